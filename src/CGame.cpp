@@ -1,0 +1,325 @@
+#include "CGame.h"
+
+#include "Audio/CAudioManager.h"
+#include "CGameOptions.h"
+#include "CTimeManipulator.h"
+#include "Commands/CCommands.h"
+#include "Console/CConsole.h"
+#include "GUI/CRoot.h"
+#include "GUI/CTextArea.h"
+#include "IFrameListener.h"
+#include "IJoyListener.h"
+#include "IKeyListener.h"
+#include "IMouseListener.h"
+#include "Input/CBindManager.h"
+#include "Input/CInputHandler.h"
+#include "Logic/CLogic.h"
+#include "Logic/Items/CDropManager.h"
+#include "Logic/Quests/CQuestManager.h"
+#include "Platform/EventTranslation.h"
+#include "Rendering/CCamera.h"
+#include "Rendering/CDrawableManager.h"
+#include "Utils/CClock.h"
+#include "Utils/CRand.h"
+#include "Utils/StringUtils.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/OpenGL.hpp>
+#include <cassert>
+#include <cstdio>
+#include <ctime>
+#include <sstream>
+
+namespace {
+// Passes of the loop that show the loading screen before the routine runs.
+constexpr int LOADING_SCREEN_PASSES = 2;
+// The largest logic time one frame may add.
+constexpr float MAX_FRAME_STEP = 0.1f;
+} // namespace
+
+CGame::CGame()
+{
+    fprintf(stderr, "CGame::CGame()\n");
+    fflush(stderr);
+    if (!dontLoadWindowHack) {
+        mRenderWindow = new sf::RenderWindow(sf::VideoMode(800, 600, 32), "", sf::Style::None,
+                                             sf::ContextSettings(24, 8, 0));
+        StringUtils::InitializeValidChars();
+        CGameOptions::GetSingleton()->LoadOptions();
+        CGameOptions::GetSingleton()->UpdateWindow();
+        assert(mRenderWindow && "CGame::CGame(): unable to create RenderWindow\n");
+    }
+    fflush(stderr);
+}
+
+CGame::~CGame()
+{
+    fprintf(stderr, "CGame::~CGame()\n");
+    Cleanup();
+}
+
+void CGame::Cleanup()
+{
+    fprintf(stderr, "CGame::Cleanup()\n");
+    delete mRenderWindow;
+    mRenderWindow = nullptr;
+}
+
+void CGame::SetRenderWindow(sf::RenderWindow* window)
+{
+    mRenderWindow = window;
+    if (mRenderWindow)
+        mRenderWindow->setMouseCursorVisible(false);
+}
+
+void CGame::ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen)
+{
+    mLoadingRoutine = routine;
+    mLoadingData = data;
+    mLoadingScheduled = true;
+    mLoadingPasses = skipLoadingScreen ? LOADING_SCREEN_PASSES + 1 : 0;
+    // A routine scheduled while the previous one is still finishing must run too.
+    mLoadingCalled = false;
+    mLoadingFailed = false;
+}
+
+void CGame::SetShowingFps(bool show)
+{
+    mShowFps = show;
+    if (GUI::CGUIObject* text = GUI::CRoot::GetSingleton()->FindObject("fpstext"))
+        text->SetVisible(show, true);
+}
+
+void CGame::Run()
+{
+    CConsole::GetSingleton();
+    CInputHandler::GetSingleton();
+    CLogic::GetSingleton();
+    CCamera::GetSingleton();
+    Audio::CAudioManager::GetSingleton();
+    CDropManager::GetSingleton();
+    Quests::CQuestManager::GetSingleton();
+    CClock::GetSingleton();
+    CRand::GetSingleton()->Seed(static_cast<int>(std::time(nullptr)));
+
+    if (mQuickLoadMap) {
+        CLogic::GetSingleton()->StartNewGame(L"startup-no-map");
+        CCommands::GetSingleton()->ParseCommand(L"load-map " + std::wstring(mQuickLoadMap->begin(), mQuickLoadMap->end()));
+    } else {
+        CCommands::GetSingleton()->ParseCommand(L"exec startup");
+    }
+
+    CTimeManipulator::GetSingleton()->mMaxStep = MAX_FRAME_STEP;
+    if (mRenderWindow)
+        glClearColor(0.f, 0.f, 0.f, 0.f);
+
+    mFrameClock.restart();
+    while (IsRunning())
+        MainLoopStep();
+}
+
+bool CGame::IsRunning() const
+{
+    if (mRenderWindow)
+        return mRenderWindow->isOpen();
+    return !mCloseRequested;
+}
+
+void CGame::Close()
+{
+    mCloseRequested = true;
+    if (mRenderWindow)
+        mRenderWindow->close();
+}
+
+void CGame::MainLoopStep()
+{
+    MainLoopStep(mFrameClock.getElapsedTime().asSeconds());
+}
+
+std::optional<EPauseVariant> CGame::GetPauseVariant()
+{
+    if (mPaused)
+        return CLogic::GetSingleton()->GetState() == L"pause-menu" ? PV_PAUSE_MENU : PV_PAUSED;
+    if (mConsoleOpen)
+        return PV_CONSOLE;
+    if (mInputSuspended)
+        return mLoadingScheduled ? PV_LOADING : PV_INPUT_SUSPENDED;
+    return std::nullopt;
+}
+
+void CGame::MainLoopStep(float frameTime)
+{
+    if (mLoadingScheduled) {
+        mInputSuspended = true;
+        ++mLoadingPasses;
+        if (mLoadingPasses <= LOADING_SCREEN_PASSES) {
+            CLogic::GetSingleton()->ShowLoading(true, true);
+        } else if (!mLoadingCalled) {
+            mLoadingCalled = true;
+            mLoadingFailed = mLoadingRoutine ? !mLoadingRoutine(mLoadingData) : true;
+        }
+    }
+
+    const float scaled = CTimeManipulator::GetSingleton()->ProcessTime(frameTime);
+    if (scaled > 0.f) {
+        mTimeAccumulator += scaled;
+        mFrozenAccumulator = 0.f;
+    } else {
+        // Reverse time stops the world. Scaled time does not pile up as a debt, and real time keeps the
+        // listeners that run in any pause stepping, with events read, so reverse time can be switched off and
+        // the window closed.
+        mFrozenAccumulator += frameTime;
+        while (mFrozenAccumulator > mStep) {
+            StepListeners(PV_PAUSED);
+            if (!DispatchPendingEvents())
+                return;
+            mFrozenAccumulator -= mStep;
+        }
+    }
+
+    while (mTimeAccumulator > mStep) {
+        CompleteLoading();
+        StepListeners(GetPauseVariant());
+        if (!DispatchPendingEvents())
+            return;
+        mTimeAccumulator -= mStep;
+    }
+
+    UpdateFpsText();
+    DrawFrame();
+}
+
+void CGame::CompleteLoading()
+{
+    if (!mLoadingScheduled || mLoadingPasses <= LOADING_SCREEN_PASSES || !mLoadingCalled)
+        return;
+    mInputSuspended = false;
+    if (CLogic::GetSingleton()->ShowLoading(false, false))
+        return;
+    mLoadingScheduled = false;
+    mLoadingCalled = false;
+    mLoadingPasses = 0;
+    if (mLoadingFailed) {
+        // A failed load keeps the last good save: no thumbnail, no "game.save".
+        fprintf(stderr, "ERROR: CGame: the loading routine failed; the game is not saved\n");
+        mLoadingFailed = false;
+        return;
+    }
+    CCommands::GetSingleton()->ParseCommand(L"capture-screen");
+    CLogic::GetSingleton()->SaveGame(CGameOptions::GetSingleton()->GetUserDir() + "/game.save", true, true);
+}
+
+void CGame::StepListeners(std::optional<EPauseVariant> variant)
+{
+    for (IFrameListener* listener : mFrameListeners)
+        if (!variant || listener->FramesDuringPause(*variant))
+            listener->FrameStarted(mStep);
+}
+
+bool CGame::PollEvent(Platform::Event& event)
+{
+    if (mEventSource)
+        return mEventSource(event);
+    if (!mRenderWindow)
+        return false;
+    sf::Event raw;
+    while (mRenderWindow->pollEvent(raw))
+        if (Platform::TranslateEvent(raw, event))
+            return true;
+    return false;
+}
+
+bool CGame::DispatchPendingEvents()
+{
+    Platform::Event event;
+    while (PollEvent(event))
+        if (!DispatchEvent(event))
+            return false;
+    return true;
+}
+
+bool CGame::DispatchEvent(const Platform::Event& event)
+{
+    using Platform::Event;
+    switch (event.Type) {
+    case Event::Closed:
+        Close();
+        return false;
+    case Event::LostFocus:
+        mSavedInputSuspended = mInputSuspended;
+        mInputSuspended = true;
+        System::Input::CBindManager::ReleaseKeys();
+        break;
+    case Event::GainedFocus:
+        mInputSuspended = mSavedInputSuspended;
+        break;
+    case Event::KeyPressed:
+        for (IKeyListener* l : mKeyListeners)
+            l->KeyPressed(event.Key);
+        break;
+    case Event::KeyReleased:
+        for (IKeyListener* l : mKeyListeners)
+            l->KeyReleased(event.Key);
+        break;
+    case Event::MouseWheelMoved:
+        for (IMouseListener* l : mMouseListeners)
+            l->MouseWheelMoved(event.MouseWheel);
+        break;
+    case Event::MouseButtonPressed:
+        for (IMouseListener* l : mMouseListeners)
+            l->MousePressed(event.MouseButton);
+        break;
+    case Event::MouseButtonReleased:
+        for (IMouseListener* l : mMouseListeners)
+            l->MouseReleased(event.MouseButton);
+        break;
+    case Event::MouseMoved:
+        for (IMouseListener* l : mMouseListeners)
+            l->MouseMoved(event.MouseMove);
+        break;
+    case Event::JoyButtonPressed:
+        for (IJoyListener* l : mJoyListeners)
+            l->JoyButtonPressed(event.JoyButton);
+        break;
+    case Event::JoyButtonReleased:
+        for (IJoyListener* l : mJoyListeners)
+            l->JoyButtonReleased(event.JoyButton);
+        break;
+    case Event::JoyMoved:
+        for (IJoyListener* l : mJoyListeners)
+            l->JoyMoved(event.JoyMove);
+        break;
+    default:
+        break; // resized, text entered, mouse entered and left
+    }
+    return true;
+}
+
+void CGame::UpdateFpsText()
+{
+    if (!mShowFps)
+        return;
+    CClock* clock = CClock::GetSingleton();
+    if (clock->mTotalTime <= mLastFpsDisplay + 1.f)
+        return;
+    if (auto* text = dynamic_cast<GUI::CTextArea*>(GUI::CRoot::GetSingleton()->FindObject("fpstext"))) {
+        std::wostringstream out;
+        out << L"FPS: " << clock->mFps << L"\nAverageFPS: " << clock->GetAverageFPS();
+        text->SetText(out.str());
+    }
+    mLastFpsDisplay = clock->mTotalTime;
+}
+
+void CGame::DrawFrame()
+{
+    if (mRenderWindow) {
+        mRenderWindow->setActive(true);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    CDrawableManager::GetSingleton()->DrawFrame(nullptr);
+    if (mRenderWindow)
+        mRenderWindow->display();
+    mFrameClock.restart();
+    CClock::GetSingleton()->Update();
+}

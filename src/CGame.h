@@ -1,0 +1,119 @@
+#pragma once
+// The game object: owns the render window and runs the program's only loop. Each pass turns the frame time,
+// scaled by the time manipulator, into fixed logic steps of 0.025 s; each step steps the frame listeners under
+// the pause rules and hands pending window events to the key, mouse and joystick listeners; then one frame is
+// drawn. It also runs the one scheduled loading routine (a map switch) behind the loading screen.
+//
+// Listeners register themselves from their constructors and are never removed: they must live for good.
+
+#include "EPauseVariant.h"
+#include "Platform/Event.h"
+#include "Utils/CSingleton.h"
+#include "Utils/Delegate.h"
+
+#include <SFML/System/Clock.hpp>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace sf {
+class RenderWindow;
+}
+
+class IFrameListener;
+class IKeyListener;
+class IMouseListener;
+class IJoyListener;
+
+class CGame : public CSingleton<CGame>
+{
+public:
+    // The loading routine reports whether it succeeded.
+    using LoadingRoutine = CDelegate<bool(const void*)>;
+
+    // The fixed logic step in seconds.
+    static constexpr float STEP = 0.025f;
+
+    CGame();
+    ~CGame() override;
+
+    sf::RenderWindow* GetRenderWindow() { return mRenderWindow; }
+    // Stores the window and hides the system cursor on it; the caller deletes any previous window.
+    void SetRenderWindow(sf::RenderWindow* window);
+
+    void AddFrameListener(IFrameListener* listener) { mFrameListeners.insert(listener); }
+    void AddKeyListener(IKeyListener* listener) { mKeyListeners.insert(listener); }
+    void AddMouseListener(IMouseListener* listener) { mMouseListeners.insert(listener); }
+    void AddJoyListener(IJoyListener* listener) { mJoyListeners.insert(listener); }
+
+    void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen);
+
+    void SetShowingFps(bool show);
+
+    void Run();
+
+    // One pass of the loop, with the frame time read from the window's frame clock.
+    void MainLoopStep();
+    // One pass of the loop for a given frame time in seconds.
+    void MainLoopStep(float frameTime);
+
+    // True while the loop should go on: the window is open (or, without a window, no close was asked for).
+    bool IsRunning() const;
+    // Closes the window; the loop ends after the current pass.
+    void Close();
+
+    // The pause variant of the current flags, or none when the game runs unpaused.
+    std::optional<EPauseVariant> GetPauseVariant();
+
+    void Cleanup() override;
+
+    // Replaces the window as the source of events (tests); an empty function restores the window.
+    std::function<bool(Platform::Event&)> mEventSource;
+
+    sf::RenderWindow* mRenderWindow = nullptr;
+    std::set<IFrameListener*> mFrameListeners;
+    std::set<IKeyListener*> mKeyListeners;
+    std::set<IMouseListener*> mMouseListeners;
+    std::set<IJoyListener*> mJoyListeners;
+
+    bool mPaused = false;
+    bool mConsoleOpen = false;
+    bool mInputSuspended = false;
+    bool mSavedInputSuspended = false;
+    bool mShowFps = false;
+
+    float mTimeAccumulator = 0.f;
+    float mStep = STEP;
+    // Real time not yet consumed while scaled time stands still or runs backwards: it keeps the console, the
+    // interpreter, the GUI and the drawing stepping so that the game stays responsive in reverse time.
+    float mFrozenAccumulator = 0.f;
+
+    bool mLoadingScheduled = false;
+    bool mLoadingCalled = false;
+    bool mLoadingFailed = false;
+    int mLoadingPasses = 0;
+    LoadingRoutine mLoadingRoutine;
+    void* mLoadingData = nullptr;
+
+    std::string* mQuickLoadMap = nullptr;
+
+    // Set by "--resource-check": no window, no options.
+    static inline bool dontLoadWindowHack = false;
+
+private:
+    bool PollEvent(Platform::Event& event);
+    // Dispatches one event; false when it closed the window.
+    bool DispatchEvent(const Platform::Event& event);
+    // Steps the frame listeners for one logic step under the given pause variant (none: every listener).
+    void StepListeners(std::optional<EPauseVariant> variant);
+    // Dispatches the pending events; false when the window was closed.
+    bool DispatchPendingEvents();
+    void CompleteLoading();
+    void UpdateFpsText();
+    void DrawFrame();
+
+    bool mCloseRequested = false;
+    float mLastFpsDisplay = -1.f;
+    sf::Clock mFrameClock;
+};

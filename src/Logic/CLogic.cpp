@@ -1,0 +1,61 @@
+#include "Logic/CLogic.h"
+
+#include "CGame.h"
+#include "Commands/CCommands.h"
+#include "Utils/VarnelUtils.h"
+
+#include <cstdio>
+#include <fstream>
+
+CLogic::CLogic()
+{
+    fprintf(stderr, "CLogic::CLogic()\n");
+    CGame* game = CGame::GetSingleton();
+    game->AddFrameListener(this);
+    game->AddKeyListener(this);
+    game->AddMouseListener(this);
+    mMenuScreens.Show(L"main-menu");
+    mGameScreens.HideAll();
+    mState = L"main-menu";
+}
+
+bool CLogic::ShowLoading(bool show, bool)
+{
+    if (show) {
+        mMenuScreens.Show(L"loading");
+        return true;
+    }
+    mMenuScreens.Hide(L"loading");
+    return false;
+}
+
+void CLogic::SaveGame(const std::string& path, bool, bool)
+{
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << "# saved game\n";
+        if (!out) {
+            fprintf(stderr, "ERROR: CLogic::SaveGame: cannot write %s\n", temp.c_str());
+            std::remove(temp.c_str());
+            return;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        fprintf(stderr, "ERROR: CLogic::SaveGame: cannot replace %s\n", path.c_str());
+        std::remove(temp.c_str());
+    }
+}
+
+void CLogic::StartNewGame(const std::wstring& script)
+{
+    CGame* game = CGame::GetSingleton();
+    game->mPaused = false;
+    game->mInputSuspended = false;
+    CCommands::GetSingleton()->ParseCommand(L"exec " + script);
+    if (VarnelUtils::isGameInQuellanMode)
+        CCommands::GetSingleton()->ParseCommand(L"exec quellan-mode");
+    mState = L"playing";
+    mMenuScreens.Hide(L"main-menu");
+    mGameScreens.Show(L"hud");
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The game-flow singleton: the game state, the menu and in-game screen sets, new game, save and load.
+
+#include "GUI/CGameScreens.h"
+#include "GUI/CMenuScreens.h"
+#include "IFrameListener.h"
+#include "IKeyListener.h"
+#include "IMouseListener.h"
+#include "Utils/CSingleton.h"
+
+#include <string>
+
+namespace GUI {
+class CHud;
+}
+
+class CLogic : public CSingleton<CLogic>, public IFrameListener, public IKeyListener, public IMouseListener
+{
+public:
+    CLogic();
+
+    // "main-menu", "playing", "pause-menu", "death", "death-ready-to-restart" or "editor".
+    const std::wstring& GetState() const { return mState; }
+    void SetState(const std::wstring& state) { mState = state; }
+
+    GUI::CMenuScreens* GetMenuScreens() { return &mMenuScreens; }
+    GUI::CGameScreens* GetGameScreens() { return &mGameScreens; }
+    GUI::CHud* GetHud(unsigned) { return nullptr; }
+
+    // Shows the loading screen (true), or hides it, at once or by sliding it one step further; returns
+    // whether the loading screen is (still) visible.
+    bool ShowLoading(bool show, bool instant);
+
+    // Writes the current game as a console script to path (a temporary file renamed over it).
+    void SaveGame(const std::string& path, bool thumbnail, bool positions);
+
+    void StartNewGame(const std::wstring& script);
+
+    void FrameStarted(float) override {}
+    bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }
+
+private:
+    std::wstring mState;
+    GUI::CMenuScreens mMenuScreens;
+    GUI::CGameScreens mGameScreens;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The registered players by number (0 and 1).
+
+#include "Utils/CSingleton.h"
+
+#include <cstddef>
+#include <vector>
+
+class CPlayer;
+
+class CPlayerManager : public CSingleton<CPlayerManager>
+{
+public:
+    CPlayerManager() = default;
+
+    CPlayer* GetPlayerByNumber(int n);
+    // Moves every other player next to player 0; returns the number of registered players.
+    int MovePlayersToFirstPlayer();
+    std::size_t GetPlayerCount() const { return mPlayers.size(); }
+
+private:
+    std::vector<CPlayer*> mPlayers;
+};

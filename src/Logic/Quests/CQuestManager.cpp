@@ -1,0 +1,16 @@
+#include "Logic/Quests/CQuestManager.h"
+
+#include <cstdio>
+
+namespace Quests {
+
+CQuestManager::CQuestManager()
+{
+    fprintf(stderr, "CQuestManager::CQuestManager()\n");
+}
+
+void CQuestManager::LoadQuest(const std::string&)
+{
+}
+
+} // namespace Quests

@@ -1,0 +1,19 @@
+#pragma once
+// Quests and quest flags, advanced by typed events.
+
+#include "Utils/CSingleton.h"
+
+#include <string>
+
+namespace Quests {
+
+class CQuestManager : public CSingleton<CQuestManager>
+{
+public:
+    CQuestManager();
+
+    // Creates a quest, loads it from the quest file and appends it, whatever the outcome of the load.
+    void LoadQuest(const std::string& path);
+};
+
+} // namespace Quests

@@ -1,0 +1,42 @@
+#include "Platform/Platform.h"
+
+#include <boost/filesystem.hpp>
+#include <clocale>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace Platform {
+
+void InitLocale()
+{
+    if (!setlocale(LC_CTYPE, "") || !std::string(setlocale(LC_CTYPE, nullptr)).ends_with("UTF-8"))
+        if (!setlocale(LC_CTYPE, "C.UTF-8"))
+            setlocale(LC_CTYPE, "");
+    setlocale(LC_NUMERIC, "C");
+}
+
+std::string GetHomeDir()
+{
+    if (const char* home = getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return std::string();
+}
+
+std::string GetUserDataRoot()
+{
+    if (const char* xdg = getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/BrannocGame";
+    return GetHomeDir() + "/.local/share/BrannocGame";
+}
+
+bool CreateDirectoryIfNotExists(const std::string& path)
+{
+    boost::system::error_code ec;
+    boost::filesystem::create_directories(path, ec);
+    return boost::filesystem::is_directory(path, ec);
+}
+
+} // namespace Platform

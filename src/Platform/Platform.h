@@ -1,0 +1,21 @@
+#pragma once
+// Operations that differ between desktop systems, in their Linux form.
+
+#include <string>
+
+namespace Platform {
+
+// Sets the character type from the environment (falling back to C.UTF-8) so that wide text formats and prints
+// whole, and keeps numbers in the "C" form (a dot as decimal separator) for reading and writing data.
+void InitLocale();
+
+// The home directory: $HOME, else the password database; empty when neither is known.
+std::string GetHomeDir();
+
+// The root of the per-user data: $XDG_DATA_HOME/BrannocGame, default ~/.local/share/BrannocGame.
+std::string GetUserDataRoot();
+
+// Creates the directory with its parents; true when it exists afterwards.
+bool CreateDirectoryIfNotExists(const std::string& path);
+
+} // namespace Platform

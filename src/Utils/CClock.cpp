@@ -1,0 +1,28 @@
+#include "Utils/CClock.h"
+
+#include <ctime>
+
+CClock::CClock()
+{
+    mClock.restart();
+}
+
+void CClock::Update()
+{
+    float e = mClock.restart().asSeconds();
+    mTotalTime += e;
+    // Two passes within the clock's resolution would divide by zero; keep the last rate then.
+    if (e > 0.f)
+        mFps = 1.f / e;
+    ++mFrameCount;
+}
+
+std::string CClock::GenerateTimestamp()
+{
+    char buffer[32];
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    size_t n = std::strftime(buffer, sizeof(buffer), "%Y%m%d%H%M%S", &local);
+    return std::string(buffer, n);
+}

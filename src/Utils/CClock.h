@@ -1,0 +1,29 @@
+#pragma once
+// Measures real frames: total time, current and average frame rate; formats time stamps for file names.
+// Updated by the main loop at the end of every pass.
+
+#include "Utils/CSingleton.h"
+
+#include <SFML/System/Clock.hpp>
+#include <string>
+
+class CClock : public CSingleton<CClock>
+{
+public:
+    CClock();
+
+    void Update();
+
+    float GetTotalTime() const { return mTotalTime; }
+    float GetFPS() const { return mFps; }
+    unsigned GetFrameCount() const { return mFrameCount; }
+    float GetAverageFPS() const { return mTotalTime > 0.f ? mFrameCount / mTotalTime : 0.f; }
+
+    // Local time as "%Y%m%d%H%M%S" (14 digits).
+    static std::string GenerateTimestamp();
+
+    float mTotalTime = 0.f;
+    float mFps = 0.f;
+    unsigned mFrameCount = 0;
+    sf::Clock mClock;
+};

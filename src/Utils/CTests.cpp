@@ -1,0 +1,5 @@
+#include "Utils/CTests.h"
+
+void CTests::RunAll()
+{
+}

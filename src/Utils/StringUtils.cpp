@@ -1,0 +1,9 @@
+#include "Utils/StringUtils.h"
+
+namespace StringUtils {
+
+void InitializeValidChars()
+{
+}
+
+} // namespace StringUtils

@@ -1,0 +1,78 @@
+// Program entry: builds the singleton clean-up, reads the command-line switches, runs the tool modes that end
+// the program at once, and otherwise runs the game. Returning from main is the program's shutdown.
+
+#include "CGame.h"
+#include "CGameOptions.h"
+#include "Logic/CLogic.h"
+#include "Logic/Effects/EffectTypes.h"
+#include "Platform/Platform.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/CLocaleIntegrityChecker.h"
+#include "Utils/CSingletonCleaner.h"
+#include "Utils/CTests.h"
+#include "Utils/FileUtils.h"
+#include "Utils/VarnelUtils.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    Platform::InitLocale();
+    CSingletonCleaner cleaner;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-mod") {
+            if (i + 1 >= argc) {
+                fprintf(stderr, "no mod name specified; loading base game data...\n");
+                continue;
+            }
+            const std::string dir = argv[++i];
+            if (FileUtils::IsFileExists(dir + "/mod-info.xml")) {
+                fprintf(stderr, "loading mod %s...\n", dir.c_str());
+                CGameOptions::mModDir = dir + "/";
+            } else {
+                fprintf(stderr, "mod %s not found or %s/mod-info.xml is missing; loading base game data...\n",
+                        dir.c_str(), dir.c_str());
+            }
+        } else if (arg == "--tests") {
+            CTests::RunAll();
+        } else if (arg == "--tests-only") {
+            CTests::RunAll();
+            getchar();
+            return 0;
+        } else if (arg == "-quellan") {
+            fprintf(stderr, "running in quellan mode...\n");
+            VarnelUtils::isGameInQuellanMode = true;
+        } else if (arg == "--editor") {
+            fprintf(stderr, "running in editor mode...\n");
+            CGameOptions::GetSingleton();
+            CLogic::GetSingleton()->GetMenuScreens()->SetFlag(1, false);
+        } else if (arg == "--effect-syntax") {
+            fprintf(stderr, "displaying logical effect syntax data...\n");
+            EffectTypes::PrintOutSyntax();
+            getchar();
+            return 0;
+        } else if (arg == "--locale-check") {
+            return CLocaleIntegrityChecker::Check({"pl", "en"});
+        } else if (arg == "--resource-check") {
+            CGame::dontLoadWindowHack = true;
+            System::Resource::CImage::dontLoadDataHack = true;
+            auto* resources = System::Resource::CResourceManager::GetSingleton();
+            resources->ForceLoadAll(false);
+            fprintf(stderr, "\nSUMMARY: Total %d errors occured\n", resources->mErrorCount);
+            return resources->mErrorCount > 0 ? 1 : 0;
+        } else if (arg == "--quick-load-map") {
+            if (i + 1 >= argc) {
+                fprintf(stderr, "USAGE: --quick-load-map <map>");
+                return 1;
+            }
+            CGame::GetSingleton()->mQuickLoadMap = new std::string(argv[++i]);
+        }
+    }
+
+    CGame::GetSingleton()->Run();
+    return 0;
+}
