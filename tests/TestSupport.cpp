@@ -1,0 +1,68 @@
+#include "TestSupport.h"
+
+#include <boost/filesystem.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace TestSupport {
+
+static std::string Quote(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+RunResult RunBrannoc(const std::vector<std::string>& args, const std::string& stdinText, const std::string& workDir)
+{
+    const std::string dir = MakeTempDir();
+    const std::string in = dir + "/stdin";
+    WriteFile(in, stdinText);
+    std::string cmd = "cd " + Quote(workDir) + " && " + Quote(BRANNOC_EXE);
+    for (const std::string& a : args)
+        cmd += " " + Quote(a);
+    cmd += " <" + Quote(in) + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        result.output.append(buffer, n);
+    int status = pclose(pipe);
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    boost::filesystem::remove_all(dir);
+    return result;
+}
+
+std::string MakeTempDir()
+{
+    auto path = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("brannoc-test-%%%%-%%%%-%%%%");
+    boost::filesystem::create_directories(path);
+    return path.string();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    boost::filesystem::path p(path);
+    if (p.has_parent_path())
+        boost::filesystem::create_directories(p.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace TestSupport

@@ -1,0 +1,48 @@
+#pragma once
+// Shared helpers of the test suite. Every test runs in its own process (singletons live for good), so a test
+// builds the singleton clean-up first and then whatever singletons it needs.
+
+#include "CGame.h"
+#include "Utils/CSingletonCleaner.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// The singleton clean-up every singleton registers with; built once per test process, never destroyed.
+inline CSingletonCleaner* Cleaner()
+{
+    static CSingletonCleaner* cleaner = new CSingletonCleaner;
+    return cleaner;
+}
+
+// Builds the clean-up and a game object without a window or options: the state most unit tests need.
+inline CGame* HeadlessGame()
+{
+    Cleaner();
+    CGame::dontLoadWindowHack = true;
+    return CGame::GetSingleton();
+}
+
+struct RunResult
+{
+    int status = -1;        // exit status, or -1 when the program did not exit normally
+    std::string output;     // standard output and standard error, interleaved
+};
+
+// Runs the game executable with arguments from a working directory (default: the repository root), feeding
+// stdinText to its standard input. Arguments are quoted for the shell.
+RunResult RunBrannoc(const std::vector<std::string>& args, const std::string& stdinText = "",
+                     const std::string& workDir = BRANNOC_SOURCE_DIR);
+
+// A fresh empty directory under the system's temporary directory.
+std::string MakeTempDir();
+
+// Writes text to a file, creating its parent directories.
+void WriteFile(const std::string& path, const std::string& text);
+
+std::string ReadFile(const std::string& path);
+
+} // namespace TestSupport
