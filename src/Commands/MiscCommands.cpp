@@ -74,8 +74,7 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
         commands->ParseCommand(StringUtils::ReinterpretFromUTF8(line));
     if (!wasRecording && commands->IsRecording()) {
         // Left open, the block would swallow every later line from any source, start-up and saves included.
-        console->Printf(L"WARNING: %ls ends inside a block opened with '['; the block is closed here",
-                        words[1].c_str());
+        console->Printf(L"WARNING: %ls ends inside a '[' block; the block is closed", words[1].c_str());
         commands->CloseRecording(CCommands::Variables());
     }
     --execDepth;
