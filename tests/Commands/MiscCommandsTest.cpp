@@ -104,11 +104,12 @@ TEST_F(MiscCommandsTest, UndecodedBytesReachStandardErrorAsWritten)
 {
     // Without the letter table every high byte stays a character of its own; the echo must still be whole.
     EnterTempDir();
-    TestSupport::WriteFile("data/console/raw.console", "echo naïve → ok\n");
+    TestSupport::WriteFile("data/console/raw.console", "echo naïve → ok\nexec brak-ż\n");
     testing::internal::CaptureStderr();
     mCommands->ParseCommand(L"exec raw");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("naïve → ok \n"), std::string::npos) << err;
+    EXPECT_NE(err.find("File not found. (brak-ż)\n"), std::string::npos) << err;
 }
 
 TEST_F(MiscCommandsTest, ExecBoundsScriptsThatRunThemselves)
