@@ -68,7 +68,7 @@ TEST(VFSReaderTest, SavedArchiveHasTheLayoutAndReopensWithTheSameNamesAndBytes)
         testing::internal::GetCapturedStderr().find("WARNING: VFS file data.vfs not found. Continuing happily..."),
         std::string::npos);
 
-    const std::string png("\x89PNG\r\n\x1a\n\0\0binary", 18);
+    const std::string png("\x89PNG\r\n\x1a\n\0\0binary", 16);
     const std::string wav = "RIFF....WAVEfmt ";
     Add(reader, "data/a.png", png);
     Add(reader, "data/b.wav", wav);
