@@ -42,8 +42,8 @@ CGame::CGame()
     fprintf(stderr, "CGame::CGame()\n");
     fflush(stderr);
     if (!dontLoadWindowHack) {
-        mRenderWindow = new sf::RenderWindow(sf::VideoMode(800, 600, 32), "", sf::Style::None,
-                                             sf::ContextSettings(24, 8, 0));
+        mRenderWindow =
+            new sf::RenderWindow(sf::VideoMode(800, 600, 32), "", sf::Style::None, sf::ContextSettings(24, 8, 0));
         StringUtils::InitializeValidChars();
         CGameOptions::GetSingleton()->LoadOptions();
         CGameOptions::GetSingleton()->UpdateWindow();
@@ -104,7 +104,8 @@ void CGame::Run()
 
     if (mQuickLoadMap) {
         CLogic::GetSingleton()->StartNewGame(L"startup-no-map");
-        CCommands::GetSingleton()->ParseCommand(L"load-map " + std::wstring(mQuickLoadMap->begin(), mQuickLoadMap->end()));
+        CCommands::GetSingleton()->ParseCommand(L"load-map " +
+                                                std::wstring(mQuickLoadMap->begin(), mQuickLoadMap->end()));
     } else {
         CCommands::GetSingleton()->ParseCommand(L"exec startup");
     }
@@ -134,7 +135,8 @@ void CGame::Close()
 
 void CGame::MainLoopStep()
 {
-    MainLoopStep(mFrameClock.getElapsedTime().asSeconds());
+    // The window library keeps no frame time: the time from one pass (and so one display) to the next.
+    MainLoopStep(mFrameClock.restart().asSeconds());
 }
 
 std::optional<EPauseVariant> CGame::GetPauseVariant()
@@ -320,6 +322,5 @@ void CGame::DrawFrame()
     CDrawableManager::GetSingleton()->DrawFrame(nullptr);
     if (mRenderWindow)
         mRenderWindow->display();
-    mFrameClock.restart();
     CClock::GetSingleton()->Update();
 }

@@ -43,7 +43,8 @@ RunResult RunBrannoc(const std::vector<std::string>& args, const std::string& st
 
 std::string MakeTempDir()
 {
-    auto path = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("brannoc-test-%%%%-%%%%-%%%%");
+    auto path =
+        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("brannoc-test-%%%%-%%%%-%%%%");
     boost::filesystem::create_directories(path);
     return path.string();
 }

@@ -28,8 +28,8 @@ inline CGame* HeadlessGame()
 
 struct RunResult
 {
-    int status = -1;        // exit status, or -1 when the program did not exit normally
-    std::string output;     // standard output and standard error, interleaved
+    int status = -1;    // exit status, or -1 when the program did not exit normally
+    std::string output; // standard output and standard error, interleaved
 };
 
 // Runs the game executable with arguments from a working directory (default: the repository root), feeding

@@ -76,7 +76,7 @@ struct Event
     MouseWheelEvent MouseWheel;
     JoyButtonEvent JoyButton;
     JoyMoveEvent JoyMove;
-    unsigned Text = 0; // TextEntered: the character typed
+    unsigned Text = 0;              // TextEntered: the character typed
     unsigned Width = 0, Height = 0; // Resized
 };
 

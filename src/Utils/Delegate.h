@@ -51,7 +51,8 @@ private:
     Invoker mInvoke = nullptr;
 };
 
-template <typename T, typename R, typename... Args> CDelegate<R(Args...)> MakeDelegate(T* object, R (T::*method)(Args...))
+template <typename T, typename R, typename... Args>
+CDelegate<R(Args...)> MakeDelegate(T* object, R (T::*method)(Args...))
 {
     return CDelegate<R(Args...)>(object, method);
 }

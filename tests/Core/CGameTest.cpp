@@ -1,0 +1,344 @@
+#include "TestSupport.h"
+
+#include "CGameOptions.h"
+#include "CTimeManipulator.h"
+#include "IFrameListener.h"
+#include "IKeyListener.h"
+#include "IMouseListener.h"
+#include "GUI/CRoot.h"
+#include "GUI/CTextArea.h"
+#include "Logic/CLogic.h"
+#include "Utils/CClock.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <boost/filesystem.hpp>
+#include <deque>
+#include <optional>
+
+namespace {
+
+// Steps counted per listener; answers FramesDuringPause from a fixed set of variants.
+struct CountingListener : IFrameListener
+{
+    explicit CountingListener(std::vector<EPauseVariant> during = {}) : mDuring(std::move(during)) {}
+    void FrameStarted(float dt) override
+    {
+        ++mSteps;
+        mLastStep = dt;
+    }
+    bool FramesDuringPause(EPauseVariant v) override
+    {
+        return std::find(mDuring.begin(), mDuring.end(), v) != mDuring.end();
+    }
+    std::vector<EPauseVariant> mDuring;
+    int mSteps = 0;
+    float mLastStep = 0.f;
+};
+
+struct RecordingKeys : IKeyListener, IMouseListener
+{
+    void KeyPressed(const Platform::KeyEvent& e) override { mLog.push_back("down " + std::to_string(e.Code)); }
+    void KeyReleased(const Platform::KeyEvent& e) override { mLog.push_back("up " + std::to_string(e.Code)); }
+    void MouseWheelMoved(const Platform::MouseWheelEvent& e) override
+    {
+        mLog.push_back("wheel " + std::to_string(e.Delta));
+    }
+    std::vector<std::string> mLog;
+};
+
+// A queue of events standing in for the window.
+struct FakeEvents
+{
+    std::deque<Platform::Event> queue;
+    void Push(Platform::Event::EventType type, int code = 0)
+    {
+        Platform::Event e;
+        e.Type = type;
+        e.Key.Code = code;
+        e.MouseWheel.Delta = code;
+        queue.push_back(e);
+    }
+    void Attach(CGame* game)
+    {
+        game->mEventSource = [this](Platform::Event& e) {
+            if (queue.empty())
+                return false;
+            e = queue.front();
+            queue.pop_front();
+            return true;
+        };
+    }
+};
+
+// Keeps the pass free of time scaling so that frame times map one to one onto logic time.
+CGame* Game()
+{
+    CGame* game = TestSupport::HeadlessGame();
+    CTimeManipulator::GetSingleton()->mMaxStep = 1.f;
+    return game;
+}
+
+} // namespace
+
+TEST(CGameTest, PauseVariantFollowsTheFlags)
+{
+    CGame* game = Game();
+    struct Case
+    {
+        bool paused, console, suspended, loading;
+        const wchar_t* state;
+        std::optional<EPauseVariant> expected;
+    } cases[] = {
+        {false, false, false, false, L"playing", std::nullopt},
+        {true, false, false, false, L"playing", PV_PAUSED},
+        {true, false, false, false, L"pause-menu", PV_PAUSE_MENU},
+        {true, true, true, true, L"main-menu", PV_PAUSED}, // the pause flag wins over everything
+        {false, true, true, false, L"playing", PV_CONSOLE},
+        {false, false, true, false, L"playing", PV_INPUT_SUSPENDED},
+        {false, false, true, true, L"playing", PV_LOADING},
+        {false, false, false, true, L"playing", std::nullopt}, // loading alone does not pause
+    };
+    for (const Case& c : cases) {
+        game->mPaused = c.paused;
+        game->mConsoleOpen = c.console;
+        game->mInputSuspended = c.suspended;
+        game->mLoadingScheduled = c.loading;
+        CLogic::GetSingleton()->SetState(c.state);
+        EXPECT_EQ(game->GetPauseVariant(), c.expected) << c.paused << c.console << c.suspended << c.loading;
+    }
+}
+
+TEST(CGameTest, ListenersStepOnlyWhenTheyRunDuringThatPause)
+{
+    CGame* game = Game();
+    CountingListener plain, always({PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING}),
+        onlySuspended({PV_INPUT_SUSPENDED});
+    game->AddFrameListener(&plain);
+    game->AddFrameListener(&always);
+    game->AddFrameListener(&onlySuspended);
+    game->AddFrameListener(&plain); // a second registration changes nothing
+
+    game->MainLoopStep(0.03f); // unpaused: one step for everybody
+    game->mConsoleOpen = true;
+    game->MainLoopStep(0.025f); // console: only the listener that runs in every pause
+    game->mConsoleOpen = false;
+    game->mInputSuspended = true;
+    game->MainLoopStep(0.025f);
+    EXPECT_EQ(plain.mSteps, 1);
+    EXPECT_EQ(always.mSteps, 3);
+    EXPECT_EQ(onlySuspended.mSteps, 2);
+    EXPECT_FLOAT_EQ(always.mLastStep, 0.025f);
+}
+
+TEST(CGameTest, AccumulatorComparisonIsStrict)
+{
+    CGame* game = Game();
+    CountingListener l;
+    game->AddFrameListener(&l);
+    game->MainLoopStep(0.025f);
+    EXPECT_EQ(l.mSteps, 0); // exactly one step of time is not yet more than a step
+    game->MainLoopStep(0.025f);
+    EXPECT_EQ(l.mSteps, 1);
+    game->MainLoopStep(0.09f);
+    EXPECT_EQ(l.mSteps, 5);
+    EXPECT_GT(game->mTimeAccumulator, 0.f);
+    EXPECT_LE(game->mTimeAccumulator, 0.025f + 1e-6f);
+}
+
+TEST(CGameTest, EventsAreDispatchedInsideStepsOnly)
+{
+    CGame* game = Game();
+    RecordingKeys keys;
+    game->AddKeyListener(&keys);
+    game->AddMouseListener(&keys);
+    FakeEvents events;
+    events.Attach(game);
+    events.Push(Platform::Event::KeyPressed, 'a');
+    events.Push(Platform::Event::MouseWheelMoved, -1);
+    events.Push(Platform::Event::KeyReleased, 'a');
+    game->MainLoopStep(0.01f); // no step: the events wait
+    EXPECT_TRUE(keys.mLog.empty());
+    game->MainLoopStep(0.02f);
+    EXPECT_EQ(keys.mLog, (std::vector<std::string>{"down 97", "wheel -1", "up 97"}));
+}
+
+TEST(CGameTest, CloseEndsThePassAtOnce)
+{
+    CGame* game = Game();
+    RecordingKeys keys;
+    CountingListener l;
+    game->AddKeyListener(&keys);
+    game->AddFrameListener(&l);
+    FakeEvents events;
+    events.Attach(game);
+    events.Push(Platform::Event::Closed);
+    events.Push(Platform::Event::KeyPressed, 'b');
+    game->MainLoopStep(0.1f); // room for four steps, but the close ends the pass in the first
+    EXPECT_EQ(l.mSteps, 1);
+    EXPECT_TRUE(keys.mLog.empty());
+    EXPECT_FALSE(game->IsRunning());
+}
+
+TEST(CGameTest, FocusLossSuspendsInputUntilRegained)
+{
+    CGame* game = Game();
+    FakeEvents events;
+    events.Attach(game);
+    // Free play: focus loss suspends, regain resumes.
+    events.Push(Platform::Event::LostFocus);
+    game->MainLoopStep(0.03f);
+    EXPECT_TRUE(game->mInputSuspended);
+    EXPECT_EQ(game->GetPauseVariant(), PV_INPUT_SUSPENDED);
+    events.Push(Platform::Event::GainedFocus);
+    game->MainLoopStep(0.03f);
+    EXPECT_FALSE(game->mInputSuspended);
+    // Already suspended (a dialog): regaining focus leaves it suspended.
+    game->mInputSuspended = true;
+    events.Push(Platform::Event::LostFocus);
+    events.Push(Platform::Event::GainedFocus);
+    game->MainLoopStep(0.03f);
+    EXPECT_TRUE(game->mInputSuspended);
+}
+
+namespace {
+
+struct Loader
+{
+    int calls = 0;
+    bool result = true;
+    bool Load(const void*)
+    {
+        ++calls;
+        return result;
+    }
+};
+
+std::string SavePath()
+{
+    return CGameOptions::GetSingleton()->GetUserDir() + "/game.save";
+}
+
+} // namespace
+
+TEST(CGameTest, LoadingRoutineRunsOnTheThirdPassAndSavesWhenDone)
+{
+    CGame* game = Game();
+    boost::filesystem::remove(SavePath());
+    Loader loader;
+    game->ScheduleLoadingRoutine(MakeDelegate(&loader, &Loader::Load), nullptr, false);
+    game->MainLoopStep(0.f);
+    game->MainLoopStep(0.f);
+    EXPECT_EQ(loader.calls, 0);
+    EXPECT_TRUE(CLogic::GetSingleton()->GetMenuScreens()->IsShown(L"loading"));
+    EXPECT_EQ(game->GetPauseVariant(), PV_LOADING);
+    game->MainLoopStep(0.f);
+    EXPECT_EQ(loader.calls, 1);
+    EXPECT_FALSE(boost::filesystem::exists(SavePath()));
+    game->MainLoopStep(0.03f); // the first step completes the load
+    EXPECT_EQ(loader.calls, 1);
+    EXPECT_FALSE(game->mLoadingScheduled);
+    EXPECT_FALSE(game->mInputSuspended);
+    EXPECT_TRUE(boost::filesystem::exists(SavePath()));
+}
+
+TEST(CGameTest, SkippedLoadingScreenRunsAndCompletesInTheFirstPass)
+{
+    CGame* game = Game();
+    boost::filesystem::remove(SavePath());
+    Loader loader;
+    game->ScheduleLoadingRoutine(MakeDelegate(&loader, &Loader::Load), nullptr, true);
+    game->MainLoopStep(0.03f);
+    EXPECT_EQ(loader.calls, 1);
+    EXPECT_FALSE(game->mLoadingScheduled);
+    EXPECT_FALSE(CLogic::GetSingleton()->GetMenuScreens()->IsShown(L"loading"));
+    EXPECT_TRUE(boost::filesystem::exists(SavePath()));
+}
+
+TEST(CGameTest, FailedLoadingRoutineDoesNotOverwriteTheSave)
+{
+    CGame* game = Game();
+    TestSupport::WriteFile(SavePath(), "previous save\n");
+    Loader loader;
+    loader.result = false;
+    game->ScheduleLoadingRoutine(MakeDelegate(&loader, &Loader::Load), nullptr, true);
+    game->MainLoopStep(0.03f);
+    EXPECT_EQ(loader.calls, 1);
+    EXPECT_FALSE(game->mLoadingScheduled);
+    EXPECT_EQ(TestSupport::ReadFile(SavePath()), "previous save\n");
+}
+
+TEST(CGameTest, RoutineScheduledWhileThePreviousFinishesStillRuns)
+{
+    CGame* game = Game();
+    Loader first, second;
+    game->ScheduleLoadingRoutine(MakeDelegate(&first, &Loader::Load), nullptr, true);
+    game->MainLoopStep(0.f); // called, not yet completed (no step ran)
+    game->ScheduleLoadingRoutine(MakeDelegate(&second, &Loader::Load), nullptr, true);
+    game->MainLoopStep(0.03f);
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+}
+
+TEST(CGameTest, ReverseTimeStopsTheWorldButStaysResponsive)
+{
+    CGame* game = Game();
+    CountingListener world, console({PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING});
+    game->AddFrameListener(&world);
+    game->AddFrameListener(&console);
+    RecordingKeys keys;
+    game->AddKeyListener(&keys);
+    FakeEvents events;
+    events.Attach(game);
+    CTimeManipulator::GetSingleton()->mMode = CTimeManipulator::MODE_REVERSE;
+    events.Push(Platform::Event::KeyPressed, 'x');
+    game->MainLoopStep(0.06f);
+    EXPECT_EQ(world.mSteps, 0);
+    EXPECT_EQ(console.mSteps, 2);
+    EXPECT_EQ(keys.mLog, std::vector<std::string>{"down 120"});
+    // Back to normal time, the world steps again at once.
+    CTimeManipulator::GetSingleton()->mMode = CTimeManipulator::MODE_NORMAL;
+    game->MainLoopStep(0.03f);
+    EXPECT_EQ(world.mSteps, 1);
+    // The window can be closed while time runs backwards.
+    CTimeManipulator::GetSingleton()->mMode = CTimeManipulator::MODE_REVERSE;
+    events.Push(Platform::Event::Closed);
+    game->MainLoopStep(0.03f);
+    EXPECT_FALSE(game->IsRunning());
+}
+
+TEST(CGameWindowTest, RunOpensTheConfiguredWindowAndEndsWhenClosed)
+{
+    TestSupport::Cleaner();
+    CGame* game = CGame::GetSingleton();
+    ASSERT_NE(game->GetRenderWindow(), nullptr);
+    EXPECT_EQ(game->GetRenderWindow()->getSize(),
+              sf::Vector2u(CGameOptions::GetSingleton()->mWidth, CGameOptions::GetSingleton()->mHeight));
+    FakeEvents events;
+    events.Attach(game);
+    events.Push(Platform::Event::Closed);
+    game->Run();
+    EXPECT_FALSE(game->IsRunning());
+}
+
+TEST(CGameTest, FrameRateTextAtMostOncePerSecond)
+{
+    CGame* game = Game();
+    auto* text = dynamic_cast<GUI::CTextArea*>(GUI::CRoot::GetSingleton()->FindObject("fpstext"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->GetVisible());
+    game->SetShowingFps(true);
+    EXPECT_TRUE(text->GetVisible());
+    CClock* clock = CClock::GetSingleton();
+    clock->mTotalTime = 0.5f;
+    clock->mFrameCount = 10;
+    clock->mFps = 20.f;
+    game->MainLoopStep(0.f);
+    EXPECT_EQ(text->GetText(), L"FPS: 20\nAverageFPS: 20");
+    text->SetText(L"");
+    clock->mTotalTime = 1.4f;
+    game->MainLoopStep(0.f);
+    EXPECT_EQ(text->GetText(), L""); // not yet a second since the last text
+    clock->mTotalTime = 1.6f;
+    game->MainLoopStep(0.f);
+    EXPECT_NE(text->GetText(), L"");
+}

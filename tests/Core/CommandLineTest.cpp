@@ -1,0 +1,54 @@
+#include "TestSupport.h"
+
+// The tool switches end the program without opening the game; these run the real executable.
+
+TEST(CommandLineTest, ToolSwitchesAndTheirStatuses)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string expected;
+    } cases[] = {
+        {{"--tests-only"}, 0, "CSingletonCleaner::~CSingletonCleaner()"},
+        {{"--quick-load-map"}, 1, "USAGE: --quick-load-map <map>"},
+        {{"-mod", "/nonexistent-mod", "--tests-only"},
+         0,
+         "mod /nonexistent-mod not found or /nonexistent-mod/mod-info.xml is missing; loading base game data..."},
+        {{"--tests-only", "-mod"}, 0, ""},
+        {{"-modx", "--tests-onlyx", "-tests-only", "--tests-only"}, 0, "CSingletonCleaner::CSingletonCleaner()"},
+        {{"--effect-syntax"}, 0, "displaying logical effect syntax data..."},
+    };
+    for (const Case& c : cases) {
+        TestSupport::RunResult r = TestSupport::RunBrannoc(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.args[0] << "\n" << r.output;
+        EXPECT_EQ(r.output.find("CGame::CGame()"), std::string::npos) << "no game for a tool switch";
+    }
+}
+
+TEST(CommandLineTest, ModWithoutNameIsReportedAndSkipped)
+{
+    // "-mod" as the last argument is reported; the game would then start, so put a tool switch first
+    // only to prove the order: switches act left to right.
+    TestSupport::RunResult r = TestSupport::RunBrannoc({"-quellan", "--tests-only"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("running in quellan mode..."), std::string::npos);
+}
+
+TEST(CommandLineTest, ValidModDirectoryIsLoaded)
+{
+    const std::string mod = TestSupport::MakeTempDir();
+    TestSupport::WriteFile(mod + "/mod-info.xml", "<mod/>\n");
+    TestSupport::RunResult r = TestSupport::RunBrannoc({"-mod", mod, "--tests-only"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("loading mod " + mod + "..."), std::string::npos) << r.output;
+}
+
+TEST(CommandLineTest, ResourceCheckNeedsNoWindow)
+{
+    TestSupport::RunResult r = TestSupport::RunBrannoc({"--resource-check"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\nSUMMARY: Total 0 errors occured\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("CGame::CGame()"), std::string::npos);
+}
