@@ -52,7 +52,6 @@ const char* const CASTER_FONT = "data/GUI/font-dialog.ttf";
 const char* const OVERRIDE_PLATFORM = "linux";
 
 const char* const DATA_CONFIG = "data/config.xml";
-const char* const LOCALE_DIR = "data/locale/";
 const char* const ACHIEVEMENT_QUESTS_DIR = "data/plot/achievements";
 const char* const SKIPPED_ENTRY = ".svn";
 const char* const USER_SCHEME = "$CTRL_SET_USER";
@@ -76,15 +75,6 @@ std::string Narrow(const std::wstring& text)
     return out;
 }
 
-std::wstring Widen(const std::string& text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    for (char c : text)
-        out += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return out;
-}
-
 // The entries of a directory, sorted by name so that loading does not depend on the file system's order. A
 // missing directory gives nothing silently (mods and data sets may leave one out); one that exists and cannot
 // be listed is reported.
@@ -96,8 +86,7 @@ std::vector<boost::filesystem::path> ListDirectory(const std::string& dir)
         return entries;
     boost::filesystem::directory_iterator it(dir, ec), end;
     if (ec) {
-        fprintf(stderr, "WARNING: CGameOptions: cannot list the directory %s: %s\n", dir.c_str(),
-                ec.message().c_str());
+        fprintf(stderr, "WARNING: CGameOptions: cannot list the directory %s: %s\n", dir.c_str(), ec.message().c_str());
         return entries;
     }
     for (; it != end; it.increment(ec)) {
@@ -238,8 +227,8 @@ template <typename Node> void ReadControlScheme(CGameOptions& options, CXml& xml
             if (platform == OVERRIDE_PLATFORM)
                 key = overrideKey;
         }
-        options.AddControlSchemeBind(player, index, action, ownKey, xml.GetFloat(binding, "lock", CGameOptions::NO_LOCK),
-                                     overrides);
+        options.AddControlSchemeBind(player, index, action, ownKey,
+                                     xml.GetFloat(binding, "lock", CGameOptions::NO_LOCK), overrides);
         options.SetKeyBinding(display, action, key, player, xml.GetFloat(binding, "lock", CBindManager::KEEP_LOCK),
                               true);
     }
@@ -301,10 +290,7 @@ bool CGameOptions::LoadOptions()
     mLang = xml.GetString("locale", "lang");
 
     // The common texts first, then the language's, which override them.
-    for (const auto& entry : ListDirectory(LOCALE_DIR))
-        if (entry.filename().string() != SKIPPED_ENTRY && !IsDirectory(entry))
-            CLocalizator::GetSingleton()->Load(LOCALE_DIR + entry.filename().string());
-    WalkTree(LOCALE_DIR + mLang, [](const std::string& path) { CLocalizator::GetSingleton()->Load(path); });
+    CLocalizator::GetSingleton()->LoadLanguage(mLang);
 
     const std::string userAchievements = mUserDir + "/achievements.xml";
     CAchievementManager::GetSingleton()->Load(FileExists(userAchievements) ? userAchievements
@@ -520,8 +506,8 @@ void CGameOptions::AddControlSchemeBind(int player, unsigned long scheme, const 
     mControlSchemes[player][scheme].bindings.push_back(binding);
 }
 
-void CGameOptions::SetKeyBinding(const std::string& scheme, const std::string& action, int key, int player,
-                                 float lock, bool fromScheme)
+void CGameOptions::SetKeyBinding(const std::string& scheme, const std::string& action, int key, int player, float lock,
+                                 bool fromScheme)
 {
     if (key == -1)
         return;
@@ -614,8 +600,7 @@ bool CanCreateWindowInFullScreen()
     return true;
 }
 
-void ChooseFullscreenMode(const std::vector<std::pair<unsigned, unsigned>>& modes, unsigned& width,
-                          unsigned& height)
+void ChooseFullscreenMode(const std::vector<std::pair<unsigned, unsigned>>& modes, unsigned& width, unsigned& height)
 {
     width = FALLBACK_WIDTH;
     height = FALLBACK_HEIGHT;
@@ -663,8 +648,8 @@ void CGameOptions::UpdateWindow()
         delete previous;
     }
 
-    const sf::Uint32 style = mFullscreen && CanCreateWindowInFullScreen() ? sf::Style::Fullscreen
-                                                                            : sf::Style::Titlebar | sf::Style::Close;
+    const sf::Uint32 style =
+        mFullscreen && CanCreateWindowInFullScreen() ? sf::Style::Fullscreen : sf::Style::Titlebar | sf::Style::Close;
     // SFML takes the whole Unicode title, so the title is not cut to 8-bit characters.
     const std::wstring title = CLocalizator::GetSingleton()->GetText("GAME_TITLE");
     auto* window = new sf::RenderWindow(sf::VideoMode(mWidth, mHeight, mBpp), sf::String(title), style,

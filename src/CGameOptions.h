@@ -119,6 +119,5 @@ private:
 // full screen in it; true only for an explicit yes.
 bool AskForFullscreen(unsigned int& width, unsigned int& height);
 // The first of the widest modes, in the order given; 800 by 600 when none is wider.
-void ChooseFullscreenMode(const std::vector<std::pair<unsigned, unsigned>>& modes, unsigned& width,
-                          unsigned& height);
+void ChooseFullscreenMode(const std::vector<std::pair<unsigned, unsigned>>& modes, unsigned& width, unsigned& height);
 bool CanCreateWindowInFullScreen();

@@ -18,11 +18,11 @@ unsigned CBindManager::mActual[PLAYERS] = {0, 0};
 // Mask bits: 1 movement relative to the facing, 2 movement in screen directions, 4 always offered, 8 mouse-caster
 // schemes, 16 turning keys, 32 key-sequence keys, 64 separate ability keys and slot keys.
 const std::pair<const char*, int> CBindManager::availableActions[] = {
-    {"MoveUp", 1},       {"MoveDown", 1},     {"MoveLeft", 1},      {"MoveRight", 1},     {"TurnLeft", 16},
-    {"TurnRight", 16},   {"MoveUpAbs", 2},    {"MoveDownAbs", 2},   {"MoveLeftAbs", 2},   {"MoveRightAbs", 2},
-    {"Abi-0", 32},       {"Abi-1", 32},       {"Abi-2", 32},        {"Abi-3", 32},        {"SpecialAttack", 8},
-    {"QuickAttack", 8},  {"AbiX-0", 64},      {"AbiX-1", 64},       {"AbiX-2", 64},       {"AbiX-3", 64},
-    {"Slot-0", 64},      {"Slot-1", 64},      {"Slot-2", 64},       {"Help", 4},          {"Abilities", 4},
+    {"MoveUp", 1},      {"MoveDown", 1},  {"MoveLeft", 1},    {"MoveRight", 1},   {"TurnLeft", 16},
+    {"TurnRight", 16},  {"MoveUpAbs", 2}, {"MoveDownAbs", 2}, {"MoveLeftAbs", 2}, {"MoveRightAbs", 2},
+    {"Abi-0", 32},      {"Abi-1", 32},    {"Abi-2", 32},      {"Abi-3", 32},      {"SpecialAttack", 8},
+    {"QuickAttack", 8}, {"AbiX-0", 64},   {"AbiX-1", 64},     {"AbiX-2", 64},     {"AbiX-3", 64},
+    {"Slot-0", 64},     {"Slot-1", 64},   {"Slot-2", 64},     {"Help", 4},        {"Abilities", 4},
 };
 static_assert(sizeof(CBindManager::availableActions) / sizeof(CBindManager::availableActions[0]) ==
               CBindManager::availableActionsCount);
@@ -249,8 +249,7 @@ int CBindManager::JoystickAxisSlot(int joystick, int axis, bool positive)
 {
     if (joystick < 0 || axis < 0 || axis >= JOY_AXES)
         return -1;
-    const long slot =
-        JOY_BASE + static_cast<long>(JOY_STRIDE) * joystick + JOY_BUTTONS + 2 * axis + (positive ? 1 : 0);
+    const long slot = JOY_BASE + static_cast<long>(JOY_STRIDE) * joystick + JOY_BUTTONS + 2 * axis + (positive ? 1 : 0);
     return slot < KEY_SLOTS ? static_cast<int>(slot) : -1;
 }
 

@@ -9,8 +9,7 @@ void CAchievementManager::Load(const std::string& path)
     CXml xml(path, "root");
     const std::string type = xml.GetString(xml.GetRootNode(), "type");
     if (type != "achievements") {
-        fprintf(stderr, "ERROR loading achievements: invalid XML type: %s (\"achievements\" expected)\n",
-                type.c_str());
+        fprintf(stderr, "ERROR loading achievements: invalid XML type: %s (\"achievements\" expected)\n", type.c_str());
         return;
     }
     for (auto* node = xml.GetChild(xml.GetRootNode(), "achievement"); node; node = xml.GetSibl(node, "achievement")) {

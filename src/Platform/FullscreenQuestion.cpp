@@ -1,9 +1,10 @@
 #include "Platform/FullscreenQuestion.h"
 
+#include "GUI/Localization/TextFormat.h"
+
 #include <SFML/Graphics.hpp>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -163,45 +164,7 @@ int ShowQuestionWindow(const std::wstring& title, const std::wstring& message)
 
 std::wstring FormatFullscreenMessage(const std::wstring& message, int width, int height)
 {
-    const int values[] = {width, height};
-    size_t used = 0;
-    std::wstring out;
-    for (size_t i = 0; i < message.size(); ++i) {
-        if (message[i] != L'%') {
-            out += message[i];
-            continue;
-        }
-        if (i + 1 < message.size() && message[i + 1] == L'%') {
-            out += L'%';
-            ++i;
-            continue;
-        }
-        // %[flags][width][.precision]conversion, nothing else.
-        size_t j = i + 1;
-        while (j < message.size() && message[j] != L'\0' && std::wcschr(L"-+ 0#", message[j]))
-            ++j;
-        while (j < message.size() && message[j] >= L'0' && message[j] <= L'9')
-            ++j;
-        if (j < message.size() && message[j] == L'.') {
-            ++j;
-            while (j < message.size() && message[j] >= L'0' && message[j] <= L'9')
-                ++j;
-        }
-        const bool integer = j < message.size() && (message[j] == L'd' || message[j] == L'i' || message[j] == L'u');
-        const std::wstring spec = message.substr(i, j - i + 1);
-        if (!integer || used >= 2 || spec.size() > 16) {
-            out += L'%';
-            continue;
-        }
-        wchar_t buffer[64];
-        const int written = message[j] == L'u' ? std::swprintf(buffer, 64, spec.c_str(), static_cast<unsigned>(values[used]))
-                                               : std::swprintf(buffer, 64, spec.c_str(), values[used]);
-        if (written >= 0)
-            out += buffer;
-        ++used;
-        i = j;
-    }
-    return out;
+    return TextFormat::Format(message, {TextFormat::SArgument(width), TextFormat::SArgument(height)});
 }
 
 int AskFullscreenQuestion(const wchar_t* title, const wchar_t* message, int width, int height)

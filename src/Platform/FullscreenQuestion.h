@@ -14,9 +14,8 @@ namespace Platform {
 // with up to two integer conversions, filled with the width and then the height.
 int AskFullscreenQuestion(const wchar_t* title, const wchar_t* message, int width, int height);
 
-// Fills the integer conversions (%d, %i, %u with flags, width and precision) of a message with the width and
-// then the height; "%%" gives "%". Any other conversion, and any beyond the second, stays as plain text: the
-// message comes from data files, so it never reaches printf as a format.
+// Fills the conversions of a message with the width and then the height. The message comes from data files:
+// a conversion that does not fit an integer, and any beyond the second, stays as plain text.
 std::wstring FormatFullscreenMessage(const std::wstring& message, int width, int height);
 
 } // namespace Platform

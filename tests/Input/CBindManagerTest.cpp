@@ -58,10 +58,17 @@ TEST_F(BindManagerTest, KeyStateMachineFollowsTheStepTimings)
         {"press and release between two steps", 0.f, false, {{"pr", 4}, {"", 8}}},
         {"release then press between two steps", 0.f, false, {{"p", 1}, {"rp", 2}, {"", 2}}},
         {"repeated press of a held key keeps it held", 0.f, false, {{"p", 1}, {"p", 2}, {"p", 2}}},
-        {"press within the lock time is dropped", 0.1f, false,
+        {"press within the lock time is dropped",
+         0.1f,
+         false,
          {{"p", 1}, {"r", 4}, {"p", 8}, {"p", 8}, {"", 8}, {"p", 1}}},
-        {"held key is not pressed again by its lock", 0.1f, false, {{"p", 1}, {"", 2}, {"", 2}, {"", 2}, {"", 2}, {"", 2}}},
-        {"repeatable key repeats every fourth step", 0.1f, true,
+        {"held key is not pressed again by its lock",
+         0.1f,
+         false,
+         {{"p", 1}, {"", 2}, {"", 2}, {"", 2}, {"", 2}, {"", 2}}},
+        {"repeatable key repeats every fourth step",
+         0.1f,
+         true,
          {{"p", 1}, {"", 2}, {"", 2}, {"", 2}, {"", 1}, {"", 2}, {"", 2}, {"", 2}, {"", 1}, {"r", 4}, {"", 8}}},
         {"lock of -2 accepts every press", -2.f, false, {{"p", 1}, {"r", 4}, {"p", 1}, {"r", 4}, {"p", 1}}},
     };
@@ -326,8 +333,9 @@ TEST_F(BindManagerTest, ControlsDescriptionListsBindingsByActionName)
     map.Change("MoveUp", KEY_W, CBindManager::KEEP_LOCK, false);
     map.Change("Abi-0", 321, CBindManager::KEEP_LOCK, false);
     map.Change("Help", 256, CBindManager::KEEP_LOCK, false); // Escape has no name
-    const std::wstring expected = heading + KeyStrings::GetBindDesc("Abi-0") + L" - LMB\n" + KeyStrings::GetBindDesc("Help") +
-                                  L" - \n" + KeyStrings::GetBindDesc("MoveUp") + L" - W\n";
+    const std::wstring expected = heading + KeyStrings::GetBindDesc("Abi-0") + L" - LMB\n" +
+                                  KeyStrings::GetBindDesc("Help") + L" - \n" + KeyStrings::GetBindDesc("MoveUp") +
+                                  L" - W\n";
     EXPECT_EQ(map.GetControlsDescription(), expected);
 }
 
