@@ -1,0 +1,81 @@
+#include "FuzzSupport.h"
+
+#include "CGame.h"
+#include "Utils/CSingletonCleaner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace FuzzSupport {
+
+namespace {
+
+std::string gWorkDir;
+
+void RemoveWorkDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(gWorkDir, ignored);
+}
+
+} // namespace
+
+const std::string& WorkDir()
+{
+    if (gWorkDir.empty()) {
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error)
+            base = "/tmp";
+        std::string pattern = (base / "brannoc-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) {
+            fprintf(stderr, "fuzz: cannot create a working directory under %s\n", base.c_str());
+            abort();
+        }
+        gWorkDir = pattern;
+        atexit(RemoveWorkDir);
+    }
+    return gWorkDir;
+}
+
+std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size)
+{
+    const std::filesystem::path path = std::filesystem::path(WorkDir()) / relativePath;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) {
+        // A target that silently read nothing would report success on every input.
+        fprintf(stderr, "fuzz: cannot write %s\n", path.c_str());
+        abort();
+    }
+    return path.string();
+}
+
+void HeadlessGame()
+{
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
+    WorkDir();
+    new CSingletonCleaner; // owned by the process, as main() owns the game's
+    CGame::dontLoadWindowHack = true;
+    CGame::GetSingleton();
+}
+
+std::wstring Widen(const std::string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (const char c : text)
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return wide;
+}
+
+} // namespace FuzzSupport

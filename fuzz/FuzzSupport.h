@@ -1,0 +1,26 @@
+#pragma once
+// Shared by the fuzz targets of the readers of outside input (fuzz/*Fuzz.cpp), both under libFuzzer and under the
+// stand-alone replay driver of the test suite. A target feeds its bytes to a reader through the reader's own
+// entry point: where the reader takes a path, the bytes are written to a file in the target's private working
+// directory first. That directory is also the current directory, so the readers' relative "data/..." paths find
+// none of the repository's own data and every input is read on its own.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace FuzzSupport {
+
+// The target's private working directory (absolute), created and entered on first use, removed at exit.
+const std::string& WorkDir();
+
+// Writes the bytes to a file below the working directory, creating its parents; returns its absolute path.
+std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size);
+
+// The singleton clean-up and a game object without a window or options, built once, as the game's own tools do.
+void HeadlessGame();
+
+// Narrow bytes widened one by one, the way the game widens names it reads from files.
+std::wstring Widen(const std::string& text);
+
+} // namespace FuzzSupport

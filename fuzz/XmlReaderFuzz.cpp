@@ -1,0 +1,49 @@
+// Fuzz target of the XML reader: the bytes are a data file read as a "root" document, and every element, attribute
+// and text of the result is read back through each getter, the way loaders read them.
+
+#include "FuzzSupport.h"
+#include "Utils/CXml.h"
+
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = FuzzSupport::WriteInput("input.xml", data, size);
+    CXml xml(path, "root");
+
+    // Iterative, so that the walk itself does not depend on how deep the document is.
+    std::vector<CXml::Node*> pending;
+    if (xml.GetRootNode())
+        pending.push_back(xml.GetRootNode());
+    while (!pending.empty()) {
+        CXml::Node* node = pending.back();
+        pending.pop_back();
+        xml.GetString(node, "");
+        xml.GetInt(node, "", -1);
+        xml.GetFloat(node, "", -1.f);
+        for (auto* attribute = node->first_attribute(); attribute; attribute = attribute->next_attribute()) {
+            const std::string name(attribute->name(), attribute->name_size());
+            xml.GetString(node, name);
+            xml.GetInt(node, name, -1);
+            xml.GetFloat(node, name, -1.f);
+            xml.GetAspect(node, name);
+            // The by-child-name forms read the root's first child of a name, or the root itself.
+            xml.GetString(name, name);
+            xml.GetInt(name, name, -1);
+            xml.GetFloat(name, name, -1.f);
+            xml.GetAspect(name, name);
+        }
+        for (auto* child = node->first_node(); child; child = child->next_sibling()) {
+            if (child->type() != rapidxml::node_element)
+                continue;
+            const std::string name(child->name(), child->name_size());
+            // Lists are walked the way loaders walk them.
+            for (CXml::Node* same = xml.GetChild(node, name); same; same = xml.GetSibl(same, name))
+                if (same == child)
+                    break;
+            pending.push_back(child);
+        }
+    }
+    return 0;
+}
