@@ -5,6 +5,7 @@
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -43,6 +44,14 @@ bool CImageAtlas::Load(std::map<std::string, std::string>& params)
             // Kept (with the missing numbers 0) so that the rectangles after it keep their numbers.
             fprintf(stderr, "warning: CImageAtlas - line %d of %s does not hold four numbers\n", lineNumber,
                     name.c_str());
+        // The right and bottom edges must be integers too: an edge past their range is a damaged line.
+        const long long right = static_cast<long long>(left) + width;
+        const long long bottom = static_cast<long long>(top) + height;
+        if (right < INT_MIN || right > INT_MAX || bottom < INT_MIN || bottom > INT_MAX) {
+            fprintf(stderr, "warning: CImageAtlas - line %d of %s holds a rectangle out of range\n", lineNumber,
+                    name.c_str());
+            left = top = width = height = 0;
+        }
         mRects.emplace_back(left, top, left + width, top + height);
     }
     return true;

@@ -12,9 +12,13 @@ void SAnimationState::AddTime(float dt)
             time = 0.f;
             return;
         }
-        // A huge step must not spin: wrap by division once the time is far beyond the end.
-        if (time > length * 64.f)
-            time -= length * std::floor(time / length - 1.f);
+        // A huge step must not spin: wrap by the exact remainder once the time is far beyond the end. (Subtracting
+        // a rounded multiple could leave a time so large beside a tiny length that subtracting it changes nothing.)
+        if (time > length * 64.f) {
+            time = std::fmod(time, length);
+            if (time <= 0.f)
+                time = length;
+        }
         while (time > length)
             time -= length;
     } else if (time > length) {
