@@ -3,6 +3,7 @@
 // their waits. Whatever a script leaves behind is dropped before the next input, so that inputs stay independent.
 
 #include "Commands/CCommands.h"
+#include "Console/CConsole.h"
 #include "FuzzSupport.h"
 
 #include <string>
@@ -38,5 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCommands::Variables variables{{L"$X", L"1.5"}, {L"$Y", L"-2"}, {L"$THIS", L"\"a b\""}};
     commands->ParseCommand(FuzzSupport::Widen(std::string(reinterpret_cast<const char*>(data), size)), variables);
     DropLeftoverBlocks(commands);
+    // The console keeps every line it printed; an input's lines must not outlive it.
+    CConsole::GetSingleton()->CleanScreen();
     return 0;
 }

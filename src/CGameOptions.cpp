@@ -363,7 +363,9 @@ void CGameOptions::AddFallbackSchemes()
 bool CGameOptions::SaveOptions()
 {
     std::ostringstream out;
-    out << "<root" << Attr("type", "config") << Attr("version", ToText(mVersion)) << ">\n";
+    // The version is read back as an int: a version that came from a negative text is written as that text, or
+    // the next start would not read the file at all.
+    out << "<root" << Attr("type", "config") << Attr("version", ToText(static_cast<int>(mVersion))) << ">\n";
     out << "\t<!-- VideoMode Config -->\n";
     out << "\t<video" << Attr("width", ToText(mWidth)) << Attr("height", ToText(mHeight))
         << Attr("fs", mFullscreen ? "1" : "0") << Attr("bpp", ToText(mBpp)) << Attr("vsync", mVSync ? "1" : "0")
