@@ -1,6 +1,7 @@
 #include "Platform/FullscreenQuestion.h"
 
 #include "GUI/Localization/TextFormat.h"
+#include "Utils/FileUtils.h"
 
 #include <SFML/Graphics.hpp>
 #include <cstdio>
@@ -91,7 +92,7 @@ int ShowQuestionWindow(const std::wstring& title, const std::wstring& message)
     sf::Font font;
     bool loaded = false;
     for (const char* path : FONTS)
-        if ((loaded = font.loadFromFile(path)))
+        if (FileUtils::IsFileExists(path) && (loaded = font.loadFromFile(path)))
             break;
     if (!loaded) {
         fprintf(stderr, "WARNING: the full-screen question has no font; playing in a window\n");

@@ -94,8 +94,8 @@ TEST_F(MouseCasterTest, RingIsLaidOutAroundTheCursorAndKeptOnScreen)
         Layout(); // the buttons get their size, and the margin half of it from now on
         caster.UpdatePosition();
         Layout();
-        const float expected[4][2] = {{c.x - 30.f, c.y - 110.f}, {c.x + 50.f, c.y - 30.f}, {c.x - 30.f, c.y + 50.f},
-                                      {c.x - 110.f, c.y - 30.f}};
+        const float expected[4][2] = {
+            {c.x - 30.f, c.y - 110.f}, {c.x + 50.f, c.y - 30.f}, {c.x - 30.f, c.y + 50.f}, {c.x - 110.f, c.y - 30.f}};
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_NEAR(caster.mButtons[i]->mGlobalPosition.x, expected[i][0], 0.01f) << c.cursor.x << " key " << i;
             EXPECT_NEAR(caster.mButtons[i]->mGlobalPosition.y, expected[i][1], 0.01f) << c.cursor.x << " key " << i;

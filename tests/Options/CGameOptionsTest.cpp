@@ -77,9 +77,9 @@ std::string Describe(CGameOptions* o)
         out << "player " << p << " current " << CBindManager::GetActualBindId(p) << "\n";
         for (unsigned i = 0; i < CBindManager::GetBindManagersCount(p); ++i) {
             CBindManager* map = CBindManager::GetBindManagerAt(i, p);
-            out << " map " << std::string(map->GetId().begin(), map->GetId().end()) << " look "
-                << map->GetMouseLook() << " abs " << map->GetIsAbsolute() << " first " << map->GetShowOnFirstGame()
-                << " caster " << (map->mMouseCaster != nullptr) << " groups " << map->mSyncGroups.size() << "\n";
+            out << " map " << std::string(map->GetId().begin(), map->GetId().end()) << " look " << map->GetMouseLook()
+                << " abs " << map->GetIsAbsolute() << " first " << map->GetShowOnFirstGame() << " caster "
+                << (map->mMouseCaster != nullptr) << " groups " << map->mSyncGroups.size() << "\n";
             for (const auto& [action, slot] : map->mBinds)
                 out << "  " << action << " " << slot << " lock " << map->GetKey(slot)->mLockTime << "\n";
         }
@@ -197,8 +197,9 @@ TEST(Options, SaveAndLoadRoundTripKeepsEveryOptionSchemeAndBinding)
 
     ASSERT_TRUE(options->SaveOptions());
     const std::string saved = TestSupport::ReadFile(place.userDir + "/config.xml");
-    EXPECT_NE(saved.find("name=\"Fire &amp; &quot;Ice&quot;\" desc=\"Q &lt; W &amp; E\" menuDesc=\"it&apos;s &gt; all\""),
-              std::string::npos)
+    EXPECT_NE(
+        saved.find("name=\"Fire &amp; &quot;Ice&quot;\" desc=\"Q &lt; W &amp; E\" menuDesc=\"it&apos;s &gt; all\""),
+        std::string::npos)
         << saved;
     EXPECT_FALSE(Exists(place.userDir + "/config.xml.tmp"));
 
@@ -231,10 +232,9 @@ TEST(Options, VersionRuleChoosesTheFileToRead)
         const SPlace place =
             MakePlace(Config(c.dataVersion, "\t<video width=\"1111\" height=\"1\" />\n<locale lang=\"en\" />\n"));
         if (c.userVersion != -1) {
-            const std::string user = c.userVersion == -2
-                                         ? std::string("<root version=\"9\"><video width=\"2222\"")
-                                         : Config(static_cast<unsigned>(c.userVersion),
-                                                  "\t<video width=\"2222\" height=\"2\" />\n");
+            const std::string user = c.userVersion == -2 ? std::string("<root version=\"9\"><video width=\"2222\"")
+                                                         : Config(static_cast<unsigned>(c.userVersion),
+                                                                  "\t<video width=\"2222\" height=\"2\" />\n");
             TestSupport::WriteFile(place.userDir + "/config.xml", user);
         }
         const std::string loaded = LoadInChild(place, "no");
@@ -315,15 +315,16 @@ TEST(Options, ControlSchemeDetailsOfTheFile)
 
     ASSERT_TRUE(options->SaveOptions());
     const std::string saved = TestSupport::ReadFile(place.userDir + "/config.xml");
-    const std::string expectedMouse = "\t<controlsScheme player=\"0\" name=\"Mouse\" desc=\"\" menuDesc=\"\" flags=\"18\">\n"
-                                      "\t\t<keyBinding name=\"MoveUpAbs\" key=\"87\">\n"
-                                      "\t\t\t<override platform=\"linux\" key=\"12\" />\n"
-                                      "\t\t\t<override platform=\"macintosh\" key=\"13\" />\n"
-                                      "\t\t</keyBinding>\n"
-                                      "\t\t<keyBinding name=\"MoveDownAbs\" key=\"115\" />\n"
-                                      "\t\t<keyBinding name=\"AbiX-3\" key=\"120\" lock=\"0.1\" />\n"
-                                      "\t\t<keyBinding name=\"MoveUp\" key=\"121\" />\n"
-                                      "\t</controlsScheme>\n";
+    const std::string expectedMouse =
+        "\t<controlsScheme player=\"0\" name=\"Mouse\" desc=\"\" menuDesc=\"\" flags=\"18\">\n"
+        "\t\t<keyBinding name=\"MoveUpAbs\" key=\"87\">\n"
+        "\t\t\t<override platform=\"linux\" key=\"12\" />\n"
+        "\t\t\t<override platform=\"macintosh\" key=\"13\" />\n"
+        "\t\t</keyBinding>\n"
+        "\t\t<keyBinding name=\"MoveDownAbs\" key=\"115\" />\n"
+        "\t\t<keyBinding name=\"AbiX-3\" key=\"120\" lock=\"0.1\" />\n"
+        "\t\t<keyBinding name=\"MoveUp\" key=\"121\" />\n"
+        "\t</controlsScheme>\n";
     EXPECT_NE(saved.find(expectedMouse), std::string::npos) << saved;
     // The map in use is written, so that the file reads back as the same choice.
     EXPECT_NE(saved.find("\t<controls controls=\"0\" player=\"1\" />\n"), std::string::npos) << saved;
@@ -355,10 +356,11 @@ TEST(Options, WithoutControlSchemesEachPlayerGetsTheFallbacks)
 
     ASSERT_TRUE(options->SaveOptions());
     const std::string saved = TestSupport::ReadFile(place.userDir + "/config.xml");
-    for (const char* block : {"<controlsScheme player=\"0\" name=\"$CTRL_SET_USER\"", "<controlsScheme player=\"0\" name=\"$ERR\"",
-                              "<controlsScheme player=\"1\" name=\"$CTRL_SET_USER\" desc=\"$CTRL_SET_USER_DESC\" "
-                              "menuDesc=\"$CTRL_SET_USER_MENU_DESC\" flags=\"8\">",
-                              "<controlsScheme player=\"1\" name=\"$ERR\"", "<controls controls=\"1\" player=\"1\" />"})
+    for (const char* block :
+         {"<controlsScheme player=\"0\" name=\"$CTRL_SET_USER\"", "<controlsScheme player=\"0\" name=\"$ERR\"",
+          "<controlsScheme player=\"1\" name=\"$CTRL_SET_USER\" desc=\"$CTRL_SET_USER_DESC\" "
+          "menuDesc=\"$CTRL_SET_USER_MENU_DESC\" flags=\"8\">",
+          "<controlsScheme player=\"1\" name=\"$ERR\"", "<controls controls=\"1\" player=\"1\" />"})
         EXPECT_NE(saved.find(block), std::string::npos) << block << "\n" << saved;
 }
 
@@ -433,7 +435,7 @@ TEST(Options, FailedSaveKeepsTheOldFileAndSaysSo)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(options->SaveOptions());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Error opening " + place.userDir +
-                                                           "/config.xml for writing, options not saved!\n"),
+                                                          "/config.xml for writing, options not saved!\n"),
               std::string::npos);
     EXPECT_EQ(TestSupport::ReadFile(place.userDir + "/config.xml"), "old");
 }
