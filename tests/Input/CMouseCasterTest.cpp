@@ -73,6 +73,17 @@ TEST_F(MouseCasterTest, ReplacingACasterLeavesNoButtonsBehind)
     }
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(mRoot->FindObject("mc-" + std::to_string(i)), nullptr);
+
+    // Two schemes casting with the mouse give buttons of the same names: each caster removes its own.
+    CMouseCaster kept;
+    Build(kept);
+    auto* replaced = new CMouseCaster;
+    Build(*replaced);
+    const GUI::CButton* gone = replaced->mButtons[0];
+    delete replaced;
+    EXPECT_FALSE(mRoot->HasDescendant(gone));
+    for (GUI::CButton* button : kept.mButtons)
+        EXPECT_TRUE(mRoot->HasDescendant(button));
 }
 
 TEST_F(MouseCasterTest, RingIsLaidOutAroundTheCursorAndKeptOnScreen)
