@@ -19,6 +19,8 @@ using System::Input::CBindManager;
 namespace {
 
 const char* const DUMP_VARIABLE = "BRANNOC_OPTIONS_DUMP";
+const char* const HOME_VARIABLE = "BRANNOC_OPTIONS_HOME";
+const char* const ANSWER_VARIABLE = "BRANNOC_OPTIONS_ANSWER";
 
 // A working directory of its own (with the game's locale texts) and an empty user directory, so that each test
 // starts as a first run on data it controls.
@@ -100,8 +102,10 @@ std::string LoadInChild(const SPlace& place, const char* answer)
 {
     const std::string dump = place.home + "/dump.txt";
     std::remove(dump.c_str());
-    const std::string command = "cd '" + place.work + "' && XDG_DATA_HOME='" + place.home +
-                                "' BRANNOC_FULLSCREEN_ANSWER=" + answer + " " + DUMP_VARIABLE + "='" + dump + "' '" +
+    // The test environment sets its own user directory and answer in every test process: the place travels
+    // in variables of its own.
+    const std::string command = "cd '" + place.work + "' && " + HOME_VARIABLE + "='" + place.home + "' " +
+                                ANSWER_VARIABLE + "=" + answer + " " + DUMP_VARIABLE + "='" + dump + "' '" +
                                 SelfPath() + "' --gtest_filter=OptionsChild.DumpLoadedOptions >/dev/null 2>&1";
     EXPECT_EQ(system(command.c_str()), 0);
     return TestSupport::ReadFile(dump);
@@ -111,8 +115,10 @@ std::string LoadInChild(const SPlace& place, const char* answer)
 TEST(OptionsChild, DumpLoadedOptions)
 {
     const char* dump = getenv(DUMP_VARIABLE);
-    if (!dump)
+    if (!dump || !getenv(HOME_VARIABLE) || !getenv(ANSWER_VARIABLE))
         GTEST_SKIP() << "runs as the second start of another test";
+    setenv("XDG_DATA_HOME", getenv(HOME_VARIABLE), 1);
+    setenv("BRANNOC_FULLSCREEN_ANSWER", getenv(ANSWER_VARIABLE), 1);
     TestSupport::HeadlessGame();
     const bool loaded = CGameOptions::GetSingleton()->LoadOptions();
     TestSupport::WriteFile(dump, std::string("loaded ") + (loaded ? "1" : "0") + "\n" +

@@ -9,22 +9,11 @@ namespace {
 
 namespace fs = boost::filesystem;
 
-// A working directory with the game's data, except a start-up script that ends the game at once.
-std::string MakeWorkDir()
-{
-    const std::string work = TestSupport::MakeTempDir();
-    const fs::path data = fs::path(BRANNOC_SOURCE_DIR) / "data";
-    fs::create_directories(work + "/data");
-    for (const auto& entry : fs::directory_iterator(data))
-        if (entry.path().filename() != "console")
-            fs::create_symlink(entry.path(), work + "/data/" + entry.path().filename().string());
-    TestSupport::WriteFile(work + "/data/console/startup.console", "quit\n");
-    return work;
-}
-
 TEST(GameStart, FirstStartMarksTheFirstGameAndWritesNoConfigurationUntilSaved)
 {
-    const std::string work = MakeWorkDir();
+    TestSupport::GameDir game;
+    const std::string& work = game.mPath;
+    TestSupport::WriteFile(work + "/data/console/startup.console", "quit\n");
     const std::string home = TestSupport::MakeTempDir();
     const std::string userDir = home + "/BrannocGame";
     setenv("XDG_DATA_HOME", home.c_str(), 1);
@@ -46,7 +35,6 @@ TEST(GameStart, FirstStartMarksTheFirstGameAndWritesNoConfigurationUntilSaved)
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_FALSE(fs::exists(userDir + "/first_game"));
     EXPECT_NE(second.output.find("data/locale/pl/controls.xml"), std::string::npos) << second.output;
-    fs::remove_all(work);
     fs::remove_all(home);
 }
 
