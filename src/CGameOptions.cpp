@@ -18,6 +18,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
+#include <cctype>
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,12 @@ template <typename F> void WalkTree(const std::string& root, F onFile)
                 onFile(path);
         }
     }
+}
+
+bool IsLanguageCode(const std::string& code)
+{
+    return std::all_of(code.begin(), code.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
 }
 
 unsigned ReadVersion(const std::string& path)
@@ -273,6 +280,12 @@ bool CGameOptions::LoadOptions()
     CXml xml(userVersion < dataVersion ? std::string(DATA_CONFIG) : userConfig, "root");
 
     mLang = xml.GetString("locale", "lang");
+    // The code names a directory under "data/locale/": a code that climbs out of it, or into another tree, would
+    // have every file there read as locale texts.
+    if (!IsLanguageCode(mLang)) {
+        fprintf(stderr, "WARNING: CGameOptions: language \"%s\" is not a language code, ignored\n", mLang.c_str());
+        mLang.clear();
+    }
 
     // The common texts first, then the language's, which override them.
     CLocalizator::GetSingleton()->LoadLanguage(mLang);

@@ -370,6 +370,20 @@ TEST(Options, WithoutControlSchemesEachPlayerGetsTheFallbacks)
         EXPECT_NE(saved.find(block), std::string::npos) << block << "\n" << saved;
 }
 
+TEST(Options, LanguageMustBeACodeNotAPath)
+{
+    const SPlace place = MakePlace(Config(1, "\t<locale lang=\"../../..\" />\n"));
+    Enter(place);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(CGameOptions::GetSingleton()->LoadOptions());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("WARNING: CGameOptions: language \"../../..\" is not a language code, ignored\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("ERROR while reading file data/locale/../"), std::string::npos);
+    EXPECT_TRUE(CGameOptions::GetSingleton()->mLang.empty());
+}
+
 TEST(Options, ChoosingSchemesByNameAndById)
 {
     const SPlace place = MakePlace(DATA_V3);
