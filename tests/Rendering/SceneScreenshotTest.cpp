@@ -136,3 +136,45 @@ TEST(SceneScreenshot, ScriptedSceneShowsInZOrderThroughTheCamera)
     EXPECT_TRUE(Near(Mean(shot, 280, 330), 0, 0, 0, "background"));
     EXPECT_TRUE(Near(Mean(shot, 760, 30), 0, 0, 0, "background"));
 }
+
+TEST(SceneScreenshot, ClipPlaneAndScissorCutOnlyTheirOwnDisplayable)
+{
+    CGame* game = TestSupport::HeadlessGame();
+    CGameOptions* options = CGameOptions::GetSingleton();
+    options->mWidth = 200;
+    options->mHeight = 200;
+    auto* window = new sf::RenderWindow(sf::VideoMode(200, 200), "clip", sf::Style::None);
+    game->SetRenderWindow(window);
+    // Zoom 1 around the window's own centre: world pixels are window pixels.
+    CCamera::GetSingleton()->SetZoom(1.f);
+    ASSERT_EQ(CCamera::GetSingleton()->GetView().getCenter(), sf::Vector2f(100.f, 100.f));
+
+    CDrawableManager* manager = CDrawableManager::GetSingleton();
+    CDisplayable* planed = manager->CreateDisplayable(50);
+    planed->SetStaticImage("tests/fixtures/rendering/red.png");
+    planed->SetPosition(1.f, 1.f); // covers 32..96
+    planed->SetClipPlane(-1.0, 0.0, 0.0, 64.0); // keeps x <= 64
+    CDisplayable* scissored = manager->CreateDisplayable(50);
+    scissored->SetStaticImage("tests/fixtures/rendering/blue.png");
+    scissored->SetPosition(2.f, 2.f); // covers 96..160
+    scissored->SetClipRect(96, 96, 128, 160);
+    CDisplayable* plain = manager->CreateDisplayable(50);
+    plain->SetStaticImage("tests/fixtures/rendering/red.png");
+    plain->SetPosition(1.f, 2.5f); // covers x 32..96, y 128..192
+
+    window->setActive(true);
+    window->clear(sf::Color::Black);
+    manager->DrawFrame(nullptr);
+    sf::Texture capture;
+    ASSERT_TRUE(capture.create(200, 200));
+    capture.update(*window);
+    window->display();
+    const sf::Image shot = capture.copyToImage();
+    shot.saveToFile(::testing::TempDir() + "brannoc-clip.png");
+
+    EXPECT_TRUE(Near(Mean(shot, 48, 64), 255, 0, 0, "inside the plane"));
+    EXPECT_TRUE(Near(Mean(shot, 84, 64), 0, 0, 0, "beyond the plane"));
+    EXPECT_TRUE(Near(Mean(shot, 112, 120), 0, 0, 255, "inside the scissor"));
+    EXPECT_TRUE(Near(Mean(shot, 144, 120), 0, 0, 0, "outside the scissor"));
+    EXPECT_TRUE(Near(Mean(shot, 84, 176), 255, 0, 0, "a later displayable is not clipped"));
+}
