@@ -152,7 +152,7 @@ TEST(SceneScreenshot, ClipPlaneAndScissorCutOnlyTheirOwnDisplayable)
     CDrawableManager* manager = CDrawableManager::GetSingleton();
     CDisplayable* planed = manager->CreateDisplayable(50);
     planed->SetStaticImage("tests/fixtures/rendering/red.png");
-    planed->SetPosition(1.f, 1.f); // covers 32..96
+    planed->SetPosition(1.f, 1.f);              // covers 32..96
     planed->SetClipPlane(-1.0, 0.0, 0.0, 64.0); // keeps x <= 64
     CDisplayable* scissored = manager->CreateDisplayable(50);
     scissored->SetStaticImage("tests/fixtures/rendering/blue.png");

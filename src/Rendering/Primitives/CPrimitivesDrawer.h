@@ -45,8 +45,8 @@ public:
     void DrawLine(const CPrimitiveClass* primitiveClass, const Vector2<float>& from, const Vector2<float>& to,
                   float lifetime = -1.f);
     void DrawLine(const Vector2<float>& from, const Vector2<float>& to, float lifetime = -1.f);
-    void DrawRect(const CPrimitiveClass* primitiveClass, const Vector2<float>& corner,
-                  const Vector2<float>& opposite, float lifetime = -1.f);
+    void DrawRect(const CPrimitiveClass* primitiveClass, const Vector2<float>& corner, const Vector2<float>& opposite,
+                  float lifetime = -1.f);
     void DrawRect(const Vector2<float>& corner, const Vector2<float>& opposite, float lifetime = -1.f);
     void DrawCircle(const CPrimitiveClass* primitiveClass, const Vector2<float>& centre, float radius,
                     float lifetime = -1.f);
