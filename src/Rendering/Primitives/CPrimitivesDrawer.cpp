@@ -49,7 +49,7 @@ CPrimitivesDrawer::~CPrimitivesDrawer()
         delete primitive;
 }
 
-const CPrimitiveClass* CPrimitivesDrawer::GetClass(std::string name)
+CPrimitiveClass* CPrimitivesDrawer::GetClass(std::string name)
 {
     std::unique_ptr<CPrimitiveClass>& slot = mClasses[name];
     if (!slot)

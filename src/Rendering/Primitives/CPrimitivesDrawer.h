@@ -38,8 +38,8 @@ public:
     CPrimitivesDrawer();
     ~CPrimitivesDrawer() override;
 
-    // The class of that name, made (black, 0.5 s) on first request.
-    const CPrimitiveClass* GetClass(std::string name);
+    // The class of that name, made (black, 0.5 s) on first request; callers may restyle it.
+    CPrimitiveClass* GetClass(std::string name);
 
     // Points in tiles; a negative lifetime takes the class's default.
     void DrawLine(const CPrimitiveClass* primitiveClass, const Vector2<float>& from, const Vector2<float>& to,
