@@ -3,19 +3,12 @@
 
 #include "TestSupport.h"
 
-#include <boost/filesystem.hpp>
-
 namespace {
-
-namespace fs = boost::filesystem;
 
 TEST(DrawingEndToEnd, ScriptSpawnsDisplayablesAndMovesTheCameraOverDrawnFrames)
 {
-    const std::string dir = TestSupport::MakeTempDir();
-    fs::create_directories(dir + "/data/console");
-    for (fs::directory_iterator it(BRANNOC_SOURCE_DIR "/data"), end; it != end; ++it)
-        if (it->path().filename() != "console")
-            fs::create_symlink(it->path(), dir + "/data/" + it->path().filename().string());
+    const TestSupport::GameDir game;
+    const std::string& dir = game.mPath;
     TestSupport::WriteFile(dir + "/data/console/startup.console",
                            "spawn-displayable\n"
                            "set-displayable-image data/effects/anims/meditation.png\n"
@@ -39,7 +32,6 @@ TEST(DrawingEndToEnd, ScriptSpawnsDisplayablesAndMovesTheCameraOverDrawnFrames)
                            "quit\n"
                            "]\n");
     const TestSupport::RunResult result = TestSupport::RunBrannoc({}, "", dir);
-    fs::remove_all(dir);
     EXPECT_EQ(result.status, 0) << result.output;
     for (const char* expected :
          {"warning: CDisplayable::SetStaticImage: unable to obtain image `data/effects/anims/no-such-picture.png'",
