@@ -658,5 +658,8 @@ void CGameOptions::UpdateWindow()
     window->setVerticalSyncEnabled(mVSync);
 
     CPlayerManager::GetSingleton()->MovePlayersToFirstPlayer();
-    CCamera::GetSingleton();
+    // The view follows the new resolution.
+    CCamera* camera = CCamera::GetSingleton();
+    camera->UpdateSettings();
+    camera->Update(0.f);
 }
