@@ -5,6 +5,7 @@
 #include "Input/CBindManager.h"
 #include "Input/CMouseCaster.h"
 #include "Logic/CAchievementManager.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Platform/FullscreenQuestion.h"
 #include "TestSupport.h"
 
@@ -460,7 +461,7 @@ TEST(Options, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(TestSupport::ReadFile(place.userDir + "/config.xml"), "old");
 }
 
-TEST(Options, AchievementsComeFromTheUsersFileWhenThereIsOne)
+TEST(Options, AchievementsAndTheirQuestsAreLoaded)
 {
     const SPlace place = MakePlace(DATA_V3);
     const char* const list = R"(<root type="achievements">
@@ -469,8 +470,15 @@ TEST(Options, AchievementsComeFromTheUsersFileWhenThereIsOne)
 </root>)";
     TestSupport::WriteFile(place.work + "/data/achievements.xml", "<root type=\"achievements\" />");
     TestSupport::WriteFile(place.userDir + "/achievements.xml", list);
+    // Achievement quests: a directory's files first, then its subdirectories, the last listed first.
+    for (const char* file : {"b.xml", "a.xml", "sub1/c.xml", "sub2/d.xml", "sub2/deep/e.xml", ".svn/x.xml"})
+        TestSupport::WriteFile(place.work + "/data/plot/achievements/" + file, "<root />");
     Enter(place);
     ASSERT_TRUE(CGameOptions::GetSingleton()->LoadOptions());
+    const std::string dir = "data/plot/achievements/";
+    EXPECT_EQ(Quests::CQuestManager::GetSingleton()->mQuestFiles,
+              (std::vector<std::string>{dir + "a.xml", dir + "b.xml", dir + "sub2/d.xml", dir + "sub2/deep/e.xml",
+                                        dir + "sub1/c.xml"}));
     const auto& achievements = CAchievementManager::GetSingleton()->mAchievements;
     ASSERT_EQ(achievements.size(), 2u);
     EXPECT_EQ(achievements[0].name, "$ACH_A");
