@@ -12,6 +12,8 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <boost/filesystem.hpp>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -369,6 +371,53 @@ TEST(Options, WithoutControlSchemesEachPlayerGetsTheFallbacks)
           "menuDesc=\"$CTRL_SET_USER_MENU_DESC\" flags=\"8\">",
           "<controlsScheme player=\"1\" name=\"$ERR\"", "<controls controls=\"1\" player=\"1\" />"})
         EXPECT_NE(saved.find(block), std::string::npos) << block << "\n" << saved;
+}
+
+TEST(Options, GamesOwnConfigurationGivesBothPlayersTheirKeys)
+{
+    const SPlace place = MakePlace(TestSupport::ReadFile(std::string(BRANNOC_SOURCE_DIR) + "/data/config.xml"));
+    boost::filesystem::create_directories(place.userDir);
+    // Not a first run: the data's own video settings apply.
+    TestSupport::WriteFile(place.userDir + "/config.xml", Config(0, ""));
+    Enter(place);
+    testing::internal::CaptureStderr();
+    CGameOptions* options = CGameOptions::GetSingleton();
+    ASSERT_TRUE(options->LoadOptions());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
+    EXPECT_EQ(err.find("warning"), std::string::npos) << err;
+    EXPECT_EQ(options->mWidth, 1024u);
+    EXPECT_EQ(options->mHeight, 768u);
+    EXPECT_FALSE(options->mFullscreen);
+    EXPECT_EQ(options->mLang, "en");
+
+    // Both players share one keyboard: their current maps bind no key twice.
+    CBindManager* maps[2] = {CBindManager::GetActualBindManager(0), CBindManager::GetActualBindManager(1)};
+    std::map<int, std::string> used;
+    for (CBindManager* map : maps) {
+        ASSERT_NE(map, nullptr);
+        EXPECT_GE(map->mBinds.size(), 10u);
+        for (const auto& [action, key] : map->mBinds) {
+            EXPECT_GE(key, 0) << action;
+            EXPECT_TRUE(used.emplace(key, action).second) << action << " and " << used[key] << " share key " << key;
+        }
+    }
+    EXPECT_EQ(options->mControlSchemes[0][0].name, "$CTRL_SET_KEYBOARD");
+    // Every scheme has a name and descriptions in the locale, and names are told apart.
+    for (unsigned p = 0; p < 2; ++p) {
+        std::set<std::wstring> names;
+        for (unsigned i = 0; i < CBindManager::GetBindManagersCount(p); ++i) {
+            CBindManager* map = CBindManager::GetBindManagerAt(i, p);
+            EXPECT_TRUE(names.insert(map->GetName()).second);
+            EXPECT_NE(map->GetName(), L"???");
+            EXPECT_NE(map->GetControlsMenuDescription(), L"???");
+            EXPECT_EQ(map->GetControlsDescription().find(L"???"), std::wstring::npos);
+        }
+    }
+    bool caster = false;
+    for (unsigned i = 0; i < CBindManager::GetBindManagersCount(0); ++i)
+        caster = caster || CBindManager::GetBindManagerAt(i, 0)->mMouseCaster != nullptr;
+    EXPECT_TRUE(caster) << "player 0 can cast with the mouse";
 }
 
 TEST(Options, LanguageMustBeACodeNotAPath)
