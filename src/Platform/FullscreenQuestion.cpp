@@ -102,6 +102,9 @@ int ShowQuestionWindow(const std::wstring& title, const std::wstring& message)
     sf::RenderWindow window(sf::VideoMode(WINDOW_WIDTH, WINDOW_HEIGHT), sf::String(title),
                             sf::Style::Titlebar | sf::Style::Close);
     window.setVerticalSyncEnabled(true);
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    window.setPosition(sf::Vector2i((static_cast<int>(desktop.width) - static_cast<int>(WINDOW_WIDTH)) / 2,
+                                    (static_cast<int>(desktop.height) - static_cast<int>(WINDOW_HEIGHT)) / 2));
     const float width = static_cast<float>(WINDOW_WIDTH);
     const float height = static_cast<float>(WINDOW_HEIGHT);
     const float top = height - MARGIN - BUTTON_HEIGHT;
