@@ -39,8 +39,8 @@ TEST_F(Primitives, ClassesAndRegistration)
     {
         const char* name;
         sf::Color colour;
-    } builtIn[] = {{"", sf::Color::Red},           {"explosion", sf::Color::Blue}, {"region", sf::Color::Green},
-                   {"region-hl", sf::Color::Red}, {"red-line", sf::Color::Red},    {"blue-line", sf::Color::Blue}};
+    } builtIn[] = {{"", sf::Color::Red},          {"explosion", sf::Color::Blue}, {"region", sf::Color::Green},
+                   {"region-hl", sf::Color::Red}, {"red-line", sf::Color::Red},   {"blue-line", sf::Color::Blue}};
     for (const auto& c : builtIn) {
         EXPECT_EQ(drawer->GetClass(c.name)->mColor, c.colour) << c.name;
         EXPECT_FLOAT_EQ(drawer->GetClass(c.name)->mDefaultLifetime, 0.5f);
