@@ -9,6 +9,17 @@
 
 namespace TestSupport {
 
+namespace {
+// Set before any test runs, and inherited by the game when a test runs it: a private user directory, OpenAL's
+// silent driver and a fixed answer to the full-screen question.
+const bool environmentSet = [] {
+    setenv("XDG_DATA_HOME", BRANNOC_TEST_HOME, 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
+    return true;
+}();
+} // namespace
+
 static std::string Quote(const std::string& s)
 {
     std::string out = "'";
