@@ -51,9 +51,11 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
     }
     const std::string name = StringUtils::ConvertToString(words[1]);
     std::ifstream file;
-    if (FileUtils::IsFileExists(name))
+    // A zero character would cut the name short and open some other file than the one named.
+    const bool usableName = name.find('\0') == std::string::npos;
+    if (usableName && FileUtils::IsFileExists(name))
         file.open(name, std::ios::binary);
-    if (!file.is_open()) {
+    if (usableName && !file.is_open()) {
         const std::string path = SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION;
         if (FileUtils::IsFileExists(path))
             file.open(path, std::ios::binary);
@@ -76,8 +78,7 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
         commands->ParseCommand(StringUtils::ReinterpretFromUTF8(line));
     if (!wasRecording && commands->IsRecording()) {
         // Left open, the block would swallow every later line from any source, start-up and saves included.
-        console->Printf(L"WARNING: %ls ends inside a block opened with '['; the block is closed here",
-                        words[1].c_str());
+        console->Printf(L"WARNING: %ls ends inside a '[' block; the block is closed", words[1].c_str());
         commands->CloseRecording(CCommands::Variables());
     }
     --execDepth;

@@ -192,10 +192,12 @@ std::wstring Format(const std::wstring& format, const std::vector<SArgument>& ar
         SSpec spec;
         if (ParseSpec(format, percent, spec)) {
             const size_t index = spec.position > 0 ? static_cast<size_t>(spec.position - 1) : next;
+            // A conversion keeps its place in the caller's order even when it is refused, so that the ones after
+            // it still meet the values meant for them.
+            if (spec.position == 0 && next < arguments.size())
+                ++next;
             if (index < arguments.size() && Fits(spec.conversion, arguments[index].mKind)) {
                 out += FormatValue(spec, arguments[index]);
-                if (spec.position == 0)
-                    ++next;
                 pos = spec.end;
                 continue;
             }
