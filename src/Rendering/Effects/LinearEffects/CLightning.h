@@ -40,6 +40,12 @@ public:
     const std::list<line>& GetMainBolt() const { return mMainBolt; }
     const std::list<line>& GetSecondBolt() const { return mSecondBolt; }
     float GetAlpha() const { return mAlpha; }
+    void GetColor(float* r, float* g, float* b) const
+    {
+        *r = mR;
+        *g = mG;
+        *b = mB;
+    }
     const sf::Texture* GetTexture() const { return mTexture; }
 
     // How many halving passes and what first offset a bolt between points this far apart gets.

@@ -28,6 +28,12 @@ public:
     // The four corners of the beam in drawing order: target + h, source + h, source - h, target - h.
     void GetCorners(Vector2<float> corners[4]) const;
     float GetAlpha() const { return mAlpha; }
+    void GetColor(float* r, float* g, float* b) const
+    {
+        *r = mR;
+        *g = mG;
+        *b = mB;
+    }
     const sf::Texture* GetTexture() const { return mTexture; }
 
 private:
