@@ -298,10 +298,10 @@ def make_straight_lightning():
         u = (x + 0.5) / w
         v = (y + 0.5) / h * 2 - 1
         offset = 0.35 * (n.fbm(u * 12, 0.5, 2) - 0.5)
-        core = max(0.0, 1 - abs(v - offset) * 6)
-        glow = max(0.0, 1 - abs(v)) ** 2
+        core = max(0.0, 1 - abs(v - offset) * 3)
+        glow = max(0.0, 1 - abs(v)) ** 1.5
         ends = smoothstep(0.0, 0.04, u) * smoothstep(0.0, 0.04, 1 - u)
-        a = min(1.0, core + glow * 0.5) * ends
+        a = min(1.0, core + glow * 0.8) * ends
         return (0.85 + 0.15 * core, 0.9 + 0.1 * core, 1.0, a)
 
     write_png("data/effects/straight-lightning.png", w, h, image(w, h, fn))

@@ -45,6 +45,10 @@ void SetStates(const sf::Texture* texture)
     if (texture) {
         glEnable(GL_TEXTURE_2D);
         sf::Texture::bind(texture, sf::Texture::Normalized);
+        // Binding in normalised coordinates leaves the texture matrix as the last pixel-addressed drawing set it.
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
