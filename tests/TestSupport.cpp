@@ -52,6 +52,21 @@ RunResult RunBrannoc(const std::vector<std::string>& args, const std::string& st
     return result;
 }
 
+GameDir::GameDir() : mPath(MakeTempDir())
+{
+    namespace fs = boost::filesystem;
+    fs::create_directories(mPath + "/data/console");
+    for (fs::directory_iterator it(BRANNOC_SOURCE_DIR "/data"), end; it != end; ++it)
+        if (it->path().filename() != "console")
+            fs::create_symlink(it->path(), mPath + "/data/" + it->path().filename().string());
+}
+
+GameDir::~GameDir()
+{
+    boost::system::error_code ec;
+    boost::filesystem::remove_all(mPath, ec);
+}
+
 std::string MakeTempDir()
 {
     auto path =
