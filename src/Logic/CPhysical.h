@@ -4,7 +4,7 @@
 // owns. Objects that keep a physical across steps (the camera trailing one) hold it through Memory::CSafePtr,
 // which turns null when the physical is destroyed.
 
-#include "Utils/Memory/CSafePtr.h"
+#include "Utils/Memory/CSafePtrable.h"
 #include "Utils/Vector2.h"
 
 #include <string>

@@ -62,7 +62,7 @@ void CCamera::TrailPhysical(CPhysical* physical, float time)
     if (!physical)
         return;
     mTask = TASK_TRAIL_PHYSICAL;
-    mTrailedPhysical = Memory::CSafePtr<CPhysical>(physical);
+    mTrailedPhysical = physical;
     mBlendTime = time;
 }
 
@@ -77,7 +77,7 @@ void CCamera::StopCamera()
 {
     mTask = TASK_NONE;
     mBlendTime = 0.f;
-    mTrailedPhysical = Memory::CSafePtr<CPhysical>();
+    mTrailedPhysical.Reset();
 }
 
 void CCamera::SetViewArea(float left, float top, float right, float bottom)
@@ -90,10 +90,15 @@ void CCamera::LoadSettings()
     CXml xml(SETTINGS_FILE, "root");
     if (xml.GetString(nullptr, "type") != "camera")
         return;
-    if (auto* zoom = xml.GetChild(nullptr, "zoom"))
-        mZoomExpression = xml.GetString(zoom, "");
-    else
-        mZoomExpression = xml.GetString(nullptr, "");
+    auto* zoom = xml.GetChild(nullptr, "zoom");
+    SetZoomExpression(xml.GetString(zoom ? zoom : xml.GetRootNode(), ""));
+}
+
+void CCamera::SetZoomExpression(const std::string& expression)
+{
+    mZoomExpression = expression;
+    // The evaluator is bound to the expression it was made with.
+    mParser.reset();
 }
 
 void CCamera::UpdateSettings()
@@ -142,7 +147,7 @@ Vector2<float> CCamera::GetTarget() const
     case TASK_GO_TO:
         return mTargetPoint;
     case TASK_TRAIL_PHYSICAL:
-        return mTrailedPhysical.mPtr ? mTrailedPhysical.mPtr->GetPosition() : mPosition / TILE_SIZE;
+        return mTrailedPhysical.Get() ? mTrailedPhysical.Get()->GetPosition() : mPosition / TILE_SIZE;
     case TASK_TRAIL_PLAYERS: {
         CPlayerManager* players = CPlayerManager::GetSingleton();
         Vector2<float> sum;
@@ -162,7 +167,7 @@ Vector2<float> CCamera::GetTarget() const
 void CCamera::Update(float dt)
 {
     // The trailed physical has died: stay where the camera is rather than follow a dead object.
-    if (mTask == TASK_TRAIL_PHYSICAL && !mTrailedPhysical.mPtr)
+    if (mTask == TASK_TRAIL_PHYSICAL && !mTrailedPhysical.Get())
         StopCamera();
     const Vector2<float> target = GetTarget();
     Vector2<float> next = target;

@@ -62,7 +62,8 @@ public:
     void SetZoom(float zoom);
     float GetZoom() const { return mZoom; }
     const std::string& GetZoomExpression() const { return mZoomExpression; }
-    void SetZoomExpression(const std::string& expression) { mZoomExpression = expression; }
+    // A new expression for the next UpdateSettings.
+    void SetZoomExpression(const std::string& expression);
 
     void Update(float dt);
     // Moves the centre to a point in tiles, kept inside the map; nothing without a map.
@@ -74,7 +75,7 @@ public:
     Vector2<float> GetPositionInGame() const { return mPosition / TILE_SIZE; }
     int GetCameraTask() const { return mTask; }
     float GetBlendTime() const { return mBlendTime; }
-    CPhysical* GetTrailedPhysical() const { return mTrailedPhysical.mPtr; }
+    CPhysical* GetTrailedPhysical() const { return mTrailedPhysical.Get(); }
     Vector2<float> GetViewTopLeft() const;
     Rect<float> GetViewRectInGame() const;
     // Where a tile position lies in the view, in percent of its width and height, each clamped to 0..100.

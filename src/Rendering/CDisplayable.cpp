@@ -13,6 +13,7 @@
 #include <cstdio>
 
 using System::Resource::CImage;
+using System::Resource::CImagePart;
 using System::Resource::CResourceManager;
 
 CDisplayable::CDisplayable()

@@ -20,10 +20,10 @@
 
 struct SAnimation;
 struct SAnimationState;
-struct CImagePart;
 
 namespace System::Resource {
 class CImage;
+class CImagePart;
 }
 
 class CDisplayable : public IDrawable
@@ -61,7 +61,7 @@ public:
     void SetStaticImage(const std::string& name, int index = -1, float inset = 0.f);
     void SetStaticImage(System::Resource::CImage* image, int index = -1, float inset = 0.f);
     void SetStaticImageFromAtlas(const std::string& atlasName, int index);
-    void SetStaticImageFromAtlas(CImagePart* part);
+    void SetStaticImageFromAtlas(System::Resource::CImagePart* part);
     // Image pixels; a running animation overrides it at the next draw.
     void SetSubRect(int left, int top, int right, int bottom);
     void SetSubRect(const Rect<int>& rect);
