@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "CTimeManipulator.h"
+#include "Commands/PostFxCommand.h"
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Utils/CClock.h"
@@ -37,6 +38,7 @@ const CCommands::SCommandPair MiscCommands[] = {
     {L"exec", "$MAN_EXEC", CommandExec}, {L"clean", "$MAN_CLEAN", CommandCleanConsole},
     {L"quit", "$MAN_QUIT", CommandQuit}, {L"clock-info", "$MAN_CLOCK_INFO", CommandGetClockInfo},
     {L"echo", "$MAN_ECHO", CommandEcho}, {L"time", "$MAN_TIME", CommandTime},
+    {L"toggle-fx", "$MAN_TOGGLE_FX", CommandPostFx},
     {nullptr, nullptr, nullptr},
 };
 
