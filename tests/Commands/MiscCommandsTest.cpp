@@ -65,6 +65,8 @@ TEST_F(MiscCommandsTest, ExecFindsTheNameFirstThenTheConsoleDirectory)
     std::remove("startup");
     EXPECT_EQ(Run(L"exec startup"), Lines{L"from-console-directory "});
     EXPECT_EQ(Run(L"exec scripts/other.console"), Lines{L"by-path "});
+    EXPECT_EQ(Run(std::wstring(L"exec scripts/other.console") + L'\0' + L"x"),
+              Lines{L"File not found. (scripts/other.console)"});
     // A directory of that name is not a script.
     TestSupport::WriteFile("dir/startup/x", "");
     EXPECT_EQ(Run(L"exec dir"), Lines{L"File not found. (dir)"});
