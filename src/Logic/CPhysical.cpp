@@ -1,10 +1,18 @@
 #include "Logic/CPhysical.h"
 
-#include "Rendering/CDrawableManager.h"
 #include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/Effects/CGraphicalEffects.h"
+#include "Rendering/Particles/CParticleManager.h"
 
 CPhysical::~CPhysical()
 {
+    // Effects and particle emitters keep plain pointers to the physicals they follow: let them go first. Neither
+    // manager is created just to be told.
+    if (CGraphicalEffects::msSingleton)
+        CGraphicalEffects::msSingleton->NoticePhysicalDestroyed(this);
+    if (part::CParticleManager::msSingleton)
+        part::CParticleManager::msSingleton->RemoveFromPhysical(this, 0);
     if (mDisplayable)
         CDrawableManager::GetSingleton()->DestroyDrawable(mDisplayable);
 }

@@ -1,0 +1,17 @@
+#include "Rendering/Particles/Affectors/CIncremental.h"
+
+#include "Rendering/Particles/CParticle.h"
+
+#include <algorithm>
+
+namespace part::affector {
+
+void CIncremental::Modify(CParticle& p, float dt)
+{
+    p.mPosition += (mVelocity + mGravity + mForce) * dt;
+    p.mLife = std::clamp(p.mLife - dt * mLife, -1.f, 1.f);
+    p.mRotation += dt * mRotation;
+    p.mSize += dt * mSize;
+}
+
+} // namespace part::affector

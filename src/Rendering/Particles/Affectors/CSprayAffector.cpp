@@ -1,0 +1,27 @@
+#include "Rendering/Particles/Affectors/CSprayAffector.h"
+
+#include "Rendering/Effects/EffectRandom.h"
+#include "Rendering/Particles/CParticle.h"
+
+#include <cmath>
+
+namespace part::affector {
+
+namespace {
+// The bounds are written in the particle file as thousandths of a pixel per step.
+constexpr double SPRAY_SCALE = 1000.0;
+// The direction is drawn in degrees' range but handed to sine and cosine as radians: the sprays were tuned
+// that way, and any angle spreads them all around anyway.
+constexpr float RANDOM_DIRECTION_RANGE = 360.f;
+} // namespace
+
+void CSprayAffector::Modify(CParticle& p, float dt)
+{
+    double a = mRandomDirection ? EffectRandom::Uniform(0.f, RANDOM_DIRECTION_RANGE) : p.mRotation;
+    double x = EffectRandom::Uniform(mMinX, mMaxX);
+    double y = EffectRandom::Uniform(mMinY, mMaxY);
+    p.mVelocity.x = static_cast<float>(x * std::sin(a) * SPRAY_SCALE * dt);
+    p.mVelocity.y = static_cast<float>(y * std::cos(a) * SPRAY_SCALE * dt);
+}
+
+} // namespace part::affector

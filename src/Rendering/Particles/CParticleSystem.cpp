@@ -1,0 +1,98 @@
+#include "Rendering/Particles/CParticleSystem.h"
+
+#include "Rendering/Particles/Affectors/CPointMass.h"
+#include "Rendering/Particles/CParticle.h"
+#include "Rendering/Particles/CParticlePool.h"
+#include "Rendering/Particles/CSpriteRenderer.h"
+#include "Rendering/Particles/Emitters/IEmiter.h"
+
+#include <cassert>
+
+namespace part {
+
+CParticleSystem::CParticleSystem(const SParticleSystemTemplate& params) : mParam(params) {}
+
+CParticleSystem::~CParticleSystem()
+{
+    Clean();
+    delete mEmiter;
+}
+
+void CParticleSystem::SetAffector(affector::IAffector* affector, bool owns)
+{
+    mParam.mAffector = affector;
+    mOwnsAffector = owns;
+}
+
+void CParticleSystem::Recreate(unsigned n)
+{
+    if (mParticles)
+        CParticlePool::GetSingleton()->Release(mParticles, mParam.mCount);
+    mParticles = CParticlePool::GetSingleton()->Allocate(n);
+    mParam.mCount = n;
+    mActive = 0;
+}
+
+void CParticleSystem::Clean()
+{
+    if (mParticles) {
+        CParticlePool::GetSingleton()->Release(mParticles, mParam.mCount);
+        mParticles = nullptr;
+    }
+    if (mOwnsAffector) {
+        delete mParam.mAffector;
+        mParam.mAffector = nullptr;
+        mOwnsAffector = false;
+    }
+}
+
+void CParticleSystem::AssignPhysical(const CPhysical* physical)
+{
+    if (mParam.mAffector && mParam.mAffector->AffectorName() == "PointMass")
+        static_cast<affector::CPointMass*>(mParam.mAffector)->AddPhysical(physical);
+}
+
+void CParticleSystem::Update(float dt)
+{
+    assert(mParticles && mEmiter && mParam.mAffector);
+    if (mState == State::SS_ALIVE) {
+        mAge += dt;
+        if (mAge > mDuration)
+            mState = State::SS_ENDING;
+        // The emitter still runs in the step in which the emission time ends.
+        mActive = mEmiter->Emit(mParticles, mActive, mParam.mCount, dt);
+    } else if (mState != State::SS_ENDING) {
+        return;
+    }
+
+    unsigned dead = 0;
+    for (unsigned i = 0; i < mParam.mCount; ++i) {
+        CParticle& p = mParticles[i];
+        if (p.mLife <= 0.f) {
+            ++dead;
+            continue;
+        }
+        p.mLife -= dt * p.mLifeDecay;
+        p.mPosition += p.mVelocity * dt;
+        p.mRotation += dt * p.mRotationSpeed;
+        p.mSize += dt * p.mSizeSpeed;
+        p.UpdateAlphaFromLife();
+        mParam.mAffector->Modify(p, dt);
+    }
+
+    // A system that can never emit again ends with its last particle too: one whose emitter was detached (or
+    // never placed) reports no slots in use, and one without slots never has any, yet both would otherwise stay
+    // in the manager's list for good.
+    if (dead == mParam.mCount && (mActive != 0 || mEmiter->IsDetached() || mState == State::SS_ENDING))
+        mState = State::SS_DEAD;
+}
+
+void CParticleSystem::Draw()
+{
+    assert(mParticles);
+    if (mState == State::SS_HIDDEN)
+        return;
+    renderer::CSpriteRenderer::GetSingleton()->Render(mParticles, mParam.mCount, mParam.mBlendMode);
+}
+
+} // namespace part

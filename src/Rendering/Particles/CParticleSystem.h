@@ -1,0 +1,59 @@
+#pragma once
+// A live particle system: a fixed array of particle slots, an emitter that fills and respawns them and an
+// affector that changes the living ones each step. Made from a template by the particle manager, which owns it,
+// steps it once per game step and draws it once per frame. It emits for its emission time, then lets its
+// particles live out and reports itself dead.
+
+#include "Rendering/Particles/IParticleSystem.h"
+#include "Rendering/Particles/SParticleSystemTemplate.h"
+
+namespace part {
+
+struct CParticle;
+
+class CParticleSystem : public IParticleSystem
+{
+public:
+    explicit CParticleSystem(const SParticleSystemTemplate& params);
+    ~CParticleSystem() override;
+    CParticleSystem(const CParticleSystem&) = delete;
+    CParticleSystem& operator=(const CParticleSystem&) = delete;
+
+    void Draw() override;
+    void Update(float dt) override;
+    State::SystemState GetState() override { return mState; }
+    void SetState(State::SystemState state) override { mState = state; }
+    unsigned TotalParticles() override { return mParam.mCount; }
+    unsigned AliveParticles() override { return mActive; }
+    void SetAffector(affector::IAffector* affector) override { SetAffector(affector, false); }
+    void SetEmiter(emiter::IEmiter* emiter) override { mEmiter = emiter; }
+    emiter::IEmiter* GetEmiter() override { return mEmiter; }
+    Rect<float> GetBoundingBox() override { return Rect<float>(); }
+    void SetDuration(float duration) override { mDuration = duration; }
+    float GetDuration() override { return mDuration; }
+    float GetSystemAge() override { return mAge; }
+    void ResetSystemAge() override { mAge = 0.f; }
+    void AssignPhysical(const CPhysical* physical) override;
+    std::uint64_t GetEffectHandle() override { return mParam.mHandle; }
+    virtual void SetAffector(affector::IAffector* affector, bool owns);
+
+    // Frees the slots and allocates n dead ones.
+    void Recreate(unsigned n);
+    // Frees the slots and, when the system owns it, the affector.
+    void Clean();
+
+    const CParticle* GetParticles() const { return mParticles; }
+    int GetBlendMode() const { return mParam.mBlendMode; }
+
+private:
+    SParticleSystemTemplate mParam;
+    emiter::IEmiter* mEmiter = nullptr;
+    CParticle* mParticles = nullptr;
+    bool mOwnsAffector = false;
+    State::SystemState mState = State::SS_ALIVE;
+    unsigned mActive = 0;
+    float mDuration = 0.f;
+    float mAge = 0.f;
+};
+
+} // namespace part

@@ -1,0 +1,56 @@
+#pragma once
+// Draws the particles of every system from one sheet of particle pictures. The sheet and the list of its
+// sub-rectangles (one per picture, addressed by index from the emitter templates) come from the particle-renderer
+// file named by the effects-system file. A particle is drawn as its sub-rectangle centred on its position, scaled
+// by its size, rotated and coloured; all living particles of one system go to the window as one vertex array in
+// the system's blend mode. A singleton created on first use by the effects set-up, the particle file's texture
+// check or the first system drawn; the image belongs to the resource registry.
+
+#include "Rendering/Particles/CParticle.h"
+#include "Utils/CSingleton.h"
+#include "Utils/Rect.h"
+
+#include <SFML/Graphics/BlendMode.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include <string>
+#include <vector>
+
+namespace sf {
+class Texture;
+}
+
+namespace part::renderer {
+
+class CSpriteRenderer : public CSingleton<CSpriteRenderer>
+{
+public:
+    CSpriteRenderer();
+
+    // Reads the particle-renderer file; false when its type is not "particle-renderer" (also when it cannot be
+    // read). A second file's sub-rectangles are appended after the first one's.
+    bool LoadConfiguration(const std::string& path);
+
+    // Draws the living slots in the given blend mode (the particle system template's values) into the game's
+    // window.
+    void Render(const CParticle* slots, unsigned count, int blendMode);
+
+    // Builds the vertices of the living slots without drawing them; Render uses it, tests and benchmarks read it.
+    const sf::VertexArray& BuildVertices(const CParticle* slots, unsigned count);
+
+    unsigned GetRectCount() const { return static_cast<unsigned>(mRects.size()); }
+    const std::vector<Rect<int>>& GetRects() const { return mRects; }
+    const sf::Texture* GetTexture() const { return mTexture; }
+
+    static sf::BlendMode ToSfBlendMode(int blendMode);
+
+private:
+    // The particle sheet, held by the resource registry; null when the image is missing (particles are then
+    // drawn as plain coloured rectangles).
+    const sf::Texture* mTexture = nullptr;
+    // Left, top, right, bottom in image pixels, in reading order.
+    std::vector<Rect<int>> mRects;
+    // Reused from frame to frame so that drawing allocates nothing once it has grown.
+    sf::VertexArray mVertices;
+};
+
+} // namespace part::renderer

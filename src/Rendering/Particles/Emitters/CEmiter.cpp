@@ -1,0 +1,133 @@
+#include "Rendering/Particles/Emitters/CEmiter.h"
+
+#include "Logic/CPhysical.h"
+#include "Rendering/Effects/EffectRandom.h"
+#include "Rendering/Particles/CParticle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace part::emiter {
+
+namespace {
+constexpr float PIXELS_PER_TILE = 64.f;
+// Each further slot of one call costs four times the accumulated time of the previous one, so a long step does
+// not flood the system with particles born at the same instant.
+constexpr float FIRST_STEP_FACTOR = 2.f;
+constexpr float STEP_FACTOR_GROWTH = 4.f;
+
+sf::Uint8 DrawChannel(sf::Uint8 min, sf::Uint8 max)
+{
+    if (min == max)
+        return min;
+    int span = static_cast<int>(max) - static_cast<int>(min);
+    if (span < 0)
+        span = -span;
+    return static_cast<sf::Uint8>(min + EffectRandom::Below(span));
+}
+} // namespace
+
+CEmiter::CEmiter(const SEmiterTemplate& tmpl, const Vector2<float>& position)
+    : mTemplate(tmpl), mPosition(position), mMode(MODE_FIXED)
+{
+}
+
+CEmiter::CEmiter(const SEmiterTemplate& tmpl) : mTemplate(tmpl), mMode(MODE_DETACHED) {}
+
+CEmiter::CEmiter(const SEmiterTemplate& tmpl, const CPhysical* physical)
+    : mTemplate(tmpl), mPhysical(physical), mMode(MODE_FOLLOW)
+{
+}
+
+void CEmiter::SetPosition(const Vector2<float>& position)
+{
+    mPosition = position;
+    mPhysical = nullptr;
+    mMode = MODE_FIXED;
+}
+
+void CEmiter::SetPhysical(const CPhysical* physical)
+{
+    mPhysical = physical;
+    mMode = physical ? MODE_FOLLOW : MODE_DETACHED;
+}
+
+void CEmiter::Detach()
+{
+    mPhysical = nullptr;
+    mMode = MODE_DETACHED;
+}
+
+unsigned CEmiter::Emit(CParticle* slots, unsigned active, unsigned total, float dt)
+{
+    if (mMode == MODE_DETACHED)
+        return 0;
+    if (mMode == MODE_FOLLOW) {
+        if (!mPhysical) {
+            mMode = MODE_DETACHED;
+            return 0;
+        }
+        mPosition = mPhysical->GetPosition();
+    }
+
+    if (active <= total) {
+        mAccumulator += dt;
+        // A non-positive speed would never drain the accumulator; the loader refuses it, and a speed set at run
+        // time to such a value simply stops new slots from coming into use.
+        if (mTemplate.mSpeed > 0.f) {
+            float k = FIRST_STEP_FACTOR;
+            while (mAccumulator > mTemplate.mSpeed) {
+                active = std::min(active + 1, total);
+                k *= STEP_FACTOR_GROWTH;
+                mAccumulator -= mTemplate.mSpeed * k;
+            }
+        }
+        if (mAccumulator < 0.f)
+            mAccumulator = 0.f;
+    }
+
+    float radius = EffectRandom::Uniform(mTemplate.mRadiusMin, mTemplate.mRadiusMax);
+    if (active == 0)
+        return 0;
+
+    for (unsigned i = 0; i < active; ++i) {
+        if (slots[i].mLife <= 0.f)
+            Respawn(slots[i], radius);
+    }
+    return active;
+}
+
+void CEmiter::Respawn(CParticle& p, float radius)
+{
+    const SEmiterTemplate& t = mTemplate;
+    if (t.mCircle) {
+        float a = EffectRandom::Uniform(t.mAngleMin, t.mAngleMax);
+        p.mPosition =
+            Vector2<float>(mPosition.x + std::sin(a) * radius, mPosition.y + std::cos(a) * radius) * PIXELS_PER_TILE;
+    } else {
+        p.mPosition = mPosition * PIXELS_PER_TILE;
+    }
+    p.mSize = EffectRandom::Uniform(t.mSizeMin, t.mSizeMax);
+    p.mRotation = EffectRandom::Uniform(t.mRotationMin, t.mRotationMax);
+    p.mLife = EffectRandom::Uniform(t.mLifeMin, t.mLifeMax);
+
+    p.mColor.b = DrawChannel(t.mColorMin.b, t.mColorMax.b);
+    p.mColor.g = DrawChannel(t.mColorMin.g, t.mColorMax.g);
+    p.mColor.r = DrawChannel(t.mColorMin.r, t.mColorMax.r);
+    p.UpdateAlphaFromLife();
+
+    if (t.mTextureStart == t.mTextureEnd)
+        p.mTexture = static_cast<unsigned>(t.mTextureStart);
+    else
+        p.mTexture = static_cast<unsigned>(t.mTextureStart + EffectRandom::Below(t.mTextureEnd - t.mTextureStart));
+
+    float vy = EffectRandom::Uniform(t.mModsMin.mForce.y, t.mModsMax.mForce.y);
+    float vx = EffectRandom::Uniform(t.mModsMin.mForce.x, t.mModsMax.mForce.x);
+    p.mVelocity = Vector2<float>(vx, vy);
+
+    p.mLifeDecay = EffectRandom::Uniform(t.mModsMin.mLife, t.mModsMax.mLife);
+    p.mRotationSpeed = EffectRandom::Uniform(t.mModsMin.mRotation, t.mModsMax.mRotation);
+    p.mSizeSpeed = EffectRandom::Uniform(t.mModsMin.mSize, t.mModsMax.mSize);
+}
+
+} // namespace part::emiter

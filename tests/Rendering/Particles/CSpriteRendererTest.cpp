@@ -1,0 +1,79 @@
+// The particle sprite renderer: its file, and where a particle's picture lands on screen.
+
+#include "Rendering/Particles/CParticle.h"
+#include "Rendering/Particles/CSpriteRenderer.h"
+#include "TestSupport.h"
+
+#include <SFML/Graphics/Texture.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string FIXTURES = BRANNOC_FIXTURES "/Rendering/Particles/";
+
+TEST(SpriteRenderer, SubRectanglesAccumulateOverFilesInReadingOrder)
+{
+    TestSupport::HeadlessGame();
+    part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(renderer->LoadConfiguration(FIXTURES + "renderer3.xml"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(renderer->GetTexture(), nullptr) << "a missing sheet still loads the file";
+    EXPECT_TRUE(renderer->LoadConfiguration(FIXTURES + "renderer2.xml"));
+    EXPECT_NE(renderer->GetTexture(), nullptr);
+
+    const std::vector<Rect<int>> expected = {
+        {0, 0, 32, 16}, {32, 0, 48, 16}, {48, 8, 48, 8}, {0, 32, 32, 64}, {32, 32, 64, 64}};
+    EXPECT_EQ(renderer->GetRects(), expected);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(renderer->LoadConfiguration(FIXTURES + "renderer-wrong-type.xml"));
+    EXPECT_FALSE(renderer->LoadConfiguration(FIXTURES + "no-such-file.xml"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(renderer->GetRectCount(), 5u) << "a refused file leaves the renderer as it was";
+}
+
+TEST(SpriteRenderer, ParticleIsItsPictureScaledRotatedAndCentred)
+{
+    TestSupport::HeadlessGame();
+    part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(renderer->LoadConfiguration(FIXTURES + "renderer3.xml"));
+    testing::internal::GetCapturedStderr();
+
+    part::CParticle slots[4];
+    slots[0].mLife = 1.f;
+    slots[0].mSize = 0.5f;
+    slots[0].mPosition = Vector2<float>(100.f, 50.f);
+    slots[0].mColor = sf::Color(10, 20, 30, 40);
+    slots[1].mLife = 0.f; // dead: not drawn
+    slots[2].mLife = 1.f;
+    slots[2].mTexture = 7; // no such picture: not drawn
+    slots[3].mLife = 0.5f;
+    slots[3].mTexture = 1;
+    slots[3].mRotation = 90.f;
+
+    const sf::VertexArray& v = renderer->BuildVertices(slots, 4);
+    ASSERT_EQ(v.getVertexCount(), 8u);
+    // 32 x 16 at size 0.5: 16 x 8 pixels around the position.
+    EXPECT_EQ(v[0].position, sf::Vector2f(92.f, 46.f));
+    EXPECT_EQ(v[2].position, sf::Vector2f(108.f, 54.f));
+    EXPECT_EQ(v[0].texCoords, sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(v[2].texCoords, sf::Vector2f(32.f, 16.f));
+    EXPECT_EQ(v[0].color, sf::Color(10, 20, 30, 40));
+    // A quarter turn counter-clockwise on screen: the picture's top-left corner goes to the bottom-left.
+    EXPECT_NEAR(v[4].position.x, -8.f, 1e-4f);
+    EXPECT_NEAR(v[4].position.y, 8.f, 1e-4f);
+    EXPECT_EQ(v[4].texCoords, sf::Vector2f(32.f, 0.f));
+}
+
+TEST(SpriteRenderer, BlendModesMapOntoTheWindowLibrary)
+{
+    using R = part::renderer::CSpriteRenderer;
+    EXPECT_EQ(R::ToSfBlendMode(0), sf::BlendAlpha);
+    EXPECT_EQ(R::ToSfBlendMode(1), sf::BlendAdd);
+    EXPECT_EQ(R::ToSfBlendMode(2), sf::BlendMultiply);
+    EXPECT_EQ(R::ToSfBlendMode(3), sf::BlendNone);
+}
+
+} // namespace
