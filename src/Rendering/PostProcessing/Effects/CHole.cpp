@@ -7,6 +7,7 @@
 #include "ResourceManager/CResourceManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
 
 namespace pfx::effect {
 
@@ -35,13 +36,18 @@ void CHole::Apply(PFX_TYPE::Type type, float step)
     sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
     if (!window)
         return;
-    // A screen sprite lives in pixels of the configured resolution: cover all of it.
+    // A screen sprite lives in pixels of the configured resolution. Scaled evenly to the longer side and
+    // centred, the image covers the whole screen and its opening stays round.
     sf::Sprite* sprite = mSprite->GetSFSprite();
     const sf::FloatRect bounds = sprite->getLocalBounds();
     const CGameOptions* options = CGameOptions::GetSingleton();
-    if (bounds.width > 0.f && bounds.height > 0.f)
-        sprite->setScale(static_cast<float>(options->mWidth) / bounds.width,
-                         static_cast<float>(options->mHeight) / bounds.height);
+    const float width = static_cast<float>(options->mWidth);
+    const float height = static_cast<float>(options->mHeight);
+    if (bounds.width > 0.f && bounds.height > 0.f) {
+        const float scale = std::max(width / bounds.width, height / bounds.height);
+        sprite->setScale(scale, scale);
+        sprite->setPosition((width - bounds.width * scale) / 2.f, (height - bounds.height * scale) / 2.f);
+    }
     mSprite->Draw(window);
 }
 
