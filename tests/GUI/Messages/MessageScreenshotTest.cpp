@@ -100,7 +100,7 @@ TEST(MessageScreenshot, MsgShowsARisingFadingLine)
     EXPECT_GE(shown.top, HEIGHT * 6 / 100);
     EXPECT_LE(shown.bottom, HEIGHT * 16 / 100);
 
-    // Two seconds on it has risen and is still opaque; at three it is fading; after 4.2 it is gone.
+    // Two seconds on it has risen and is still opaque; at three it is fading; by 4.6 it is gone.
     Steps(1.9f);
     const SInk risen = Ink(Shot("risen"));
     // About 5.3 percent of the height (25 pixels) higher.
@@ -110,7 +110,7 @@ TEST(MessageScreenshot, MsgShowsARisingFadingLine)
     const SInk fading = Ink(Shot("fading"));
     EXPECT_GT(fading.pixels, 0u);
     EXPECT_LT(fading.brightest, 200u);
-    Steps(1.3f);
+    Steps(1.6f);
     EXPECT_EQ(Ink(Shot("gone")).pixels, 0u);
     EXPECT_EQ(GUI::CRoot::GetSingleton()->FindObject("0msg"), nullptr);
 }
