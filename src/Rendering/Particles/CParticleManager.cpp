@@ -340,7 +340,13 @@ void CParticleManager::LoadParticleSystem(CXml& xml, Node* node)
                 affectorName.c_str(), name.c_str());
         affector = FindAffector(StringUtils::GetStringHash(FOO_AFFECTOR));
     }
-    const int count = xml.GetInt(node, "count");
+    int count = xml.GetInt(node, "count");
+    // Read as a slot count, a negative number would ask for billions of slots.
+    if (count < 0) {
+        fprintf(stderr, "WARNING: negative particle count %d (particle system - %s), it gets no particles\n", count,
+                name.c_str());
+        count = 0;
+    }
 
     auto emiter = mEmiterTemplates.find(StringUtils::GetStringHash(emiterName));
     if (emiter == mEmiterTemplates.end()) {
@@ -370,8 +376,7 @@ void CParticleManager::LoadParticleSystem(CXml& xml, Node* node)
         return;
     auto* tmpl = new SParticleSystemTemplate;
     tmpl->mAffector = affector;
-    // A negative count is no count at all.
-    tmpl->mCount = count > 0 ? static_cast<unsigned>(count) : 0;
+    tmpl->mCount = static_cast<unsigned>(count);
     tmpl->mEmiterTemplate = emiter->second;
     tmpl->mBlendMode = blendMode;
     tmpl->mHandle = key;

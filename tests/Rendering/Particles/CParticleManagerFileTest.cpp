@@ -69,6 +69,7 @@ TEST_F(ParticleFile, EveryBadEntryIsReportedOnceAndSkipped)
         "ERROR: Emiter zero-speed doesn't exist (particle system - refused-emiter)\nCritical error - skiping this "
         "particle system\n",
         "WARNING: incorrect blend mode (particle system - capital-add, assuming normal blend mode.",
+        "WARNING: negative particle count -3 (particle system - negative-count), it gets no particles\n",
     };
     for (const char* message : messages)
         EXPECT_EQ(Count(message), 1u) << message << "\n--- stderr:\n" << mErr;
@@ -187,6 +188,8 @@ TEST_F(ParticleFile, SystemTemplatesBlendModesAndFallbacks)
     }
     const part::SParticleSystemTemplate* add = mManager->FindSystemTemplate(H("add"));
     EXPECT_EQ(add->mCount, 4u) << "the second \"add\" is dropped";
+    ASSERT_NE(mManager->FindSystemTemplate(H("negative-count")), nullptr);
+    EXPECT_EQ(mManager->FindSystemTemplate(H("negative-count"))->mCount, 0u);
 
     const part::SParticleSystemTemplate* early = mManager->FindSystemTemplate(H("before-its-emiter"));
     ASSERT_NE(early, nullptr) << "systems are read after every emitter";

@@ -20,10 +20,10 @@ sf::Uint8 DrawChannel(sf::Uint8 min, sf::Uint8 max)
 {
     if (min == max)
         return min;
-    int span = static_cast<int>(max) - static_cast<int>(min);
-    if (span < 0)
-        span = -span;
-    return static_cast<sf::Uint8>(min + EffectRandom::Below(span));
+    // Bounds given the wrong way round still draw between them rather than past 255.
+    const int low = std::min<int>(min, max);
+    const int span = std::max<int>(min, max) - low;
+    return static_cast<sf::Uint8>(low + EffectRandom::Below(span));
 }
 } // namespace
 

@@ -1,0 +1,173 @@
+// Speed of the particles in a busy scene: 50 systems of 500 living particles each, stepped once per game step and
+// drawn once per frame, each system as one vertex array. For comparison, the same particles drawn with one sprite
+// draw call each. Drawing needs a display: run the benchmarks under xvfb-run from anywhere.
+
+#include "CGame.h"
+#include "Rendering/Particles/CParticle.h"
+#include "Rendering/Particles/CParticleManager.h"
+#include "Rendering/Particles/CParticleSystem.h"
+#include "Rendering/Particles/CSpriteRenderer.h"
+#include "Rendering/Particles/Emitters/CEmiter.h"
+#include "Utils/CSingletonCleaner.h"
+#include "Utils/StringUtils.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/OpenGL.hpp>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SYSTEMS = 50;
+constexpr unsigned PARTICLES = 500;
+constexpr float STEP = 0.025f;
+
+sf::RenderWindow* gWindow = nullptr;
+
+// The game's data lies beside this file's folder.
+void GoToRepository()
+{
+    std::string dir = __FILE__;
+    dir = dir.substr(0, dir.rfind('/'));
+    dir = dir.substr(0, dir.rfind('/'));
+    if (chdir(dir.c_str()) != 0)
+        perror("chdir");
+}
+
+// 50 systems, all 500 slots in use and alive for far longer than any run, spread over the 800 x 600 view.
+void Setup()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    GoToRepository();
+    new CSingletonCleaner;
+    CGame::dontLoadWindowHack = true;
+    CGame* game = CGame::GetSingleton();
+    gWindow = new sf::RenderWindow(sf::VideoMode(800, 600), "particles");
+    gWindow->setView(sf::View(sf::FloatRect(0.f, 0.f, 800.f, 600.f)));
+    game->SetRenderWindow(gWindow);
+    part::renderer::CSpriteRenderer::GetSingleton()->LoadConfiguration("data/effects/particles/renderer.xml");
+
+    // Long-lived particles filling 500 slots at about twenty a step, spread over 1.5 tiles around each emitter.
+    const char* file = "/tmp/brannoc-particles-bench.xml";
+    FILE* out = fopen(file, "w");
+    if (!out)
+        return;
+    fputs("<root type=\"particles\">\n"
+          "  <emiter name=\"dense\">\n"
+          "    <speed value=\"0.000000000000001\"/>\n"
+          "    <life min=\"1\" max=\"1\"/>\n"
+          "    <textures start=\"0\" end=\"12\"/>\n"
+          "    <rotation min=\"0\" max=\"360\"/>\n"
+          "    <size min=\"0.5\" max=\"1\"/>\n"
+          "    <circle ang-min=\"0\" ang-max=\"6.283\" radius-min=\"0\" radius-max=\"1.5\"/>\n"
+          "    <mods>\n"
+          "      <life min=\"0.0001\" max=\"0.0001\"/>\n"
+          "      <rotation min=\"-90\" max=\"90\"/>\n"
+          "      <force x-min=\"-5\" x-max=\"5\" y-min=\"-5\" y-max=\"5\"/>\n"
+          "    </mods>\n"
+          "  </emiter>\n"
+          "  <affector type=\"incremental\" name=\"drift\">\n"
+          "    <gravity x=\"0\" y=\"1\"/>\n"
+          "  </affector>\n"
+          "  <particlesystem name=\"dense\" affector=\"drift\" emiter=\"dense\" count=\"500\" blendmode=\"add\"/>\n"
+          "</root>\n",
+          out);
+    fclose(out);
+
+    part::CParticleManager* manager = part::CParticleManager::GetSingleton();
+    manager->LoadConfiguration(file);
+    remove(file);
+    for (int i = 0; i < SYSTEMS; ++i) {
+        manager->QuickAddParticleSystem(StringUtils::GetStringHash("dense"), 1e9f);
+        static_cast<part::emiter::CEmiter*>(manager->GetLastSystem()->GetEmiter())
+            ->SetPosition(Vector2<float>(1.5f + (i % 10) * 1.1f, 1.5f + (i / 10) * 1.6f));
+    }
+    for (int step = 0; step < 100; ++step)
+        manager->Update(STEP);
+    FILE* quiet = freopen("/dev/null", "w", stderr);
+    (void)quiet;
+}
+
+void CountAlive(benchmark::State& state)
+{
+    unsigned alive = 0;
+    for (part::CParticleSystem* system : part::CParticleManager::GetSingleton()->GetSystems())
+        for (unsigned i = 0; i < system->TotalParticles(); ++i)
+            alive += system->GetParticles()[i].mLife > 0.f ? 1 : 0;
+    state.counters["particles"] = alive;
+}
+
+} // namespace
+
+static void BM_Particles50x500Update(benchmark::State& state)
+{
+    Setup();
+    part::CParticleManager* manager = part::CParticleManager::GetSingleton();
+    for (auto _ : state)
+        manager->Update(STEP);
+    CountAlive(state);
+}
+BENCHMARK(BM_Particles50x500Update)->Unit(benchmark::kMicrosecond);
+
+static void BM_Particles50x500Draw(benchmark::State& state)
+{
+    Setup();
+    part::CParticleManager* manager = part::CParticleManager::GetSingleton();
+    gWindow->setActive(true);
+    for (auto _ : state) {
+        gWindow->clear();
+        manager->Draw(gWindow);
+        glFinish();
+    }
+    CountAlive(state);
+}
+BENCHMARK(BM_Particles50x500Draw)->Unit(benchmark::kMicrosecond);
+
+static void BM_Particles50x500BuildVerticesOnly(benchmark::State& state)
+{
+    Setup();
+    part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
+    const std::list<part::CParticleSystem*>& systems = part::CParticleManager::GetSingleton()->GetSystems();
+    for (auto _ : state)
+        for (part::CParticleSystem* system : systems)
+            benchmark::DoNotOptimize(renderer->BuildVertices(system->GetParticles(), system->TotalParticles()));
+}
+BENCHMARK(BM_Particles50x500BuildVerticesOnly)->Unit(benchmark::kMicrosecond);
+
+// The same particles, one sprite and one draw call each: what the vertex arrays are measured against.
+static void BM_Particles50x500DrawSpritePerParticle(benchmark::State& state)
+{
+    Setup();
+    part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
+    const std::list<part::CParticleSystem*>& systems = part::CParticleManager::GetSingleton()->GetSystems();
+    sf::Sprite sprite;
+    if (renderer->GetTexture())
+        sprite.setTexture(*renderer->GetTexture());
+    gWindow->setActive(true);
+    for (auto _ : state) {
+        gWindow->clear();
+        for (part::CParticleSystem* system : systems) {
+            const part::CParticle* p = system->GetParticles();
+            for (unsigned i = 0; i < system->TotalParticles(); ++i) {
+                if (p[i].mLife <= 0.f)
+                    continue;
+                const Rect<int>& r = renderer->GetRects()[p[i].mTexture];
+                sprite.setTextureRect(sf::IntRect(r.Left, r.Top, r.GetWidth(), r.GetHeight()));
+                sprite.setOrigin(r.GetWidth() / 2.f, r.GetHeight() / 2.f);
+                sprite.setScale(p[i].mSize, p[i].mSize);
+                sprite.setRotation(-p[i].mRotation);
+                sprite.setColor(p[i].mColor);
+                sprite.setPosition(p[i].mPosition.x, p[i].mPosition.y);
+                gWindow->draw(sprite, sf::BlendAdd);
+            }
+        }
+        glFinish();
+    }
+}
+BENCHMARK(BM_Particles50x500DrawSpritePerParticle)->Unit(benchmark::kMicrosecond);
