@@ -31,8 +31,53 @@ CTextArea::~CTextArea()
 void CTextArea::SetText(const std::wstring& text)
 {
     mText = text;
+    mTextChanged = true;
     if (mDrawnText)
         mDrawnText->GetSFString()->setString(sf::String(text));
+}
+
+void CTextArea::UpdateText()
+{
+    if (!mDrawnText)
+        return;
+    sf::Text* drawn = mDrawnText->GetSFString();
+    const float width = mInnerRect.GetWidth();
+    mTextChanged = false;
+    mWrappedWidth = width;
+    mWrappedSize = drawn->getCharacterSize();
+    mWrappedFont = drawn->getFont();
+    if (!drawn->getFont() || width <= 0.f) {
+        drawn->setString(sf::String(mText));
+        return;
+    }
+    // Break at the last blank before the character that overflows, or before that character when the line has
+    // no blank; the text's own line breaks stay.
+    sf::Text measure(*drawn);
+    std::wstring wrapped;
+    size_t lineStart = 0;
+    size_t lastBlank = std::wstring::npos;
+    for (wchar_t c : mText) {
+        wrapped += c;
+        if (c == L'\n') {
+            lineStart = wrapped.size();
+            lastBlank = std::wstring::npos;
+            continue;
+        }
+        if (c == L' ')
+            lastBlank = wrapped.size() - 1;
+        measure.setString(sf::String(wrapped.substr(lineStart)));
+        if (measure.getLocalBounds().width <= width || wrapped.size() - lineStart < 2)
+            continue;
+        if (lastBlank != std::wstring::npos) {
+            wrapped[lastBlank] = L'\n';
+            lineStart = lastBlank + 1;
+            lastBlank = std::wstring::npos;
+        } else {
+            wrapped.insert(wrapped.size() - 1, 1, L'\n');
+            lineStart = wrapped.size() - 1;
+        }
+    }
+    drawn->setString(sf::String(wrapped));
 }
 
 void CTextArea::SetFont(const std::string& fontPath, float size, guiUnit unit)
@@ -66,12 +111,17 @@ void CTextArea::UpdateSprites(float)
 {
     if (!mDrawnText)
         return;
-    mDrawnText->SetPosition(mInnerRect.Left, mInnerRect.Top);
+    // Percent layouts land a hair off whole pixels; the nearest pixel is the one meant.
+    mDrawnText->SetPosition(std::round(mInnerRect.Left), std::round(mInnerRect.Top));
     if (mFontUnit == UNIT_PERCENT && !mFontPath.empty()) {
         const float pixels = std::floor(mFontSize * mInnerRect.GetHeight());
         if (pixels >= 1.f && static_cast<unsigned>(pixels) != mDrawnText->GetFontSize())
             mDrawnText->SetFont(mFontPath, static_cast<unsigned>(pixels));
     }
+    const sf::Text* drawn = mDrawnText->GetSFString();
+    if (mTextChanged || mWrappedWidth != mInnerRect.GetWidth() || mWrappedSize != drawn->getCharacterSize() ||
+        mWrappedFont != drawn->getFont())
+        UpdateText();
 }
 
 } // namespace GUI

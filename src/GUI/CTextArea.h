@@ -22,7 +22,7 @@ public:
     CTextArea(const std::string& name, CGUIObject* parent, unsigned layer);
     ~CTextArea() override;
 
-    // Stored at once; the drawn text follows at once too, as this area does not wrap its text.
+    // Stored and shown at once; wrapped to the area's inner width at the next layout.
     void SetText(const std::wstring& text);
     const std::wstring& GetText() const { return mText; }
     // A pixel size is applied at once; a percent size at the next layout, from the area's inner height.
@@ -33,6 +33,8 @@ public:
 
     void SetVisible(bool visible, bool recursive = true) override;
     void UpdateSprites(float dt) override;
+    // Re-wraps the text to the inner width now.
+    void UpdateText();
 
     // The text as last set.
     std::wstring mText;
@@ -43,6 +45,11 @@ private:
     std::string mFontPath;
     float mFontSize = 0.f;
     guiUnit mFontUnit = UNIT_PIXEL;
+    // What the drawn text was last wrapped for; a change of any of them wraps it again.
+    float mWrappedWidth = -1.f;
+    unsigned mWrappedSize = 0;
+    const void* mWrappedFont = nullptr;
+    bool mTextChanged = true;
 };
 
 } // namespace GUI

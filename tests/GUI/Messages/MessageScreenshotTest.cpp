@@ -78,6 +78,8 @@ TEST(MessageScreenshot, MsgShowsARisingFadingLine)
     options->mWidth = WIDTH;
     options->mHeight = HEIGHT;
     game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(WIDTH, HEIGHT), "messages", sf::Style::None));
+    // Windows of other tests on the same X server must not take the focus away and pause the game.
+    game->mEventSource = [](Platform::Event&) { return false; };
     CLocalizator::GetSingleton()->LoadLanguage("en");
     CConsole::GetSingleton();
     CCommands* commands = CCommands::GetSingleton();
@@ -98,7 +100,8 @@ TEST(MessageScreenshot, MsgShowsARisingFadingLine)
     EXPECT_GE(shown.brightest, 250u);
     EXPECT_NEAR(shown.left, WIDTH / 4, 8);
     EXPECT_GE(shown.top, HEIGHT * 6 / 100);
-    EXPECT_LE(shown.bottom, HEIGHT * 16 / 100);
+    // Two lines at most: the area is 45 percent wide.
+    EXPECT_LE(shown.bottom, HEIGHT * 20 / 100);
 
     // Two seconds on it has risen and is still opaque; at three it is fading; by 4.6 it is gone.
     Steps(1.9f);
