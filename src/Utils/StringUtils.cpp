@@ -1,9 +1,265 @@
 #include "Utils/StringUtils.h"
 
+#include "Utils/CXml.h"
+
 namespace StringUtils {
+
+namespace {
+
+// Printable ASCII in code order, except that the space stands between Z and '['.
+std::wstring AsciiValidChars()
+{
+    std::wstring chars;
+    for (wchar_t c = L'!'; c <= L'Z'; ++c)
+        chars.push_back(c);
+    chars.push_back(L' ');
+    for (wchar_t c = L'['; c <= L'~'; ++c)
+        chars.push_back(c);
+    return chars;
+}
+
+constexpr const char* CHEAT_SHEET_PATH = "data/unicode-cheatsheet.xml";
+
+// The final term the hash adds to the mixed value.
+constexpr std::uint64_t HASH_FINAL_OFFSET = 0x10000000;
+
+inline std::uint64_t Pair(const unsigned char* b)
+{
+    return static_cast<std::uint64_t>(b[0]) + 256 * static_cast<std::uint64_t>(b[1]);
+}
+
+// A tail byte counts as signed: bytes from 0x80 subtract. Sign extension to 64 bits through the signed type.
+inline std::uint64_t Signed(unsigned char b)
+{
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(b)));
+}
+
+bool IsWhite(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
+}
+
+template <typename S> S Trim(const S& text)
+{
+    size_t first = 0;
+    while (first < text.size() && IsWhite(static_cast<wchar_t>(text[first])))
+        ++first;
+    size_t last = text.size();
+    while (last > first && IsWhite(static_cast<wchar_t>(text[last - 1])))
+        --last;
+    return text.substr(first, last - first);
+}
+
+} // namespace
+
+std::wstring ValidChars = AsciiValidChars();
+std::vector<STranslator> translators;
+
+std::uint64_t GetStringHash(const std::string& text)
+{
+    const size_t n = text.size();
+    if (n == 0)
+        return 0;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(text.data());
+    std::uint64_t h = n;
+
+    for (size_t groups = n / 4; groups > 0; --groups, b += 4) {
+        h += Pair(b);
+        const std::uint64_t t = (Pair(b + 2) << 11) ^ h;
+        h = (h << 16) ^ t;
+        h += h >> 11;
+    }
+
+    switch (n % 4) {
+    case 3:
+        h += Pair(b);
+        h ^= h << 16;
+        h ^= Signed(b[2]) << 18;
+        h += h >> 11;
+        break;
+    case 2:
+        h += Pair(b);
+        h ^= h << 11;
+        h += h >> 17;
+        break;
+    case 1:
+        h += Signed(b[0]);
+        h ^= h << 10;
+        h += h >> 1;
+        break;
+    default:
+        break;
+    }
+
+    h ^= h << 3;
+    h += h >> 5;
+    h ^= h << 4;
+    h += h >> 17;
+    h ^= h << 25;
+    return h + HASH_FINAL_OFFSET + (h >> 6);
+}
 
 void InitializeValidChars()
 {
+    // Built afresh so that a second call cannot list a letter twice.
+    ValidChars = AsciiValidChars();
+    translators.clear();
+
+    CXml xml(CHEAT_SHEET_PATH, "root");
+    for (CXml::Node* letter = xml.GetChild(nullptr, "letter"); letter; letter = xml.GetSibl(letter, "letter")) {
+        const std::string utf8 = xml.GetString(letter, "");
+        const int code = xml.GetInt(letter, "code", 0);
+        STranslator row;
+        row.mFirst = utf8.size() > 0 ? static_cast<signed char>(utf8[0]) : 0;
+        row.mSecond = utf8.size() > 1 ? static_cast<signed char>(utf8[1]) : 0;
+        row.mCode = code;
+        translators.push_back(row);
+        ValidChars.push_back(static_cast<wchar_t>(code));
+    }
+}
+
+std::wstring ReinterpretFromUTF8(std::string text)
+{
+    const size_t n = text.size();
+    std::wstring out;
+    out.reserve(n);
+    size_t i = 0;
+    while (i < n) {
+        bool translated = false;
+        if (i + 1 < n) {
+            const signed char first = static_cast<signed char>(text[i]);
+            const signed char second = static_cast<signed char>(text[i + 1]);
+            for (const STranslator& row : translators) {
+                if (row.mFirst == first && row.mSecond == second) {
+                    out.push_back(static_cast<wchar_t>(row.mCode));
+                    i += 2;
+                    translated = true;
+                    break;
+                }
+            }
+        }
+        if (!translated) {
+            out.push_back(static_cast<wchar_t>(static_cast<signed char>(text[i])));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string TrimWhiteSpaces(const std::string& text)
+{
+    return Trim(text);
+}
+
+std::wstring TrimWhiteSpacesW(const std::wstring& text)
+{
+    return Trim(text);
+}
+
+std::vector<std::string> Tokenize(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        // Searching from start + 1 lets a separator at the start of a piece belong to it.
+        const size_t found = text.find(separator, start + 1);
+        if (found == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, found - start));
+        start = found + 1;
+    }
+}
+
+void Exclude(const std::string& text, char separator, std::vector<std::string>& out)
+{
+    out.clear();
+    std::string piece;
+    for (const char c : text) {
+        if (c == separator && !piece.empty()) {
+            out.push_back(piece);
+            piece.clear();
+        } else {
+            piece.push_back(c);
+        }
+    }
+    if (!piece.empty())
+        out.push_back(piece);
+}
+
+std::wstring* WSplit(const std::wstring& text, wchar_t separator, int* count)
+{
+    int pieces = 1;
+    for (const wchar_t c : text)
+        if (c == separator)
+            ++pieces;
+    std::wstring* result = new std::wstring[pieces];
+    int index = 0;
+    for (const wchar_t c : text) {
+        if (c == separator)
+            ++index;
+        else
+            result[index].push_back(c);
+    }
+    if (count)
+        *count = pieces;
+    return result;
+}
+
+std::string ExtractParam(const std::string& text, const std::string& key, int words)
+{
+    const size_t found = text.find(key);
+    if (found == std::string::npos)
+        return std::string();
+    const size_t from = found + key.size();
+    if (words <= 0)
+        return TrimWhiteSpaces(text.substr(from));
+
+    size_t i = from;
+    for (int word = 0; word < words; ++word) {
+        while (i < text.size() && IsWhite(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i == text.size())
+            break;
+        while (i < text.size() && !IsWhite(static_cast<unsigned char>(text[i])))
+            ++i;
+    }
+    return TrimWhiteSpaces(text.substr(from, i - from));
+}
+
+std::string ToUpper(const std::string& text)
+{
+    std::string upper = text;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+std::string GenerateCode(const std::vector<char>& alphabet, int length, int number)
+{
+    if (alphabet.empty() || length <= 0)
+        return std::string();
+    const std::uint64_t base = alphabet.size();
+    // Numbers are never negative; unsigned keeps a stray one from indexing before the alphabet.
+    std::uint64_t rest = static_cast<unsigned int>(number);
+    std::string code;
+    code.reserve(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        code.push_back(alphabet[rest % base]);
+        rest /= base;
+    }
+    return code;
+}
+
+std::string ConvertToString(std::wstring text)
+{
+    std::string narrow;
+    narrow.reserve(text.size());
+    for (const wchar_t c : text)
+        narrow.push_back(static_cast<char>(static_cast<std::uint32_t>(c) & 0xFF));
+    return narrow;
 }
 
 } // namespace StringUtils

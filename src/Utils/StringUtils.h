@@ -1,12 +1,95 @@
 #pragma once
-// String utilities: the program's 64-bit string hash, the table of displayable characters, UTF-8 decoding,
-// trimming, splitting and conversions.
+// String utilities of the whole program: the 64-bit string hash that keys resources, archive entries and locale
+// texts (stored on disk, so exact to the bit), the set of displayable characters with the table that turns the
+// game's UTF-8 texts into wide characters (both read from "data/unicode-cheatsheet.xml" by the game object at
+// start-up), and small helpers for trimming, splitting, upper case, codes and number formatting. Free functions;
+// the only state is the two tables below, filled once and then read by fonts, the console and text loaders.
 
+#include <cstdint>
+#include <locale>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace StringUtils {
 
-// Loads the table of displayable characters from "data/unicode-cheatsheet.xml".
+// One row of the UTF-8 table: a two-byte sequence and the character it stands for.
+struct STranslator
+{
+    signed char mFirst;
+    signed char mSecond;
+    std::int32_t mCode;
+};
+
+// The characters the game can draw and the console accepts: printable ASCII, then the cheat sheet's letters.
+extern std::wstring ValidChars;
+// The cheat sheet's rows in file order; empty until InitializeValidChars.
+extern std::vector<STranslator> translators;
+
+// The hash of the string's bytes (SuperFastHash carried out in 64-bit arithmetic). The empty string hashes to 0.
+std::uint64_t GetStringHash(const std::string& text);
+
+// Loads the table of displayable characters from "data/unicode-cheatsheet.xml" (the mod's copy first).
 void InitializeValidChars();
+
+// Every two-byte sequence listed in the cheat sheet becomes its character; any other byte becomes one character
+// of its signed value, so stray high bytes give negative codes that no font draws.
+std::wstring ReinterpretFromUTF8(std::string text);
+
+// Without leading and trailing spaces, tabs, line feeds and carriage returns.
+std::string TrimWhiteSpaces(const std::string& text);
+std::wstring TrimWhiteSpacesW(const std::wstring& text);
+
+// Pieces between separators; a separator right at the start of a piece belongs to that piece, and a trailing
+// separator leaves an empty last piece. The empty text is one empty piece.
+std::vector<std::string> Tokenize(const std::string& text, char separator);
+
+// Pieces between separators into out (cleared first); a separator that would start a piece belongs to it, and
+// no empty piece is ever produced.
+void Exclude(const std::string& text, char separator, std::vector<std::string>& out);
+
+// Pieces between separators, empty ones kept: an array of exactly (separators + 1) strings that the caller frees
+// with delete[]. The count goes to *count when count is not null.
+std::wstring* WSplit(const std::wstring& text, wchar_t separator, int* count);
+
+// The text after the first occurrence of key, trimmed: all of it when words is 0, otherwise up to the end of the
+// given number of white-space-separated words. Empty when the key does not occur.
+std::string ExtractParam(const std::string& text, const std::string& key, int words);
+
+// Only the letters a to z change; every other byte, including UTF-8 bytes, is copied as it is.
+std::string ToUpper(const std::string& text);
+
+// The number written in the alphabet's digits, least significant first, on exactly length characters.
+std::string GenerateCode(const std::vector<char>& alphabet, int length, int number);
+
+// One byte per character: the low 8 bits of each code.
+std::string ConvertToString(std::wstring text);
+
+// Default stream formatting in the classic locale: the texts are written to files and scripts.
+template <typename T> std::string ToString(const T& value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+template <typename T> std::wstring ToWString(T value)
+{
+    std::wostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+// The longest number prefix after leading white space; a value-initialised T when there is none.
+template <typename T> T Parse(const std::wstring& text)
+{
+    std::wistringstream in(text);
+    in.imbue(std::locale::classic());
+    T value{};
+    in >> value;
+    return in.fail() ? T{} : value;
+}
 
 } // namespace StringUtils

@@ -1,0 +1,256 @@
+#include "Utils/CXml.h"
+
+#include "CGameOptions.h"
+#include "Logic/Stats/EAspect.h"
+#include "Utils/FileUtils.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+// Declaration nodes kept, everything else at the parser's defaults; stored files rely on exactly this.
+constexpr int PARSE_FLAGS = rapidxml::parse_declaration_node;
+static_assert(PARSE_FLAGS == 32);
+
+const char* SkipPast(const char* p, const char* end, const char* marker)
+{
+    const size_t len = strlen(marker);
+    for (; p + len <= end; ++p)
+        if (memcmp(p, marker, len) == 0)
+            return p + len;
+    return end;
+}
+
+// The deepest element nesting of the text, following the parser's own tokenising closely enough never to count
+// less than it will recurse: comments, CDATA, processing instructions and doctypes open no element, a closing
+// tag closes one, a tag ending in "/>" opens none, and a '>' inside a quoted attribute value ends nothing.
+// Stops counting once the limit is passed.
+int NestingDepth(const char* p, const char* end, int limit)
+{
+    int depth = 0;
+    int deepest = 0;
+    while (p < end) {
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        const char* tag = p + 1;
+        if (tag < end && (*tag == '!' || *tag == '?')) {
+            if (end - tag >= 3 && memcmp(tag, "!--", 3) == 0)
+                p = SkipPast(tag, end, "-->");
+            else if (end - tag >= 8 && memcmp(tag, "![CDATA[", 8) == 0)
+                p = SkipPast(tag, end, "]]>");
+            else if (*tag == '?')
+                p = SkipPast(tag, end, "?>");
+            else
+                p = SkipPast(tag, end, ">");
+            continue;
+        }
+        if (tag < end && *tag == '/') {
+            if (depth > 0)
+                --depth;
+            p = SkipPast(tag, end, ">");
+            continue;
+        }
+        // An element's start tag: find its end, skipping quoted attribute values.
+        const char* q = tag;
+        char previous = 0;
+        bool selfClosing = false;
+        while (q < end && *q != '>') {
+            if ((*q == '"' || *q == '\'') && previous == '=') {
+                const char quote = *q++;
+                while (q < end && *q != quote)
+                    ++q;
+                if (q < end)
+                    ++q;
+                previous = quote;
+                continue;
+            }
+            if (*q != ' ' && *q != '\t' && *q != '\n' && *q != '\r')
+                previous = *q;
+            ++q;
+        }
+        selfClosing = q < end && q > tag && q[-1] == '/';
+        if (!selfClosing) {
+            ++depth;
+            if (depth > deepest) {
+                deepest = depth;
+                if (deepest > limit)
+                    return deepest;
+            }
+        }
+        p = q < end ? q + 1 : end;
+    }
+    return deepest;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<char>* bytes)
+{
+    if (!FileUtils::IsFileExists(path))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad())
+        return false;
+    const std::string text = content.str();
+    bytes->assign(text.begin(), text.end());
+    bytes->push_back('\0');
+    return true;
+}
+
+template <typename T> bool ReadNumber(const std::string& text, T* value)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    T read{};
+    in >> read;
+    if (in.fail())
+        return false;
+    *value = read;
+    return true;
+}
+
+} // namespace
+
+CXml::CXml(std::string path, std::string rootName) : mPath(std::move(path))
+{
+    std::string chosen = CGameOptions::mModDir + mPath;
+    if (!FileUtils::IsFileExists(chosen))
+        chosen = mPath;
+
+    if (!ReadWholeFile(chosen, &mFile)) {
+        fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), ("cannot open file " + chosen).c_str());
+        return;
+    }
+
+    const char* text = mFile.data();
+    const char* end = text + mFile.size() - 1;
+    if (NestingDepth(text, end, MAX_NESTING_DEPTH) > MAX_NESTING_DEPTH) {
+        fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(),
+                ("elements nested deeper than " + std::to_string(MAX_NESTING_DEPTH) + " levels").c_str());
+        mFile.clear();
+        return;
+    }
+
+    try {
+        mDocument.parse<PARSE_FLAGS>(mFile.data());
+        mRoot = mDocument.first_node(rootName.c_str());
+    } catch (const rapidxml::parse_error& e) {
+        fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), e.what());
+        mDocument.clear();
+        mRoot = nullptr;
+    } catch (const std::exception& e) {
+        fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), e.what());
+        mDocument.clear();
+        mRoot = nullptr;
+    }
+}
+
+CXml::~CXml() = default;
+
+CXml::Node* CXml::GetChild(Node* node, const std::string& name) const
+{
+    if (!node)
+        node = mRoot;
+    return node ? node->first_node(name.c_str()) : nullptr;
+}
+
+CXml::Node* CXml::GetSibl(Node* node, const std::string& name) const
+{
+    return node ? node->next_sibling(name.c_str()) : nullptr;
+}
+
+bool CXml::FindText(Node* node, const std::string& attribute, std::string* text) const
+{
+    if (!node)
+        node = mRoot;
+    if (!node)
+        return false;
+    if (attribute.empty()) {
+        const Node* child = node->first_node();
+        if (!child)
+            return false;
+        text->assign(child->value(), child->value_size());
+        return true;
+    }
+    const rapidxml::xml_attribute<char>* attr = node->first_attribute(attribute.c_str());
+    if (!attr)
+        return false;
+    text->assign(attr->value(), attr->value_size());
+    return true;
+}
+
+std::string CXml::GetString(Node* node, const std::string& attribute) const
+{
+    std::string text;
+    FindText(node, attribute, &text);
+    return text;
+}
+
+int CXml::GetInt(Node* node, const std::string& attribute, int def) const
+{
+    std::string text;
+    int value = def;
+    if (FindText(node, attribute, &text))
+        ReadNumber(text, &value);
+    return value;
+}
+
+float CXml::GetFloat(Node* node, const std::string& attribute, float def) const
+{
+    std::string text;
+    float value = def;
+    if (FindText(node, attribute, &text))
+        ReadNumber(text, &value);
+    return value;
+}
+
+int CXml::GetAspect(Node* node, const std::string& attribute) const
+{
+    const std::string text = GetString(node, attribute);
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (const char c : text)
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return parseAspect(wide);
+}
+
+CXml::Node* CXml::ChildOrRoot(const std::string& child) const
+{
+    if (!mRoot)
+        return nullptr;
+    Node* node = mRoot->first_node(child.c_str());
+    return node ? node : mRoot;
+}
+
+std::string CXml::GetString(const std::string& child, const std::string& attribute) const
+{
+    Node* node = ChildOrRoot(child);
+    return node ? GetString(node, attribute) : std::string();
+}
+
+int CXml::GetInt(const std::string& child, const std::string& attribute, int def) const
+{
+    Node* node = ChildOrRoot(child);
+    return node ? GetInt(node, attribute, def) : def;
+}
+
+float CXml::GetFloat(const std::string& child, const std::string& attribute, float def) const
+{
+    Node* node = ChildOrRoot(child);
+    return node ? GetFloat(node, attribute, def) : def;
+}
+
+int CXml::GetAspect(const std::string& child, const std::string& attribute) const
+{
+    Node* node = ChildOrRoot(child);
+    return node ? GetAspect(node, attribute) : 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// CXml: the read-only XML document through which every XML data file of the game is read (options, sounds,
+// locale texts, maps, templates, abilities, effects, quests, dialogs, the cheat sheet, ...). A loader builds one
+// on the stack from a path and the expected root element, reads what it needs through the getters, each with a
+// default, and lets it go. The mod directory is tried before the game's own data. Nothing throws out of it: a
+// missing, malformed or absurdly deep file prints one message and leaves an empty document whose getters all
+// return their defaults.
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <string>
+#include <vector>
+
+class CXml
+{
+public:
+    using Node = rapidxml::xml_node<char>;
+
+    CXml(std::string path, std::string rootName);
+    ~CXml();
+    CXml(const CXml&) = delete;
+    CXml& operator=(const CXml&) = delete;
+
+    // The root element, or null when the file could not be read or parsed or has no such top-level element.
+    Node* GetRootNode() const { return mRoot; }
+
+    // A null node means the root element. Nodes stay valid while this document lives.
+    Node* GetChild(Node* node, const std::string& name) const;
+    Node* GetSibl(Node* node, const std::string& name) const;
+
+    // An empty attribute name reads the value of the node's first child node, i.e. an element's text.
+    std::string GetString(Node* node, const std::string& attribute) const;
+    int GetInt(Node* node, const std::string& attribute, int def = 0) const;
+    float GetFloat(Node* node, const std::string& attribute, float def = 0.f) const;
+    int GetAspect(Node* node, const std::string& attribute) const;
+
+    // The same, read from the root's first child of the given name, or from the root itself when it has no such
+    // child.
+    std::string GetString(const std::string& child, const std::string& attribute) const;
+    int GetInt(const std::string& child, const std::string& attribute, int def = 0) const;
+    float GetFloat(const std::string& child, const std::string& attribute, float def = 0.f) const;
+    int GetAspect(const std::string& child, const std::string& attribute) const;
+
+    // Deeper files are refused before parsing: the parser recurses once per level and would overflow the stack.
+    static constexpr int MAX_NESTING_DEPTH = 2000;
+
+private:
+    Node* ChildOrRoot(const std::string& child) const;
+    // The attribute's text (or the first child's value for an empty name); false when there is none.
+    bool FindText(Node* node, const std::string& attribute, std::string* text) const;
+
+    rapidxml::xml_document<char> mDocument;
+    std::string mPath;
+    // The file's bytes and a terminating zero; the parser works in place, so this lives as long as the document.
+    std::vector<char> mFile;
+    Node* mRoot = nullptr;
+};

@@ -1,0 +1,168 @@
+#include "CGameOptions.h"
+#include "TestSupport.h"
+#include "Utils/CXml.h"
+
+#include <string>
+
+namespace {
+
+const std::string FIXTURES = BRANNOC_FIXTURES "/Utils/";
+
+std::string Nested(int depth)
+{
+    std::string text = "<root>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a x=\"/>\">";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</root>";
+}
+
+} // namespace
+
+TEST(CXmlTest, ReadsAttributesTextAndSiblings)
+{
+    for (const char* file : {"camera.xml", "camera-bom.xml"}) {
+        SCOPED_TRACE(file);
+        testing::internal::CaptureStderr();
+        CXml xml(FIXTURES + file, "camera");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_NE(xml.GetRootNode(), nullptr);
+        EXPECT_EQ(xml.GetString(nullptr, "name"), "main");
+        EXPECT_EQ(xml.GetString(nullptr, "missing"), "");
+        EXPECT_EQ(xml.GetString(xml.GetChild(nullptr, "text"), ""), "Hello & bye");
+        EXPECT_EQ(xml.GetString(xml.GetChild(nullptr, "empty"), ""), "");
+        EXPECT_EQ(xml.GetAspect(nullptr, "aspect"), 32);
+        EXPECT_EQ(xml.GetAspect(nullptr, "missing"), 0);
+
+        CXml::Node* item = xml.GetChild(nullptr, "item");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(xml.GetInt(item, "id", 0), 1);
+        item = xml.GetSibl(item, "item");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(xml.GetInt(item, "id", 0), 2);
+        EXPECT_EQ(xml.GetSibl(item, "item"), nullptr);
+        EXPECT_EQ(xml.GetSibl(nullptr, "item"), nullptr);
+        EXPECT_EQ(xml.GetChild(nullptr, "Item"), nullptr);
+        // Closing tags are not matched against their opening tags: stored files rely on it.
+        EXPECT_NE(xml.GetChild(xml.GetChild(nullptr, "loose"), "open"), nullptr);
+    }
+}
+
+TEST(CXmlTest, NumbersTakeTheLongestPrefixOrTheDefault)
+{
+    CXml xml(FIXTURES + "camera.xml", "camera");
+    CXml::Node* limits = xml.GetChild(nullptr, "limits");
+    ASSERT_NE(limits, nullptr);
+    const struct
+    {
+        const char* attribute;
+        int asInt;
+        float asFloat;
+    } cases[] = {
+        {"min", 7, 7.f},    {"max", 12, 12.f}, {"letter", -1, -1.f}, {"big", -1, 99999999999.f},
+        {"ratio", 2, 2.5f}, {"neg", -3, -3.f}, {"empty", -1, -1.f},  {"missing", -1, -1.f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(xml.GetInt(limits, c.attribute, -1), c.asInt) << c.attribute;
+        EXPECT_FLOAT_EQ(xml.GetFloat(limits, c.attribute, -1.f), c.asFloat) << c.attribute;
+    }
+}
+
+TEST(CXmlTest, ByChildNameFallsBackToTheRootOnlyWhenTheChildIsMissing)
+{
+    CXml xml(FIXTURES + "camera.xml", "camera");
+    // No child "view": the root's own attribute is read.
+    EXPECT_FLOAT_EQ(xml.GetFloat("view", "zoom", 0.f), 2.f);
+    EXPECT_EQ(xml.GetString("view", "name"), "main");
+    EXPECT_EQ(xml.GetAspect("view", "aspect"), 32);
+    // The child exists but lacks the attribute: the default, not the root's value.
+    EXPECT_FLOAT_EQ(xml.GetFloat("limits", "zoom", 5.f), 5.f);
+    EXPECT_EQ(xml.GetInt("limits", "min", 0), 7);
+    // Only the first child of the name is consulted.
+    EXPECT_EQ(xml.GetString("item", "extra"), "");
+    EXPECT_EQ(xml.GetInt("item", "id", 0), 1);
+}
+
+TEST(CXmlTest, WrongRootNameGivesAnEmptyDocument)
+{
+    testing::internal::CaptureStderr();
+    CXml xml(FIXTURES + "camera.xml", "Camera");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(xml.GetRootNode(), nullptr);
+    EXPECT_EQ(xml.GetChild(nullptr, "item"), nullptr);
+    EXPECT_EQ(xml.GetString(nullptr, "name"), "");
+    EXPECT_EQ(xml.GetInt(nullptr, "zoom", 9), 9);
+    EXPECT_FLOAT_EQ(xml.GetFloat("view", "zoom", 3.f), 3.f);
+    EXPECT_EQ(xml.GetString("view", "name"), "");
+    EXPECT_EQ(xml.GetAspect("view", "aspect"), 0);
+}
+
+TEST(CXmlTest, BrokenFilesPrintOneMessageAndGiveDefaults)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    TestSupport::WriteFile(dir + "/deep.xml", Nested(100000));
+    TestSupport::WriteFile(dir + "/empty.xml", "");
+    TestSupport::WriteFile(dir + "/text.xml", "no markup at all");
+    TestSupport::WriteFile(dir + "/unclosed.xml", "<root a=\"1\"><b>");
+    const struct
+    {
+        std::string path, error;
+    } cases[] = {
+        {dir + "/missing.xml", "cannot open file " + dir + "/missing.xml"},
+        {dir, "cannot open file " + dir},
+        {dir + "/deep.xml", "elements nested deeper than 2000 levels"},
+        {FIXTURES + "malformed.xml", ""},
+        {dir + "/text.xml", ""},
+        {dir + "/unclosed.xml", ""},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        CXml xml(c.path, "root");
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string prefix = "ERROR while reading file " + c.path + ": ";
+        EXPECT_EQ(err.substr(0, prefix.size()), prefix) << err;
+        if (!c.error.empty()) {
+            EXPECT_EQ(err, prefix + c.error + "\n");
+        }
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+        EXPECT_EQ(xml.GetRootNode(), nullptr) << c.path;
+        EXPECT_EQ(xml.GetInt("a", "b", 4), 4);
+    }
+    // The parser takes an empty file for a document without elements: no root, and nothing to report.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CXml(dir + "/empty.xml", "root").GetRootNode(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(CXmlTest, DeepButReasonableNestingStillParses)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    TestSupport::WriteFile(dir + "/deep.xml", Nested(CXml::MAX_NESTING_DEPTH - 1));
+    // Self-closing tags, comments and CDATA open nothing, whatever they contain.
+    std::string flat = "<root>";
+    for (int i = 0; i < 3 * CXml::MAX_NESTING_DEPTH; ++i)
+        flat += "<a x='>'/><!-- <b> --><![CDATA[<c>]]><?pi <d>?>";
+    TestSupport::WriteFile(dir + "/flat.xml", flat + "</root>");
+    for (const char* file : {"/deep.xml", "/flat.xml"}) {
+        testing::internal::CaptureStderr();
+        CXml xml(dir + file, "root");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << file;
+        ASSERT_NE(xml.GetRootNode(), nullptr) << file;
+        EXPECT_EQ(xml.GetString("a", "x"), std::string(file) == "/deep.xml" ? "/>" : ">");
+    }
+}
+
+TEST(CXmlTest, ModDirectoryIsTriedFirst)
+{
+    const std::string game = TestSupport::MakeTempDir();
+    const std::string mod = TestSupport::MakeTempDir() + "/";
+    TestSupport::WriteFile(game + "/data/a.xml", "<root from=\"game\"/>");
+    TestSupport::WriteFile(game + "/data/b.xml", "<root from=\"game\"/>");
+    TestSupport::WriteFile(mod + game + "/data/a.xml", "<root from=\"mod\"/>");
+    CGameOptions::mModDir = mod;
+    EXPECT_EQ(CXml(game + "/data/a.xml", "root").GetString(nullptr, "from"), "mod");
+    EXPECT_EQ(CXml(game + "/data/b.xml", "root").GetString(nullptr, "from"), "game");
+    CGameOptions::mModDir.clear();
+    EXPECT_EQ(CXml(game + "/data/a.xml", "root").GetString(nullptr, "from"), "game");
+}
