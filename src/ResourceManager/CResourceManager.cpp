@@ -1,9 +1,431 @@
 #include "ResourceManager/CResourceManager.h"
 
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Factory/CBulletTemplate.h"
+#include "Logic/Factory/CDoorTemplate.h"
+#include "Logic/Factory/CEnemyTemplate.h"
+#include "Logic/Factory/CHookTemplate.h"
+#include "Logic/Factory/CItemTemplate.h"
+#include "Logic/Factory/CLairTemplate.h"
+#include "Logic/Factory/CNPCTemplate.h"
+#include "Logic/Factory/CObstacleTemplate.h"
+#include "Logic/Factory/CPlayerTemplate.h"
+#include "Logic/Factory/CWallTemplate.h"
+#include "Map/CMap.h"
+#include "ResourceManager/CFont.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CImageAtlas.h"
+#include "ResourceManager/CMusic.h"
+#include "ResourceManager/CSound.h"
+#include "Utils/CXml.h"
+#include "Utils/StringUtils.h"
+
+#include <boost/filesystem.hpp>
+#include <cstdio>
+
 namespace System::Resource {
 
-void CResourceManager::ForceLoadAll(bool)
+CResourceManager::CResourceManager()
 {
+    fprintf(stderr, "CResourceManager::CResourceManager()\n");
+}
+
+CResourceManager::~CResourceManager()
+{
+    fprintf(stderr, "CResourceManager::~CResourceManager()\n");
+    Clear();
+}
+
+uint64_t CResourceManager::TakeId(Params& params)
+{
+    const std::string& name = params["name"];
+    if (name.empty())
+        return mResourceEnumerator++;
+    return StringUtils::GetStringHash(name);
+}
+
+uint64_t CResourceManager::Register(IResource* resource, uint64_t id, Params& params, int gid)
+{
+    resource->mGid = gid;
+    if (!resource->Load(params)) {
+        resource->Drop();
+        return 0;
+    }
+    mResources[id] = resource;
+    mLoadedNames.push_back(params["name"]);
+    return id;
+}
+
+template <typename T> uint64_t CResourceManager::LoadResource(Params& params, int gid)
+{
+    const uint64_t id = TakeId(params);
+    if (mResources.count(id))
+        return id;
+    return Register(new T, id, params, gid);
+}
+
+template <> uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(Params& params, int gid)
+{
+    const uint64_t id = TakeId(params);
+    if (mResources.count(id))
+        return id;
+
+    const std::string name = params["name"];
+    std::string type;
+    {
+        CXml xml(name, "root");
+        type = xml.GetString(xml.GetRootNode(), "type");
+    }
+    CPhysicalTemplate* physicalTemplate = nullptr;
+    if (type == "lair")
+        physicalTemplate = new CLairTemplate;
+    else if (type == "enemy")
+        physicalTemplate = new CEnemyTemplate;
+    else if (type == "npc")
+        physicalTemplate = new CNPCTemplate;
+    else if (type == "bullet")
+        physicalTemplate = new CBulletTemplate;
+    else if (type == "wall")
+        physicalTemplate = new CWallTemplate;
+    else if (type == "player")
+        physicalTemplate = new CPlayerTemplate;
+    else if (type == "item")
+        physicalTemplate = new CItemTemplate;
+    else if (type == "door")
+        physicalTemplate = new CDoorTemplate;
+    else if (type == "obstacle")
+        physicalTemplate = new CObstacleTemplate;
+    else if (type == "hook")
+        physicalTemplate = new CHookTemplate;
+    // These lie among the templates but have loaders of their own.
+    else if (type == "ability-tree" || type == "trigger-effects" || type == "droplist")
+        return 0;
+
+    const uint64_t result = physicalTemplate ? Register(physicalTemplate, id, params, gid) : 0;
+    if (result == 0) {
+        fprintf(stderr, "ERROR: Resource %s not found\n", name.c_str());
+        ++mErrorCount;
+    }
+    return result;
+}
+
+template <typename T> uint64_t CResourceManager::LoadResource(const std::string& name, bool verbose, int gid)
+{
+    Params params;
+    params["name"] = name;
+    if (!verbose)
+        params["verbose"] = "no";
+    return LoadResource<T>(params, gid);
+}
+
+template <typename T> T* CResourceManager::GetResource(const std::string& name, bool verbose)
+{
+    const uint64_t id = StringUtils::GetStringHash(name);
+    if (!mResources.count(id) && LoadResource<T>(name, verbose, 0) == 0)
+        return nullptr;
+    return GetResource<T>(id);
+}
+
+template <typename T> T* CResourceManager::GetResource(uint64_t id)
+{
+    auto it = mResources.find(id);
+    // A name asked for as another kind than it was loaded as gives nothing rather than a mistyped object.
+    return it == mResources.end() ? nullptr : dynamic_cast<T*>(it->second);
+}
+
+#define BRANNOC_RESOURCE_KIND(T)                                                                                       \
+    template uint64_t CResourceManager::LoadResource<T>(Params&, int);                                                 \
+    template uint64_t CResourceManager::LoadResource<T>(const std::string&, bool, int);                                \
+    template T* CResourceManager::GetResource<T>(const std::string&, bool);                                            \
+    template T* CResourceManager::GetResource<T>(uint64_t);
+BRANNOC_RESOURCE_KIND(CImage)
+BRANNOC_RESOURCE_KIND(CImageAtlas)
+BRANNOC_RESOURCE_KIND(CFont)
+BRANNOC_RESOURCE_KIND(CSound)
+BRANNOC_RESOURCE_KIND(CMusic)
+BRANNOC_RESOURCE_KIND(CAbility)
+BRANNOC_RESOURCE_KIND(Map::CMap)
+template uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(const std::string&, bool, int);
+template CPhysicalTemplate* CResourceManager::GetResource<CPhysicalTemplate>(const std::string&, bool);
+template CPhysicalTemplate* CResourceManager::GetResource<CPhysicalTemplate>(uint64_t);
+#undef BRANNOC_RESOURCE_KIND
+
+CImage* CResourceManager::GetImage(const std::string& name)
+{
+    return GetResource<CImage>(name, true);
+}
+
+CImageAtlas* CResourceManager::GetAtlas(const std::string& name)
+{
+    return GetResource<CImageAtlas>(name, true);
+}
+
+CImageAtlas* CResourceManager::TryGetAtlas(const std::string& name)
+{
+    return GetResource<CImageAtlas>(name, false);
+}
+
+sf::Font* CResourceManager::GetFont(const std::string& name)
+{
+    return GetResource<CFont>(name, true);
+}
+
+CSound* CResourceManager::GetSound(const std::string& name)
+{
+    return GetResource<CSound>(name, true);
+}
+
+CMusic* CResourceManager::GetMusic(const std::string& name)
+{
+    return GetResource<CMusic>(name, true);
+}
+
+CAbility* CResourceManager::GetAbility(const std::string& name)
+{
+    return GetResource<CAbility>(name, true);
+}
+
+Map::CMap* CResourceManager::GetMap(const std::string& name)
+{
+    return GetResource<Map::CMap>(name, true);
+}
+
+CPhysicalTemplate* CResourceManager::GetPhysicalTemplate(const std::string& name)
+{
+    return GetResource<CPhysicalTemplate>(name, true);
+}
+
+CImagePart CResourceManager::GetImagePart(const std::string& name, int index)
+{
+    CImageAtlas* atlas = GetAtlas(name);
+    return atlas ? atlas->GetImage(index) : CImagePart();
+}
+
+CImage* CResourceManager::GetImage(uint64_t id)
+{
+    return GetResource<CImage>(id);
+}
+
+CImageAtlas* CResourceManager::GetAtlas(uint64_t id)
+{
+    return GetResource<CImageAtlas>(id);
+}
+
+sf::Font* CResourceManager::GetFont(uint64_t id)
+{
+    return GetResource<CFont>(id);
+}
+
+CSound* CResourceManager::GetSound(uint64_t id)
+{
+    return GetResource<CSound>(id);
+}
+
+CMusic* CResourceManager::GetMusic(uint64_t id)
+{
+    return GetResource<CMusic>(id);
+}
+
+CAbility* CResourceManager::GetAbility(uint64_t id)
+{
+    return GetResource<CAbility>(id);
+}
+
+Map::CMap* CResourceManager::GetMap(uint64_t id)
+{
+    return GetResource<Map::CMap>(id);
+}
+
+CPhysicalTemplate* CResourceManager::GetPhysicalTemplate(uint64_t id)
+{
+    return GetResource<CPhysicalTemplate>(id);
+}
+
+CImagePart CResourceManager::GetImagePart(uint64_t id, int index)
+{
+    CImageAtlas* atlas = GetAtlas(id);
+    return atlas ? atlas->GetImage(index) : CImagePart();
+}
+
+uint64_t CResourceManager::LoadImage(const std::string& name, int gid)
+{
+    return LoadResource<CImage>(name, false, gid);
+}
+
+uint64_t CResourceManager::LoadAtlas(const std::string& name, int gid)
+{
+    return LoadResource<CImageAtlas>(name, false, gid);
+}
+
+uint64_t CResourceManager::LoadFont(const std::string& name, int gid)
+{
+    return LoadResource<CFont>(name, false, gid);
+}
+
+uint64_t CResourceManager::LoadSound(const std::string& name, int gid)
+{
+    return LoadResource<CSound>(name, false, gid);
+}
+
+uint64_t CResourceManager::LoadMusic(const std::string& name, int gid)
+{
+    return LoadResource<CMusic>(name, false, gid);
+}
+
+uint64_t CResourceManager::LoadAbility(const std::string& name, int gid)
+{
+    return LoadResource<CAbility>(name, false, gid);
+}
+
+uint64_t CResourceManager::LoadMap(const std::string& name, int gid)
+{
+    return LoadResource<Map::CMap>(name, false, gid);
+}
+
+uint64_t CResourceManager::LoadPhysicalTemplate(const std::string& name, int gid)
+{
+    return LoadResource<CPhysicalTemplate>(name, false, gid);
+}
+
+uint64_t CResourceManager::LoadImage(Params& params, int gid)
+{
+    return LoadResource<CImage>(params, gid);
+}
+
+uint64_t CResourceManager::LoadAtlas(Params& params, int gid)
+{
+    return LoadResource<CImageAtlas>(params, gid);
+}
+
+uint64_t CResourceManager::LoadFont(Params& params, int gid)
+{
+    return LoadResource<CFont>(params, gid);
+}
+
+uint64_t CResourceManager::LoadSound(Params& params, int gid)
+{
+    return LoadResource<CSound>(params, gid);
+}
+
+uint64_t CResourceManager::LoadMusic(Params& params, int gid)
+{
+    return LoadResource<CMusic>(params, gid);
+}
+
+uint64_t CResourceManager::LoadAbility(Params& params, int gid)
+{
+    return LoadResource<CAbility>(params, gid);
+}
+
+uint64_t CResourceManager::LoadMap(Params& params, int gid)
+{
+    return LoadResource<Map::CMap>(params, gid);
+}
+
+uint64_t CResourceManager::LoadPhysicalTemplate(Params& params, int gid)
+{
+    return LoadResource<CPhysicalTemplate>(params, gid);
+}
+
+void CResourceManager::DropResource(const std::string& name)
+{
+    auto it = mResources.find(StringUtils::GetStringHash(name));
+    if (it == mResources.end())
+        return;
+    IResource* resource = it->second;
+    mResources.erase(it);
+    resource->Drop();
+}
+
+void CResourceManager::Clear()
+{
+    while (!mResources.empty()) {
+        auto it = mResources.begin();
+        IResource* resource = it->second;
+        mResources.erase(it);
+        resource->Drop();
+    }
+}
+
+void CResourceManager::GetAllStartingWith(const std::string& prefix, const std::string& type,
+                                          std::vector<std::string>& out)
+{
+    for (const std::string& name : mLoadedNames) {
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        auto it = mResources.find(StringUtils::GetStringHash(name));
+        if (it != mResources.end() && it->second->GetType() == type)
+            out.push_back(name);
+    }
+}
+
+void CResourceManager::ForceLoadAll(bool verbose)
+{
+    namespace fs = boost::filesystem;
+    std::vector<std::string> directories{"data"};
+    std::vector<std::string> files;
+    while (!directories.empty()) {
+        const std::string directory = directories.back();
+        directories.pop_back();
+        boost::system::error_code error;
+        fs::directory_iterator it(directory, error);
+        if (error) {
+            // A tree that cannot be read is as broken as a file that cannot be loaded.
+            fprintf(stderr, "ERROR: CResourceManager::ForceLoadAll: cannot list directory %s\n", directory.c_str());
+            ++mErrorCount;
+            continue;
+        }
+        for (; it != fs::directory_iterator(); it.increment(error)) {
+            const std::string leaf = it->path().filename().string();
+            if (leaf == ".svn")
+                continue;
+            const std::string path = directory + "/" + leaf;
+            if (fs::is_directory(it->path(), error))
+                directories.push_back(path);
+            else
+                files.push_back(path);
+        }
+        if (error) {
+            fprintf(stderr, "ERROR: CResourceManager::ForceLoadAll: cannot list directory %s\n", directory.c_str());
+            ++mErrorCount;
+        }
+    }
+
+    fprintf(stderr, "Initiating loading sequence for %d files...\n", static_cast<int>(files.size()));
+    auto contains = [](const std::string& path, const char* text) { return path.find(text) != std::string::npos; };
+    // Templates count their own failures; every other kind is counted here.
+    auto check = [this](uint64_t id, const std::string& path) {
+        if (id == 0) {
+            fprintf(stderr, "ERROR: Resource %s failed to load\n", path.c_str());
+            ++mErrorCount;
+        }
+    };
+    for (const std::string& path : files) {
+        if (contains(path, "/old"))
+            continue;
+        if (contains(path, ".xml")) {
+            if (contains(path, "data/maps/")) {
+                if (!contains(path, "data/maps/varnel")) {
+                    fprintf(stderr, "Map: %s\n", path.c_str());
+                    check(LoadResource<Map::CMap>(path, true, 0), path);
+                }
+            } else if (contains(path, "data/physicals") || contains(path, "data/player") ||
+                       contains(path, "data/items")) {
+                fprintf(stderr, "Template: %s\n", path.c_str());
+                LoadResource<CPhysicalTemplate>(path, true, 0);
+            } else if (contains(path, "data/abilities")) {
+                fprintf(stderr, "Ability: %s\n", path.c_str());
+                check(LoadResource<CAbility>(path, true, 0), path);
+            } else if (verbose) {
+                fprintf(stderr, "ignored .xml file: %s\n", path.c_str());
+            }
+        } else if (contains(path, ".png")) {
+            if (verbose)
+                fprintf(stderr, "Image: %s\n", path.c_str());
+            check(LoadResource<CImage>(path, true, 0), path);
+        }
+    }
+    fprintf(stderr, "Loading sequence complete\n");
 }
 
 } // namespace System::Resource

@@ -1,19 +1,116 @@
 #pragma once
-// The resource registry: every loaded resource under the 64-bit hash of its name, loaded on first request.
+// The resource registry: owns every resource the game loads by name (images, atlases, fonts, sounds, music,
+// object templates, abilities and maps), each under the 64-bit string hash of its name, loaded on first request
+// and kept until dropped. Holders keep raw pointers, valid until the resource is dropped or the registry goes.
+// A singleton reached by everyone who needs a resource; it also runs the resource walk behind "--resource-check",
+// the console's "force-load-all" and the editor's palettes.
 
+#include "ResourceManager/CImagePart.h"
+#include "ResourceManager/IResource.h"
 #include "Utils/CSingleton.h"
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sf {
+class Font;
+}
+namespace Map {
+class CMap;
+}
+class CAbility;
+class CPhysicalTemplate;
+
 namespace System::Resource {
+
+class CImage;
+class CImageAtlas;
+class CFont;
+class CSound;
+class CMusic;
 
 class CResourceManager : public CSingleton<CResourceManager>
 {
 public:
-    CResourceManager() = default;
+    using Params = std::map<std::string, std::string>;
 
-    // Loads every resource of the data tree; failures count in mErrorCount.
+    CResourceManager();
+    ~CResourceManager() override;
+
+    // T is one of CImage, CImageAtlas, CFont, CSound, CMusic, CAbility, Map::CMap and CPhysicalTemplate (whose
+    // map form is the template factory). Loads return the id, 0 when nothing was loaded.
+    template <typename T> uint64_t LoadResource(Params& params, int gid);
+    template <typename T> uint64_t LoadResource(const std::string& name, bool verbose, int gid);
+    // Loads on first request; null when the load fails or the id holds another kind.
+    template <typename T> T* GetResource(const std::string& name, bool verbose);
+    // Never loads.
+    template <typename T> T* GetResource(uint64_t id);
+
+    CImage* GetImage(const std::string& name);
+    CImageAtlas* GetAtlas(const std::string& name);
+    // As GetAtlas, but a missing atlas file is not reported (most images have none).
+    CImageAtlas* TryGetAtlas(const std::string& name);
+    sf::Font* GetFont(const std::string& name);
+    CSound* GetSound(const std::string& name);
+    CMusic* GetMusic(const std::string& name);
+    CAbility* GetAbility(const std::string& name);
+    Map::CMap* GetMap(const std::string& name);
+    CPhysicalTemplate* GetPhysicalTemplate(const std::string& name);
+    CImagePart GetImagePart(const std::string& name, int index);
+
+    CImage* GetImage(uint64_t id);
+    CImageAtlas* GetAtlas(uint64_t id);
+    sf::Font* GetFont(uint64_t id);
+    CSound* GetSound(uint64_t id);
+    CMusic* GetMusic(uint64_t id);
+    CAbility* GetAbility(uint64_t id);
+    Map::CMap* GetMap(uint64_t id);
+    CPhysicalTemplate* GetPhysicalTemplate(uint64_t id);
+    CImagePart GetImagePart(uint64_t id, int index);
+
+    uint64_t LoadImage(const std::string& name, int gid);
+    uint64_t LoadAtlas(const std::string& name, int gid);
+    uint64_t LoadFont(const std::string& name, int gid);
+    uint64_t LoadSound(const std::string& name, int gid);
+    uint64_t LoadMusic(const std::string& name, int gid);
+    uint64_t LoadAbility(const std::string& name, int gid);
+    uint64_t LoadMap(const std::string& name, int gid);
+    uint64_t LoadPhysicalTemplate(const std::string& name, int gid);
+    uint64_t LoadImage(Params& params, int gid);
+    uint64_t LoadAtlas(Params& params, int gid);
+    uint64_t LoadFont(Params& params, int gid);
+    uint64_t LoadSound(Params& params, int gid);
+    uint64_t LoadMusic(Params& params, int gid);
+    uint64_t LoadAbility(Params& params, int gid);
+    uint64_t LoadMap(Params& params, int gid);
+    uint64_t LoadPhysicalTemplate(Params& params, int gid);
+
+    // Destroys one resource. Pointers others hold to it are not reset: drop only what nobody uses.
+    void DropResource(const std::string& name);
+    void Clear();
+
+    // Appends the loaded names that start with the prefix and whose resource still exists with that type name.
+    void GetAllStartingWith(const std::string& prefix, const std::string& type, std::vector<std::string>& out);
+
+    // Loads every map, template, ability and image of the "data" tree; every failure counts in mErrorCount.
     void ForceLoadAll(bool verbose);
 
+    std::map<uint64_t, IResource*> mResources;
+    // The name of every successful load, in load order, as the kind's Load left it.
+    std::vector<std::string> mLoadedNames;
     int mErrorCount = 0;
+    // Ids of loads without a name.
+    static inline uint64_t mResourceEnumerator = 4096;
+
+private:
+    // The id of a load: the name's hash, or the next unnamed id.
+    static uint64_t TakeId(Params& params);
+    // Stores a loaded resource, or drops it when its load failed; the id or 0.
+    uint64_t Register(IResource* resource, uint64_t id, Params& params, int gid);
 };
+
+template <> uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(Params& params, int gid);
 
 } // namespace System::Resource

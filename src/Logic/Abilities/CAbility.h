@@ -1,0 +1,14 @@
+#pragma once
+// An ability: what a player or a monster casts, read from an XML file under "data/abilities" or "data/player".
+// A resource owned by the registry (CResourceManager::GetAbility); ability trees, performers and slots hold raw
+// pointers to it. Until abilities are read, none loads.
+
+#include "ResourceManager/IResource.h"
+
+class CAbility : public IResource
+{
+public:
+    std::string GetType() override { return "CAbility"; }
+    bool Load(std::map<std::string, std::string>&) override { return false; }
+    void Drop() override { delete this; }
+};

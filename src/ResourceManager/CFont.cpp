@@ -1,0 +1,44 @@
+#include "ResourceManager/CFont.h"
+
+#include "CGameOptions.h"
+#include "Utils/FileUtils.h"
+
+#include <cstdlib>
+
+namespace System::Resource {
+
+namespace {
+
+// A decimal size at the start of the text, or the fallback when the text does not start with a number.
+long ReadSize(const std::string& text, long fallback)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const long value = strtol(begin, &end, 10);
+    return end == begin ? fallback : value;
+}
+
+} // namespace
+
+bool CFont::Load(std::map<std::string, std::string>& params)
+{
+    long size = DEFAULT_CHAR_SIZE;
+    std::string& name = params["name"];
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos) {
+        if (params.find("charsize") != params.end())
+            size = ReadSize(params["charsize"], size);
+    } else {
+        size = ReadSize(name.substr(colon + 1), size);
+        name = name.substr(0, colon);
+    }
+    mCharSize = size > 0 ? static_cast<unsigned>(size) : 1;
+
+    const std::string path = name;
+    const std::string modPath = CGameOptions::mModDir + path;
+    if (!CGameOptions::mModDir.empty() && FileUtils::IsFileExists(modPath) && loadFromFile(modPath))
+        return true;
+    return FileUtils::IsFileExists(path) && loadFromFile(path);
+}
+
+} // namespace System::Resource

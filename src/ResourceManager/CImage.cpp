@@ -1,0 +1,112 @@
+#include "ResourceManager/CImage.h"
+
+#include "ResourceManager/CImageAtlas.h"
+#include "ResourceManager/CResourceManager.h"
+#include "VFS/VFSReader.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace System::Resource {
+
+CImage::~CImage()
+{
+    LoadAtlas(nullptr);
+}
+
+bool CImage::Load(std::map<std::string, std::string>& params)
+{
+    auto name = params.find("name");
+    if (name == params.end())
+        return false;
+    mName = name->second;
+
+    IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(mName);
+    if (!file.mData)
+        return false;
+    // Decoding needs no window, so even the resource check decodes: a file that is present but broken is
+    // caught there too. Only the texture is left out.
+    sf::Image pixels;
+    const bool decoded = file.mLength > 0 && pixels.loadFromMemory(file.mData, size_t(file.mLength));
+    delete[] file.mData;
+    if (!decoded)
+        return false;
+    if (dontLoadDataHack)
+        return true;
+
+    if (!mTexture.loadFromImage(pixels))
+        return false;
+    mTexture.setSmooth(true);
+    mRect = IntRect(0, 0, int(pixels.getSize().x), int(pixels.getSize().y));
+
+    const size_t dot = mName.rfind('.');
+    if (dot != std::string::npos) {
+        CImageAtlas* atlas = CResourceManager::GetSingleton()->TryGetAtlas(mName.substr(0, dot) + ".atlas");
+        LoadAtlas(atlas);
+        if (atlas)
+            atlas->mAtlas = this;
+    }
+    return true;
+}
+
+IntRect& CImage::GetRect(int index)
+{
+    if (index < 0)
+        return mRect;
+    if (mImageAtlas) {
+        const int count = static_cast<int>(mImageAtlas->mRects.size());
+        if (index < count)
+            return mImageAtlas->mRects[size_t(index)];
+        if (!mWarned) {
+            fprintf(stderr,
+                    "CImage::GetRect: WARNING: requested rect %d for image %s, but the atlas contains only %d "
+                    "rects.\n",
+                    index, mName.c_str(), count);
+            MetaNotify();
+            mWarned = true;
+        }
+        return mRect;
+    }
+    if (!mWarned) {
+        if (index != 0) {
+            fprintf(stderr, "CImage::GetRect: WARNING: requested rect %d for image %s, but no atlas was specified.\n",
+                    index, mName.c_str());
+            MetaNotify();
+        }
+        mWarned = true;
+    }
+    return mRect;
+}
+
+void CImage::MetaNotify() const
+{
+    if (metaNotified)
+        return;
+    fprintf(stderr, "The whole image will be displayed instead");
+    fprintf(stderr, "(This warning is displayed only once per image file");
+    metaNotified = true;
+}
+
+void CImage::LoadAtlas(CImageAtlas* atlas)
+{
+    if (mImageAtlas == atlas)
+        return;
+    if (mImageAtlas) {
+        auto& linked = mImageAtlas->mLinkedImages;
+        linked.erase(std::remove(linked.begin(), linked.end(), this), linked.end());
+        if (mImageAtlas->mAtlas == this)
+            mImageAtlas->mAtlas = nullptr;
+    }
+    mImageAtlas = atlas;
+    if (atlas)
+        atlas->mLinkedImages.push_back(this);
+}
+
+const sf::Image& CImage::GetPixels()
+{
+    if (!mPixels)
+        mPixels = std::make_unique<sf::Image>(mTexture.getSize().x > 0 ? mTexture.copyToImage() : sf::Image());
+    return *mPixels;
+}
+
+} // namespace System::Resource

@@ -1,0 +1,60 @@
+#include "ResourceManager/CImageAtlas.h"
+
+#include "CGameOptions.h"
+#include "ResourceManager/CImage.h"
+#include "Utils/FileUtils.h"
+#include "Utils/StringUtils.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace System::Resource {
+
+CImageAtlas::~CImageAtlas()
+{
+    for (CImage* image : mLinkedImages)
+        image->mImageAtlas = nullptr;
+}
+
+bool CImageAtlas::Load(std::map<std::string, std::string>& params)
+{
+    const std::string name = params["name"];
+    std::ifstream in;
+    const std::string modPath = CGameOptions::mModDir + name;
+    if (!CGameOptions::mModDir.empty() && FileUtils::IsFileExists(modPath))
+        in.open(modPath);
+    if (!in.is_open() && FileUtils::IsFileExists(name))
+        in.open(name);
+    if (!in.is_open()) {
+        if (params.find("verbose") == params.end())
+            fprintf(stderr, "error: CImageAtlas - unable to open file %s\n", name.c_str());
+        return false;
+    }
+
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        line = StringUtils::TrimWhiteSpaces(line);
+        if (line.empty() || line[0] == '#' || line.compare(0, 2, "//") == 0)
+            continue;
+        int left = 0, top = 0, width = 0, height = 0;
+        if (sscanf(line.c_str(), "%d %d %d %d", &left, &top, &width, &height) != 4)
+            // Kept (with the missing numbers 0) so that the rectangles after it keep their numbers.
+            fprintf(stderr, "warning: CImageAtlas - line %d of %s does not hold four numbers\n", lineNumber,
+                    name.c_str());
+        mRects.emplace_back(left, top, left + width, top + height);
+    }
+    return true;
+}
+
+CImagePart CImageAtlas::GetImage(int index) const
+{
+    if (!mAtlas)
+        return CImagePart();
+    if (index >= 0 && index < static_cast<int>(mRects.size()))
+        return CImagePart(mAtlas, mRects[size_t(index)]);
+    return CImagePart(mAtlas, mAtlas->GetRect(index));
+}
+
+} // namespace System::Resource

@@ -1,0 +1,530 @@
+#include "VFS/VFSReader.h"
+
+#include "CGameOptions.h"
+#include "Utils/FileUtils.h"
+#include "Utils/StringUtils.h"
+
+#include <algorithm>
+#include <boost/filesystem.hpp>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace System::IO {
+
+namespace {
+
+// Deflate cannot expand data by more than about 1032 to 1; a member claiming more is damaged, and refusing it
+// keeps a few stored bytes from asking for a large buffer.
+constexpr uint64_t MAX_INFLATE_RATIO = 1100;
+constexpr uint64_t INFLATE_SLACK = 1024;
+
+uint32_t GetU32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint64_t GetU64(const unsigned char* p)
+{
+    return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
+}
+
+void PutU32(unsigned char* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void PutU64(unsigned char* p, uint64_t v)
+{
+    PutU32(p, static_cast<uint32_t>(v));
+    PutU32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+// A file written beside its final path under a unique name and renamed over it only when complete, so that a
+// failed write never destroys what was there.
+class CTempFile
+{
+public:
+    explicit CTempFile(const std::string& path) : mPath(path)
+    {
+        std::string pattern = path + ".XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        int fd = mkstemp(name.data());
+        if (fd < 0)
+            return;
+        mTempPath = name.data();
+        // mkstemp makes the file private; give it the permissions an ordinary new file would have.
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+        mFile = fdopen(fd, "wb");
+        if (!mFile) {
+            close(fd);
+            unlink(mTempPath.c_str());
+        }
+    }
+
+    ~CTempFile()
+    {
+        if (mFile) {
+            fclose(mFile);
+            unlink(mTempPath.c_str());
+        }
+    }
+
+    CTempFile(const CTempFile&) = delete;
+    CTempFile& operator=(const CTempFile&) = delete;
+
+    bool IsOpen() const { return mFile != nullptr; }
+
+    bool Write(const void* data, size_t size) { return size == 0 || fwrite(data, 1, size, mFile) == size; }
+
+    bool Seek(long offset) { return fseek(mFile, offset, SEEK_SET) == 0; }
+
+    // Flushes, closes and renames over the final path.
+    bool Commit()
+    {
+        bool ok = fflush(mFile) == 0 && fsync(fileno(mFile)) == 0;
+        ok = fclose(mFile) == 0 && ok;
+        mFile = nullptr;
+        if (ok && rename(mTempPath.c_str(), mPath.c_str()) == 0)
+            return true;
+        unlink(mTempPath.c_str());
+        return false;
+    }
+
+private:
+    std::string mPath;
+    std::string mTempPath;
+    FILE* mFile = nullptr;
+};
+
+// A member name is written below the extraction directory only when it is relative and every component is a
+// plain name: no "..", no ".", no empty component.
+bool IsSafeMemberPath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return false;
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+// True when path lies inside (or is) root, both already canonical.
+bool IsUnder(const boost::filesystem::path& path, const boost::filesystem::path& root)
+{
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p)
+        if (p == path.end() || *p != *r)
+            return false;
+    return true;
+}
+
+} // namespace
+
+VFSReader::VFSReader()
+{
+    OpenFileSystem("data.vfs");
+}
+
+bool VFSReader::OpenFileSystem(const std::string& path)
+{
+    if (!FileUtils::IsFileExists(path)) {
+        fprintf(stderr, "WARNING: VFS file %s not found. Continuing happily...\n", path.c_str());
+        return false;
+    }
+    auto refuse = [&path](const char* why) {
+        fprintf(stderr, "WARNING: VFS file %s is damaged (%s); not opened\n", path.c_str(), why);
+        return false;
+    };
+
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        return refuse("cannot be read");
+    stream.seekg(0, std::ios::end);
+    const std::streamoff end = stream.tellg();
+    stream.seekg(0);
+    if (end < 0)
+        return refuse("cannot be read");
+    const uint64_t size = static_cast<uint64_t>(end);
+
+    unsigned char raw[HEADER_SIZE];
+    if (size < HEADER_SIZE || !stream.read(reinterpret_cast<char*>(raw), HEADER_SIZE))
+        return refuse("shorter than its header");
+    VFSHeader header;
+    memcpy(header.mMagic, raw, 4);
+    header.mVersion = GetU32(raw + 4);
+    header.mHeaderSize = GetU32(raw + 8);
+    header.mEntrySize = GetU32(raw + 12);
+    header.mCount = GetU32(raw + 16);
+    header.mTableOffset = GetU32(raw + 20);
+    header.mDataOffset = GetU32(raw + 24);
+    if (memcmp(header.mMagic, "VFS", 4) != 0)
+        return refuse("bad signature");
+    if (header.mVersion != VERSION)
+        return refuse("unknown version");
+    if (header.mHeaderSize != HEADER_SIZE || header.mEntrySize != ENTRY_SIZE || header.mTableOffset != HEADER_SIZE)
+        return refuse("unknown layout");
+    const uint64_t tableEnd = uint64_t(HEADER_SIZE) + uint64_t(ENTRY_SIZE) * header.mCount;
+    if (tableEnd > size)
+        return refuse("its table runs past the end of the file");
+    if (header.mDataOffset < tableEnd || header.mDataOffset > size)
+        return refuse("its data offset lies outside the file");
+
+    // The table is bounded by the file's size, checked above.
+    std::vector<unsigned char> table(size_t(ENTRY_SIZE) * header.mCount);
+    if (!table.empty() && !stream.read(reinterpret_cast<char*>(table.data()), std::streamsize(table.size())))
+        return refuse("its table cannot be read");
+    std::vector<VFSEntry> entries(header.mCount);
+    std::unordered_map<uint64_t, size_t> index;
+    index.reserve(header.mCount);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const unsigned char* p = table.data() + i * ENTRY_SIZE;
+        entries[i].mHash = GetU64(p);
+        entries[i].mFlags = GetU32(p + 8);
+        entries[i].mStoredSize = GetU32(p + 12);
+        entries[i].mSize = GetU32(p + 16);
+        entries[i].mOffset = GetU32(p + 20);
+        index.emplace(entries[i].mHash, i); // the first entry of a hash wins
+    }
+
+    mStream = std::move(stream);
+    mHeader = header;
+    mEntries = std::move(entries);
+    mIndex = std::move(index);
+    mArchivePath = path;
+    mArchiveSize = size;
+    mIsOpen = true;
+
+    // The name list comes from this archive: a list cached from an archive opened earlier must not stand in
+    // for it. A file of that name on disk still wins, as for any member.
+    std::vector<char> list;
+    const std::string disk = FindOnDisk(NAME_LIST);
+    if (!disk.empty()) {
+        VFSFile file;
+        if (ReadDiskFile(disk, file))
+            list.assign(file.mData, file.mData + file.mLength);
+        delete[] file.mData;
+    } else {
+        auto found = mIndex.find(StringUtils::GetStringHash(NAME_LIST));
+        if (found != mIndex.end())
+            ReadMember(mEntries[found->second], NAME_LIST, list);
+    }
+
+    if (!list.empty()) {
+        // Fields alternate hash, name, hash, name...; text after the last separator is not a field.
+        size_t field = 0;
+        std::string current;
+        for (char c : list) {
+            if (c == '\t' || c == '\n') {
+                if (field % 2 == 1)
+                    mFileNames.push_back(current);
+                current.clear();
+                ++field;
+            } else {
+                current += c;
+            }
+        }
+        fprintf(stderr, "Read %d files from VFS\n", static_cast<int>(mFileNames.size()));
+        LoadAll();
+    }
+    return true;
+}
+
+std::string VFSReader::FindOnDisk(const std::string& name)
+{
+    if (name.empty())
+        return std::string();
+    if (!CGameOptions::mModDir.empty()) {
+        const std::string modPath = CGameOptions::mModDir + name;
+        if (FileUtils::IsFileExists(modPath))
+            return modPath;
+    }
+    if (FileUtils::IsFileExists(name))
+        return name;
+    return std::string();
+}
+
+bool VFSReader::ReadDiskFile(const std::string& path, VFSFile& out)
+{
+    out = VFSFile();
+    const int64_t size = FileUtils::GetFileSize(path);
+    // The length of a file handed out is an int.
+    if (size < 0 || size > INT32_MAX)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    char* data = new char[size_t(size) + 1];
+    in.read(data, std::streamsize(size));
+    if (in.gcount() != size) {
+        delete[] data;
+        return false;
+    }
+    data[size] = '\0';
+    out.mData = data;
+    out.mLength = static_cast<int>(size);
+    return true;
+}
+
+bool VFSReader::FetchMember(uint64_t hash, const std::string& name)
+{
+    if (mFiles.count(hash))
+        return true;
+    if (!mIsOpen)
+        return false;
+    auto found = mIndex.find(hash);
+    std::vector<char> bytes;
+    if (found == mIndex.end() || !ReadMember(mEntries[found->second], name, bytes))
+        return false;
+    mFiles.emplace(hash, std::move(bytes));
+    return true;
+}
+
+bool VFSReader::ReadMember(const VFSEntry& entry, const std::string& name, std::vector<char>& out)
+{
+    auto bad = [&](const char* why) {
+        fprintf(stderr, "WARNING: VFS member %s of %s is damaged (%s); treated as missing\n", name.c_str(),
+                mArchivePath.c_str(), why);
+        return false;
+    };
+
+    const uint64_t start = uint64_t(mHeader.mDataOffset) + entry.mOffset;
+    if (start + entry.mStoredSize > mArchiveSize)
+        return bad("its bytes lie outside the file");
+    const bool compressed = (entry.mFlags & FLAG_COMPRESSED) != 0;
+    if (compressed) {
+        if (entry.mSize > MAX_MEMBER_SIZE)
+            return bad("too large");
+        if (entry.mSize > uint64_t(entry.mStoredSize) * MAX_INFLATE_RATIO + INFLATE_SLACK)
+            return bad("its size does not match its stored bytes");
+    } else if (entry.mStoredSize > MAX_MEMBER_SIZE) {
+        return bad("too large");
+    }
+
+    std::vector<char> stored(entry.mStoredSize);
+    mStream.clear();
+    mStream.seekg(std::streamoff(start));
+    if (!stored.empty() && !mStream.read(stored.data(), std::streamsize(stored.size())))
+        return bad("cannot be read");
+    if (!compressed) {
+        out.swap(stored);
+        return true;
+    }
+
+    // zlib wants somewhere to write even for an empty member.
+    std::vector<char> inflated(std::max<size_t>(entry.mSize, 1));
+    uLongf length = entry.mSize;
+    const int result = uncompress(reinterpret_cast<Bytef*>(inflated.data()), &length,
+                                  reinterpret_cast<const Bytef*>(stored.data()), uLong(stored.size()));
+    if (result != Z_OK || length != entry.mSize)
+        return bad("it does not inflate to its size");
+    inflated.resize(entry.mSize);
+    out.swap(inflated);
+    return true;
+}
+
+VFSFile VFSReader::GetFile(const std::string& name)
+{
+    VFSFile out;
+    const std::string disk = FindOnDisk(name);
+    if (!disk.empty()) {
+        ReadDiskFile(disk, out);
+        return out;
+    }
+    const uint64_t hash = StringUtils::GetStringHash(name);
+    if (!FetchMember(hash, name)) {
+        fprintf(stderr, "WARNING: file %s not found in files or VFS. Continuing happily...\n", name.c_str());
+        return out;
+    }
+    const std::vector<char>& bytes = mFiles[hash];
+    out.mData = new char[bytes.size() + 1];
+    if (!bytes.empty())
+        memcpy(out.mData, bytes.data(), bytes.size());
+    out.mData[bytes.size()] = '\0';
+    out.mLength = static_cast<int>(bytes.size());
+    return out;
+}
+
+void VFSReader::LoadAll()
+{
+    // Only the cache matters here: a name shadowed on disk is read from disk whenever it is asked for.
+    for (const std::string& name : mFileNames) {
+        if (!FindOnDisk(name).empty())
+            continue;
+        if (!FetchMember(StringUtils::GetStringHash(name), name))
+            fprintf(stderr, "WARNING: file %s not found in files or VFS. Continuing happily...\n", name.c_str());
+    }
+}
+
+bool VFSReader::AddFile(const std::string& name, const char* data, int length)
+{
+    if (length < 0 || (length > 0 && !data))
+        return false;
+    if (IsInVFS(name) && !RemoveFile(name))
+        return false;
+    mFileNames.push_back(name);
+    mFiles[StringUtils::GetStringHash(name)] = std::vector<char>(data, data + length);
+    return true;
+}
+
+bool VFSReader::RemoveFile(const std::string& name)
+{
+    auto it = std::find(mFileNames.begin(), mFileNames.end(), name);
+    if (it == mFileNames.end())
+        return false;
+    mFileNames.erase(it);
+    mFiles.erase(StringUtils::GetStringHash(name));
+    return true;
+}
+
+bool VFSReader::IsInVFS(const std::string& name) const
+{
+    return std::find(mFileNames.begin(), mFileNames.end(), name) != mFileNames.end();
+}
+
+bool VFSReader::ExtractFiles(const std::string& target)
+{
+    namespace fs = boost::filesystem;
+    boost::system::error_code error;
+    fs::create_directories(target, error);
+    const fs::path root = fs::canonical(target, error);
+    if (error) {
+        fprintf(stderr, "ERROR: VFSReader::ExtractFiles: cannot create directory %s\n", target.c_str());
+        return false;
+    }
+
+    bool ok = true;
+    // Copied: GetFile may warn, but the list does not change while we walk it.
+    const std::vector<std::string> names = mFileNames;
+    for (const std::string& name : names) {
+        std::string path = name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (!IsSafeMemberPath(path)) {
+            fprintf(stderr, "WARNING: VFSReader::ExtractFiles: member %s would be written outside %s; skipped\n",
+                    name.c_str(), target.c_str());
+            ok = false;
+            continue;
+        }
+        VFSFile file = GetFile(name);
+        if (!file.mData) {
+            ok = false;
+            continue;
+        }
+        const size_t slash = path.rfind('/');
+        const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string memberDir = dir.empty() ? target : target + "/" + dir;
+
+        bool written = false;
+        fs::create_directories(memberDir, error);
+        const fs::path realDir = fs::canonical(memberDir, error);
+        // A symbolic link already inside the target must not carry the member elsewhere.
+        if (!error && IsUnder(realDir, root)) {
+            const std::string out = memberDir + "/" + leaf;
+            CTempFile temp(out);
+            written = temp.IsOpen() && temp.Write(file.mData, size_t(file.mLength)) && temp.Commit();
+        }
+        if (!written) {
+            fprintf(stderr, "ERROR: VFSReader::ExtractFiles: cannot write %s/%s\n", target.c_str(), path.c_str());
+            ok = false;
+        }
+        delete[] file.mData;
+    }
+    return ok;
+}
+
+bool VFSReader::SaveToFile(const std::string& path)
+{
+    auto fail = [&path](const char* why) {
+        fprintf(stderr, "ERROR: VFSReader::SaveToFile: cannot write %s (%s)\n", path.c_str(), why);
+        return false;
+    };
+
+    std::string list;
+    for (const std::string& name : mFileNames)
+        list += std::to_string(StringUtils::GetStringHash(name)) + "\t" + name + "\n";
+    if (list.size() > MAX_MEMBER_SIZE || !AddFile(NAME_LIST, list.data(), static_cast<int>(list.size())))
+        return fail("the name list is too large");
+
+    const uint64_t count = mFileNames.size();
+    const uint64_t dataOffset = uint64_t(HEADER_SIZE) + uint64_t(ENTRY_SIZE) * count;
+    if (dataOffset > UINT32_MAX)
+        return fail("too many members");
+
+    CTempFile file(path);
+    if (!file.IsOpen())
+        return fail("cannot create the file");
+    // The header and table are written last, once the members' places are known.
+    std::vector<unsigned char> head(dataOffset, 0);
+    if (!file.Write(head.data(), head.size()))
+        return fail("short write");
+
+    uint64_t position = 0;
+    std::vector<unsigned char> packed;
+    const std::vector<std::string> names = mFileNames;
+    for (size_t i = 0; i < names.size(); ++i) {
+        VFSFile member = GetFile(names[i]);
+        uLongf packedLength = compressBound(uLong(member.mLength));
+        packed.resize(packedLength);
+        const int result =
+            compress(packed.data(), &packedLength, reinterpret_cast<const Bytef*>(member.mData), uLong(member.mLength));
+        const uint32_t length = static_cast<uint32_t>(member.mLength);
+        delete[] member.mData;
+        if (result != Z_OK)
+            return fail("a member does not compress");
+        if (position + packedLength > UINT32_MAX)
+            return fail("the archive would pass 4 GiB");
+        unsigned char* entry = head.data() + HEADER_SIZE + i * ENTRY_SIZE;
+        PutU64(entry, StringUtils::GetStringHash(names[i]));
+        PutU32(entry + 8, FLAG_COMPRESSED);
+        PutU32(entry + 12, static_cast<uint32_t>(packedLength));
+        PutU32(entry + 16, length);
+        PutU32(entry + 20, static_cast<uint32_t>(position));
+        if (!file.Write(packed.data(), packedLength))
+            return fail("short write");
+        position += packedLength;
+    }
+
+    memcpy(head.data(), "VFS", 4);
+    PutU32(head.data() + 4, VERSION);
+    PutU32(head.data() + 8, HEADER_SIZE);
+    PutU32(head.data() + 12, ENTRY_SIZE);
+    PutU32(head.data() + 16, static_cast<uint32_t>(count));
+    PutU32(head.data() + 20, HEADER_SIZE);
+    PutU32(head.data() + 24, static_cast<uint32_t>(dataOffset));
+    if (!file.Seek(0) || !file.Write(head.data(), head.size()))
+        return fail("short write");
+    if (!file.Commit())
+        return fail("cannot finish the file");
+    return true;
+}
+
+void VFSReader::Clear()
+{
+    mFileNames.clear();
+    mFiles.clear();
+    mEntries.clear();
+    mIndex.clear();
+    if (mStream.is_open())
+        mStream.close();
+    mStream.clear();
+    mHeader = VFSHeader();
+    mArchivePath.clear();
+    mArchiveSize = 0;
+    mIsOpen = false;
+}
+
+} // namespace System::IO

@@ -1,0 +1,119 @@
+#pragma once
+// The archive reader: hands out the bytes of a game file by name from the active mod directory, the plain path
+// on disk or the packed archive "data.vfs", and reads and writes such archives. Images and sounds load through
+// GetFile; the console's archive commands add, remove, extract and save members. A singleton, created on first
+// use, which opens "data.vfs" in the working directory at once.
+//
+// Archive layout (numbers unsigned, little-endian): a 28-byte header (VFSHeader), a table of 24-byte entries
+// (VFSEntry) right after it, then the stored bytes of every member in table order. Members are zlib streams
+// found by the 64-bit string hash of their names; the member "$$filenames$$" lists "hash<TAB>name<LF>" lines.
+// Archives come from mods and downloads, so every number read from one is checked before it is used.
+
+#include "Utils/CSingleton.h"
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace System::IO {
+
+struct VFSHeader
+{
+    char mMagic[4] = {'V', 'F', 'S', '\0'};
+    uint32_t mVersion = 0;
+    uint32_t mHeaderSize = 0;
+    uint32_t mEntrySize = 0;
+    uint32_t mCount = 0;
+    uint32_t mTableOffset = 0;
+    uint32_t mDataOffset = 0;
+};
+
+struct VFSEntry
+{
+    uint64_t mHash = 0;
+    uint32_t mFlags = 0;
+    uint32_t mStoredSize = 0;
+    uint32_t mSize = 0;
+    // From the data offset.
+    uint32_t mOffset = 0;
+};
+
+// A file's bytes and their length. From GetFile the bytes belong to the caller (delete[]); they carry one extra
+// zero byte past the length, so text can be read in place.
+struct VFSFile
+{
+    char* mData = nullptr;
+    int mLength = 0;
+};
+
+class VFSReader : public CSingleton<VFSReader>
+{
+public:
+    VFSReader();
+
+    static constexpr uint32_t VERSION = 256;
+    static constexpr uint32_t HEADER_SIZE = 28;
+    static constexpr uint32_t ENTRY_SIZE = 24;
+    static constexpr uint32_t FLAG_COMPRESSED = 1;
+    // Larger members are refused: nothing the game loads comes near it, and it bounds what a damaged or
+    // hostile archive can make us allocate.
+    static constexpr uint32_t MAX_MEMBER_SIZE = 256u << 20;
+    static inline const std::string NAME_LIST = "$$filenames$$";
+
+    // Opens an archive on top of what is loaded and caches its listed members. False (with a warning) when the
+    // file is missing or damaged; the reader is then left as it was.
+    bool OpenFileSystem(const std::string& path);
+
+    // A new copy of the file's bytes, from the mod directory, the plain path or the archive, in that order.
+    // Null bytes and length 0 when there is no such file.
+    VFSFile GetFile(const std::string& name);
+
+    // Caches every listed member that no file on disk shadows.
+    void LoadAll();
+
+    // Adds a member from a copy of the bytes, replacing a listed one of that name (which moves to the end).
+    bool AddFile(const std::string& name, const char* data, int length);
+
+    // Takes a member off the list (an open archive can still serve it).
+    bool RemoveFile(const std::string& name);
+
+    bool IsInVFS(const std::string& name) const;
+
+    // Writes every listed member below the target directory. Members whose names would leave it are refused.
+    // False when any member could not be written.
+    bool ExtractFiles(const std::string& target);
+
+    // Writes an archive of every listed member. The file is replaced only once it is written whole.
+    bool SaveToFile(const std::string& path);
+
+    // Forgets everything: names, cache, table and the open archive.
+    void Clear();
+
+    bool mIsOpen = false;
+    VFSHeader mHeader;
+    std::vector<VFSEntry> mEntries;
+    std::ifstream mStream;
+    std::vector<std::string> mFileNames;
+    // Member bytes by name hash.
+    std::map<uint64_t, std::vector<char>> mFiles;
+
+private:
+    // Reads a file from disk into a new buffer; false when it does not open or reads short.
+    static bool ReadDiskFile(const std::string& path, VFSFile& out);
+    // The path on disk that shadows an archive member of this name, or empty.
+    static std::string FindOnDisk(const std::string& name);
+    // Puts the archive member of this hash into the cache when it is not there; true when cached afterwards.
+    bool FetchMember(uint64_t hash, const std::string& name);
+    // Reads and inflates one member of the open archive after checking its numbers against the file.
+    bool ReadMember(const VFSEntry& entry, const std::string& name, std::vector<char>& out);
+
+    std::string mArchivePath;
+    uint64_t mArchiveSize = 0;
+    // First table entry of every hash, built once per opened archive.
+    std::unordered_map<uint64_t, size_t> mIndex;
+};
+
+} // namespace System::IO
