@@ -4,6 +4,7 @@
 #include "Logic/Stats/EAspect.h"
 #include "Utils/FileUtils.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -96,13 +97,14 @@ bool ReadWholeFile(const std::string& path, std::vector<char>* bytes)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    std::ostringstream content;
-    content << in.rdbuf();
+    const std::int64_t size = FileUtils::GetFileSize(path);
+    bytes->resize(static_cast<size_t>(size) + 1);
+    in.read(bytes->data(), size);
     if (in.bad())
         return false;
-    const std::string text = content.str();
-    bytes->assign(text.begin(), text.end());
-    bytes->push_back('\0');
+    // A file that shrank meanwhile keeps what could be read; the parser needs the terminating zero.
+    bytes->resize(static_cast<size_t>(in.gcount()) + 1);
+    bytes->back() = '\0';
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "Utils/CXml.h"
 
+#include <boost/filesystem.hpp>
 #include <string>
 
 namespace {
@@ -133,6 +134,7 @@ TEST(CXmlTest, BrokenFilesPrintOneMessageAndGiveDefaults)
     testing::internal::CaptureStderr();
     EXPECT_EQ(CXml(dir + "/empty.xml", "root").GetRootNode(), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    boost::filesystem::remove_all(dir);
 }
 
 TEST(CXmlTest, DeepButReasonableNestingStillParses)
@@ -151,6 +153,7 @@ TEST(CXmlTest, DeepButReasonableNestingStillParses)
         ASSERT_NE(xml.GetRootNode(), nullptr) << file;
         EXPECT_EQ(xml.GetString("a", "x"), std::string(file) == "/deep.xml" ? "/>" : ">");
     }
+    boost::filesystem::remove_all(dir);
 }
 
 TEST(CXmlTest, ModDirectoryIsTriedFirst)
@@ -165,4 +168,6 @@ TEST(CXmlTest, ModDirectoryIsTriedFirst)
     EXPECT_EQ(CXml(game + "/data/b.xml", "root").GetString(nullptr, "from"), "game");
     CGameOptions::mModDir.clear();
     EXPECT_EQ(CXml(game + "/data/a.xml", "root").GetString(nullptr, "from"), "game");
+    boost::filesystem::remove_all(game);
+    boost::filesystem::remove_all(mod);
 }

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
+#include <boost/filesystem.hpp>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,7 +75,7 @@ TEST(StringUtilsTest, CheatSheetAddsPolishAndGermanLetters)
     EXPECT_EQ(ValidChars.size(), size);
 }
 
-TEST(StringUtilsTest, CheatSheetFromTheModDirectoryAndMissingOne)
+TEST(StringUtilsTest, CheatSheetFromTheModDirectory)
 {
     TestSupport::Cleaner();
     const std::string mod = TestSupport::MakeTempDir() + "/";
@@ -90,6 +91,7 @@ TEST(StringUtilsTest, CheatSheetFromTheModDirectoryAndMissingOne)
     // The third byte of the long letter passes on by itself, as a negative code.
     EXPECT_EQ(ReinterpretFromUTF8("\xe2\x82\xac!"), std::wstring(L"\u20ac") + static_cast<wchar_t>(-84) + L"!");
     CGameOptions::mModDir.clear();
+    boost::filesystem::remove_all(mod);
 }
 
 TEST(StringUtilsTest, MissingCheatSheetLeavesPlainAscii)
@@ -104,6 +106,7 @@ TEST(StringUtilsTest, MissingCheatSheetLeavesPlainAscii)
     EXPECT_EQ(ValidChars.size(), 95u);
     EXPECT_EQ(ReinterpretFromUTF8("ok"), L"ok");
     ASSERT_EQ(chdir(BRANNOC_SOURCE_DIR), 0);
+    boost::filesystem::remove_all(home);
 }
 
 TEST(StringUtilsTest, ReinterpretFromUTF8AtTheEdgesOfTheText)
