@@ -56,7 +56,7 @@ int main(int argc, char** argv)
             getchar();
             return 0;
         } else if (arg == "--locale-check") {
-            return CLocaleIntegrityChecker::Check({"pl", "en"});
+            return CLocaleIntegrityChecker().Check({"pl", "en"}) ? 1 : 0;
         } else if (arg == "--resource-check") {
             CGame::dontLoadWindowHack = true;
             System::Resource::CImage::dontLoadDataHack = true;

@@ -1,44 +1,228 @@
 #include "Commands/CCommands.h"
 
 #include "CGame.h"
+#include "Commands/MapCommands.h"
+#include "Commands/MiscCommands.h"
 #include "Console/CConsole.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "Utils/StringUtils.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+const wchar_t* const DELAY_USAGE = L"usage: delay time; usable only from a block";
+const wchar_t* const NO_HELP_TEXT = L"This command has no mercy nor help page.";
+// What the localizer answers for a key it does not know.
+const wchar_t* const MISSING_TEXT = L"???";
+
+} // namespace
 
 CCommands::CCommands()
 {
     fprintf(stderr, "CCommands::CCommands()\n");
+    RegisterCommand(L"help", "$MAN_HELP", &CCommands::CommandHelp);
+    RegisterCommand(L"man", "$MAN_MAN", &CCommands::CommandHelp);
+    RegisterCommand(L"delay", "$MAN_DELAY", &CCommands::CommandDelay);
+    RegisterCommands(MiscCommands);
+    RegisterCommands(MapCommands);
     CGame::GetSingleton()->AddFrameListener(this);
+}
+
+CCommands::~CCommands()
+{
+    fprintf(stderr, "CCommands::~CCommands()\n");
+    for (CCommandBlock* block : mRunningBlocks)
+        delete block;
+    delete mRecordingBlock;
+}
+
+void CCommands::RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler)
+{
+    mCommands.push_back(SCommandPair{name, helpKey, handler});
 }
 
 void CCommands::RegisterCommands(const SCommandPair* table)
 {
-    for (; table && table->name; ++table)
+    for (; table && table->mName; ++table)
         mCommands.push_back(*table);
 }
 
-bool CCommands::ParseCommand(const std::wstring& line)
+void CCommands::ParseCommand(const std::wstring& line)
 {
-    return ParseCommand(line, {});
+    ParseCommandFromBlock(line, nullptr, Variables());
 }
 
-bool CCommands::ParseCommand(const std::wstring& line, const std::map<std::wstring, std::wstring>&)
+void CCommands::ParseCommand(const std::wstring& line, const Variables& variables)
 {
-    std::wistringstream in(line);
+    ParseCommandFromBlock(line, nullptr, variables);
+}
+
+std::vector<std::wstring> CCommands::Tokenize(const std::wstring& line)
+{
     std::vector<std::wstring> words;
-    for (std::wstring w; in >> w;)
-        words.push_back(w);
-    if (words.empty())
-        return false;
-    for (const SCommandPair& c : mCommands)
-        if (words[0] == c.name) {
-            c.handler(words.size(), words);
-            return true;
+    const size_t n = line.size();
+    size_t i = 0;
+    while (i < n) {
+        if (line[i] == L' ') {
+            ++i;
+            continue;
         }
-    CConsole::GetSingleton()->Printf(L"Unknown command: %ls\n", words[0].c_str());
-    return false;
+        if (line[i] == L'"') {
+            const size_t close = line.find(L'"', i + 1);
+            if (close == std::wstring::npos) {
+                words.push_back(line.substr(i + 1));
+                break;
+            }
+            words.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else {
+            const size_t end = std::min(line.find(L' ', i), n);
+            words.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return words;
 }
 
-void CCommands::FrameStarted(float)
+void CCommands::ParseCommandFromBlock(const std::wstring& rawLine, CCommandBlock* block, const Variables& variables)
 {
+    const std::wstring line = StringUtils::TrimWhiteSpacesW(rawLine);
+    std::vector<std::wstring> words = Tokenize(line);
+
+    if (words.size() == 1 && words[0] == L"[") {
+        if (!mRecordingBlock)
+            mRecordingBlock = new CCommandBlock;
+        ++mBlockDepth;
+        return;
+    }
+    if (words.size() == 1 && words[0] == L"]") {
+        if (mBlockDepth <= 1) {
+            if (mRecordingBlock)
+                CloseRecording(variables);
+            else
+                CConsole::GetSingleton()->Printf(L"ERROR: found unmatched ']'");
+        } else {
+            --mBlockDepth;
+        }
+        return;
+    }
+    if (mRecordingBlock) {
+        mRecordingBlock->mLines.push_back(line);
+        return;
+    }
+    if (block && mBlockDepth == 0 && !words.empty() && words[0] == L"delay") {
+        if (words.size() == 2) {
+            float seconds = 0.f;
+            if (swscanf(words[1].c_str(), L"%f", &seconds) == 1)
+                block->mDelay += seconds;
+            else
+                CConsole::GetSingleton()->Printf(L"usage: delay time; unable to parse time value");
+        } else {
+            CConsole::GetSingleton()->Printf(L"%ls", DELAY_USAGE);
+        }
+        return;
+    }
+    if (!variables.empty())
+        InsertEnvironmentVariables(words, variables);
+    DoCommand(words.size(), words);
+}
+
+void CCommands::CloseRecording(const Variables& variables)
+{
+    if (!mRecordingBlock)
+        return;
+    mRecordingBlock->mVariables = variables;
+    mRunningBlocks.push_back(mRecordingBlock);
+    mRecordingBlock = nullptr;
+    mBlockDepth = 0;
+}
+
+void CCommands::InsertEnvironmentVariables(std::vector<std::wstring>& words, const Variables& variables)
+{
+    for (std::wstring& word : words) {
+        const auto found = variables.find(word);
+        if (found != variables.end())
+            word = found->second;
+    }
+}
+
+void CCommands::DoCommand(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (count == 0 || words.empty())
+        return;
+    for (const SCommandPair& command : mCommands) {
+        if (words[0] != command.mName)
+            continue;
+        if (count >= 2 && words.size() >= 2 && (words[1] == L"?" || words[1] == L"--help")) {
+            std::wstring help = command.mHelpKey ? CLocalizator::GetSingleton()->Localize(std::string(command.mHelpKey))
+                                                 : std::wstring(MISSING_TEXT);
+            if (help == MISSING_TEXT)
+                help = NO_HELP_TEXT;
+            CConsole::GetSingleton()->Printf(L"%ls", help.c_str());
+            return;
+        }
+        if (command.mHandler)
+            command.mHandler(count, words);
+        return;
+    }
+    if (!words[0].empty() && words[0][0] == L'#')
+        return;
+    CConsole::GetSingleton()->Printf(L"Unrecognized command: %ls", words[0].c_str());
+}
+
+void CCommands::FrameStarted(float secondsPassed)
+{
+    // Lines run here may queue further blocks, so the length is read again on every turn.
+    for (size_t i = 0; i < mRunningBlocks.size();) {
+        CCommandBlock* block = mRunningBlocks[i];
+        block->mDelay -= secondsPassed;
+        if (block->mDelay < 0.f)
+            block->mDelay = 0.f;
+        if (!(block->mDelay > 0.f)) {
+            while (block->mNextLine < block->mLines.size()) {
+                ParseCommandFromBlock(block->mLines[block->mNextLine], block, block->mVariables);
+                ++block->mNextLine;
+                if (block->mDelay > 0.f)
+                    break;
+            }
+        }
+        if (block->mNextLine >= block->mLines.size()) {
+            mRunningBlocks.erase(mRunningBlocks.begin() + i);
+            delete block;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void CCommands::CommandHelp(unsigned long count, const std::vector<std::wstring>& words)
+{
+    CConsole* console = CConsole::GetSingleton();
+    if (count >= 2 && words.size() >= 2) {
+        GetSingleton()->DoCommand(2, {words[1], L"?"});
+        return;
+    }
+    console->Printf(L"Printing commands:");
+    const size_t width = console->GetWidth();
+    std::wstring line;
+    for (const SCommandPair& command : GetSingleton()->mCommands) {
+        const std::wstring name = command.mName;
+        if (line.size() + name.size() + 1 <= width) {
+            line += name + L" ";
+        } else {
+            if (!line.empty())
+                console->Printf(L"%ls", line.c_str());
+            line = name + L" ";
+        }
+    }
+    if (!line.empty())
+        console->Printf(L"%ls", line.c_str());
+}
+
+void CCommands::CommandDelay(unsigned long, const std::vector<std::wstring>&)
+{
+    CConsole::GetSingleton()->Printf(L"%ls", DELAY_USAGE);
 }

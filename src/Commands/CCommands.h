@@ -1,6 +1,11 @@
 #pragma once
-// The console command interpreter: runs one console line synchronously in its caller; command tables are
-// registered by the subsystems that own them.
+// The console command interpreter. Everything that drives the game by text comes through here: lines typed at
+// the console, every line of a script run by "exec" (start-up, game modes, saved games, the bestiary), quest
+// nodes, boss fights, items and effects. A line runs synchronously in its caller, except lines recorded between
+// "[" and "]": they form a command block that runs later, over frames, in this object's frame step and may wait
+// with "delay". The command tables and their handlers belong to the subsystems that register them.
+//
+// A singleton built on first use (the console builds it); it registers itself as a frame listener of CGame.
 
 #include "IFrameListener.h"
 #include "Utils/CSingleton.h"
@@ -12,26 +17,71 @@
 class CCommands : public CSingleton<CCommands>, public IFrameListener
 {
 public:
-    typedef void (*CommandHandler)(size_t argc, const std::vector<std::wstring>& argv);
+    // Takes the word count (the command word included) and the words of the line.
+    typedef void (*CommandHandler)(unsigned long count, const std::vector<std::wstring>& words);
 
-    // One console command; a table of them ends with an entry whose name is null.
+    // One console command. A static table of them ends with an entry whose name is null.
     struct SCommandPair
     {
-        const wchar_t* name;
-        const char* helpKey;
-        CommandHandler handler;
+        const wchar_t* mName;
+        // The locale key of the help text: "$MAN_" and the command word in upper case, "-" turned into "_".
+        const char* mHelpKey;
+        CommandHandler mHandler;
     };
 
-    CCommands();
+    // A recorded block of lines, run over frames.
+    class CCommandBlock
+    {
+    public:
+        std::vector<std::wstring> mLines;
+        float mDelay = 0.f;
+        unsigned mNextLine = 0;
+        std::map<std::wstring, std::wstring> mVariables;
+    };
 
+    typedef std::map<std::wstring, std::wstring> Variables;
+
+    CCommands();
+    ~CCommands() override;
+
+    void RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler);
+    // Appends a table's entries up to the first entry with a null name.
     void RegisterCommands(const SCommandPair* table);
 
-    // Runs one console line synchronously; returns false when no command ran.
-    bool ParseCommand(const std::wstring& line);
-    bool ParseCommand(const std::wstring& line, const std::map<std::wstring, std::wstring>& variables);
+    // Runs one console line.
+    void ParseCommand(const std::wstring& line);
+    // Runs one console line, replacing every word equal to a variable name by its value.
+    void ParseCommand(const std::wstring& line, const Variables& variables);
+    // The common path; block is the running block the line comes from, or null.
+    void ParseCommandFromBlock(const std::wstring& line, CCommandBlock* block, const Variables& variables);
+
+    void DoCommand(unsigned long count, const std::vector<std::wstring>& words);
+
+    // Replaces whole words equal to a variable name; the results are not scanned again.
+    static void InsertEnvironmentVariables(std::vector<std::wstring>& words, const Variables& variables);
+
+    // Splits a trimmed line into words at spaces; a word opened by a double quote runs to the next one.
+    static std::vector<std::wstring> Tokenize(const std::wstring& line);
+
+    // True while lines are recorded into a block instead of run.
+    bool IsRecording() const { return mRecordingBlock != nullptr; }
+    // Ends the recording as a "]" at the outer level would, queueing the block; used when a script ends with
+    // its block still open, so that later lines from other sources are run again.
+    void CloseRecording(const Variables& variables);
 
     void FrameStarted(float secondsPassed) override;
     bool FramesDuringPause(EPauseVariant) override { return true; }
 
+    // The handlers of the interpreter's own commands.
+    static void CommandHelp(unsigned long count, const std::vector<std::wstring>& words);
+    static void CommandDelay(unsigned long count, const std::vector<std::wstring>& words);
+
+    // In registration order; the console reads it for its command list and completion.
     std::vector<SCommandPair> mCommands;
+    // The queue of blocks being run; it owns them.
+    std::vector<CCommandBlock*> mRunningBlocks;
+    // The block being recorded, or null.
+    CCommandBlock* mRecordingBlock = nullptr;
+    // "[" lines not yet closed.
+    int mBlockDepth = 0;
 };

@@ -7,6 +7,13 @@
 
 namespace GUI {
 
+// Unit of a position, size or padding: percent (stored as a fraction) or pixels.
+enum guiUnit
+{
+    UNIT_PERCENT = 0,
+    UNIT_PIXEL = 1,
+};
+
 class CGUIObject
 {
 public:

@@ -1,12 +1,30 @@
 #pragma once
-// Compares the locale files and keys of several languages and reports every difference ("--locale-check").
+// The translators' check behind "--locale-check": compares the locale files of every language with those of the
+// first one and reports on standard error the files one language lacks and, for files both have, the keys one of
+// them lacks. It reads the files itself and compares keys by their text. The program entry makes one on the
+// stack, runs Check and returns its answer as the exit status.
 
+#include <map>
 #include <string>
 #include <vector>
 
 class CLocaleIntegrityChecker
 {
 public:
-    // 1 when a difference was found, else 0.
-    static int Check(const std::vector<std::string>& languages);
+    struct Entry
+    {
+        std::string mKey;
+        std::wstring mValue;
+    };
+    typedef std::map<std::string, Entry> Entries;
+
+    // The locale directory of every language: this followed by the language code.
+    static constexpr const char* LOCALE_DIRECTORY = "data/locale/";
+
+    // The whole check; true when anything is wrong (a missing file, differing keys, a language without files).
+    bool Check(const std::vector<std::string>& languages);
+    // Compares the keys of two files; true when they differ.
+    bool Check(const std::string& first, const std::string& second);
+    // Fills the map from a locale file; false when the file is not a locale file.
+    bool Load(const std::string& path, Entries& entries);
 };

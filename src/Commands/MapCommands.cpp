@@ -1,0 +1,5 @@
+#include "Commands/MapCommands.h"
+
+const CCommands::SCommandPair MapCommands[] = {
+    {nullptr, nullptr, nullptr},
+};

@@ -1,0 +1,143 @@
+#include "Commands/MiscCommands.h"
+
+#include "CGame.h"
+#include "CTimeManipulator.h"
+#include "Console/CConsole.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "Utils/CClock.h"
+#include "Utils/CRand.h"
+#include "Utils/FileUtils.h"
+#include "Utils/StringUtils.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+// Where "exec" looks for a name that is not a file of its own, and the extension it adds there.
+const char* const SCRIPT_DIRECTORY = "data/console/";
+const char* const SCRIPT_EXTENSION = ".console";
+// A script that runs itself, directly or through others, would recurse until the stack runs out.
+constexpr int MAX_EXEC_DEPTH = 32;
+
+const wchar_t* const TIME_USAGE =
+    L"usage: time [<slower, faster, reverse (do NOT use reverse - it's just for fun ;p)>] - no args returns time to "
+    L"normal";
+
+// Scales of the random diagnostics of "clock-info": 2^-30 and 2^-31.
+constexpr float RANDOM_SCALE_SIGNED = 1.f / 1073741824.f;
+constexpr float RANDOM_SCALE_UNIT = 1.f / 2147483648.f;
+constexpr int RANDOM_DIGITS = 9;
+
+int execDepth = 0;
+
+} // namespace
+
+const CCommands::SCommandPair MiscCommands[] = {
+    {L"exec", "$MAN_EXEC", CommandExec}, {L"clean", "$MAN_CLEAN", CommandCleanConsole},
+    {L"quit", "$MAN_QUIT", CommandQuit}, {L"clock-info", "$MAN_CLOCK_INFO", CommandGetClockInfo},
+    {L"echo", "$MAN_ECHO", CommandEcho}, {L"time", "$MAN_TIME", CommandTime},
+    {nullptr, nullptr, nullptr},
+};
+
+void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
+{
+    CConsole* console = CConsole::GetSingleton();
+    if (count < 2 || words.size() < 2) {
+        console->Printf(L"usage: %ls folder_name/file_name", words.empty() ? L"exec" : words[0].c_str());
+        return;
+    }
+    const std::string name = StringUtils::ConvertToString(words[1]);
+    std::ifstream file;
+    if (FileUtils::IsFileExists(name))
+        file.open(name, std::ios::binary);
+    if (!file.is_open()) {
+        const std::string path = SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION;
+        if (FileUtils::IsFileExists(path))
+            file.open(path, std::ios::binary);
+    }
+    if (!file.is_open()) {
+        if (count < 3 || words.size() < 3 || words[2] != L"ignore_warnings")
+            console->Printf(L"File not found. (%ls)", words[1].c_str());
+        return;
+    }
+    if (execDepth >= MAX_EXEC_DEPTH) {
+        console->Printf(L"ERROR: scripts nested more than %d deep; %ls is not run", MAX_EXEC_DEPTH, words[1].c_str());
+        return;
+    }
+
+    ++execDepth;
+    CCommands* commands = CCommands::GetSingleton();
+    const bool wasRecording = commands->IsRecording();
+    // One line at a time: a line's effects are in place before the next line is read.
+    for (std::string line; std::getline(file, line);)
+        commands->ParseCommand(StringUtils::ReinterpretFromUTF8(line));
+    if (!wasRecording && commands->IsRecording()) {
+        // Left open, the block would swallow every later line from any source, start-up and saves included.
+        console->Printf(L"WARNING: %ls ends inside a '[' block; the block is closed", words[1].c_str());
+        commands->CloseRecording(CCommands::Variables());
+    }
+    --execDepth;
+}
+
+void CommandEcho(unsigned long count, const std::vector<std::wstring>& words)
+{
+    CLocalizator* localizator = CLocalizator::GetSingleton();
+    std::wstring text;
+    for (unsigned long i = 1; i < count && i < words.size(); ++i)
+        text += localizator->Localize(words[i]) + L" ";
+    CConsole::GetSingleton()->Print(text);
+}
+
+void CommandTime(unsigned long count, const std::vector<std::wstring>& words)
+{
+    CConsole* console = CConsole::GetSingleton();
+    CTimeManipulator* time = CTimeManipulator::GetSingleton();
+    if (count == 2 && words.size() >= 2) {
+        if (words[1] == L"slower") {
+            time->mMode = CTimeManipulator::MODE_SLOWER;
+            console->Printf(L"Bullet time ON!");
+        } else if (words[1] == L"faster") {
+            time->mMode = CTimeManipulator::MODE_FASTER;
+            console->Printf(L"Shift time ON!");
+        } else if (words[1] == L"reverse") {
+            time->mMode = CTimeManipulator::MODE_REVERSE;
+            console->Printf(L"Reverse time ON! What have you done, you fool!");
+        } else {
+            console->Printf(L"%ls", TIME_USAGE);
+        }
+        return;
+    }
+    time->mMode = CTimeManipulator::MODE_NORMAL;
+    console->Printf(L"Time is back to normal");
+    console->Printf(L"%ls", TIME_USAGE);
+}
+
+void CommandGetClockInfo(unsigned long, const std::vector<std::wstring>&)
+{
+    CConsole* console = CConsole::GetSingleton();
+    CClock* clock = CClock::GetSingleton();
+    CRand::GetSingleton();
+    const float average = static_cast<float>(clock->mFrameCount) / clock->mTotalTime;
+    console->Printf(L"Current FPS=%f Average FPS=%f", static_cast<double>(clock->mFps), static_cast<double>(average));
+    console->Printf(L"Frames count: %u Time: %f", clock->mFrameCount, static_cast<double>(clock->mTotalTime));
+    const int r1 = rand();
+    const int r2 = rand();
+    const float signedRandom = static_cast<float>(r2) * RANDOM_SCALE_SIGNED - 1.f;
+    const float unitRandom = static_cast<float>(r1) * RANDOM_SCALE_UNIT;
+    console->Printf(L"Float Random num(-1..1): %f num(0..1): %f", static_cast<double>(signedRandom),
+                    static_cast<double>(unitRandom));
+    const int r3 = rand();
+    const int r4 = rand();
+    console->Printf(L"Random num(0..RAND_MAX): %d num(1..10): %d", r4, r3 % RANDOM_DIGITS + 1);
+}
+
+void CommandCleanConsole(unsigned long, const std::vector<std::wstring>&)
+{
+    CConsole::GetSingleton()->CleanScreen();
+}
+
+void CommandQuit(unsigned long, const std::vector<std::wstring>&)
+{
+    CGame::GetSingleton()->Close();
+}

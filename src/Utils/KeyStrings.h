@@ -1,0 +1,29 @@
+#pragma once
+// Short player-facing names of key codes ("A", "LCtrl", "Num+", "F12", "LMB") and back, and the localized
+// description of a bindable action. The key codes are the numbers stored in config.xml and used as key-map
+// slots; the bind manager, the key-binding screens, the HUD and the help screens call these functions.
+
+#include <string>
+
+namespace KeyStrings {
+
+// One named key: a key code (keyboard 0..320, mouse 321..325) and its short name.
+struct SKeyName
+{
+    int code;
+    const char* name;
+};
+
+// Every named key in display order, ended by the entry (-1, "").
+extern const SKeyName keysArray[];
+
+// The name of the key code, or the empty string for a key without a name (Escape, system keys, joysticks).
+std::string KeyToString(int code);
+
+// The key code of an exact (case-sensitive) name, or -1.
+int StringToKey(const std::string& name);
+
+// The localized description of an action: the text of "CTRL_" + the action in upper case + "_DESC".
+std::wstring GetBindDesc(const std::string& action);
+
+} // namespace KeyStrings
