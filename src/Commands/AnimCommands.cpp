@@ -1,0 +1,130 @@
+#include "Commands/AnimCommands.h"
+
+#include "Rendering/Animations/SAnimationState.h"
+#include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
+#include "Utils/StringUtils.h"
+
+#include <cwchar>
+
+CDisplayable* gTextDisplayable = nullptr;
+
+namespace {
+
+// The layer of ordinary physicals, where spawned displayables go.
+constexpr int SPAWNED_DISPLAYABLE_Z = 50;
+
+float ReadFloat(const std::wstring& word)
+{
+    float value = 0.f;
+    swscanf(word.c_str(), L"%f", &value);
+    return value;
+}
+
+int ReadInt(const std::wstring& word)
+{
+    int value = 0;
+    swscanf(word.c_str(), L"%d", &value);
+    return value;
+}
+
+// The current displayable's animation state, or null when there is none to act on.
+SAnimationState* CurrentAnimation()
+{
+    return gTextDisplayable ? gTextDisplayable->GetAnimationState() : nullptr;
+}
+
+void CommandSpawnDisplayable(size_t, const std::vector<std::wstring>&)
+{
+    gTextDisplayable = CDrawableManager::GetSingleton()->CreateDisplayable(SPAWNED_DISPLAYABLE_Z);
+}
+
+void CommandSetDisplayableImage(size_t argc, const std::vector<std::wstring>& argv)
+{
+    if (argc < 2 || !gTextDisplayable)
+        return;
+    gTextDisplayable->SetStaticImage(StringUtils::ConvertToString(argv[1]), -1, 0.f);
+}
+
+void CommandSetDisplayablePosition(size_t argc, const std::vector<std::wstring>& argv)
+{
+    if (argc < 3 || !gTextDisplayable)
+        return;
+    gTextDisplayable->SetPosition(ReadFloat(argv[1]), ReadFloat(argv[2]));
+}
+
+void CommandSetDisplayableCenter(size_t argc, const std::vector<std::wstring>& argv)
+{
+    // Reads its numbers and sets nothing: a displayable's centre follows its picture.
+    if (argc < 3 || !gTextDisplayable)
+        return;
+    ReadFloat(argv[1]);
+    ReadFloat(argv[2]);
+}
+
+void CommandSetDisplayableScale(size_t argc, const std::vector<std::wstring>& argv)
+{
+    if (argc < 3 || !gTextDisplayable)
+        return;
+    gTextDisplayable->SetScale(ReadFloat(argv[1]), ReadFloat(argv[2]));
+}
+
+void CommandSetDisplayableRect(size_t argc, const std::vector<std::wstring>& argv)
+{
+    if (argc < 5 || !gTextDisplayable)
+        return;
+    gTextDisplayable->SetSubRect(ReadInt(argv[1]), ReadInt(argv[2]), ReadInt(argv[3]), ReadInt(argv[4]));
+}
+
+void CommandSetDisplayableAnimation(size_t argc, const std::vector<std::wstring>& argv)
+{
+    if (argc < 2 || !gTextDisplayable)
+        return;
+    gTextDisplayable->SetAnimation(StringUtils::ConvertToString(argv[1]));
+}
+
+void CommandSetDisplayableAnimationPlay(size_t, const std::vector<std::wstring>&)
+{
+    if (SAnimationState* state = CurrentAnimation())
+        state->Play();
+}
+
+void CommandSetDisplayableAnimationStop(size_t, const std::vector<std::wstring>&)
+{
+    if (SAnimationState* state = CurrentAnimation())
+        state->Stop();
+}
+
+void CommandSetDisplayableAnimationLoop(size_t argc, const std::vector<std::wstring>& argv)
+{
+    if (argc < 2)
+        return;
+    if (SAnimationState* state = CurrentAnimation())
+        state->loop = ReadInt(argv[1]) != 0;
+}
+
+void CommandSetDisplayableAnimationRewindTo(size_t argc, const std::vector<std::wstring>& argv)
+{
+    if (argc < 2)
+        return;
+    if (SAnimationState* state = CurrentAnimation())
+        state->RewindTo(ReadFloat(argv[1]));
+}
+
+} // namespace
+
+const CCommands::SCommandPair AnimCommands[] = {
+    {L"spawn-displayable", "$MAN_SPAWN_DISPLAYABLE", CommandSpawnDisplayable},
+    {L"set-displayable-image", "$MAN_SET_DISPLAYABLE_IMAGE", CommandSetDisplayableImage},
+    {L"set-displayable-position", "$MAN_SET_DISPLAYABLE_POSITION", CommandSetDisplayablePosition},
+    {L"set-displayable-center", "$MAN_SET_DISPLAYABLE_CENTER", CommandSetDisplayableCenter},
+    {L"set-displayable-scale", "$MAN_SET_DISPLAYABLE_SCALE", CommandSetDisplayableScale},
+    {L"set-displayable-rect", "$MAN_SET_DISPLAYABLE_RECT", CommandSetDisplayableRect},
+    {L"set-displayable-animation", "$MAN_SET_DISPLAYABLE_ANIMATION", CommandSetDisplayableAnimation},
+    {L"set-displayable-animation-play", "$MAN_SET_DISPLAYABLE_ANIMATION_PLAY", CommandSetDisplayableAnimationPlay},
+    {L"set-displayable-animation-stop", "$MAN_SET_DISPLAYABLE_ANIMATION_STOP", CommandSetDisplayableAnimationStop},
+    {L"set-displayable-animation-loop", "$MAN_SET_DISPLAYABLE_ANIMATION_LOOP", CommandSetDisplayableAnimationLoop},
+    {L"set-displayable-animation-rewind-to", "$MAN_SET_DISPLAYABLE_ANIMATION_REWIND_TO",
+     CommandSetDisplayableAnimationRewindTo},
+    {nullptr, nullptr, nullptr},
+};

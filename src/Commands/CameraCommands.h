@@ -1,0 +1,7 @@
+#pragma once
+// The console commands that give the camera its task: "trail-physical", "trail-stop", "set-camera-position",
+// "trail-players", "camera-sway-to". The camera registers the table from its constructor.
+
+#include "Commands/CCommands.h"
+
+extern const CCommands::SCommandPair CameraCommands[];

@@ -1,0 +1,38 @@
+#include "Logic/CPhysical.h"
+
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CDisplayable.h"
+
+CPhysical::~CPhysical()
+{
+    if (mDisplayable)
+        CDrawableManager::GetSingleton()->DestroyDrawable(mDisplayable);
+}
+
+void CPhysical::SetPosition(const Vector2<float>& position, bool)
+{
+    mPosition = position;
+}
+
+void CPhysical::SetDisplayable(CDisplayable* displayable)
+{
+    if (mDisplayable && mDisplayable != displayable)
+        CDrawableManager::GetSingleton()->DestroyDrawable(mDisplayable);
+    mDisplayable = displayable;
+}
+
+void CPhysical::GetColor(float* r, float* g, float* b, float* a) const
+{
+    *r = mColor[0];
+    *g = mColor[1];
+    *b = mColor[2];
+    *a = mColor[3];
+}
+
+void CPhysical::SetColor(float r, float g, float b, float a)
+{
+    mColor[0] = r;
+    mColor[1] = g;
+    mColor[2] = b;
+    mColor[3] = a;
+}

@@ -1,0 +1,160 @@
+#include "Rendering/Animations/CAnimationManager.h"
+
+#include "CGame.h"
+#include "Commands/AnimCommands.h"
+#include "Commands/CCommands.h"
+#include "Rendering/Animations/SAnimation.h"
+#include "Rendering/Animations/SAnimationState.h"
+#include "Utils/StringUtils.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+CAnimationManager::CAnimationManager()
+{
+    fprintf(stderr, "CAnimationManager::CAnimationsManager()\n");
+    CGame::GetSingleton()->AddFrameListener(this);
+    std::ifstream in(ANIMATIONS_FILE);
+    if (in)
+        ReadFromStream(in);
+    else
+        fprintf(stderr, "error: CAnimationManager::CAnimationManager() - unable to open animations file\n");
+    CCommands::GetSingleton()->RegisterCommands(AnimCommands);
+}
+
+CAnimationManager::~CAnimationManager()
+{
+    fprintf(stderr, "CAnimationManager::~CAnimationManager()\n");
+    for (SAnimationState* state : mStates)
+        delete state;
+    for (auto& [name, animation] : mAnimations)
+        delete animation;
+}
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix)
+{
+    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// Scans one frame line; fields that do not scan stay 0. The image name is the text between the first double
+// quote and the next one (or the end of the line); false when the line has no double quote at all.
+bool ParseFrameLine(const std::string& line, float& duration, SAnimationFrame& frame)
+{
+    const size_t quote = line.find('"');
+    if (quote == std::string::npos)
+        return false;
+    const size_t close = line.find('"', quote + 1);
+    const std::string image = line.substr(quote + 1, close == std::string::npos ? std::string::npos : close - quote - 1);
+
+    duration = 0.f;
+    int left = 0, top = 0, right = 0, bottom = 0, mirror = 0, width = 0, height = 0;
+    float cx = 0.f, cy = 0.f;
+    sscanf(line.c_str(), "%f %*s %d %d %d %d %f %f %d %d %d", &duration, &left, &top, &right, &bottom, &cx, &cy,
+           &mirror, &width, &height);
+    frame = SAnimationFrame(image, Rect<int>(left, top, right, bottom), Vector2<float>(cx, cy), mirror != 0,
+                            Vector2<int>(width, height));
+    return true;
+}
+
+} // namespace
+
+void CAnimationManager::ReadFromStream(std::istream& in)
+{
+    std::string currentName;
+    std::unique_ptr<SAnimation> block;
+    float timeSum = 0.f;
+    int lineNumber = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++lineNumber;
+        const std::string line = StringUtils::TrimWhiteSpaces(raw);
+        if (line.empty() || StartsWith(line, "#") || StartsWith(line, "//"))
+            continue;
+        if (line[0] == '{') {
+            if (block) {
+                fprintf(stderr, "warning: CAnimationManager::ReadFromFile found double { at line %d\n", lineNumber);
+                continue;
+            }
+            block = std::make_unique<SAnimation>();
+            timeSum = 0.f;
+        } else if (line[0] == '}') {
+            if (!block) {
+                fprintf(stderr, "warning: CAnimationManager::ReadFromFile found closing } outside block at line %d\n",
+                        lineNumber);
+                continue;
+            }
+            if (mAnimations.count(currentName))
+                fprintf(stderr,
+                        "warning: CAnimationManager::ReadFromFile - tried to assign existing SAnimation of name %s, "
+                        "discarding\n",
+                        currentName.c_str());
+            else
+                mAnimations[currentName] = block.release();
+            block.reset();
+        } else if (!block) {
+            currentName = line;
+        } else {
+            float duration = 0.f;
+            SAnimationFrame frame;
+            if (!ParseFrameLine(line, duration, frame)) {
+                fprintf(stderr, "warning: CAnimationManager::ReadFromFile - frame without image name at line %d, "
+                                "skipping\n",
+                        lineNumber);
+                continue;
+            }
+            timeSum += duration;
+            block->frames.push_back(STimedAnimationFrame{timeSum, frame});
+            block->name = currentName;
+        }
+    }
+}
+
+SAnimation* CAnimationManager::GetAnimation(const std::string& name)
+{
+    auto it = mAnimations.find(name);
+    if (it != mAnimations.end())
+        return it->second;
+    if (!name.empty())
+        fprintf(stderr,
+                "warning: CAnimationManager::CreateAnimationState - unable to find `%s' animation in mAnimations map\n",
+                name.c_str());
+    return nullptr;
+}
+
+SAnimationState* CAnimationManager::CreateAnimationState(SAnimation* animation)
+{
+    if (!animation)
+        return nullptr;
+    auto* state = new SAnimationState(animation);
+    mStates.insert(state);
+    return state;
+}
+
+SAnimationState* CAnimationManager::CreateAnimationState(const std::string& name)
+{
+    return CreateAnimationState(GetAnimation(name));
+}
+
+void CAnimationManager::DestroyAnimationState(SAnimationState* state)
+{
+    if (!state) {
+        fprintf(stderr, "warning: CAnimationManager::DestroyAnimationState - animationState was NULL\n");
+        return;
+    }
+    auto it = mStates.find(state);
+    if (it == mStates.end()) {
+        fprintf(stderr, "error: CAnimationManager::DestroyAnimationState - animationState was not found in set\n");
+        return;
+    }
+    mStates.erase(it);
+    delete state;
+}
+
+void CAnimationManager::FrameStarted(float secondsPassed)
+{
+    for (SAnimationState* state : mStates)
+        if (!state->stopped)
+            state->AddTime(secondsPassed);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Every frame animation of the game, read once from "data/physicals/all.anims" when the manager is first used,
+// and every live play state, advanced once per logic step (not during pauses, so animations stand still).
+// The manager owns the animations and the states; whoever asks for a state gives it back with
+// DestroyAnimationState. Its constructor also registers the console table AnimCommands.
+//
+// The file is plain text: a name line, "{", one frame line per frame, "}". A frame line reads
+//     duration "image" left top right bottom centreX centreY mirror width height
+// Lines starting with "#" or "//" are comments. The first animation under a name wins.
+
+#include "IFrameListener.h"
+#include "Utils/CSingleton.h"
+
+#include <istream>
+#include <map>
+#include <set>
+#include <string>
+
+struct SAnimation;
+struct SAnimationState;
+
+class CAnimationManager : public CSingleton<CAnimationManager>, public IFrameListener
+{
+public:
+    static constexpr const char* ANIMATIONS_FILE = "data/physicals/all.anims";
+
+    CAnimationManager();
+    ~CAnimationManager() override;
+
+    // Null (with a warning, unless the name is empty) when no animation has that name.
+    SAnimation* GetAnimation(const std::string& name);
+    SAnimationState* CreateAnimationState(SAnimation* animation);
+    SAnimationState* CreateAnimationState(const std::string& name);
+    void DestroyAnimationState(SAnimationState* state);
+
+    // Reads animations from a stream in the file's format, adding those whose names are new.
+    void ReadFromStream(std::istream& in);
+
+    void FrameStarted(float secondsPassed) override;
+
+    size_t GetAnimationCount() const { return mAnimations.size(); }
+    size_t GetLiveStateCount() const { return mStates.size(); }
+
+private:
+    std::map<std::string, SAnimation*> mAnimations;
+    std::set<SAnimationState*> mStates;
+};

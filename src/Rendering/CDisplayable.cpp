@@ -1,0 +1,237 @@
+#include "Rendering/CDisplayable.h"
+
+#include "CGameOptions.h"
+#include "Platform/SfmlConvert.h"
+#include "Rendering/Animations/CAnimationManager.h"
+#include "Rendering/Animations/SAnimation.h"
+#include "Rendering/Animations/SAnimationState.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CImagePart.h"
+#include "ResourceManager/CResourceManager.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <cstdio>
+
+using System::Resource::CImage;
+using System::Resource::CImagePart;
+using System::Resource::CResourceManager;
+
+CDisplayable::CDisplayable()
+{
+    mSprite.setOrigin(0.5f, 0.5f);
+    mSprite.Resize(TILE_SIZE, TILE_SIZE);
+}
+
+CDisplayable::~CDisplayable()
+{
+    EndAnimation();
+}
+
+void CDisplayable::EndAnimation()
+{
+    if (mAnimationState) {
+        CAnimationManager::GetSingleton()->DestroyAnimationState(mAnimationState);
+        mAnimationState = nullptr;
+    }
+}
+
+void CDisplayable::SetPosition(float x, float y)
+{
+    mSprite.setPosition(x * TILE_SIZE, y * TILE_SIZE);
+}
+
+void CDisplayable::SetPosition(const Vector2<float>& position)
+{
+    SetPosition(position.x, position.y);
+}
+
+Vector2<float> CDisplayable::GetPosition() const
+{
+    return Platform::FromSf(mSprite.getPosition());
+}
+
+void CDisplayable::SetScale(float x, float y)
+{
+    mScale = Vector2<float>(x, y);
+    mSprite.Resize(TILE_SIZE * x, TILE_SIZE * y);
+}
+
+void CDisplayable::SetScale(const Vector2<float>& scale)
+{
+    SetScale(scale.x, scale.y);
+}
+
+void CDisplayable::SetScale(float s)
+{
+    SetScale(s, s);
+}
+
+void CDisplayable::SetRotation(float degrees)
+{
+    mSprite.setRotation(Platform::ToSfRotation(degrees));
+}
+
+float CDisplayable::GetRotation() const
+{
+    // SFML keeps rotations in [0, 360); hand back the game's sense in the same range.
+    const float r = Platform::FromSfRotation(mSprite.getRotation());
+    return r < 0.f ? r + 360.f : r;
+}
+
+void CDisplayable::SetColor(float r, float g, float b, float a)
+{
+    auto byte = [](float c) { return static_cast<sf::Uint8>(static_cast<int>(255.f * c) & 0xff); };
+    mSprite.setColor(sf::Color(byte(r), byte(g), byte(b), byte(a)));
+}
+
+void CDisplayable::SetColor(const sf::Color& color)
+{
+    mSprite.setColor(color);
+}
+
+void CDisplayable::GetColor(float* r, float* g, float* b, float* a) const
+{
+    const sf::Color c = mSprite.getColor();
+    *r = c.r / 255.f;
+    *g = c.g / 255.f;
+    *b = c.b / 255.f;
+    *a = c.a / 255.f;
+}
+
+void CDisplayable::ShowRect(const Rect<int>& rect)
+{
+    mSprite.setTextureRect(Platform::ToSf(rect));
+    mSprite.setOrigin(rect.GetWidth() * 0.5f, rect.GetHeight() * 0.5f);
+    mSprite.Resize(TILE_SIZE * mScale.x, TILE_SIZE * mScale.y);
+}
+
+void CDisplayable::SetStaticImage(const std::string& name, int index, float inset)
+{
+    CImage* image = CResourceManager::GetSingleton()->GetImage(name);
+    if (image)
+        mImageName = name;
+    else
+        fprintf(stderr, "warning: CDisplayable::SetStaticImage: unable to obtain image `%s'\n", name.c_str());
+    SetStaticImage(image, index, inset);
+}
+
+void CDisplayable::SetStaticImage(CImage* image, int index, float inset)
+{
+    EndAnimation();
+    mSprite.SetMirror(false);
+    if (!image)
+        return;
+    Rect<int> rect = image->GetRect(index);
+    const int shrink = static_cast<int>(inset);
+    rect = Rect<int>(rect.Left + shrink, rect.Top + shrink, rect.Right - shrink, rect.Bottom - shrink);
+    mSprite.setTexture(image->GetTexture(), false);
+    ShowRect(rect);
+}
+
+void CDisplayable::SetStaticImageFromAtlas(const std::string& atlasName, int index)
+{
+    CImagePart part = CResourceManager::GetSingleton()->GetImagePart(atlasName, index);
+    if (!part.mImage) {
+        fprintf(stderr, "warning: CDisplayable::SetStaticImage: unable to obtain image from atlas `%s'\n",
+                atlasName.c_str());
+        return;
+    }
+    SetStaticImageFromAtlas(&part);
+}
+
+void CDisplayable::SetStaticImageFromAtlas(CImagePart* part)
+{
+    EndAnimation();
+    mSprite.SetMirror(false);
+    if (!part || !part->mImage)
+        return;
+    mSprite.setTexture(part->mImage->GetTexture(), false);
+    ShowRect(part->mRect);
+}
+
+void CDisplayable::SetSubRect(int left, int top, int right, int bottom)
+{
+    ShowRect(Rect<int>(left, top, right, bottom));
+}
+
+void CDisplayable::SetSubRect(const Rect<int>& rect)
+{
+    ShowRect(rect);
+}
+
+void CDisplayable::SetAnimation(const std::string& name)
+{
+    if (name == mAnimationName)
+        return;
+    mAnimationName = name;
+    EndAnimation();
+    mAnimationState = CAnimationManager::GetSingleton()->CreateAnimationState(name);
+    if (!mAnimationState)
+        fprintf(stderr, "warning: CDisplayable::SetAnimation: unable to obtain animation `%s'\n", name.c_str());
+}
+
+void CDisplayable::SetAnimation(SAnimation* animation)
+{
+    if (!animation || (mAnimationState && mAnimationState->animation == animation))
+        return;
+    mAnimationName = animation->name;
+    EndAnimation();
+    mAnimationState = CAnimationManager::GetSingleton()->CreateAnimationState(animation);
+}
+
+void CDisplayable::SetClipRect(int left, int top, int right, int bottom)
+{
+    mClipping.SetClipRect(left, top, right, bottom, static_cast<int>(CGameOptions::GetSingleton()->mHeight));
+}
+
+void CDisplayable::SetClipRect(const Rect<float>& rect)
+{
+    SetClipRect(static_cast<int>(rect.Left), static_cast<int>(rect.Top), static_cast<int>(rect.Right),
+                static_cast<int>(rect.Bottom));
+}
+
+void CDisplayable::SetClipPlane(double a, double b, double c, double d)
+{
+    mClipping.SetClipPlane(a, b, c, d);
+}
+
+void CDisplayable::UpdateFromAnimation()
+{
+    const SAnimationFrame* frame = mAnimationState->GetCurrentFrame();
+    CImage* image = CResourceManager::GetSingleton()->GetImage(frame->imageName);
+    if (!image) {
+        fprintf(stderr, "warning: CDisplayable::Draw: animation: unable to obtain image `%s'\n",
+                frame->imageName.c_str());
+        return;
+    }
+    const bool wholeImage = frame->rect == Rect<int>();
+    const Rect<int> rect = wholeImage ? image->GetRect(-1) : frame->rect;
+    mSprite.setTexture(image->GetTexture(), false);
+    mSprite.setTextureRect(Platform::ToSf(rect));
+    if (frame->centre == Vector2<float>()) {
+        mSprite.setOrigin(rect.GetWidth() * 0.5f, rect.GetHeight() * 0.5f);
+        mSprite.Resize(TILE_SIZE * mScale.x, TILE_SIZE * mScale.y);
+    } else {
+        mSprite.setOrigin(frame->centre.x, frame->centre.y);
+        Vector2<float> factor = mScale;
+        if (frame->size != Vector2<int>()) {
+            factor.x *= frame->size.x / TILE_SIZE;
+            factor.y *= frame->size.y / TILE_SIZE;
+        }
+        // The shown rectangle rather than the frame's own values: a whole-image frame (all zero) with a centre
+        // would otherwise be sized to nothing.
+        mSprite.Resize(rect.GetWidth() * factor.x, rect.GetHeight() * factor.y);
+    }
+    mSprite.SetMirror(frame->mirror);
+}
+
+void CDisplayable::Draw(sf::RenderWindow* window)
+{
+    if (!mCanDraw || !window)
+        return;
+    if (mAnimationState)
+        UpdateFromAnimation();
+    mClipping.Begin(*window);
+    window->draw(mSprite);
+    mClipping.End();
+}

@@ -1,0 +1,32 @@
+#include "Rendering/CHudSprite.h"
+
+#include "CGameOptions.h"
+#include "Rendering/CScreenView.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+void CHudSprite::Draw(sf::RenderWindow* window)
+{
+    if (!window)
+        return;
+    CScreenView screen(*window);
+    mClipping.Begin(*window);
+    window->draw(mSprite);
+    mClipping.End();
+}
+
+void CHudSprite::SetClipPlane(double a, double b, double c, double d)
+{
+    mClipping.SetClipPlane(a, b, c, d);
+}
+
+void CHudSprite::SetClipRect(int left, int top, int right, int bottom)
+{
+    mClipping.SetClipRect(left, top, right, bottom, static_cast<int>(CGameOptions::GetSingleton()->mHeight));
+}
+
+void CHudSprite::SetClipRect(const Rect<float>& rect)
+{
+    SetClipRect(static_cast<int>(rect.Left), static_cast<int>(rect.Top), static_cast<int>(rect.Right),
+                static_cast<int>(rect.Bottom));
+}

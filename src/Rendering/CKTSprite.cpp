@@ -1,0 +1,51 @@
+#include "Rendering/CKTSprite.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <cmath>
+
+CKTSprite::CKTSprite()
+{
+    // Without a texture the sprite is a one-pixel quad that Resize stretches, so an imageless displayable still
+    // shows where it is.
+    setTextureRect(sf::IntRect(0, 0, 1, 1));
+}
+
+void CKTSprite::Resize(float width, float height)
+{
+    const sf::IntRect rect = getTextureRect();
+    if (rect.width != 0 && rect.height != 0)
+        setScale(width / std::abs(static_cast<float>(rect.width)), height / std::abs(static_cast<float>(rect.height)));
+}
+
+Vector2<float> CKTSprite::GetSize() const
+{
+    const sf::IntRect rect = getTextureRect();
+    return Vector2<float>(std::abs(static_cast<float>(rect.width)) * getScale().x,
+                          std::abs(static_cast<float>(rect.height)) * getScale().y);
+}
+
+void CKTSprite::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    const sf::IntRect rect = getTextureRect();
+    const float w = std::abs(static_cast<float>(rect.width));
+    const float h = std::abs(static_cast<float>(rect.height));
+    float left = static_cast<float>(rect.left);
+    float right = left + static_cast<float>(rect.width);
+    const float top = static_cast<float>(rect.top);
+    const float bottom = top + static_cast<float>(rect.height);
+    if (mMirror)
+        std::swap(left, right);
+
+    const sf::Color color = getColor();
+    const sf::Vertex quad[4] = {
+        sf::Vertex(sf::Vector2f(0.f, 0.f), color, sf::Vector2f(left, top)),
+        sf::Vertex(sf::Vector2f(0.f, h), color, sf::Vector2f(left, bottom)),
+        sf::Vertex(sf::Vector2f(w, 0.f), color, sf::Vector2f(right, top)),
+        sf::Vertex(sf::Vector2f(w, h), color, sf::Vector2f(right, bottom)),
+    };
+    states.transform *= getTransform();
+    states.texture = getTexture();
+    target.draw(quad, 4, sf::TriangleStrip, states);
+}

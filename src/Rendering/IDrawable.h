@@ -1,0 +1,30 @@
+#pragma once
+// Anything the drawable manager draws. A drawable sits in one of the manager's z-layers (registered) or in none;
+// it belongs to whoever created it, and destroying it takes it out of its layer, so deleting a drawable directly
+// is as good as CDrawableManager::DestroyDrawable. Other code hides a drawable by clearing mVisible.
+
+namespace sf {
+class RenderWindow;
+}
+
+class IDrawable
+{
+public:
+    IDrawable() = default;
+    IDrawable(const IDrawable&) = delete;
+    IDrawable& operator=(const IDrawable&) = delete;
+    virtual ~IDrawable();
+
+    virtual void Draw(sf::RenderWindow* window) = 0;
+
+    bool GetVisible() const { return mVisible; }
+    void SetVisible(bool visible) { mVisible = visible; }
+    int GetZIndex() const { return mZIndex; }
+    int GetIndexInLayer() const { return mIndexInLayer; }
+
+    bool mVisible = true;
+    // Where the manager keeps the drawable: layer and place in it, both -1 while unregistered. Only the
+    // drawable manager writes them.
+    int mIndexInLayer = -1;
+    int mZIndex = -1;
+};

@@ -1,0 +1,53 @@
+#include "Rendering/SClipping.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/OpenGL.hpp>
+
+void SClipping::SetClipRect(int left, int top, int right, int bottom, int windowHeight)
+{
+    scissorEnabled = true;
+    scissor[0] = left;
+    scissor[1] = windowHeight - bottom;
+    scissor[2] = right - left;
+    scissor[3] = bottom - top;
+}
+
+void SClipping::SetClipPlane(double a, double b, double c, double d)
+{
+    planeEnabled = true;
+    plane[0] = a;
+    plane[1] = b;
+    plane[2] = c;
+    plane[3] = d;
+}
+
+void SClipping::Begin(sf::RenderWindow& window) const
+{
+    if (!planeEnabled && !scissorEnabled)
+        return;
+    window.setActive(true);
+    if (planeEnabled) {
+        // The plane is taken through the inverse of the modelview matrix only: with identity it stays in view
+        // pixels. SFML sets its view lazily, so load the view's projection here as well, for the state to match
+        // what the next draw uses.
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(window.getView().getTransform().getMatrix());
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glClipPlane(GL_CLIP_PLANE0, plane);
+        glEnable(GL_CLIP_PLANE0);
+        glPopMatrix();
+    }
+    if (scissorEnabled) {
+        // A negative extent is an OpenGL error and would leave the test on with an old rectangle.
+        glScissor(scissor[0], scissor[1], scissor[2] > 0 ? scissor[2] : 0, scissor[3] > 0 ? scissor[3] : 0);
+        glEnable(GL_SCISSOR_TEST);
+    }
+}
+
+void SClipping::End() const
+{
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_SCISSOR_TEST);
+}

@@ -1,0 +1,233 @@
+#include "Rendering/Animations/CAnimationManager.h"
+#include "Rendering/Animations/SAnimation.h"
+#include "Rendering/Animations/SAnimationState.h"
+#include "TestSupport.h"
+#include "Utils/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class Animations : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        testing::internal::CaptureStderr();
+        manager = CAnimationManager::GetSingleton();
+        testing::internal::GetCapturedStderr();
+    }
+
+    // Reads a file text and returns what the reader printed.
+    std::string Read(const std::string& text)
+    {
+        std::istringstream in(text);
+        testing::internal::CaptureStderr();
+        manager->ReadFromStream(in);
+        return testing::internal::GetCapturedStderr();
+    }
+
+    CAnimationManager* manager = nullptr;
+};
+
+const char* const THREE_FRAMES = "t-three\n"
+                                 "{\n"
+                                 "  0.25 \"a.png\" 0 0 10 10 0 0 0 0 0\n"
+                                 "  0.25 \"b.png\" 0 0 10 10 0 0 0 0 0\n"
+                                 "\t0.5 \"c.png\" 0 0 10 10 0 0 0 0 0\r\n"
+                                 "}\n";
+
+} // namespace
+
+TEST_F(Animations, FramesCoverTheTimesUpToTheirEnds)
+{
+    EXPECT_EQ(Read(THREE_FRAMES), "");
+    SAnimation* anim = manager->GetAnimation("t-three");
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->name, "t-three");
+    ASSERT_EQ(anim->frames.size(), 3u);
+    EXPECT_FLOAT_EQ(anim->frames[0].endTime, 0.25f);
+    EXPECT_FLOAT_EQ(anim->frames[1].endTime, 0.5f);
+    EXPECT_FLOAT_EQ(anim->TotalLength(), 1.f);
+
+    SAnimationState state(anim);
+    const struct
+    {
+        float time;
+        const char* image;
+    } cases[] = {{0.f, "a.png"}, {0.25f, "a.png"}, {0.3f, "b.png"}, {0.5f, "b.png"}, {0.75f, "c.png"}, {1.5f, "c.png"}};
+    for (const auto& c : cases) {
+        state.time = c.time;
+        EXPECT_EQ(state.GetCurrentFrame()->imageName, c.image) << c.time;
+    }
+}
+
+TEST_F(Animations, AddTimeWrapsLoopsAndHoldsTheEndOtherwise)
+{
+    Read(THREE_FRAMES);
+    SAnimation* anim = manager->GetAnimation("t-three");
+    const struct
+    {
+        bool loop;
+        float speed, start, dt, expected;
+    } cases[] = {
+        {true, 1.f, 0.75f, 0.5f, 0.25f}, {true, 1.f, 0.75f, 1.25f, 1.f}, {false, 1.f, 0.75f, 5.f, 1.f},
+        {true, 2.f, 0.f, 0.125f, 0.25f}, {true, 1.f, 0.f, 1e7f, -1.f},   {true, 1.f, 0.5f, -2.f, -1.5f},
+    };
+    for (const auto& c : cases) {
+        SAnimationState state(anim);
+        state.loop = c.loop;
+        state.speed = c.speed;
+        state.time = c.start;
+        state.AddTime(c.dt);
+        if (c.expected >= 0.f || c.dt < 0.f)
+            EXPECT_FLOAT_EQ(state.time, c.expected) << c.start << " + " << c.dt;
+        else // a huge step still lands within the animation
+            EXPECT_TRUE(state.time > 0.f && state.time <= 1.f) << state.time;
+    }
+
+    SAnimationState state(anim);
+    state.loop = false;
+    for (auto [fraction, time] : {std::pair{2.f, 1.f}, {-1.f, 0.f}, {0.5f, 0.5f}}) {
+        state.RewindTo(fraction);
+        EXPECT_FLOAT_EQ(state.time, time);
+    }
+}
+
+TEST_F(Animations, ManagerAdvancesLiveStatesThatAreNotStopped)
+{
+    Read(THREE_FRAMES);
+    SAnimationState* running = manager->CreateAnimationState("t-three");
+    SAnimationState* stopped = manager->CreateAnimationState("t-three");
+    ASSERT_TRUE(running && stopped);
+    EXPECT_EQ(running->speed, 1.f);
+    EXPECT_TRUE(running->loop);
+    stopped->Stop();
+    manager->FrameStarted(0.1f);
+    EXPECT_FLOAT_EQ(running->time, 0.1f);
+    EXPECT_FLOAT_EQ(stopped->time, 0.f);
+    EXPECT_FALSE(manager->FramesDuringPause(PV_INPUT_SUSPENDED));
+    manager->DestroyAnimationState(running);
+    manager->DestroyAnimationState(stopped);
+    EXPECT_EQ(manager->GetLiveStateCount(), 0u);
+
+    SAnimationState foreign(nullptr);
+    testing::internal::CaptureStderr();
+    manager->DestroyAnimationState(nullptr);
+    manager->DestroyAnimationState(&foreign);
+    EXPECT_EQ(manager->CreateAnimationState(static_cast<SAnimation*>(nullptr)), nullptr);
+    EXPECT_EQ(manager->CreateAnimationState(""), nullptr);
+    EXPECT_EQ(manager->CreateAnimationState("t-none"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: CAnimationManager::DestroyAnimationState - animationState was NULL\n"
+              "error: CAnimationManager::DestroyAnimationState - animationState was not found in set\n"
+              "warning: CAnimationManager::CreateAnimationState - unable to find `t-none' animation in mAnimations "
+              "map\n");
+}
+
+TEST_F(Animations, EmptyAnimationHasTheNullFrameAndStandsStill)
+{
+    Read("t-empty\n{\n}\n");
+    SAnimation* anim = manager->GetAnimation("t-empty");
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->name, "");
+    EXPECT_EQ(anim->TotalLength(), 0.f);
+    SAnimationState state(anim);
+    state.AddTime(0.3f);
+    EXPECT_EQ(state.time, 0.f);
+    EXPECT_EQ(state.GetCurrentFrame(), &gNullFrame);
+    EXPECT_EQ(gNullFrame.imageName, "NULL_ANIMATION");
+}
+
+TEST_F(Animations, StructuralFaultsAreReportedWithLineNumbers)
+{
+    const std::string err = Read("}\n"                                      // 1
+                                 "t-dup\n"                                  // 2
+                                 "{\n"                                      // 3
+                                 "0.1 \"first.png\" 0 0 1 1 0 0 0 0 0\n"    // 4
+                                 "{\n"                                      // 5
+                                 "0.1 \"still-first.png\" 0 0 1 1 0 0 0 0 0\n"
+                                 "}\n"
+                                 "t-dup\n"
+                                 "{\n"
+                                 "0.1 \"second.png\" 0 0 1 1 0 0 0 0 0\n"
+                                 "}\n"
+                                 "{\n" // no name line between: the earlier name again
+                                 "0.1 \"third.png\" 0 0 1 1 0 0 0 0 0\n"
+                                 "}\n"
+                                 "   # indented comment\n"
+                                 "// another\n"
+                                 "t-nameless-frame\n"
+                                 "{\n"
+                                 "0.1 no-quote 0 0 1 1 0 0 0 0 0\n"
+                                 "0.2 \"unterminated.png 1 2 3 4 0 0 0 0 0\n"
+                                 "}\n"
+                                 "t-open\n"
+                                 "{\n"
+                                 "0.1 \"open.png\" 0 0 1 1 0 0 0 0 0\n");
+    EXPECT_EQ(err, "warning: CAnimationManager::ReadFromFile found closing } outside block at line 1\n"
+                   "warning: CAnimationManager::ReadFromFile found double { at line 5\n"
+                   "warning: CAnimationManager::ReadFromFile - tried to assign existing SAnimation of name t-dup, "
+                   "discarding\n"
+                   "warning: CAnimationManager::ReadFromFile - tried to assign existing SAnimation of name t-dup, "
+                   "discarding\n"
+                   "warning: CAnimationManager::ReadFromFile - frame without image name at line 19, skipping\n");
+    SAnimation* dup = manager->GetAnimation("t-dup");
+    ASSERT_NE(dup, nullptr);
+    ASSERT_EQ(dup->frames.size(), 2u);
+    EXPECT_EQ(dup->frames[1].frame.imageName, "still-first.png");
+    SAnimation* nameless = manager->GetAnimation("t-nameless-frame");
+    ASSERT_NE(nameless, nullptr);
+    ASSERT_EQ(nameless->frames.size(), 1u);
+    // Without a closing quote the name runs to the end of the line; the numbers after it still scan.
+    EXPECT_EQ(nameless->frames[0].frame.imageName, "unterminated.png 1 2 3 4 0 0 0 0 0");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager->GetAnimation("t-open"), nullptr);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(Animations, FrameFieldsAndCentreConversion)
+{
+    Read("t-centres\n{\n"
+         "0.1 \"i.png\" 4 8 36 40 10 20 0 32 64\n"
+         "0.1 \"i.png\" 4 8 36 40 10 20 1 0 0\n"
+         "0.1 \"i.png\" 4 8 36 40 10 0 0 0 0\n"
+         "0.1 \"i.png\" 4 x\n"
+         "}\n");
+    SAnimation* anim = manager->GetAnimation("t-centres");
+    ASSERT_NE(anim, nullptr);
+    ASSERT_EQ(anim->frames.size(), 4u);
+    const SAnimationFrame& plain = anim->frames[0].frame;
+    EXPECT_EQ(plain.rect, Rect<int>(4, 8, 36, 40));
+    EXPECT_EQ(plain.centre, Vector2<float>(6.f, 12.f));
+    EXPECT_EQ(plain.size, Vector2<int>(32, 64));
+    EXPECT_FALSE(plain.mirror);
+    EXPECT_TRUE(anim->frames[1].frame.mirror);
+    EXPECT_EQ(anim->frames[1].frame.centre, Vector2<float>(26.f, 12.f));
+    EXPECT_EQ(anim->frames[2].frame.centre, Vector2<float>(10.f, 0.f));
+    // Fields that do not scan are 0.
+    EXPECT_EQ(anim->frames[3].frame.rect, Rect<int>(4, 0, 0, 0));
+}
+
+TEST_F(Animations, GameFileHoldsEveryAnimationTheEffectsAskFor)
+{
+    std::vector<std::string> names = {"core/anim/effects/meditation"};
+    for (const char* base : {"test-explosions", "green-explosions", "blue-explosions"}) {
+        for (int i = 1; i <= 16; ++i)
+            names.push_back(std::string("core/anim/effects/") + base + "/" + std::to_string(i));
+        for (int i = 1; i <= 14; ++i)
+            names.push_back(std::string("core/anim/effects/") + base + "/mini/" + std::to_string(i));
+    }
+    for (const std::string& name : names) {
+        SAnimation* anim = manager->GetAnimation(name);
+        ASSERT_NE(anim, nullptr) << name;
+        EXPECT_FALSE(anim->frames.empty()) << name;
+        for (const STimedAnimationFrame& f : anim->frames)
+            EXPECT_TRUE(FileUtils::IsFileExists(f.frame.imageName)) << f.frame.imageName;
+    }
+    EXPECT_NEAR(manager->GetAnimation("core/anim/effects/meditation")->TotalLength(), 5.8f, 1e-4);
+    EXPECT_NEAR(manager->GetAnimation("core/anim/effects/test-explosions/1")->TotalLength(), 0.8f, 1e-4);
+}

@@ -1,0 +1,185 @@
+#include "CGameOptions.h"
+#include "Rendering/Animations/CAnimationManager.h"
+#include "Rendering/Animations/SAnimationState.h"
+#include "Rendering/CDisplayable.h"
+#include "Platform/SfmlConvert.h"
+#include "Rendering/CDrawableManager.h"
+#include "ResourceManager/CResourceManager.h"
+#include "TestSupport.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+const std::string FIXTURES = "tests/fixtures/rendering/";
+
+class Displayable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        testing::internal::CaptureStderr();
+        std::istringstream anims("t-disp-a\n{\n0.5 \"" + FIXTURES + "red.png\" 0 0 0 0 0 0 0 0 0\n}\n"
+                                 "t-disp-b\n{\n0.5 \"" + FIXTURES + "cells.png\" 32 0 64 32 0 0 0 0 0\n"
+                                 "0.5 \"" + FIXTURES + "cells.png\" 32 0 64 32 48 16 1 128 64\n}\n"
+                                 "t-disp-missing\n{\n0.5 \"" + FIXTURES + "none.png\" 0 0 0 0 0 0 0 0 0\n}\n");
+        CAnimationManager::GetSingleton()->ReadFromStream(anims);
+        displayable = CDrawableManager::GetSingleton()->CreateDisplayable(50);
+        testing::internal::GetCapturedStderr();
+    }
+
+    void TearDown() override { CDrawableManager::GetSingleton()->DestroyDrawable(displayable); }
+
+    Rect<int> ShownRect() { return Platform::FromSf(displayable->GetSFSprite()->getTextureRect()); }
+
+    CDisplayable* displayable = nullptr;
+};
+
+} // namespace
+
+TEST_F(Displayable, PositionScaleRotationAndColour)
+{
+    displayable->SetPosition(2.f, 3.f);
+    EXPECT_EQ(displayable->GetPosition(), Vector2<float>(128.f, 192.f));
+
+    ASSERT_NE(System::Resource::CResourceManager::GetSingleton()->GetImage(FIXTURES + "cells.png"), nullptr);
+    displayable->SetStaticImage(FIXTURES + "cells.png", 0, 0.f);
+    displayable->SetScale(2.f);
+    EXPECT_EQ(ShownRect(), Rect<int>(0, 0, 32, 32));
+    EXPECT_EQ(displayable->GetSFSprite()->GetSize(), Vector2<float>(128.f, 128.f));
+    EXPECT_EQ(displayable->GetScale(), Vector2<float>(2.f, 2.f));
+
+    // Counter-clockwise in the game, clockwise for SFML.
+    displayable->SetRotation(90.f);
+    EXPECT_FLOAT_EQ(displayable->GetRotation(), 90.f);
+    EXPECT_FLOAT_EQ(displayable->GetSFSprite()->getRotation(), 270.f);
+
+    const struct
+    {
+        float r, g, b, a;
+        sf::Color expected;
+    } colours[] = {{1.f, 0.5f, 0.f, 1.f, sf::Color(255, 127, 0, 255)},
+                   {1.5f, 0.f, 0.f, 0.f, sf::Color(126, 0, 0, 0)}};
+    for (const auto& c : colours) {
+        displayable->SetColor(c.r, c.g, c.b, c.a);
+        EXPECT_EQ(displayable->GetSFSprite()->getColor(), c.expected);
+    }
+    float r, g, b, a;
+    displayable->GetColor(&r, &g, &b, &a);
+    EXPECT_FLOAT_EQ(r, 126.f / 255.f);
+}
+
+TEST_F(Displayable, StaticPicturesFromImagesCellsAndAtlases)
+{
+    displayable->SetStaticImage(FIXTURES + "wide.png", -1, 2.f);
+    EXPECT_EQ(ShownRect(), Rect<int>(2, 2, 98, 48));
+    EXPECT_EQ(displayable->GetImageName(), FIXTURES + "wide.png");
+    EXPECT_EQ(displayable->GetSFSprite()->GetSize(), Vector2<float>(64.f, 64.f));
+
+    displayable->SetStaticImage(FIXTURES + "cells.png", 1, 0.f);
+    EXPECT_EQ(ShownRect(), Rect<int>(32, 0, 64, 32));
+    EXPECT_EQ(displayable->GetSFSprite()->getOrigin(), sf::Vector2f(16.f, 16.f));
+
+    displayable->SetStaticImageFromAtlas(FIXTURES + "cells.atlas", 0);
+    EXPECT_EQ(ShownRect(), Rect<int>(0, 0, 32, 32));
+
+    displayable->SetSubRect(1, 2, 11, 22);
+    EXPECT_EQ(ShownRect(), Rect<int>(1, 2, 11, 22));
+    EXPECT_EQ(displayable->GetSFSprite()->GetSize(), Vector2<float>(64.f, 64.f));
+
+    // What cannot be had leaves the picture as it was.
+    testing::internal::CaptureStderr();
+    displayable->SetStaticImage(FIXTURES + "none.png", -1, 0.f);
+    displayable->SetStaticImageFromAtlas(FIXTURES + "none.atlas", 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("warning: CDisplayable::SetStaticImage: unable to obtain image `" + FIXTURES + "none.png'\n"),
+              std::string::npos);
+    EXPECT_NE(err.find("warning: CDisplayable::SetStaticImage: unable to obtain image from atlas `" + FIXTURES +
+                       "none.atlas'\n"),
+              std::string::npos);
+    EXPECT_EQ(ShownRect(), Rect<int>(1, 2, 11, 22));
+    EXPECT_EQ(displayable->GetImageName(), FIXTURES + "cells.png");
+}
+
+TEST_F(Displayable, AnimationNameRules)
+{
+    displayable->SetAnimation("t-disp-a");
+    SAnimationState* state = displayable->GetAnimationState();
+    ASSERT_NE(state, nullptr);
+    state->time = 0.3f;
+    displayable->SetAnimation("t-disp-a");
+    EXPECT_EQ(displayable->GetAnimationState(), state);
+    EXPECT_FLOAT_EQ(state->time, 0.3f);
+
+    // A static picture ends the animation, and asking for the same name again does not bring it back.
+    const size_t live = CAnimationManager::GetSingleton()->GetLiveStateCount();
+    displayable->SetStaticImage(FIXTURES + "red.png", -1, 0.f);
+    EXPECT_EQ(displayable->GetAnimationState(), nullptr);
+    EXPECT_EQ(CAnimationManager::GetSingleton()->GetLiveStateCount(), live - 1);
+    displayable->SetAnimation("t-disp-a");
+    EXPECT_EQ(displayable->GetAnimationState(), nullptr);
+    EXPECT_EQ(displayable->GetAnimationName(), "t-disp-a");
+
+    // The animation itself does.
+    displayable->SetAnimation(CAnimationManager::GetSingleton()->GetAnimation("t-disp-a"));
+    ASSERT_NE(displayable->GetAnimationState(), nullptr);
+    displayable->SetAnimation("t-disp-b");
+    displayable->SetAnimation("t-disp-a");
+    EXPECT_EQ(displayable->GetAnimationState()->animation->name, "t-disp-a");
+
+    testing::internal::CaptureStderr();
+    displayable->SetAnimation("t-disp-none");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: CAnimationManager::CreateAnimationState - unable to find `t-disp-none' animation in "
+              "mAnimations map\nwarning: CDisplayable::SetAnimation: unable to obtain animation `t-disp-none'\n");
+    EXPECT_EQ(displayable->GetAnimationState(), nullptr);
+}
+
+TEST_F(Displayable, DrawTakesThePictureFromTheCurrentFrame)
+{
+    sf::RenderWindow window(sf::VideoMode(64, 64), "frames");
+    displayable->SetScale(0.5f);
+    displayable->SetAnimation("t-disp-a");
+    displayable->Draw(&window);
+    // A whole-image frame without a centre: the whole image at 64 × scale.
+    EXPECT_EQ(ShownRect(), Rect<int>(0, 0, 64, 64));
+    EXPECT_EQ(displayable->GetSFSprite()->GetSize(), Vector2<float>(32.f, 32.f));
+
+    displayable->SetAnimation("t-disp-b");
+    displayable->Draw(&window);
+    EXPECT_EQ(ShownRect(), Rect<int>(32, 0, 64, 32));
+    EXPECT_FALSE(displayable->GetSFSprite()->GetMirror());
+    displayable->GetAnimationState()->time = 0.75f;
+    displayable->Draw(&window);
+    // The second frame: centre (48, 16) mirrored in (32..64) gives 16; size 128 × 64 in 64ths of 32 × 32 pixels.
+    EXPECT_EQ(displayable->GetSFSprite()->getOrigin(), sf::Vector2f(16.f, 16.f));
+    EXPECT_EQ(displayable->GetSFSprite()->GetSize(), Vector2<float>(32.f, 16.f));
+    EXPECT_TRUE(displayable->GetSFSprite()->GetMirror());
+
+    testing::internal::CaptureStderr();
+    displayable->SetAnimation("t-disp-missing");
+    displayable->Draw(&window);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "warning: CDisplayable::Draw: animation: unable to obtain image `" + FIXTURES + "none.png'\n"),
+              std::string::npos);
+    EXPECT_EQ(ShownRect(), Rect<int>(32, 0, 64, 32));
+}
+
+TEST_F(Displayable, ClipRectIsTurnedIntoWindowPixelsFromTheBottom)
+{
+    CGameOptions::GetSingleton()->mHeight = 600;
+    displayable->SetClipRect(10, 20, 110, 70);
+    const SClipping& clip = displayable->GetClipping();
+    EXPECT_TRUE(clip.scissorEnabled);
+    EXPECT_EQ(std::vector<int>(clip.scissor, clip.scissor + 4), (std::vector<int>{10, 530, 100, 50}));
+    displayable->SetClipRect(Rect<float>(0.9f, 0.f, 100.5f, 20.7f));
+    EXPECT_EQ(std::vector<int>(clip.scissor, clip.scissor + 4), (std::vector<int>{0, 580, 100, 20}));
+    EXPECT_FALSE(clip.planeEnabled);
+    displayable->SetClipPlane(-1.0, 0.0, 0.0, 200.0);
+    EXPECT_TRUE(clip.planeEnabled);
+    EXPECT_EQ(clip.plane[3], 200.0);
+}

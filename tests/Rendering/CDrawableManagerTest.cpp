@@ -1,0 +1,176 @@
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
+#include "Rendering/IDrawable.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gDrawn;
+
+class CRecorder : public IDrawable
+{
+public:
+    explicit CRecorder(std::string name) : mName(std::move(name)) {}
+    void Draw(sf::RenderWindow*) override { gDrawn.push_back(mName); }
+    std::string mName;
+};
+
+class DrawableManager : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        manager = CDrawableManager::GetSingleton();
+        gDrawn.clear();
+    }
+
+    std::vector<std::string> DrawnNames()
+    {
+        gDrawn.clear();
+        manager->DrawFrame(nullptr);
+        return gDrawn;
+    }
+
+    CDrawableManager* manager = nullptr;
+};
+
+} // namespace
+
+TEST_F(DrawableManager, DrawsFromLayer100DownToZeroInRegistrationOrder)
+{
+    CRecorder top("top"), bottom("bottom"), first("first"), second("second");
+    manager->RegisterDrawable(&top, 0);
+    manager->RegisterDrawable(&bottom, 100);
+    manager->RegisterDrawable(&first, 50);
+    manager->RegisterDrawable(&second, 50);
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"bottom", "first", "second", "top"}));
+    EXPECT_EQ(second.mZIndex, 50);
+    EXPECT_EQ(second.mIndexInLayer, 1);
+}
+
+TEST_F(DrawableManager, RemovalMovesTheLastDrawableIntoTheGap)
+{
+    CRecorder a("A"), b("B"), c("C");
+    for (CRecorder* d : {&a, &b, &c})
+        manager->RegisterDrawable(d, 10);
+    manager->UnregisterDrawable(&a);
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"C", "B"}));
+    EXPECT_EQ(c.mIndexInLayer, 0);
+    EXPECT_EQ(b.mIndexInLayer, 1);
+    EXPECT_EQ(a.mIndexInLayer, -1);
+    EXPECT_EQ(a.mZIndex, -1);
+    // Removing the last one simply shortens the layer; removing an unregistered one changes nothing.
+    manager->UnregisterDrawable(&b);
+    manager->UnregisterDrawable(&b);
+    manager->UnregisterDrawable(nullptr);
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"C"}));
+}
+
+TEST_F(DrawableManager, RegisteringAgainMovesToTheEndOrToAnotherLayer)
+{
+    CRecorder a("A"), b("B");
+    manager->RegisterDrawable(&a, 20);
+    manager->RegisterDrawable(&b, 20);
+    manager->RegisterDrawable(&a, 20);
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"B", "A"}));
+    manager->RegisterDrawable(&b, 10);
+    EXPECT_EQ(manager->GetLayer(20).size(), 1u);
+    EXPECT_EQ(b.mZIndex, 10);
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(DrawableManager, InvisibleDrawableKeepsItsPlaceButIsNotDrawn)
+{
+    CRecorder a("A"), b("B");
+    manager->RegisterDrawable(&a, 5);
+    manager->RegisterDrawable(&b, 5);
+    a.mVisible = false;
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(a.mIndexInLayer, 0);
+    a.mVisible = true;
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(DrawableManager, BadZIndexWarnsAndChangesNothing)
+{
+    CRecorder a("A");
+    manager->RegisterDrawable(&a, 7);
+    testing::internal::CaptureStderr();
+    manager->RegisterDrawable(&a, 101);
+    EXPECT_EQ(manager->CreateHudSprite(-1), nullptr);
+    EXPECT_EQ(manager->CreateDisplayable(101), nullptr);
+    EXPECT_EQ(manager->CreateHudStaticText(-5), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("warning, CDrawableManager::CreateMooMoo, zIndex > Z_MAX; returning null\n"), std::string::npos);
+    EXPECT_NE(err.find("warning: CDrawableManager::CreateMooMoo, zIndex < 0 ; returning null\n"), std::string::npos);
+    EXPECT_EQ(a.mZIndex, 7);
+    for (int z = 0; z <= CDrawableManager::Z_MAX; ++z)
+        EXPECT_EQ(manager->GetLayer(z).size(), z == 7 ? 1u : 0u) << z;
+}
+
+TEST_F(DrawableManager, DeletingADrawableTakesItOutOfItsLayer)
+{
+    CRecorder keep("keep");
+    manager->RegisterDrawable(&keep, 3);
+    auto* gone = new CRecorder("gone");
+    manager->RegisterDrawable(gone, 3);
+    manager->RegisterDrawable(new CRecorder("destroyed"), 3);
+    manager->DestroyDrawable(manager->GetLayer(3)[2]);
+    delete gone;
+    delete new CRecorder("never registered");
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"keep"}));
+
+    testing::internal::CaptureStderr();
+    manager->DestroyDrawable(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: CDrawableManager::DestroyDrawable: tried to destroy null drawable\n");
+}
+
+TEST_F(DrawableManager, CloneOfHudSpriteGoesOnTopOfTheSourceLayer)
+{
+    EXPECT_EQ(manager->CloneHudSprite(nullptr, 2), nullptr);
+    CHudSprite* source = manager->CreateHudSprite(28);
+    ASSERT_NE(source, nullptr);
+    CHudSprite* clone = manager->CloneHudSprite(source, -1);
+    EXPECT_EQ(clone->mZIndex, 28);
+    EXPECT_EQ(clone->mIndexInLayer, 1);
+    CHudSprite* dragged = manager->CloneHudSprite(source, 2);
+    EXPECT_EQ(dragged->mZIndex, 2);
+    // A bad layer still makes the clone, unregistered.
+    testing::internal::CaptureStderr();
+    CHudSprite* lost = manager->CloneHudSprite(source, 300);
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->mZIndex, -1);
+    for (IDrawable* d : {static_cast<IDrawable*>(source), static_cast<IDrawable*>(clone),
+                         static_cast<IDrawable*>(dragged), static_cast<IDrawable*>(lost)})
+        manager->DestroyDrawable(d);
+    EXPECT_TRUE(manager->GetLayer(28).empty());
+}
+
+TEST_F(DrawableManager, DrawableMayDestroyAnotherWhileDrawing)
+{
+    struct CKiller : IDrawable
+    {
+        IDrawable* victim = nullptr;
+        void Draw(sf::RenderWindow*) override
+        {
+            gDrawn.push_back("killer");
+            if (victim)
+                CDrawableManager::GetSingleton()->DestroyDrawable(victim);
+            victim = nullptr;
+        }
+    } killer;
+    manager->RegisterDrawable(&killer, 9);
+    killer.victim = new CRecorder("victim");
+    manager->RegisterDrawable(killer.victim, 9);
+    CRecorder last("last");
+    manager->RegisterDrawable(&last, 9);
+    // The victim's place is taken by "last", which is still drawn in the same pass.
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"killer", "last"}));
+}
