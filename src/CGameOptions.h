@@ -1,36 +1,123 @@
 #pragma once
-// The options: video, audio, language, control schemes and key bindings, and the user directory. Defaults come
-// from "data/config.xml", the user's settings from "config.xml" in the user directory.
+// The options: video, audio and language settings, the control schemes of both players with their key
+// bindings, the scheme each player has chosen, the user's own key bindings and the user directory. Defaults come
+// from "data/config.xml", the user's settings from "config.xml" in the user directory; the file with the higher
+// "version" wins and a tie keeps the user's.
+//
+// A singleton, built on first use: by CGame's constructor, which calls LoadOptions and then UpdateWindow, or by
+// main under "--editor". Every part of the program reads the fields directly; the menus and the console change
+// them and write them back with SaveOptions. The key maps the schemes create belong to the bind manager.
 
 #include "Utils/CSingleton.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class CGameOptions : public CSingleton<CGameOptions>
 {
 public:
-    CGameOptions();
+    static constexpr int PLAYERS = 2;
 
-    void LoadOptions();
+    // Scheme flag bits.
+    enum EControlFlags
+    {
+        CF_MOUSE_LOOK = 1,
+        CF_MOUSE_CASTER = 2,
+        CF_SHOW_ON_FIRST_GAME = 4,
+        CF_SEPARATE_SEQUENCES = 8,
+        CF_ABSOLUTE = 16,
+    };
+
+    // The lock of a binding that has none of its own.
+    static constexpr float NO_LOCK = -1.f;
+
+    struct keyBinding
+    {
+        // The scheme's narrow display name; empty in bindings read from a scheme.
+        std::string scheme;
+        std::string action;
+        int key = -1;
+        float lock = NO_LOCK;
+        // Per-platform replacement keys; only "macintosh" is applied, the others are kept and written back.
+        std::vector<std::pair<std::string, int>> overrides;
+    };
+
+    struct controlScheme
+    {
+        int player = 0;
+        // A localization key beginning with "$" or plain UTF-8 text, as the file has it.
+        std::string name;
+        std::string desc;
+        std::string menuDesc;
+        int flags = 0;
+        std::vector<keyBinding> bindings;
+
+        // The scheme's "controlsScheme" block of the configuration file.
+        std::string Serialize() const;
+    };
+
+    CGameOptions();
+    ~CGameOptions() override;
+
+    // Reads the configuration, the locale texts, the achievements and their quests, and builds the control
+    // schemes; false when no configuration file gives a version.
+    bool LoadOptions();
+    // Writes the user's "config.xml" (through a temporary file); false, with a message, when it could not.
+    bool SaveOptions();
 
     // Re-creates the window from the options (full screen or windowed, title, vertical sync), then makes sure
     // the player manager and the camera exist.
     void UpdateWindow();
 
+    void SetVSync(bool vsync);
+    void SetSoundVolume(float volume);
+    void SetMusicVolume(float volume);
+
     // The user directory, followed by the mod directory; created with its parents on first use.
     const std::string& GetUserDir();
 
-    unsigned mWidth = 800;
-    unsigned mHeight = 600;
-    unsigned mBpp = 32;
+    // --- Control schemes and key bindings ---
+    unsigned long AddControlScheme(int player, const std::string& name, const std::string& desc,
+                                   const std::string& menuDesc, int flags);
+    void AddControlSchemeBind(int player, unsigned long scheme, const std::string& action, int key, float lock,
+                              std::vector<std::pair<std::string, int>>& overrides);
+    void SetKeyBinding(const std::string& scheme, const std::string& action, int key, int player, float lock,
+                       bool fromScheme);
+    void SetControls(unsigned long id, int player);
+    void SetControls(const std::string& name, int player);
+    void SetUserControlsFlags(int player, int flags);
+    int GetKeyBinding(const std::string& scheme, const std::string& action, int player);
+
+    // The narrow display name of a scheme name: its localized text, each character cut to its low 8 bits.
+    static std::string DisplayName(const std::string& name);
+
+    unsigned mVersion = 0;
+    unsigned mWidth = 0;
+    unsigned mHeight = 0;
+    unsigned mBpp = 0;
     bool mFullscreen = false;
     bool mVSync = true;
     bool mStereo = true;
-    float mSoundVolume = 1.f;
-    float mMusicVolume = 1.f;
-    std::string mLang = "en";
+    float mSoundVolume = 100.f;
+    float mMusicVolume = 100.f;
+    std::string mLang;
+    std::string mControls[PLAYERS];
+    std::vector<keyBinding> mKeyBindings[PLAYERS];
     std::string mUserDir;
+    std::vector<controlScheme> mControlSchemes[PLAYERS];
 
     // The mod directory followed by "/", or empty.
     static std::string mModDir;
+
+private:
+    void AddFallbackSchemes();
+    void RemoveFirstGameMarker();
 };
+
+// Stores the widest full-screen mode (at least 800 by 600) in width and height and asks the user whether to play
+// full screen in it; true only for an explicit yes.
+bool AskForFullscreen(unsigned int& width, unsigned int& height);
+// The first of the widest modes, in the order given; 800 by 600 when none is wider.
+void ChooseFullscreenMode(const std::vector<std::pair<unsigned, unsigned>>& modes, unsigned& width, unsigned& height);
+bool CanCreateWindowInFullScreen();

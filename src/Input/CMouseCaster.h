@@ -1,0 +1,74 @@
+#pragma once
+// Casting with the mouse: while the player holds "SpecialAttack", a ring of key buttons is shown around the
+// cursor, and moving the cursor over a button enters that button's ability key. When an ability has been
+// performed, or the action is released, the ring disappears and the cursor jumps back to where it was.
+//
+// A key map (System::Input::CBindManager) owns at most one caster and calls Update in each of its steps; the
+// control-scheme code builds it and the key-binding screen replaces it. The input handler calls Cast, Stop and
+// Focus and reads the hovered keys. The buttons are widgets under the GUI root; the caster removes them when it
+// goes.
+
+#include "GUI/CGUIObject.h"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <string>
+#include <vector>
+
+namespace GUI {
+class CButton;
+}
+
+class CMouseCaster
+{
+public:
+    enum EState
+    {
+        STATE_CASTING = 0,
+        STATE_FOCUSED = 1,
+        STATE_IDLE = 2,
+    };
+
+    // The drawing layer of the key buttons.
+    static constexpr int KEY_LAYER = 28;
+
+    CMouseCaster() = default;
+    ~CMouseCaster();
+
+    CMouseCaster(const CMouseCaster&) = delete;
+    CMouseCaster& operator=(const CMouseCaster&) = delete;
+
+    void Initialize(std::vector<std::wstring>& keys, float radius);
+    void SetKeyImage(const std::string& normal, const std::string& hover);
+    void SetKeyFont(const std::string& font, float size, GUI::guiUnit unit);
+    void SetKeyColor(sf::Color color);
+    void SetKeySize(const sf::Vector2f& size, GUI::guiUnit unit);
+
+    void Cast();
+    void Stop();
+    void Focus();
+    void Update();
+
+    // Without a game window the saved position stands for the cursor.
+    void SaveCursorPosition();
+    void RestoreCursorPosition();
+    void UpdatePosition();
+
+    int GetState() const { return mState; }
+    int GetCurrentKey() const { return mCurrentKey; }
+    int GetPreviousKey() const { return mPreviousKey; }
+    const sf::Vector2i& GetSavedCursor() const { return mSavedCursor; }
+
+    int mState = STATE_IDLE;
+    std::vector<GUI::CButton*> mButtons;
+    sf::Vector2f mKeySize[2];
+    float mRadius = 0.f;
+    int mPreviousKey = -1;
+    int mCurrentKey = -1;
+    sf::Vector2i mSavedCursor;
+
+private:
+    // Where the cursor is now, in window pixels.
+    sf::Vector2i GetCursor() const;
+    void MoveCursor(const sf::Vector2i& position);
+};

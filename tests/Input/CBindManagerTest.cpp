@@ -1,0 +1,342 @@
+#include "Input/CBindManager.h"
+
+#include "GUI/Localization/CLocalizator.h"
+#include "TestSupport.h"
+#include "Utils/KeyStrings.h"
+
+#include <string>
+#include <vector>
+
+using System::Input::CBindManager;
+
+namespace {
+
+constexpr float STEP = CGame::STEP;
+constexpr int KEY_W = 'w';
+constexpr int KEY_A = 'a';
+constexpr int KEY_S = 's';
+constexpr int KEY_D = 'd';
+
+// One step of a key map: the events that arrive before it, then the step, then the state it reads.
+struct SStep
+{
+    const char* events; // "p" press, "r" release, in order; "" none
+    unsigned expected;
+};
+
+struct SCase
+{
+    const char* name;
+    float lock;
+    bool repeatable;
+    std::vector<SStep> steps;
+};
+
+void Send(CBindManager& map, int code, const char* events)
+{
+    for (const char* e = events; *e; ++e) {
+        Platform::KeyEvent key;
+        key.Code = code;
+        if (*e == 'p')
+            map.KeyPressed(key);
+        else
+            map.KeyReleased(key);
+    }
+}
+
+class BindManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestSupport::HeadlessGame(); }
+};
+
+TEST_F(BindManagerTest, KeyStateMachineFollowsTheStepTimings)
+{
+    const std::vector<SCase> cases = {
+        {"untouched slot reads 0", 0.f, false, {{"", 0}, {"", 0}}},
+        {"press, hold, release, up", 0.f, false, {{"p", 1}, {"", 2}, {"", 2}, {"r", 4}, {"", 8}, {"", 8}}},
+        {"press and release between two steps", 0.f, false, {{"pr", 4}, {"", 8}}},
+        {"release then press between two steps", 0.f, false, {{"p", 1}, {"rp", 2}, {"", 2}}},
+        {"repeated press of a held key keeps it held", 0.f, false, {{"p", 1}, {"p", 2}, {"p", 2}}},
+        {"press within the lock time is dropped",
+         0.1f,
+         false,
+         {{"p", 1}, {"r", 4}, {"p", 8}, {"p", 8}, {"", 8}, {"p", 1}}},
+        {"held key is not pressed again by its lock",
+         0.1f,
+         false,
+         {{"p", 1}, {"", 2}, {"", 2}, {"", 2}, {"", 2}, {"", 2}}},
+        {"repeatable key repeats every fourth step",
+         0.1f,
+         true,
+         {{"p", 1}, {"", 2}, {"", 2}, {"", 2}, {"", 1}, {"", 2}, {"", 2}, {"", 2}, {"", 1}, {"r", 4}, {"", 8}}},
+        {"lock of -2 accepts every press", -2.f, false, {{"p", 1}, {"r", 4}, {"p", 1}, {"r", 4}, {"p", 1}}},
+    };
+    for (const SCase& c : cases) {
+        CBindManager map(L"table", 0);
+        map.Add("MoveUp", KEY_W, c.lock, c.repeatable);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            Send(map, KEY_W, c.steps[i].events);
+            map.FrameStarted(STEP);
+            EXPECT_EQ(map.Check("MoveUp"), c.steps[i].expected) << c.name << ", step " << i;
+        }
+    }
+}
+
+TEST_F(BindManagerTest, ChangeKeepsTheLockTimeWhereAddSetsIt)
+{
+    CBindManager map(L"locks", 0);
+    map.Add("Abi-0", KEY_A, 0.1f, false);
+    map.Change("Abi-1", KEY_A, CBindManager::KEEP_LOCK, false);
+    EXPECT_FLOAT_EQ(map.GetKey(KEY_A)->mLockTime, 0.1f);
+    map.Add("Abi-1", KEY_A, CBindManager::KEEP_LOCK, false);
+    EXPECT_FLOAT_EQ(map.GetKey(KEY_A)->mLockTime, -2.f);
+    map.Change("Abi-1", KEY_A, 0.25f, true);
+    EXPECT_FLOAT_EQ(map.GetKey(KEY_A)->mLockTime, 0.25f);
+    EXPECT_TRUE(map.GetKey(KEY_A)->mRepeatable);
+}
+
+TEST_F(BindManagerTest, UnknownAndUnboundActionsReadZero)
+{
+    CBindManager map(L"unbound", 0);
+    map.Add("MoveUp", -1, 0.f, false);
+    Send(map, KEY_W, "p");
+    map.FrameStarted(STEP);
+    EXPECT_EQ(map.Check("MoveUp"), 0u);
+    EXPECT_EQ(map.Check("NoSuchAction"), 0u);
+    EXPECT_EQ(map.mBinds.count("NoSuchAction"), 0u) << "Check must not add the action";
+    map.SetKeyState("NoSuchAction", true);
+    map.Remove("NoSuchAction");
+}
+
+struct SSyncStep
+{
+    int pressed; // key pressed before this step, 0 for none
+    int released;
+    unsigned up, left;
+};
+
+TEST_F(BindManagerTest, SyncGroupStartsDiagonalPressesTogether)
+{
+    CBindManager map(L"sync", 0);
+    map.Change("MoveUpAbs", KEY_W, CBindManager::KEEP_LOCK, false);
+    map.Change("MoveDownAbs", KEY_S, CBindManager::KEEP_LOCK, false);
+    map.Change("MoveLeftAbs", KEY_A, CBindManager::KEEP_LOCK, false);
+    map.Change("MoveRightAbs", KEY_D, CBindManager::KEEP_LOCK, false);
+    map.AddSyncGroup(CBindManager::CKeySyncGroup({"MoveUpAbs", "MoveDownAbs", "MoveLeftAbs", "MoveRightAbs"}, 0.05f));
+
+    // W in step n, A in step n+1: both wait (40) and turn pressed together in step n+3; the releases likewise
+    // wait (34) for the window.
+    const std::vector<SSyncStep> steps = {
+        {KEY_W, 0, 40, 0}, {KEY_A, 0, 40, 40}, {0, 0, 40, 40}, {0, 0, 1, 1}, {0, 0, 2, 2},
+        {0, KEY_W, 34, 2}, {0, KEY_A, 34, 34}, {0, 0, 34, 34}, {0, 0, 4, 4}, {0, 0, 8, 8},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].pressed)
+            Send(map, steps[i].pressed, "p");
+        if (steps[i].released)
+            Send(map, steps[i].released, "r");
+        map.FrameStarted(STEP);
+        EXPECT_EQ(map.Check("MoveUpAbs"), steps[i].up) << "step " << i;
+        EXPECT_EQ(map.Check("MoveLeftAbs"), steps[i].left) << "step " << i;
+    }
+}
+
+TEST_F(BindManagerTest, SlotLeavingItsGroupStopsWaiting)
+{
+    CBindManager map(L"leave", 0);
+    map.Change("MoveUpAbs", KEY_W, CBindManager::KEEP_LOCK, false);
+    map.AddSyncGroup(CBindManager::CKeySyncGroup({"MoveUpAbs"}, 0.05f));
+    Send(map, KEY_W, "p");
+    map.FrameStarted(STEP);
+    ASSERT_EQ(map.Check("MoveUpAbs"), 40u);
+    // Rebinding the action elsewhere takes the old slot out of the group.
+    map.Change("MoveUpAbs", KEY_S, CBindManager::KEEP_LOCK, false);
+    map.FrameStarted(STEP);
+    EXPECT_EQ(map.GetKey(KEY_W)->GetKeyState(), 2);
+}
+
+TEST_F(BindManagerTest, ReleaseKeysReleasesEverySlotOfBothCurrentMaps)
+{
+    CBindManager::AddBindManager(L"p0-old", 0);
+    CBindManager::AddBindManager(L"p0", 0);
+    CBindManager::AddBindManager(L"p1", 1);
+    CBindManager* p0 = CBindManager::GetActualBindManager(0);
+    CBindManager* p1 = CBindManager::GetActualBindManager(1);
+    CBindManager* old = CBindManager::GetBindManagerAt(0, 0);
+    p0->Change("MoveUpAbs", KEY_W, CBindManager::KEEP_LOCK, false);
+    p0->AddSyncGroup(CBindManager::CKeySyncGroup({"MoveUpAbs"}, 0.05f));
+    p0->FrameStarted(STEP);
+    Send(*p1, KEY_A, "p");
+    p1->FrameStarted(STEP);
+
+    CBindManager::ReleaseKeys();
+    EXPECT_EQ(p0->GetKey(KEY_W)->GetKeyState(), 34);
+    EXPECT_EQ(p0->GetKey(0)->GetKeyState(), 4);
+    EXPECT_EQ(p0->GetKey(599)->GetKeyState(), 4);
+    EXPECT_EQ(p1->GetKey(KEY_A)->GetKeyState(), 4);
+    EXPECT_EQ(old->GetKey(0)->GetKeyState(), 0) << "only the current maps are released";
+}
+
+TEST_F(BindManagerTest, FocusLossInTheMainLoopReleasesHeldKeys)
+{
+    CGame* game = TestSupport::HeadlessGame();
+    CBindManager::AddBindManager(L"focus", 0);
+    CBindManager* map = CBindManager::GetActualBindManager(0);
+    map->Change("MoveUp", KEY_W, CBindManager::KEEP_LOCK, false);
+
+    std::vector<Platform::Event> pending;
+    game->mEventSource = [&](Platform::Event& e) {
+        if (pending.empty())
+            return false;
+        e = pending.front();
+        pending.erase(pending.begin());
+        return true;
+    };
+    Platform::Event press;
+    press.Type = Platform::Event::KeyPressed;
+    press.Key.Code = KEY_W;
+    pending.push_back(press);
+    game->MainLoopStep(STEP * 1.5f); // the event arrives after this step's listeners
+    game->MainLoopStep(STEP);
+    ASSERT_EQ(map->Check("MoveUp"), 1u);
+
+    Platform::Event lost;
+    lost.Type = Platform::Event::LostFocus;
+    pending.push_back(lost);
+    game->MainLoopStep(STEP);
+    EXPECT_EQ(map->Check("MoveUp"), 4u);
+    game->mEventSource = nullptr;
+}
+
+TEST_F(BindManagerTest, KeyMapListsPerPlayer)
+{
+    testing::internal::CaptureStderr();
+    CBindManager::SetActualBindManager(0ul, 0);
+    CBindManager::AddBindManager(L"first", 0);
+    CBindManager::AddBindManager(L"second", 0);
+    CBindManager::AddBindManager(L"third", 0);
+    EXPECT_EQ(CBindManager::GetBindManagersCount(0), 3u);
+    EXPECT_EQ(CBindManager::GetActualBindManager(0)->GetId(), L"third");
+
+    CBindManager::SetActualBindManager(7ul, 0);
+    EXPECT_EQ(CBindManager::GetActualBindManager(0)->GetId(), L"third");
+    CBindManager::SetActualBindManager(std::wstring(L"none"), 0);
+    EXPECT_EQ(CBindManager::GetActualBindManager(0)->GetId(), L"third");
+    CBindManager::SetActualBindManager(std::wstring(L"first"), 0);
+    EXPECT_EQ(CBindManager::GetActualBindId(0), 0u);
+    CBindManager::NextBindManager(0);
+    CBindManager::NextBindManager(0);
+    CBindManager::NextBindManager(0);
+    EXPECT_EQ(CBindManager::GetActualBindId(0), 0u) << "the last map is followed by the first";
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("warning: CBindManager::SetActualBindManager: nr >= mBindManager.size(), returning\n"),
+              std::string::npos);
+
+    CBindManager::GetBindManagerAt(1, 0)->SetName(L"Renamed");
+    EXPECT_EQ(CBindManager::GetBindName(1, 0), L"Renamed");
+    EXPECT_EQ(CBindManager::GetBindName(3, 0), L"incorrect bind id!");
+    EXPECT_EQ(CBindManager::GetBindId("Renamed", 0), 1u);
+    EXPECT_EQ(CBindManager::GetBindId("second", 0), CBindManager::NO_BIND_ID) << "ids are found by name";
+    EXPECT_EQ(CBindManager::GetBindManager(L"second", 0), CBindManager::GetBindManagerAt(1, 0));
+    EXPECT_EQ(CBindManager::GetBindManager(L"second", 1), nullptr);
+    EXPECT_EQ(CBindManager::GetBindManagerAt(3, 0), nullptr);
+    EXPECT_EQ(CBindManager::GetActualBindManager(1), nullptr) << "player 1 has no map yet";
+}
+
+TEST_F(BindManagerTest, SlotsBeyondTheKeyMapAreRefused)
+{
+    CBindManager map(L"range", 0);
+    testing::internal::CaptureStderr();
+    map.Add("MoveUp", 600, 0.f, false);
+    map.Change("MoveDown", 100000, 0.f, false);
+    map.AddJoystickButton("Abi-0", 5, 3, 0.f, false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(map.mBinds.count("MoveUp"), 0u);
+    EXPECT_EQ(map.mBinds.count("MoveDown"), 0u);
+    EXPECT_EQ(map.mBinds.count("Abi-0"), 0u);
+    EXPECT_NE(err.find("warning: CBindManager::Add: key 600 of \"MoveUp\" is out of range"), std::string::npos);
+
+    // Events past the map are dropped, whatever they claim.
+    Platform::KeyEvent key;
+    key.Code = 5000;
+    map.KeyPressed(key);
+    key.Code = -1;
+    map.KeyPressed(key);
+    Platform::MouseButtonEvent mouse;
+    mouse.Button = 400;
+    map.MousePressed(mouse);
+    Platform::JoyButtonEvent joy;
+    joy.JoystickId = 3;
+    joy.Button = 1;
+    map.JoyButtonPressed(joy);
+    Platform::JoyMoveEvent move;
+    move.JoystickId = 7;
+    move.Axis = 1;
+    move.Position = 100.f;
+    map.JoyMoved(move);
+    map.FrameStarted(STEP);
+    for (int slot = 0; slot < CBindManager::KEY_SLOTS; ++slot)
+        ASSERT_EQ(map.GetKey(slot)->GetKeyState(), 0) << slot;
+}
+
+TEST_F(BindManagerTest, JoystickButtonsAndAxes)
+{
+    CBindManager map(L"joystick", 0);
+    map.AddJoystickButton("Abi-0", 2, 1, 0.f, false);
+    EXPECT_EQ(map.mBinds["Abi-0"], 326 + 100 + 2);
+    map.AddJoystickAxis("MoveLeft", 0, 0, 0.f, -100.f);
+    map.AddJoystickAxis("MoveRight", 0, 0, 0.f, 100.f);
+    // Every axis slot of every joystick with slots stays inside the key map and off the buttons.
+    for (int j = 0; j < 3; ++j)
+        for (int axis = 0; axis < CBindManager::JOY_AXES; ++axis)
+            for (bool positive : {false, true}) {
+                const int slot = CBindManager::JoystickAxisSlot(j, axis, positive);
+                EXPECT_GE(slot, CBindManager::JoystickButtonSlot(j, CBindManager::JOY_BUTTONS - 1) + 1);
+                EXPECT_LT(slot, CBindManager::KEY_SLOTS);
+            }
+
+    Platform::JoyButtonEvent button;
+    button.JoystickId = 1;
+    button.Button = 2;
+    map.JoyButtonPressed(button);
+    map.FrameStarted(STEP);
+    EXPECT_EQ(map.Check("Abi-0"), 1u);
+
+    struct SMove
+    {
+        float position;
+        unsigned left, right;
+    };
+    const std::vector<SMove> moves = {
+        {-80.f, 1, 0}, {-90.f, 2, 0}, {-10.f, 4, 0}, {0.f, 8, 0}, {70.f, 8, 1}, {-70.f, 1, 4},
+    };
+    for (const SMove& m : moves) {
+        Platform::JoyMoveEvent e;
+        e.JoystickId = 0;
+        e.Axis = 0;
+        e.Position = m.position;
+        map.JoyMoved(e);
+        map.FrameStarted(STEP);
+        EXPECT_EQ(map.Check("MoveLeft"), m.left) << m.position;
+        EXPECT_EQ(map.Check("MoveRight"), m.right) << m.position;
+    }
+}
+
+TEST_F(BindManagerTest, ControlsDescriptionListsBindingsByActionName)
+{
+    CBindManager map(L"desc", 0);
+    map.SetControlsDescription(L"stale");
+    const std::wstring heading = CLocalizator::GetSingleton()->GetText("CTRL_STEERING") + L":\n";
+    EXPECT_EQ(map.GetControlsDescription(), heading);
+
+    map.Change("MoveUp", KEY_W, CBindManager::KEEP_LOCK, false);
+    map.Change("Abi-0", 321, CBindManager::KEEP_LOCK, false);
+    map.Change("Help", 256, CBindManager::KEEP_LOCK, false); // Escape has no name
+    const std::wstring expected = heading + KeyStrings::GetBindDesc("Abi-0") + L" - LMB\n" +
+                                  KeyStrings::GetBindDesc("Help") + L" - \n" + KeyStrings::GetBindDesc("MoveUp") +
+                                  L" - W\n";
+    EXPECT_EQ(map.GetControlsDescription(), expected);
+}
+
+} // namespace
