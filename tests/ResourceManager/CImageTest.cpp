@@ -1,0 +1,162 @@
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CImageAtlas.h"
+#include "ResourceManager/CResourceManager.h"
+#include "ResourceManager/ResourceTestSupport.h"
+#include "VFS/VFSReader.h"
+
+using namespace System::Resource;
+using ResourceTestSupport::CWorkDir;
+using ResourceTestSupport::WritePng;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+namespace {
+
+const char* const HINT = "The whole image will be displayed instead(This warning is displayed only once per image file";
+
+} // namespace
+
+TEST(CImageTest, LoadsAsSmoothTextureWithPixelsOnRequest)
+{
+    CWorkDir dir;
+    WritePng("data/GUI/cursor.png", 20, 10);
+    CImage* image = CResourceManager::GetSingleton()->GetImage("data/GUI/cursor.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetType(), "sf::Image");
+    EXPECT_EQ(image->mRect, IntRect(0, 0, 20, 10));
+    EXPECT_EQ(image->GetTexture().getSize(), sf::Vector2u(20, 10));
+    EXPECT_TRUE(image->GetTexture().isSmooth());
+    EXPECT_EQ(image->mImageAtlas, nullptr);
+    const sf::Image& pixels = image->GetPixels();
+    ASSERT_EQ(pixels.getSize(), sf::Vector2u(20, 10));
+    EXPECT_EQ(pixels.getPixel(7, 3), sf::Color(7, 3, 200));
+}
+
+TEST(CImageTest, LoadsFromTheArchive)
+{
+    CWorkDir dir;
+    WritePng("packed.png", 6, 6);
+    const std::string bytes = ReadFile("packed.png");
+    auto* reader = System::IO::VFSReader::GetSingleton();
+    ASSERT_TRUE(reader->AddFile("data/packed.png", bytes.data(), int(bytes.size())));
+    CImage* image = CResourceManager::GetSingleton()->GetImage("data/packed.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 6u);
+}
+
+TEST(CImageTest, MissingOrBrokenImagesFail)
+{
+    CWorkDir dir;
+    WriteFile("data/broken.png", "no picture here");
+    WriteFile("data/empty.png", "");
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources->GetImage("data/missing.png"), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("WARNING: file data/missing.png not found in files or VFS. Continuing happily...\n"),
+              std::string::npos);
+    EXPECT_EQ(resources->GetImage("data/broken.png"), nullptr);
+    EXPECT_EQ(resources->GetImage("data/empty.png"), nullptr);
+    EXPECT_TRUE(resources->mResources.empty());
+}
+
+TEST(CImageTest, AtlasRectanglesAndTheirWarnings)
+{
+    CWorkDir dir;
+    WritePng("data/GUI/icons.png", 64, 64);
+    WriteFile("data/GUI/icons.atlas", "# frames of the icon sheet\n"
+                                      "\n"
+                                      "0 0 16 16\n"
+                                      "  // 1 1 1 1\n"
+                                      "   16 0 16 16\r\n"
+                                      "\t10 20 30 40 \n");
+    WritePng("data/GUI/plain.png", 8, 8);
+    WritePng("data/GUI/other.png", 8, 8);
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    CImage* icons = resources->GetImage("data/GUI/icons.png");
+    ASSERT_NE(icons, nullptr);
+    ASSERT_NE(icons->mImageAtlas, nullptr);
+    EXPECT_EQ(icons->mImageAtlas->mRects.size(), 3u);
+    EXPECT_EQ(icons->GetRect(1), IntRect(16, 0, 32, 16));
+    EXPECT_EQ(icons->GetRect(2), IntRect(10, 20, 40, 60));
+    EXPECT_EQ(icons->GetRect(-1), IntRect(0, 0, 64, 64));
+    EXPECT_EQ(icons->mImageAtlas->GetImage(2).mRect, IntRect(10, 20, 40, 60));
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(icons->GetRect(5), IntRect(0, 0, 64, 64));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("CImage::GetRect: WARNING: requested rect 5 for image data/GUI/icons.png, but the atlas "
+                          "contains only 3 rects.\n") +
+                  HINT);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(icons->GetRect(7), IntRect(0, 0, 64, 64));
+    EXPECT_EQ(icons->mImageAtlas->GetImage(9).mRect, IntRect(0, 0, 64, 64));
+
+    // Without an atlas: rectangle 0 is the whole image and silences the image for good.
+    CImage* plain = resources->GetImage("data/GUI/plain.png");
+    EXPECT_EQ(plain->GetRect(0), IntRect(0, 0, 8, 8));
+    EXPECT_EQ(plain->GetRect(4), IntRect(0, 0, 8, 8));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // The hint was printed once in this run already.
+    testing::internal::CaptureStderr();
+    resources->GetImage("data/GUI/other.png")->GetRect(4);
+    resources->GetImage("data/GUI/other.png")->GetRect(4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "CImage::GetRect: WARNING: requested rect 4 for image data/GUI/other.png, but no atlas was specified.\n");
+}
+
+TEST(CImageTest, AtlasFileReading)
+{
+    CWorkDir dir;
+    WriteFile("data/a.atlas", "1 2 3\n4 5 6 7\n");
+    WriteFile("data/none.atlas", "# nothing but a comment\n");
+    WriteFile("mod/data/a.atlas", "9 9 1 1\n");
+    CResourceManager* resources = CResourceManager::GetSingleton();
+
+    testing::internal::CaptureStderr();
+    CImageAtlas* atlas = resources->GetAtlas("data/a.atlas");
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->GetType(), "CImageAtlas");
+    // A short line keeps its place so that the later rectangles keep their numbers.
+    EXPECT_EQ(atlas->mRects, (std::vector<IntRect>{IntRect(1, 2, 4, 2), IntRect(4, 5, 10, 12)}));
+    EXPECT_NE(err.find("line 1 of data/a.atlas"), std::string::npos) << err;
+    EXPECT_EQ(atlas->GetImage(0).mImage, nullptr);
+
+    CImageAtlas* none = resources->GetAtlas("data/none.atlas");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->mRects.empty());
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources->GetAtlas("data/missing.atlas"), nullptr);
+    EXPECT_EQ(resources->TryGetAtlas("data/missing.atlas"), nullptr);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "error: CImageAtlas - unable to open file data/missing.atlas\n");
+
+    CGameOptions::mModDir = "mod/";
+    resources->DropResource("data/a.atlas");
+    atlas = resources->GetAtlas("data/a.atlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->mRects, std::vector<IntRect>{IntRect(9, 9, 10, 10)});
+}
+
+TEST(CImageTest, CheckModeReadsWithoutMakingTextures)
+{
+    CWorkDir dir;
+    WritePng("data/a.png", 8, 8);
+    WriteFile("data/a.atlas", "0 0 4 4\n");
+    WriteFile("data/broken.png", "no picture here");
+    CImage::dontLoadDataHack = true;
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    CImage* image = resources->GetImage("data/a.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 0u);
+    EXPECT_EQ(image->GetHeight(), 0u);
+    EXPECT_EQ(image->mImageAtlas, nullptr);
+    EXPECT_EQ(image->GetTexture().getSize().x, 0u);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources->GetImage("data/missing.png"), nullptr);
+    EXPECT_EQ(resources->GetImage("data/broken.png"), nullptr);
+    testing::internal::GetCapturedStderr();
+}

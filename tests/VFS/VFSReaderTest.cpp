@@ -1,0 +1,343 @@
+#include "ResourceManager/ResourceTestSupport.h"
+#include "Utils/StringUtils.h"
+#include "VFS/VFSReader.h"
+
+#include <boost/filesystem.hpp>
+#include <cstring>
+#include <functional>
+
+using ResourceTestSupport::CWorkDir;
+using System::IO::VFSFile;
+using System::IO::VFSReader;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+namespace {
+
+uint32_t U32At(const std::string& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+    return v;
+}
+
+uint64_t U64At(const std::string& bytes, size_t at)
+{
+    return uint64_t(U32At(bytes, at)) | uint64_t(U32At(bytes, at + 4)) << 32;
+}
+
+void PutU32At(std::string& bytes, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = char(v >> (8 * i));
+}
+
+// The file's bytes as a string, or "<none>"; frees the copy.
+std::string Take(VFSFile file)
+{
+    if (!file.mData)
+        return "<none>";
+    std::string bytes(file.mData, size_t(file.mLength));
+    delete[] file.mData;
+    return bytes;
+}
+
+void Add(VFSReader* reader, const std::string& name, const std::string& bytes)
+{
+    ASSERT_TRUE(reader->AddFile(name, bytes.data(), int(bytes.size())));
+}
+
+// Saves what the reader holds to path and reopens it on an emptied reader, the way the game finds data.vfs.
+void SaveAndReopen(VFSReader* reader, const std::string& path)
+{
+    ASSERT_TRUE(reader->SaveToFile(path));
+    reader->Clear();
+    ASSERT_TRUE(reader->OpenFileSystem(path));
+}
+
+} // namespace
+
+TEST(VFSReaderTest, SavedArchiveHasTheLayoutAndReopensWithTheSameNamesAndBytes)
+{
+    CWorkDir dir;
+    testing::internal::CaptureStderr();
+    VFSReader* reader = VFSReader::GetSingleton();
+    EXPECT_FALSE(reader->mIsOpen);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("WARNING: VFS file data.vfs not found. Continuing happily..."),
+        std::string::npos);
+
+    const std::string png("\x89PNG\r\n\x1a\n\0\0binary", 18);
+    const std::string wav = "RIFF....WAVEfmt ";
+    Add(reader, "data/a.png", png);
+    Add(reader, "data/b.wav", wav);
+    ASSERT_TRUE(reader->SaveToFile("test.vfs"));
+
+    const std::string bytes = ReadFile("test.vfs");
+    ASSERT_GE(bytes.size(), 100u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("VFS\0", 4));
+    const uint32_t header[] = {256, 28, 24, 3, 28, 100};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(U32At(bytes, 4 + 4 * i), header[i]) << "header field " << i;
+    EXPECT_EQ(U64At(bytes, 28), StringUtils::GetStringHash("data/a.png"));
+    EXPECT_EQ(U64At(bytes, 28 + 2 * 24), StringUtils::GetStringHash("$$filenames$$"));
+    // Members follow one another from offset 0 without gaps, each flagged compressed.
+    EXPECT_EQ(U32At(bytes, 28 + 20), 0u);
+    EXPECT_EQ(U32At(bytes, 52 + 20), U32At(bytes, 28 + 12));
+    EXPECT_EQ(U32At(bytes, 52 + 8), 1u);
+    EXPECT_EQ(U32At(bytes, 52 + 16), wav.size());
+    EXPECT_EQ(bytes.size(), 100 + U32At(bytes, 28 + 12) + U32At(bytes, 52 + 12) + U32At(bytes, 76 + 12));
+
+    reader->Clear();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(reader->OpenFileSystem("test.vfs"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Read 2 files from VFS\n");
+    EXPECT_EQ(reader->mFileNames, (std::vector<std::string>{"data/a.png", "data/b.wav"}));
+    EXPECT_EQ(Take(reader->GetFile("data/a.png")), png);
+    EXPECT_EQ(Take(reader->GetFile("data/b.wav")), wav);
+    EXPECT_EQ(Take(reader->GetFile("$$filenames$$")),
+              std::to_string(StringUtils::GetStringHash("data/a.png")) + "\tdata/a.png\n" +
+                  std::to_string(StringUtils::GetStringHash("data/b.wav")) + "\tdata/b.wav\n");
+
+    // Opening caches every member, so the archive can be saved over its own file and still reads back.
+    SaveAndReopen(reader, "test.vfs");
+    EXPECT_EQ(Take(reader->GetFile("data/a.png")), png);
+}
+
+TEST(VFSReaderTest, EmptyArchiveHoldsOnlyAnEmptyNameList)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    ASSERT_TRUE(reader->SaveToFile("empty.vfs"));
+    const std::string bytes = ReadFile("empty.vfs");
+    EXPECT_EQ(U32At(bytes, 16), 1u);
+    EXPECT_EQ(U32At(bytes, 28 + 16), 0u);
+
+    reader->Clear();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(reader->OpenFileSystem("empty.vfs"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(reader->mFileNames.empty());
+}
+
+TEST(VFSReaderTest, ModDirectoryShadowsDiskWhichShadowsArchive)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    Add(reader, "data/x.txt", "archive");
+    SaveAndReopen(reader, "data.vfs");
+    WriteFile("data/x.txt", "disk");
+    WriteFile("mod/data/x.txt", "mod");
+    CGameOptions::mModDir = "mod/";
+
+    EXPECT_EQ(Take(reader->GetFile("data/x.txt")), "mod");
+    boost::filesystem::remove("mod/data/x.txt");
+    EXPECT_EQ(Take(reader->GetFile("data/x.txt")), "disk");
+    boost::filesystem::remove("data/x.txt");
+    EXPECT_EQ(Take(reader->GetFile("data/x.txt")), "archive");
+
+    // A disk file also wins over a member added in this run.
+    WriteFile("data/y.txt", "disk");
+    Add(reader, "data/y.txt", "added");
+    EXPECT_EQ(Take(reader->GetFile("data/y.txt")), "disk");
+
+    // Each call hands out its own copy, ending in a zero byte.
+    VFSFile first = reader->GetFile("data/x.txt");
+    VFSFile second = reader->GetFile("data/x.txt");
+    ASSERT_NE(first.mData, second.mData);
+    EXPECT_EQ(first.mData[first.mLength], '\0');
+    delete[] first.mData;
+    EXPECT_EQ(Take(second), "archive");
+}
+
+TEST(VFSReaderTest, AddRemoveAndClear)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    Add(reader, "data/a.txt", "a");
+    Add(reader, "data/b.txt", "b");
+    SaveAndReopen(reader, "data.vfs");
+
+    EXPECT_FALSE(reader->RemoveFile("data/c.txt"));
+    EXPECT_TRUE(reader->RemoveFile("data/a.txt"));
+    EXPECT_FALSE(reader->IsInVFS("data/a.txt"));
+    // The open archive still holds it.
+    EXPECT_EQ(Take(reader->GetFile("data/a.txt")), "a");
+
+    Add(reader, "data/c.txt", "c");
+    Add(reader, "data/b.txt", "b2");
+    EXPECT_EQ(reader->mFileNames, (std::vector<std::string>{"data/c.txt", "data/b.txt"}));
+    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), "b2");
+    EXPECT_TRUE(reader->IsInVFS("data/b.txt"));
+    EXPECT_FALSE(reader->IsInVFS("DATA/B.TXT"));
+
+    reader->Clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), "<none>");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WARNING: file data/b.txt not found in files or VFS. Continuing happily...\n");
+    reader->Clear();
+    EXPECT_FALSE(reader->mIsOpen);
+    EXPECT_TRUE(reader->mFileNames.empty());
+}
+
+TEST(VFSReaderTest, SecondArchiveAddsItsNamesAndKeepsTheFirstMembers)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    Add(reader, "data/a.txt", "first a");
+    Add(reader, "data/shared.txt", "first shared");
+    ASSERT_TRUE(reader->SaveToFile("first.vfs"));
+    reader->Clear();
+    Add(reader, "data/b.txt", "second b");
+    Add(reader, "data/shared.txt", "second shared");
+    ASSERT_TRUE(reader->SaveToFile("second.vfs"));
+    reader->Clear();
+
+    ASSERT_TRUE(reader->OpenFileSystem("first.vfs"));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(reader->OpenFileSystem("second.vfs"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Read 4 files from VFS\n");
+    EXPECT_EQ(reader->mFileNames,
+              (std::vector<std::string>{"data/a.txt", "data/shared.txt", "data/b.txt", "data/shared.txt"}));
+    EXPECT_EQ(Take(reader->GetFile("data/a.txt")), "first a");
+    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), "second b");
+    // A member cached from the first archive keeps its bytes.
+    EXPECT_EQ(Take(reader->GetFile("data/shared.txt")), "first shared");
+}
+
+TEST(VFSReaderTest, DamagedArchivesAreRefusedWithoutHarm)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    const std::string alpha(300, 'a');
+    Add(reader, "data/a.txt", alpha);
+    Add(reader, "data/b.txt", "bravo");
+    ASSERT_TRUE(reader->SaveToFile("good.vfs"));
+    const std::string good = ReadFile("good.vfs");
+    // Layout: header, entries of a (28), b (52) and the name list (76), data from 100 with a first.
+    const size_t entryA = 28;
+    const uint32_t storedA = U32At(good, entryA + 12);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        bool opens;  // the archive as a whole is accepted
+        bool hasA;   // data/a.txt can be read
+        bool listsB; // the name list survived
+    };
+    const Case cases[] = {
+        {"shorter than the header", [](std::string& b) { b.resize(10); }, false, false, false},
+        {"cut inside the table", [](std::string& b) { b.resize(60); }, false, false, false},
+        {"wrong magic", [](std::string& b) { b[2] = 'X'; }, false, false, false},
+        {"magic without its zero byte", [](std::string& b) { b[3] = '!'; }, false, false, false},
+        {"wrong version", [](std::string& b) { PutU32At(b, 4, 257); }, false, false, false},
+        {"wrong entry size", [](std::string& b) { PutU32At(b, 12, 32); }, false, false, false},
+        {"wrong table offset", [](std::string& b) { PutU32At(b, 20, 100); }, false, false, false},
+        {"member count past the end", [](std::string& b) { PutU32At(b, 16, 0x10000000); }, false, false, false},
+        {"data offset past the end", [](std::string& b) { PutU32At(b, 24, uint32_t(b.size() + 1)); }, false, false,
+         false},
+        {"data offset inside the table", [](std::string& b) { PutU32At(b, 24, 50); }, false, false, false},
+        {"member offset past the end", [&](std::string& b) { PutU32At(b, entryA + 20, 0xFFFFFF00u); }, true, false,
+         true},
+        {"stored size past the end", [&](std::string& b) { PutU32At(b, entryA + 12, 0x7FFFFFFFu); }, true, false, true},
+        {"bad zlib data",
+         [&](std::string& b) {
+             for (size_t i = 2; i < storedA; ++i)
+                 b[100 + i] ^= 0x5A;
+         },
+         true, false, true},
+        {"claims more than it inflates to", [&](std::string& b) { PutU32At(b, entryA + 16, 301); }, true, false, true},
+        {"claims less than it inflates to", [&](std::string& b) { PutU32At(b, entryA + 16, 299); }, true, false, true},
+        {"claims an enormous size", [&](std::string& b) { PutU32At(b, entryA + 16, 0xFFFFFFF0u); }, true, false, true},
+        {"cut inside the data", [](std::string& b) { b.resize(b.size() - 5); }, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        c.damage(bytes);
+        WriteFile("damaged.vfs", bytes);
+        reader->Clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(reader->OpenFileSystem("damaged.vfs"), c.opens);
+        const std::string a = Take(reader->GetFile("data/a.txt"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reader->mIsOpen, c.opens);
+        EXPECT_EQ(a, c.hasA ? alpha : "<none>");
+        EXPECT_EQ(reader->IsInVFS("data/b.txt"), c.listsB);
+        EXPECT_NE(err.find("WARNING: VFS "), std::string::npos) << err;
+    }
+
+    // A refused archive leaves the one already open in place.
+    reader->Clear();
+    ASSERT_TRUE(reader->OpenFileSystem("good.vfs"));
+    WriteFile("damaged.vfs", "VFS");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(reader->OpenFileSystem("damaged.vfs"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(reader->mIsOpen);
+    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), "bravo");
+}
+
+TEST(VFSReaderTest, ExtractWritesMembersBelowTheTargetOnly)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    Add(reader, "data\\GUI\\x.png", "picture");
+    Add(reader, "readme.txt", "read me");
+    ASSERT_TRUE(reader->ExtractFiles("out"));
+    EXPECT_EQ(ReadFile("out/data/GUI/x.png"), "picture");
+    EXPECT_EQ(ReadFile("out/readme.txt"), "read me");
+
+    // Names that would write outside the target, each refused while the others are still written.
+    boost::filesystem::create_directories("outside");
+    boost::filesystem::create_directory_symlink("../outside", "out/link");
+    const std::string absolute = dir.Path() + "/outside/absolute.txt";
+    const std::vector<std::string> hostile = {"../outside/up.txt",
+                                              "..\\outside\\back.txt",
+                                              absolute,
+                                              "data/../../outside/dots.txt",
+                                              "data//double.txt",
+                                              "./dot.txt",
+                                              "data/",
+                                              "link/through-link.txt"};
+    reader->Clear();
+    for (const std::string& name : hostile)
+        Add(reader, name, "hostile");
+    Add(reader, "data/fine.txt", "fine");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(reader->ExtractFiles("out"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile("out/data/fine.txt"), "fine");
+    EXPECT_TRUE(boost::filesystem::is_empty("outside"));
+    EXPECT_FALSE(boost::filesystem::exists("out/double.txt"));
+    EXPECT_FALSE(boost::filesystem::exists("out/data/double.txt"));
+    for (const char* name : {"../outside/up.txt", "data//double.txt", "./dot.txt"})
+        EXPECT_NE(err.find("member " + std::string(name) + " would be written outside out"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot write out/link/through-link.txt"), std::string::npos) << err;
+}
+
+TEST(VFSReaderTest, FailedWritesAreReportedAndKeepTheOldFile)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    Add(reader, "data/a.txt", "a");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(reader->SaveToFile("missing-dir/x.vfs"));
+    // Renaming a file over a directory fails: the directory stays as it was.
+    boost::filesystem::create_directories("taken.vfs/inside");
+    EXPECT_FALSE(reader->SaveToFile("taken.vfs"));
+    WriteFile("file", "not a directory");
+    EXPECT_FALSE(reader->ExtractFiles("file"));
+    EXPECT_FALSE(reader->ExtractFiles("file/sub"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ERROR: VFSReader::SaveToFile: cannot write missing-dir/x.vfs"), std::string::npos) << err;
+    EXPECT_NE(err.find("ERROR: VFSReader::SaveToFile: cannot write taken.vfs"), std::string::npos) << err;
+    EXPECT_NE(err.find("ERROR: VFSReader::ExtractFiles"), std::string::npos) << err;
+    EXPECT_TRUE(boost::filesystem::is_directory("taken.vfs/inside"));
+    EXPECT_EQ(ReadFile("file"), "not a directory");
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(boost::filesystem::directory_iterator("."), boost::filesystem::directory_iterator()), 2);
+}
