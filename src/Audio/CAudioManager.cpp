@@ -1,5 +1,10 @@
 #include "Audio/CAudioManager.h"
 
+#include "Commands/CCommands.h"
+#include "Commands/MediaCommands.h"
+
+#include <AL/al.h>
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <cstdio>
 
 namespace Audio {
@@ -7,6 +12,16 @@ namespace Audio {
 CAudioManager::CAudioManager()
 {
     fprintf(stderr, "CAudioManager::CAudioManager()\n");
+    {
+        // The audio library opens its device with its first resource and closes it again with its last, so the
+        // error state is read while the buffer still holds the device open.
+        sf::SoundBuffer opener;
+        const ALchar* state = alGetString(alGetError());
+        fprintf(stderr, "OpenAL initialize: %s\n", state ? state : "(unknown)");
+    }
+    CCommands::GetSingleton()->RegisterCommands(MediaCommands);
 }
+
+CAudioManager::~CAudioManager() = default;
 
 } // namespace Audio
