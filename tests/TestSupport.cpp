@@ -9,6 +9,17 @@
 
 namespace TestSupport {
 
+namespace {
+// Set before any test runs, and inherited by the game when a test runs it: a private user directory, OpenAL's
+// silent driver and a fixed answer to the full-screen question.
+const bool environmentSet = [] {
+    setenv("XDG_DATA_HOME", BRANNOC_TEST_HOME, 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
+    return true;
+}();
+} // namespace
+
 static std::string Quote(const std::string& s)
 {
     std::string out = "'";
@@ -39,6 +50,21 @@ RunResult RunBrannoc(const std::vector<std::string>& args, const std::string& st
         result.status = WEXITSTATUS(status);
     boost::filesystem::remove_all(dir);
     return result;
+}
+
+GameDir::GameDir() : mPath(MakeTempDir())
+{
+    namespace fs = boost::filesystem;
+    fs::create_directories(mPath + "/data/console");
+    for (fs::directory_iterator it(BRANNOC_SOURCE_DIR "/data"), end; it != end; ++it)
+        if (it->path().filename() != "console")
+            fs::create_symlink(it->path(), mPath + "/data/" + it->path().filename().string());
+}
+
+GameDir::~GameDir()
+{
+    boost::system::error_code ec;
+    boost::filesystem::remove_all(mPath, ec);
 }
 
 std::string MakeTempDir()

@@ -37,6 +37,17 @@ struct RunResult
 RunResult RunBrannoc(const std::vector<std::string>& args, const std::string& stdinText = "",
                      const std::string& workDir = BRANNOC_SOURCE_DIR);
 
+// A working directory for the real game whose data/ links to the repository's data, except for data/console,
+// which is its own (empty) folder for the test's scripts. Removed with the object (the links, not their targets).
+struct GameDir
+{
+    GameDir();
+    ~GameDir();
+    GameDir(const GameDir&) = delete;
+    GameDir& operator=(const GameDir&) = delete;
+    std::string mPath;
+};
+
 // A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir();
 

@@ -49,9 +49,11 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
     }
     const std::string name = StringUtils::ConvertToString(words[1]);
     std::ifstream file;
-    if (FileUtils::IsFileExists(name))
+    // A zero character would cut the name short and open some other file than the one named.
+    const bool usableName = name.find('\0') == std::string::npos;
+    if (usableName && FileUtils::IsFileExists(name))
         file.open(name, std::ios::binary);
-    if (!file.is_open()) {
+    if (usableName && !file.is_open()) {
         const std::string path = SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION;
         if (FileUtils::IsFileExists(path))
             file.open(path, std::ios::binary);

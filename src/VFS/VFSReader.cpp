@@ -371,6 +371,9 @@ void VFSReader::LoadAll()
 
 bool VFSReader::AddFile(const std::string& name, const char* data, int length)
 {
+    // The name list stores one "hash<TAB>name" per line: a name holding either separator would corrupt it.
+    if (name.empty() || name.find_first_of("\t\n") != std::string::npos)
+        return false;
     if (length < 0 || (length > 0 && !data))
         return false;
     if (IsInVFS(name) && !RemoveFile(name))

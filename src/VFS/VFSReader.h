@@ -75,6 +75,7 @@ public:
     void LoadAll();
 
     // Adds a member from a copy of the bytes, replacing a listed one of that name (which moves to the end).
+    // False for a name the name list cannot hold (empty, or with a tab or line feed).
     bool AddFile(const std::string& name, const char* data, int length);
 
     // Takes a member off the list (an open archive can still serve it).

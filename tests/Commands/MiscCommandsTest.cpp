@@ -65,6 +65,8 @@ TEST_F(MiscCommandsTest, ExecFindsTheNameFirstThenTheConsoleDirectory)
     std::remove("startup");
     EXPECT_EQ(Run(L"exec startup"), Lines{L"from-console-directory "});
     EXPECT_EQ(Run(L"exec scripts/other.console"), Lines{L"by-path "});
+    EXPECT_EQ(Run(std::wstring(L"exec scripts/other.console") + L'\0' + L"x"),
+              Lines{L"File not found. (scripts/other.console)"});
     // A directory of that name is not a script.
     TestSupport::WriteFile("dir/startup/x", "");
     EXPECT_EQ(Run(L"exec dir"), Lines{L"File not found. (dir)"});
@@ -104,11 +106,12 @@ TEST_F(MiscCommandsTest, UndecodedBytesReachStandardErrorAsWritten)
 {
     // Without the letter table every high byte stays a character of its own; the echo must still be whole.
     EnterTempDir();
-    TestSupport::WriteFile("data/console/raw.console", "echo naïve → ok\n");
+    TestSupport::WriteFile("data/console/raw.console", "echo naïve → ok\nexec brak-ż\n");
     testing::internal::CaptureStderr();
     mCommands->ParseCommand(L"exec raw");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("naïve → ok \n"), std::string::npos) << err;
+    EXPECT_NE(err.find("File not found. (brak-ż)\n"), std::string::npos) << err;
 }
 
 TEST_F(MiscCommandsTest, ExecBoundsScriptsThatRunThemselves)

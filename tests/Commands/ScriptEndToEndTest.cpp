@@ -2,29 +2,7 @@
 
 #include "TestSupport.h"
 
-#include <boost/filesystem.hpp>
-
 namespace {
-
-namespace fs = boost::filesystem;
-
-// A working directory whose data/ holds the repository's data, except for data/console, which is its own.
-// Removed with the test (the links, not what they point to).
-struct GameDir
-{
-    GameDir();
-    ~GameDir() { fs::remove_all(mPath); }
-    std::string mPath;
-};
-
-GameDir::GameDir() : mPath(TestSupport::MakeTempDir())
-{
-    const std::string& dir = mPath;
-    fs::create_directories(dir + "/data/console");
-    for (fs::directory_iterator it(BRANNOC_SOURCE_DIR "/data"), end; it != end; ++it)
-        if (it->path().filename() != "console")
-            fs::create_symlink(it->path(), dir + "/data/" + it->path().filename().string());
-}
 
 // The position of text in the output, or npos.
 size_t Find(const TestSupport::RunResult& result, const std::string& text)
@@ -34,7 +12,7 @@ size_t Find(const TestSupport::RunResult& result, const std::string& text)
 
 TEST(ScriptEndToEndTest, StartupScriptRunsAndQuitEndsTheGame)
 {
-    const GameDir game;
+    const TestSupport::GameDir game;
     const std::string& dir = game.mPath;
     TestSupport::WriteFile(dir + "/data/console/startup.console", "# the start-up script of this test\r\n"
                                                                   "echo started \"with quoted words\" zażółć\r\n"
@@ -55,7 +33,7 @@ TEST(ScriptEndToEndTest, StartupScriptRunsAndQuitEndsTheGame)
 
 TEST(ScriptEndToEndTest, BlocksRunOverFramesAndCanQuit)
 {
-    const GameDir game;
+    const TestSupport::GameDir game;
     const std::string& dir = game.mPath;
     TestSupport::WriteFile(dir + "/data/console/startup.console", "[\n"
                                                                   "echo block-start\n"
@@ -82,7 +60,7 @@ TEST(ScriptEndToEndTest, BlocksRunOverFramesAndCanQuit)
 
 TEST(ScriptEndToEndTest, ScriptInTheWorkingDirectoryComesFirst)
 {
-    const GameDir game;
+    const TestSupport::GameDir game;
     const std::string& dir = game.mPath;
     TestSupport::WriteFile(dir + "/data/console/startup.console", "echo wrong-script\nquit\n");
     TestSupport::WriteFile(dir + "/startup", "echo working-directory-script\nquit");

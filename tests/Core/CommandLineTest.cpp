@@ -52,3 +52,19 @@ TEST(CommandLineTest, ResourceCheckNeedsNoWindow)
     EXPECT_NE(r.output.find("\nSUMMARY: Total 0 errors occured\n"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("CGame::CGame()"), std::string::npos);
 }
+
+TEST(CommandLineTest, GameRunsItsStartupScriptAndShutsDownCleanly)
+{
+    const TestSupport::GameDir game;
+    // Half a second of steps at 40 per second, then quit from a block.
+    TestSupport::WriteFile(game.mPath + "/data/console/startup.console", "[\ndelay 0.5\nclock-info\nquit\n]\n");
+    const TestSupport::RunResult r = TestSupport::RunBrannoc({}, "", game.mPath);
+    EXPECT_EQ(r.status, 0) << r.output;
+    const size_t run = r.output.find("CGame::CGame()");
+    const size_t cleaner = r.output.find("CSingletonCleaner::~CSingletonCleaner()");
+    const size_t window = r.output.find("CGame::Cleanup()");
+    ASSERT_NE(run, std::string::npos) << r.output;
+    ASSERT_NE(cleaner, std::string::npos) << r.output;
+    ASSERT_NE(window, std::string::npos) << r.output;
+    EXPECT_LT(cleaner, window);
+}

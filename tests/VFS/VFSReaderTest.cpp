@@ -68,7 +68,7 @@ TEST(VFSReaderTest, SavedArchiveHasTheLayoutAndReopensWithTheSameNamesAndBytes)
         testing::internal::GetCapturedStderr().find("WARNING: VFS file data.vfs not found. Continuing happily..."),
         std::string::npos);
 
-    const std::string png("\x89PNG\r\n\x1a\n\0\0binary", 18);
+    const std::string png("\x89PNG\r\n\x1a\n\0\0binary", 16);
     const std::string wav = "RIFF....WAVEfmt ";
     Add(reader, "data/a.png", png);
     Add(reader, "data/b.wav", wav);
@@ -171,6 +171,10 @@ TEST(VFSReaderTest, AddRemoveAndClear)
     EXPECT_EQ(Take(reader->GetFile("data/b.txt")), "b2");
     EXPECT_TRUE(reader->IsInVFS("data/b.txt"));
     EXPECT_FALSE(reader->IsInVFS("DATA/B.TXT"));
+    // Names the name list could not hold are refused.
+    for (const char* name : {"", "data/tab\there.txt", "data/line\nfeed.txt"})
+        EXPECT_FALSE(reader->AddFile(name, "x", 1)) << name;
+    EXPECT_EQ(reader->mFileNames.size(), 2u);
 
     reader->Clear();
     testing::internal::CaptureStderr();
