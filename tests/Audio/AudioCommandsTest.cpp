@@ -119,22 +119,21 @@ TEST_F(AudioCommandsTest, StartupScriptStartsTheMainMenuMusic)
     EXPECT_EQ(player.mCurrent->mMusic.getStatus(), sf::SoundSource::Playing);
 }
 
-TEST(AudioCommandsEndToEndTest, CommandsRunInTheRealGame)
+TEST(AudioCommandsEndToEndTest, StartupMusicAndCommandMessagesInTheRealGame)
 {
-    const std::string dir = TestSupport::MakeTempDir();
-    boost::filesystem::create_symlink(BRANNOC_SOURCE_DIR "/data", dir + "/data");
-    TestSupport::WriteFile(dir + "/script.console", "play-sound data/sounds/click.ogg\n"
-                                                    "play-music data/music/menu-ember.ogg\n"
-                                                    "play-music\n"
-                                                    "stop-music no-such-song.ogg\n"
-                                                    "play-sound\n"
-                                                    "load-playlist\n"
-                                                    "load-playlist data/no-such-list.xml\n"
-                                                    "quit\n");
-    // The start-up script of the game itself runs first and starts the menu music.
-    TestSupport::WriteFile(dir + "/startup", "exec data/console/startup.console\nexec script.console\n");
-    const TestSupport::RunResult result = TestSupport::RunBrannoc({}, "", dir);
-    boost::filesystem::remove_all(dir);
+    const TestSupport::GameDir game;
+    // The game's own start-up script first: it starts the menu music.
+    TestSupport::WriteFile(game.mPath + "/data/console/startup.console",
+                           "exec " BRANNOC_SOURCE_DIR "/data/console/startup.console\n"
+                           "play-sound data/sounds/click.ogg\n"
+                           "play-music data/music/menu-ember.ogg\n"
+                           "play-music\n"
+                           "stop-music no-such-song.ogg\n"
+                           "play-sound\n"
+                           "load-playlist\n"
+                           "load-playlist data/no-such-list.xml\n"
+                           "quit\n");
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({}, "", game.mPath);
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("OpenAL initialize: No Error\n"), std::string::npos) << result.output;
     size_t at = 0;
@@ -146,6 +145,9 @@ TEST(AudioCommandsEndToEndTest, CommandsRunInTheRealGame)
         at = found == std::string::npos ? at : found;
     }
     EXPECT_EQ(result.output.find("failed to play"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("CPlayList::Load"),
+              result.output.find("CPlayList::Load: cannot open playlist data/no"))
+        << "the menu playlist did not load: " << result.output;
 }
 
 } // namespace

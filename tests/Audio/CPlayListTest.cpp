@@ -52,9 +52,9 @@ TEST_F(PlayListTest, SongsInFileOrderWithTheRandomFlag)
     } cases[] = {{" random=\"true\"", true}, {" random=\"false\"", false}, {"", false}, {" random=\"TRUE\"", false}};
     for (const auto& c : cases) {
         Audio::CPlayList list;
-        const std::wstring path = Write("<root type=\"playlist\"" + std::string(c.mRandomAttribute) + ">" +
-                                        "<song name=\"" + mDir + "/b.wav\"/><other/><song name=\"" + mDir +
-                                        "/a.wav\"/></root>");
+        const std::wstring path =
+            Write("<root type=\"playlist\"" + std::string(c.mRandomAttribute) + ">" + "<song name=\"" + mDir +
+                  "/b.wav\"/><other/><song name=\"" + mDir + "/a.wav\"/></root>");
         ASSERT_TRUE(list.Load(path)) << c.mRandomAttribute;
         EXPECT_EQ(list.mRandom, c.mRandom) << c.mRandomAttribute;
         ASSERT_EQ(list.mSongs.size(), 2u);

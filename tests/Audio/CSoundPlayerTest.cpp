@@ -78,7 +78,7 @@ TEST_F(SoundPlayerTest, GroupsComeInFileOrderAfterTheBuiltInEmptyGroup)
         const char* mName;
         int mId;
         int mLimit;
-    } cases[] = {{"empty", 0, 10}, {"pair", 1, 2}, {"closed", 2, 0}, {"unlimited-by-mistake", 3, 0},
+    } cases[] = {{"empty", 0, 10}, {"pair", 1, 2}, {"closed", 2, 0},        {"unlimited-by-mistake", 3, 0},
                  {"wide", 4, 50},  {"late", 5, 1}, {"no-such-group", 0, 10}};
     ASSERT_EQ(mPlayer->mGroups.size(), 6u);
     for (const auto& c : cases) {
