@@ -13,6 +13,9 @@ class CPlayerManager : public CSingleton<CPlayerManager>
 public:
     CPlayerManager() = default;
 
+    // Registers the player under the number, replacing a player registered under it before.
+    void RegisterPlayer(CPlayer* player, unsigned number);
+    // The first registered player with that number, or null.
     CPlayer* GetPlayerByNumber(int n);
     // Moves every other player next to player 0; returns the number of registered players.
     int MovePlayersToFirstPlayer();
