@@ -14,9 +14,11 @@
 #include "Rendering/CCamera.h"
 #include "Utils/CXml.h"
 #include "Utils/FileUtils.h"
+#include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
+#include <cctype>
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -64,15 +66,6 @@ bool FileExists(const std::string& path)
 bool ValidPlayer(int player)
 {
     return player >= 0 && player < CGameOptions::PLAYERS;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text)
-        out += static_cast<char>(static_cast<unsigned char>(c & 0xFF));
-    return out;
 }
 
 // The entries of a directory, sorted by name so that loading does not depend on the file system's order. A
@@ -129,6 +122,12 @@ template <typename F> void WalkTree(const std::string& root, F onFile)
     }
 }
 
+bool IsLanguageCode(const std::string& code)
+{
+    return std::all_of(code.begin(), code.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
+}
+
 unsigned ReadVersion(const std::string& path)
 {
     CXml xml(path, "root");
@@ -164,13 +163,6 @@ std::string EscapeAttribute(const std::string& text)
     return out;
 }
 
-template <typename T> std::string ToText(const T& value)
-{
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
 std::string Attr(const char* name, const std::string& value)
 {
     return std::string(" ") + name + "=\"" + EscapeAttribute(value) + "\"";
@@ -191,7 +183,7 @@ CBindManager* FindKeyMap(const std::string& name, int player)
     const unsigned count = CBindManager::GetBindManagersCount(static_cast<unsigned>(player));
     for (unsigned i = 0; i < count; ++i) {
         CBindManager* map = CBindManager::GetBindManagerAt(i, static_cast<unsigned>(player));
-        if (Narrow(map->GetId()) == name)
+        if (StringUtils::ConvertToString(map->GetId()) == name)
             return map;
     }
     return nullptr;
@@ -262,7 +254,7 @@ const std::string& CGameOptions::GetUserDir()
 
 std::string CGameOptions::DisplayName(const std::string& name)
 {
-    return Narrow(CLocalizator::GetSingleton()->Localize(name));
+    return StringUtils::ConvertToString(CLocalizator::GetSingleton()->Localize(name));
 }
 
 void CGameOptions::RemoveFirstGameMarker()
@@ -288,6 +280,12 @@ bool CGameOptions::LoadOptions()
     CXml xml(userVersion < dataVersion ? std::string(DATA_CONFIG) : userConfig, "root");
 
     mLang = xml.GetString("locale", "lang");
+    // The code names a directory under "data/locale/": a code that climbs out of it, or into another tree, would
+    // have every file there read as locale texts.
+    if (!IsLanguageCode(mLang)) {
+        fprintf(stderr, "WARNING: CGameOptions: language \"%s\" is not a language code, ignored\n", mLang.c_str());
+        mLang.clear();
+    }
 
     // The common texts first, then the language's, which override them.
     CLocalizator::GetSingleton()->LoadLanguage(mLang);
@@ -363,13 +361,13 @@ void CGameOptions::AddFallbackSchemes()
 bool CGameOptions::SaveOptions()
 {
     std::ostringstream out;
-    out << "<root" << Attr("type", "config") << Attr("version", ToText(mVersion)) << ">\n";
+    out << "<root" << Attr("type", "config") << Attr("version", StringUtils::ToString(mVersion)) << ">\n";
     out << "\t<!-- VideoMode Config -->\n";
-    out << "\t<video" << Attr("width", ToText(mWidth)) << Attr("height", ToText(mHeight))
-        << Attr("fs", mFullscreen ? "1" : "0") << Attr("bpp", ToText(mBpp)) << Attr("vsync", mVSync ? "1" : "0")
-        << " />\n";
-    out << "\t<audio" << Attr("sound", ToText(mSoundVolume)) << Attr("music", ToText(mMusicVolume))
-        << Attr("stereo", mStereo ? "1" : "0") << " />\n";
+    out << "\t<video" << Attr("width", StringUtils::ToString(mWidth)) << Attr("height", StringUtils::ToString(mHeight))
+        << Attr("fs", mFullscreen ? "1" : "0") << Attr("bpp", StringUtils::ToString(mBpp))
+        << Attr("vsync", mVSync ? "1" : "0") << " />\n";
+    out << "\t<audio" << Attr("sound", StringUtils::ToString(mSoundVolume))
+        << Attr("music", StringUtils::ToString(mMusicVolume)) << Attr("stereo", mStereo ? "1" : "0") << " />\n";
     out << "\t<locale" << Attr("lang", mLang) << " />\n\n";
     for (int player = 0; player < PLAYERS; ++player)
         for (const controlScheme& scheme : mControlSchemes[player])
@@ -383,7 +381,8 @@ bool CGameOptions::SaveOptions()
         unsigned id = CBindManager::GetBindId(mControls[player], p);
         if (id == CBindManager::NO_BIND_ID)
             id = CBindManager::GetActualBindId(p);
-        out << "\t<controls" << Attr("controls", ToText(id)) << Attr("player", ToText(player)) << " />\n";
+        out << "\t<controls" << Attr("controls", StringUtils::ToString(id))
+            << Attr("player", StringUtils::ToString(player)) << " />\n";
     }
     out << "</root>\n";
 
@@ -408,19 +407,20 @@ bool CGameOptions::SaveOptions()
 std::string CGameOptions::controlScheme::Serialize() const
 {
     std::ostringstream out;
-    out << "\t<controlsScheme" << Attr("player", ToText(player)) << Attr("name", name) << Attr("desc", desc)
-        << Attr("menuDesc", menuDesc) << Attr("flags", ToText(flags)) << ">\n";
+    out << "\t<controlsScheme" << Attr("player", StringUtils::ToString(player)) << Attr("name", name)
+        << Attr("desc", desc) << Attr("menuDesc", menuDesc) << Attr("flags", StringUtils::ToString(flags)) << ">\n";
     for (const keyBinding& b : bindings) {
-        out << "\t\t<keyBinding" << Attr("name", b.action) << Attr("key", ToText(b.key));
+        out << "\t\t<keyBinding" << Attr("name", b.action) << Attr("key", StringUtils::ToString(b.key));
         if (b.lock != NO_LOCK)
-            out << Attr("lock", ToText(b.lock));
+            out << Attr("lock", StringUtils::ToString(b.lock));
         if (b.overrides.empty()) {
             out << " />\n";
             continue;
         }
         out << ">\n";
         for (const auto& [platform, key] : b.overrides)
-            out << "\t\t\t<override" << Attr("platform", platform) << Attr("key", ToText(key)) << " />\n";
+            out << "\t\t\t<override" << Attr("platform", platform) << Attr("key", StringUtils::ToString(key))
+                << " />\n";
         out << "\t\t</keyBinding>\n";
     }
     out << "\t</controlsScheme>\n";
@@ -554,7 +554,7 @@ void CGameOptions::SetControls(unsigned long id, int player)
     if (!ValidPlayer(player))
         return;
     const unsigned p = static_cast<unsigned>(player);
-    mControls[player] = Narrow(CBindManager::GetBindName(id, p));
+    mControls[player] = StringUtils::ConvertToString(CBindManager::GetBindName(id, p));
     CBindManager::SetActualBindManager(id, p);
 }
 
@@ -656,5 +656,8 @@ void CGameOptions::UpdateWindow()
     window->setVerticalSyncEnabled(mVSync);
 
     CPlayerManager::GetSingleton()->MovePlayersToFirstPlayer();
-    CCamera::GetSingleton();
+    // The view follows the new resolution.
+    CCamera* camera = CCamera::GetSingleton();
+    camera->UpdateSettings();
+    camera->Update(0.f);
 }

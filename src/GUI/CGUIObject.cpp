@@ -44,6 +44,14 @@ CGUIObject* CGUIObject::FindObject(const std::string& name)
     return nullptr;
 }
 
+bool CGUIObject::HasDescendant(const CGUIObject* widget) const
+{
+    for (const CGUIObject* child : mChildren)
+        if (child == widget || child->HasDescendant(widget))
+            return true;
+    return false;
+}
+
 void CGUIObject::SetVisible(bool visible, bool recursive)
 {
     mVisible = visible;

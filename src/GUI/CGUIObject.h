@@ -36,6 +36,8 @@ public:
 
     // Depth-first search of the descendants (not this widget), each child tested before its subtree.
     CGUIObject* FindObject(const std::string& name);
+    // Whether the widget is one of this widget's descendants (compared by address, never dereferenced).
+    bool HasDescendant(const CGUIObject* widget) const;
 
     virtual void SetVisible(bool visible, bool recursive = true);
     bool GetVisible() const { return mVisible; }

@@ -7,6 +7,7 @@
 #include "Input/CMouseCaster.h"
 #include "Logic/CLogic.h"
 #include "Utils/KeyStrings.h"
+#include "Utils/StringUtils.h"
 
 #include <cstdio>
 
@@ -36,14 +37,6 @@ bool ValidPlayer(unsigned player, const char* caller)
     return false;
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text)
-        out += static_cast<char>(static_cast<unsigned char>(c & 0xFF));
-    return out;
-}
 } // namespace
 
 // --- CKey ---
@@ -187,7 +180,7 @@ unsigned CBindManager::GetBindId(const std::string& name, unsigned player)
         return NO_BIND_ID;
     auto& maps = mBindManagers[player];
     for (size_t i = 0; i < maps.size(); ++i)
-        if (Narrow(maps[i]->mName) == name)
+        if (StringUtils::ConvertToString(maps[i]->mName) == name)
             return static_cast<unsigned>(i);
     return NO_BIND_ID;
 }

@@ -24,7 +24,7 @@ CMouseCaster::~CMouseCaster()
     if (!root)
         return;
     for (GUI::CButton* button : mButtons)
-        if (root->FindObject(button->GetName()) == button)
+        if (root->HasDescendant(button))
             button->Remove();
 }
 

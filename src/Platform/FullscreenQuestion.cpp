@@ -1,6 +1,7 @@
 #include "Platform/FullscreenQuestion.h"
 
 #include "GUI/Localization/TextFormat.h"
+#include "Utils/FileUtils.h"
 
 #include <SFML/Graphics.hpp>
 #include <cstdio>
@@ -91,7 +92,7 @@ int ShowQuestionWindow(const std::wstring& title, const std::wstring& message)
     sf::Font font;
     bool loaded = false;
     for (const char* path : FONTS)
-        if ((loaded = font.loadFromFile(path)))
+        if (FileUtils::IsFileExists(path) && (loaded = font.loadFromFile(path)))
             break;
     if (!loaded) {
         fprintf(stderr, "WARNING: the full-screen question has no font; playing in a window\n");
@@ -101,6 +102,9 @@ int ShowQuestionWindow(const std::wstring& title, const std::wstring& message)
     sf::RenderWindow window(sf::VideoMode(WINDOW_WIDTH, WINDOW_HEIGHT), sf::String(title),
                             sf::Style::Titlebar | sf::Style::Close);
     window.setVerticalSyncEnabled(true);
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    window.setPosition(sf::Vector2i((static_cast<int>(desktop.width) - static_cast<int>(WINDOW_WIDTH)) / 2,
+                                    (static_cast<int>(desktop.height) - static_cast<int>(WINDOW_HEIGHT)) / 2));
     const float width = static_cast<float>(WINDOW_WIDTH);
     const float height = static_cast<float>(WINDOW_HEIGHT);
     const float top = height - MARGIN - BUTTON_HEIGHT;

@@ -8,6 +8,7 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Map/CMapManager.h"
+#include "Rendering/Animations/CAnimationManager.h"
 #include "Platform/SfmlConvert.h"
 #include "Utils/CXml.h"
 
@@ -28,6 +29,9 @@ CCamera::CCamera()
 {
     fprintf(stderr, "CCamera::CCamera()\n");
     CCommands::GetSingleton()->RegisterCommands(CameraCommands);
+    // The displayable commands come with the animation manager; made here, with the window, so that the start-up
+    // script and anything after it can already put pictures and animations on screen.
+    CAnimationManager::GetSingleton();
     CGame::GetSingleton()->AddFrameListener(this);
     // Until the first UpdateSettings the view keeps the size the window gave it.
     if (sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow()) {
@@ -122,8 +126,9 @@ void CCamera::UpdateSettings()
         if (std::isfinite(value) && value > 0.0 && std::isfinite(static_cast<float>(value)))
             zoom = static_cast<float>(value);
         else
-            fprintf(stderr, "warning: CCamera::UpdateSettings - zoom expression %s gives %g, not a finite positive "
-                            "number; using %g\n",
+            fprintf(stderr,
+                    "warning: CCamera::UpdateSettings - zoom expression %s gives %g, not a finite positive "
+                    "number; using %g\n",
                     mZoomExpression.c_str(), value, DEFAULT_ZOOM);
     } catch (mu::Parser::exception_type& e) {
         fprintf(stderr, "error - parsing of expresion %s failed: %s\n", mZoomExpression.c_str(), e.GetMsg().c_str());

@@ -24,7 +24,7 @@ struct SAnimationState;
 namespace System::Resource {
 class CImage;
 class CImagePart;
-}
+} // namespace System::Resource
 
 class CDisplayable : public IDrawable
 {

@@ -7,8 +7,8 @@
 CScreenView::CScreenView(sf::RenderWindow& window) : mWindow(window), mSaved(window.getView())
 {
     const CGameOptions* options = CGameOptions::GetSingleton();
-    mWindow.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(options->mWidth),
-                                           static_cast<float>(options->mHeight))));
+    mWindow.setView(
+        sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(options->mWidth), static_cast<float>(options->mHeight))));
 }
 
 CScreenView::~CScreenView()

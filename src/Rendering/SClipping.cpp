@@ -1,5 +1,7 @@
 #include "Rendering/SClipping.h"
 
+#include "Rendering/GLCheckError.h"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
 
@@ -44,6 +46,7 @@ void SClipping::Begin(sf::RenderWindow& window) const
         glScissor(scissor[0], scissor[1], scissor[2] > 0 ? scissor[2] : 0, scissor[3] > 0 ? scissor[3] : 0);
         glEnable(GL_SCISSOR_TEST);
     }
+    GLCheckError(__FILE__, __LINE__);
 }
 
 void SClipping::End() const

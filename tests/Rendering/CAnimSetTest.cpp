@@ -13,7 +13,7 @@ TEST(AnimSet, ParseAnimClass)
     {
         const char* name;
         int expected;
-    } cases[] = {{"default", 0}, {"move", 1}, {"strafe", 4}, {"0", 5},   {"2", 7},  {"3abc", 8},  {" 1", 6},
+    } cases[] = {{"default", 0}, {"move", 1}, {"strafe", 4}, {"0", 5},   {"2", 7},   {"3abc", 8}, {" 1", 6},
                  {"Move", -1},   {"", -1},    {"-1", 4},     {"-6", -1}, {"x1", -1}, {"+2", 7}};
     for (const auto& c : cases) {
         std::string name = c.name;

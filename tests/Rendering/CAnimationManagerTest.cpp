@@ -144,11 +144,11 @@ TEST_F(Animations, EmptyAnimationHasTheNullFrameAndStandsStill)
 
 TEST_F(Animations, StructuralFaultsAreReportedWithLineNumbers)
 {
-    const std::string err = Read("}\n"                                      // 1
-                                 "t-dup\n"                                  // 2
-                                 "{\n"                                      // 3
-                                 "0.1 \"first.png\" 0 0 1 1 0 0 0 0 0\n"    // 4
-                                 "{\n"                                      // 5
+    const std::string err = Read("}\n"                                   // 1
+                                 "t-dup\n"                               // 2
+                                 "{\n"                                   // 3
+                                 "0.1 \"first.png\" 0 0 1 1 0 0 0 0 0\n" // 4
+                                 "{\n"                                   // 5
                                  "0.1 \"still-first.png\" 0 0 1 1 0 0 0 0 0\n"
                                  "}\n"
                                  "t-dup\n"

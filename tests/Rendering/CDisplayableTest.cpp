@@ -23,10 +23,16 @@ protected:
     {
         TestSupport::HeadlessGame();
         testing::internal::CaptureStderr();
-        std::istringstream anims("t-disp-a\n{\n0.5 \"" + FIXTURES + "red.png\" 0 0 0 0 0 0 0 0 0\n}\n"
-                                 "t-disp-b\n{\n0.5 \"" + FIXTURES + "cells.png\" 32 0 64 32 0 0 0 0 0\n"
-                                 "0.5 \"" + FIXTURES + "cells.png\" 32 0 64 32 48 16 1 128 64\n}\n"
-                                 "t-disp-missing\n{\n0.5 \"" + FIXTURES + "none.png\" 0 0 0 0 0 0 0 0 0\n}\n");
+        std::istringstream anims("t-disp-a\n{\n0.5 \"" + FIXTURES +
+                                 "red.png\" 0 0 0 0 0 0 0 0 0\n}\n"
+                                 "t-disp-b\n{\n0.5 \"" +
+                                 FIXTURES +
+                                 "cells.png\" 32 0 64 32 0 0 0 0 0\n"
+                                 "0.5 \"" +
+                                 FIXTURES +
+                                 "cells.png\" 32 0 64 32 48 16 1 128 64\n}\n"
+                                 "t-disp-missing\n{\n0.5 \"" +
+                                 FIXTURES + "none.png\" 0 0 0 0 0 0 0 0 0\n}\n");
         CAnimationManager::GetSingleton()->ReadFromStream(anims);
         displayable = CDrawableManager::GetSingleton()->CreateDisplayable(50);
         testing::internal::GetCapturedStderr();
@@ -62,8 +68,7 @@ TEST_F(Displayable, PositionScaleRotationAndColour)
     {
         float r, g, b, a;
         sf::Color expected;
-    } colours[] = {{1.f, 0.5f, 0.f, 1.f, sf::Color(255, 127, 0, 255)},
-                   {1.5f, 0.f, 0.f, 0.f, sf::Color(126, 0, 0, 0)}};
+    } colours[] = {{1.f, 0.5f, 0.f, 1.f, sf::Color(255, 127, 0, 255)}, {1.5f, 0.f, 0.f, 0.f, sf::Color(126, 0, 0, 0)}};
     for (const auto& c : colours) {
         displayable->SetColor(c.r, c.g, c.b, c.a);
         EXPECT_EQ(displayable->GetSFSprite()->getColor(), c.expected);

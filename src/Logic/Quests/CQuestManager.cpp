@@ -9,8 +9,9 @@ CQuestManager::CQuestManager()
     fprintf(stderr, "CQuestManager::CQuestManager()\n");
 }
 
-void CQuestManager::LoadQuest(const std::string&)
+void CQuestManager::LoadQuest(const std::string& path)
 {
+    mQuestFiles.push_back(path);
 }
 
 } // namespace Quests

@@ -4,6 +4,7 @@
 #include "Utils/CSingleton.h"
 
 #include <string>
+#include <vector>
 
 namespace Quests {
 
@@ -14,6 +15,9 @@ public:
 
     // Creates a quest, loads it from the quest file and appends it, whatever the outcome of the load.
     void LoadQuest(const std::string& path);
+
+    // The quest files in the order they were loaded; the quests themselves come with the quest graphs.
+    std::vector<std::string> mQuestFiles;
 };
 
 } // namespace Quests

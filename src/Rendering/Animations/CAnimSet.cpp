@@ -11,9 +11,7 @@
 const char* const CAnimSet::mAnimClassNames[] = {"default", "move", "attack", "death", "strafe"};
 const int CAnimSet::mAnimClassNumber = 5;
 
-CAnimSet::CAnimSet() : mAnims(mAnimClassNumber)
-{
-}
+CAnimSet::CAnimSet() : mAnims(mAnimClassNumber) {}
 
 int CAnimSet::ParseAnimClass(std::string& name)
 {

@@ -47,7 +47,8 @@ bool ParseFrameLine(const std::string& line, float& duration, SAnimationFrame& f
     if (quote == std::string::npos)
         return false;
     const size_t close = line.find('"', quote + 1);
-    const std::string image = line.substr(quote + 1, close == std::string::npos ? std::string::npos : close - quote - 1);
+    const std::string image =
+        line.substr(quote + 1, close == std::string::npos ? std::string::npos : close - quote - 1);
 
     duration = 0.f;
     int left = 0, top = 0, right = 0, bottom = 0, mirror = 0, width = 0, height = 0;
@@ -99,8 +100,9 @@ void CAnimationManager::ReadFromStream(std::istream& in)
             float duration = 0.f;
             SAnimationFrame frame;
             if (!ParseFrameLine(line, duration, frame)) {
-                fprintf(stderr, "warning: CAnimationManager::ReadFromFile - frame without image name at line %d, "
-                                "skipping\n",
+                fprintf(stderr,
+                        "warning: CAnimationManager::ReadFromFile - frame without image name at line %d, "
+                        "skipping\n",
                         lineNumber);
                 continue;
             }

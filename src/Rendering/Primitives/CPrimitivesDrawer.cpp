@@ -32,8 +32,7 @@ CPrimitivesDrawer::CPrimitivesDrawer()
     CDrawableManager::GetSingleton()->RegisterDrawable(this, Z_INDEX);
     CGame::GetSingleton()->AddFrameListener(this);
     const SBuiltInClass builtIn[] = {
-        {"", RED},         {"explosion", BLUE}, {"region", GREEN},
-        {"region-hl", RED}, {"red-line", RED},   {"blue-line", BLUE},
+        {"", RED}, {"explosion", BLUE}, {"region", GREEN}, {"region-hl", RED}, {"red-line", RED}, {"blue-line", BLUE},
     };
     for (const SBuiltInClass& c : builtIn) {
         auto primitiveClass = std::make_unique<CPrimitiveClass>(c.name);
@@ -50,7 +49,7 @@ CPrimitivesDrawer::~CPrimitivesDrawer()
         delete primitive;
 }
 
-const CPrimitiveClass* CPrimitivesDrawer::GetClass(std::string name)
+CPrimitiveClass* CPrimitivesDrawer::GetClass(std::string name)
 {
     std::unique_ptr<CPrimitiveClass>& slot = mClasses[name];
     if (!slot)

@@ -38,15 +38,15 @@ public:
     CPrimitivesDrawer();
     ~CPrimitivesDrawer() override;
 
-    // The class of that name, made (black, 0.5 s) on first request.
-    const CPrimitiveClass* GetClass(std::string name);
+    // The class of that name, made (black, 0.5 s) on first request; callers may restyle it.
+    CPrimitiveClass* GetClass(std::string name);
 
     // Points in tiles; a negative lifetime takes the class's default.
     void DrawLine(const CPrimitiveClass* primitiveClass, const Vector2<float>& from, const Vector2<float>& to,
                   float lifetime = -1.f);
     void DrawLine(const Vector2<float>& from, const Vector2<float>& to, float lifetime = -1.f);
-    void DrawRect(const CPrimitiveClass* primitiveClass, const Vector2<float>& corner,
-                  const Vector2<float>& opposite, float lifetime = -1.f);
+    void DrawRect(const CPrimitiveClass* primitiveClass, const Vector2<float>& corner, const Vector2<float>& opposite,
+                  float lifetime = -1.f);
     void DrawRect(const Vector2<float>& corner, const Vector2<float>& opposite, float lifetime = -1.f);
     void DrawCircle(const CPrimitiveClass* primitiveClass, const Vector2<float>& centre, float radius,
                     float lifetime = -1.f);

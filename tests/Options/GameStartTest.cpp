@@ -1,0 +1,109 @@
+// The options as the real game uses them at start-up, run under Xvfb.
+
+#include "TestSupport.h"
+
+#include <boost/filesystem.hpp>
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+TEST(GameStart, FirstStartMarksTheFirstGameAndWritesNoConfigurationUntilSaved)
+{
+    TestSupport::GameDir game;
+    const std::string& work = game.mPath;
+    TestSupport::WriteFile(work + "/data/console/startup.console", "quit\n");
+    const std::string home = TestSupport::MakeTempDir();
+    const std::string userDir = home + "/BrannocGame";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
+
+    TestSupport::RunResult first = TestSupport::RunBrannoc({}, "", work);
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("CGameOptions::CGameOptions(), userDir = " + userDir + "\n"), std::string::npos)
+        << first.output;
+    EXPECT_TRUE(fs::exists(userDir + "/first_game"));
+    EXPECT_FALSE(fs::exists(userDir + "/config.xml"));
+
+    // With the user's file in place a start is no first run: no marker, and the game still starts.
+    fs::remove(userDir + "/first_game");
+    TestSupport::WriteFile(userDir + "/config.xml", "<root type=\"config\" version=\"1000\">\n"
+                                                    "\t<video width=\"640\" height=\"480\" fs=\"0\" vsync=\"1\" />\n"
+                                                    "\t<locale lang=\"pl\" />\n</root>\n");
+    TestSupport::RunResult second = TestSupport::RunBrannoc({}, "", work);
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_FALSE(fs::exists(userDir + "/first_game"));
+    EXPECT_NE(second.output.find("data/locale/pl/controls.xml"), std::string::npos) << second.output;
+    fs::remove_all(home);
+}
+
+} // namespace
+
+namespace {
+
+// The windows on the X server as xwininfo lists them, one per line: id, "title", geometry.
+std::string ListWindows()
+{
+    std::string out;
+    if (FILE* pipe = popen("xwininfo -root -tree 2>/dev/null", "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool HasWindow(const std::string& windows, const std::string& title, const std::string& size)
+{
+    std::istringstream lines(windows);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"" + title + "\"") != std::string::npos && line.find(" " + size + "+") != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(GameStart, WindowIsMadeFromTheOptions)
+{
+    const struct
+    {
+        const char* video;
+        const char* size;
+    } cases[] = {
+        {"<video width=\"640\" height=\"480\" bpp=\"32\" fs=\"0\" vsync=\"1\" />", "640x480"},
+        {"<video width=\"1280\" height=\"1024\" bpp=\"24\" fs=\"1\" vsync=\"0\" />", "1280x1024"},
+    };
+    for (const auto& c : cases) {
+        TestSupport::GameDir game;
+        const std::string home = TestSupport::MakeTempDir();
+        // The game stays long enough to be looked at, then ends itself.
+        TestSupport::WriteFile(game.mPath + "/data/console/startup.console", "[\ndelay 4\nquit\n]\n");
+        TestSupport::WriteFile(home + "/BrannocGame/config.xml",
+                               std::string("<root type=\"config\" version=\"1000\">\n\t") + c.video +
+                                   "\n\t<locale lang=\"en\" />\n</root>\n");
+        const std::string pidFile = home + "/pid";
+        const std::string command = "cd '" + game.mPath + "' && XDG_DATA_HOME='" + home + "' '" + BRANNOC_EXE +
+                                    "' </dev/null >'" + home + "/out.txt' 2>&1 & echo $! >'" + pidFile + "'";
+        ASSERT_EQ(system(command.c_str()), 0);
+        bool found = false;
+        std::string windows;
+        for (int attempt = 0; attempt < 80 && !found; ++attempt) {
+            usleep(100000);
+            windows = ListWindows();
+            found = HasWindow(windows, "Brannoc", c.size);
+        }
+        EXPECT_TRUE(found) << c.video << "\n" << windows;
+        const pid_t pid = static_cast<pid_t>(std::stol("0" + TestSupport::ReadFile(pidFile)));
+        for (int attempt = 0; attempt < 100 && pid > 0 && kill(pid, 0) == 0; ++attempt)
+            usleep(100000);
+        EXPECT_NE(kill(pid, 0), 0) << "the game should have ended itself";
+        fs::remove_all(home);
+    }
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "CGame.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/Primitives/CPrimitivesDrawer.h"
+#include "TestSupport.h"
+
+#include <SFML/Graphics/Shape.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Primitives : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        game = TestSupport::HeadlessGame();
+        testing::internal::CaptureStderr();
+        drawer = CPrimitivesDrawer::GetSingleton();
+        testing::internal::GetCapturedStderr();
+    }
+
+    // One pass of the loop: a logic step under the game's pause rules, then the frame.
+    void Pass()
+    {
+        game->mTimeAccumulator = 0.f;
+        game->MainLoopStep(0.026f);
+    }
+
+    CGame* game = nullptr;
+    CPrimitivesDrawer* drawer = nullptr;
+};
+
+} // namespace
+
+TEST_F(Primitives, ClassesAndRegistration)
+{
+    EXPECT_EQ(drawer->mZIndex, CPrimitivesDrawer::Z_INDEX);
+    const struct
+    {
+        const char* name;
+        sf::Color colour;
+    } builtIn[] = {{"", sf::Color::Red},          {"explosion", sf::Color::Blue}, {"region", sf::Color::Green},
+                   {"region-hl", sf::Color::Red}, {"red-line", sf::Color::Red},   {"blue-line", sf::Color::Blue}};
+    for (const auto& c : builtIn) {
+        EXPECT_EQ(drawer->GetClass(c.name)->mColor, c.colour) << c.name;
+        EXPECT_FLOAT_EQ(drawer->GetClass(c.name)->mDefaultLifetime, 0.5f);
+    }
+    const CPrimitiveClass* fresh = drawer->GetClass("path");
+    EXPECT_EQ(fresh->mColor, sf::Color::Black);
+    EXPECT_EQ(drawer->GetClass("path"), fresh);
+
+    drawer->DrawRect(drawer->GetClass("region"), Vector2<float>(3.f, 2.f), Vector2<float>(1.f, 1.f), 1.f);
+    const sf::Shape& rect = *drawer->GetQueue().back()->shape;
+    EXPECT_EQ(rect.getOutlineColor(), sf::Color::Green);
+    EXPECT_EQ(rect.getFillColor(), sf::Color::Transparent);
+    EXPECT_EQ(rect.getGlobalBounds().left, 64.f - 1.f);
+    EXPECT_EQ(rect.getGlobalBounds().width, 128.f + 2.f);
+}
+
+TEST_F(Primitives, LifetimesCountInLogicStepsAndEveryShapeIsDrawnOnce)
+{
+    drawer->DrawLine(Vector2<float>(0.f, 0.f), Vector2<float>(1.f, 1.f), -1.f); // the class's 0.5 s
+    drawer->DrawCircle(Vector2<float>(2.f, 2.f), 1.f, 0.f);
+    EXPECT_EQ(drawer->GetQueue().size(), 2u);
+    // The circle is drawn once, in the first frame, and goes.
+    CDrawableManager::GetSingleton()->DrawFrame(nullptr);
+    ASSERT_EQ(drawer->GetQueue().size(), 1u);
+    int passes = 0;
+    while (!drawer->GetQueue().empty() && passes < 100) {
+        Pass();
+        ++passes;
+    }
+    EXPECT_EQ(passes, 20);
+}
+
+TEST_F(Primitives, RemovalFromTheMiddleStillDrawsTheRest)
+{
+    drawer->DrawCircle(Vector2<float>(0.f, 0.f), 1.f, 5.f);
+    drawer->DrawCircle(Vector2<float>(1.f, 0.f), 1.f, 0.f);
+    drawer->DrawCircle(Vector2<float>(2.f, 0.f), 1.f, 5.f);
+    const sf::Shape* last = drawer->GetQueue()[2]->shape.get();
+    CDrawableManager::GetSingleton()->DrawFrame(nullptr);
+    ASSERT_EQ(drawer->GetQueue().size(), 2u);
+    EXPECT_EQ(drawer->GetQueue()[1]->shape.get(), last);
+}
+
+TEST_F(Primitives, AgeOnlyWhileInputIsSuspendedAmongThePauses)
+{
+    drawer->DrawRect(Vector2<float>(0.f, 0.f), Vector2<float>(1.f, 1.f), 0.05f);
+    game->mPaused = true;
+    for (int i = 0; i < 10; ++i)
+        Pass();
+    EXPECT_EQ(drawer->GetQueue().size(), 1u);
+    game->mPaused = false;
+    game->mInputSuspended = true;
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_TRUE(drawer->GetQueue().empty());
+    game->mInputSuspended = false;
+}
