@@ -1,10 +1,17 @@
 #include "Logic/CPlayer.h"
 
 #include "Input/CPlayerController.h"
+#include "Logic/CPlayerManager.h"
 
 CPlayer::CPlayer()
 {
     mController = new CPlayerController(this);
+}
+
+CPlayer::~CPlayer()
+{
+    if (CPlayerManager::msSingleton)
+        CPlayerManager::msSingleton->UnregisterPlayer(this);
 }
 
 CPlayerController* CPlayer::GetController()

@@ -12,6 +12,8 @@ class CPlayer : public CActor
 {
 public:
     CPlayer();
+    // Leaves the player manager, so that nobody finds the player after it has gone.
+    ~CPlayer() override;
 
     // Rebuilds the controller's key sequences when the abilities changed, runs the controller, then the actor.
     void Update(float dt) override;

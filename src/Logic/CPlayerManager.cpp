@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdio>
 
 void CPlayerManager::RegisterPlayer(CPlayer* player, unsigned number)
 {
@@ -16,6 +17,18 @@ void CPlayerManager::RegisterPlayer(CPlayer* player, unsigned number)
         }
     player->mNumber = int(number);
     mPlayers.push_back(player);
+}
+
+void CPlayerManager::UnregisterPlayer(CPlayer* player)
+{
+    assert(player != NULL && "player!=NULL");
+    for (auto it = mPlayers.begin(); it != mPlayers.end(); ++it)
+        if (*it == player) {
+            player->mNumber = -1;
+            mPlayers.erase(it);
+            return;
+        }
+    fprintf(stderr, "warning: CPlayerManager::UnregisterPlayer(CPlayer*) - player not found in mPlayer\n");
 }
 
 CPlayer* CPlayerManager::GetPlayerByNumber(int n)

@@ -266,6 +266,25 @@ TEST(InputHandlerConsoleTest, VisibleConsoleStopsTheFirstPlayerAndReadsNothing)
     EXPECT_TRUE(second->GetController()->mSequence.empty());
 }
 
+TEST(InputHandlerPlayersTest, PlayersFoundByNumberUntilTheyGo)
+{
+    TestSupport::HeadlessGame();
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    auto first = std::make_unique<CPlayer>();
+    auto second = std::make_unique<CPlayer>();
+    players->RegisterPlayer(first.get(), 1);
+    players->RegisterPlayer(second.get(), 1);
+    // Registering under a taken number replaces the player.
+    EXPECT_EQ(players->GetPlayerByNumber(1), second.get());
+    EXPECT_EQ(first->mNumber, -1);
+    EXPECT_EQ(players->GetPlayerCount(), 1u);
+    second.reset();
+    EXPECT_EQ(players->GetPlayerByNumber(1), nullptr);
+    EXPECT_EQ(players->GetPlayerCount(), 0u);
+    // Nothing to step for a player that has gone.
+    CInputHandler::GetSingleton()->FrameStarted(0.025f);
+}
+
 TEST(InputHandlerPauseTest, NeverStepsDuringAPause)
 {
     TestSupport::HeadlessGame();
