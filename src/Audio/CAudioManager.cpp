@@ -24,4 +24,10 @@ CAudioManager::CAudioManager()
 
 CAudioManager::~CAudioManager() = default;
 
+void CAudioManager::Cleanup()
+{
+    mMusicPlayer.StopAll();
+    mSoundPlayer.StopAll();
+}
+
 } // namespace Audio

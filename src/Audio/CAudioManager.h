@@ -17,6 +17,10 @@ public:
     CAudioManager();
     ~CAudioManager() override;
 
+    // At shutdown: silences both players. A song still streaming when the program exits races the audio
+    // library's own teardown on its streaming thread, and the library aborts.
+    void Cleanup() override;
+
     CSoundPlayer& GetSoundPlayer() { return mSoundPlayer; }
     CMusicPlayer& GetMusicPlayer() { return mMusicPlayer; }
 

@@ -80,6 +80,15 @@ void CMusicPlayer::Shuffle()
         std::swap(mOrder[i], mOrder[size_t(rand()) % (i + 1)]);
 }
 
+void CMusicPlayer::StopAll()
+{
+    if (mPrevious)
+        mControl->Stop(mPrevious);
+    if (mCurrent)
+        mControl->Stop(mCurrent);
+    mFadeTime = 0.f;
+}
+
 bool CMusicPlayer::SwitchDue()
 {
     const float duration = mControl->GetDuration(mCurrent);

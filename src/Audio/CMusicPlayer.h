@@ -42,6 +42,8 @@ public:
     // 0 to 1.
     void SetMusicVolume(float volume);
     void Shuffle();
+    // Stops the current and the fading song at once; the play order stays.
+    void StopAll();
 
     void FrameStarted(float step) override;
     bool FramesDuringPause(EPauseVariant) override { return true; }

@@ -95,6 +95,12 @@ void CSoundPlayer::Play(System::Resource::CSound* sound, Vector2<float> position
         ++mGroups[group].mPlaying;
 }
 
+void CSoundPlayer::StopAll()
+{
+    for (SSoundSource& source : mSources)
+        source.mSound->stop();
+}
+
 void CSoundPlayer::FrameStarted(float step)
 {
     mTime += step;

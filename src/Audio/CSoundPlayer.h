@@ -73,6 +73,8 @@ public:
     // Position in tiles, the unit of the camera position.
     void Play(System::Resource::CSound* sound, Vector2<float> position);
     int GetSoundGroupId(const std::string& name) const;
+    // Stops every started sound; the next frame step collects them.
+    void StopAll();
 
     // 0 to 1; the options set it.
     void SetVolume(float volume) { mVolume = volume; }

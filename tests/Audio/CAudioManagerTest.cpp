@@ -3,7 +3,10 @@
 #include "Audio/CAudioManager.h"
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
+#include "ResourceManager/CMusic.h"
 #include "TestSupport.h"
+
+#include <SFML/Audio/Sound.hpp>
 
 #include <algorithm>
 
@@ -41,6 +44,21 @@ TEST(AudioManagerTest, OptionsVolumesReachThePlayers)
     Audio::CAudioManager* audio = Audio::CAudioManager::GetSingleton();
     EXPECT_FLOAT_EQ(audio->mSoundPlayer.GetVolume(), 0.25f);
     EXPECT_FLOAT_EQ(audio->mMusicPlayer.mVolume, 0.75f);
+}
+
+TEST(AudioManagerTest, CleanupSilencesTheMusicAndTheSounds)
+{
+    TestSupport::HeadlessGame();
+    Audio::CAudioManager* audio = Audio::CAudioManager::GetSingleton();
+    CCommands::GetSingleton()->ParseCommand(L"play-music data/music/menu-dawn.ogg");
+    CCommands::GetSingleton()->ParseCommand(L"play-music data/music/menu-ember.ogg");
+    CCommands::GetSingleton()->ParseCommand(L"play-sound data/sounds/click.ogg");
+    ASSERT_NE(audio->mMusicPlayer.mPrevious, nullptr);
+    ASSERT_EQ(audio->mSoundPlayer.mSources.size(), 1u);
+    audio->Cleanup();
+    EXPECT_EQ(audio->mMusicPlayer.mCurrent->mMusic.getStatus(), sf::SoundSource::Stopped);
+    EXPECT_EQ(audio->mMusicPlayer.mPrevious->mMusic.getStatus(), sf::SoundSource::Stopped);
+    EXPECT_EQ(audio->mSoundPlayer.mSources[0].mSound->getStatus(), sf::SoundSource::Stopped);
 }
 
 } // namespace
