@@ -6,8 +6,21 @@
 #include <AL/al.h>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Audio {
+
+namespace {
+
+// Also for exits that do not pass the singleton clean-up (tests, exit()): handlers registered now run before
+// the audio library tears itself down.
+void SilenceAtExit()
+{
+    if (CAudioManager::msSingleton)
+        CAudioManager::msSingleton->Cleanup();
+}
+
+} // namespace
 
 CAudioManager::CAudioManager()
 {
@@ -20,6 +33,7 @@ CAudioManager::CAudioManager()
         fprintf(stderr, "OpenAL initialize: %s\n", state ? state : "(unknown)");
     }
     CCommands::GetSingleton()->RegisterCommands(MediaCommands);
+    std::atexit(SilenceAtExit);
 }
 
 CAudioManager::~CAudioManager() = default;

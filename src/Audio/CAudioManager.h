@@ -17,8 +17,9 @@ public:
     CAudioManager();
     ~CAudioManager() override;
 
-    // At shutdown: silences both players. A song still streaming when the program exits races the audio
-    // library's own teardown on its streaming thread, and the library aborts.
+    // At shutdown (the singleton clean-up, and again at exit for exits that skip it): silences both players. A
+    // song still streaming when the program exits races the audio library's own teardown on its streaming
+    // thread, and the library aborts.
     void Cleanup() override;
 
     CSoundPlayer& GetSoundPlayer() { return mSoundPlayer; }

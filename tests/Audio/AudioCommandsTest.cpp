@@ -22,8 +22,6 @@ protected:
         mAudio = Audio::CAudioManager::GetSingleton();
         CConsole::GetSingleton()->CleanScreen();
     }
-    // As the game does at shutdown: a song still streaming at exit makes the audio library abort.
-    void TearDown() override { mAudio->Cleanup(); }
 
     // The console lines one command printed.
     std::vector<std::wstring> Run(const std::wstring& line)
