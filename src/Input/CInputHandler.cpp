@@ -16,7 +16,7 @@
 
 using System::Input::CBindManager;
 
-const CInputHandler::SAbilityKey CInputHandler::AbilityKeys[] = {
+const CInputHandler::SAbilityKey CInputHandler::AbilityKeys[12] = {
     {"QuickAttack", KeyActionTypes::Sequence, 0},
     {"Slot-0", KeyActionTypes::Slot, 0},
     {"Slot-1", KeyActionTypes::Slot, 1},
@@ -30,7 +30,6 @@ const CInputHandler::SAbilityKey CInputHandler::AbilityKeys[] = {
     {"Abi-2", KeyActionTypes::Sequence, 2},
     {"Abi-3", KeyActionTypes::Sequence, 3},
 };
-const int CInputHandler::AbilityKeysCount = int(sizeof(AbilityKeys) / sizeof(AbilityKeys[0]));
 
 namespace {
 

@@ -22,8 +22,7 @@ public:
         KeyActionTypes::e mKind;
         int mIndex;
     };
-    static const SAbilityKey AbilityKeys[];
-    static const int AbilityKeysCount;
+    static const SAbilityKey AbilityKeys[12];
 
     // World pixels per tile.
     static constexpr float TILE_SIZE = 64.f;
