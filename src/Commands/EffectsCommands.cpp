@@ -8,8 +8,6 @@
 #include "Rendering/Particles/CParticleManager.h"
 #include "Utils/StringUtils.h"
 
-#include <locale>
-#include <sstream>
 
 const CCommands::SCommandPair EffectsCommands[] = {
     {L"effects-init", "$MAN_EFFECTS_INIT", CommandInitialize},
@@ -20,16 +18,6 @@ const CCommands::SCommandPair EffectsCommands[] = {
 };
 
 namespace {
-
-// A coordinate word; a word that is no number reads as the stream leaves it.
-float ReadFloat(const std::wstring& word)
-{
-    std::istringstream in(StringUtils::ConvertToString(word));
-    in.imbue(std::locale::classic());
-    float value = 0.f;
-    in >> value;
-    return value;
-}
 
 CPhysical* FindPhysical(const std::wstring& id)
 {
@@ -73,7 +61,7 @@ void CommandShowGraphicalEffect(unsigned long count, const std::vector<std::wstr
     if (count == 3) {
         from = FindPhysical(words[2]);
     } else if (count >= 4) {
-        position = Vector2<float>(ReadFloat(words[2]), ReadFloat(words[3]));
+        position = Vector2<float>(StringUtils::Parse<float>(words[2]), StringUtils::Parse<float>(words[3]));
         if (count >= 5)
             from = FindPhysical(words[4]);
         if (count >= 6)

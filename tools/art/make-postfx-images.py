@@ -5,12 +5,14 @@ darken.png: the software light mask, multiplied over the picture: white in the m
 edges with the same curve as the light shader. hole.png: black with a soft round opening in the middle, the
 view through a keyhole. Both are stretched over the screen, so they are drawn small and smooth.
 
-Run from the repository root: tools/postfx/make_postfx_images.py
+Run from the repository root: tools/art/make-postfx-images.py
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pngwrite  # noqa: E402
 
 SIZE = 256
 OUT = os.path.join("data", "effects", "postfx")
@@ -19,23 +21,6 @@ OUT = os.path.join("data", "effects", "postfx")
 def smoothstep(edge0, edge1, x):
     t = min(max((x - edge0) / (edge1 - edge0), 0.0), 1.0)
     return t * t * (3.0 - 2.0 * t)
-
-
-def write_png(path, width, height, rows, channels):
-    """rows: one bytes object per row, channels bytes per pixel (3 RGB, 4 RGBA)."""
-    colour_type = {3: 2, 4: 6}[channels]
-    raw = b"".join(b"\x00" + row for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", header))
-        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        out.write(chunk(b"IEND", b""))
 
 
 def centre_distance(x, y):
@@ -69,8 +54,8 @@ def hole_rows():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "darken.png"), SIZE, SIZE, darken_rows(), 3)
-    write_png(os.path.join(OUT, "hole.png"), SIZE, SIZE, hole_rows(), 4)
+    pngwrite.write_png(os.path.join(OUT, "darken.png"), SIZE, SIZE, darken_rows(), 3)
+    pngwrite.write_png(os.path.join(OUT, "hole.png"), SIZE, SIZE, hole_rows(), 4)
 
 
 if __name__ == "__main__":
