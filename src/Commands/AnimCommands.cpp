@@ -5,7 +5,6 @@
 #include "Rendering/CDrawableManager.h"
 #include "Utils/StringUtils.h"
 
-
 CDisplayable* gTextDisplayable = nullptr;
 
 namespace {
@@ -58,7 +57,8 @@ void CommandSetDisplayableRect(size_t argc, const std::vector<std::wstring>& arg
 {
     if (argc < 5 || !gTextDisplayable)
         return;
-    gTextDisplayable->SetSubRect(StringUtils::Parse<int>(argv[1]), StringUtils::Parse<int>(argv[2]), StringUtils::Parse<int>(argv[3]), StringUtils::Parse<int>(argv[4]));
+    gTextDisplayable->SetSubRect(StringUtils::Parse<int>(argv[1]), StringUtils::Parse<int>(argv[2]),
+                                 StringUtils::Parse<int>(argv[3]), StringUtils::Parse<int>(argv[4]));
 }
 
 void CommandSetDisplayableAnimation(size_t argc, const std::vector<std::wstring>& argv)

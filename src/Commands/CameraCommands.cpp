@@ -5,7 +5,6 @@
 #include "Rendering/CCamera.h"
 #include "Utils/StringUtils.h"
 
-
 namespace {
 
 void CommandTrailPhysical(size_t argc, const std::vector<std::wstring>& argv)
@@ -33,7 +32,8 @@ void CommandSetCameraPosition(size_t argc, const std::vector<std::wstring>& argv
         CConsole::GetSingleton()->Printf(L"usage: %ls <x> <y>", argv[0].c_str());
         return;
     }
-    CCamera::GetSingleton()->GoTo(StringUtils::Parse<float>(argv[1], 0.f), StringUtils::Parse<float>(argv[2], 0.f), 0.f);
+    CCamera::GetSingleton()->GoTo(StringUtils::Parse<float>(argv[1], 0.f), StringUtils::Parse<float>(argv[2], 0.f),
+                                  0.f);
 }
 
 void CommandTrailPlayers(size_t, const std::vector<std::wstring>&)
@@ -48,7 +48,8 @@ void CommandCameraSway(size_t argc, const std::vector<std::wstring>& argv)
         return;
     }
     const float time = argc > 3 ? StringUtils::Parse<float>(argv[3], -1.f) : -1.f;
-    CCamera::GetSingleton()->GoTo(StringUtils::Parse<float>(argv[1], 0.f), StringUtils::Parse<float>(argv[2], 0.f), time);
+    CCamera::GetSingleton()->GoTo(StringUtils::Parse<float>(argv[1], 0.f), StringUtils::Parse<float>(argv[2], 0.f),
+                                  time);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "Rendering/Particles/CParticleManager.h"
 #include "Utils/StringUtils.h"
 
-
 const CCommands::SCommandPair EffectsCommands[] = {
     {L"effects-init", "$MAN_EFFECTS_INIT", CommandInitialize},
     {L"show-graphical-effect", "$MAN_SHOW_GRAPHICAL_EFFECT", CommandShowGraphicalEffect},
