@@ -3,14 +3,13 @@
 // draw call each. Drawing needs a display: run the benchmarks under xvfb-run from anywhere.
 
 #include "CGame.h"
-#include "Rendering/Particles/Affectors/CIncremental.h"
 #include "Rendering/Particles/CParticle.h"
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/Particles/CParticleSystem.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/CEmiter.h"
-#include "Rendering/Particles/SParticleSystemTemplate.h"
 #include "Utils/CSingletonCleaner.h"
+#include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -54,42 +53,43 @@ void Setup()
     game->SetRenderWindow(gWindow);
     part::renderer::CSpriteRenderer::GetSingleton()->LoadConfiguration("data/effects/particles/renderer.xml");
 
-    static part::emiter::SEmiterTemplate emiter;
-    emiter.mSpeed = 1e-15f; // about twenty slots a step
-    emiter.mCircle = true;
-    emiter.mAngleMax = 6.283f;
-    emiter.mRadiusMax = 1.5f;
-    emiter.mLifeMin = emiter.mLifeMax = 1.f;
-    emiter.mSizeMin = 0.5f;
-    emiter.mSizeMax = 1.f;
-    emiter.mRotationMax = 360.f;
-    emiter.mTextureStart = 0;
-    emiter.mTextureEnd = 12;
-    emiter.mModsMin.mLife = emiter.mModsMax.mLife = 0.0001f;
-    emiter.mModsMin.mRotation = -90.f;
-    emiter.mModsMax.mRotation = 90.f;
-    emiter.mModsMin.mForce = Vector2<float>(-5.f, -5.f);
-    emiter.mModsMax.mForce = Vector2<float>(5.f, 5.f);
-    static part::affector::CIncremental drift;
-    drift.mGravity = Vector2<float>(0.f, 1.f);
+    // Long-lived particles filling 500 slots at about twenty a step, spread over 1.5 tiles around each emitter.
+    const char* file = "/tmp/brannoc-particles-bench.xml";
+    FILE* out = fopen(file, "w");
+    if (!out)
+        return;
+    fputs("<root type=\"particles\">\n"
+          "  <emiter name=\"dense\">\n"
+          "    <speed value=\"0.000000000000001\"/>\n"
+          "    <life min=\"1\" max=\"1\"/>\n"
+          "    <textures start=\"0\" end=\"12\"/>\n"
+          "    <rotation min=\"0\" max=\"360\"/>\n"
+          "    <size min=\"0.5\" max=\"1\"/>\n"
+          "    <circle ang-min=\"0\" ang-max=\"6.283\" radius-min=\"0\" radius-max=\"1.5\"/>\n"
+          "    <mods>\n"
+          "      <life min=\"0.0001\" max=\"0.0001\"/>\n"
+          "      <rotation min=\"-90\" max=\"90\"/>\n"
+          "      <force x-min=\"-5\" x-max=\"5\" y-min=\"-5\" y-max=\"5\"/>\n"
+          "    </mods>\n"
+          "  </emiter>\n"
+          "  <affector type=\"incremental\" name=\"drift\">\n"
+          "    <gravity x=\"0\" y=\"1\"/>\n"
+          "  </affector>\n"
+          "  <particlesystem name=\"dense\" affector=\"drift\" emiter=\"dense\" count=\"500\" blendmode=\"add\"/>\n"
+          "</root>\n",
+          out);
+    fclose(out);
 
     part::CParticleManager* manager = part::CParticleManager::GetSingleton();
-    part::SParticleSystemTemplate tmpl;
-    tmpl.mAffector = &drift;
-    tmpl.mCount = PARTICLES;
-    tmpl.mEmiterTemplate = &emiter;
-    tmpl.mBlendMode = 1;
+    manager->LoadConfiguration(file);
+    remove(file);
     for (int i = 0; i < SYSTEMS; ++i) {
-        auto* system = new part::CParticleSystem(tmpl);
-        system->Recreate(PARTICLES);
-        system->SetDuration(1e9f);
-        system->SetEmiter(
-            new part::emiter::CEmiter(emiter, Vector2<float>(1.5f + (i % 10) * 1.1f, 1.5f + (i / 10) * 1.6f)));
-        for (int step = 0; step < 100; ++step)
-            system->Update(STEP);
-        // Handed to the manager through its own list: the benchmark drives a real manager.
-        const_cast<std::list<part::CParticleSystem*>&>(manager->GetSystems()).push_back(system);
+        manager->QuickAddParticleSystem(StringUtils::GetStringHash("dense"), 1e9f);
+        static_cast<part::emiter::CEmiter*>(manager->GetLastSystem()->GetEmiter())
+            ->SetPosition(Vector2<float>(1.5f + (i % 10) * 1.1f, 1.5f + (i / 10) * 1.6f));
     }
+    for (int step = 0; step < 100; ++step)
+        manager->Update(STEP);
     FILE* quiet = freopen("/dev/null", "w", stderr);
     (void)quiet;
 }

@@ -19,6 +19,7 @@
 #include "Platform/EventTranslation.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDrawableManager.h"
+#include "Rendering/PostProcessing/CPostProcessing.h"
 #include "Utils/CClock.h"
 #include "Utils/CRand.h"
 #include "Utils/StringUtils.h"
@@ -320,6 +321,9 @@ void CGame::DrawFrame()
         glClear(GL_COLOR_BUFFER_BIT);
     }
     CDrawableManager::GetSingleton()->DrawFrame(nullptr);
+    // Full-screen effects change the finished picture, so they come after drawing and before display.
+    if (pfx::CPostProcessing* post = pfx::CPostProcessing::msSingleton)
+        post->ApplyEffects();
     if (mRenderWindow)
         mRenderWindow->display();
     CClock::GetSingleton()->Update();

@@ -437,18 +437,16 @@ void CGameOptions::SetVSync(bool vsync)
         CGame::msSingleton->GetRenderWindow()->setVerticalSyncEnabled(vsync);
 }
 
-// The sound and music players take the volumes once they are in place; the audio manager is built here so
-// that it exists when they are.
 void CGameOptions::SetSoundVolume(float volume)
 {
     mSoundVolume = volume;
-    Audio::CAudioManager::GetSingleton();
+    Audio::CAudioManager::GetSingleton()->GetSoundPlayer().SetVolume(volume);
 }
 
 void CGameOptions::SetMusicVolume(float volume)
 {
     mMusicVolume = volume;
-    Audio::CAudioManager::GetSingleton();
+    Audio::CAudioManager::GetSingleton()->GetMusicPlayer().SetMusicVolume(volume);
 }
 
 // --- Control schemes and key bindings ---

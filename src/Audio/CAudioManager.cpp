@@ -1,12 +1,47 @@
 #include "Audio/CAudioManager.h"
 
+#include "Commands/CCommands.h"
+#include "Commands/MediaCommands.h"
+
+#include <AL/al.h>
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Audio {
+
+namespace {
+
+// Also for exits that do not pass the singleton clean-up (tests, exit()): handlers registered now run before
+// the audio library tears itself down.
+void SilenceAtExit()
+{
+    if (CAudioManager::msSingleton)
+        CAudioManager::msSingleton->Cleanup();
+}
+
+} // namespace
 
 CAudioManager::CAudioManager()
 {
     fprintf(stderr, "CAudioManager::CAudioManager()\n");
+    {
+        // The audio library opens its device with its first resource and closes it again with its last, so the
+        // error state is read while the buffer still holds the device open.
+        sf::SoundBuffer opener;
+        const ALchar* state = alGetString(alGetError());
+        fprintf(stderr, "OpenAL initialize: %s\n", state ? state : "(unknown)");
+    }
+    CCommands::GetSingleton()->RegisterCommands(MediaCommands);
+    std::atexit(SilenceAtExit);
+}
+
+CAudioManager::~CAudioManager() = default;
+
+void CAudioManager::Cleanup()
+{
+    mMusicPlayer.StopAll();
+    mSoundPlayer.StopAll();
 }
 
 } // namespace Audio

@@ -5,28 +5,12 @@
 #include "Rendering/CDrawableManager.h"
 #include "Utils/StringUtils.h"
 
-#include <cwchar>
-
 CDisplayable* gTextDisplayable = nullptr;
 
 namespace {
 
 // The layer of ordinary physicals, where spawned displayables go.
 constexpr int SPAWNED_DISPLAYABLE_Z = 50;
-
-float ReadFloat(const std::wstring& word)
-{
-    float value = 0.f;
-    swscanf(word.c_str(), L"%f", &value);
-    return value;
-}
-
-int ReadInt(const std::wstring& word)
-{
-    int value = 0;
-    swscanf(word.c_str(), L"%d", &value);
-    return value;
-}
 
 // The current displayable's animation state, or null when there is none to act on.
 SAnimationState* CurrentAnimation()
@@ -50,7 +34,7 @@ void CommandSetDisplayablePosition(size_t argc, const std::vector<std::wstring>&
 {
     if (argc < 3 || !gTextDisplayable)
         return;
-    gTextDisplayable->SetPosition(ReadFloat(argv[1]), ReadFloat(argv[2]));
+    gTextDisplayable->SetPosition(StringUtils::Parse<float>(argv[1]), StringUtils::Parse<float>(argv[2]));
 }
 
 void CommandSetDisplayableCenter(size_t argc, const std::vector<std::wstring>& argv)
@@ -58,22 +42,23 @@ void CommandSetDisplayableCenter(size_t argc, const std::vector<std::wstring>& a
     // Reads its numbers and sets nothing: a displayable's centre follows its picture.
     if (argc < 3 || !gTextDisplayable)
         return;
-    ReadFloat(argv[1]);
-    ReadFloat(argv[2]);
+    StringUtils::Parse<float>(argv[1]);
+    StringUtils::Parse<float>(argv[2]);
 }
 
 void CommandSetDisplayableScale(size_t argc, const std::vector<std::wstring>& argv)
 {
     if (argc < 3 || !gTextDisplayable)
         return;
-    gTextDisplayable->SetScale(ReadFloat(argv[1]), ReadFloat(argv[2]));
+    gTextDisplayable->SetScale(StringUtils::Parse<float>(argv[1]), StringUtils::Parse<float>(argv[2]));
 }
 
 void CommandSetDisplayableRect(size_t argc, const std::vector<std::wstring>& argv)
 {
     if (argc < 5 || !gTextDisplayable)
         return;
-    gTextDisplayable->SetSubRect(ReadInt(argv[1]), ReadInt(argv[2]), ReadInt(argv[3]), ReadInt(argv[4]));
+    gTextDisplayable->SetSubRect(StringUtils::Parse<int>(argv[1]), StringUtils::Parse<int>(argv[2]),
+                                 StringUtils::Parse<int>(argv[3]), StringUtils::Parse<int>(argv[4]));
 }
 
 void CommandSetDisplayableAnimation(size_t argc, const std::vector<std::wstring>& argv)
@@ -100,7 +85,7 @@ void CommandSetDisplayableAnimationLoop(size_t argc, const std::vector<std::wstr
     if (argc < 2)
         return;
     if (SAnimationState* state = CurrentAnimation())
-        state->loop = ReadInt(argv[1]) != 0;
+        state->loop = StringUtils::Parse<int>(argv[1]) != 0;
 }
 
 void CommandSetDisplayableAnimationRewindTo(size_t argc, const std::vector<std::wstring>& argv)
@@ -108,7 +93,7 @@ void CommandSetDisplayableAnimationRewindTo(size_t argc, const std::vector<std::
     if (argc < 2)
         return;
     if (SAnimationState* state = CurrentAnimation())
-        state->RewindTo(ReadFloat(argv[1]));
+        state->RewindTo(StringUtils::Parse<float>(argv[1]));
 }
 
 } // namespace

@@ -3,17 +3,9 @@
 #include "Console/CConsole.h"
 #include "Logic/CPhysicalManager.h"
 #include "Rendering/CCamera.h"
-
-#include <cwchar>
+#include "Utils/StringUtils.h"
 
 namespace {
-
-float ReadFloat(const std::wstring& word, float preset)
-{
-    float value = preset;
-    swscanf(word.c_str(), L"%f", &value);
-    return value;
-}
 
 void CommandTrailPhysical(size_t argc, const std::vector<std::wstring>& argv)
 {
@@ -21,7 +13,7 @@ void CommandTrailPhysical(size_t argc, const std::vector<std::wstring>& argv)
     if (argc == 2) {
         time = 0.f;
     } else if (argc >= 3 && argv[2] == L"sway") {
-        time = argc > 3 ? ReadFloat(argv[3], -1.f) : -1.f;
+        time = argc > 3 ? StringUtils::Parse<float>(argv[3], -1.f) : -1.f;
     } else {
         CConsole::GetSingleton()->Printf(L"usage: %ls name [sway [t]]", argv[0].c_str());
         return;
@@ -40,7 +32,8 @@ void CommandSetCameraPosition(size_t argc, const std::vector<std::wstring>& argv
         CConsole::GetSingleton()->Printf(L"usage: %ls <x> <y>", argv[0].c_str());
         return;
     }
-    CCamera::GetSingleton()->GoTo(ReadFloat(argv[1], 0.f), ReadFloat(argv[2], 0.f), 0.f);
+    CCamera::GetSingleton()->GoTo(StringUtils::Parse<float>(argv[1], 0.f), StringUtils::Parse<float>(argv[2], 0.f),
+                                  0.f);
 }
 
 void CommandTrailPlayers(size_t, const std::vector<std::wstring>&)
@@ -54,8 +47,9 @@ void CommandCameraSway(size_t argc, const std::vector<std::wstring>& argv)
         CConsole::GetSingleton()->Printf(L"usage: %ls <x> <y> [time]", argv[0].c_str());
         return;
     }
-    const float time = argc > 3 ? ReadFloat(argv[3], -1.f) : -1.f;
-    CCamera::GetSingleton()->GoTo(ReadFloat(argv[1], 0.f), ReadFloat(argv[2], 0.f), time);
+    const float time = argc > 3 ? StringUtils::Parse<float>(argv[3], -1.f) : -1.f;
+    CCamera::GetSingleton()->GoTo(StringUtils::Parse<float>(argv[1], 0.f), StringUtils::Parse<float>(argv[2], 0.f),
+                                  time);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Commands/EffectsCommands.h"
 
+#include "Commands/MessageCommand.h"
 #include "Console/CConsole.h"
 #include "Logic/CPhysicalManager.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
@@ -7,27 +8,15 @@
 #include "Rendering/Particles/CParticleManager.h"
 #include "Utils/StringUtils.h"
 
-#include <locale>
-#include <sstream>
-
 const CCommands::SCommandPair EffectsCommands[] = {
     {L"effects-init", "$MAN_EFFECTS_INIT", CommandInitialize},
     {L"show-graphical-effect", "$MAN_SHOW_GRAPHICAL_EFFECT", CommandShowGraphicalEffect},
     {L"add-to-pm", "$MAN_ADD_TO_PM", CommandAddPhysicalToPM},
+    {L"msg", "$MAN_MSG", CommandMessage},
     {nullptr, nullptr, nullptr},
 };
 
 namespace {
-
-// A coordinate word; a word that is no number reads as the stream leaves it.
-float ReadFloat(const std::wstring& word)
-{
-    std::istringstream in(StringUtils::ConvertToString(word));
-    in.imbue(std::locale::classic());
-    float value = 0.f;
-    in >> value;
-    return value;
-}
 
 CPhysical* FindPhysical(const std::wstring& id)
 {
@@ -71,7 +60,7 @@ void CommandShowGraphicalEffect(unsigned long count, const std::vector<std::wstr
     if (count == 3) {
         from = FindPhysical(words[2]);
     } else if (count >= 4) {
-        position = Vector2<float>(ReadFloat(words[2]), ReadFloat(words[3]));
+        position = Vector2<float>(StringUtils::Parse<float>(words[2]), StringUtils::Parse<float>(words[3]));
         if (count >= 5)
             from = FindPhysical(words[4]);
         if (count >= 6)

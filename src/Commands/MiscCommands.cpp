@@ -3,6 +3,7 @@
 #include "CGame.h"
 #include "CTimeManipulator.h"
 #include "Commands/EffectsCommands.h"
+#include "Commands/PostFxCommand.h"
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Utils/CClock.h"
@@ -39,6 +40,7 @@ const CCommands::SCommandPair MiscCommands[] = {
     {L"quit", "$MAN_QUIT", CommandQuit}, {L"clock-info", "$MAN_CLOCK_INFO", CommandGetClockInfo},
     {L"echo", "$MAN_ECHO", CommandEcho}, {L"time", "$MAN_TIME", CommandTime},
     {L"add-effect-commands", "$MAN_ADD_EFFECT_COMMANDS", CommandShowParticles},
+    {L"toggle-fx", "$MAN_TOGGLE_FX", CommandPostFx},
     {nullptr, nullptr, nullptr},
 };
 

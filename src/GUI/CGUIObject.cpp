@@ -3,6 +3,7 @@
 #include "CGameOptions.h"
 #include "GUI/CButton.h"
 #include "GUI/CRoot.h"
+#include "GUI/CTextArea.h"
 
 #include <algorithm>
 
@@ -94,6 +95,7 @@ void CGUIObject::UpdateChilds(float dt)
         const float bottom = c->mPadding[0].Bottom * h + c->mPadding[1].Bottom;
         c->mInnerRect = Rect<float>(c->mGlobalPosition.x + left, c->mGlobalPosition.y + top,
                                     c->mGlobalPosition.x + w - right, c->mGlobalPosition.y + h - bottom);
+        c->UpdateSprites(dt);
         c->UpdateChilds(dt);
     }
 }
@@ -113,6 +115,11 @@ unsigned CGUIObject::ChildLayer(bool useLayer, int layer) const
 CButton* CGUIObject::CreateButton(const std::string& name, bool useLayer, int layer)
 {
     return AddChild(new CButton(name, this, ChildLayer(useLayer, layer)));
+}
+
+CTextArea* CGUIObject::CreateTextArea(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CTextArea(name, this, ChildLayer(useLayer, layer)));
 }
 
 void CGUIObject::Remove()

@@ -13,6 +13,7 @@
 namespace GUI {
 
 class CButton;
+class CTextArea;
 
 // Unit of a position, size or padding: percent (stored as a fraction) or pixels.
 enum guiUnit
@@ -54,6 +55,11 @@ public:
 
     // Creates a button as a child; with useLayer it lies on the given layer, otherwise just above this widget.
     CButton* CreateButton(const std::string& name, bool useLayer, int layer);
+    // Creates a text area as a child; with useLayer it lies on the given layer, otherwise just above this widget.
+    CTextArea* CreateTextArea(const std::string& name, bool useLayer, int layer);
+
+    // Refreshes the widget's drawables after the layout has placed it; nothing in the base.
+    virtual void UpdateSprites(float) {}
 
     // Takes the widget out of its parent and destroys it with its children.
     void Remove();

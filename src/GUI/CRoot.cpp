@@ -12,12 +12,7 @@ CRoot::CRoot() : CGUIObject("root", nullptr, ROOT_LAYER)
 {
     fprintf(stderr, "GUI::CRoot::CRoot()\n");
     CGame::GetSingleton()->AddFrameListener(this);
-    CreateTextArea("fpstext")->SetVisible(false);
-}
-
-CTextArea* CRoot::CreateTextArea(const std::string& name)
-{
-    return AddChild(new CTextArea(name, this));
+    CreateTextArea("fpstext", false, 0)->SetVisible(false);
 }
 
 void CRoot::FrameStarted(float dt)

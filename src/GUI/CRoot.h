@@ -20,8 +20,6 @@ public:
 
     CRoot();
 
-    CTextArea* CreateTextArea(const std::string& name);
-
     void SetFocusedObject(CGUIObject* object) { mFocusedObject = object; }
     CGUIObject* GetFocusedObject() const { return mFocusedObject; }
 

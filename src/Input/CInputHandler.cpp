@@ -1,11 +1,133 @@
 #include "Input/CInputHandler.h"
 
 #include "CGame.h"
+#include "Console/CConsole.h"
+#include "Input/CBindManager.h"
+#include "Input/CMouseCaster.h"
+#include "Input/CPlayerController.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Rendering/CCamera.h"
+#include "Utils/Maths.h"
 
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Mouse.hpp>
 #include <cstdio>
+
+using System::Input::CBindManager;
+
+const CInputHandler::SAbilityKey CInputHandler::AbilityKeys[12] = {
+    {"QuickAttack", KeyActionTypes::Sequence, 0},
+    {"Slot-0", KeyActionTypes::Slot, 0},
+    {"Slot-1", KeyActionTypes::Slot, 1},
+    {"Slot-2", KeyActionTypes::Slot, 2},
+    {"AbiX-0", KeyActionTypes::SeparateAbility, 0},
+    {"AbiX-1", KeyActionTypes::SeparateAbility, 1},
+    {"AbiX-2", KeyActionTypes::SeparateAbility, 2},
+    {"AbiX-3", KeyActionTypes::SeparateAbility, 3},
+    {"Abi-0", KeyActionTypes::Sequence, 0},
+    {"Abi-1", KeyActionTypes::Sequence, 1},
+    {"Abi-2", KeyActionTypes::Sequence, 2},
+    {"Abi-3", KeyActionTypes::Sequence, 3},
+};
+
+namespace {
+
+// Key state bits of a key map (CBindManager::EKeyState): just pressed, held, just released.
+constexpr unsigned DOWN = CBindManager::KS_PRESSED | CBindManager::KS_HELD;
+constexpr unsigned FRESH_ONLY = CBindManager::KS_PRESSED;
+
+} // namespace
 
 CInputHandler::CInputHandler()
 {
     fprintf(stderr, "CInputHandler::CInputHandler()\n");
     CGame::GetSingleton()->AddFrameListener(this);
+}
+
+CInputHandler::~CInputHandler()
+{
+    fprintf(stderr, "CInputHandler::~CInputHandler()\n");
+}
+
+void CInputHandler::SwitchControls()
+{
+    if (CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0))
+        if (CPlayerController* controller = player->GetController())
+            controller->SwitchControls();
+}
+
+float CInputHandler::MouseLookAngle(const Vector2<float>& cursor, float zoom, const Vector2<float>& viewTopLeft,
+                                    const Vector2<float>& player)
+{
+    const Vector2<float> world = viewTopLeft + cursor / zoom;
+    const Vector2<float> p = player * TILE_SIZE;
+    return AngleBetween(Maths::VectorUp(), Vector2<float>(p.x - world.x, world.y - p.y));
+}
+
+void CInputHandler::FrameStarted(float)
+{
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    for (int i = 0; size_t(i) < players->GetPlayerCount(); ++i) {
+        CPlayer* player = players->GetPlayerByNumber(i);
+        CPlayerController* controller = player ? player->GetController() : nullptr;
+        if (!controller)
+            continue;
+        player->SetVelocity(Vector2<float>(0.f, 0.f));
+        if (CConsole::GetSingleton()->GetVisible())
+            return;
+        CBindManager* keys = CBindManager::GetActualBindManager(unsigned(i));
+        if (!keys)
+            continue;
+        auto down = [keys](const char* action) { return (keys->Check(action) & DOWN) != 0; };
+
+        controller->SetWalking(down("MoveUp"), down("MoveDown"));
+        controller->SetTurning(down("TurnRight"), down("TurnLeft"));
+        controller->SetStrafing(down("MoveRight"), down("MoveLeft"));
+        controller->SetWalkingAbsolute(down("MoveUpAbs"), down("MoveRightAbs"), down("MoveDownAbs"),
+                                       down("MoveLeftAbs"));
+        controller->SetMouseLook(keys->GetMouseLook());
+
+        CMouseCaster* caster = keys->mMouseCaster;
+        if (keys->GetMouseLook()) {
+            // While the ring is open the cursor is over its keys: the player keeps facing where it was.
+            bool haveCursor = false;
+            Vector2<float> cursor;
+            if (caster && caster->GetState() == CMouseCaster::STATE_CASTING) {
+                cursor = Vector2<float>(float(caster->GetSavedCursor().x), float(caster->GetSavedCursor().y));
+                haveCursor = true;
+            } else if (sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow()) {
+                const sf::Vector2i live = sf::Mouse::getPosition(*window);
+                cursor = Vector2<float>(float(live.x), float(live.y));
+                haveCursor = true;
+            }
+            if (haveCursor) {
+                CCamera* camera = CCamera::GetSingleton();
+                const float target =
+                    MouseLookAngle(cursor, camera->GetZoom(), camera->GetViewTopLeft(), player->GetPosition());
+                controller->TurnBy(target - controller->GetTrueRot());
+            }
+        }
+
+        const unsigned mask = controller->AllowKeyHold() ? DOWN : FRESH_ONLY;
+        for (const SAbilityKey& key : AbilityKeys) {
+            const unsigned state = keys->Check(key.mAction) & mask;
+            if (state)
+                controller->AbiKeyPressed(key.mKind, key.mIndex, (state & CBindManager::KS_HELD) != 0);
+        }
+
+        if (caster) {
+            const int hovered = caster->GetCurrentKey();
+            const bool hold = controller->AllowKeyHold();
+            if (hovered >= 0 && (hovered == caster->GetPreviousKey()) == hold)
+                controller->AbiKeyPressed(KeyActionTypes::Sequence, hovered, hold);
+            const unsigned special = keys->Check("SpecialAttack");
+            if (special & CBindManager::KS_PRESSED)
+                caster->Cast();
+            else if (special & CBindManager::KS_RELEASED)
+                caster->Stop();
+            else if (controller->mAbilityPerformed)
+                caster->Focus();
+        }
+    }
 }

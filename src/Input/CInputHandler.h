@@ -1,12 +1,44 @@
 #pragma once
-// Turns each player's bound actions into movement and ability keys of its controller, once per step.
+// Turns the players' bound actions into play. Once per logic step it asks each player's current key map
+// (System::Input::CBindManager) for the state of every action and drives the player's CPlayerController:
+// walking, turning, strafing, movement in screen directions, facing the mouse cursor, ability keys of every kind
+// and the radial mouse caster. It keeps no state of its own: that lives in the key maps, controllers and casters.
+//
+// A singleton created by the options or by CGame::Run, whichever comes first. A frame listener with the default
+// pause policy, so it never steps during a pause; it also reads no actions while the console is visible.
 
 #include "IFrameListener.h"
+#include "Input/KeyActionTypes.h"
 #include "Utils/CSingleton.h"
+#include "Utils/Vector2.h"
 
 class CInputHandler : public CSingleton<CInputHandler>, public IFrameListener
 {
 public:
+    // One row of the ability-key table, sent in this order.
+    struct SAbilityKey
+    {
+        const char* mAction;
+        KeyActionTypes::e mKind;
+        int mIndex;
+    };
+    static const SAbilityKey AbilityKeys[12];
+
+    // World pixels per tile.
+    static constexpr float TILE_SIZE = 64.f;
+
     CInputHandler();
-    void FrameStarted(float) override {}
+    ~CInputHandler() override;
+
+    // Nothing to set up: the options loader calls it after creating the handler.
+    void InitControlSets() {}
+    // Reverses player 0's turning keys while walking backwards, or puts them back.
+    void SwitchControls();
+
+    void FrameStarted(float) override;
+
+    // The facing (degrees, 0 up, counter-clockwise) that looks from the player (tiles) at the cursor (window
+    // pixels), seen through the camera's zoom and view corner (world pixels).
+    static float MouseLookAngle(const Vector2<float>& cursor, float zoom, const Vector2<float>& viewTopLeft,
+                                const Vector2<float>& player);
 };

@@ -22,6 +22,11 @@ void CPhysical::SetPosition(const Vector2<float>& position, bool)
     mPosition = position;
 }
 
+void CPhysical::Update(float dt)
+{
+    SetPosition(mPosition + mVelocity * dt);
+}
+
 void CPhysical::SetDisplayable(CDisplayable* displayable)
 {
     if (mDisplayable && mDisplayable != displayable)

@@ -1,5 +1,6 @@
 #include "Logic/CPhysicalManager.h"
 
+#include "Logic/CDetector.h"
 #include "Logic/CPhysical.h"
 
 #include <algorithm>
@@ -19,6 +20,11 @@ void CPhysicalManager::Adopt(CPhysical* physical, const std::wstring& id)
 {
     physical->SetUniqueId(id);
     mPhysicals.emplace_back(physical);
+}
+
+CDetector* CPhysicalManager::CreateDetector(const std::wstring& id)
+{
+    return Create<CDetector>(id);
 }
 
 CPhysical* CPhysicalManager::GetPhysicalById(const std::wstring& id)

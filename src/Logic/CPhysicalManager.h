@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CDetector;
 class CPhysical;
 
 class CPhysicalManager : public CSingleton<CPhysicalManager>
@@ -23,6 +24,12 @@ public:
         Adopt(physical, id);
         return physical;
     }
+
+    // A new detector under the id (anonymous when empty).
+    CDetector* CreateDetector(const std::wstring& id);
+
+    // Every live physical, oldest first.
+    const std::vector<std::unique_ptr<CPhysical>>& GetPhysicals() const { return mPhysicals; }
 
     // The first live physical with that id, or null; an empty id finds nothing.
     CPhysical* GetPhysicalById(const std::wstring& id);

@@ -1,7 +1,41 @@
 #include "Logic/CPlayerManager.h"
 
-CPlayer* CPlayerManager::GetPlayerByNumber(int)
+#include "Logic/CPlayer.h"
+
+#include <cassert>
+#include <cstddef>
+#include <cstdio>
+
+void CPlayerManager::RegisterPlayer(CPlayer* player, unsigned number)
 {
+    assert(player != NULL && "player!=NULL");
+    for (auto it = mPlayers.begin(); it != mPlayers.end(); ++it)
+        if ((*it)->mNumber == int(number)) {
+            (*it)->mNumber = -1;
+            mPlayers.erase(it);
+            break;
+        }
+    player->mNumber = int(number);
+    mPlayers.push_back(player);
+}
+
+void CPlayerManager::UnregisterPlayer(CPlayer* player)
+{
+    assert(player != NULL && "player!=NULL");
+    for (auto it = mPlayers.begin(); it != mPlayers.end(); ++it)
+        if (*it == player) {
+            player->mNumber = -1;
+            mPlayers.erase(it);
+            return;
+        }
+    fprintf(stderr, "warning: CPlayerManager::UnregisterPlayer(CPlayer*) - player not found in mPlayer\n");
+}
+
+CPlayer* CPlayerManager::GetPlayerByNumber(int n)
+{
+    for (CPlayer* player : mPlayers)
+        if (player->mNumber == n)
+            return player;
     return nullptr;
 }
 

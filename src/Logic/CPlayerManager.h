@@ -13,6 +13,11 @@ class CPlayerManager : public CSingleton<CPlayerManager>
 public:
     CPlayerManager() = default;
 
+    // Registers the player under the number, replacing a player registered under it before.
+    void RegisterPlayer(CPlayer* player, unsigned number);
+    // Takes the player off the list; a player that is not on it is reported.
+    void UnregisterPlayer(CPlayer* player);
+    // The first registered player with that number, or null.
     CPlayer* GetPlayerByNumber(int n);
     // Moves every other player next to player 0; returns the number of registered players.
     int MovePlayersToFirstPlayer();

@@ -92,4 +92,14 @@ template <typename T> T Parse(const std::wstring& text)
     return in.fail() ? T{} : value;
 }
 
+// As Parse, with the fallback when the text does not start with a number.
+template <typename T> T Parse(const std::wstring& text, T fallback)
+{
+    std::wistringstream in(text);
+    in.imbue(std::locale::classic());
+    T value{};
+    in >> value;
+    return in.fail() ? fallback : value;
+}
+
 } // namespace StringUtils

@@ -1,7 +1,8 @@
 #pragma once
 // An ability: what a player or a monster casts, read from an XML file under "data/abilities" or "data/player".
 // A resource owned by the registry (CResourceManager::GetAbility); ability trees, performers and slots hold raw
-// pointers to it. Until abilities are read, none loads.
+// pointers to it. Until abilities are read, none loads. The player controller reads its key sequence and whether
+// it is channelled.
 
 #include "ResourceManager/IResource.h"
 
@@ -11,4 +12,9 @@ public:
     std::string GetType() override { return "CAbility"; }
     bool Load(std::map<std::string, std::string>&) override { return false; }
     void Drop() override { delete this; }
+
+    // The key sequence over the letters a to d ("ab": ability key 0, then 1); empty for none.
+    std::string mTrigger;
+    // Lasts while its last key is held.
+    bool mIsChanneled = false;
 };

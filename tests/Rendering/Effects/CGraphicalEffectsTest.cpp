@@ -12,8 +12,10 @@
 #include "Rendering/Effects/LinearEffects/CStraightLightning.h"
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/Particles/CParticleSystem.h"
+#include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/CEmiter.h"
 #include "TestSupport.h"
+#include "Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -500,6 +502,40 @@ TEST_F(GraphicalEffects, WrongEffectsFileFailsButStillRegisters)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(CGame::GetSingleton()->mFrameListeners.count(mEffects), 1u);
     EXPECT_EQ(CGraphicalEffects::FindTrack("shockwave"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EffectsSystemFile, FirstRendererThenParticlesAndOnlyTheFirstOfEach)
+{
+    TestSupport::HeadlessGame();
+    const std::string dir = BRANNOC_FIXTURES "/Rendering/Effects/";
+    struct Case
+    {
+        const char* file;
+        bool loads;
+        unsigned rects;     // the renderer's sub-rectangles afterwards
+        bool particlesRead; // the particle file's "steady" system exists afterwards
+    };
+    // Each case runs on the state the previous ones left: definitions accumulate.
+    const Case cases[] = {
+        {"wrong-type.xml", false, 0, false},   {"no-renderer.xml", false, 0, false},
+        {"bad-renderer.xml", false, 0, false}, {"bad-particles.xml", false, 2, false},
+        {"two-of-each.xml", true, 4, true},
+    };
+    CGraphicalEffects* effects = CGraphicalEffects::GetSingleton();
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(effects->Initialize(dir + c.file), c.loads) << c.file;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(part::renderer::CSpriteRenderer::GetSingleton()->GetRectCount(), c.rects) << c.file;
+        EXPECT_EQ(part::CParticleManager::GetSingleton()->HasSystemTemplate(StringUtils::GetStringHash("steady")),
+                  c.particlesRead)
+            << c.file;
+        EXPECT_EQ(CGraphicalEffects::FindTrack("shockwave") != nullptr, c.loads) << c.file;
+    }
 }
 
 } // namespace

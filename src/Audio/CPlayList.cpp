@@ -1,0 +1,90 @@
+#include "Audio/CPlayList.h"
+
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/StringUtils.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace Audio {
+
+namespace {
+
+// Opening tags minus closing ones, at their deepest; comments, declarations and empty elements do not nest.
+int NestingDepth(const std::vector<char>& text)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '<')
+            continue;
+        const char next = text[i + 1];
+        if (next == '/') {
+            --depth;
+        } else if (next != '!' && next != '?') {
+            size_t end = i + 1;
+            while (end < text.size() && text[end] != '>')
+                ++end;
+            if (end < text.size() && text[end - 1] != '/')
+                deepest = std::max(deepest, ++depth);
+            i = end;
+        }
+    }
+    return deepest;
+}
+
+} // namespace
+
+bool CPlayList::Load(const std::wstring& path)
+{
+    const std::string file = StringUtils::ConvertToString(path);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        fprintf(stderr, "ERROR: CPlayList::Load: cannot open playlist %s\n", file.c_str());
+        return false;
+    }
+    std::vector<char> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.push_back('\0');
+    if (NestingDepth(text) > MAX_NESTING_DEPTH) {
+        fprintf(stderr, "ERROR: CPlayList::Load: playlist %s is nested too deeply\n", file.c_str());
+        return false;
+    }
+
+    rapidxml::xml_document<char> document;
+    try {
+        document.parse<0>(text.data());
+    } catch (const rapidxml::parse_error& error) {
+        fprintf(stderr, "ERROR: CPlayList::Load: cannot parse playlist %s: %s\n", file.c_str(), error.what());
+        return false;
+    }
+    rapidxml::xml_node<char>* root = document.first_node("root");
+    if (!root) {
+        fprintf(stderr, "ERROR: CPlayList::Load: playlist %s has no root element\n", file.c_str());
+        return false;
+    }
+
+    rapidxml::xml_attribute<char>* random = root->first_attribute("random");
+    mRandom = random && strcmp(random->value(), "true") == 0;
+    rapidxml::xml_attribute<char>* type = root->first_attribute("type");
+    if (!type || strcmp(type->value(), FILE_TYPE) != 0) {
+        fprintf(stderr, "WARNING: CPlayList::Load: %s is not a playlist\n", file.c_str());
+        return false;
+    }
+
+    System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
+    for (rapidxml::xml_node<char>* song = root->first_node("song"); song; song = song->next_sibling("song")) {
+        rapidxml::xml_attribute<char>* name = song->first_attribute("name");
+        if (!name)
+            continue;
+        if (System::Resource::CMusic* music = resources->GetMusic(name->value()))
+            AddSong(music);
+    }
+    return !mSongs.empty();
+}
+
+} // namespace Audio

@@ -1,0 +1,8 @@
+#pragma once
+// The "msg" console command: shows its words, each localized, as one timed on-screen message. Registered in the
+// effects command table (EffectsCommands) and run by the interpreter; scripts use it to talk to the player.
+
+#include <string>
+#include <vector>
+
+void CommandMessage(unsigned long count, const std::vector<std::wstring>& words);

@@ -1,0 +1,196 @@
+#include "GUI/Messages/CMessageSystem.h"
+
+#include "CGame.h"
+#include "CGameOptions.h"
+#include "GUI/CRoot.h"
+#include "GUI/CTextArea.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "Logic/CPhysical.h"
+#include "Rendering/CCamera.h"
+
+#include <SFML/Graphics/Text.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+constexpr int LINE_LAYER = 31;
+constexpr int FLOATING_LAYER = 32;
+constexpr float FONT_PIXELS = 22.f;
+const char* const FLOATING_FONT = "data/GUI/font-floating.ttf";
+
+// Life and speeds of a line follow the text's character size before its font is set.
+constexpr float LINE_LIFE_PER_SIZE = 0.03f;
+constexpr float LINE_FADE_PER_SIZE = 0.04f;
+constexpr float LINE_RISE_PER_SIZE = 0.04f;
+// Floating messages rise and fade faster than lines, and stand a little above their object.
+constexpr float FLOATING_SPEED_FACTOR = 1.5f;
+constexpr float FLOATING_HEIGHT_FACTOR = 0.7f;
+constexpr float FLOATING_LIFT = 5.f;
+
+// Below this life a message is removed; below FADE_LIFE it fades.
+constexpr float END_LIFE = 0.17f;
+constexpr float FADE_LIFE = 2.f;
+constexpr float ALPHA_PER_LIFE = 127.5f;
+constexpr float PERCENT = 100.f;
+} // namespace
+
+unsigned CMessageSystem::msLineCounter = 0;
+unsigned CMessageSystem::msFloatingCounter = 0;
+
+CMessageSystem::CMessageSystem()
+{
+    fprintf(stderr, "CMessageSystem::CMessageSystem()\n");
+    CGame::GetSingleton()->AddFrameListener(this);
+}
+
+CMessageSystem::~CMessageSystem()
+{
+    // The areas belong to the widget tree, which may already be gone; only the records are ours.
+    for (auto* list : {&mMessages, &mPending, &mFloating}) {
+        for (MS_Message* message : *list)
+            delete message;
+        list->clear();
+    }
+}
+
+bool CMessageSystem::MustQueue() const
+{
+    // A line never overtakes a queued one: both would start at the same height and cover each other.
+    if (!mPending.empty())
+        return true;
+    return !mMessages.empty() && mMessages.back()->mArea->mPosition[0].y >= mQueueLine;
+}
+
+void CMessageSystem::AddMessage(const wchar_t* text)
+{
+    auto* message = new MS_Message;
+    const std::string name = std::to_string(msLineCounter++) + "msg";
+    message->mArea = GUI::CRoot::GetSingleton()->CreateTextArea(name, true, LINE_LAYER);
+    message->mArea->SetText(text ? text : L"");
+
+    const float size = static_cast<float>(message->mArea->GetSFString()->getCharacterSize());
+    message->mArea->SetFont(CLocalizator::GetSingleton()->GetFont(GUI::FONT_MESSAGE), FONT_PIXELS, GUI::UNIT_PIXEL);
+    message->mArea->SetPosition(mOrigin.x - size / 2.f, mOrigin.y, mWidth, mHeight, GUI::UNIT_PERCENT, false);
+
+    message->mLife = mLifeBase + LINE_LIFE_PER_SIZE * size;
+    message->mFade = mFadeBase - LINE_FADE_PER_SIZE * size;
+    message->mRise = mRiseBase - LINE_RISE_PER_SIZE * size;
+
+    if (!MustQueue()) {
+        mMessages.push_back(message);
+    } else {
+        message->mArea->SetVisible(false, true);
+        mPending.push_back(message);
+    }
+}
+
+void CMessageSystem::AddMessagef(const wchar_t* format, ...)
+{
+    static wchar_t buffer[LINE_BUFFER];
+    if (!format || !*format)
+        return;
+    va_list args;
+    va_start(args, format);
+    const int written = vswprintf(buffer, LINE_BUFFER, format, args);
+    va_end(args);
+    // A text that does not fit is cut at the buffer's end (some libraries leave nothing usable behind).
+    if (written < 0)
+        buffer[LINE_BUFFER - 1] = L'\0';
+    AddMessage(buffer);
+}
+
+void CMessageSystem::AddMessageTo(const CPhysical* physical, sf::Color colour, const wchar_t* text)
+{
+    auto* message = new MS_Message;
+    const std::string name = std::to_string(msFloatingCounter++) + "qmsg";
+    GUI::CTextArea* area = GUI::CRoot::GetSingleton()->CreateTextArea(name, true, FLOATING_LAYER);
+    message->mArea = area;
+    area->SetText(text ? text : L"");
+    area->SetFont(FLOATING_FONT, FONT_PIXELS, GUI::UNIT_PIXEL);
+
+    const Vector2<float> tiles = physical ? physical->GetPosition() : Vector2<float>();
+    const Vector2<float> gui = CCamera::GetSingleton()->TileToGui(tiles);
+    // Centre the text over its object: half its drawn width, in percent of the screen width.
+    float offset = 0.f;
+    const unsigned screenWidth = CGameOptions::GetSingleton()->mWidth;
+    if (screenWidth > 0)
+        offset = area->GetSFString()->getLocalBounds().width / 2.f / static_cast<float>(screenWidth) * PERCENT;
+    area->SetPosition(gui.x - offset, gui.y - FLOATING_LIFT, mWidth, FLOATING_HEIGHT_FACTOR * mHeight,
+                      GUI::UNIT_PERCENT, false);
+
+    message->mLife = mLifeBase;
+    message->mFade = FLOATING_SPEED_FACTOR * mFadeBase;
+    message->mRise = FLOATING_SPEED_FACTOR * mRiseBase;
+    area->SetColor(colour);
+    mFloating.push_back(message);
+}
+
+void CMessageSystem::AddMessageTof(const CPhysical* physical, sf::Color colour, const wchar_t* format, ...)
+{
+    static wchar_t buffer[FLOATING_BUFFER];
+    if (!format || !*format)
+        return;
+    va_list args;
+    va_start(args, format);
+    const int written = vswprintf(buffer, FLOATING_BUFFER, format, args);
+    va_end(args);
+    if (written < 0)
+        buffer[FLOATING_BUFFER - 1] = L'\0';
+    AddMessageTo(physical, colour, buffer);
+}
+
+void CMessageSystem::ClearList(std::list<MS_Message*>& messages)
+{
+    for (MS_Message* message : messages) {
+        message->mArea->Remove();
+        delete message;
+    }
+    messages.clear();
+}
+
+void CMessageSystem::Clear()
+{
+    fprintf(stderr, "Clearing messages\n");
+    ClearList(mMessages);
+    ClearList(mPending);
+    ClearList(mFloating);
+}
+
+void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float step)
+{
+    for (auto it = messages.begin(); it != messages.end();) {
+        MS_Message* message = *it;
+        if (message->mLife < END_LIFE) {
+            message->mArea->Remove();
+            delete message;
+            it = messages.erase(it);
+            continue;
+        }
+        message->mLife -= step * message->mFade;
+        GUI::CTextArea* area = message->mArea;
+        const float x = area->mPosition[0].x * PERCENT;
+        const float y = area->mPosition[0].y * PERCENT - step * message->mRise;
+        area->SetPosition(x, y, mWidth, mHeight, GUI::UNIT_PERCENT, false);
+        if (message->mLife < FADE_LIFE) {
+            sf::Color colour = area->GetSFString()->getFillColor();
+            colour.a = static_cast<sf::Uint8>(std::clamp(ALPHA_PER_LIFE * message->mLife, 0.f, 255.f));
+            area->SetColor(colour);
+        }
+        ++it;
+    }
+}
+
+void CMessageSystem::FrameStarted(float step)
+{
+    if (!mPending.empty() && (mMessages.empty() || mMessages.back()->mArea->mPosition[0].y < mQueueLine)) {
+        MS_Message* message = mPending.front();
+        mPending.pop_front();
+        mMessages.push_back(message);
+        message->mArea->SetVisible(true, true);
+    }
+    ProcessMessages(mMessages, step);
+    ProcessMessages(mFloating, step);
+}

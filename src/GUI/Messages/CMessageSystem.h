@@ -1,0 +1,78 @@
+#pragma once
+// Short texts for the player over the game: timed message lines near the top of the screen that rise and fade out
+// one after another (level-ups, saved games, the console's "msg"), and small coloured texts that float up from an
+// object in the world for about a second (damage and healing numbers). Each message is a text area under the GUI
+// root, moved and faded every logic step and removed once faded.
+//
+// A singleton created on first use by whoever shows a message; a frame listener of the game object, so messages
+// stand still while the game is paused. The game logic clears it when a game starts or is loaded. It owns the
+// message records; the widget tree owns each text area until the message removes it.
+
+#include "IFrameListener.h"
+#include "Utils/CSingleton.h"
+#include "Utils/Vector2.h"
+
+#include <SFML/Graphics/Color.hpp>
+#include <list>
+#include <string>
+
+namespace GUI {
+class CTextArea;
+}
+class CPhysical;
+
+class CMessageSystem : public CSingleton<CMessageSystem>, public IFrameListener
+{
+public:
+    struct MS_Message
+    {
+        GUI::CTextArea* mArea = nullptr;
+        // Remaining life; lost at mFade per second.
+        float mLife = 0.f;
+        // Upward speed in percent of the screen height per second.
+        float mRise = 0.f;
+        float mFade = 0.f;
+    };
+
+    // Room of the formatting variants, terminator included; longer texts are cut.
+    static constexpr size_t LINE_BUFFER = 2048;
+    static constexpr size_t FLOATING_BUFFER = 255;
+
+    CMessageSystem();
+    ~CMessageSystem() override;
+
+    void AddMessage(const wchar_t* text);
+    // The format is the caller's own; texts from data go in as arguments ("%ls"), never as the format.
+    void AddMessagef(const wchar_t* format, ...);
+    void AddMessageTo(const CPhysical* physical, sf::Color colour, const wchar_t* text);
+    void AddMessageTof(const CPhysical* physical, sf::Color colour, const wchar_t* format, ...);
+    void Clear();
+
+    void ProcessMessages(std::list<MS_Message*>& messages, float step);
+    void FrameStarted(float step) override;
+
+    // Percent of the screen: horizontal reference and starting height of message lines.
+    Vector2<float> mOrigin{40.f, 8.f};
+    float mFadeBase = 2.1f;
+    float mLifeBase = 3.f;
+    float mRiseBase = 4.f;
+    // Text area size in percent of the screen.
+    float mWidth = 45.f;
+    float mHeight = 100.f;
+    // The height, as a fraction of the screen, that a shown line must rise above before the next one shows.
+    float mQueueLine = 0.035f;
+
+    // Shown lines, pending (hidden) lines and floating messages, each oldest first.
+    std::list<MS_Message*> mMessages;
+    std::list<MS_Message*> mPending;
+    std::list<MS_Message*> mFloating;
+
+    // Name the text areas: the counter in decimal followed by "msg" (lines) or "qmsg" (floating messages).
+    static unsigned msLineCounter;
+    static unsigned msFloatingCounter;
+
+private:
+    // True while a new line has to wait: something is queued already, or the last shown line is still too low.
+    bool MustQueue() const;
+    void ClearList(std::list<MS_Message*>& messages);
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The feedback a player gets while entering an ability key sequence: for a sequence of keys (indices 0 to 3,
+// the letters a to d of trigger texts) a sound, a logical effect on the player and a readying animation. A trie
+// over the four keys, made by the player template and shared by the players made from it; the player controller
+// looks up every sequence entered so far. Reading the trigger-effects file comes with the abilities.
+
+#include <string>
+#include <vector>
+
+class CEffectHandle;
+struct SAnimation;
+
+namespace System::Resource {
+class CSound;
+}
+
+class CTriggerEffects
+{
+public:
+    static constexpr int AbilityKeyCount = 4;
+
+    struct STriggerEffect
+    {
+        System::Resource::CSound* mSound = nullptr;
+        CEffectHandle* mEffect = nullptr;
+        SAnimation* mAnimation = nullptr;
+    };
+
+    class CTriggerKeyMap
+    {
+    public:
+        class Node
+        {
+        public:
+            Node() = default;
+            ~Node();
+            Node(const Node&) = delete;
+            Node& operator=(const Node&) = delete;
+
+            // Follows (creating) one child per letter from the position on and copies the entry there.
+            void Add(std::string& trigger, int position, STriggerEffect* entry);
+            // Null as soon as a child is missing, else the entry of the node reached.
+            STriggerEffect* Find(const std::vector<int>& keys, int position);
+
+            Node* mChildren[AbilityKeyCount] = {};
+            STriggerEffect mEntry;
+        };
+
+        Node mRoot;
+    };
+
+    CTriggerEffects() = default;
+    CTriggerEffects(const CTriggerEffects&) = delete;
+    CTriggerEffects& operator=(const CTriggerEffects&) = delete;
+
+    // The entry of that sequence; null when no sequence begins with it. A trigger outside a to d is not entered.
+    STriggerEffect* Find(const std::vector<int>& keys);
+    void Add(std::string trigger, const STriggerEffect& entry);
+
+    CTriggerKeyMap mKeyMap;
+};

@@ -1,0 +1,46 @@
+#include "Logic/CActorController.h"
+
+#include "Logic/CActor.h"
+#include "Utils/Maths.h"
+
+#include <cmath>
+
+CActorController::CActorController(CActor* actor) : mActor(actor) {}
+
+void CActorController::Update(float)
+{
+    if (mActor->mState != CActor::STATE_ACTIVE)
+        mActor->SetVelocity(Vector2<float>(0.f, 0.f));
+    mActor->mMoveAnimState = CActor::ANIM_IDLE;
+    mMove = 0;
+    mStrafe = 0;
+}
+
+void CActorController::SetSpeed(float speed)
+{
+    if (mActor->mState != CActor::STATE_ACTIVE || (mMove == 0 && mStrafe == 0))
+        return;
+    const Vector2<float> facing = RotationToVector(float(mActor->GetRotation()));
+    const Vector2<float> side(-facing.y, facing.x);
+    Vector2<float> direction = facing * float(mMove) + side * float(mStrafe);
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length > 0.f)
+        direction /= length;
+    mActor->SetVelocity(direction * speed);
+    mActor->mMoveAnimState = mStrafe != 0 ? CActor::ANIM_STRAFE : CActor::ANIM_WALK;
+}
+
+void CActorController::TurnBy(float degrees)
+{
+    if (mActor->mState != CActor::STATE_ACTIVE)
+        return;
+    mTrueRot = std::fmod(mTrueRot + degrees, FULL_TURN);
+    if (mTrueRot < 0.f)
+        mTrueRot += FULL_TURN;
+    // fmod of a value just below 0 can round up to a full turn.
+    if (mTrueRot >= FULL_TURN)
+        mTrueRot = 0.f;
+    mActor->SetRotation(int(mTrueRot));
+    if (std::fabs(degrees) >= MIN_VISIBLE_TURN)
+        mActor->mMoveAnimState = CActor::ANIM_TURN;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A handle to one compiled logical effect. The ability, template, trigger-effect table or region that owns the
+// effect keeps the handle; the resource registry never holds one. The player controller applies the effect of a
+// key-sequence feedback entry to its player through it. Compiling and performing effects come with the effect
+// engine; until then applying only records the effect in the target's container.
+
+#include "Logic/Effects/CEffectSource.h"
+#include "Logic/Effects/CExecutionContext.h"
+#include "ResourceManager/IResource.h"
+
+class CPhysical;
+
+class CEffectHandle : public IResource
+{
+public:
+    std::string GetType() override { return "CEffect"; }
+    bool Load(std::map<std::string, std::string>&) override { return false; }
+    void Drop() override { delete this; }
+
+    // Applies the effect to the target with its own duration; the context may be null.
+    virtual void Apply(CPhysical* target, Memory::RefCntPtr<CEffectSource> source,
+                       Memory::RefCntPtr<CExecutionContext> context);
+};

@@ -1,0 +1,351 @@
+// The music player's play order, switching and cross-fades, run against a scripted song clock instead of real
+// streamed playback.
+
+#include "Audio/CMusicPlayer.h"
+#include "Audio/CPlayList.h"
+#include "Audio/ISongControl.h"
+#include "ResourceManager/CMusic.h"
+#include "TestSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <map>
+
+namespace {
+
+using System::Resource::CMusic;
+
+constexpr float STEP = 0.025f;
+
+// Songs that play in step time: a playing song's offset grows with every Step; a song past its end stops.
+class FakeSongs : public Audio::ISongControl
+{
+public:
+    struct SSong
+    {
+        float mDuration = 60.f;
+        float mOffset = 0.f;
+        float mVolume = -1.f;
+        bool mPlaying = false;
+        bool mLoop = false;
+        int mRestarts = 0;
+        int mStops = 0;
+    };
+
+    void Restart(CMusic* song) override
+    {
+        mSongs[song].mOffset = 0.f;
+        mSongs[song].mPlaying = true;
+        ++mSongs[song].mRestarts;
+    }
+    void Stop(CMusic* song) override
+    {
+        mSongs[song].mOffset = 0.f;
+        mSongs[song].mPlaying = false;
+        ++mSongs[song].mStops;
+    }
+    void SetVolume(CMusic* song, float volume) override { mSongs[song].mVolume = volume; }
+    float GetDuration(CMusic* song) override { return mSongs[song].mDuration; }
+    float GetOffset(CMusic* song) override { return mSongs[song].mOffset; }
+    bool IsPlaying(CMusic* song) override { return mSongs[song].mPlaying; }
+
+    void Advance(float dt)
+    {
+        for (auto& [music, song] : mSongs) {
+            if (!song.mPlaying)
+                continue;
+            song.mOffset += dt;
+            // A length of 0 reads as unknown: such a song plays until it is stopped.
+            if (song.mDuration > 0.f && song.mOffset >= song.mDuration) {
+                if (song.mLoop)
+                    song.mOffset -= song.mDuration;
+                else
+                    song.mPlaying = false, song.mOffset = 0.f;
+            }
+        }
+    }
+
+    std::map<CMusic*, SSong> mSongs;
+};
+
+class MusicPlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        // Listeners live for good: the player is never destroyed.
+        mPlayer = new Audio::CMusicPlayer;
+        mPlayer->SetSongControl(&mFake);
+        // Kept for good too: the audio library complains about a song released after its device.
+        for (auto& song : mMusic)
+            song = new CMusic;
+    }
+
+    // Gives the song a length when one is given.
+    CMusic* Song(int i, float duration = -1.f)
+    {
+        if (duration >= 0.f)
+            mFake.mSongs[mMusic[i]].mDuration = duration;
+        return mMusic[i];
+    }
+    FakeSongs::SSong& State(int i) { return mFake.mSongs[mMusic[i]]; }
+
+    // Runs frame steps for the given time, the songs playing on in the same time.
+    void Run(float seconds)
+    {
+        for (int steps = int(seconds / STEP + 0.5f); steps > 0; --steps) {
+            mFake.Advance(STEP);
+            mPlayer->FrameStarted(STEP);
+        }
+    }
+
+    // Runs until the current song changes (or the time runs out); the seconds it took.
+    float RunUntilSwitch(float limit)
+    {
+        CMusic* before = mPlayer->mCurrent;
+        float t = 0.f;
+        while (mPlayer->mCurrent == before && t < limit) {
+            Run(STEP);
+            t += STEP;
+        }
+        return t;
+    }
+
+    Audio::CPlayList List(std::initializer_list<CMusic*> songs, bool random)
+    {
+        Audio::CPlayList list;
+        for (CMusic* song : songs)
+            list.AddSong(song);
+        list.mRandom = random;
+        return list;
+    }
+
+    FakeSongs mFake;
+    Audio::CMusicPlayer* mPlayer = nullptr;
+    CMusic* mMusic[4] = {};
+};
+
+TEST_F(MusicPlayerTest, FirstSongStartsAtFullLevelWithoutAFade)
+{
+    mPlayer->SetMusicVolume(0.5f);
+    mPlayer->Play(Song(0));
+    EXPECT_EQ(mPlayer->mCurrent, Song(0));
+    EXPECT_EQ(mPlayer->mPrevious, nullptr);
+    EXPECT_FLOAT_EQ(mPlayer->mFadeTime, 0.f);
+    EXPECT_FLOAT_EQ(State(0).mVolume, 50.f);
+    EXPECT_TRUE(State(0).mPlaying);
+}
+
+TEST_F(MusicPlayerTest, CrossFadeMovesBothVolumesLinearlyOverThreeSeconds)
+{
+    mPlayer->SetMusicVolume(0.5f);
+    mPlayer->Play(Song(0));
+    Run(10.f);
+    mPlayer->Play(Song(1));
+    EXPECT_FLOAT_EQ(State(1).mVolume, 0.f);
+    EXPECT_FLOAT_EQ(mPlayer->mFadeTime, 3.f);
+
+    const struct
+    {
+        float mAt;
+        float mPrevious;
+        float mCurrent;
+    } cases[] = {{0.75f, 37.5f, 12.5f}, {1.5f, 25.f, 25.f}, {2.25f, 12.5f, 37.5f}};
+    float t = 0.f;
+    for (const auto& c : cases) {
+        Run(c.mAt - t);
+        t = c.mAt;
+        EXPECT_NEAR(State(0).mVolume, c.mPrevious, 0.05f) << "at " << c.mAt;
+        EXPECT_NEAR(State(1).mVolume, c.mCurrent, 0.05f) << "at " << c.mAt;
+        EXPECT_TRUE(State(0).mPlaying);
+    }
+    Run(3.f - t);
+    EXPECT_FALSE(State(0).mPlaying);
+    EXPECT_FLOAT_EQ(State(1).mVolume, 50.f);
+    EXPECT_FLOAT_EQ(mPlayer->mFadeTime, 0.f);
+}
+
+TEST_F(MusicPlayerTest, NewSongDuringAFadeCutsTheFadingSongAndFadesOutTheOneThatCameIn)
+{
+    mPlayer->Play(Song(0));
+    mPlayer->Play(Song(1));
+    Run(2.f);
+    mPlayer->Play(Song(2));
+    EXPECT_FALSE(State(0).mPlaying);
+    EXPECT_EQ(mPlayer->mPrevious, Song(1));
+    EXPECT_EQ(mPlayer->mCurrent, Song(2));
+    Run(STEP);
+    EXPECT_NEAR(State(1).mVolume, 100.f * (3.f - STEP) / 3.f, 0.01f);
+    EXPECT_TRUE(State(1).mPlaying);
+}
+
+TEST_F(MusicPlayerTest, NullSongChangesNothing)
+{
+    mPlayer->Play(nullptr);
+    EXPECT_EQ(mPlayer->mCurrent, nullptr);
+    mPlayer->Play(Song(0));
+    mPlayer->Play(nullptr);
+    EXPECT_EQ(mPlayer->mCurrent, Song(0));
+    EXPECT_EQ(State(0).mRestarts, 1);
+}
+
+TEST_F(MusicPlayerTest, ReplayingTheCurrentSongRestartsItAndKeepsTheMusicGoing)
+{
+    mPlayer->Play(Song(0));
+    mPlayer->Play(Song(1));
+    Run(1.f);
+    mPlayer->Play(Song(1));
+    EXPECT_EQ(State(1).mRestarts, 2);
+    EXPECT_FLOAT_EQ(State(1).mOffset, 0.f);
+    EXPECT_EQ(mPlayer->mPrevious, Song(0));
+    Run(3.f);
+    EXPECT_TRUE(State(1).mPlaying);
+    EXPECT_FLOAT_EQ(State(1).mVolume, 100.f);
+    EXPECT_FALSE(State(0).mPlaying);
+
+    // The next switch fades it out instead of cutting it off.
+    mPlayer->Play(Song(1));
+    mPlayer->Play(Song(2));
+    EXPECT_TRUE(State(1).mPlaying);
+    EXPECT_EQ(mPlayer->mPrevious, Song(1));
+}
+
+TEST_F(MusicPlayerTest, PlaylistInFileOrderHandsOverThreeSecondsBeforeTheEnd)
+{
+    mPlayer->SetPlayList(List({Song(0, 10.f), Song(1, 8.f)}, false));
+    ASSERT_EQ(mPlayer->mCurrent, Song(0));
+    EXPECT_NEAR(RunUntilSwitch(20.f), 7.f, 2 * STEP);
+    EXPECT_EQ(mPlayer->mCurrent, Song(1));
+    EXPECT_NEAR(State(0).mOffset, 7.f, 2 * STEP);
+    EXPECT_NEAR(RunUntilSwitch(20.f), 5.f, 2 * STEP);
+    EXPECT_EQ(mPlayer->mCurrent, Song(0));
+    EXPECT_EQ(mPlayer->mPosition, 0u);
+    EXPECT_NEAR(RunUntilSwitch(20.f), 7.f, 2 * STEP);
+    EXPECT_EQ(mPlayer->mCurrent, Song(1));
+}
+
+TEST_F(MusicPlayerTest, OneSongPlaylistRestartsItsSongWithoutAFade)
+{
+    mPlayer->SetPlayList(List({Song(0, 10.f)}, true));
+    Run(7.5f);
+    EXPECT_EQ(State(0).mRestarts, 2);
+    EXPECT_FLOAT_EQ(mPlayer->mFadeTime, 0.f);
+    EXPECT_FLOAT_EQ(State(0).mVolume, 100.f);
+    EXPECT_TRUE(State(0).mPlaying);
+    Run(7.f);
+    EXPECT_EQ(State(0).mRestarts, 3);
+}
+
+TEST_F(MusicPlayerTest, RandomListStartsWithItsShuffledOrderAndReshufflesWhenPlayedThrough)
+{
+    srand(11);
+    mPlayer->SetPlayList(List({Song(0, 10.f), Song(1, 10.f), Song(2, 10.f)}, true));
+    // The same shuffle, replayed from the same seed.
+    srand(11);
+    std::vector<unsigned> expected = {0, 1, 2};
+    for (size_t i = 1; i < expected.size(); ++i)
+        std::swap(expected[i], expected[size_t(rand()) % (i + 1)]);
+    ASSERT_EQ(mPlayer->mOrder, expected);
+    EXPECT_EQ(mPlayer->mCurrent, mPlayer->mSongs[expected[0]]);
+
+    RunUntilSwitch(20.f);
+    EXPECT_EQ(mPlayer->mCurrent, mPlayer->mSongs[expected[1]]);
+    RunUntilSwitch(20.f);
+    EXPECT_EQ(mPlayer->mCurrent, mPlayer->mSongs[expected[2]]);
+    // The third switch reshuffles and plays the new first entry.
+    srand(5);
+    for (size_t i = 1; i < expected.size(); ++i)
+        std::swap(expected[i], expected[size_t(rand()) % (i + 1)]);
+    srand(5);
+    RunUntilSwitch(20.f);
+    EXPECT_EQ(mPlayer->mOrder, expected);
+    EXPECT_EQ(mPlayer->mPosition, 0u);
+    EXPECT_EQ(mPlayer->mCurrent, mPlayer->mSongs[expected[0]]);
+}
+
+TEST_F(MusicPlayerTest, ShuffleKeepsAPermutationAndLeavesShortOrdersAlone)
+{
+    mPlayer->mOrder = {0};
+    mPlayer->Shuffle();
+    EXPECT_EQ(mPlayer->mOrder, std::vector<unsigned>{0});
+    mPlayer->mOrder = {0, 1, 2, 3, 4, 5, 6, 7};
+    mPlayer->Shuffle();
+    std::vector<unsigned> sorted = mPlayer->mOrder;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<unsigned>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(MusicPlayerTest, SongsNoLongerThanAFadeOrOfUnknownLengthHandOverOnceWhenTheyEnd)
+{
+    const struct
+    {
+        float mDuration;
+        bool mLoop;
+        float mPlaysFor;
+    } cases[] = {{2.f, false, 2.f}, {3.f, false, 3.f}, {0.f, false, 0.f}, {2.f, true, 2.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mDuration);
+        mFake.mSongs.clear();
+        mPlayer->mCurrent = mPlayer->mPrevious = nullptr;
+        CMusic* shortSong = Song(0, c.mDuration);
+        State(0).mLoop = c.mLoop;
+        mPlayer->SetPlayList(List({shortSong, Song(1, 30.f)}, false));
+        if (c.mDuration == 0.f) {
+            Run(5.f);
+            EXPECT_EQ(mPlayer->mCurrent, shortSong);
+            // The library says it has ended.
+            State(0).mPlaying = false;
+            Run(STEP);
+        } else {
+            EXPECT_NEAR(RunUntilSwitch(10.f), c.mPlaysFor, 2 * STEP);
+        }
+        EXPECT_EQ(mPlayer->mCurrent, Song(1));
+        EXPECT_EQ(State(1).mRestarts, 1);
+        Run(1.f);
+        EXPECT_EQ(mPlayer->mCurrent, Song(1));
+    }
+}
+
+TEST_F(MusicPlayerTest, ShortSongAloneInItsListPlaysOncePerStart)
+{
+    mPlayer->SetPlayList(List({Song(0, 2.f)}, false));
+    Run(1.f);
+    EXPECT_EQ(State(0).mRestarts, 1);
+    Run(5.f);
+    // Restarted at each end, not at every step.
+    EXPECT_GE(State(0).mRestarts, 3);
+    EXPECT_LE(State(0).mRestarts, 4);
+}
+
+TEST_F(MusicPlayerTest, UnknownRemainingTimeDoesNotSwitch)
+{
+    mPlayer->SetPlayList(List({Song(0, 10.f), Song(1)}, false));
+    State(0).mOffset = std::numeric_limits<float>::quiet_NaN();
+    State(0).mPlaying = false;
+    mPlayer->FrameStarted(STEP);
+    EXPECT_EQ(mPlayer->mCurrent, Song(0));
+}
+
+TEST_F(MusicPlayerTest, VolumeChangeReachesTheCurrentSongAtOnce)
+{
+    mPlayer->Play(Song(0));
+    mPlayer->SetMusicVolume(0.f);
+    EXPECT_FLOAT_EQ(State(0).mVolume, 0.f);
+    mPlayer->SetMusicVolume(0.8f);
+    EXPECT_FLOAT_EQ(State(0).mVolume, 80.f);
+}
+
+TEST_F(MusicPlayerTest, EmptyListAndSongsOutsideAListChangeNothingAfterwards)
+{
+    mPlayer->SetPlayList(Audio::CPlayList());
+    EXPECT_EQ(mPlayer->mCurrent, nullptr);
+    mPlayer->Play(Song(0, 5.f));
+    Run(10.f);
+    // No play order: nothing follows the song.
+    EXPECT_EQ(State(0).mRestarts, 1);
+    EXPECT_EQ(mPlayer->mCurrent, Song(0));
+}
+
+} // namespace

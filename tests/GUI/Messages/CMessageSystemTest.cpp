@@ -1,0 +1,207 @@
+// The on-screen messages: when lines show, rise, fade and go, the queue of lines, floating messages over objects,
+// the formatting variants and clearing. Steps are driven by hand with the game's fixed step.
+
+#include "CGameOptions.h"
+#include "GUI/CRoot.h"
+#include "GUI/CTextArea.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/Messages/CMessageSystem.h"
+#include "Logic/CPhysical.h"
+#include "TestSupport.h"
+
+#include <SFML/Graphics/Text.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+CMessageSystem* Messages()
+{
+    TestSupport::HeadlessGame();
+    return CMessageSystem::GetSingleton();
+}
+
+GUI::CTextArea* Area(const std::string& name)
+{
+    return dynamic_cast<GUI::CTextArea*>(GUI::CRoot::GetSingleton()->FindObject(name));
+}
+
+// Steps the system until the predicate holds (at most limit seconds); answers the time it took.
+template <typename Predicate> float StepUntil(CMessageSystem* messages, Predicate done, float limit = 10.f)
+{
+    float time = 0.f;
+    while (!done() && time < limit) {
+        messages->FrameStarted(CGame::STEP);
+        time += CGame::STEP;
+    }
+    return time;
+}
+
+} // namespace
+
+TEST(CMessageSystem, LineRisesFadesAndGoesOnTime)
+{
+    CMessageSystem* messages = Messages();
+    // Lines take the message font of the locale.
+    CLocalizator::GetSingleton()->LoadLanguage("en");
+    messages->AddMessage(L"Level up!");
+    GUI::CTextArea* area = Area("0msg");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->GetText(), L"Level up!");
+    EXPECT_TRUE(area->GetVisible());
+    // Placed before its font is applied: 40 less half the default character size (30), 8 down, 45 × 100 percent.
+    EXPECT_FLOAT_EQ(area->mPosition[0].x, 0.25f);
+    EXPECT_FLOAT_EQ(area->mPosition[0].y, 0.08f);
+    EXPECT_FLOAT_EQ(area->mSize[0].x, 0.45f);
+    EXPECT_FLOAT_EQ(area->mSize[0].y, 1.f);
+    EXPECT_EQ(area->GetSFString()->getCharacterSize(), 22u);
+    EXPECT_EQ(area->GetSFString()->getFillColor(), sf::Color::White);
+    ASSERT_EQ(messages->mMessages.size(), 1u);
+    EXPECT_FLOAT_EQ(messages->mMessages.front()->mLife, 3.9f);
+    EXPECT_FLOAT_EQ(messages->mMessages.front()->mFade, 0.9f);
+    EXPECT_FLOAT_EQ(messages->mMessages.front()->mRise, 2.8f);
+
+    // Fully opaque for about 2.1 s, then fading.
+    const float opaque = StepUntil(messages, [&] { return area->GetSFString()->getFillColor().a < 255; });
+    EXPECT_NEAR(opaque, 2.1f, 0.05f);
+    EXPECT_EQ(area->GetSFString()->getFillColor().r, 255);
+    // Gone about 4.1 s after it showed, having risen about 11.6 percent.
+    float lastY = 0.f;
+    const float gone = opaque + StepUntil(messages, [&] {
+                           if (Area("0msg"))
+                               lastY = Area("0msg")->mPosition[0].y;
+                           return Area("0msg") == nullptr;
+                       });
+    EXPECT_NEAR(gone, 4.15f, 0.06f);
+    EXPECT_NEAR(0.08f - lastY, 0.116f, 0.003f);
+    EXPECT_TRUE(messages->mMessages.empty());
+}
+
+TEST(CMessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
+{
+    CMessageSystem* messages = Messages();
+    messages->AddMessage(L"first");
+    messages->AddMessage(L"second");
+    messages->AddMessage(L"third");
+    ASSERT_NE(Area("0msg"), nullptr);
+    ASSERT_NE(Area("1msg"), nullptr);
+    ASSERT_NE(Area("2msg"), nullptr);
+    EXPECT_TRUE(Area("0msg")->GetVisible());
+    EXPECT_FALSE(Area("1msg")->GetVisible());
+    EXPECT_FALSE(Area("2msg")->GetVisible());
+    EXPECT_EQ(messages->mPending.size(), 2u);
+
+    // Each waits until the line before it has risen above 3.5 percent: about 1.6 s apart.
+    const float second = StepUntil(messages, [] { return Area("1msg")->GetVisible(); });
+    EXPECT_NEAR(second, 1.6f, 0.05f);
+    EXPECT_FALSE(Area("2msg")->GetVisible());
+    // Pending lines neither move nor age.
+    EXPECT_FLOAT_EQ(Area("2msg")->mPosition[0].y, 0.08f);
+    EXPECT_FLOAT_EQ(messages->mPending.front()->mLife, 3.9f);
+
+    // The shown line has risen, but a line added now still waits behind the queued one.
+    const float third = StepUntil(messages, [] { return Area("1msg")->mPosition[0].y < 0.035f; });
+    messages->AddMessage(L"fourth");
+    EXPECT_FALSE(Area("3msg")->GetVisible());
+    messages->FrameStarted(CGame::STEP);
+    EXPECT_TRUE(Area("2msg")->GetVisible());
+    EXPECT_FALSE(Area("3msg")->GetVisible());
+    EXPECT_NEAR(third, 1.6f, 0.05f);
+
+    // With nothing queued, a line added once the last one is above 3.5 percent shows at once.
+    StepUntil(messages, [] { return Area("3msg")->GetVisible(); });
+    StepUntil(messages, [] { return Area("3msg")->mPosition[0].y < 0.035f; });
+    messages->AddMessage(L"fifth");
+    EXPECT_TRUE(Area("4msg")->GetVisible());
+}
+
+TEST(CMessageSystem, ClearRemovesShownPendingAndFloatingMessages)
+{
+    CMessageSystem* messages = Messages();
+    CPhysical physical;
+    messages->AddMessage(L"a");
+    messages->AddMessage(L"b");
+    messages->AddMessageTo(&physical, sf::Color::Red, L"-5");
+    testing::internal::CaptureStderr();
+    messages->Clear();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Clearing messages\n");
+    EXPECT_EQ(Area("0msg"), nullptr);
+    EXPECT_EQ(Area("1msg"), nullptr);
+    EXPECT_EQ(Area("0qmsg"), nullptr);
+    EXPECT_TRUE(messages->mMessages.empty());
+    EXPECT_TRUE(messages->mPending.empty());
+    EXPECT_TRUE(messages->mFloating.empty());
+    // Stepping an empty system is harmless.
+    messages->FrameStarted(CGame::STEP);
+}
+
+TEST(CMessageSystem, FloatingMessageRisesFromItsObjectAndGoesWithinASecond)
+{
+    CMessageSystem* messages = Messages();
+    CGameOptions::GetSingleton();
+    CPhysical far;
+    far.SetPosition(Vector2<float>(1000.f, 1000.f), false);
+    messages->AddMessageTo(&far, sf::Color(0, 255, 0), L"+12");
+    CPhysical behind;
+    behind.SetPosition(Vector2<float>(-1000.f, -1000.f), false);
+    messages->AddMessageTof(&behind, sf::Color(255, 0, 0), L"-%d", 7);
+
+    GUI::CTextArea* first = Area("0qmsg");
+    GUI::CTextArea* second = Area("1qmsg");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetText(), L"-7");
+    // Outside the view: at the nearest edge, 5 percent above, less a small centring offset.
+    EXPECT_FLOAT_EQ(first->mPosition[0].y, 0.95f);
+    EXPECT_FLOAT_EQ(second->mPosition[0].y, -0.05f);
+    EXPECT_LE(first->mPosition[0].x, 1.f);
+    EXPECT_GT(first->mPosition[0].x, 0.95f);
+    EXPECT_LE(second->mPosition[0].x, 0.f);
+    EXPECT_FLOAT_EQ(first->mSize[0].y, 0.7f);
+    EXPECT_EQ(first->GetSFString()->getFillColor(), sf::Color(0, 255, 0));
+    EXPECT_EQ(first->GetSFString()->getCharacterSize(), 22u);
+    // Floating messages neither wait nor count as lines.
+    EXPECT_TRUE(second->GetVisible());
+    EXPECT_TRUE(messages->mMessages.empty());
+
+    const float fading = StepUntil(messages, [&] { return first->GetSFString()->getFillColor().a < 255; });
+    EXPECT_NEAR(fading, 0.33f, 0.03f);
+    EXPECT_EQ(first->GetSFString()->getFillColor().g, 255);
+    const float gone = fading + StepUntil(messages, [] { return Area("0qmsg") == nullptr; });
+    EXPECT_NEAR(gone, 0.92f, 0.04f);
+    EXPECT_EQ(Area("1qmsg"), nullptr);
+}
+
+TEST(CMessageSystem, FormattingVariants)
+{
+    CMessageSystem* messages = Messages();
+    // Nothing to show: no message and no name used up.
+    messages->AddMessagef(L"");
+    messages->AddMessagef(nullptr);
+    messages->AddMessageTof(nullptr, sf::Color::White, L"");
+    EXPECT_EQ(Area("0msg"), nullptr);
+    EXPECT_EQ(Area("0qmsg"), nullptr);
+
+    // Texts from data go in as arguments and are shown as they are.
+    messages->AddMessagef(L"Saved %ls in %d s", L"100% done %n", 3);
+    ASSERT_NE(Area("0msg"), nullptr);
+    EXPECT_EQ(Area("0msg")->GetText(), L"Saved 100% done %n in 3 s");
+
+    // A text longer than the buffer is cut to it.
+    const std::wstring longText(5000, L'x');
+    messages->AddMessagef(L"%ls", longText.c_str());
+    EXPECT_EQ(Area("1msg")->GetText(), std::wstring(CMessageSystem::LINE_BUFFER - 1, L'x'));
+    messages->AddMessageTof(nullptr, sf::Color::White, L"%ls", longText.c_str());
+    EXPECT_EQ(Area("0qmsg")->GetText(), std::wstring(CMessageSystem::FLOATING_BUFFER - 1, L'x'));
+
+    // A null text shows as an empty line rather than bringing the game down.
+    messages->AddMessage(nullptr);
+    ASSERT_NE(Area("2msg"), nullptr);
+    EXPECT_EQ(Area("2msg")->GetText(), L"");
+}
+
+TEST(CMessageSystem, StandsStillWhilePaused)
+{
+    CMessageSystem* messages = Messages();
+    for (EPauseVariant variant : {PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING})
+        EXPECT_FALSE(messages->FramesDuringPause(variant)) << variant;
+}
