@@ -8,6 +8,7 @@
 
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -37,7 +38,18 @@ bool CSpriteRenderer::LoadConfiguration(const std::string& path)
     for (CXml::Node* img = xml.GetChild(sprites, "img"); img; img = xml.GetSibl(img, "img")) {
         int left = xml.GetInt(img, "x-offset");
         int top = xml.GetInt(img, "y-offset");
-        mRects.emplace_back(left, top, left + xml.GetInt(img, "w"), top + xml.GetInt(img, "h"));
+        int width = xml.GetInt(img, "w");
+        int height = xml.GetInt(img, "h");
+        // The right and bottom edges must be integers too; the picture keeps its place so that the ones after it
+        // keep their numbers.
+        const long long right = static_cast<long long>(left) + width;
+        const long long bottom = static_cast<long long>(top) + height;
+        if (right < INT_MIN || right > INT_MAX || bottom < INT_MIN || bottom > INT_MAX) {
+            fprintf(stderr, "WARNING: picture %u of the particle renderer %s lies out of range, it is left empty\n",
+                    static_cast<unsigned>(mRects.size()), path.c_str());
+            left = top = width = height = 0;
+        }
+        mRects.emplace_back(left, top, left + width, top + height);
     }
     return true;
 }
