@@ -9,11 +9,15 @@
 #include "Rendering/Particles/CParticle.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
 
+#include <SFML/Window/Context.hpp>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::HeadlessGame();
+    // The game's window keeps a graphics context for its whole run. Without one, every image the file names would
+    // make and destroy the library's shared context, and thousands of those exhaust the display server.
+    static sf::Context context;
     auto* renderer = part::renderer::CSpriteRenderer::GetSingleton();
     const unsigned before = renderer->GetRectCount();
     if (!renderer->LoadConfiguration(FuzzSupport::WriteInput("renderer.xml", data, size)))
