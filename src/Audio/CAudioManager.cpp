@@ -4,6 +4,7 @@
 #include "Commands/MediaCommands.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,14 @@ CAudioManager::CAudioManager()
         sf::SoundBuffer opener;
         const ALchar* state = alGetString(alGetError());
         fprintf(stderr, "OpenAL initialize: %s\n", state ? state : "(unknown)");
+        mDeviceAvailable = alcGetCurrentContext() != nullptr;
+    }
+    if (!mDeviceAvailable) {
+        // Without a device every playing sound or song makes the audio library report failed calls on each
+        // poll, many thousand times a second: the game runs silent instead.
+        fprintf(stderr, "WARNING: no audio device could be opened; the game runs without sound\n");
+        mSoundPlayer.SetEnabled(false);
+        mMusicPlayer.SetEnabled(false);
     }
     CCommands::GetSingleton()->RegisterCommands(MediaCommands);
     std::atexit(SilenceAtExit);

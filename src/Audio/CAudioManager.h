@@ -22,12 +22,18 @@ public:
     // thread, and the library aborts.
     void Cleanup() override;
 
+    // False when the audio library could open no device: both players then stay silent.
+    bool IsDeviceAvailable() const { return mDeviceAvailable; }
+
     CSoundPlayer& GetSoundPlayer() { return mSoundPlayer; }
     CMusicPlayer& GetMusicPlayer() { return mMusicPlayer; }
 
     // Members go in reverse order: the music player is destroyed before the sound player.
     CSoundPlayer mSoundPlayer;
     CMusicPlayer mMusicPlayer;
+
+private:
+    bool mDeviceAvailable = true;
 };
 
 } // namespace Audio

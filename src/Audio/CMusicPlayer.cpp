@@ -43,7 +43,7 @@ void CMusicPlayer::SetPlayList(const CPlayList& list)
 
 void CMusicPlayer::Play(System::Resource::CMusic* music)
 {
-    if (!music)
+    if (!music || !mEnabled)
         return;
     mCurrentSeenPlaying = false;
     mLastOffset = 0.f;

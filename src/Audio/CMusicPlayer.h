@@ -48,6 +48,9 @@ public:
     void FrameStarted(float step) override;
     bool FramesDuringPause(EPauseVariant) override { return true; }
 
+    // A disabled player starts no song (no audio device).
+    void SetEnabled(bool enabled) { mEnabled = enabled; }
+
     // Null puts back the audio library's own control. The player does not own it.
     void SetSongControl(ISongControl* control);
 
@@ -71,6 +74,7 @@ private:
     void PlayNextInOrder();
 
     ISongControl* mControl;
+    bool mEnabled = true;
     // For songs no longer than a fade, or of unknown length, which hand over when they end: whether the current
     // song was seen playing since it started, and where it was at the last step (a looping song jumps back).
     bool mCurrentSeenPlaying = false;

@@ -65,7 +65,7 @@ int CSoundPlayer::GetSoundGroupId(const std::string& name) const
 
 void CSoundPlayer::Play(System::Resource::CSound* sound, Vector2<float> position)
 {
-    if (!sound)
+    if (!sound || !mEnabled)
         return;
     auto found = mDescs.find(sound->mSoundName);
     if (found == mDescs.end())

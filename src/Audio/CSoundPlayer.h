@@ -79,6 +79,8 @@ public:
     // 0 to 1; the options set it.
     void SetVolume(float volume) { mVolume = volume; }
     float GetVolume() const { return mVolume; }
+    // A disabled player plays nothing (no audio device).
+    void SetEnabled(bool enabled) { mEnabled = enabled; }
 
     void FrameStarted(float step) override;
     bool FramesDuringPause(EPauseVariant) override { return true; }
@@ -91,6 +93,8 @@ public:
 
 private:
     void LoadDescriptions(const std::string& path);
+
+    bool mEnabled = true;
 };
 
 } // namespace Audio

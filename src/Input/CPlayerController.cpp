@@ -313,7 +313,10 @@ void CPlayerController::StartTalk()
 std::string CPlayerController::SequenceText(const std::vector<int>& keys)
 {
     std::string text;
-    for (size_t i = 0; i < keys.size(); ++i)
-        text += (i ? "-" : "") + std::to_string(keys[i]);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i)
+            text += '-';
+        text += std::to_string(keys[i]);
+    }
     return text;
 }
