@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -13,7 +14,8 @@ namespace {
 // Set before any test runs, and inherited by the game when a test runs it: a private user directory, OpenAL's
 // silent driver and a fixed answer to the full-screen question.
 const bool environmentSet = [] {
-    setenv("XDG_DATA_HOME", BRANNOC_TEST_HOME, 1);
+    // One user directory per test process: tests run in parallel and must not share saves or settings.
+    setenv("XDG_DATA_HOME", (std::string(BRANNOC_TEST_HOME) + "/" + std::to_string(getpid())).c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
     return true;

@@ -11,7 +11,6 @@ constexpr double PI_BELOW = 3.141592502593994;
 // The angle and cone tests were tuned with these short forms of pi; the answers depend on them.
 constexpr float PI_ANGLE = 3.1415f;
 constexpr float PI_CONE = 3.14f;
-constexpr float FULL_TURN = 360.f;
 constexpr float HALF_TURN = 180.f;
 // Below this on both axes a segment is taken for a point.
 constexpr float SHORT_SEGMENT = 0.01f;
