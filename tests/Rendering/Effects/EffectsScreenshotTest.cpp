@@ -105,21 +105,18 @@ TEST(EffectsScreenshot, ScriptShowsEffectsThatDrawAgeAndEnd)
 
 TEST(EffectsEndToEnd, StartupScriptLoadsTheEffectsAndAScriptShowsThem)
 {
-    const std::string dir = TestSupport::MakeTempDir();
-    fs::create_directories(dir + "/data");
-    for (fs::directory_iterator it(BRANNOC_SOURCE_DIR "/data"), end; it != end; ++it)
-        fs::create_symlink(it->path(), dir + "/data/" + it->path().filename().string());
-    // A start-up file in the working directory runs instead of the shipped one: it runs that, then the effects.
-    TestSupport::WriteFile(dir + "/startup", "exec data/console/startup.console\n"
-                                             "show-graphical-effect smoke 3 3\n"
-                                             "show-graphical-effect magic-circle 4 4\n"
-                                             "show-graphical-effect lightning\n"
-                                             "[\n"
-                                             "delay 1.5\n"
-                                             "quit\n"
-                                             "]\n");
-    const TestSupport::RunResult result = TestSupport::RunBrannoc({}, "", dir);
-    fs::remove_all(dir);
+    const TestSupport::GameDir game;
+    // The shipped start-up script, followed by the effects.
+    TestSupport::WriteFile(game.mPath + "/data/console/startup.console",
+                           TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/console/startup.console") +
+                               "show-graphical-effect smoke 3 3\n"
+                               "show-graphical-effect magic-circle 4 4\n"
+                               "show-graphical-effect lightning\n"
+                               "[\n"
+                               "delay 1.5\n"
+                               "quit\n"
+                               "]\n");
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({}, "", game.mPath);
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("part::CParticleManager::CParticleManager()"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("tried to spawn lighting without valid `from'"), std::string::npos);
