@@ -1,14 +1,14 @@
 #include "Logic/CPlayerManager.h"
 
 #include "Logic/CPlayer.h"
+#include "Utils/Check.h"
 
-#include <cassert>
 #include <cstddef>
 #include <cstdio>
 
 void CPlayerManager::RegisterPlayer(CPlayer* player, unsigned number)
 {
-    assert(player != NULL && "player!=NULL");
+    BRANNOC_CHECK(player != NULL && "player!=NULL");
     for (auto it = mPlayers.begin(); it != mPlayers.end(); ++it)
         if ((*it)->mNumber == int(number)) {
             (*it)->mNumber = -1;
@@ -21,7 +21,7 @@ void CPlayerManager::RegisterPlayer(CPlayer* player, unsigned number)
 
 void CPlayerManager::UnregisterPlayer(CPlayer* player)
 {
-    assert(player != NULL && "player!=NULL");
+    BRANNOC_CHECK(player != NULL && "player!=NULL");
     for (auto it = mPlayers.begin(); it != mPlayers.end(); ++it)
         if (*it == player) {
             player->mNumber = -1;

@@ -13,11 +13,11 @@
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/CEmiter.h"
 #include "Utils/CXml.h"
+#include "Utils/Check.h"
 #include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <map>
 
@@ -388,7 +388,7 @@ SDisplayableEffect* CGraphicalEffects::ShowEffect(SEffectParamSet& set, const Ve
 
 void CGraphicalEffects::RemoveEffect(SDisplayableEffect* handle)
 {
-    assert(handle);
+    BRANNOC_CHECK(handle);
     auto found = std::find(gsEffects.begin(), gsEffects.end(), handle);
     if (found != gsEffects.end())
         (*found)->mTimeLeft = 0.f;
@@ -396,7 +396,7 @@ void CGraphicalEffects::RemoveEffect(SDisplayableEffect* handle)
 
 void CGraphicalEffects::NoticePhysicalDestroyed(CPhysical* physical)
 {
-    assert(physical);
+    BRANNOC_CHECK(physical);
     for (SDisplayableEffect* effect : gsEffects) {
         if (effect->mPhysical != physical)
             continue;
@@ -498,7 +498,7 @@ SDisplayableEffectFrame CalculateInterpolatedFrame(const std::vector<SDisplayabl
 
 void RecalculateColorForPhysical(CPhysical* physical)
 {
-    assert(physical);
+    BRANNOC_CHECK(physical);
     CDisplayable* displayable = physical->GetDisplayable();
     if (!displayable)
         return;
@@ -525,7 +525,7 @@ void RecalculateColorForPhysical(CPhysical* physical)
 
 void DeleteDisplayableEffect(SDisplayableEffect* effect)
 {
-    assert(effect);
+    BRANNOC_CHECK(effect);
     if (effect->mDisplayable)
         CDrawableManager::GetSingleton()->DestroyDrawable(effect->mDisplayable);
     delete effect->mLinearEffect;
