@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,17 +54,31 @@ TEST(LayerCheckTest, IncludesRunDownwardsOnly)
         {"Logic/A.cpp", "\"Dialogs/CDialog.h\"", false},
         {"CGame.cpp", "<SFML/Window.hpp>", false},
     };
+    // One tree holds every case, each in a file of its own; the check reports each crossing by file and line.
+    const std::string dir = TestSupport::MakeTempDir();
+    int number = 0;
+    std::vector<std::string> files;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " includes " + c.include);
-        const std::string dir = TestSupport::MakeTempDir();
-        TestSupport::WriteFile(dir + "/src/" + c.file, "// planted\n#include " + std::string(c.include) + "\n");
-        const TestSupport::RunResult result = CheckLayers(dir + "/src", dir + "/no-debts");
-        EXPECT_EQ(result.status, c.passes ? 0 : 1) << result.output;
-        if (!c.passes) {
-            EXPECT_NE(result.output.find("src/" + std::string(c.file) + ":2:"), std::string::npos) << result.output;
-        }
-        std::filesystem::remove_all(dir);
+        std::string file = c.file;
+        file.insert(file.rfind('.'), std::to_string(number++));
+        files.push_back(file);
+        TestSupport::WriteFile(dir + "/src/" + file, "// planted\n#include " + std::string(c.include) + "\n");
     }
+    const TestSupport::RunResult result = CheckLayers(dir + "/src", dir + "/no-debts");
+    EXPECT_EQ(result.status, 1);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const bool reported = result.output.find("src/" + files[i] + ":2:") != std::string::npos;
+        EXPECT_EQ(reported, !cases[i].passes) << files[i] << " includes " << cases[i].include << "\n" << result.output;
+    }
+    std::filesystem::remove_all(dir);
+
+    // A tree of only the passing cases passes.
+    const std::string clean = TestSupport::MakeTempDir();
+    for (const Case& c : cases)
+        if (c.passes)
+            TestSupport::WriteFile(clean + "/src/" + c.file, "#include " + std::string(c.include) + "\n");
+    EXPECT_EQ(CheckLayers(clean + "/src", clean + "/no-debts").status, 0);
+    std::filesystem::remove_all(clean);
 }
 
 TEST(LayerCheckTest, ListedDebtsPassAndAStaleOneFails)
