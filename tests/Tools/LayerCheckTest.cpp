@@ -59,8 +59,9 @@ TEST(LayerCheckTest, IncludesRunDownwardsOnly)
     int number = 0;
     std::vector<std::string> files;
     for (const Case& c : cases) {
-        std::string file = c.file;
-        file.insert(file.rfind('.'), std::to_string(number++));
+        const std::string name = c.file;
+        const size_t dot = name.rfind('.');
+        const std::string file = name.substr(0, dot) + std::to_string(number++) + name.substr(dot);
         files.push_back(file);
         TestSupport::WriteFile(dir + "/src/" + file, "// planted\n#include " + std::string(c.include) + "\n");
     }
