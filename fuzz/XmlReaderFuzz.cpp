@@ -2,6 +2,7 @@
 // and text of the result is read back through each getter, the way loaders read them.
 
 #include "FuzzSupport.h"
+#include "Logic/Stats/EAspect.h"
 #include "Utils/CXml.h"
 
 #include <string>
@@ -27,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             xml.GetString(node, name);
             xml.GetInt(node, name, -1);
             xml.GetFloat(node, name, -1.f);
-            xml.GetAspect(node, name);
+            readAspect(xml, node, name);
             // The by-child-name forms read the root's first child of a name, or the root itself.
             xml.GetString(name, name);
             xml.GetInt(name, name, -1);
             xml.GetFloat(name, name, -1.f);
-            xml.GetAspect(name, name);
+            readAspect(xml, name, name);
         }
         for (auto* child = node->first_node(); child; child = child->next_sibling()) {
             if (child->type() != rapidxml::node_element)

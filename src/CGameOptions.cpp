@@ -25,8 +25,6 @@
 #include <fstream>
 #include <sstream>
 
-std::string CGameOptions::mModDir;
-
 using System::Input::CBindManager;
 
 namespace {

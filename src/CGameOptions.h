@@ -9,6 +9,7 @@
 // them and write them back with SaveOptions. The key maps the schemes create belong to the bind manager.
 
 #include "Utils/CSingleton.h"
+#include "Utils/DataPaths.h"
 
 #include <string>
 #include <utility>
@@ -107,8 +108,8 @@ public:
     std::string mUserDir;
     std::vector<controlScheme> mControlSchemes[PLAYERS];
 
-    // The mod directory followed by "/", or empty.
-    static std::string mModDir;
+    // The mod directory followed by "/", or empty: the data-path resolution's own setting under the options' name.
+    static inline std::string& mModDir = DataPaths::modDirectory;
 
 private:
     void AddFallbackSchemes();

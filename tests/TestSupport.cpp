@@ -36,8 +36,10 @@ RunResult RunBrannoc(const std::vector<std::string>& args, const std::string& st
     const std::string in = dir + "/stdin";
     WriteFile(in, stdinText);
     std::string cmd = "cd " + Quote(workDir) + " && " + Quote(BRANNOC_EXE);
-    for (const std::string& a : args)
-        cmd += " " + Quote(a);
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += Quote(a);
+    }
     cmd += " <" + Quote(in) + " 2>&1";
     RunResult result;
     FILE* pipe = popen(cmd.c_str(), "r");

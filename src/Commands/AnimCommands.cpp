@@ -3,6 +3,7 @@
 #include "Rendering/Animations/SAnimationState.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/StringUtils.h"
 
 CDisplayable* gTextDisplayable = nullptr;
@@ -10,7 +11,7 @@ CDisplayable* gTextDisplayable = nullptr;
 namespace {
 
 // The layer of ordinary physicals, where spawned displayables go.
-constexpr int SPAWNED_DISPLAYABLE_Z = 50;
+constexpr int SPAWNED_DISPLAYABLE_Z = ZLayers::PHYSICALS;
 
 // The current displayable's animation state, or null when there is none to act on.
 SAnimationState* CurrentAnimation()

@@ -36,9 +36,12 @@ int execDepth = 0;
 } // namespace
 
 const CCommands::SCommandPair MiscCommands[] = {
-    {L"exec", "$MAN_EXEC", CommandExec}, {L"clean", "$MAN_CLEAN", CommandCleanConsole},
-    {L"quit", "$MAN_QUIT", CommandQuit}, {L"clock-info", "$MAN_CLOCK_INFO", CommandGetClockInfo},
-    {L"echo", "$MAN_ECHO", CommandEcho}, {L"time", "$MAN_TIME", CommandTime},
+    {L"exec", "$MAN_EXEC", CommandExec},
+    {L"clean", "$MAN_CLEAN", CommandCleanConsole},
+    {L"quit", "$MAN_QUIT", CommandQuit},
+    {L"clock-info", "$MAN_CLOCK_INFO", CommandGetClockInfo},
+    {L"echo", "$MAN_ECHO", CommandEcho},
+    {L"time", "$MAN_TIME", CommandTime},
     {L"add-effect-commands", "$MAN_ADD_EFFECT_COMMANDS", CommandShowParticles},
     {L"toggle-fx", "$MAN_TOGGLE_FX", CommandPostFx},
     {nullptr, nullptr, nullptr},

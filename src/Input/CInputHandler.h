@@ -9,6 +9,7 @@
 
 #include "IFrameListener.h"
 #include "Input/KeyActionTypes.h"
+#include "Rendering/TileSize.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Vector2.h"
 
@@ -23,9 +24,6 @@ public:
         int mIndex;
     };
     static const SAbilityKey AbilityKeys[12];
-
-    // World pixels per tile.
-    static constexpr float TILE_SIZE = 64.f;
 
     CInputHandler();
     ~CInputHandler() override;

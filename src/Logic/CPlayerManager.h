@@ -1,28 +1,26 @@
 #pragma once
-// The registered players by number (0 and 1).
+// The player-manager singleton: owns the roster of registered players (Logic/CPlayerRoster) and hands its
+// operations on, as the audio manager owns its players. The options, the input handler, the camera and the
+// players themselves reach the roster through it; tests of the roster build a CPlayerRoster directly.
 
+#include "Logic/CPlayerRoster.h"
 #include "Utils/CSingleton.h"
 
 #include <cstddef>
-#include <vector>
-
-class CPlayer;
 
 class CPlayerManager : public CSingleton<CPlayerManager>
 {
 public:
     CPlayerManager() = default;
 
-    // Registers the player under the number, replacing a player registered under it before.
-    void RegisterPlayer(CPlayer* player, unsigned number);
-    // Takes the player off the list; a player that is not on it is reported.
-    void UnregisterPlayer(CPlayer* player);
-    // The first registered player with that number, or null.
-    CPlayer* GetPlayerByNumber(int n);
-    // Moves every other player next to player 0; returns the number of registered players.
-    int MovePlayersToFirstPlayer();
-    std::size_t GetPlayerCount() const { return mPlayers.size(); }
+    CPlayerRoster& GetRoster() { return mRoster; }
+
+    void RegisterPlayer(CPlayer* player, unsigned number) { mRoster.RegisterPlayer(player, number); }
+    void UnregisterPlayer(CPlayer* player) { mRoster.UnregisterPlayer(player); }
+    CPlayer* GetPlayerByNumber(int n) const { return mRoster.GetPlayerByNumber(n); }
+    int MovePlayersToFirstPlayer() { return mRoster.MovePlayersToFirstPlayer(); }
+    std::size_t GetPlayerCount() const { return mRoster.GetPlayerCount(); }
 
 private:
-    std::vector<CPlayer*> mPlayers;
+    CPlayerRoster mRoster;
 };

@@ -10,6 +10,7 @@
 // It steps only while input is suspended among the pauses (cutscenes, dialogs, the editor).
 
 #include "IFrameListener.h"
+#include "Rendering/TileSize.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Memory/CSafePtr.h"
 #include "Utils/Rect.h"
@@ -40,8 +41,6 @@ public:
     };
 
     static constexpr const char* SETTINGS_FILE = "data/camera.xml";
-    // World pixels per tile.
-    static constexpr float TILE_SIZE = 64.f;
 
     CCamera();
     ~CCamera() override;

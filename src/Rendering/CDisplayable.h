@@ -12,6 +12,7 @@
 #include "Rendering/CKTSprite.h"
 #include "Rendering/IDrawable.h"
 #include "Rendering/SClipping.h"
+#include "Rendering/TileSize.h"
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
@@ -29,9 +30,6 @@ class CImagePart;
 class CDisplayable : public IDrawable
 {
 public:
-    // World pixels per tile.
-    static constexpr float TILE_SIZE = 64.f;
-
     CDisplayable();
     ~CDisplayable() override;
 

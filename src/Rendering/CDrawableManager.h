@@ -9,6 +9,7 @@
 // first use; it is also a frame listener that does nothing, running in every pause.
 
 #include "IFrameListener.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/CSingleton.h"
 
 #include <vector>
@@ -28,7 +29,7 @@ bool IsCorrectZIndex(int z);
 class CDrawableManager : public CSingleton<CDrawableManager>, public IFrameListener
 {
 public:
-    static constexpr int Z_MAX = 100;
+    static constexpr int Z_MAX = ZLayers::Z_MAX;
 
     CDrawableManager();
     ~CDrawableManager() override;

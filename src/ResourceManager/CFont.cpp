@@ -1,7 +1,6 @@
 #include "ResourceManager/CFont.h"
 
-#include "CGameOptions.h"
-#include "Utils/FileUtils.h"
+#include "Utils/DataPaths.h"
 
 #include <cstdlib>
 
@@ -34,11 +33,10 @@ bool CFont::Load(std::map<std::string, std::string>& params)
     }
     mCharSize = size > 0 ? static_cast<unsigned>(size) : 1;
 
-    const std::string path = name;
-    const std::string modPath = CGameOptions::mModDir + path;
-    if (!CGameOptions::mModDir.empty() && FileUtils::IsFileExists(modPath) && loadFromFile(modPath))
-        return true;
-    return FileUtils::IsFileExists(path) && loadFromFile(path);
+    for (const std::string& path : DataPaths::Candidates(name))
+        if (loadFromFile(path))
+            return true;
+    return false;
 }
 
 } // namespace System::Resource

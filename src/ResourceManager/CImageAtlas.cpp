@@ -1,8 +1,7 @@
 #include "ResourceManager/CImageAtlas.h"
 
-#include "CGameOptions.h"
 #include "ResourceManager/CImage.h"
-#include "Utils/FileUtils.h"
+#include "Utils/DataPaths.h"
 #include "Utils/StringUtils.h"
 
 #include <climits>
@@ -21,11 +20,12 @@ bool CImageAtlas::Load(std::map<std::string, std::string>& params)
 {
     const std::string name = params["name"];
     std::ifstream in;
-    const std::string modPath = CGameOptions::mModDir + name;
-    if (!CGameOptions::mModDir.empty() && FileUtils::IsFileExists(modPath))
-        in.open(modPath);
-    if (!in.is_open() && FileUtils::IsFileExists(name))
-        in.open(name);
+    for (const std::string& path : DataPaths::Candidates(name)) {
+        in.open(path);
+        if (in.is_open())
+            break;
+        in.clear();
+    }
     if (!in.is_open()) {
         if (params.find("verbose") == params.end())
             fprintf(stderr, "error: CImageAtlas - unable to open file %s\n", name.c_str());

@@ -1,7 +1,6 @@
 #include "ResourceManager/CMusic.h"
 
-#include "CGameOptions.h"
-#include "Utils/FileUtils.h"
+#include "Utils/DataPaths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,10 +17,10 @@ constexpr float MAX_VOLUME = 100.f;
 bool CMusic::Load(std::map<std::string, std::string>& params)
 {
     const std::string name = params["name"];
-    const std::string modPath = CGameOptions::mModDir + name;
-    const bool opened =
-        (!CGameOptions::mModDir.empty() && FileUtils::IsFileExists(modPath) && mMusic.openFromFile(modPath)) ||
-        (FileUtils::IsFileExists(name) && mMusic.openFromFile(name));
+    bool opened = false;
+    for (const std::string& path : DataPaths::Candidates(name))
+        if ((opened = mMusic.openFromFile(path)))
+            break;
     if (!opened)
         return false;
 

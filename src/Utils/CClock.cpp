@@ -2,14 +2,13 @@
 
 #include <ctime>
 
-CClock::CClock()
-{
-    mClock.restart();
-}
+CClock::CClock() : mLastUpdate(std::chrono::steady_clock::now()) {}
 
 void CClock::Update()
 {
-    float e = mClock.restart().asSeconds();
+    const auto now = std::chrono::steady_clock::now();
+    float e = std::chrono::duration<float>(now - mLastUpdate).count();
+    mLastUpdate = now;
     mTotalTime += e;
     // Two passes within the clock's resolution would divide by zero; keep the last rate then.
     if (e > 0.f)

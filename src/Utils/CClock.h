@@ -4,7 +4,7 @@
 
 #include "Utils/CSingleton.h"
 
-#include <SFML/System/Clock.hpp>
+#include <chrono>
 #include <string>
 
 class CClock : public CSingleton<CClock>
@@ -25,5 +25,5 @@ public:
     float mTotalTime = 0.f;
     float mFps = 0.f;
     unsigned mFrameCount = 0;
-    sf::Clock mClock;
+    std::chrono::steady_clock::time_point mLastUpdate;
 };

@@ -5,8 +5,7 @@
 
 #include "Utils/CCleanupable.h"
 #include "Utils/CSingletonCleaner.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 template <typename T> class CSingleton : public CCleanupable
 {
@@ -22,7 +21,7 @@ public:
 
     ~CSingleton() override
     {
-        assert(msSingleton);
+        BRANNOC_CHECK(msSingleton);
         msSingleton = nullptr;
     }
 
@@ -31,7 +30,7 @@ protected:
     // dynamic-type check does not apply here.
     __attribute__((no_sanitize("vptr"))) CSingleton()
     {
-        assert(!msSingleton);
+        BRANNOC_CHECK(!msSingleton);
         msSingleton = static_cast<T*>(this);
         CSingletonCleaner::GetSingleton()->Register(this);
     }

@@ -1,6 +1,7 @@
 #include "Utils/CSingletonCleaner.h"
 
-#include <cassert>
+#include "Utils/Check.h"
+
 #include <cstdio>
 
 CSingletonCleaner* CSingletonCleaner::msInstance = nullptr;
@@ -14,7 +15,7 @@ CSingletonCleaner::CSingletonCleaner()
 CSingletonCleaner::~CSingletonCleaner()
 {
     fprintf(stderr, "CSingletonCleaner::~CSingletonCleaner()\n");
-    assert(msInstance);
+    BRANNOC_CHECK(msInstance);
     // Pop only after each call returns: a Cleanup() may still reach other singletons.
     while (!mObjects.empty()) {
         mObjects.back()->Cleanup();
@@ -25,7 +26,7 @@ CSingletonCleaner::~CSingletonCleaner()
 
 CSingletonCleaner* CSingletonCleaner::GetSingleton()
 {
-    assert(msInstance && "CSingletonCleaner should be created in main and not accesed otherwise");
+    BRANNOC_CHECK(msInstance && "CSingletonCleaner should be created in main and not accesed otherwise");
     return msInstance;
 }
 

@@ -1,7 +1,6 @@
 #include "Utils/CXml.h"
 
-#include "CGameOptions.h"
-#include "Logic/Stats/EAspect.h"
+#include "Utils/DataPaths.h"
 #include "Utils/FileUtils.h"
 
 #include <cstdint>
@@ -124,8 +123,8 @@ template <typename T> bool ReadNumber(const std::string& text, T* value)
 
 CXml::CXml(std::string path, std::string rootName) : mPath(std::move(path))
 {
-    std::string chosen = CGameOptions::mModDir + mPath;
-    if (!FileUtils::IsFileExists(chosen))
+    std::string chosen = DataPaths::FindOnDisk(mPath);
+    if (chosen.empty())
         chosen = mPath;
 
     if (!ReadWholeFile(chosen, &mFile)) {
@@ -215,16 +214,6 @@ float CXml::GetFloat(Node* node, const std::string& attribute, float def) const
     return value;
 }
 
-int CXml::GetAspect(Node* node, const std::string& attribute) const
-{
-    const std::string text = GetString(node, attribute);
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (const char c : text)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return parseAspect(wide);
-}
-
 CXml::Node* CXml::ChildOrRoot(const std::string& child) const
 {
     if (!mRoot)
@@ -249,10 +238,4 @@ float CXml::GetFloat(const std::string& child, const std::string& attribute, flo
 {
     Node* node = ChildOrRoot(child);
     return node ? GetFloat(node, attribute, def) : def;
-}
-
-int CXml::GetAspect(const std::string& child, const std::string& attribute) const
-{
-    Node* node = ChildOrRoot(child);
-    return node ? GetAspect(node, attribute) : 0;
 }

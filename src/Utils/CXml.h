@@ -32,20 +32,20 @@ public:
     std::string GetString(Node* node, const std::string& attribute) const;
     int GetInt(Node* node, const std::string& attribute, int def = 0) const;
     float GetFloat(Node* node, const std::string& attribute, float def = 0.f) const;
-    int GetAspect(Node* node, const std::string& attribute) const;
 
     // The same, read from the root's first child of the given name, or from the root itself when it has no such
     // child.
     std::string GetString(const std::string& child, const std::string& attribute) const;
     int GetInt(const std::string& child, const std::string& attribute, int def = 0) const;
     float GetFloat(const std::string& child, const std::string& attribute, float def = 0.f) const;
-    int GetAspect(const std::string& child, const std::string& attribute) const;
 
     // Deeper files are refused before parsing: the parser recurses once per level and would overflow the stack.
     static constexpr int MAX_NESTING_DEPTH = 2000;
 
-private:
+    // The root's first child of the given name, or the root itself; null when the document is empty.
     Node* ChildOrRoot(const std::string& child) const;
+
+private:
     // The attribute's text (or the first child's value for an empty name); false when there is none.
     bool FindText(Node* node, const std::string& attribute, std::string* text) const;
 

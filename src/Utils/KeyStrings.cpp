@@ -1,12 +1,12 @@
 #include "Utils/KeyStrings.h"
 
-#include "GUI/Localization/CLocalizator.h"
-
 namespace KeyStrings {
 
 namespace {
 // The code that ends keysArray; its empty name is never matched.
 constexpr int END_OF_TABLE = -1;
+
+TextSource gTextSource = nullptr;
 } // namespace
 
 // Letters and digits use their character codes; the named keys follow the window library's order from 256.
@@ -44,13 +44,18 @@ int StringToKey(const std::string& name)
     return END_OF_TABLE;
 }
 
+void SetTextSource(TextSource source)
+{
+    gTextSource = source;
+}
+
 std::wstring GetBindDesc(const std::string& action)
 {
     std::string key = "CTRL_";
     for (char c : action)
         key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     key += "_DESC";
-    return CLocalizator::GetSingleton()->GetText(key.c_str());
+    return gTextSource ? gTextSource(key) : std::wstring();
 }
 
 } // namespace KeyStrings

@@ -23,6 +23,11 @@ std::string KeyToString(int code);
 // The key code of an exact (case-sensitive) name, or -1.
 int StringToKey(const std::string& name);
 
+// Where the localized texts come from. The base knows nothing of the game's locale: the localizer hands itself
+// over when it is built. Until then there is no source and every description is empty.
+using TextSource = std::wstring (*)(const std::string& key);
+void SetTextSource(TextSource source);
+
 // The localized description of an action: the text of "CTRL_" + the action in upper case + "_DESC".
 std::wstring GetBindDesc(const std::string& action);
 

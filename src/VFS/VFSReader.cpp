@@ -1,6 +1,6 @@
 #include "VFS/VFSReader.h"
 
-#include "CGameOptions.h"
+#include "Utils/DataPaths.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
@@ -245,16 +245,7 @@ bool VFSReader::OpenFileSystem(const std::string& path)
 
 std::string VFSReader::FindOnDisk(const std::string& name)
 {
-    if (name.empty())
-        return std::string();
-    if (!CGameOptions::mModDir.empty()) {
-        const std::string modPath = CGameOptions::mModDir + name;
-        if (FileUtils::IsFileExists(modPath))
-            return modPath;
-    }
-    if (FileUtils::IsFileExists(name))
-        return name;
-    return std::string();
+    return DataPaths::FindOnDisk(name);
 }
 
 bool VFSReader::ReadDiskFile(const std::string& path, VFSFile& out)

@@ -1,5 +1,6 @@
 #include "CGameOptions.h"
 #include "TestSupport.h"
+#include "Logic/Stats/EAspect.h"
 #include "Utils/CXml.h"
 
 #include <boost/filesystem.hpp>
@@ -33,8 +34,8 @@ TEST(CXmlTest, ReadsAttributesTextAndSiblings)
         EXPECT_EQ(xml.GetString(nullptr, "missing"), "");
         EXPECT_EQ(xml.GetString(xml.GetChild(nullptr, "text"), ""), "Hello & bye");
         EXPECT_EQ(xml.GetString(xml.GetChild(nullptr, "empty"), ""), "");
-        EXPECT_EQ(xml.GetAspect(nullptr, "aspect"), 32);
-        EXPECT_EQ(xml.GetAspect(nullptr, "missing"), 0);
+        EXPECT_EQ(readAspect(xml, nullptr, "aspect"), 32);
+        EXPECT_EQ(readAspect(xml, nullptr, "missing"), 0);
 
         CXml::Node* item = xml.GetChild(nullptr, "item");
         ASSERT_NE(item, nullptr);
@@ -76,7 +77,7 @@ TEST(CXmlTest, ByChildNameFallsBackToTheRootOnlyWhenTheChildIsMissing)
     // No child "view": the root's own attribute is read.
     EXPECT_FLOAT_EQ(xml.GetFloat("view", "zoom", 0.f), 2.f);
     EXPECT_EQ(xml.GetString("view", "name"), "main");
-    EXPECT_EQ(xml.GetAspect("view", "aspect"), 32);
+    EXPECT_EQ(readAspect(xml, "view", "aspect"), 32);
     // The child exists but lacks the attribute: the default, not the root's value.
     EXPECT_FLOAT_EQ(xml.GetFloat("limits", "zoom", 5.f), 5.f);
     EXPECT_EQ(xml.GetInt("limits", "min", 0), 7);
@@ -96,7 +97,7 @@ TEST(CXmlTest, WrongRootNameGivesAnEmptyDocument)
     EXPECT_EQ(xml.GetInt(nullptr, "zoom", 9), 9);
     EXPECT_FLOAT_EQ(xml.GetFloat("view", "zoom", 3.f), 3.f);
     EXPECT_EQ(xml.GetString("view", "name"), "");
-    EXPECT_EQ(xml.GetAspect("view", "aspect"), 0);
+    EXPECT_EQ(readAspect(xml, "view", "aspect"), 0);
 }
 
 TEST(CXmlTest, BrokenFilesPrintOneMessageAndGiveDefaults)

@@ -1,5 +1,6 @@
 #include "GUI/Localization/CLocalizator.h"
 
+#include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
@@ -65,6 +66,12 @@ void CLocalizator::LoadLanguage(const std::string& lang)
                 Load(path);
         }
     }
+}
+
+CLocalizator::CLocalizator()
+{
+    KeyStrings::SetTextSource(
+        [](const std::string& key) { return CLocalizator::GetSingleton()->GetText(key.c_str()); });
 }
 
 const std::wstring& CLocalizator::GetText(const char* key)

@@ -20,7 +20,8 @@ public:
     static const std::wstring emptyString;
     static const std::string emptyFont;
 
-    CLocalizator() = default;
+    // Hands the key names their texts (the descriptions of bindable actions).
+    CLocalizator();
 
     // Merges one locale file into the locale, creating it on the first call.
     void Load(const std::string& path);

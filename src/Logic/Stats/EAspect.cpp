@@ -22,3 +22,19 @@ EAspect parseAspect(const std::wstring& name)
         fprintf(stderr, "Failed to parse aspect: %ls. Returning noAspect\n", name.c_str());
     return Aspects::noAspect;
 }
+
+EAspect readAspect(const CXml& xml, CXml::Node* node, const std::string& attribute)
+{
+    const std::string text = xml.GetString(node, attribute);
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (const char c : text)
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return parseAspect(wide);
+}
+
+EAspect readAspect(const CXml& xml, const std::string& child, const std::string& attribute)
+{
+    CXml::Node* node = xml.ChildOrRoot(child);
+    return node ? readAspect(xml, node, attribute) : Aspects::noAspect;
+}

@@ -3,6 +3,8 @@
 // fits in one integer, and their text names as template files, effect files and console commands write them.
 // The statistics records use the bits; the XML reader and the command tables turn names into bits here.
 
+#include "Utils/CXml.h"
+
 #include <string>
 
 namespace Aspects {
@@ -42,3 +44,8 @@ using EAspect = Aspects::EAspect;
 
 // The aspect whose name equals the text exactly; anything else is noAspect, reported unless the text is empty.
 EAspect parseAspect(const std::wstring& name);
+
+// The aspect named by an attribute of a data file (an empty attribute name reads the element's text), or
+// noAspect. The second form reads the root's first child of that name, or the root itself.
+EAspect readAspect(const CXml& xml, CXml::Node* node, const std::string& attribute);
+EAspect readAspect(const CXml& xml, const std::string& child, const std::string& attribute);

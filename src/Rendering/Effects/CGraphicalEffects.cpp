@@ -12,12 +12,14 @@
 #include "Rendering/Particles/CParticleSystem.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/CEmiter.h"
+#include "Rendering/TileSize.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/CXml.h"
+#include "Utils/Check.h"
 #include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <map>
 
@@ -28,9 +30,6 @@ namespace {
 std::vector<SDisplayableEffect*> gsEffects;
 std::map<std::string, std::vector<SDisplayableEffectFrame>> gsAnimations;
 
-constexpr float PIXELS_PER_TILE = 64.f;
-constexpr int GROUND_Z = 85;
-constexpr int ITEM_CIRCLE_Z = 84;
 constexpr float EXPLOSION_DURATION = 0.8f;
 constexpr int EXPLOSION_VARIANTS = 16;
 constexpr int MINI_EXPLOSION_VARIANTS = 14;
@@ -166,7 +165,7 @@ SEffectParamSet CGraphicalEffects::Prepare(const std::string& name)
     if (name == "blood-splat") {
         set.mImage = "data/effects/blood/blood" + std::to_string(EffectRandom::Below(4) + 1) + ".png";
         set.mScale = 1.f;
-        set.mZIndex = GROUND_Z;
+        set.mZIndex = ZLayers::GROUND_EFFECTS;
         set.mIntensity = 10.f;
         set.mRotation = EffectRandom::Uniform(0.f, 360.f);
         set.mTrack = "blood-splat";
@@ -209,14 +208,14 @@ SEffectParamSet CGraphicalEffects::Prepare(const std::string& name)
         (StartsWith(name, "magic-circle-") && name.size() == 14 && name[13] >= '1' && name[13] <= '5')) {
         const int variant = name == "magic-circle" ? EffectRandom::Below(5) + 1 : name[13] - '0';
         set.mImage = "data/effects/magic/magiccircle" + std::to_string(variant) + ".png";
-        set.mZIndex = GROUND_Z;
+        set.mZIndex = ZLayers::GROUND_EFFECTS;
         set.mTrack = "magic-circle";
         set.mScale = 2.5f;
         return set;
     }
     if (name == "item-circle") {
         set.mImage = "data/effects/item-circle.png";
-        set.mZIndex = ITEM_CIRCLE_Z;
+        set.mZIndex = ZLayers::GROUND_EFFECTS_UPPER;
         set.mTrack = "item-circle";
         set.mScale = 1.f;
         set.mDuration = 20.f;
@@ -368,15 +367,14 @@ SDisplayableEffect* CGraphicalEffects::ShowEffect(SEffectParamSet& set, const Ve
 
     ILinearEffect* linear = nullptr;
     if (laser)
-        linear = new CStraightLightning(s * PIXELS_PER_TILE, (s + d * LASER_LENGTH) * PIXELS_PER_TILE, BEAM_WIDTH,
-                                        set.mDuration, 1.f, 0.8f, 0.7f);
+        linear = new CStraightLightning(s * TILE_SIZE, (s + d * LASER_LENGTH) * TILE_SIZE, BEAM_WIDTH, set.mDuration,
+                                        1.f, 0.8f, 0.7f);
     else if (straight)
-        linear =
-            new CStraightLightning(s * PIXELS_PER_TILE, e * PIXELS_PER_TILE, BEAM_WIDTH, set.mDuration, 1.f, 1.f, 1.f);
+        linear = new CStraightLightning(s * TILE_SIZE, e * TILE_SIZE, BEAM_WIDTH, set.mDuration, 1.f, 1.f, 1.f);
     else if (set.mName == "lightning-red")
-        linear = new CLightning(s * PIXELS_PER_TILE, e * PIXELS_PER_TILE, set.mDuration, 0.9f, 0.5f, 0.5f);
+        linear = new CLightning(s * TILE_SIZE, e * TILE_SIZE, set.mDuration, 0.9f, 0.5f, 0.5f);
     else
-        linear = new CLightning(s * PIXELS_PER_TILE, e * PIXELS_PER_TILE, set.mDuration, 1.f, 1.f, 1.f);
+        linear = new CLightning(s * TILE_SIZE, e * TILE_SIZE, set.mDuration, 1.f, 1.f, 1.f);
 
     auto* effect = new SDisplayableEffect;
     effect->mParams = set;
@@ -388,7 +386,7 @@ SDisplayableEffect* CGraphicalEffects::ShowEffect(SEffectParamSet& set, const Ve
 
 void CGraphicalEffects::RemoveEffect(SDisplayableEffect* handle)
 {
-    assert(handle);
+    BRANNOC_CHECK(handle);
     auto found = std::find(gsEffects.begin(), gsEffects.end(), handle);
     if (found != gsEffects.end())
         (*found)->mTimeLeft = 0.f;
@@ -396,7 +394,7 @@ void CGraphicalEffects::RemoveEffect(SDisplayableEffect* handle)
 
 void CGraphicalEffects::NoticePhysicalDestroyed(CPhysical* physical)
 {
-    assert(physical);
+    BRANNOC_CHECK(physical);
     for (SDisplayableEffect* effect : gsEffects) {
         if (effect->mPhysical != physical)
             continue;
@@ -498,7 +496,7 @@ SDisplayableEffectFrame CalculateInterpolatedFrame(const std::vector<SDisplayabl
 
 void RecalculateColorForPhysical(CPhysical* physical)
 {
-    assert(physical);
+    BRANNOC_CHECK(physical);
     CDisplayable* displayable = physical->GetDisplayable();
     if (!displayable)
         return;
@@ -525,7 +523,7 @@ void RecalculateColorForPhysical(CPhysical* physical)
 
 void DeleteDisplayableEffect(SDisplayableEffect* effect)
 {
-    assert(effect);
+    BRANNOC_CHECK(effect);
     if (effect->mDisplayable)
         CDrawableManager::GetSingleton()->DestroyDrawable(effect->mDisplayable);
     delete effect->mLinearEffect;

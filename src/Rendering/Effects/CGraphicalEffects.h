@@ -11,6 +11,7 @@
 // at file scope and are owned here: records, their displayables and their linear effects.
 
 #include "IFrameListener.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Vector2.h"
 
@@ -30,7 +31,7 @@ struct SEffectParamSet
 
     // Decides the kind of the effect in ShowEffect.
     std::string mName;
-    int mZIndex = 40;
+    int mZIndex = ZLayers::EFFECTS;
     // Image name of a static-image displayable.
     std::string mImage;
     // Animation name of an animated displayable.

@@ -2,7 +2,7 @@
 // One particle slot of a live particle system. A system allocates all its slots at once and the emitter
 // respawns dead ones in place, so slots are plain values without behaviour; the system integrates them, the
 // affectors change them and the sprite renderer draws the living ones. Positions and velocities are in world
-// pixels (64 per tile).
+// pixels (TILE_SIZE per tile).
 
 #include "Utils/Vector2.h"
 

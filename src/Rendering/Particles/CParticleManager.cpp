@@ -15,9 +15,9 @@
 #include "Rendering/Particles/Emitters/CEmiter.h"
 #include "Rendering/Particles/SParticleSystemTemplate.h"
 #include "Utils/CXml.h"
+#include "Utils/Check.h"
 #include "Utils/StringUtils.h"
 
-#include <cassert>
 #include <cstdio>
 
 namespace part {
@@ -129,7 +129,7 @@ bool CParticleManager::QuickAddParticleSystem(std::uint64_t key, float duration)
 
 bool CParticleManager::AddParticleSystem(std::uint64_t key, const CPhysical* physical, float duration)
 {
-    assert(physical);
+    BRANNOC_CHECK(physical);
     if (!QuickAddParticleSystem(key, duration))
         return false;
     static_cast<emiter::CEmiter*>(mSystems.back()->GetEmiter())->SetPhysical(physical);
@@ -143,7 +143,7 @@ CParticleSystem* CParticleManager::GetLastSystem()
 
 void CParticleManager::RemoveFromPhysical(const CPhysical* physical, std::uint64_t handle)
 {
-    assert(physical);
+    BRANNOC_CHECK(physical);
     for (CParticleSystem* system : mSystems) {
         if (handle != 0 && system->GetEffectHandle() != handle)
             continue;

@@ -7,6 +7,7 @@
 
 #include "IFrameListener.h"
 #include "Rendering/IDrawable.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/CSingleton.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ struct SEmiterTemplate;
 class CParticleManager : public CSingleton<CParticleManager>, public IFrameListener, public IDrawable
 {
 public:
-    static constexpr int Z_INDEX = 40;
+    static constexpr int Z_INDEX = ZLayers::EFFECTS;
 
     CParticleManager();
 

@@ -1,8 +1,7 @@
 #include "Rendering/Particles/CParticlePool.h"
 
 #include "Rendering/Particles/CParticle.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 namespace part {
 
@@ -18,7 +17,7 @@ CParticle* CParticlePool::Allocate(unsigned n)
 
 void CParticlePool::Release(CParticle* slots, unsigned n)
 {
-    assert(slots);
+    BRANNOC_CHECK(slots);
     delete[] slots;
     ++mReleased;
     mCurrent -= n;

@@ -5,8 +5,7 @@
 #include "Rendering/Particles/CParticlePool.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/IEmiter.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 namespace part {
 
@@ -54,7 +53,7 @@ void CParticleSystem::AssignPhysical(const CPhysical* physical)
 
 void CParticleSystem::Update(float dt)
 {
-    assert(mParticles && mEmiter && mParam.mAffector);
+    BRANNOC_CHECK(mParticles && mEmiter && mParam.mAffector);
     if (mState == State::SS_ALIVE) {
         mAge += dt;
         if (mAge > mDuration)
@@ -89,7 +88,7 @@ void CParticleSystem::Update(float dt)
 
 void CParticleSystem::Draw()
 {
-    assert(mParticles);
+    BRANNOC_CHECK(mParticles);
     if (mState == State::SS_HIDDEN)
         return;
     renderer::CSpriteRenderer::GetSingleton()->Render(mParticles, mParam.mCount, mParam.mBlendMode);

@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "Rendering/CDrawableManager.h"
+#include "Rendering/TileSize.h"
 
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr float TILE_SIZE = 64.f;
 constexpr float OUTLINE_WIDTH = 1.f;
 
 struct SBuiltInClass

@@ -10,6 +10,7 @@
 
 #include "IFrameListener.h"
 #include "Rendering/IDrawable.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Vector2.h"
 
@@ -27,7 +28,7 @@ class Shape;
 class CPrimitivesDrawer : public CSingleton<CPrimitivesDrawer>, public IFrameListener, public IDrawable
 {
 public:
-    static constexpr int Z_INDEX = 32;
+    static constexpr int Z_INDEX = ZLayers::DEBUG_SHAPES;
 
     struct CPrimitive
     {

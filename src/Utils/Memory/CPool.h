@@ -8,7 +8,8 @@
 // again only after every slot that was free before it. Blocks are added only when no slot is free and are never
 // given back while the pool lives; objects never move, so raw pointers to them stay valid until released.
 
-#include <cassert>
+#include "Utils/Check.h"
+
 #include <cstddef>
 #include <functional>
 #include <new>
@@ -62,7 +63,7 @@ public:
 
     void Dealloc(T* obj)
     {
-        assert(obj != NULL && "obj!=NULL");
+        BRANNOC_CHECK(obj != NULL && "obj!=NULL");
         const std::less<const void*> before;
         for (unsigned list = 0; list < mBlocks.size(); ++list) {
             obj_t* block = mBlocks[list];
@@ -99,7 +100,7 @@ private:
     {
         if (Empty()) {
             AllocBlock();
-            assert(GoodNode(mFirst) && "GoodNode(mFirst)");
+            BRANNOC_CHECK(GoodNode(mFirst) && "GoodNode(mFirst)");
         }
         mFirst = GetLink(mFirst / N, mFirst % N);
         return mFirst;
@@ -113,7 +114,7 @@ private:
         mBlocks.push_back(block);
         for (unsigned i = 0; i < N; ++i)
             block[i].mNext = base + i + 1;
-        assert(GoodNode(mLast) && "GoodNode(mLast)");
+        BRANNOC_CHECK(GoodNode(mLast) && "GoodNode(mLast)");
         if (mLast != 0)
             SetLink(mLast / N, mLast % N, base);
         mLast = base + N - 1;
@@ -121,8 +122,8 @@ private:
 
     void Reuse(unsigned list, unsigned index)
     {
-        assert(GoodNode(list, index) && "GoodNode(list,index)");
-        assert(GoodNode(mLast) && "GoodNode(mLast)");
+        BRANNOC_CHECK(GoodNode(list, index) && "GoodNode(list,index)");
+        BRANNOC_CHECK(GoodNode(mLast) && "GoodNode(mLast)");
         const unsigned node = list * N + index;
         if (Empty()) {
             // mFirst holds the end mark while the list is empty.
@@ -138,13 +139,13 @@ private:
 
     unsigned GetLink(unsigned list, unsigned index)
     {
-        assert(GoodNode(list, index) && "GoodNode(list,index)");
+        BRANNOC_CHECK(GoodNode(list, index) && "GoodNode(list,index)");
         return mBlocks[list][index].mNext;
     }
 
     void SetLink(unsigned list, unsigned index, unsigned value)
     {
-        assert(GoodNode(list, index) && "GoodNode(list,index)");
+        BRANNOC_CHECK(GoodNode(list, index) && "GoodNode(list,index)");
         mBlocks[list][index].mNext = value;
     }
 

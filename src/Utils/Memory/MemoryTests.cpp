@@ -3,13 +3,13 @@
 
 #include "Utils/Memory/MemoryTests.h"
 
+#include "Utils/Check.h"
 #include "Utils/Memory/CPool.h"
 #include "Utils/Memory/CRefPoolable.h"
 #include "Utils/Memory/CSafePtr.h"
 #include "Utils/Memory/CSafePtrable.h"
 #include "Utils/Memory/RefCntPtr.h"
 
-#include <cassert>
 #include <cstdio>
 #include <vector>
 
@@ -74,10 +74,10 @@ void PoolSingleObject()
     Begin("PoolSingleObject");
     CPool<PoolTest, BIG_BLOCK> pool;
     PoolTest* object = pool.Alloc();
-    assert(PoolTest::msLive == 1);
-    assert(object->mPool == &pool && object->mRefCount == 0);
+    BRANNOC_CHECK(PoolTest::msLive == 1);
+    BRANNOC_CHECK(object->mPool == &pool && object->mRefCount == 0);
     pool.Dealloc(object);
-    assert(PoolTest::msLive == 0);
+    BRANNOC_CHECK(PoolTest::msLive == 0);
     Passed();
 }
 
@@ -87,8 +87,8 @@ void PoolEvenOddRelease()
     CPool<PoolTest, BIG_BLOCK> pool;
     for (int pass = 0; pass < 3; ++pass)
         AllocEvenOdd(pool, 50);
-    assert(PoolTest::msLive == 0);
-    assert(pool.BlockCount() == 1);
+    BRANNOC_CHECK(PoolTest::msLive == 0);
+    BRANNOC_CHECK(pool.BlockCount() == 1);
     Passed();
 }
 
@@ -99,10 +99,10 @@ void PoolSmallBlocks()
     std::vector<PoolTest*> objects;
     for (int i = 0; i < 10; ++i)
         objects.push_back(pool.Alloc());
-    assert(pool.BlockCount() == 3);
+    BRANNOC_CHECK(pool.BlockCount() == 3);
     for (PoolTest* object : objects)
         pool.Dealloc(object);
-    assert(PoolTest::msLive == 0);
+    BRANNOC_CHECK(PoolTest::msLive == 0);
     Passed();
 }
 
@@ -112,8 +112,8 @@ void PoolGrowth()
     CPool<PoolTest, BIG_BLOCK> pool;
     for (int count = 1000; count <= 5000; count += 1000)
         AllocEvenOdd(pool, count);
-    assert(PoolTest::msLive == 0);
-    assert(pool.CurrentCapacity() == 5 * BIG_BLOCK);
+    BRANNOC_CHECK(PoolTest::msLive == 0);
+    BRANNOC_CHECK(pool.CurrentCapacity() == 5 * BIG_BLOCK);
     Passed();
 }
 
@@ -128,14 +128,14 @@ void RefCntPtrDeletesOnce()
         RefCntPtr<PoolTest> lone(new PoolTest);
         std::vector<RefCntPtr<PoolTest>> copies = held;
         copies.clear();
-        assert(PoolTest::msLive == 21);
+        BRANNOC_CHECK(PoolTest::msLive == 21);
         RefCntPtr<PoolTest> null1(nullptr);
         RefCntPtr<PoolTest> null2 = null1;
         null1 = null2;
     }
-    assert(PoolTest::msLive == 0);
+    BRANNOC_CHECK(PoolTest::msLive == 0);
     for (int id = first; id < first + 21; ++id)
-        assert(PoolTest::msDestroyed[id] == 1);
+        BRANNOC_CHECK(PoolTest::msDestroyed[id] == 1);
     Passed();
 }
 
@@ -144,14 +144,14 @@ void RefCntPtrCopiedObject()
     Begin("RefCntPtrCopiedObject");
     RefCntPtr<PoolTest> original(new PoolTest);
     RefCntPtr<PoolTest> copy(new PoolTest(*original));
-    assert(original->mRefCount == 1 && copy->mRefCount == 1 && copy->mPool == nullptr);
+    BRANNOC_CHECK(original->mRefCount == 1 && copy->mRefCount == 1 && copy->mPool == nullptr);
     const int originalId = original->mId;
     const int copyId = copy->mId;
     original.Reset();
-    assert(PoolTest::msLive == 1);
+    BRANNOC_CHECK(PoolTest::msLive == 1);
     copy.Reset();
-    assert(PoolTest::msLive == 0);
-    assert(PoolTest::msDestroyed[originalId] == 1 && PoolTest::msDestroyed[copyId] == 1);
+    BRANNOC_CHECK(PoolTest::msLive == 0);
+    BRANNOC_CHECK(PoolTest::msDestroyed[originalId] == 1 && PoolTest::msDestroyed[copyId] == 1);
     Passed();
 }
 
@@ -164,13 +164,13 @@ void RefCntPtrReturnsToPool()
     {
         RefCntPtr<PoolTest> held(a);
     }
-    assert(PoolTest::msLive == 1);
+    BRANNOC_CHECK(PoolTest::msLive == 1);
     // The freed slot joined the tail: the untouched slots 2 and 3 come first.
     PoolTest* c = pool.Alloc();
     PoolTest* d = pool.Alloc();
     PoolTest* e = pool.Alloc();
-    assert(c != a && d != a && e == a);
-    assert(pool.BlockCount() == 1);
+    BRANNOC_CHECK(c != a && d != a && e == a);
+    BRANNOC_CHECK(pool.BlockCount() == 1);
     for (PoolTest* object : {b, c, d, e})
         pool.Dealloc(object);
     Passed();
@@ -185,11 +185,11 @@ void PoolReuseWhenFull()
         objects.push_back(pool.Alloc());
     pool.Dealloc(objects[2]);
     PoolTest* again = pool.Alloc();
-    assert(again == objects[2]);
-    assert(pool.BlockCount() == 1);
+    BRANNOC_CHECK(again == objects[2]);
+    BRANNOC_CHECK(pool.BlockCount() == 1);
     for (PoolTest* object : objects)
         pool.Dealloc(object);
-    assert(PoolTest::msLive == 0);
+    BRANNOC_CHECK(PoolTest::msLive == 0);
     Passed();
 }
 
@@ -198,14 +198,14 @@ void SafePtrNullAfterDelete()
     Begin("SafePtrNullAfterDelete");
     SPFoo* first = new SPFoo;
     CSafePtr<SPFoo> pointer(first);
-    assert(pointer.Get() == first);
+    BRANNOC_CHECK(pointer.Get() == first);
     delete first;
-    assert(!pointer);
+    BRANNOC_CHECK(!pointer);
     SPFoo* second = new SPFoo;
     pointer = second;
-    assert(pointer.Get() == second);
+    BRANNOC_CHECK(pointer.Get() == second);
     delete second;
-    assert(!pointer);
+    BRANNOC_CHECK(!pointer);
     Passed();
 }
 
@@ -218,14 +218,14 @@ void SafePtrManyPointers()
         pointers.push_back(CSafePtr<SPFoo>(target));
     delete target;
     for (const CSafePtr<SPFoo>& pointer : pointers)
-        assert(!pointer && pointer.IsAlone());
+        BRANNOC_CHECK(!pointer && pointer.IsAlone());
     Passed();
 }
 
 void DeleteThrough(CSafePtr<SPFoo> pointer)
 {
     delete pointer.Get();
-    assert(!pointer);
+    BRANNOC_CHECK(!pointer);
 }
 
 void SafePtrByValue()
@@ -233,7 +233,7 @@ void SafePtrByValue()
     Begin("SafePtrByValue");
     CSafePtr<SPFoo> pointer(new SPFoo);
     DeleteThrough(pointer);
-    assert(!pointer);
+    BRANNOC_CHECK(!pointer);
     Passed();
 }
 
@@ -253,12 +253,12 @@ void SafePtrOutlivesTarget()
         CSafePtr<SPFoo> outliving(target);
         CSafePtr<SPFoo> copy = outliving;
         delete target;
-        assert(!outliving && !copy && outliving.IsAlone() && copy.IsAlone());
+        BRANNOC_CHECK(!outliving && !copy && outliving.IsAlone() && copy.IsAlone());
     }
-    assert(!keeper && keeper.IsAlone());
+    BRANNOC_CHECK(!keeper && keeper.IsAlone());
     SPFoo other;
     keeper = &other;
-    assert(keeper.Get() == &other);
+    BRANNOC_CHECK(keeper.Get() == &other);
     Passed();
 }
 

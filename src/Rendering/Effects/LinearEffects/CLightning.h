@@ -7,6 +7,7 @@
 // registry; without it the bolt is drawn untextured.
 
 #include "Rendering/Effects/LinearEffects/ILinearEffect.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/Vector2.h"
 
 #include <list>
@@ -25,7 +26,7 @@ public:
         Vector2<float> mEnd;
     };
 
-    static constexpr int Z_INDEX = 40;
+    static constexpr int Z_INDEX = ZLayers::EFFECTS;
     static constexpr const char* IMAGE = "data/effects/lightning.png";
 
     CLightning(Vector2<float> source, Vector2<float> target, float duration, float r, float g, float b);

@@ -6,6 +6,7 @@
 // the beam is drawn untextured.
 
 #include "Rendering/Effects/LinearEffects/ILinearEffect.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/Vector2.h"
 
 namespace sf {
@@ -15,7 +16,7 @@ class Texture;
 class CStraightLightning : public ILinearEffect
 {
 public:
-    static constexpr int Z_INDEX = 40;
+    static constexpr int Z_INDEX = ZLayers::EFFECTS;
     static constexpr const char* IMAGE = "data/effects/straight-lightning.png";
 
     CStraightLightning(Vector2<float> source, Vector2<float> target, float width, float duration, float r, float g,

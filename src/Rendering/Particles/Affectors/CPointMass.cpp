@@ -2,13 +2,13 @@
 
 #include "Logic/CPhysical.h"
 #include "Rendering/Particles/CParticle.h"
+#include "Rendering/TileSize.h"
 
 #include <cmath>
 
 namespace part::affector {
 
 namespace {
-constexpr float PIXELS_PER_TILE = 64.f;
 }
 
 void CPointMass::Modify(CParticle& p, float dt)
@@ -20,7 +20,7 @@ void CPointMass::Modify(CParticle& p, float dt)
         }
         const Vector2<float>& pos = (*it)->GetPosition();
         ++it;
-        Vector2<float> d(pos.x - p.mPosition.x / PIXELS_PER_TILE, pos.y - p.mPosition.y / PIXELS_PER_TILE);
+        Vector2<float> d(pos.x - p.mPosition.x / TILE_SIZE, pos.y - p.mPosition.y / TILE_SIZE);
         float q = d.x * d.x + d.y * d.y;
         if (q > mMaxDistance2)
             continue;

@@ -3,6 +3,7 @@
 #include "Logic/CPhysical.h"
 #include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Particles/CParticle.h"
+#include "Rendering/TileSize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@
 namespace part::emiter {
 
 namespace {
-constexpr float PIXELS_PER_TILE = 64.f;
 // Each further slot of one call costs four times the accumulated time of the previous one, so a long step does
 // not flood the system with particles born at the same instant.
 constexpr float FIRST_STEP_FACTOR = 2.f;
@@ -103,9 +103,9 @@ void CEmiter::Respawn(CParticle& p, float radius)
     if (t.mCircle) {
         float a = EffectRandom::Uniform(t.mAngleMin, t.mAngleMax);
         p.mPosition =
-            Vector2<float>(mPosition.x + std::sin(a) * radius, mPosition.y + std::cos(a) * radius) * PIXELS_PER_TILE;
+            Vector2<float>(mPosition.x + std::sin(a) * radius, mPosition.y + std::cos(a) * radius) * TILE_SIZE;
     } else {
-        p.mPosition = mPosition * PIXELS_PER_TILE;
+        p.mPosition = mPosition * TILE_SIZE;
     }
     p.mSize = EffectRandom::Uniform(t.mSizeMin, t.mSizeMax);
     p.mRotation = EffectRandom::Uniform(t.mRotationMin, t.mRotationMax);

@@ -1,14 +1,13 @@
-#include "Logic/CPlayerManager.h"
+#include "Logic/CPlayerRoster.h"
 
 #include "Logic/CPlayer.h"
+#include "Utils/Check.h"
 
-#include <cassert>
-#include <cstddef>
 #include <cstdio>
 
-void CPlayerManager::RegisterPlayer(CPlayer* player, unsigned number)
+void CPlayerRoster::RegisterPlayer(CPlayer* player, unsigned number)
 {
-    assert(player != NULL && "player!=NULL");
+    BRANNOC_CHECK(player != nullptr && "player!=NULL");
     for (auto it = mPlayers.begin(); it != mPlayers.end(); ++it)
         if ((*it)->mNumber == int(number)) {
             (*it)->mNumber = -1;
@@ -19,9 +18,9 @@ void CPlayerManager::RegisterPlayer(CPlayer* player, unsigned number)
     mPlayers.push_back(player);
 }
 
-void CPlayerManager::UnregisterPlayer(CPlayer* player)
+void CPlayerRoster::UnregisterPlayer(CPlayer* player)
 {
-    assert(player != NULL && "player!=NULL");
+    BRANNOC_CHECK(player != nullptr && "player!=NULL");
     for (auto it = mPlayers.begin(); it != mPlayers.end(); ++it)
         if (*it == player) {
             player->mNumber = -1;
@@ -31,7 +30,7 @@ void CPlayerManager::UnregisterPlayer(CPlayer* player)
     fprintf(stderr, "warning: CPlayerManager::UnregisterPlayer(CPlayer*) - player not found in mPlayer\n");
 }
 
-CPlayer* CPlayerManager::GetPlayerByNumber(int n)
+CPlayer* CPlayerRoster::GetPlayerByNumber(int n) const
 {
     for (CPlayer* player : mPlayers)
         if (player->mNumber == n)
@@ -39,7 +38,7 @@ CPlayer* CPlayerManager::GetPlayerByNumber(int n)
     return nullptr;
 }
 
-int CPlayerManager::MovePlayersToFirstPlayer()
+int CPlayerRoster::MovePlayersToFirstPlayer()
 {
     return static_cast<int>(mPlayers.size());
 }

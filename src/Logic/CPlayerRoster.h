@@ -1,0 +1,27 @@
+#pragma once
+// The registered players by number (0 and 1): a plain list that the player manager owns and that tests build on
+// their own. A player's number lives in the player (CPlayer::mNumber) and is written only here. The roster does
+// not own the players; a player leaves it when it is destroyed.
+
+#include <cstddef>
+#include <vector>
+
+class CPlayer;
+
+class CPlayerRoster
+{
+public:
+    // Registers the player under the number, replacing a player registered under it before (that one's number
+    // becomes -1). A null player is a broken invariant and stops the program.
+    void RegisterPlayer(CPlayer* player, unsigned number);
+    // Takes the player off the list; a player that is not on it is reported.
+    void UnregisterPlayer(CPlayer* player);
+    // The first registered player with that number, or null.
+    CPlayer* GetPlayerByNumber(int n) const;
+    // Moves every other player next to player 0; returns the number of registered players.
+    int MovePlayersToFirstPlayer();
+    std::size_t GetPlayerCount() const { return mPlayers.size(); }
+
+private:
+    std::vector<CPlayer*> mPlayers;
+};

@@ -1,0 +1,86 @@
+// The base layer on its own: this program links brannoc_base and GoogleTest and nothing else, so building it shows
+// that the base needs neither SFML nor any game code, and its tests run the settings the game hands down.
+
+#include "Utils/CSingletonCleaner.h"
+#include "Utils/CXml.h"
+#include "Utils/DataPaths.h"
+#include "Utils/KeyStrings.h"
+#include "VFS/VFSReader.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A fresh working directory, entered for the test and removed after it.
+class BaseLayerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brannoc-base-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mDir = pattern;
+        mPrevious = std::filesystem::current_path();
+        std::filesystem::current_path(mDir);
+    }
+    void TearDown() override
+    {
+        DataPaths::modDirectory.clear();
+        std::filesystem::current_path(mPrevious);
+        std::filesystem::remove_all(mDir);
+    }
+    static void Write(const std::string& path, const std::string& text)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << text;
+    }
+
+    std::filesystem::path mDir, mPrevious;
+};
+
+TEST_F(BaseLayerTest, NoEngineLibraryIsLoaded)
+{
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(mapped.empty());
+    for (const char* library : {"libsfml", "libGL", "libopenal"})
+        EXPECT_EQ(mapped.find(library), std::string::npos) << library;
+}
+
+TEST_F(BaseLayerTest, TheHandedModDirectoryShadowsThePlainPath)
+{
+    Write("data/a.xml", "<a name=\"plain\"/>");
+    Write("data/b.xml", "<a name=\"plain\"/>");
+    Write("mods/m/data/a.xml", "<a name=\"mod\"/>");
+    EXPECT_EQ(CXml("data/a.xml", "a").GetString(nullptr, "name"), "plain");
+
+    DataPaths::modDirectory = "mods/m/";
+    EXPECT_EQ(CXml("data/a.xml", "a").GetString(nullptr, "name"), "mod");
+    EXPECT_EQ(CXml("data/b.xml", "a").GetString(nullptr, "name"), "plain");
+    EXPECT_EQ(DataPaths::Candidates("data/a.xml"), (std::vector<std::string>{"mods/m/data/a.xml", "data/a.xml"}));
+    EXPECT_EQ(DataPaths::FindOnDisk("data/missing.xml"), "");
+    EXPECT_EQ(DataPaths::FindOnDisk(""), "");
+
+    // The archive reader resolves through the same order before it looks into an archive.
+    CSingletonCleaner cleaner;
+    System::IO::VFSFile file = System::IO::VFSReader::GetSingleton()->GetFile("data/a.xml");
+    ASSERT_NE(file.mData, nullptr);
+    EXPECT_EQ(std::string(file.mData, file.mLength), "<a name=\"mod\"/>");
+    delete[] file.mData;
+}
+
+TEST_F(BaseLayerTest, KeyDescriptionsComeFromTheHandedTextSource)
+{
+    KeyStrings::SetTextSource(nullptr);
+    EXPECT_EQ(KeyStrings::GetBindDesc("MoveUp"), L"");
+    KeyStrings::SetTextSource([](const std::string& key) { return std::wstring(key.begin(), key.end()); });
+    EXPECT_EQ(KeyStrings::GetBindDesc("MoveUp"), L"CTRL_MOVEUP_DESC");
+    EXPECT_EQ(KeyStrings::GetBindDesc("Abi-0"), L"CTRL_ABI-0_DESC");
+}
+
+} // namespace

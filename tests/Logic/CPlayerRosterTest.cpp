@@ -1,0 +1,48 @@
+#include "TestSupport.h"
+
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerRoster.h"
+
+#include <memory>
+
+namespace {
+
+// The roster on its own, without the player-manager singleton.
+TEST(CPlayerRosterTest, PlayersByNumberWithReplacementAndLeaving)
+{
+    CPlayerRoster roster;
+    auto first = std::make_unique<CPlayer>();
+    auto second = std::make_unique<CPlayer>();
+    auto third = std::make_unique<CPlayer>();
+    roster.RegisterPlayer(first.get(), 0);
+    roster.RegisterPlayer(second.get(), 1);
+    EXPECT_EQ(roster.GetPlayerByNumber(0), first.get());
+    EXPECT_EQ(roster.GetPlayerByNumber(1), second.get());
+    EXPECT_EQ(roster.GetPlayerByNumber(2), nullptr);
+    EXPECT_EQ(roster.GetPlayerCount(), 2u);
+
+    // A taken number passes to the newcomer; the one replaced is nobody's player any more.
+    roster.RegisterPlayer(third.get(), 0);
+    EXPECT_EQ(roster.GetPlayerByNumber(0), third.get());
+    EXPECT_EQ(first->mNumber, -1);
+    EXPECT_EQ(roster.MovePlayersToFirstPlayer(), 2);
+
+    roster.UnregisterPlayer(second.get());
+    EXPECT_EQ(second->mNumber, -1);
+    EXPECT_EQ(roster.GetPlayerByNumber(1), nullptr);
+
+    testing::internal::CaptureStderr();
+    roster.UnregisterPlayer(first.get());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: CPlayerManager::UnregisterPlayer(CPlayer*) - player not found in mPlayer\n");
+    EXPECT_EQ(roster.GetPlayerCount(), 1u);
+    roster.UnregisterPlayer(third.get());
+}
+
+// The check stays on in every build, Release included.
+TEST(CPlayerRosterDeathTest, NullPlayerStopsTheProgram)
+{
+    EXPECT_DEATH(CPlayerRoster().RegisterPlayer(nullptr, 0), "check failed: player != nullptr");
+}
+
+} // namespace
