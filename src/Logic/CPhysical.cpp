@@ -29,16 +29,15 @@ const struct
 
 } // namespace
 
-CPhysical::CPhysical(const std::wstring& id) : mUniqueId(id), mSceneNode(std::make_unique<CSceneNode>())
+CPhysical::CPhysical(const std::wstring& id) : mUniqueId(id)
 {
-    mSceneNode->mPhysical = this;
+    mSceneNode.mPhysical = this;
 }
 
 CPhysical::~CPhysical()
 {
-    if (mSceneNode->mScene)
-        mSceneNode->mScene->RemoveSceneNode(mSceneNode.get(), false);
-    mSceneNode.reset();
+    if (mSceneNode.mScene)
+        mSceneNode.mScene->RemoveSceneNode(&mSceneNode, false);
     // Neither drawing manager is created just to be told: without one nothing follows this physical.
     if (mDisplayable)
         CDrawableManager::GetSingleton()->DestroyDrawable(mDisplayable);

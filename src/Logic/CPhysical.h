@@ -12,17 +12,16 @@
 // drawables, detaches particles and graphical effects and, last, tells the quests of its death by id and by
 // genre. Objects that keep a physical across steps (the camera trailing one) hold it through Memory::CSafePtr.
 
+#include "Map/CSceneNode.h"
 #include "Utils/Memory/CSafePtrable.h"
 #include "Utils/Vector2.h"
 
-#include <memory>
 #include <string>
 
 class CAppliedEffectContainer;
 class CBleeder;
 class CDisplayable;
 class CPhysicalTemplate;
-class CSceneNode;
 class CStats;
 class CSummonContainer;
 struct SAnimation;
@@ -85,7 +84,7 @@ public:
     void CheckDisplayable();
     CDisplayable* GetDisplayable() const { return mDisplayable; }
     CDisplayable* GetShadow() const { return mShadow; }
-    CSceneNode* GetSceneNode() const { return mSceneNode.get(); }
+    CSceneNode* GetSceneNode() { return &mSceneNode; }
 
     void MarkForDelete() { mMarkedForDelete = true; }
     bool IsMarkedForDelete() const { return mMarkedForDelete; }
@@ -108,25 +107,27 @@ public:
     CSummonContainer* mSummonContainer = nullptr;
 
 protected:
-    bool mMarkedForDelete = false;
+    // What the scene's queries read of every entry they pass comes first, next to the entry itself, so that a
+    // query touches as few cache lines per physical as it can.
     int mCategory = 0;
+    Vector2<float> mPosition;
+    float mCircleRadius = 0.5f;
+    CSceneNode mSceneNode;
+    bool mMarkedForDelete = false;
     std::wstring mUniqueId;
     std::wstring mGenre;
     Vector2<float> mOldPosition;
-    Vector2<float> mPosition;
     Vector2<float> mVelocity;
     std::string mImage;
     SAnimation* mAnimation = nullptr;
     int mRotation = 0;
     int mCollisionShape = SHAPE_CIRCLE;
-    float mCircleRadius = 0.5f;
     Vector2<float> mRectSize{1.f, 1.f};
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
     float mShadowOffset = 0.1f;
     int mZIndex = Z_DEFAULT;
     CDisplayable* mDisplayable = nullptr;
     CDisplayable* mShadow = nullptr;
-    std::unique_ptr<CSceneNode> mSceneNode;
 
 private:
     friend class CPhysicalRegistry;

@@ -28,6 +28,14 @@ bool RectHolds(const Rect<float>& r, const Vector2<float>& p)
     return p.x >= r.Left && p.x <= r.Right && p.y >= r.Top && p.y <= r.Bottom;
 }
 
+// Whether the distance is less than the reach, without a square root: the radius query runs this for every
+// entry of every cell it walks.
+bool WithinDistance(const Vector2<float>& a, const Vector2<float>& b, float reach)
+{
+    const Vector2<float> d = a - b;
+    return reach > 0.f && d.x * d.x + d.y * d.y < reach * reach;
+}
+
 float Distance(const Vector2<float>& a, const Vector2<float>& b)
 {
     const Vector2<float> d = a - b;
@@ -255,7 +263,8 @@ void CQuadTreeSceneManager::GetPhysicalsInRadius(const Vector2<float>& centre, f
     auto test = [&](const std::vector<CSceneNode*>& list) {
         for (CSceneNode* entry : list) {
             CPhysical* p = entry->mPhysical;
-            if (p && (p->GetCategory() & mask) && Distance(p->GetPosition(), centre) < p->GetCircleRadius() + radius)
+            if (p && (p->GetCategory() & mask) &&
+                WithinDistance(p->GetPosition(), centre, p->GetCircleRadius() + radius))
                 out.push_back(p);
         }
     };
