@@ -29,8 +29,12 @@ bool CPhysicalRegistry::IsValidId(const std::wstring& id)
     if (id.empty())
         return false;
     for (const wchar_t c : id) {
-        if (c == L'"' || c == L'[' || c == L']' || std::iswspace(static_cast<wint_t>(c)) ||
-            std::iswcntrl(static_cast<wint_t>(c)) || c < 0x20 || c == 0x7f)
+        if (c == L'"' || c == L'[' || c == L']' || c < 0x20 || (c >= 0x7f && c <= 0xa0) ||
+            std::iswspace(static_cast<wint_t>(c)) || std::iswcntrl(static_cast<wint_t>(c)))
+            return false;
+        // The wide-character classes follow the C locale, which knows no blanks beyond ASCII.
+        if (c == 0x1680 || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f ||
+            c == 0x3000 || c == 0xfeff)
             return false;
     }
     return true;

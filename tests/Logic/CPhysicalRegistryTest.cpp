@@ -52,7 +52,8 @@ TEST(CPhysicalRegistryTest, TakenEmptyAndBadIdsFollowTheIdRules)
     EXPECT_EQ(registry.GetNamedPhysicals().size(), 2u);
 
     // Ids become words of console lines: anything that is not one word gets a generated id, with a warning.
-    for (const wchar_t* bad : {L"two words", L"quo\"te", L"[block", L"end]", L"tab\there", L"line\n", L"\x7f"}) {
+    for (const wchar_t* bad : {L"two words", L"quo\"te", L"[block", L"end]", L"tab\there", L"line\n", L"\x7f",
+                               L"no\u00a0break", L"wide\u3000space"}) {
         testing::internal::CaptureStderr();
         CPhysical* p = registry.Create<CPhysical>(bad);
         const std::string err = testing::internal::GetCapturedStderr();
