@@ -121,17 +121,14 @@ int CQuadTreeSceneNode::GetNodesCount() const
 
 void CQuadTreeSceneNode::ReleaseResources()
 {
-    // Players outlive maps: the map manager files them again in the next map.
-    for (CSceneNode* entry : mMovingPhysicals) {
-        if (entry->mPhysical && entry->mPhysical->GetCategory() != PHYSICAL_PLAYER) {
-            entry->mCellId = -1;
-            entry->mPhysical->MarkForDelete();
-        }
-    }
-    for (CSceneNode* entry : mOtherPhysicals) {
-        if (entry->mPhysical) {
-            entry->mCellId = -1;
-            entry->mPhysical->MarkForDelete();
+    // Players outlive maps: the map manager files them again in the next map. That holds in both lists: a player
+    // whose place is the root stays in the list it was first filed in, the non-moving one.
+    for (const std::vector<CSceneNode*>* list : {&mMovingPhysicals, &mOtherPhysicals}) {
+        for (CSceneNode* entry : *list) {
+            if (entry->mPhysical && entry->mPhysical->GetCategory() != PHYSICAL_PLAYER) {
+                entry->mCellId = -1;
+                entry->mPhysical->MarkForDelete();
+            }
         }
     }
     for (CSceneNode* entry : mDisplayables)

@@ -1,5 +1,7 @@
+#include "Logic/CPhysicalManager.h"
 #include "Logic/CPhysicalRegistry.h"
 #include "Logic/PhysicalCategory.h"
+#include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Map/CSceneNode.h"
 #include "Rendering/CDisplayable.h"
@@ -303,6 +305,45 @@ TEST(SceneClearTest, DroppingAMapMarksAllButPlayersAndClearingDeletesThem)
     EXPECT_EQ(total, 0);
     scene.AddSceneNode(player->GetSceneNode());
     EXPECT_EQ(player->GetSceneNode()->mCellId, scene.GetNodeIdContaining(player->GetSceneNode()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SceneClearTest, ClearingTheGameSceneDeletesAtOnceThroughThePhysicalManager)
+{
+    TestSupport::HeadlessGame();
+    CPhysicalManager* manager = CPhysicalManager::GetSingleton();
+    CQuadTreeSceneManager* scene = Map::CMapManager::GetSingleton()->GetScene();
+    scene->Initialize(Vector2<int>(16, 16));
+    CPhysical* player = manager->CreatePhysical(L"player");
+    player->SetCategory(PHYSICAL_PLAYER);
+    manager->CreatePhysical(L"rock");
+    scene->UpdateScene();
+    scene->ClearScene();
+    EXPECT_EQ(manager->GetPhysicals(), std::vector<CPhysical*>{player});
+    EXPECT_EQ(manager->GetPhysicalById(L"rock"), nullptr);
+    EXPECT_TRUE(scene->GetQuadTreeNodes().empty());
+}
+
+TEST(CSceneNodeTest, TheEditorHighlightComesBack)
+{
+    CPhysical physical;
+    CSceneNode* entry = physical.GetSceneNode();
+    physical.SetColor(0.5f, 0.5f, 0.5f, 1.f);
+    entry->SetColor(1.f, 0.f, 0.f, 1.f);
+    float r, g, b, a;
+    physical.GetColor(&r, &g, &b, &a);
+    EXPECT_EQ((std::vector<float>{r, g, b, a}), (std::vector<float>{1.f, 0.f, 0.f, 1.f}));
+    entry->SetPreviousColor();
+    physical.GetColor(&r, &g, &b, &a);
+    EXPECT_EQ((std::vector<float>{r, g, b, a}), (std::vector<float>{0.5f, 0.5f, 0.5f, 1.f}));
+    EXPECT_EQ(entry->GetBoundingRect(), Rect<float>(-0.5f, -0.5f, 0.5f, 0.5f));
+    EXPECT_FALSE(entry->GetVisibility());
+    CSceneNode empty;
+    empty.SetColor(1.f, 1.f, 1.f, 1.f);
+    EXPECT_EQ(empty.GetBoundingRect(), Rect<float>());
 }
 
 } // namespace
