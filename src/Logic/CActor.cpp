@@ -2,7 +2,7 @@
 
 #include "Logic/CActorController.h"
 
-CActor::CActor() : mAbilityPerformer(this) {}
+CActor::CActor(const std::wstring& id) : CPhysical(id), mAbilityPerformer(this) {}
 
 CActor::~CActor()
 {

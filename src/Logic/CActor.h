@@ -33,7 +33,7 @@ public:
         ANIM_STRAFE = 3,
     };
 
-    CActor();
+    explicit CActor(const std::wstring& id = L"");
     ~CActor() override;
 
     void Update(float dt) override;
@@ -48,7 +48,7 @@ public:
     CActorController* mController = nullptr;
     int mMoveAnimState = ANIM_IDLE;
     int mState = STATE_ACTIVE;
-    CStats mStats;
+    CStats mStats{this};
     CAppliedEffectContainer mAppliedEffects;
     CAbilityPerformer mAbilityPerformer;
     // Indexed by ability slot.

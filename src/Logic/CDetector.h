@@ -8,6 +8,8 @@
 class CDetector : public CPhysical
 {
 public:
+    explicit CDetector(const std::wstring& id = L"") : CPhysical(id) {}
+
     // Behaviour bits.
     enum EBehaviour
     {

@@ -1,37 +1,182 @@
 #include "Logic/CPhysical.h"
 
+#include "Logic/Quests/CQuestEvent.h"
+#include "Logic/Quests/CQuestManager.h"
+#include "Map/CQuadTreeSceneManager.h"
+#include "Map/CSceneNode.h"
+#include "Rendering/Animations/SAnimation.h"
+#include "Rendering/Animations/SAnimationState.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "Rendering/Particles/CParticleManager.h"
 
-CPhysical::~CPhysical()
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float SHADOW_COLOR[4] = {0.f, 0.f, 0.f, 0.25f};
+
+// The categories the console may give by name.
+const struct
 {
-    // Effects and particle emitters keep plain pointers to the physicals they follow: let them go first. Neither
-    // manager is created just to be told.
-    if (CGraphicalEffects::msSingleton)
-        CGraphicalEffects::msSingleton->NoticePhysicalDestroyed(this);
-    if (part::CParticleManager::msSingleton)
-        part::CParticleManager::msSingleton->RemoveFromPhysical(this, 0);
-    if (mDisplayable)
-        CDrawableManager::GetSingleton()->DestroyDrawable(mDisplayable);
+    const wchar_t* mName;
+    int mCategory;
+} CONSOLE_CATEGORIES[] = {
+    {L"detector", 1}, {L"player", 2}, {L"monster", 4}, {L"bullet", 16}, {L"lair", 32}, {L"item", 128},
+};
+
+} // namespace
+
+CPhysical::CPhysical(const std::wstring& id) : mUniqueId(id)
+{
+    mSceneNode.mPhysical = this;
 }
 
-void CPhysical::SetPosition(const Vector2<float>& position, bool)
+CPhysical::~CPhysical()
+{
+    if (mSceneNode.mScene)
+        mSceneNode.mScene->RemoveSceneNode(&mSceneNode, false);
+    // Neither drawing manager is created just to be told: without one nothing follows this physical.
+    if (mDisplayable)
+        CDrawableManager::GetSingleton()->DestroyDrawable(mDisplayable);
+    if (mShadow)
+        CDrawableManager::GetSingleton()->DestroyDrawable(mShadow);
+    mDisplayable = nullptr;
+    mShadow = nullptr;
+    if (part::CParticleManager::msSingleton)
+        part::CParticleManager::msSingleton->RemoveFromPhysical(this, 0);
+    if (CGraphicalEffects::msSingleton)
+        CGraphicalEffects::msSingleton->NoticePhysicalDestroyed(this);
+    // Last, so that the quests' console lines find the physical gone from the screen. Without a quest manager no
+    // quest is loaded to hear it.
+    if (Quests::CQuestManager* quests = Quests::CQuestManager::msSingleton) {
+        if (!mUniqueId.empty()) {
+            Quests::CPhysicalDeathById event(mUniqueId);
+            quests->HandleEvent(&event);
+        }
+        if (!mGenre.empty()) {
+            Quests::CPhysicalDeathByGenre event(mGenre);
+            quests->HandleEvent(&event);
+        }
+    }
+}
+
+void CPhysical::SetCategory(const std::wstring& name)
+{
+    for (const auto& entry : CONSOLE_CATEGORIES) {
+        if (name == entry.mName) {
+            mCategory = entry.mCategory;
+            return;
+        }
+    }
+    fprintf(stderr, "unrecognised physical category: %ls for physical %ls\n", name.c_str(), mUniqueId.c_str());
+}
+
+void CPhysical::SetPosition(const Vector2<float>& position, bool alsoOld)
 {
     mPosition = position;
+    if (mDisplayable)
+        mDisplayable->SetPosition(position);
+    if (mShadow)
+        mShadow->SetPosition(position.x + mShadowOffset, position.y + mShadowOffset);
+    if (alsoOld)
+        mOldPosition = position;
 }
 
 void CPhysical::Update(float dt)
 {
-    SetPosition(mPosition + mVelocity * dt);
+    mOldPosition = mPosition;
+    SetPosition(mPosition + mVelocity * dt, false);
 }
 
-void CPhysical::SetDisplayable(CDisplayable* displayable)
+void CPhysical::SetRotation(int degrees)
 {
-    if (mDisplayable && mDisplayable != displayable)
-        CDrawableManager::GetSingleton()->DestroyDrawable(mDisplayable);
-    mDisplayable = displayable;
+    mRotation = degrees;
+    if (mDisplayable)
+        mDisplayable->SetRotation(static_cast<float>(degrees));
+    if (mShadow)
+        mShadow->SetRotation(static_cast<float>(degrees));
+}
+
+void CPhysical::SetBoundingCircle(float radius)
+{
+    mCollisionShape = SHAPE_CIRCLE;
+    mCircleRadius = radius;
+    mRectSize = Vector2<float>(2.f * radius, 2.f * radius);
+}
+
+void CPhysical::SetBoundingRect(const Vector2<float>& size)
+{
+    mCollisionShape = SHAPE_RECT;
+    mRectSize = size;
+    mCircleRadius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+}
+
+void CPhysical::CheckDisplayable()
+{
+    CDrawableManager* drawables = nullptr;
+    if (mHasDisplayable && !mDisplayable) {
+        drawables = CDrawableManager::GetSingleton();
+        mDisplayable = drawables->CreateDisplayable(mZIndex);
+        if (!mDisplayable) {
+            fprintf(stderr, "error: CPhysical::CheckDisplayable, mDisplayable null, returning\n");
+            return;
+        }
+        mDisplayable->SetPosition(mPosition);
+        mDisplayable->SetRotation(static_cast<float>(mRotation));
+        mDisplayable->SetColor(mColor[0], mColor[1], mColor[2], mColor[3]);
+    }
+    if (mHasShadow && !mShadow) {
+        if (!drawables)
+            drawables = CDrawableManager::GetSingleton();
+        mShadow = drawables->CreateDisplayable(Z_SHADOW);
+        if (!mShadow) {
+            fprintf(stderr, "error: CPhysical::CheckDisplayable, mShadow null, returning\n");
+            return;
+        }
+        mShadow->SetPosition(mPosition.x + mShadowOffset, mPosition.y + mShadowOffset);
+        mShadow->SetRotation(static_cast<float>(mRotation));
+        mShadow->SetColor(SHADOW_COLOR[0], SHADOW_COLOR[1], SHADOW_COLOR[2], SHADOW_COLOR[3]);
+    }
+}
+
+void CPhysical::SetImage(const std::string& image)
+{
+    mImage = image;
+    CheckDisplayable();
+    if (mDisplayable)
+        mDisplayable->SetStaticImage(image, -1, 0.f);
+    if (mShadow)
+        mShadow->SetStaticImage(image, -1, 0.f);
+}
+
+std::string CPhysical::GetAnimationName() const
+{
+    return mAnimation ? mAnimation->name : std::string();
+}
+
+void CPhysical::SetAnimation(SAnimation* animation)
+{
+    CheckDisplayable();
+    mAnimation = animation;
+    if (mDisplayable)
+        mDisplayable->SetAnimation(animation);
+    if (mShadow)
+        mShadow->SetAnimation(animation);
+}
+
+void CPhysical::SetAnimation(const std::string& name)
+{
+    CheckDisplayable();
+    if (mDisplayable) {
+        mDisplayable->SetAnimation(name);
+        SAnimationState* state = mDisplayable->GetAnimationState();
+        mAnimation = state ? state->animation : nullptr;
+    }
+    if (mShadow)
+        mShadow->SetAnimation(name);
 }
 
 void CPhysical::GetColor(float* r, float* g, float* b, float* a) const
@@ -48,4 +193,13 @@ void CPhysical::SetColor(float r, float g, float b, float a)
     mColor[1] = g;
     mColor[2] = b;
     mColor[3] = a;
+    if (mDisplayable)
+        mDisplayable->SetColor(r, g, b, a);
+}
+
+void CPhysical::SetZIndex(int z)
+{
+    if (z != mZIndex && mDisplayable)
+        CDrawableManager::GetSingleton()->RegisterDrawable(mDisplayable, z);
+    mZIndex = z;
 }

@@ -1,62 +1,136 @@
 #pragma once
-// Base of every world object. This is the part the drawing side relies on: position in tiles, rotation in whole
-// degrees (0 up the screen, counter-clockwise), the object's own colour and its displayable, which the physical
-// owns. Objects that keep a physical across steps (the camera trailing one) hold it through Memory::CSafePtr,
-// which turns null when the physical is destroyed. The player controller and the input handler also move it
-// (velocity in tiles per second) and read the statistics and running effects of the actors among them.
+// Base of every world object: players, monsters, non-player characters, lairs, bullets, detectors, items, doors,
+// hooks, obstacles, walls, trigger regions, and plain physicals made at the console. It holds what they share:
+// the unique id (empty: anonymous) and genre, the category bits (physCategory), position, previous position and
+// velocity in tiles, rotation in whole degrees (0 up the screen, counter-clockwise), a circle or rectangle shape,
+// colour, drawing layer, its main displayable and optional shadow, its entry in the map's scene index and the
+// template it came from.
+//
+// Physicals are made and deleted only by the physical manager (CPhysicalRegistry), which files each new one in
+// the scene index. Where it dies it is only marked (MarkForDelete, Kill); it keeps being updated, drawn and
+// collided until the manager's next step deletes it. Its destructor takes it out of the scene, destroys its
+// drawables, detaches particles and graphical effects and, last, tells the quests of its death by id and by
+// genre. Objects that keep a physical across steps (the camera trailing one) hold it through Memory::CSafePtr.
 
+#include "Map/CSceneNode.h"
 #include "Utils/Memory/CSafePtrable.h"
 #include "Utils/Vector2.h"
 
 #include <string>
 
 class CAppliedEffectContainer;
+class CBleeder;
 class CDisplayable;
+class CPhysicalTemplate;
 class CStats;
+class CSummonContainer;
+struct SAnimation;
 
 class CPhysical : public Memory::CSafePtrable<CPhysical>
 {
 public:
-    CPhysical() = default;
+    // Layers of the drawable manager: physicals by default, and their shadows.
+    static constexpr int Z_DEFAULT = 50;
+    static constexpr int Z_SHADOW = 83;
+    static constexpr int SHAPE_CIRCLE = 0;
+    static constexpr int SHAPE_RECT = 1;
+
+    explicit CPhysical(const std::wstring& id = L"");
     ~CPhysical() override;
     CPhysical(const CPhysical&) = delete;
     CPhysical& operator=(const CPhysical&) = delete;
 
-    // Empty for an anonymous physical.
     const std::wstring& GetUniqueId() const { return mUniqueId; }
-    void SetUniqueId(const std::wstring& id) { mUniqueId = id; }
+    const std::wstring& GetGenre() const { return mGenre; }
+    void SetGenre(const std::wstring& genre) { mGenre = genre; }
+    int GetCategory() const { return mCategory; }
+    void SetCategory(int mask) { mCategory = mask; }
+    // The console's names: only "detector", "player", "monster", "bullet", "lair" and "item"; any other name is
+    // reported and changes nothing.
+    void SetCategory(const std::wstring& name);
 
     const Vector2<float>& GetPosition() const { return mPosition; }
-    void SetPosition(const Vector2<float>& position, bool updateScene = true);
-
-    int GetRotation() const { return mRotation; }
-    void SetRotation(int degrees) { mRotation = degrees; }
-
+    const Vector2<float>& GetOldPosition() const { return mOldPosition; }
+    // A jump rather than a move when alsoOld is set: the previous position becomes the new one too.
+    void SetPosition(const Vector2<float>& position, bool alsoOld = false);
     const Vector2<float>& GetVelocity() const { return mVelocity; }
     // Tiles per second.
     void SetVelocity(const Vector2<float>& velocity) { mVelocity = velocity; }
+    int GetRotation() const { return mRotation; }
+    void SetRotation(int degrees);
 
-    // One logic step: moves by the velocity.
-    virtual void Update(float dt);
-    virtual void SetBoundingCircle(float radius) { mCircleRadius = radius; }
+    int GetCollisionShape() const { return mCollisionShape; }
+    // Both shapes keep both values: a circle's rectangle is its bounding square, a rectangle's radius half its
+    // diagonal.
+    virtual void SetBoundingCircle(float radius);
+    void SetBoundingRect(const Vector2<float>& size);
     float GetCircleRadius() const { return mCircleRadius; }
-    // Null for physicals without statistics or running effects; actors have both.
+    const Vector2<float>& GetRectSize() const { return mRectSize; }
+
+    const std::string& GetImage() const { return mImage; }
+    void SetImage(const std::string& image);
+    SAnimation* GetAnimation() const { return mAnimation; }
+    std::string GetAnimationName() const;
+    void SetAnimation(SAnimation* animation);
+    void SetAnimation(const std::string& name);
+    void GetColor(float* r, float* g, float* b, float* a) const;
+    // The main displayable's colour; the shadow keeps its own.
+    void SetColor(float r, float g, float b, float a);
+    float GetShadowOffset() const { return mShadowOffset; }
+    void SetShadowOffset(float offset) { mShadowOffset = offset; }
+    int GetZIndex() const { return mZIndex; }
+    void SetZIndex(int z);
+    // Makes the main displayable and the shadow that are wanted and missing.
+    void CheckDisplayable();
+    CDisplayable* GetDisplayable() const { return mDisplayable; }
+    CDisplayable* GetShadow() const { return mShadow; }
+    CSceneNode* GetSceneNode() { return &mSceneNode; }
+
+    void MarkForDelete() { mMarkedForDelete = true; }
+    bool IsMarkedForDelete() const { return mMarkedForDelete; }
+    virtual void Kill() { MarkForDelete(); }
+    virtual bool IsDead() { return mMarkedForDelete; }
+    // One logic step: moves by the velocity, keeping the position it left.
+    virtual void Update(float dt);
+    // Null for physicals without statistics, running effects or bleeding; actors have them.
     virtual CStats* GetStats() { return nullptr; }
     virtual CAppliedEffectContainer* GetAppliedEffectContainer() { return nullptr; }
+    virtual CBleeder* GetBleeder() { return nullptr; }
 
-    CDisplayable* GetDisplayable() { return mDisplayable; }
-    // Takes ownership; the previous displayable is destroyed.
-    void SetDisplayable(CDisplayable* displayable);
+    int GetManagerIndex() const { return mManagerIndex; }
 
-    void GetColor(float* r, float* g, float* b, float* a) const;
-    void SetColor(float r, float g, float b, float a);
+    // Written by whoever creates the object, before its first displayable is made.
+    bool mHasShadow = false;
+    bool mHasDisplayable = true;
+    CPhysicalTemplate* mTemplate = nullptr;
+    // Actors point it at their summon container; summoners add through it.
+    CSummonContainer* mSummonContainer = nullptr;
 
 protected:
-    std::wstring mUniqueId;
+    // What the scene's queries read of every entry they pass comes first, next to the entry itself, so that a
+    // query touches as few cache lines per physical as it can.
+    int mCategory = 0;
     Vector2<float> mPosition;
+    float mCircleRadius = 0.5f;
+    CSceneNode mSceneNode;
+    bool mMarkedForDelete = false;
+    std::wstring mUniqueId;
+    std::wstring mGenre;
+    Vector2<float> mOldPosition;
     Vector2<float> mVelocity;
-    float mCircleRadius = 0.f;
+    std::string mImage;
+    SAnimation* mAnimation = nullptr;
     int mRotation = 0;
-    CDisplayable* mDisplayable = nullptr;
+    int mCollisionShape = SHAPE_CIRCLE;
+    Vector2<float> mRectSize{1.f, 1.f};
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
+    float mShadowOffset = 0.1f;
+    int mZIndex = Z_DEFAULT;
+    CDisplayable* mDisplayable = nullptr;
+    CDisplayable* mShadow = nullptr;
+
+private:
+    friend class CPhysicalRegistry;
+    // The registry's place of the physical in its list; -1 while not listed.
+    int mManagerIndex = -1;
 };

@@ -1,25 +1,28 @@
 #include "Logic/CPhysicalManager.h"
 
+#include "CGame.h"
+#include "Logic/CActor.h"
 #include "Logic/CDetector.h"
-#include "Logic/CPhysical.h"
+#include "Logic/CPlayer.h"
+#include "Map/CMapManager.h"
 
-#include <algorithm>
 #include <cstdio>
 
-CPhysicalManager::CPhysicalManager()
+CPhysicalManager::CPhysicalManager() : mRegistry(Map::CMapManager::GetSingleton()->GetScene())
 {
     fprintf(stderr, "CPhysicalManager::CPhysicalManager()\n");
+    CGame::GetSingleton()->AddFrameListener(this);
 }
 
 CPhysicalManager::~CPhysicalManager()
 {
     fprintf(stderr, "CPhysicalManager::~CPhysicalManager()\n");
+    mRegistry.Clear(true);
 }
 
-void CPhysicalManager::Adopt(CPhysical* physical, const std::wstring& id)
+CActor* CPhysicalManager::CreateActor(const std::wstring& id)
 {
-    physical->SetUniqueId(id);
-    mPhysicals.emplace_back(physical);
+    return Create<CActor>(id);
 }
 
 CDetector* CPhysicalManager::CreateDetector(const std::wstring& id)
@@ -27,20 +30,12 @@ CDetector* CPhysicalManager::CreateDetector(const std::wstring& id)
     return Create<CDetector>(id);
 }
 
-CPhysical* CPhysicalManager::GetPhysicalById(const std::wstring& id)
+CPhysical* CPhysicalManager::CreatePhysical(const std::wstring& id)
 {
-    if (id.empty())
-        return nullptr;
-    for (const auto& physical : mPhysicals)
-        if (physical->GetUniqueId() == id)
-            return physical.get();
-    return nullptr;
+    return Create<CPhysical>(id);
 }
 
-void CPhysicalManager::DestroyPhysical(CPhysical* physical)
+CPlayer* CPhysicalManager::CreatePlayer(const std::wstring& id)
 {
-    auto it = std::find_if(mPhysicals.begin(), mPhysicals.end(),
-                           [physical](const std::unique_ptr<CPhysical>& p) { return p.get() == physical; });
-    if (it != mPhysicals.end())
-        mPhysicals.erase(it);
+    return Create<CPlayer>(id);
 }

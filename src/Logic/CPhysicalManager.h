@@ -1,42 +1,46 @@
 #pragma once
-// Owner of every live physical, found by unique id. Physicals are made with Create and end with DestroyPhysical
-// (or when the manager goes); weak pointers to them turn null then.
+// The game's one physical registry (CPhysicalRegistry) as a singleton and frame listener: templates, map
+// descriptors, lairs, abilities, effects and the console create physicals here, the game-flow controller updates
+// the listed ones each step, and its frame step deletes the physicals marked for deletion. It steps while player
+// input is suspended (editor, cutscene, dialogue, focus loss), not in the other pauses. New physicals are filed
+// in the map manager's scene index. Built by the game-flow controller or on first use; the logic lives in the
+// registry, which the world's tests build on their own.
 
+#include "IFrameListener.h"
+#include "Logic/CPhysicalRegistry.h"
 #include "Utils/CSingleton.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
+class CActor;
 class CDetector;
-class CPhysical;
+class CPlayer;
 
-class CPhysicalManager : public CSingleton<CPhysicalManager>
+class CPhysicalManager : public CSingleton<CPhysicalManager>, public IFrameListener
 {
 public:
     CPhysicalManager();
     ~CPhysicalManager() override;
 
-    // A new physical of class T under the id (anonymous when empty); the manager owns it.
-    template <typename T> T* Create(const std::wstring& id = L"")
-    {
-        auto* physical = new T();
-        Adopt(physical, id);
-        return physical;
-    }
-
-    // A new detector under the id (anonymous when empty).
+    template <typename T> T* Create(const std::wstring& id = L"") { return mRegistry.Create<T>(id); }
+    CActor* CreateActor(const std::wstring& id);
     CDetector* CreateDetector(const std::wstring& id);
+    CPhysical* CreatePhysical(const std::wstring& id);
+    CPlayer* CreatePlayer(const std::wstring& id);
 
-    // Every live physical, oldest first.
-    const std::vector<std::unique_ptr<CPhysical>>& GetPhysicals() const { return mPhysicals; }
+    void CheckUniqueId(std::wstring& id) { mRegistry.CheckUniqueId(id); }
+    CPhysical* GetPhysicalById(const std::wstring& id) const { return mRegistry.GetPhysicalById(id); }
+    const std::vector<CPhysical*>& GetPhysicals() const { return mRegistry.GetPhysicals(); }
+    const std::map<std::wstring, CPhysical*>& GetNamedPhysicals() const { return mRegistry.GetNamedPhysicals(); }
+    void DestroyPhysical(const std::wstring& id) { mRegistry.DestroyPhysical(id); }
+    void DestroyPhysical(CPhysical* physical) { mRegistry.DestroyPhysical(physical); }
+    void Clear(bool now) { mRegistry.Clear(now); }
 
-    // The first live physical with that id, or null; an empty id finds nothing.
-    CPhysical* GetPhysicalById(const std::wstring& id);
-    void DestroyPhysical(CPhysical* physical);
+    void FrameStarted(float) override { mRegistry.DeleteMarked(); }
+    bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }
+
+    CPhysicalRegistry& GetRegistry() { return mRegistry; }
 
 private:
-    void Adopt(CPhysical* physical, const std::wstring& id);
-
-    std::vector<std::unique_ptr<CPhysical>> mPhysicals;
+    CPhysicalRegistry mRegistry;
 };

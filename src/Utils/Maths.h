@@ -39,6 +39,11 @@ float PointToRect(Vector2f& point, Vector2f& min, Vector2f& max);
 // The smallest end-point-to-segment distance: crossing segments do not give 0.
 float SegmentToSegment(Vector2f& a1, Vector2f& a2, Vector2f& b1, Vector2f& b2);
 
+// Scores, experience and counts computed in floating point: NaN gives 0, values beyond the type's range its
+// nearest bound, so that a factor set at the console never makes the conversion undefined.
+unsigned SaturateToUnsigned(double value);
+int SaturateToInt(double value);
+
 Vector2f VectorUp();
 Vector2f VectorRight();
 Vector2f VectorZero();

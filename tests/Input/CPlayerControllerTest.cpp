@@ -475,7 +475,7 @@ TEST_F(PlayerControllerTest, TalkProbeIsAOneStepDetectorAtThePlayer)
     mController->StartTalk();
     const auto& physicals = CPhysicalManager::GetSingleton()->GetPhysicals();
     ASSERT_EQ(physicals.size(), 1u);
-    auto* detector = dynamic_cast<CDetector*>(physicals[0].get());
+    auto* detector = dynamic_cast<CDetector*>(physicals[0]);
     ASSERT_NE(detector, nullptr);
     EXPECT_EQ(detector->GetUniqueId(), L"");
     EXPECT_EQ(detector->GetPosition(), Vector2<float>(3.5f, 7.f));

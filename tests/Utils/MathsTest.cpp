@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 constexpr float EPS = 1e-5f;
@@ -136,4 +138,20 @@ TEST(MathsTest, Distances)
     EXPECT_EQ(Maths::VectorUp(), Vector2f(0, -1));
     EXPECT_EQ(Maths::VectorRight(), Vector2f(1, 0));
     EXPECT_EQ(Maths::VectorZero(), Vector2f(0, 0));
+}
+
+TEST(MathsTest, FloatToIntegerConversionsSaturate)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Maths::SaturateToUnsigned(nan), 0u);
+    EXPECT_EQ(Maths::SaturateToUnsigned(-5.0), 0u);
+    EXPECT_EQ(Maths::SaturateToUnsigned(-inf), 0u);
+    EXPECT_EQ(Maths::SaturateToUnsigned(inf), std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(Maths::SaturateToUnsigned(1e20), std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(Maths::SaturateToUnsigned(41.9), 41u);
+    EXPECT_EQ(Maths::SaturateToInt(nan), 0);
+    EXPECT_EQ(Maths::SaturateToInt(-inf), std::numeric_limits<int>::min());
+    EXPECT_EQ(Maths::SaturateToInt(1e20), std::numeric_limits<int>::max());
+    EXPECT_EQ(Maths::SaturateToInt(-7.5), -7);
 }

@@ -1,31 +1,40 @@
 #include "Logic/Stats/CAspectBatch.h"
 
 #include <algorithm>
+#include <cassert>
 
 CAspectBatch::CAspectBatch()
 {
     std::fill(std::begin(mValues), std::end(mValues), 0.f);
+    Set(Aspects::speed, 5.f);
+    Set(Aspects::maxhp, 100.f);
+    Set(Aspects::maxmana, 100.f);
+    Set(Aspects::mass, 1.f);
 }
 
 int CAspectBatch::Slot(EAspect aspect)
 {
-    const unsigned bit = static_cast<unsigned>(aspect);
-    // Slot k holds the aspect 1 << (k - 1); slot 0 (no aspect, or more than one bit) stays 0.
-    if (bit == 0 || (bit & (bit - 1)) != 0)
+    const int bits = static_cast<int>(aspect);
+    if (bits <= 0)
         return 0;
-    int slot = 1;
-    for (unsigned b = bit; b > 1; b >>= 1)
-        ++slot;
-    return slot < Aspects::aspectCount ? slot : 0;
+    int l = 0;
+    for (unsigned b = static_cast<unsigned>(bits); b != 0; b >>= 1)
+        ++l;
+    assert((l >= 0) && (l < Aspects::aspectCount));
+    // Without assertions a stray value still reads and writes inside the record.
+    return l < Aspects::aspectCount ? l : 0;
 }
 
-float CAspectBatch::operator[](EAspect aspect) const
+const float& CAspectBatch::operator[](EAspect aspect) const
 {
     return mValues[Slot(aspect)];
 }
 
 void CAspectBatch::Set(EAspect aspect, float value)
 {
-    if (const int slot = Slot(aspect))
-        mValues[slot] = value;
+    float& stored = mValues[Slot(aspect)];
+    // A NaN compares unequal to everything, itself included, so it always counts.
+    if (!(stored == value))
+        ++mChangeCounter;
+    stored = value;
 }

@@ -12,6 +12,14 @@ const wchar_t* const aspectNames[aspectCount] = {
 
 } // namespace Aspects
 
+std::wstring aspectName(EAspect aspect)
+{
+    for (int i = 1; i < Aspects::aspectCount; ++i)
+        if (static_cast<int>(aspect) == 1 << (i - 1))
+            return Aspects::aspectNames[i];
+    return L"unknown-aspect";
+}
+
 EAspect parseAspect(const std::wstring& name)
 {
     // Slot 0 is never matched: an empty name is simply no aspect.
@@ -37,4 +45,34 @@ EAspect readAspect(const CXml& xml, const std::string& child, const std::string&
 {
     CXml::Node* node = xml.ChildOrRoot(child);
     return node ? readAspect(xml, node, attribute) : Aspects::noAspect;
+}
+
+std::wstring availableAspects()
+{
+    std::wstring names;
+    for (int i = 1; i < Aspects::aspectCount; ++i) {
+        if (i > 1)
+            names += L',';
+        names += Aspects::aspectNames[i];
+    }
+    return names;
+}
+
+int parseModifiers(const std::wstring& text)
+{
+    int flags = 0;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(L',', start);
+        const std::wstring word = text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
+        if (word == L"inv")
+            flags |= Aspects::modifierInv;
+        else if (word == L"log")
+            flags |= Aspects::modifierLog;
+        else
+            flags |= parseAspect(word);
+        if (comma == std::wstring::npos)
+            return flags;
+        start = comma + 1;
+    }
 }

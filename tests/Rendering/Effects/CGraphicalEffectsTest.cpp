@@ -47,7 +47,7 @@ protected:
         CPhysical* physical = CPhysicalManager::GetSingleton()->Create<CPhysical>(id);
         physical->SetPosition(position);
         physical->SetRotation(rotation);
-        physical->SetDisplayable(CDrawableManager::GetSingleton()->CreateDisplayable(50));
+        physical->CheckDisplayable();
         return physical;
     }
 

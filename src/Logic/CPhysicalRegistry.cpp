@@ -1,0 +1,141 @@
+#include "Logic/CPhysicalRegistry.h"
+
+#include "Map/CQuadTreeSceneManager.h"
+
+#include <cstdio>
+#include <cwctype>
+
+namespace {
+
+// A step may mark more physicals (a dying summoner marks its summons); a clear repeats the step for them, this
+// many times at most.
+constexpr int MAX_CLEAR_ROUNDS = 16;
+
+} // namespace
+
+CPhysicalRegistry::CPhysicalRegistry(CQuadTreeSceneManager* scene) : mScene(scene) {}
+
+CPhysicalRegistry::~CPhysicalRegistry()
+{
+    mPassDepth = 0;
+    Clear(true);
+    // Whatever a destructor made in the last round goes too.
+    while (!mPhysicals.empty())
+        Remove(mPhysicals.back());
+}
+
+bool CPhysicalRegistry::IsValidId(const std::wstring& id)
+{
+    if (id.empty())
+        return false;
+    for (const wchar_t c : id) {
+        if (c == L'"' || c == L'[' || c == L']' || c < 0x20 || (c >= 0x7f && c <= 0xa0) ||
+            std::iswspace(static_cast<wint_t>(c)) || std::iswcntrl(static_cast<wint_t>(c)))
+            return false;
+        // The wide-character classes follow the C locale, which knows no blanks beyond ASCII.
+        if (c == 0x1680 || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f ||
+            c == 0x3000 || c == 0xfeff)
+            return false;
+    }
+    return true;
+}
+
+void CPhysicalRegistry::CheckUniqueId(std::wstring& id)
+{
+    if (!id.empty() && !IsValidId(id))
+        fprintf(stderr, "WARNING: CPhysicalManager::CheckUniqueId: id \"%ls\" is not one word; using a generated id\n",
+                id.c_str());
+    else if (!id.empty() && mNamedPhysicals.find(id) == mNamedPhysicals.end())
+        return;
+    do {
+        id = L"physical" + std::to_wstring(mPhysicalCount++);
+    } while (mNamedPhysicals.find(id) != mNamedPhysicals.end());
+}
+
+void CPhysicalRegistry::Adopt(CPhysical* physical)
+{
+    physical->mManagerIndex = static_cast<int>(mPhysicals.size());
+    mPhysicals.push_back(physical);
+    if (mScene)
+        mScene->AddSceneNode(physical->GetSceneNode());
+}
+
+CPhysical* CPhysicalRegistry::GetPhysicalById(const std::wstring& id) const
+{
+    const auto it = mNamedPhysicals.find(id);
+    return it == mNamedPhysicals.end() ? nullptr : it->second;
+}
+
+void CPhysicalRegistry::DestroyPhysical(const std::wstring& id)
+{
+    const auto it = mNamedPhysicals.find(id);
+    if (it == mNamedPhysicals.end() || !it->second)
+        return;
+    CPhysical* physical = it->second;
+    if (IsInPass()) {
+        physical->MarkForDelete();
+        return;
+    }
+    mNamedPhysicals.erase(it);
+    DestroyPhysical(physical);
+}
+
+void CPhysicalRegistry::DestroyPhysical(CPhysical* physical)
+{
+    if (!physical)
+        return;
+    const int i = physical->mManagerIndex;
+    if (i < 0 || i >= static_cast<int>(mPhysicals.size()) || mPhysicals[i] != physical)
+        return;
+    if (IsInPass()) {
+        physical->MarkForDelete();
+        return;
+    }
+    Remove(physical);
+}
+
+void CPhysicalRegistry::Remove(CPhysical* physical)
+{
+    const int i = physical->mManagerIndex;
+    CPhysical* last = mPhysicals.back();
+    mPhysicals[i] = last;
+    last->mManagerIndex = i;
+    mPhysicals.pop_back();
+    physical->mManagerIndex = -1;
+    const auto named = mNamedPhysicals.find(physical->GetUniqueId());
+    if (named != mNamedPhysicals.end() && named->second == physical)
+        mNamedPhysicals.erase(named);
+    // The destructor tells the quests, whose console lines may ask for more destructions: they wait.
+    SPass pass(*this);
+    delete physical;
+}
+
+void CPhysicalRegistry::Clear(bool now)
+{
+    for (CPhysical* physical : mPhysicals)
+        physical->MarkForDelete();
+    if (!now || IsInPass())
+        return;
+    for (int round = 0; round < MAX_CLEAR_ROUNDS; ++round) {
+        bool anyMarked = false;
+        for (const CPhysical* physical : mPhysicals)
+            anyMarked = anyMarked || physical->IsMarkedForDelete();
+        if (!anyMarked)
+            return;
+        DeleteMarked();
+    }
+    fprintf(stderr, "WARNING: CPhysicalManager::Clear: physicals still marked after %d rounds\n", MAX_CLEAR_ROUNDS);
+}
+
+void CPhysicalRegistry::DeleteMarked()
+{
+    if (IsInPass())
+        return;
+    SPass pass(*this);
+    std::vector<CPhysical*> marked;
+    for (CPhysical* physical : mPhysicals)
+        if (physical->IsMarkedForDelete())
+            marked.push_back(physical);
+    for (CPhysical* physical : marked)
+        Remove(physical);
+}

@@ -1,0 +1,13 @@
+#include "Logic/Effects/CEffectManager.h"
+
+#include "Logic/CPhysical.h"
+#include "Logic/Stats/CStats.h"
+
+void CEffectManager::RecalculateModifier(CPhysical* owner, EAspect aspect)
+{
+    CStats* stats = owner ? owner->GetStats() : nullptr;
+    if (!stats || !owner->GetAppliedEffectContainer())
+        return;
+    const float product = 1.f;
+    stats->SetCurrAspect(aspect, product * stats->mBase[aspect]);
+}

@@ -1,0 +1,338 @@
+#include "Map/CQuadTreeSceneManager.h"
+
+#include "Logic/CPhysical.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/PhysicalCategory.h"
+#include "Map/CSceneNode.h"
+#include "Utils/Maths.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The first cell of each level: (4^level - 1) / 3.
+constexpr int LEVEL_START[CQuadTreeSceneManager::LEVELS] = {0, 1, 5, 21};
+
+// The count slot of a category: its highest set bit plus 1; category 0 counts in slot 0.
+int CountSlot(int category)
+{
+    int slot = 0;
+    for (unsigned bits = static_cast<unsigned>(category); bits != 0; bits >>= 1)
+        ++slot;
+    return slot;
+}
+
+bool RectHolds(const Rect<float>& r, const Vector2<float>& p)
+{
+    return p.x >= r.Left && p.x <= r.Right && p.y >= r.Top && p.y <= r.Bottom;
+}
+
+// Whether the distance is less than the reach, without a square root: the radius query runs this for every
+// entry of every cell it walks.
+bool WithinDistance(const Vector2<float>& a, const Vector2<float>& b, float reach)
+{
+    const Vector2<float> d = a - b;
+    return reach > 0.f && d.x * d.x + d.y * d.y < reach * reach;
+}
+
+float Distance(const Vector2<float>& a, const Vector2<float>& b)
+{
+    const Vector2<float> d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+} // namespace
+
+CQuadTreeSceneManager::~CQuadTreeSceneManager()
+{
+    DropResources();
+}
+
+void CQuadTreeSceneManager::Initialize(const Vector2<int>& size)
+{
+    DropResources();
+    mSize = size;
+    mScale = Vector2<float>(static_cast<float>(FINEST_SIDE) / size.x, static_cast<float>(FINEST_SIDE) / size.y);
+    mNodes.resize(CELL_COUNT);
+    BuildLogicalStructure();
+}
+
+void CQuadTreeSceneManager::BuildLogicalStructure()
+{
+    CQuadTreeSceneNode& root = mNodes[0];
+    root.mId = 0;
+    root.mParentId = -1;
+    root.mHasChildren = true;
+    root.SetBoundingRect(0.f, 0.f, static_cast<float>(mSize.x), static_cast<float>(mSize.y));
+    for (int level = 1; level < LEVELS; ++level) {
+        const int side = 1 << level;
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column) {
+                const int id = LEVEL_START[level] + row * side + column;
+                const int parentId = LEVEL_START[level - 1] + (row / 2) * (side / 2) + column / 2;
+                const Rect<float> p = mNodes[parentId].GetBoundingRect();
+                const float cx = (p.Left + p.Right) * 0.5f;
+                const float cy = (p.Top + p.Bottom) * 0.5f;
+                CQuadTreeSceneNode& cell = mNodes[id];
+                cell.mId = id;
+                cell.mParentId = parentId;
+                cell.mHasChildren = level < LEVELS - 1;
+                cell.SetBoundingRect(column % 2 ? cx : p.Left, row % 2 ? cy : p.Top, column % 2 ? p.Right : cx,
+                                     row % 2 ? p.Bottom : cy);
+            }
+        }
+    }
+}
+
+void CQuadTreeSceneManager::AddSceneNode(CSceneNode* entry)
+{
+    entry->mScene = this;
+    const int cell = GetNodeIdContaining(entry);
+    if (cell < 0 || cell >= static_cast<int>(mNodes.size()))
+        return;
+    mNodes[cell].Add(entry);
+    ++mTotalCount;
+}
+
+bool CQuadTreeSceneManager::RemoveSceneNode(CSceneNode* entry, bool destroy)
+{
+    const int cell = entry->mCellId;
+    if (cell < 0 || cell >= static_cast<int>(mNodes.size()))
+        return false;
+    if (!mNodes[cell].Remove(entry, destroy))
+        return false;
+    --mTotalCount;
+    return true;
+}
+
+int CQuadTreeSceneManager::GetNodeIdContaining(const CSceneNode* entry) const
+{
+    if (mNodes.empty())
+        return -1;
+    const Rect<float> r = entry->GetBoundingRect();
+    // Anything reaching outside the map goes to the root; the negated form sends a NaN rectangle there too.
+    if (!(r.Left >= 0.f && r.Top >= 0.f && r.Right <= mSize.x && r.Bottom <= mSize.y))
+        return 0;
+    const int x0 = static_cast<int>(r.Left * mScale.x);
+    const int x1 = static_cast<int>(r.Right * mScale.x);
+    const int y0 = static_cast<int>(r.Top * mScale.y);
+    const int y1 = static_cast<int>(r.Bottom * mScale.y);
+    int gx = x0 ^ x1;
+    int gy = y0 ^ y1;
+    int level = LEVELS - 1;
+    while (gx + gy > 0) {
+        gx >>= 1;
+        gy >>= 1;
+        --level;
+    }
+    if (level < 0)
+        return 0;
+    const int s = LEVELS - 1 - level;
+    const int index = LEVEL_START[level] + (x0 >> s) + ((y0 >> s) << level);
+    if (index < 0 || index >= static_cast<int>(mNodes.size()))
+        return 0;
+    return index;
+}
+
+void CQuadTreeSceneManager::UpdateScene()
+{
+    const int cellCount = static_cast<int>(mNodes.size());
+    for (int i = 0; i < cellCount; ++i) {
+        // Both lists are compacted in one pass: entries that stay keep their order, and a re-filing costs no
+        // shifting of the entries behind it.
+        std::vector<CSceneNode*>& moving = mNodes[i].mMovingPhysicals;
+        size_t kept = 0;
+        for (size_t read = 0; read < moving.size(); ++read) {
+            CSceneNode* entry = moving[read];
+            int target = i;
+            if (!mNodes[i].Contains(entry))
+                target = GetNodeIdContaining(entry);
+            if (target == i)
+                moving[kept++] = entry;
+            else
+                mNodes[target].Add(entry);
+        }
+        moving.resize(kept);
+
+        std::vector<CSceneNode*>& others = mNodes[i].mOtherPhysicals;
+        kept = 0;
+        for (size_t read = 0; read < others.size(); ++read) {
+            CSceneNode* entry = others[read];
+            int target = i;
+            const bool nowMoving = entry->mPhysical && (entry->mPhysical->GetCategory() & PHYSICAL_MOVING);
+            if (nowMoving || !mNodes[i].Contains(entry))
+                target = GetNodeIdContaining(entry);
+            if (target == i)
+                others[kept++] = entry;
+            else
+                mNodes[target].Add(entry);
+        }
+        others.resize(kept);
+    }
+
+    std::fill(std::begin(mPhysicalCounts), std::end(mPhysicalCounts), 0);
+    for (const CQuadTreeSceneNode& cell : mNodes)
+        for (const std::vector<CSceneNode*>* list : {&cell.mMovingPhysicals, &cell.mOtherPhysicals})
+            for (const CSceneNode* entry : *list)
+                if (entry->mPhysical)
+                    ++mPhysicalCounts[CountSlot(entry->mPhysical->GetCategory())];
+}
+
+void CQuadTreeSceneManager::CullVisibility(const Rect<float>& view)
+{
+    if (mNodes.empty())
+        return;
+    mNodes[0].SetVisibility(true);
+    mVisibleCount = mNodes[0].GetNodesCount();
+    for (size_t i = 1; i < mNodes.size(); ++i) {
+        CQuadTreeSceneNode& cell = mNodes[i];
+        const bool visible = mNodes[cell.mParentId].GetVisibility() && cell.GetBoundingRect().Intersects(view);
+        cell.SetVisibility(visible);
+        if (visible)
+            mVisibleCount += cell.GetNodesCount();
+    }
+}
+
+int CQuadTreeSceneManager::GetPhysicalCount(int mask) const
+{
+    int count = 0;
+    for (int i = 1; i <= physCategoryCount; ++i)
+        if (mask & (1 << (i - 1)))
+            count += mPhysicalCounts[i];
+    return count;
+}
+
+bool CQuadTreeSceneManager::ContainsPhysicals(int mask) const
+{
+    for (int b = 0; b + 1 < COUNT_SLOTS; ++b)
+        if ((mask & (1 << b)) && mPhysicalCounts[b + 1] >= 1)
+            return true;
+    return false;
+}
+
+void CQuadTreeSceneManager::SceneStats(int& visible, int& total) const
+{
+    visible = mVisibleCount;
+    total = mTotalCount;
+}
+
+void CQuadTreeSceneManager::DropResources()
+{
+    for (CQuadTreeSceneNode& cell : mNodes)
+        cell.ReleaseResources();
+    mNodes.clear();
+    mVisibleCount = 0;
+    mTotalCount = 0;
+}
+
+void CQuadTreeSceneManager::ClearScene()
+{
+    DropResources();
+    if (CPhysicalManager::msSingleton)
+        CPhysicalManager::msSingleton->FrameStarted(0.f);
+}
+
+int CQuadTreeSceneManager::FinestCoordinate(float value, float scale)
+{
+    const float scaled = std::max(value * scale, 0.f);
+    // Also catches NaN and numbers too large for an int.
+    if (!(scaled < FINEST_SIDE))
+        return FINEST_SIDE - 1;
+    return static_cast<int>(scaled);
+}
+
+template <typename Visit> void CQuadTreeSceneManager::WalkLevels(int x0, int y0, int x1, int y1, Visit visit)
+{
+    for (int level = LEVELS - 1; level >= 0; --level) {
+        const int s = LEVELS - 1 - level;
+        for (int row = y0 >> s; row <= y1 >> s; ++row)
+            for (int column = x0 >> s; column <= x1 >> s; ++column)
+                visit(mNodes[LEVEL_START[level] + (row << level) + column]);
+    }
+}
+
+void CQuadTreeSceneManager::GetPhysicalsInRadius(const Vector2<float>& centre, float radius, int mask,
+                                                 std::vector<CPhysical*>& out)
+{
+    out.clear();
+    if (mNodes.empty())
+        return;
+    const int x0 = FinestCoordinate(centre.x - radius, mScale.x), x1 = FinestCoordinate(centre.x + radius, mScale.x);
+    const int y0 = FinestCoordinate(centre.y - radius, mScale.y), y1 = FinestCoordinate(centre.y + radius, mScale.y);
+    auto test = [&](const std::vector<CSceneNode*>& list) {
+        for (CSceneNode* entry : list) {
+            CPhysical* p = entry->mPhysical;
+            if (p && (p->GetCategory() & mask) &&
+                WithinDistance(p->GetPosition(), centre, p->GetCircleRadius() + radius))
+                out.push_back(p);
+        }
+    };
+    WalkLevels(x0, y0, x1, y1, [&](CQuadTreeSceneNode& cell) {
+        if (mask & PHYSICAL_MOVING)
+            test(cell.mMovingPhysicals);
+        if (mask & PHYSICAL_QUERIED_STILL)
+            test(cell.mOtherPhysicals);
+    });
+}
+
+void CQuadTreeSceneManager::GetPhysicalsBetweenPoints(const Vector2<float>& a, const Vector2<float>& b, float width,
+                                                      int mask, std::vector<CPhysical*>& out)
+{
+    out.clear();
+    if (mNodes.empty())
+        return;
+    const int x0 = FinestCoordinate(std::min(a.x, b.x), mScale.x), x1 = FinestCoordinate(std::max(a.x, b.x), mScale.x);
+    const int y0 = FinestCoordinate(std::min(a.y, b.y), mScale.y), y1 = FinestCoordinate(std::max(a.y, b.y), mScale.y);
+    auto test = [&](const std::vector<CSceneNode*>& list) {
+        for (CSceneNode* entry : list) {
+            CPhysical* p = entry->mPhysical;
+            if (p && (p->GetCategory() & mask) &&
+                Maths::PointToSegment(p->GetPosition(), a, b) < p->GetCircleRadius() + width)
+                out.push_back(p);
+        }
+    };
+    WalkLevels(x0, y0, x1, y1, [&](CQuadTreeSceneNode& cell) {
+        if (mask & PHYSICAL_MOVING)
+            test(cell.mMovingPhysicals);
+        if (mask & PHYSICAL_QUERIED_STILL)
+            test(cell.mOtherPhysicals);
+    });
+}
+
+CSceneNode* CQuadTreeSceneManager::GetPhysicalAt(const Vector2<float>& point)
+{
+    if (mNodes.empty())
+        return nullptr;
+    const int x = FinestCoordinate(point.x, mScale.x), y = FinestCoordinate(point.y, mScale.y);
+    CSceneNode* found = nullptr;
+    WalkLevels(x, y, x, y, [&](CQuadTreeSceneNode& cell) {
+        for (const std::vector<CSceneNode*>* list : {&cell.mMovingPhysicals, &cell.mOtherPhysicals}) {
+            for (auto it = list->rbegin(); it != list->rend() && !found; ++it)
+                if (RectHolds((*it)->GetBoundingRect(), point))
+                    found = *it;
+        }
+    });
+    return found;
+}
+
+CSceneNode* CQuadTreeSceneManager::GetDisplayableAt(const Vector2<float>& point)
+{
+    if (mNodes.empty())
+        return nullptr;
+    const int x = FinestCoordinate(point.x, mScale.x), y = FinestCoordinate(point.y, mScale.y);
+    CSceneNode* best = nullptr;
+    float bestDistance = 0.f;
+    WalkLevels(x, y, x, y, [&](CQuadTreeSceneNode& cell) {
+        for (auto it = cell.mDisplayables.rbegin(); it != cell.mDisplayables.rend(); ++it) {
+            if (!RectHolds((*it)->GetBoundingRect(), point))
+                continue;
+            const float d = Distance((*it)->GetPosition(), point);
+            if (!best || d < bestDistance) {
+                best = *it;
+                bestDistance = d;
+            }
+        }
+    });
+    return best;
+}

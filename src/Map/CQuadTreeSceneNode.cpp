@@ -1,0 +1,139 @@
+#include "Map/CQuadTreeSceneNode.h"
+
+#include "Logic/CPhysical.h"
+#include "Logic/PhysicalCategory.h"
+#include "Map/CSceneNode.h"
+#include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Erase(std::vector<CSceneNode*>& list, CSceneNode* entry)
+{
+    const auto it = std::find(list.begin(), list.end(), entry);
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+void DestroyDoodah(CSceneNode* entry)
+{
+    if (entry->mDoodah)
+        CDrawableManager::GetSingleton()->DestroyDrawable(entry->mDoodah);
+    delete entry;
+}
+
+} // namespace
+
+CQuadTreeSceneNode::~CQuadTreeSceneNode()
+{
+    ReleaseResources();
+}
+
+CQuadTreeSceneNode::CQuadTreeSceneNode(CQuadTreeSceneNode&& other) noexcept
+    : mId(other.mId), mParentId(other.mParentId), mHasChildren(other.mHasChildren), mVisible(other.mVisible),
+      mBoundingRect(other.mBoundingRect), mMovingPhysicals(std::move(other.mMovingPhysicals)),
+      mOtherPhysicals(std::move(other.mOtherPhysicals)), mDisplayables(std::move(other.mDisplayables))
+{
+    other.mMovingPhysicals.clear();
+    other.mOtherPhysicals.clear();
+    other.mDisplayables.clear();
+}
+
+CQuadTreeSceneNode& CQuadTreeSceneNode::operator=(CQuadTreeSceneNode&& other) noexcept
+{
+    if (this != &other) {
+        ReleaseResources();
+        mId = other.mId;
+        mParentId = other.mParentId;
+        mHasChildren = other.mHasChildren;
+        mVisible = other.mVisible;
+        mBoundingRect = other.mBoundingRect;
+        mMovingPhysicals = std::move(other.mMovingPhysicals);
+        mOtherPhysicals = std::move(other.mOtherPhysicals);
+        mDisplayables = std::move(other.mDisplayables);
+        other.mMovingPhysicals.clear();
+        other.mOtherPhysicals.clear();
+        other.mDisplayables.clear();
+    }
+    return *this;
+}
+
+void CQuadTreeSceneNode::Add(CSceneNode* entry)
+{
+    entry->mCellId = mId;
+    if (entry->mPhysical && (entry->mPhysical->GetCategory() & PHYSICAL_MOVING))
+        mMovingPhysicals.push_back(entry);
+    else if (entry->mPhysical)
+        mOtherPhysicals.push_back(entry);
+    else
+        mDisplayables.push_back(entry);
+}
+
+bool CQuadTreeSceneNode::Remove(CSceneNode* entry, bool destroy)
+{
+    for (std::vector<CSceneNode*>* list : {&mMovingPhysicals, &mOtherPhysicals}) {
+        if (std::find(list->begin(), list->end(), entry) == list->end())
+            continue;
+        if (destroy && entry->mPhysical)
+            entry->mPhysical->MarkForDelete();
+        entry->mCellId = -1;
+        Erase(*list, entry);
+        return true;
+    }
+    if (!Erase(mDisplayables, entry))
+        return false;
+    if (destroy)
+        DestroyDoodah(entry);
+    else
+        entry->mCellId = -1;
+    return true;
+}
+
+bool CQuadTreeSceneNode::Contains(const CSceneNode* entry) const
+{
+    const Rect<float> r = entry->GetBoundingRect();
+    const Rect<float>& cell = mBoundingRect;
+    if (!(r.Left >= cell.Left && r.Right <= cell.Right && r.Top >= cell.Top && r.Bottom <= cell.Bottom))
+        return false;
+    if (!mHasChildren)
+        return true;
+    const float cx = (cell.Left + cell.Right) * 0.5f;
+    const float cy = (cell.Top + cell.Bottom) * 0.5f;
+    return (cx >= r.Left && cx <= r.Right) || (cy >= r.Top && cy <= r.Bottom);
+}
+
+void CQuadTreeSceneNode::SetVisibility(bool visible)
+{
+    mVisible = visible;
+    for (const std::vector<CSceneNode*>* list : {&mMovingPhysicals, &mOtherPhysicals, &mDisplayables})
+        for (CSceneNode* entry : *list)
+            entry->SetVisibility(visible);
+}
+
+int CQuadTreeSceneNode::GetNodesCount() const
+{
+    return static_cast<int>(mMovingPhysicals.size() + mOtherPhysicals.size() + mDisplayables.size());
+}
+
+void CQuadTreeSceneNode::ReleaseResources()
+{
+    // Players outlive maps: the map manager files them again in the next map. That holds in both lists: a player
+    // whose place is the root stays in the list it was first filed in, the non-moving one.
+    for (const std::vector<CSceneNode*>* list : {&mMovingPhysicals, &mOtherPhysicals}) {
+        for (CSceneNode* entry : *list) {
+            if (entry->mPhysical && entry->mPhysical->GetCategory() != PHYSICAL_PLAYER) {
+                entry->mCellId = -1;
+                entry->mPhysical->MarkForDelete();
+            }
+        }
+    }
+    for (CSceneNode* entry : mDisplayables)
+        DestroyDoodah(entry);
+    mMovingPhysicals.clear();
+    mOtherPhysicals.clear();
+    mDisplayables.clear();
+}

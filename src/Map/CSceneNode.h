@@ -1,0 +1,41 @@
+#pragma once
+// One entry of the map's scene index: a physical (each physical owns the entry its constructor made) or a
+// decorative sprite of the map (a doodah: the map's doodah descriptor makes the entry, and once it is filed the
+// index owns it and destroys it with its displayable). The entry answers where it is and how big, hides and
+// shows what it stands for when its cell is culled, and lets the editor tint what lies under the cursor.
+
+#include "Utils/Rect.h"
+#include "Utils/Vector2.h"
+
+class CDisplayable;
+class CPhysical;
+class CQuadTreeSceneManager;
+
+class CSceneNode
+{
+public:
+    // In tiles: the physical's position, else the doodah's.
+    Vector2<float> GetPosition() const;
+    // In tiles, centred on the position: a physical's displayable scale (or its collision rectangle when it has
+    // no displayable), a doodah's picture size.
+    Rect<float> GetBoundingRect() const;
+
+    bool GetVisibility() const;
+    // The physical's main displayable (not its shadow) and the doodah's displayable.
+    void SetVisibility(bool visible);
+
+    // Saves the colour it replaces, for SetPreviousColor.
+    void SetColor(float r, float g, float b, float a);
+    void SetPreviousColor();
+
+    CPhysical* mPhysical = nullptr;  // not owned
+    CDisplayable* mDoodah = nullptr; // used when there is no physical
+    float mSavedColor[4] = {1.f, 1.f, 1.f, 1.f};
+    // The index cell holding the entry; -1 while it is in none.
+    int mCellId = -1;
+    // Ids of the map descriptors that made the physical or the doodah; -1 when none did.
+    int mMapObjectId = -1;
+    int mDoodahId = -1;
+    // The index the entry was last offered to; its physical leaves it from there when destroyed. Not owned.
+    CQuadTreeSceneManager* mScene = nullptr;
+};

@@ -1,0 +1,267 @@
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPhysicalRegistry.h"
+#include "Logic/Quests/CQuest.h"
+#include "Logic/Quests/CQuestEvent.h"
+#include "Logic/Quests/CQuestManager.h"
+#include "Map/CQuadTreeSceneManager.h"
+#include "Map/CSceneNode.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Destroying it destroys another physical by id, as a quest's console line would.
+class CChainPhysical : public CPhysical
+{
+public:
+    using CPhysical::CPhysical;
+    ~CChainPhysical() override
+    {
+        if (mRegistry) {
+            mRegistry->DestroyPhysical(mVictim);
+            // A step asked for from inside a destruction waits for the registry's own next step.
+            mRegistry->DeleteMarked();
+        }
+    }
+    CPhysicalRegistry* mRegistry = nullptr;
+    std::wstring mVictim;
+};
+
+// Creates another named physical from its constructor, as a lair makes its detector.
+class CParentPhysical : public CPhysical
+{
+public:
+    CParentPhysical(const std::wstring& id) : CPhysical(id) { msRegistry->Create<CPhysical>(id); }
+    static inline CPhysicalRegistry* msRegistry = nullptr;
+};
+
+TEST(CPhysicalRegistryTest, TakenEmptyAndBadIdsFollowTheIdRules)
+{
+    CPhysicalRegistry registry;
+    CPhysical* box = registry.Create<CPhysical>(L"box");
+    CPhysical* second = registry.Create<CPhysical>(L"box");
+    CPhysical* anonymous = registry.Create<CPhysical>(L"");
+    EXPECT_EQ(box->GetUniqueId(), L"box");
+    EXPECT_EQ(second->GetUniqueId(), L"physical0");
+    EXPECT_EQ(anonymous->GetUniqueId(), L"");
+    EXPECT_EQ(registry.GetNamedPhysicals().size(), 2u);
+    EXPECT_EQ(registry.GetPhysicalById(L"box"), box);
+    EXPECT_EQ(registry.GetPhysicalById(L""), nullptr);
+    EXPECT_EQ(registry.GetPhysicalById(L"nobody"), nullptr);
+    EXPECT_EQ(registry.GetNamedPhysicals().size(), 2u);
+
+    // Ids become words of console lines: anything that is not one word gets a generated id, with a warning.
+    for (const wchar_t* bad : {L"two words", L"quo\"te", L"[block", L"end]", L"tab\there", L"line\n", L"\x7f",
+                               L"no\u00a0break", L"wide\u3000space"}) {
+        testing::internal::CaptureStderr();
+        CPhysical* p = registry.Create<CPhysical>(bad);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(p->GetUniqueId().rfind(L"physical", 0), 0u) << p->GetUniqueId();
+        EXPECT_NE(err.find("WARNING"), std::string::npos);
+        EXPECT_EQ(registry.GetPhysicalById(p->GetUniqueId()), p);
+    }
+    EXPECT_TRUE(CPhysicalRegistry::IsValidId(L"żółw-3_x.y"));
+}
+
+TEST(CPhysicalRegistryTest, GeneratedIdsSkipTakenNumbersAndConsumeThem)
+{
+    CPhysicalRegistry registry;
+    registry.Create<CPhysical>(L"physical0");
+    EXPECT_EQ(registry.Create<CPhysical>(L"physical0")->GetUniqueId(), L"physical1");
+    EXPECT_EQ(registry.Create<CPhysical>(L"physical0")->GetUniqueId(), L"physical2");
+    // A destroyed id is free again for its name, but generated numbers are never handed out twice.
+    registry.DestroyPhysical(L"physical1");
+    EXPECT_EQ(registry.Create<CPhysical>(L"physical1")->GetUniqueId(), L"physical1");
+    EXPECT_EQ(registry.Create<CPhysical>(L"physical0")->GetUniqueId(), L"physical3");
+}
+
+TEST(CPhysicalRegistryTest, ANameIsReservedWhileItsPhysicalIsBuilt)
+{
+    CPhysicalRegistry registry;
+    CParentPhysical::msRegistry = &registry;
+    CParentPhysical* lair = registry.Create<CParentPhysical>(L"lair");
+    ASSERT_EQ(registry.GetPhysicals().size(), 2u);
+    // The inner one is listed first and could not take the outer one's name.
+    EXPECT_EQ(registry.GetPhysicals()[0]->GetUniqueId(), L"physical0");
+    EXPECT_EQ(registry.GetPhysicals()[1], lair);
+    EXPECT_EQ(registry.GetPhysicalById(L"lair"), lair);
+}
+
+TEST(CPhysicalRegistryTest, DestroyingMovesTheLastPhysicalIntoTheGap)
+{
+    CPhysicalRegistry registry;
+    CPhysical* a = registry.Create<CPhysical>(L"a");
+    CPhysical* b = registry.Create<CPhysical>(L"b");
+    CPhysical* c = registry.Create<CPhysical>(L"c");
+    CPhysical* d = registry.Create<CPhysical>(L"d");
+    registry.DestroyPhysical(b);
+    EXPECT_EQ(registry.GetPhysicals(), (std::vector<CPhysical*>{a, d, c}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(registry.GetPhysicals()[i]->GetManagerIndex(), i);
+    EXPECT_EQ(registry.GetPhysicalById(L"b"), nullptr);
+    registry.DestroyPhysical(L"c");
+    EXPECT_EQ(registry.GetPhysicals(), (std::vector<CPhysical*>{a, d}));
+    registry.DestroyPhysical(L"c");
+    CPhysical loose;
+    registry.DestroyPhysical(&loose);
+    registry.DestroyPhysical(static_cast<CPhysical*>(nullptr));
+    EXPECT_EQ(registry.GetPhysicals().size(), 2u);
+}
+
+TEST(CPhysicalRegistryTest, MarkedPhysicalsGoAtTheNextStepOnce)
+{
+    CPhysicalRegistry registry;
+    CPhysical* a = registry.Create<CPhysical>(L"a");
+    CPhysical* b = registry.Create<CPhysical>(L"b");
+    b->MarkForDelete();
+    b->MarkForDelete();
+    EXPECT_EQ(registry.GetPhysicals().size(), 2u);
+    registry.DeleteMarked();
+    EXPECT_EQ(registry.GetPhysicals(), (std::vector<CPhysical*>{a}));
+    registry.DeleteMarked();
+    EXPECT_EQ(registry.GetPhysicals(), (std::vector<CPhysical*>{a}));
+
+    registry.Clear(false);
+    EXPECT_EQ(registry.GetPhysicals().size(), 1u);
+    EXPECT_TRUE(a->IsDead());
+    registry.Clear(true);
+    EXPECT_TRUE(registry.GetPhysicals().empty());
+    EXPECT_TRUE(registry.GetNamedPhysicals().empty());
+    registry.Clear(true);
+}
+
+TEST(CPhysicalRegistryTest, ADestructionThatDestroysAnotherWaitsForTheNextStep)
+{
+    CPhysicalRegistry registry;
+    auto* first = registry.Create<CChainPhysical>(L"first");
+    CPhysical* victim = registry.Create<CPhysical>(L"victim");
+    Memory::CSafePtr<CPhysical> watch(victim);
+    first->mRegistry = &registry;
+    first->mVictim = L"victim";
+
+    first->MarkForDelete();
+    registry.DeleteMarked();
+    ASSERT_NE(watch.Get(), nullptr);
+    EXPECT_TRUE(victim->IsDead());
+    EXPECT_EQ(registry.GetPhysicalById(L"victim"), victim);
+    registry.DeleteMarked();
+    EXPECT_EQ(watch.Get(), nullptr);
+    EXPECT_TRUE(registry.GetPhysicals().empty());
+
+    // An immediate destruction outside a pass is a pass of its own for what its destructor asks.
+    auto* second = registry.Create<CChainPhysical>(L"second");
+    CPhysical* other = registry.Create<CPhysical>(L"other");
+    second->mRegistry = &registry;
+    second->mVictim = L"other";
+    registry.DestroyPhysical(second);
+    EXPECT_EQ(registry.GetPhysicals(), (std::vector<CPhysical*>{other}));
+    EXPECT_TRUE(other->IsDead());
+}
+
+TEST(CPhysicalRegistryTest, InsideAPassDestructionAndClearOnlyMark)
+{
+    CPhysicalRegistry registry;
+    CPhysical* a = registry.Create<CPhysical>(L"a");
+    CPhysical* b = registry.Create<CPhysical>(L"b");
+    {
+        CPhysicalRegistry::SPass updating(registry);
+        registry.DestroyPhysical(a);
+        registry.DestroyPhysical(L"b");
+        registry.Clear(true);
+        registry.DeleteMarked();
+        EXPECT_EQ(registry.GetPhysicals().size(), 2u);
+        EXPECT_EQ(registry.GetPhysicalById(L"b"), b);
+        EXPECT_TRUE(a->IsDead());
+    }
+    registry.DeleteMarked();
+    EXPECT_TRUE(registry.GetPhysicals().empty());
+}
+
+TEST(CPhysicalRegistryTest, ClearRunsAgainForWhatTheDestructionsMarked)
+{
+    CPhysicalRegistry registry;
+    auto* summoner = registry.Create<CChainPhysical>(L"summoner");
+    summoner->mRegistry = &registry;
+    summoner->mVictim = L"summon";
+    registry.Create<CPhysical>(L"summon");
+    registry.Clear(true);
+    EXPECT_TRUE(registry.GetPhysicals().empty());
+}
+
+TEST(CPhysicalRegistryTest, NewPhysicalsAreFiledAndLeaveTheSceneWhenDestroyed)
+{
+    CQuadTreeSceneManager scene;
+    scene.Initialize(Vector2<int>(32, 32));
+    CPhysicalRegistry registry(&scene);
+    CPhysical* p = registry.Create<CPhysical>(L"p");
+    // Filed at (0, 0) with category 0: its rectangle reaches outside the map, so the root holds it.
+    EXPECT_EQ(p->GetSceneNode()->mCellId, 0);
+    int visible = 0, total = 0;
+    scene.SceneStats(visible, total);
+    EXPECT_EQ(total, 1);
+    registry.DestroyPhysical(p);
+    scene.SceneStats(visible, total);
+    EXPECT_EQ(total, 0);
+    EXPECT_TRUE(scene.GetQuadTreeNodes()[0].mOtherPhysicals.empty());
+}
+
+class CRecordingQuest : public Quests::CQuest
+{
+public:
+    explicit CRecordingQuest(std::vector<std::wstring>* log) : mLog(log) {}
+    void Update(Quests::CQuestEvent* event) override
+    {
+        if (auto* byId = dynamic_cast<Quests::CPhysicalDeathById*>(event))
+            mLog->push_back(L"id:" + byId->mId);
+        else if (auto* byGenre = dynamic_cast<Quests::CPhysicalDeathByGenre*>(event))
+            mLog->push_back(L"genre:" + byGenre->mGenre);
+    }
+    std::vector<std::wstring>* mLog;
+};
+
+TEST(CPhysicalRegistryTest, DestructionTellsTheQuestsByIdThenByGenre)
+{
+    TestSupport::Cleaner();
+    std::vector<std::wstring> log;
+    Quests::CQuestManager::GetSingleton()->AddQuest(std::make_unique<CRecordingQuest>(&log));
+    CPhysicalRegistry registry;
+    CPhysical* named = registry.Create<CPhysical>(L"boss");
+    named->SetGenre(L"troll");
+    registry.Create<CPhysical>(L"");
+    registry.Create<CPhysical>(L"")->SetGenre(L"rat");
+    registry.Clear(true);
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"id:boss", L"genre:troll", L"genre:rat"}));
+}
+
+TEST(CPhysicalManagerTest, StepsOnlyWhileInputIsSuspended)
+{
+    TestSupport::HeadlessGame();
+    CPhysicalManager* manager = CPhysicalManager::GetSingleton();
+    const struct
+    {
+        EPauseVariant mVariant;
+        bool mSteps;
+    } cases[] = {{PV_PAUSED, false},
+                 {PV_CONSOLE, false},
+                 {PV_INPUT_SUSPENDED, true},
+                 {PV_PAUSE_MENU, false},
+                 {PV_LOADING, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(manager->FramesDuringPause(c.mVariant), c.mSteps) << c.mVariant;
+
+    CPhysical* marked = manager->CreatePhysical(L"marked");
+    marked->MarkForDelete();
+    CGame* game = CGame::GetSingleton();
+    game->mPaused = true;
+    ASSERT_EQ(game->GetPauseVariant(), PV_PAUSED);
+    game->MainLoopStep(0.03f);
+    EXPECT_EQ(manager->GetPhysicalById(L"marked"), marked);
+    game->mPaused = false;
+    game->mInputSuspended = true;
+    ASSERT_EQ(game->GetPauseVariant(), PV_INPUT_SUSPENDED);
+    game->MainLoopStep(0.03f);
+    EXPECT_EQ(manager->GetPhysicalById(L"marked"), nullptr);
+}
+
+} // namespace
