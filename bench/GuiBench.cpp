@@ -26,8 +26,8 @@ constexpr const char* FONT = "data/GUI/font-dialog.ttf";
 
 std::wstring LongText(int seed)
 {
-    const wchar_t* words[] = {L"ember", L"of", L"the", L"old", L"stone", L"road", L"whispers", L"under", L"a",
-                              L"lantern"};
+    const wchar_t* words[] = {L"ember", L"of",       L"the",   L"old", L"stone",
+                              L"road",  L"whispers", L"under", L"a",   L"lantern"};
     std::wstring text;
     for (int i = 0; text.size() < TEXT_LENGTH; ++i) {
         text += words[(i * 7 + seed) % 10];
