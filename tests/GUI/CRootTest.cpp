@@ -376,3 +376,30 @@ TEST_F(CRootTest, HidingTheCursorAsksPlay)
     mRoot->ShowCursor(true);
     EXPECT_TRUE(cursor->GetVisible());
 }
+
+TEST_F(CRootTest, KeysGoToTheActiveObjectOnly)
+{
+    class CKeyWindow : public CWindow
+    {
+    public:
+        using CWindow::CWindow;
+        void OnKeyEvent(const Platform::KeyEvent& key, bool pressed) override
+        {
+            mHeard.push_back(pressed ? key.Code : -key.Code);
+        }
+        std::vector<int> mHeard;
+    };
+    // Built outside the tree (the factories make only the framework's kinds) and deleted by hand.
+    auto* reader = new CKeyWindow("reader", mScreen, 20);
+    Platform::KeyEvent key;
+    key.Code = 97;
+    mRoot->KeyPressed(key);
+    EXPECT_TRUE(reader->mHeard.empty());
+    mRoot->SetActiveObject(reader);
+    mRoot->KeyPressed(key);
+    mRoot->KeyReleased(key);
+    EXPECT_EQ(reader->mHeard, (std::vector<int>{97, -97}));
+    delete reader;
+    EXPECT_EQ(mRoot->GetActiveObject(), nullptr);
+    mRoot->KeyPressed(key);
+}
