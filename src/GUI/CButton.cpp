@@ -61,7 +61,7 @@ void CButton::SetImage(const std::string& normal, const std::string& hover, cons
         if (i != IMAGE_NORMAL && paths[i]->empty())
             continue;
         if (!mImages[i])
-            mImages[i] = CDrawableManager::GetSingleton()->CreateHudSprite(static_cast<int>(mLayer));
+            mImages[i] = CreateSprite(static_cast<int>(mLayer));
         if (!mImages[i])
             continue;
         // Until it has an image a sprite shows nothing: a textureless sprite draws no pixels.
@@ -76,7 +76,7 @@ void CButton::SetImage(const std::string& normal, const std::string& hover, cons
 CHudStaticText* CButton::Caption()
 {
     if (!mCaption)
-        mCaption = CDrawableManager::GetSingleton()->CreateHudStaticText(static_cast<int>(mLayer) - 1);
+        mCaption = CreateText(static_cast<int>(mLayer) - 1);
     return mCaption;
 }
 

@@ -39,11 +39,10 @@ CCheckBox::~CCheckBox()
 
 void CCheckBox::SetImage(const std::string& checked, const std::string& unchecked)
 {
-    CDrawableManager* drawables = CDrawableManager::GetSingleton();
     if (!mCheckedImage)
-        mCheckedImage = drawables->CreateHudSprite(static_cast<int>(mLayer));
+        mCheckedImage = CreateSprite(static_cast<int>(mLayer));
     if (!mUncheckedImage)
-        mUncheckedImage = drawables->CreateHudSprite(static_cast<int>(mLayer));
+        mUncheckedImage = CreateSprite(static_cast<int>(mLayer));
     mHasChecked = TakeImage(mCheckedImage, checked) || mHasChecked;
     mHasUnchecked = TakeImage(mUncheckedImage, unchecked) || mHasUnchecked;
     MarkChanged();

@@ -11,6 +11,9 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocale.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
+#include "Rendering/CHudStaticText.h"
 #include "ResourceManager/CResourceManager.h"
 
 #include <SFML/Graphics/Texture.hpp>
@@ -71,6 +74,22 @@ System::Resource::CImage* CGUIObject::GetImage(const std::string& path)
     static sf::Texture* const keepContext = new sf::Texture;
     (void)keepContext;
     return System::Resource::CResourceManager::GetSingleton()->GetImage(path);
+}
+
+CHudSprite* CGUIObject::CreateSprite(int layer)
+{
+    CHudSprite* sprite = CDrawableManager::GetSingleton()->CreateHudSprite(layer);
+    if (sprite)
+        sprite->SetVisible(false);
+    return sprite;
+}
+
+CHudStaticText* CGUIObject::CreateText(int layer)
+{
+    CHudStaticText* text = CDrawableManager::GetSingleton()->CreateHudStaticText(layer);
+    if (text)
+        text->SetVisible(false);
+    return text;
 }
 
 void CGUIObject::MarkChanged()

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CHudSprite;
+class CHudStaticText;
 struct STextPadding;
 namespace System::Resource {
 class CImage;
@@ -191,6 +192,10 @@ protected:
     }
     // The layer of a child made by a factory operation.
     unsigned ChildLayer(bool useLayer, int layer) const;
+    // A widget's drawables start hidden: the layout shows them once it has placed them, so that one made after
+    // this step's layout does not flash in the corner for a frame. Null for a layer out of range.
+    static CHudSprite* CreateSprite(int layer);
+    static CHudStaticText* CreateText(int layer);
 
     std::string mName;
     guiType mType;

@@ -30,9 +30,8 @@ CImageBox::CImageBox(const std::string& name, CGUIObject* parent, unsigned layer
     : CGUIObject(name, GUI_IMAGE_BOX, parent, layer)
 {
     mChildLayerStep = IMAGE_BOX_CHILD_LAYER_STEP;
-    CDrawableManager* drawables = CDrawableManager::GetSingleton();
-    mLowerSprite = drawables->CreateHudSprite(static_cast<int>(layer));
-    mUpperSprite = drawables->CreateHudSprite(static_cast<int>(layer) - 1);
+    mLowerSprite = CreateSprite(static_cast<int>(layer));
+    mUpperSprite = CreateSprite(static_cast<int>(layer) - 1);
 }
 
 CImageBox::~CImageBox()

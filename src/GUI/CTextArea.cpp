@@ -28,7 +28,7 @@ CTextArea::CTextArea(const std::string& name, CGUIObject* parent, unsigned layer
     : CGUIObject(name, GUI_TEXT_AREA, parent, layer)
 {
     mChildLayerStep = TEXT_AREA_CHILD_LAYER_STEP;
-    mDrawnText = CDrawableManager::GetSingleton()->CreateHudStaticText(static_cast<int>(layer) - 1);
+    mDrawnText = CreateText(static_cast<int>(layer) - 1);
 }
 
 CTextArea::~CTextArea()
@@ -78,7 +78,7 @@ void CTextArea::SetAutoHeight(bool autoHeight)
 void CTextArea::SetBackgroundImage(const std::string& path)
 {
     if (!mBackground)
-        mBackground = CDrawableManager::GetSingleton()->CreateHudSprite(static_cast<int>(mLayer));
+        mBackground = CreateSprite(static_cast<int>(mLayer));
     if (!mBackground)
         return;
     if (System::Resource::CImage* image = CGUIObject::GetImage(path))

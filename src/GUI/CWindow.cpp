@@ -27,7 +27,7 @@ CWindow::~CWindow()
 void CWindow::SetBackgroundImage(const std::string& path)
 {
     if (!mBackground)
-        mBackground = CDrawableManager::GetSingleton()->CreateHudSprite(static_cast<int>(mLayer));
+        mBackground = CreateSprite(static_cast<int>(mLayer));
     if (!mBackground)
         return;
     if (System::Resource::CImage* image = CGUIObject::GetImage(path))
