@@ -6,7 +6,7 @@ Everything here is synthesised from sine, triangle and noise voices with simple 
 style: short mono effects (positional sounds must be mono) and three calm menu pieces in A minor / C major
 that share tempo and timbre, so the playlist's cross-fades blend. A fixed random seed keeps the output stable.
 
-Run from the repository root:  python3 tools/make-audio.py
+Run from the repository root:  python3 tools/make-audio.py   (--effects-only skips the music, which takes long)
 Needs only the standard library and oggenc (vorbis-tools) for the OGG files.
 """
 
@@ -14,6 +14,7 @@ import math
 import os
 import random
 import struct
+import sys
 import subprocess
 import tempfile
 import wave
@@ -133,6 +134,23 @@ def effect_spawn():
     return buf
 
 
+def effect_gui_click():
+    """The interface's click: a short wooden knock with a bright tick on top, softer than the world's sounds."""
+    rng = random.Random(9)
+    buf = [0.0] * int(0.09 * RATE)
+    low = 0.0
+
+    def knock(t):
+        nonlocal low
+        low += 0.3 * (rng.uniform(-1, 1) - low)
+        body = math.sin(TAU * 520 * t) * math.exp(-t * 60) + 0.5 * math.sin(TAU * 780 * t) * math.exp(-t * 90)
+        tick = 0.35 * math.sin(TAU * 3100 * t) * math.exp(-t * 400)
+        return body + tick + 0.5 * low * math.exp(-t * 150)
+
+    render(buf, 0, 0.09, knock)
+    return buf
+
+
 def effect_key():
     buf = [0.0] * int(0.12 * RATE)
     render(buf, 0, 0.12, lambda t: (math.sin(TAU * 880 * t) + 0.5 * math.sin(TAU * 1320 * t)) * math.exp(-t * 35))
@@ -143,6 +161,7 @@ def effect_key():
 EFFECTS = [
     ("click.ogg", effect_click, "interface"),
     ("key.ogg", effect_key, "interface"),
+    ("GUI_klik.ogg", effect_gui_click, "interface"),
     ("fire.ogg", effect_fire, "spells"),
     ("spark.ogg", effect_spark, "spells"),
     ("level-up.ogg", effect_level_up, "player"),
@@ -224,6 +243,8 @@ def main():
             out.write(f'\t<sound path="{SOUND_DIR}/{name}" groups="{groups}"/>\n')
         out.write("</root>\n")
 
+    if "--effects-only" in sys.argv:
+        return
     for name, chords, seed, arpeggio in PIECES:
         write_ogg(os.path.join(MUSIC_DIR, name), piece(chords, seed, arpeggio), MUSIC_QUALITY)
 

@@ -1,29 +1,194 @@
 #include "GUI/CButton.h"
 
+#include "Audio/CAudioManager.h"
+#include "GUI/CRoot.h"
+#include "GUI/Localization/CLocale.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
+#include "Rendering/CHudStaticText.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CResourceManager.h"
+
+#include <algorithm>
+
 namespace GUI {
 
 namespace {
-// A button's children (its caption) lie this many layers above it.
+// A button's children lie this many layers above it, over its caption.
 constexpr unsigned BUTTON_CHILD_LAYER_STEP = 2;
+constexpr float PERCENT = 0.01f;
+constexpr float PIXEL_SLACK = 0.001f;
+
+// Stretches the sprite over the rectangle and clips it.
+void Place(CHudSprite* sprite, const Vector2<float>& position, const Vector2<float>& size, const Rect<float>& clip)
+{
+    sf::Sprite* s = sprite->GetSFSprite();
+    const sf::IntRect rect = s->getTextureRect();
+    s->setPosition(position.x, position.y);
+    if (rect.width > 0 && rect.height > 0)
+        s->setScale(size.x / static_cast<float>(rect.width), size.y / static_cast<float>(rect.height));
+    sprite->SetClipRect(clip);
+}
 } // namespace
 
-CButton::CButton(const std::string& name, CGUIObject* parent, unsigned layer) : CGUIObject(name, parent, layer)
+void PlayClickSound()
+{
+    if (System::Resource::CSound* sound =
+            System::Resource::CResourceManager::GetSingleton()->GetSound(CButton::CLICK_SOUND))
+        Audio::CAudioManager::GetSingleton()->GetSoundPlayer().Play(sound, Vector2<float>(0.f, 0.f));
+}
+
+CButton::CButton(const std::string& name, CGUIObject* parent, unsigned layer)
+    : CGUIObject(name, GUI_BUTTON, parent, layer)
 {
     mChildLayerStep = BUTTON_CHILD_LAYER_STEP;
 }
 
+CButton::~CButton()
+{
+    CDrawableManager* drawables = CDrawableManager::GetSingleton();
+    for (CHudSprite* sprite : mImages)
+        if (sprite)
+            drawables->DestroyDrawable(sprite);
+    if (mCaption)
+        drawables->DestroyDrawable(mCaption);
+}
+
 void CButton::SetImage(const std::string& normal, const std::string& hover, const std::string& pressed)
 {
-    mImages[0] = normal;
-    mImages[1] = hover;
-    mImages[2] = pressed;
+    const std::string* paths[3] = {&normal, &hover, &pressed};
+    for (int i = 0; i < 3; ++i) {
+        if (i != IMAGE_NORMAL && paths[i]->empty())
+            continue;
+        if (!mImages[i])
+            mImages[i] = CreateSprite(static_cast<int>(mLayer));
+        if (!mImages[i])
+            continue;
+        // Until it has an image a sprite shows nothing: a textureless sprite draws no pixels.
+        if (System::Resource::CImage* image = CGUIObject::GetImage(*paths[i])) {
+            mImages[i]->GetSFSprite()->setTexture(image->GetTexture(), true);
+            mHasImage[i] = true;
+        }
+    }
+    MarkChanged();
+}
+
+CHudStaticText* CButton::Caption()
+{
+    if (!mCaption)
+        mCaption = CreateText(static_cast<int>(mLayer) - 1);
+    return mCaption;
+}
+
+void CButton::SetText(const std::wstring& text)
+{
+    if (CHudStaticText* caption = Caption())
+        caption->GetSFString()->setString(sf::String(text));
+    MarkChanged();
+}
+
+void CButton::SetText(const SLocalizedText& text, const std::string& font)
+{
+    SetText(text.mText);
+    SetFont(font, text.mSize, text.mSizeUnit);
+    SetPadding(text.mPadding);
+}
+
+unsigned CButton::CaptionPixels() const
+{
+    // Percent sizes are stored as fractions, which land a hair below whole pixels.
+    return static_cast<unsigned>(std::max(0.f, mCaptionSize[0] * mGlobalSize.y + mCaptionSize[1] + PIXEL_SLACK));
 }
 
 void CButton::SetFont(const std::string& font, float size, guiUnit unit)
 {
-    mFont = font;
-    mFontSize = size;
-    mFontUnit = unit;
+    CHudStaticText* caption = Caption();
+    mCaptionSize[unit] = unit == UNIT_PERCENT ? size * PERCENT : size;
+    if (caption && !font.empty())
+        caption->SetFont(font, CaptionPixels());
+    MarkChanged();
+}
+
+void CButton::SetColor(const sf::Color& color)
+{
+    if (CHudStaticText* caption = Caption())
+        caption->GetSFString()->setFillColor(color);
+}
+
+std::wstring CButton::GetText() const
+{
+    return mCaption ? mCaption->GetSFString()->getString().toWideString() : std::wstring();
+}
+
+bool CButton::OnMouseEvent(float x, float y, mouseEvent event)
+{
+    CGUIObject::OnMouseEvent(x, y, event);
+    switch (event) {
+    case MOUSE_PRESS_LEFT:
+        mPressed = true;
+        PlayClickSound();
+        break;
+    case MOUSE_RELEASE_LEFT:
+        if (mPressed) {
+            // Cleared before the callbacks, which may remove the button.
+            mPressed = false;
+            CRoot::GetSingleton()->SetActiveObject(nullptr);
+            if (mClickCallback)
+                mClickCallback();
+            if (mClickCallbackArg)
+                mClickCallbackArg(mClickArgument);
+        }
+        mPressed = false;
+        break;
+    case MOUSE_OVER:
+        mHovered = true;
+        break;
+    case MOUSE_OUT:
+        mHovered = false;
+        mPressed = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CButton::UpdateSprites(float)
+{
+    const Rect<float> outer(mGlobalPosition.x, mGlobalPosition.y, mGlobalPosition.x + mGlobalSize.x,
+                            mGlobalPosition.y + mGlobalSize.y);
+    const bool showable = mVisible && mClipRect.Intersects(outer);
+    const bool hoverShown = mHovered && mHasImage[IMAGE_HOVER];
+    const bool pressedShown = mPressed && mHasImage[IMAGE_PRESSED];
+    const bool shown[3] = {showable && !hoverShown && !pressedShown, showable && mHovered && !pressedShown,
+                           showable && mPressed};
+    const bool placed[3] = {!mHovered, mHovered, mPressed};
+    for (int i = 0; i < 3; ++i) {
+        if (!mImages[i] || !mHasImage[i])
+            continue;
+        mImages[i]->SetVisible(shown[i]);
+        if (placed[i])
+            Place(mImages[i], mGlobalPosition, mGlobalSize, mClipRect);
+    }
+    if (!mCaption)
+        return;
+    mCaption->SetVisible(showable);
+    if (!showable)
+        return;
+    mCaption->SetFontSize(CaptionPixels());
+    mCaption->SetClipRect(mClipRect);
+    // The text's bounds start below and right of its position by the font's bearings: take them out, so that
+    // the visible glyphs are what is centred.
+    const sf::FloatRect bounds = mCaption->GetSFString()->getLocalBounds();
+    const float y = (mInnerRect.Top + mInnerRect.Bottom - bounds.height) * 0.5f - bounds.top;
+    const float x =
+        mCentered ? (mInnerRect.Left + mInnerRect.Right - bounds.width) * 0.5f - bounds.left : mInnerRect.Left;
+    mCaption->SetPosition(x, y);
+}
+
+CHudSprite* CButton::GetDragSprite()
+{
+    return mHasImage[IMAGE_NORMAL] ? mImages[IMAGE_NORMAL] : nullptr;
 }
 
 } // namespace GUI

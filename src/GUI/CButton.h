@@ -1,33 +1,78 @@
 #pragma once
-// A clickable widget with up to three images (normal, hover, pressed) and a caption. Created through its
-// parent's CreateButton and owned by the parent. This is the part the mouse caster's key buttons need; the
-// drawing and the click handling come with the widget framework.
+// The clickable widget of every menu and screen: up to three images (normal, hover, pressed) stretched over the
+// widget, an optional caption, a click sound on press and two click callbacks that fire when a left press on the
+// button is released on it. Created through its parent's CreateButton and owned by the parent, which sets the
+// public callbacks directly. A draggable button is a drag source: the root clones its normal image.
+// Owns its sprites and caption: the images at the button's layer, the caption one layer above them.
 
 #include "GUI/CGUIObject.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <string>
 
+class CHudSprite;
+class CHudStaticText;
+struct SLocalizedText;
+
 namespace GUI {
 
 class CButton : public CGUIObject
 {
 public:
+    static constexpr const char* CLICK_SOUND = "data/sounds/GUI_klik.ogg";
+
     CButton(const std::string& name, CGUIObject* parent, unsigned layer);
+    ~CButton() override;
 
-    void SetText(const std::wstring& text) { mText = text; }
-    const std::wstring& GetText() const { return mText; }
-    // An empty path leaves that state without an image of its own.
+    // An empty hover or pressed path leaves that state without an image of its own; an image that cannot be
+    // loaded leaves its sprite as it was.
     void SetImage(const std::string& normal, const std::string& hover, const std::string& pressed);
+    void SetText(const std::wstring& text);
+    // The text, its font size and unit, and its padding as the button's percent padding.
+    void SetText(const SLocalizedText& text, const std::string& font);
+    // Percent sizes are of the button's height and follow the layout.
     void SetFont(const std::string& font, float size, guiUnit unit);
-    void SetColor(const sf::Color& color) { mColor = color; }
+    void SetColor(const sf::Color& color);
+    // Centres the caption horizontally; it is always centred vertically.
+    void SetCenter(bool center) { mCentered = center; }
+    // Empty when the button has no caption.
+    std::wstring GetText() const;
 
-    std::wstring mText;
-    std::string mImages[3];
-    std::string mFont;
-    float mFontSize = 0.f;
-    guiUnit mFontUnit = UNIT_PIXEL;
-    sf::Color mColor = sf::Color::White;
+    bool OnMouseEvent(float x, float y, mouseEvent event) override;
+    void UpdateSprites(float dt) override;
+    CHudSprite* GetDragSprite() override;
+
+    bool IsHovered() const { return mHovered; }
+    bool IsPressed() const { return mPressed; }
+    CHudSprite* GetImageSprite(int state) const { return mImages[state]; }
+    CHudStaticText* GetCaption() const { return mCaption; }
+
+    // Called when a left press on the button is released on it.
+    Callback mClickCallback;
+    StringCallback mClickCallbackArg;
+    std::wstring mClickArgument;
+
+private:
+    enum EImage
+    {
+        IMAGE_NORMAL = 0,
+        IMAGE_HOVER = 1,
+        IMAGE_PRESSED = 2,
+    };
+    CHudStaticText* Caption();
+    // The caption's size in pixels at the button's present height.
+    unsigned CaptionPixels() const;
+
+    bool mHovered = false;
+    bool mPressed = false;
+    bool mCentered = false;
+    CHudSprite* mImages[3] = {};
+    bool mHasImage[3] = {};
+    CHudStaticText* mCaption = nullptr;
+    float mCaptionSize[2] = {0.f, 0.f};
 };
+
+// Plays the interface's click sound.
+void PlayClickSound();
 
 } // namespace GUI

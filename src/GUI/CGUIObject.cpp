@@ -2,8 +2,21 @@
 
 #include "CGameOptions.h"
 #include "GUI/CButton.h"
+#include "GUI/CCheckBox.h"
+#include "GUI/CDropList.h"
+#include "GUI/CImageBox.h"
 #include "GUI/CRoot.h"
+#include "GUI/CScrollBar.h"
+#include "GUI/CScrollPanel.h"
 #include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
+#include "GUI/Localization/CLocale.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
+#include "Rendering/CHudStaticText.h"
+#include "ResourceManager/CResourceManager.h"
+
+#include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
 
@@ -11,6 +24,7 @@ namespace GUI {
 
 namespace {
 constexpr float PERCENT = 0.01f;
+constexpr float TO_PERCENT = 100.f;
 
 float UnitFactor(guiUnit unit)
 {
@@ -18,20 +32,19 @@ float UnitFactor(guiUnit unit)
 }
 } // namespace
 
-CGUIObject::CGUIObject(const std::string& name, CGUIObject* parent, unsigned layer)
-    : mName(name), mParent(parent), mLayer(layer)
+CGUIObject::CGUIObject(const std::string& name, guiType kind, CGUIObject* parent, unsigned layer)
+    : mName(name), mType(kind), mParent(parent), mLayer(layer)
 {
+    if (kind != GUI_ROOT)
+        CRoot::GetSingleton()->RegisterObject(this);
 }
 
 CGUIObject::~CGUIObject()
 {
-    // A widget under the pointer must not outlive its place as the root's focused object.
-    if (CRoot* root = CRoot::msSingleton; root && root->GetFocusedObject() == this)
-        root->SetFocusedObject(nullptr);
-    for (CGUIObject* child : mChildren) {
-        child->mParent = nullptr;
-        delete child;
-    }
+    // A dying widget gets no events: its derived parts are gone, and its owner's callbacks would run on them.
+    if (mType != GUI_ROOT)
+        if (CRoot* root = CRoot::msSingleton)
+            root->ForgetObject(this);
 }
 
 CGUIObject* CGUIObject::FindObject(const std::string& name)
@@ -53,9 +66,49 @@ bool CGUIObject::HasDescendant(const CGUIObject* widget) const
     return false;
 }
 
+System::Resource::CImage* CGUIObject::GetImage(const std::string& path)
+{
+    // The window library closes its graphics context with the last texture and cannot open it again without a
+    // window; a failed load destroys its texture, so without a window (tests, tools) the next image would stop
+    // the program. One texture kept for good keeps the context open.
+    static sf::Texture* const keepContext = new sf::Texture;
+    (void)keepContext;
+    return System::Resource::CResourceManager::GetSingleton()->GetImage(path);
+}
+
+CHudSprite* CGUIObject::CreateSprite(int layer)
+{
+    CHudSprite* sprite = CDrawableManager::GetSingleton()->CreateHudSprite(layer);
+    if (sprite)
+        sprite->SetVisible(false);
+    return sprite;
+}
+
+CHudStaticText* CGUIObject::CreateText(int layer)
+{
+    CHudStaticText* text = CDrawableManager::GetSingleton()->CreateHudStaticText(layer);
+    if (text)
+        text->SetVisible(false);
+    return text;
+}
+
+void CGUIObject::MarkChanged()
+{
+    // Always up to the root: a flag below an already flagged widget may have been cleared by a layout that was
+    // visiting that widget when the change came.
+    for (CGUIObject* widget = this; widget; widget = widget->mParent)
+        widget->mChanged = true;
+}
+
 void CGUIObject::SetVisible(bool visible, bool recursive)
 {
-    mVisible = visible;
+    // Only a change marks the widget: some kinds set their parts' visibility at every step.
+    if (visible != mVisible) {
+        mVisible = visible;
+        MarkChanged();
+    }
+    if (!visible && mTooltip)
+        mTooltip->SetVisible(false, true);
     if (recursive)
         for (CGUIObject* child : mChildren)
             child->SetVisible(visible, true);
@@ -67,42 +120,80 @@ void CGUIObject::SetPosition(float x, float y, float width, float height, guiUni
     mPosition[unit] = {x * f, y * f};
     float w = width * f;
     if (keepSquare) {
-        const CGameOptions* options = CGameOptions::GetSingleton();
-        if (options->mWidth > 0)
+        const CGameOptions* options = CGameOptions::msSingleton;
+        if (options && options->mWidth > 0)
             w = static_cast<float>(options->mHeight) / static_cast<float>(options->mWidth) * f * width;
     }
     mSize[unit] = {w, height * f};
+    MarkChanged();
 }
 
 void CGUIObject::SetPadding(float left, float top, float right, float bottom, guiUnit unit)
 {
     const float f = UnitFactor(unit);
     mPadding[unit] = Rect<float>(left * f, top * f, right * f, bottom * f);
+    MarkChanged();
+}
+
+void CGUIObject::SetPadding(const STextPadding& padding)
+{
+    SetPadding(padding.mLeft, padding.mTop, padding.mRight, padding.mBottom, UNIT_PERCENT);
+}
+
+void CGUIObject::SetChildsClipping(bool clip)
+{
+    mChildsClipping = clip;
+    MarkChanged();
 }
 
 void CGUIObject::UpdateChilds(float dt)
 {
     const Vector2<float> parentSize = mGlobalSize;
-    for (CGUIObject* c : mChildren) {
-        c->mGlobalPosition = {c->mPosition[0].x * parentSize.x + mInnerRect.Left + c->mPosition[1].x,
-                              c->mPosition[0].y * parentSize.y + mInnerRect.Top + c->mPosition[1].y};
+    const Rect<float> childClip = mChildsClipping ? mInnerRect : mClipRect;
+    // By index: a widget's update may add children to it (a drop list's options).
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        CGUIObject* c = mChildren[i];
+        const float x = c->mPosition[0].x * parentSize.x + mInnerRect.Left + c->mPosition[1].x + c->mScrollOffset.x;
+        const float y = c->mPosition[0].y * parentSize.y + mInnerRect.Top + c->mPosition[1].y + c->mScrollOffset.y;
         const float w = c->mSize[0].x * parentSize.x + c->mSize[1].x;
         const float h = c->mSize[0].y * parentSize.y + c->mSize[1].y;
+        const Rect<float> padding(
+            c->mPadding[0].Left * w + c->mPadding[1].Left, c->mPadding[0].Top * h + c->mPadding[1].Top,
+            c->mPadding[0].Right * w + c->mPadding[1].Right, c->mPadding[0].Bottom * h + c->mPadding[1].Bottom);
+        const Rect<float> outer(x, y, x + w, y + h);
+        const Rect<float> inner(x + padding.Left, y + padding.Top, x + w - padding.Right, y + h - padding.Bottom);
+
+        SLayoutCache& cache = c->mLayoutCache;
+        const bool unmoved = cache.mValid && cache.mOuter == outer && cache.mInner == inner && cache.mClip == childClip;
+        c->mGlobalPosition = {x, y};
         c->mGlobalSize = {w, h};
-        const float left = c->mPadding[0].Left * w + c->mPadding[1].Left;
-        const float right = c->mPadding[0].Right * w + c->mPadding[1].Right;
-        const float top = c->mPadding[0].Top * h + c->mPadding[1].Top;
-        const float bottom = c->mPadding[0].Bottom * h + c->mPadding[1].Bottom;
-        c->mInnerRect = Rect<float>(c->mGlobalPosition.x + left, c->mGlobalPosition.y + top,
-                                    c->mGlobalPosition.x + w - right, c->mGlobalPosition.y + h - bottom);
+        c->mPaddingPixels = padding;
+        c->mInnerRect = inner;
+        c->mClipRect = childClip;
+        // A hidden, unmoved and unchanged subtree has nothing to do: its drawables were hidden at its last visit.
+        if (unmoved && !c->mChanged && c->mSubtreeHidden)
+            continue;
+        cache = {outer, inner, childClip, true};
+        c->mChanged = false;
         c->UpdateSprites(dt);
         c->UpdateChilds(dt);
+        bool hidden = !c->mVisible;
+        for (size_t k = 0; hidden && k < c->mChildren.size(); ++k)
+            hidden = c->mChildren[k]->mSubtreeHidden;
+        c->mSubtreeHidden = hidden;
     }
 }
 
 Vector2<float> CGUIObject::ConvertToGlobalPosition(Vector2<float> v) const
 {
     return {v.x * mGlobalSize.x + mGlobalPosition.x, v.y * mGlobalSize.y + mGlobalPosition.y};
+}
+
+Vector2<float> CGUIObject::ConvertFromGlobalPosition(Vector2<float> p) const
+{
+    if (mGlobalSize.x > 0.f && mGlobalSize.y > 0.f)
+        return {(p.x - mGlobalPosition.x) / mGlobalSize.x, (p.y - mGlobalPosition.y) / mGlobalSize.y};
+    return p;
 }
 
 unsigned CGUIObject::ChildLayer(bool useLayer, int layer) const
@@ -112,9 +203,24 @@ unsigned CGUIObject::ChildLayer(bool useLayer, int layer) const
     return mLayer >= mChildLayerStep ? mLayer - mChildLayerStep : 0;
 }
 
+CWindow* CGUIObject::CreateWindow(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CWindow(name, this, ChildLayer(useLayer, layer)));
+}
+
 CButton* CGUIObject::CreateButton(const std::string& name, bool useLayer, int layer)
 {
     return AddChild(new CButton(name, this, ChildLayer(useLayer, layer)));
+}
+
+CCheckBox* CGUIObject::CreateCheckBox(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CCheckBox(name, this, ChildLayer(useLayer, layer)));
+}
+
+CDropList* CGUIObject::CreateDropList(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CDropList(name, this, ChildLayer(useLayer, layer)));
 }
 
 CTextArea* CGUIObject::CreateTextArea(const std::string& name, bool useLayer, int layer)
@@ -122,14 +228,77 @@ CTextArea* CGUIObject::CreateTextArea(const std::string& name, bool useLayer, in
     return AddChild(new CTextArea(name, this, ChildLayer(useLayer, layer)));
 }
 
+CImageBox* CGUIObject::CreateImageBox(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CImageBox(name, this, ChildLayer(useLayer, layer)));
+}
+
+CScrollBar* CGUIObject::CreateScrollBar(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CScrollBar(name, this, ChildLayer(useLayer, layer)));
+}
+
+CScrollPanel* CGUIObject::CreateScrollPanel(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CScrollPanel(name, this, ChildLayer(useLayer, layer)));
+}
+
 void CGUIObject::Remove()
 {
     if (mParent) {
         auto& siblings = mParent->mChildren;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        mParent->MarkChanged();
         mParent = nullptr;
     }
+    // While the root delivers an event the widget receiving it may be this one or lie below it: the root
+    // forgets the subtree now and deletes it once the event is delivered.
+    CRoot* root = CRoot::msSingleton;
+    if (root && mType != GUI_ROOT && root->DefersRemoval(this))
+        return;
+    RemoveChilds();
     delete this;
+}
+
+void CGUIObject::RemoveChilds()
+{
+    std::vector<CGUIObject*> children;
+    children.swap(mChildren);
+    for (CGUIObject* child : children) {
+        child->mParent = nullptr;
+        child->RemoveChilds();
+        delete child;
+    }
+    MarkChanged();
+}
+
+bool CGUIObject::OnMouseEvent(float, float, mouseEvent event)
+{
+    if (event < 0 || event >= MOUSE_EVENT_COUNT)
+        return false;
+    // A callback may remove this widget; the root then deletes it only after the event, so the rest is safe.
+    if (mCallbacks[event])
+        mCallbacks[event]();
+    if (mStringCallbacks[event])
+        mStringCallbacks[event](mStringArguments[event]);
+    if (mPointerCallbacks[event])
+        mPointerCallbacks[event](mPointerArguments[event]);
+
+    CGUIObject* tooltip = mTooltip.Get();
+    if (!tooltip)
+        return false;
+    if (event == MOUSE_OVER) {
+        CRoot* root = CRoot::GetSingleton();
+        const Vector2<float> limit =
+            root->ConvertToGlobalPosition({1.f, 1.f}) - tooltip->mGlobalSize - tooltip->mScrollOffset;
+        const Vector2<float> target(std::min(mGlobalPosition.x, limit.x), std::min(mGlobalPosition.y, limit.y));
+        const Vector2<float> p = root->ConvertFromGlobalPosition(target) * TO_PERCENT;
+        tooltip->SetPosition(p.x, p.y, 0.f, 0.f, UNIT_PERCENT, false);
+        tooltip->SetVisible(true, true);
+    } else if (event == MOUSE_OUT) {
+        tooltip->SetVisible(false, true);
+    }
+    return false;
 }
 
 } // namespace GUI

@@ -1,45 +1,116 @@
 #pragma once
-// Base of every widget: a name, a parent and owned children, visibility, a drawing layer, and the geometry of
-// the layout (position and size as a fraction of the parent plus pixels, padding), which the root recomputes
-// every logic step. Widgets are created by their parent's factory operations, belong to their parent and are
-// destroyed with it through Remove(); the root is the singleton GUI::CRoot.
+// Base of every widget: a named node of the widget tree with a parent and an ordered list of owned children, a
+// position and a size as a fraction of the parent plus pixels, a padding, a drawing layer, visibility, an
+// optional tooltip, a draggable flag and three arrays of callbacks indexed by mouse event. Widgets are created by
+// their parent's factory operations (CreateWindow, CreateButton, ...), belong to their parent and are destroyed
+// with it through Remove(); the tree is rooted in the singleton GUI::CRoot, which lays it out every logic step
+// (UpdateChilds) and routes mouse and key events into it (OnMouseEvent, OnKeyEvent). Widgets draw through the
+// screen sprites and texts of the drawable manager that each kind owns and places in UpdateSprites.
+//
+// The layout skips work whose inputs did not change: a subtree that is wholly hidden, whose geometry is what it
+// was at the last step and in which nothing was changed since, is not visited again (its drawables are hidden
+// already). Everything that changes a widget's state outside the layout calls MarkChanged().
 
+#include "Platform/Event.h"
+#include "Utils/Delegate.h"
+#include "Utils/Memory/CSafePtr.h"
+#include "Utils/Memory/CSafePtrable.h"
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
 #include <string>
 #include <vector>
 
+class CHudSprite;
+class CHudStaticText;
+struct STextPadding;
+namespace System::Resource {
+class CImage;
+}
+
 namespace GUI {
 
 class CButton;
+class CCheckBox;
+class CDropList;
+class CImageBox;
+class CScrollBar;
+class CScrollPanel;
 class CTextArea;
+class CWindow;
 
-// Unit of a position, size or padding: percent (stored as a fraction) or pixels.
+// Unit of a position, size, padding or font size: percent (stored as a fraction) or pixels.
 enum guiUnit
 {
     UNIT_PERCENT = 0,
     UNIT_PIXEL = 1,
 };
 
-class CGUIObject
+// The widget kind, fixed at construction.
+enum guiType
+{
+    GUI_ROOT = 0,
+    GUI_WINDOW = 1,
+    GUI_BUTTON = 2,
+    GUI_PROGRESS_BAR = 3,
+    GUI_TEXT_AREA = 4,
+    GUI_CHECK_BOX = 5,
+    GUI_SCROLL_BAR = 6,
+    GUI_DROP_LIST = 7,
+    GUI_IMAGE_BOX = 8,
+    GUI_MULTIPANEL = 9,
+    GUI_ABILITY_TREE_DISPLAYER = 10,
+    GUI_SCROLL_PANEL = 11,
+    GUI_EDITOR_RESOURCE_PANEL = 12,
+    GUI_KEY_READER = 13,
+    GUI_ABILITY_SLOT = 14,
+    GUI_ANIMATED_IMAGE = 15,
+};
+
+// The events the root delivers to widgets; also the index of the callback arrays.
+enum mouseEvent
+{
+    MOUSE_PRESS_LEFT = 0,
+    MOUSE_PRESS_RIGHT = 1,
+    MOUSE_RELEASE_LEFT = 2,
+    MOUSE_RELEASE_RIGHT = 3,
+    MOUSE_MOVE = 4,
+    MOUSE_OVER = 5,         // the pointer entered: the widget became the root's focused object
+    MOUSE_OUT = 6,          // the pointer left: the widget stopped being the focused object
+    MOUSE_CAPTURE_LOST = 7, // the widget stopped being the root's active object
+    MOUSE_DROP = 8,         // a dragged item was dropped on the widget
+    MOUSE_DOUBLE_CLICK = 9, // a left press within 0.2 s of a left release
+    MOUSE_EVENT_COUNT = 10,
+};
+
+class CGUIObject : public Memory::CSafePtrable<CGUIObject>
 {
 public:
-    explicit CGUIObject(const std::string& name, CGUIObject* parent = nullptr, unsigned layer = 0);
+    using Callback = CDelegate<void()>;
+    using StringCallback = CDelegate<void(const std::wstring&)>;
+    using PointerCallback = CDelegate<void(void*)>;
+
+    // Registers the widget with the root for hit-testing (creating the root first); the factory operations add
+    // it to the parent's children.
+    CGUIObject(const std::string& name, guiType kind, CGUIObject* parent, unsigned layer);
+    // Forgets the widget in the root without delivering it any event; deletes no children (Remove does).
     virtual ~CGUIObject();
 
     CGUIObject(const CGUIObject&) = delete;
     CGUIObject& operator=(const CGUIObject&) = delete;
 
     const std::string& GetName() const { return mName; }
+    guiType GetType() const { return mType; }
     CGUIObject* GetParent() const { return mParent; }
     unsigned GetLayer() const { return mLayer; }
+    const std::vector<CGUIObject*>& GetChildren() const { return mChildren; }
 
     // Depth-first search of the descendants (not this widget), each child tested before its subtree.
     CGUIObject* FindObject(const std::string& name);
     // Whether the widget is one of this widget's descendants (compared by address, never dereferenced).
     bool HasDescendant(const CGUIObject* widget) const;
 
+    // Hiding also hides the tooltip; recursive does the same to every descendant.
     virtual void SetVisible(bool visible, bool recursive = true);
     bool GetVisible() const { return mVisible; }
 
@@ -47,46 +118,108 @@ public:
     // keepSquare the width is scaled by the configured height over width.
     void SetPosition(float x, float y, float width, float height, guiUnit unit, bool keepSquare = false);
     void SetPadding(float left, float top, float right, float bottom, guiUnit unit);
+    // The percent padding of a localized text.
+    void SetPadding(const STextPadding& padding);
+    void SetChildsClipping(bool clip);
+    bool GetChildsClipping() const { return mChildsClipping; }
 
     // Lays the children out from this widget's geometry, each before its own subtree.
     void UpdateChilds(float dt);
-    // Screen pixels of a point given in fractions of this widget's size.
+    // Screen pixels of a point given in fractions of this widget's size, and back (unchanged when the widget
+    // has no area).
     Vector2<float> ConvertToGlobalPosition(Vector2<float> v) const;
+    Vector2<float> ConvertFromGlobalPosition(Vector2<float> p) const;
 
-    // Creates a button as a child; with useLayer it lies on the given layer, otherwise just above this widget.
-    CButton* CreateButton(const std::string& name, bool useLayer, int layer);
-    // Creates a text area as a child; with useLayer it lies on the given layer, otherwise just above this widget.
-    CTextArea* CreateTextArea(const std::string& name, bool useLayer, int layer);
+    // Factory operations: a new widget of the kind as the last child. With useLayer it lies on the given layer,
+    // otherwise this widget's child-layer step above this widget.
+    CWindow* CreateWindow(const std::string& name, bool useLayer = false, int layer = 0);
+    CButton* CreateButton(const std::string& name, bool useLayer = false, int layer = 0);
+    CCheckBox* CreateCheckBox(const std::string& name, bool useLayer = false, int layer = 0);
+    CDropList* CreateDropList(const std::string& name, bool useLayer = false, int layer = 0);
+    CTextArea* CreateTextArea(const std::string& name, bool useLayer = false, int layer = 0);
+    CImageBox* CreateImageBox(const std::string& name, bool useLayer = false, int layer = 0);
+    CScrollBar* CreateScrollBar(const std::string& name, bool useLayer = false, int layer = 0);
+    CScrollPanel* CreateScrollPanel(const std::string& name, bool useLayer = false, int layer = 0);
 
-    // Refreshes the widget's drawables after the layout has placed it; nothing in the base.
-    virtual void UpdateSprites(float) {}
-
-    // Takes the widget out of its parent and destroys it with its children.
+    // Takes the widget out of its parent and destroys it with all its descendants.
     void Remove();
+    // Destroys every descendant, each child's own descendants before the child.
+    void RemoveChilds();
+
+    // Calls the callbacks of the event and shows or hides the tooltip; answers whether the event goes on to the
+    // widgets below (never, in the base). Kinds that override it call it first.
+    virtual bool OnMouseEvent(float x, float y, mouseEvent event);
+    virtual void OnKeyEvent(const Platform::KeyEvent&, bool /*pressed*/) {}
+    // Places the widget's drawables after the layout computed its geometry; nothing in the base.
+    virtual void UpdateSprites(float) {}
+    // The sprite a drag from this widget shows under the pointer; widgets that cannot be dragged answer null.
+    virtual CHudSprite* GetDragSprite() { return nullptr; }
+
+    // An image of the resource registry for a widget's sprite; null when it cannot be loaded.
+    static System::Resource::CImage* GetImage(const std::string& path);
+
+    // Asks the layout to visit this widget and its ancestors at the next step, even when hidden and unmoved.
+    void MarkChanged();
 
     Vector2<float> mPosition[2];
     Vector2<float> mSize[2];
     Rect<float> mPadding[2];
     Vector2<float> mGlobalPosition;
     Vector2<float> mGlobalSize;
+    Rect<float> mPaddingPixels;
     Rect<float> mInnerRect;
+    Rect<float> mClipRect;
+    // Pixels added to the global position; a scroll panel writes it into its children.
+    Vector2<float> mScrollOffset;
+
+    // Not owned: a widget elsewhere in the tree, shown while the pointer is over this one.
+    Memory::CSafePtr<CGUIObject> mTooltip;
+    // A left press on a draggable widget that has a drag sprite starts a drag.
+    bool mDraggable = false;
+
+    Callback mCallbacks[MOUSE_EVENT_COUNT];
+    StringCallback mStringCallbacks[MOUSE_EVENT_COUNT];
+    PointerCallback mPointerCallbacks[MOUSE_EVENT_COUNT];
+    std::wstring mStringArguments[MOUSE_EVENT_COUNT];
+    void* mPointerArguments[MOUSE_EVENT_COUNT] = {};
 
 protected:
     template <typename T> T* AddChild(T* child)
     {
         mChildren.push_back(child);
+        child->MarkChanged();
         return child;
     }
     // The layer of a child made by a factory operation.
     unsigned ChildLayer(bool useLayer, int layer) const;
+    // A widget's drawables start hidden: the layout shows them once it has placed them, so that one made after
+    // this step's layout does not flash in the corner for a frame. Null for a layer out of range.
+    static CHudSprite* CreateSprite(int layer);
+    static CHudStaticText* CreateText(int layer);
 
     std::string mName;
+    guiType mType;
     CGUIObject* mParent;
     std::vector<CGUIObject*> mChildren;
     bool mVisible = true;
+    bool mChildsClipping = false;
     unsigned mLayer = 0;
     // How many layers above this widget a child made with the default layer lies.
     unsigned mChildLayerStep = 0;
+
+private:
+    // What the layout skips by: the geometry of the last visit, whether anything changed since, and whether the
+    // whole subtree was hidden then.
+    struct SLayoutCache
+    {
+        Rect<float> mOuter;
+        Rect<float> mInner;
+        Rect<float> mClip;
+        bool mValid = false;
+    };
+    SLayoutCache mLayoutCache;
+    bool mChanged = true;
+    bool mSubtreeHidden = false;
 };
 
 } // namespace GUI

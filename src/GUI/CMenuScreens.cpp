@@ -12,7 +12,14 @@ void CMenuScreens::SetFlag(unsigned mask, bool clear)
 
 void CMenuScreens::Show(const std::wstring& screen)
 {
+    if (screen != mShown)
+        mPrevious = mShown;
     mShown = screen;
+}
+
+void CMenuScreens::ShowPrevious()
+{
+    Show(mPrevious);
 }
 
 void CMenuScreens::Hide(const std::wstring& screen)

@@ -1,92 +1,65 @@
 #include "GUI/CTextArea.h"
 
+#include "GUI/CRoot.h"
 #include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CResourceManager.h"
 
 #include <SFML/Graphics/Text.hpp>
+#include <algorithm>
 #include <cmath>
 
 namespace GUI {
 
 namespace {
-// The text area's children lie this many layers above it.
+// The text area's children lie this many layers above it, over its text.
 constexpr unsigned TEXT_AREA_CHILD_LAYER_STEP = 2;
-// Percent sizes are stored as fractions.
 constexpr float PERCENT = 0.01f;
+constexpr float PIXEL_SLACK = 0.001f;
+// No word start on the line.
+constexpr size_t NONE = static_cast<size_t>(-1);
+// The letter whose glyph reaches lowest below the baseline in the game's fonts.
+constexpr wchar_t DESCENDER = L'j';
 } // namespace
 
-CTextArea::CTextArea(const std::string& name, CGUIObject* parent, unsigned layer) : CGUIObject(name, parent, layer)
+CTextArea::CTextArea(const std::string& name, CGUIObject* parent, unsigned layer)
+    : CGUIObject(name, GUI_TEXT_AREA, parent, layer)
 {
     mChildLayerStep = TEXT_AREA_CHILD_LAYER_STEP;
-    // The text lies above the widget's own images, on the next smaller layer.
-    mDrawnText = CDrawableManager::GetSingleton()->CreateHudStaticText(layer > 0 ? static_cast<int>(layer) - 1 : 0);
+    mDrawnText = CreateText(static_cast<int>(layer) - 1);
 }
 
 CTextArea::~CTextArea()
 {
-    // A drawable leaves its layer when it is deleted.
-    delete mDrawnText;
+    CDrawableManager* drawables = CDrawableManager::GetSingleton();
+    if (mDrawnText)
+        drawables->DestroyDrawable(mDrawnText);
+    if (mBackground)
+        drawables->DestroyDrawable(mBackground);
 }
 
 void CTextArea::SetText(const std::wstring& text)
 {
     mText = text;
-    mTextChanged = true;
-    if (mDrawnText)
-        mDrawnText->GetSFString()->setString(sf::String(text));
+    mNeedsWrapping = true;
+    MarkChanged();
 }
 
-void CTextArea::UpdateText()
+float CTextArea::FontPixels() const
 {
-    if (!mDrawnText)
-        return;
-    sf::Text* drawn = mDrawnText->GetSFString();
-    const float width = mInnerRect.GetWidth();
-    mTextChanged = false;
-    mWrappedWidth = width;
-    mWrappedSize = drawn->getCharacterSize();
-    mWrappedFont = drawn->getFont();
-    if (!drawn->getFont() || width <= 0.f) {
-        drawn->setString(sf::String(mText));
-        return;
-    }
-    // Break at the last blank before the character that overflows, or before that character when the line has
-    // no blank; the text's own line breaks stay.
-    sf::Text measure(*drawn);
-    std::wstring wrapped;
-    size_t lineStart = 0;
-    size_t lastBlank = std::wstring::npos;
-    for (wchar_t c : mText) {
-        wrapped += c;
-        if (c == L'\n') {
-            lineStart = wrapped.size();
-            lastBlank = std::wstring::npos;
-            continue;
-        }
-        if (c == L' ')
-            lastBlank = wrapped.size() - 1;
-        measure.setString(sf::String(wrapped.substr(lineStart)));
-        if (measure.getLocalBounds().width <= width || wrapped.size() - lineStart < 2)
-            continue;
-        if (lastBlank != std::wstring::npos) {
-            wrapped[lastBlank] = L'\n';
-            lineStart = lastBlank + 1;
-            lastBlank = std::wstring::npos;
-        } else {
-            wrapped.insert(wrapped.size() - 1, 1, L'\n');
-            lineStart = wrapped.size() - 1;
-        }
-    }
-    drawn->setString(sf::String(wrapped));
+    // Percent sizes are stored as fractions, which land a hair below whole pixels (10 % of 120 is 11.99999).
+    return mFontSize[UNIT_PERCENT] * mInnerRect.GetHeight() + mFontSize[UNIT_PIXEL] + PIXEL_SLACK;
 }
 
 void CTextArea::SetFont(const std::string& fontPath, float size, guiUnit unit)
 {
-    mFontPath = fontPath;
-    mFontUnit = unit;
-    mFontSize = unit == UNIT_PERCENT ? size * PERCENT : size;
-    if (mDrawnText && unit == UNIT_PIXEL && size >= 1.f)
-        mDrawnText->SetFont(fontPath, static_cast<unsigned>(size));
+    mFontSize[unit] = unit == UNIT_PERCENT ? size * PERCENT : size;
+    if (mDrawnText)
+        mDrawnText->SetFont(fontPath, static_cast<unsigned>(std::max(0.f, FontPixels())));
+    mNeedsWrapping = true;
+    MarkChanged();
 }
 
 void CTextArea::SetColor(const sf::Color& color)
@@ -95,33 +68,165 @@ void CTextArea::SetColor(const sf::Color& color)
         mDrawnText->GetSFString()->setFillColor(color);
 }
 
+void CTextArea::SetAutoHeight(bool autoHeight)
+{
+    mAutoHeight = autoHeight;
+    mNeedsWrapping = true;
+    MarkChanged();
+}
+
+void CTextArea::SetBackgroundImage(const std::string& path)
+{
+    if (!mBackground)
+        mBackground = CreateSprite(static_cast<int>(mLayer));
+    if (!mBackground)
+        return;
+    if (System::Resource::CImage* image = CGUIObject::GetImage(path))
+        mBackground->GetSFSprite()->setTexture(image->GetTexture(), true);
+    MarkChanged();
+}
+
 sf::Text* CTextArea::GetSFString()
 {
     return mDrawnText ? mDrawnText->GetSFString() : nullptr;
 }
 
-void CTextArea::SetVisible(bool visible, bool recursive)
+bool CTextArea::WrapIsCurrent() const
 {
-    CGUIObject::SetVisible(visible, recursive);
-    if (mDrawnText)
-        mDrawnText->SetVisible(visible);
+    const sf::Text* drawn = mDrawnText->GetSFString();
+    return mWrapped.mWidth == mInnerRect.GetWidth() && mWrapped.mSize == drawn->getCharacterSize() &&
+           mWrapped.mFont == drawn->getFont() && mWrapped.mStyle == drawn->getStyle();
+}
+
+void CTextArea::UpdateText()
+{
+    mNeedsWrapping = false;
+    if (!mDrawnText)
+        return;
+    sf::Text* drawn = mDrawnText->GetSFString();
+    const sf::Font* font = drawn->getFont();
+    const unsigned size = drawn->getCharacterSize();
+    const bool bold = (drawn->getStyle() & sf::Text::Bold) != 0;
+    const float width = mInnerRect.GetWidth();
+    mWrapped = {width, size, font, drawn->getStyle()};
+
+    std::wstring t = mText;
+    unsigned lines = 1;
+    // Without a font or a width (before the first layout) there is nothing to measure against.
+    if (font && width > 0.f) {
+        float lineWidth = 0.f;
+        float wordWidth = 0.f;
+        size_t lineStart = 0;
+        size_t wordStart = NONE;
+        for (size_t i = 0; i < t.size(); ++i) {
+            const wchar_t c = t[i];
+            if (c == L' ') {
+                wordStart = NONE;
+            } else if (c == L'\n') {
+                lineStart = i + 1;
+                ++lines;
+                lineWidth = 0.f;
+                wordStart = NONE;
+            } else if (wordStart == NONE) {
+                wordStart = i;
+                wordWidth = 0.f;
+            }
+            const float advance = font->getGlyph(c, size, bold).advance;
+            lineWidth += advance;
+            wordWidth += advance;
+            if (lineWidth <= width || wordStart == NONE)
+                continue;
+            if (lineStart < wordStart) {
+                // Break before the word; the word carries its width to the new line.
+                t.insert(wordStart, 1, L'\n');
+                ++lines;
+                ++i;
+                lineWidth = wordWidth;
+                lineStart = wordStart;
+            } else if (wordStart == lineStart) {
+                // One word fills the line: break before the character that overflows.
+                t.insert(i, 1, L'\n');
+                lineStart = i;
+                ++lines;
+                lineWidth = 0.f;
+                ++i;
+            }
+        }
+    }
+    mLines = lines;
+    drawn->setString(sf::String(t));
+
+    if (mAutoHeight) {
+        const float s = static_cast<float>(size);
+        float descent = 0.f;
+        float lineSpacing = s;
+        if (font) {
+            const sf::FloatRect j = font->getGlyph(DESCENDER, size, bold).bounds;
+            descent = j.top + j.height;
+            lineSpacing = font->getLineSpacing(size);
+        }
+        // The first line takes the character size, each further one the font's line spacing, then the descent.
+        const float textHeight = s + static_cast<float>(lines - 1) * lineSpacing + descent;
+        const float percentPadding = mPadding[UNIT_PERCENT].Top + mPadding[UNIT_PERCENT].Bottom;
+        const float height =
+            (mPadding[UNIT_PIXEL].Top + mPadding[UNIT_PIXEL].Bottom + textHeight) / (1.f - percentPadding);
+        if (mSize[UNIT_PERCENT].y != 0.f || mSize[UNIT_PIXEL].y != height) {
+            mSize[UNIT_PERCENT].y = 0.f;
+            mSize[UNIT_PIXEL].y = height;
+            MarkChanged();
+        }
+    }
+}
+
+bool CTextArea::OnMouseEvent(float x, float y, mouseEvent event)
+{
+    CGUIObject::OnMouseEvent(x, y, event);
+    if (event == MOUSE_PRESS_LEFT)
+        CRoot::GetSingleton()->SetActiveObject(nullptr);
+    return true;
 }
 
 void CTextArea::UpdateSprites(float)
 {
+    if (mBackground) {
+        mBackground->SetVisible(mVisible);
+        if (mVisible) {
+            sf::Sprite* s = mBackground->GetSFSprite();
+            const sf::IntRect rect = s->getTextureRect();
+            s->setPosition(mGlobalPosition.x, mGlobalPosition.y);
+            if (rect.width > 0 && rect.height > 0)
+                s->setScale(mGlobalSize.x / static_cast<float>(rect.width),
+                            mGlobalSize.y / static_cast<float>(rect.height));
+            mBackground->SetClipRect(mClipRect);
+        }
+    }
     if (!mDrawnText)
         return;
-    // Percent layouts land a hair off whole pixels; the nearest pixel is the one meant.
-    mDrawnText->SetPosition(std::round(mInnerRect.Left), std::round(mInnerRect.Top));
-    if (mFontUnit == UNIT_PERCENT && !mFontPath.empty()) {
-        const float pixels = std::floor(mFontSize * mInnerRect.GetHeight());
-        if (pixels >= 1.f && static_cast<unsigned>(pixels) != mDrawnText->GetFontSize())
-            mDrawnText->SetFont(mFontPath, static_cast<unsigned>(pixels));
-    }
-    const sf::Text* drawn = mDrawnText->GetSFString();
-    if (mTextChanged || mWrappedWidth != mInnerRect.GetWidth() || mWrappedSize != drawn->getCharacterSize() ||
-        mWrappedFont != drawn->getFont())
+    mDrawnText->SetVisible(mVisible);
+    if (mVisible) {
+        const float pixels = std::floor(FontPixels());
+        mDrawnText->SetClipRect(mClipRect);
+        if (!mDrawnText->GetFontName().empty())
+            mDrawnText->SetFontSize(static_cast<unsigned>(std::max(pixels, 0.f)));
+        // A visible text follows its width and size at once; the result of a wrap with unchanged inputs would be
+        // the same text, so it is not made again.
+        if (mNeedsWrapping || !WrapIsCurrent())
+            UpdateText();
+        const sf::Text* drawn = mDrawnText->GetSFString();
+        if (mCentered) {
+            // The bounds start below and right of the text's position by the font's bearings: take them out,
+            // so that the visible glyphs are what is centred.
+            const sf::FloatRect bounds = drawn->getLocalBounds();
+            mDrawnText->SetPosition(
+                std::round((mInnerRect.Left + mInnerRect.Right - bounds.width) * 0.5f - bounds.left),
+                std::round((mInnerRect.Top + mInnerRect.Bottom - bounds.height) * 0.5f - bounds.top));
+        } else {
+            // Percent layouts land a hair off whole pixels; the nearest pixel is the one meant.
+            mDrawnText->SetPosition(std::round(mInnerRect.Left), std::round(mInnerRect.Top));
+        }
+    } else if (mNeedsWrapping) {
         UpdateText();
+    }
 }
 
 } // namespace GUI

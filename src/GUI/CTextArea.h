@@ -1,8 +1,12 @@
 #pragma once
-// A widget showing a block of text: the text, its font (a file and a size in pixels or in percent of the area's
-// height) and its colour, drawn through a screen text of the drawable manager one layer above the widget. Created
-// through its parent's CreateTextArea and owned by the parent; the on-screen messages, the frame-rate display and
-// the screens fill it, and the root's layout places its text every step.
+// A widget showing a wide text word-wrapped to its inner width: tooltips, messages, dialog texts, help and
+// readme pages, the frame-rate text. Its font size is in percent of its inner height or in pixels (both parts
+// added), with a colour, optional centring on both axes, an optional background image and an optional automatic
+// height that follows the number of wrapped lines. Created through its parent's CreateTextArea and owned by the
+// parent; owns its background (at its layer) and its text (one layer above).
+//
+// A text area passes every mouse event on to the widgets below it and is never the focused object. The text is
+// wrapped from the font's glyph advances, and only again when the text, the width, the font or its size changed.
 
 #include "GUI/CGUIObject.h"
 
@@ -11,7 +15,9 @@
 
 namespace sf {
 class Text;
-}
+class Font;
+} // namespace sf
+class CHudSprite;
 class CHudStaticText;
 
 namespace GUI {
@@ -22,34 +28,52 @@ public:
     CTextArea(const std::string& name, CGUIObject* parent, unsigned layer);
     ~CTextArea() override;
 
-    // Stored and shown at once; wrapped to the area's inner width at the next layout.
+    // Stored and wrapped at the next layout (or by UpdateText).
     void SetText(const std::wstring& text);
     const std::wstring& GetText() const { return mText; }
-    // A pixel size is applied at once; a percent size at the next layout, from the area's inner height.
+    // Percent sizes are of the inner height and follow the layout.
     void SetFont(const std::string& fontPath, float size, guiUnit unit);
     void SetColor(const sf::Color& color);
-    // The drawn text, for its character size, colour and style.
+    // Centres the text on both axes.
+    void SetCenter(bool center) { mCentered = center; }
+    // The area's height follows its wrapped lines (in pixels; its percent height becomes 0).
+    void SetAutoHeight(bool autoHeight);
+    void SetBackgroundImage(const std::string& path);
+    // The drawn text, for its style and size.
     sf::Text* GetSFString();
+    CHudSprite* GetBackground() const { return mBackground; }
 
-    void SetVisible(bool visible, bool recursive = true) override;
+    // A left press ends any capture; every event goes on to the widgets below.
+    bool OnMouseEvent(float x, float y, mouseEvent event) override;
     void UpdateSprites(float dt) override;
-    // Re-wraps the text to the inner width now.
+    // Wraps the text to the inner width now, and sets the automatic height.
     void UpdateText();
-
-    // The text as last set.
-    std::wstring mText;
+    // How many lines the last wrap gave.
+    unsigned GetLineCount() const { return mLines; }
 
 private:
-    // Owned; lies one layer above the widget.
+    // The pixel size the font sizes give at the present inner height.
+    float FontPixels() const;
+    // What the present wrap was made for; a wrap with the same inputs would give the same text.
+    bool WrapIsCurrent() const;
+
+    CHudSprite* mBackground = nullptr;
     CHudStaticText* mDrawnText = nullptr;
-    std::string mFontPath;
-    float mFontSize = 0.f;
-    guiUnit mFontUnit = UNIT_PIXEL;
-    // What the drawn text was last wrapped for; a change of any of them wraps it again.
-    float mWrappedWidth = -1.f;
-    unsigned mWrappedSize = 0;
-    const void* mWrappedFont = nullptr;
-    bool mTextChanged = true;
+    std::wstring mText;
+    float mFontSize[2] = {0.f, 0.f};
+    bool mAutoHeight = false;
+    bool mNeedsWrapping = true;
+    bool mCentered = false;
+    unsigned mLines = 1;
+
+    struct SWrapInputs
+    {
+        float mWidth = -1.f;
+        unsigned mSize = 0;
+        const sf::Font* mFont = nullptr;
+        unsigned mStyle = 0;
+    };
+    SWrapInputs mWrapped;
 };
 
 } // namespace GUI

@@ -2,8 +2,13 @@
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
+#include "GUI/CAbiSlotsBar.h"
+#include "GUI/CRoot.h"
+#include "Input/CBindManager.h"
+#include "Logic/CPlayerManager.h"
 #include "Utils/VarnelUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -17,6 +22,30 @@ CLogic::CLogic()
     mMenuScreens.Show(L"main-menu");
     mGameScreens.HideAll();
     mState = L"main-menu";
+    GUI::CRoot* root = GUI::CRoot::GetSingleton();
+    root->mCursorNeededByPlay = MakeDelegate(this, &CLogic::IsCursorNeededByPlay);
+    root->mSetSlotBackground = MakeDelegate(this, &CLogic::SetAbilityBarsBackground);
+}
+
+bool CLogic::IsCursorNeededByPlay()
+{
+    const CPlayerManager* players = CPlayerManager::msSingleton;
+    const std::size_t count = players ? players->GetPlayerCount() : 0;
+    if (count == 0)
+        return true;
+    for (unsigned player = 0; player < std::min<std::size_t>(count, 2); ++player) {
+        const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(player);
+        if (keys && (keys->GetMouseLook() || keys->mMouseCaster))
+            return true;
+    }
+    return false;
+}
+
+void CLogic::SetAbilityBarsBackground(const std::string& path)
+{
+    for (unsigned player = 0; player < 2; ++player)
+        if (GUI::CAbiSlotsBar* bar = mGameScreens.GetAbiBar(player))
+            bar->SetSlotBackground(path);
 }
 
 bool CLogic::ShowLoading(bool show, bool)

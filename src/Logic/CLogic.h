@@ -36,6 +36,11 @@ public:
 
     void StartNewGame(const std::wstring& script);
 
+    // What the interface asks of play: whether a player steers with the mouse (the cursor must stay), and the
+    // background of both players' ability-bar slots.
+    bool IsCursorNeededByPlay();
+    void SetAbilityBarsBackground(const std::string& path);
+
     void FrameStarted(float) override {}
     bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }
 

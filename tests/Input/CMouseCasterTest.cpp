@@ -51,8 +51,9 @@ TEST_F(MouseCasterTest, InitializeBuildsTheKeyButtonsUnderTheRoot)
         EXPECT_EQ(button->GetParent(), mRoot);
         EXPECT_EQ(button->GetLayer(), 28u);
         EXPECT_FLOAT_EQ(button->mPadding[0].Left, 0.4f);
-        EXPECT_EQ(button->mImages[0], "data/GUI/btn-up.png");
-        EXPECT_EQ(button->mImages[2], "");
+        EXPECT_NE(button->GetImageSprite(0), nullptr);
+        EXPECT_NE(button->GetImageSprite(1), nullptr);
+        EXPECT_EQ(button->GetImageSprite(2), nullptr);
     }
     EXPECT_EQ(caster.mButtons[1]->GetText(), L"W");
     EXPECT_FLOAT_EQ(caster.mRadius, 80.f);

@@ -7,6 +7,7 @@
 #include "Logic/CAchievementManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Platform/FullscreenQuestion.h"
+#include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -45,6 +46,9 @@ SPlace MakePlace(const std::string& dataConfig)
     boost::filesystem::create_directories(place.home);
     boost::filesystem::create_directory_symlink(std::string(BRANNOC_SOURCE_DIR) + "/data/locale",
                                                 place.work + "/data/locale");
+    // The mouse caster's key buttons of the game's own schemes load their images from here.
+    boost::filesystem::create_directory_symlink(std::string(BRANNOC_SOURCE_DIR) + "/data/GUI",
+                                                place.work + "/data/GUI");
     if (!dataConfig.empty())
         TestSupport::WriteFile(place.work + "/data/config.xml", dataConfig);
     return place;
@@ -380,6 +384,8 @@ TEST(Options, GamesOwnConfigurationGivesBothPlayersTheirKeys)
     // Not a first run: the data's own video settings apply.
     TestSupport::WriteFile(place.userDir + "/config.xml", Config(0, ""));
     Enter(place);
+    // The key buttons' images come through the registry, which notes once that this place has no archive.
+    System::Resource::CResourceManager::GetSingleton()->GetImage("data/GUI/btn-up.png");
     testing::internal::CaptureStderr();
     CGameOptions* options = CGameOptions::GetSingleton();
     ASSERT_TRUE(options->LoadOptions());

@@ -81,6 +81,8 @@ TEST(MessageScreenshot, MsgShowsARisingFadingLine)
     // Windows of other tests on the same X server must not take the focus away and pause the game.
     game->mEventSource = [](Platform::Event&) { return false; };
     CLocalizator::GetSingleton()->LoadLanguage("en");
+    // Only the message is looked for: the cursor image stays out of the shots.
+    GUI::CRoot::GetSingleton()->ShowCursor(false);
     CConsole::GetSingleton();
     CCommands* commands = CCommands::GetSingleton();
     commands->ParseCommand(L"add-effect-commands");

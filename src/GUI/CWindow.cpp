@@ -1,0 +1,61 @@
+#include "GUI/CWindow.h"
+
+#include "GUI/CRoot.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CResourceManager.h"
+
+namespace GUI {
+
+namespace {
+constexpr unsigned WINDOW_CHILD_LAYER_STEP = 1;
+} // namespace
+
+CWindow::CWindow(const std::string& name, CGUIObject* parent, unsigned layer)
+    : CGUIObject(name, GUI_WINDOW, parent, layer)
+{
+    mChildLayerStep = WINDOW_CHILD_LAYER_STEP;
+}
+
+CWindow::~CWindow()
+{
+    if (mBackground)
+        CDrawableManager::GetSingleton()->DestroyDrawable(mBackground);
+}
+
+void CWindow::SetBackgroundImage(const std::string& path)
+{
+    if (!mBackground)
+        mBackground = CreateSprite(static_cast<int>(mLayer));
+    if (!mBackground)
+        return;
+    if (System::Resource::CImage* image = CGUIObject::GetImage(path))
+        mBackground->GetSFSprite()->setTexture(image->GetTexture(), true);
+    MarkChanged();
+}
+
+bool CWindow::OnMouseEvent(float x, float y, mouseEvent event)
+{
+    CGUIObject::OnMouseEvent(x, y, event);
+    if (event == MOUSE_PRESS_LEFT)
+        CRoot::GetSingleton()->SetActiveObject(nullptr);
+    return false;
+}
+
+void CWindow::UpdateSprites(float)
+{
+    if (!mBackground)
+        return;
+    mBackground->SetVisible(mVisible);
+    if (!mVisible)
+        return;
+    sf::Sprite* s = mBackground->GetSFSprite();
+    const sf::IntRect rect = s->getTextureRect();
+    s->setPosition(mGlobalPosition.x, mGlobalPosition.y);
+    if (rect.width > 0 && rect.height > 0)
+        s->setScale(mGlobalSize.x / static_cast<float>(rect.width), mGlobalSize.y / static_cast<float>(rect.height));
+    mBackground->SetClipRect(mClipRect);
+}
+
+} // namespace GUI

@@ -1,0 +1,225 @@
+// The widget base: layout in percent plus pixels, padding and clipping, the factory layers, FindObject, removal,
+// callbacks and tooltips, and the layout skipping hidden subtrees that nothing changed.
+
+#include "GUI/CButton.h"
+#include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
+#include "GuiFixture.h"
+#include "Rendering/CHudStaticText.h"
+
+using namespace GUI;
+
+namespace {
+
+struct SCallOrder
+{
+    void Plain() { mOrder += L"plain "; }
+    void Text(const std::wstring& s) { mOrder += L"text:" + s + L" "; }
+    void Pointer(void* p) { mOrder += p == this ? L"pointer" : L"other"; }
+    std::wstring mOrder;
+};
+
+} // namespace
+
+using CGUIObjectTest = GuiFixture;
+
+TEST_F(CGUIObjectTest, LayoutAddsPercentOfTheParentAndPixelsFromItsInnerCorner)
+{
+    struct Case
+    {
+        unsigned width, height;
+        float px, py, pw, ph; // percent position and size
+        float xx, xy, xw, xh; // pixel position and size
+        Rect<float> outer;    // expected global rectangle (the parent is the whole screen, padded 20 px left)
+    };
+    const Case cases[] = {
+        {800, 600, 50, 0, 100, 0, 0, 0, 0, 10, {420, 0, 1220, 10}},
+        {1280, 1024, 50, 0, 100, 0, 0, 0, 0, 10, {660, 0, 1940, 10}},
+        {800, 600, 10, 10, 25, 50, 5, -5, 10, 20, {105, 55, 315, 375}},
+        {1280, 1024, 10, 10, 25, 50, 5, -5, 10, 20, {153, 97.4f, 483, 629.4f}},
+    };
+    for (const Case& c : cases) {
+        SetResolution(c.width, c.height);
+        CWindow* parent = mRoot->CreateWindow("parent");
+        parent->SetPosition(0, 0, 100, 100, UNIT_PERCENT);
+        parent->SetPadding(20, 0, 0, 0, UNIT_PIXEL);
+        CWindow* child = parent->CreateWindow("child");
+        child->SetPosition(c.px, c.py, c.pw, c.ph, UNIT_PERCENT);
+        // Pixels set afterwards keep the percent part: both are added.
+        child->SetPosition(c.xx, c.xy, c.xw, c.xh, UNIT_PIXEL);
+        Step();
+        EXPECT_FLOAT_EQ(child->mGlobalPosition.x, c.outer.Left) << c.width;
+        EXPECT_FLOAT_EQ(child->mGlobalPosition.y, c.outer.Top) << c.width;
+        EXPECT_FLOAT_EQ(child->mGlobalPosition.x + child->mGlobalSize.x, c.outer.Right) << c.width;
+        EXPECT_FLOAT_EQ(child->mGlobalPosition.y + child->mGlobalSize.y, c.outer.Bottom) << c.width;
+        parent->Remove();
+    }
+}
+
+TEST_F(CGUIObjectTest, PaddingAndClipping)
+{
+    CWindow* parent = mRoot->CreateWindow("parent");
+    parent->SetPosition(100, 100, 300, 200, UNIT_PIXEL);
+    // 10 % of 300 is 30 px, plus 5 px.
+    parent->SetPadding(10, 0, 0, 0, UNIT_PERCENT);
+    parent->SetPadding(5, 10, 15, 20, UNIT_PIXEL);
+    CWindow* child = parent->CreateWindow("child");
+    child->SetPosition(0, 0, 50, 50, UNIT_PERCENT);
+    CWindow* grandchild = child->CreateWindow("grandchild");
+    Step();
+    EXPECT_EQ(parent->mInnerRect, Rect<float>(135, 110, 385, 280));
+    EXPECT_EQ(parent->mPaddingPixels, Rect<float>(35, 10, 15, 20));
+    // The child sits at the inner corner; its percent size is of the parent's whole size.
+    EXPECT_EQ(child->mGlobalPosition, Vector2<float>(135, 110));
+    EXPECT_EQ(child->mGlobalSize, Vector2<float>(150, 100));
+    // Without clipping the parent's own clip rectangle is handed down unchanged.
+    EXPECT_EQ(child->mClipRect, Rect<float>(0, 0, 800, 600));
+
+    // With clipping, the children get the inner rectangle as it is, even past the parent's own clip.
+    child->SetPosition(700, 500, 300, 300, UNIT_PIXEL);
+    child->SetChildsClipping(true);
+    Step();
+    EXPECT_EQ(grandchild->mClipRect, child->mInnerRect);
+    EXPECT_GT(grandchild->mClipRect.Right, 800.f);
+}
+
+TEST_F(CGUIObjectTest, KeepSquareScalesTheWidthByTheAspect)
+{
+    CWindow* w = mRoot->CreateWindow("square");
+    w->SetPosition(0, 0, 10, 10, UNIT_PERCENT, true);
+    EXPECT_FLOAT_EQ(w->mSize[UNIT_PERCENT].x, 0.075f);
+    EXPECT_FLOAT_EQ(w->mSize[UNIT_PERCENT].y, 0.1f);
+}
+
+TEST_F(CGUIObjectTest, FactoryLayers)
+{
+    CWindow* screen = mRoot->CreateWindow("screen", true, 20);
+    EXPECT_EQ(screen->GetType(), GUI_WINDOW);
+    // A window's children lie one layer above it, a button's two above it.
+    CButton* button = screen->CreateButton("button");
+    EXPECT_EQ(button->GetLayer(), 19u);
+    EXPECT_EQ(button->CreateTextArea("caption")->GetLayer(), 17u);
+    EXPECT_EQ(screen->CreateButton("chosen", true, 5)->GetLayer(), 5u);
+    // The root's default children lie on its own layer.
+    EXPECT_EQ(mRoot->CreateWindow("top")->GetLayer(), CRoot::ROOT_LAYER);
+}
+
+TEST_F(CGUIObjectTest, FindObjectSearchesDescendantsDepthFirst)
+{
+    CWindow* a = mRoot->CreateWindow("a");
+    CWindow* deep = a->CreateWindow("x")->CreateWindow("twin");
+    CWindow* b = a->CreateWindow("twin");
+    // A descendant named like the widget itself is found, never the widget.
+    CWindow* self = a->CreateWindow("a");
+    EXPECT_EQ(a->FindObject("twin"), deep);
+    EXPECT_EQ(a->FindObject("a"), self);
+    EXPECT_EQ(a->FindObject("tw"), nullptr);
+    EXPECT_EQ(mRoot->FindObject("twin"), deep);
+
+    b->Remove();
+    deep->GetParent()->Remove();
+    EXPECT_EQ(a->FindObject("twin"), nullptr);
+    a->RemoveChilds();
+    EXPECT_TRUE(a->GetChildren().empty());
+    EXPECT_EQ(mRoot->FindObject("a"), a);
+}
+
+TEST_F(CGUIObjectTest, ConvertsToAndFromFractions)
+{
+    CWindow* w = mRoot->CreateWindow("w");
+    w->SetPosition(100, 50, 200, 100, UNIT_PIXEL);
+    Step();
+    EXPECT_EQ(w->ConvertToGlobalPosition({0.5f, 1.f}), Vector2<float>(200, 150));
+    EXPECT_EQ(w->ConvertFromGlobalPosition({200, 150}), Vector2<float>(0.5f, 1.f));
+    w->SetPosition(0, 0, 0, 0, UNIT_PIXEL);
+    Step();
+    EXPECT_EQ(w->ConvertFromGlobalPosition({200, 150}), Vector2<float>(200, 150));
+}
+
+TEST_F(CGUIObjectTest, CallbacksRunPlainThenTextThenPointer)
+{
+    CWindow* w = mRoot->CreateWindow("w");
+    SCallOrder calls;
+    w->mPointerCallbacks[MOUSE_DROP] = MakeDelegate(&calls, &SCallOrder::Pointer);
+    w->mPointerArguments[MOUSE_DROP] = &calls;
+    w->mStringCallbacks[MOUSE_DROP] = MakeDelegate(&calls, &SCallOrder::Text);
+    w->mStringArguments[MOUSE_DROP] = L"hi";
+    w->mCallbacks[MOUSE_DROP] = MakeDelegate(&calls, &SCallOrder::Plain);
+    EXPECT_FALSE(w->OnMouseEvent(0, 0, MOUSE_DROP));
+    EXPECT_EQ(calls.mOrder, L"plain text:hi pointer");
+    calls.mOrder.clear();
+    w->OnMouseEvent(0, 0, MOUSE_MOVE);
+    EXPECT_EQ(calls.mOrder, L"");
+}
+
+TEST_F(CGUIObjectTest, TooltipShowsAtTheWidgetKeptOnScreen)
+{
+    CWindow* tip = mRoot->CreateWindow("tip");
+    tip->SetPosition(0, 0, 400, 100, UNIT_PIXEL);
+    tip->SetVisible(false);
+    CWindow* widget = mRoot->CreateWindow("widget");
+    widget->SetPosition(700, 550, 50, 20, UNIT_PIXEL);
+    CWindow* child = widget->CreateWindow("child");
+    widget->mTooltip = tip;
+    Step();
+    widget->OnMouseEvent(0, 0, MOUSE_OVER);
+    Step();
+    EXPECT_TRUE(tip->GetVisible());
+    EXPECT_FLOAT_EQ(tip->mGlobalPosition.x, 400.f);
+    EXPECT_FLOAT_EQ(tip->mGlobalPosition.y, 500.f);
+    widget->OnMouseEvent(0, 0, MOUSE_OUT);
+    EXPECT_FALSE(tip->GetVisible());
+
+    // Hiding the widget alone hides its tooltip but not its children.
+    widget->OnMouseEvent(0, 0, MOUSE_OVER);
+    widget->SetVisible(false, false);
+    EXPECT_FALSE(tip->GetVisible());
+    EXPECT_TRUE(child->GetVisible());
+
+    // A tooltip that goes away leaves no dangling pointer behind.
+    tip->Remove();
+    EXPECT_EQ(widget->mTooltip.Get(), nullptr);
+    widget->OnMouseEvent(0, 0, MOUSE_OVER);
+}
+
+TEST_F(CGUIObjectTest, HiddenUnchangedSubtreesAreNotVisitedAgain)
+{
+    CWindow* screen = mRoot->CreateWindow("screen");
+    screen->SetPosition(0, 0, 100, 100, UNIT_PERCENT);
+    CWindow* hidden = screen->CreateWindow("hidden");
+    CButton* leaf = hidden->CreateButton("leaf");
+    leaf->SetText(L"caption");
+    leaf->SetPosition(0, 0, 100, 20, UNIT_PIXEL);
+    hidden->SetVisible(false);
+    // A visit of the hidden button hides its caption again: showing the caption behind the layout's back tells
+    // whether the layout came by.
+    auto visited = [&] {
+        leaf->GetCaption()->SetVisible(true);
+        Step();
+        return !leaf->GetCaption()->GetVisible();
+    };
+    Step();
+    EXPECT_FALSE(leaf->GetCaption()->GetVisible());
+    EXPECT_FALSE(visited());
+    EXPECT_FALSE(visited());
+
+    // A move of an ancestor, a change inside the subtree or showing it brings the visits back.
+    screen->SetPosition(10, 0, 0, 0, UNIT_PIXEL);
+    EXPECT_TRUE(visited());
+    EXPECT_EQ(leaf->mGlobalPosition.x, 10.f);
+    EXPECT_FALSE(leaf->GetCaption()->GetVisible());
+    EXPECT_FALSE(visited());
+    leaf->SetText(L"other");
+    EXPECT_TRUE(visited());
+    EXPECT_FALSE(visited());
+    hidden->SetVisible(true);
+    Step();
+    EXPECT_TRUE(leaf->GetCaption()->GetVisible());
+    // A visible child of a hidden parent keeps being laid out.
+    hidden->SetVisible(false, false);
+    Step();
+    EXPECT_TRUE(leaf->GetCaption()->GetVisible());
+    leaf->SetVisible(false);
+    EXPECT_TRUE(visited());
+    EXPECT_FALSE(visited());
+}
