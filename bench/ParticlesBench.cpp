@@ -1,8 +1,11 @@
 // Speed of the particles in a busy scene: 50 systems of 500 living particles each, stepped once per game step and
-// drawn once per frame, each system as one vertex array. For comparison, the same particles drawn with one sprite
-// draw call each. Drawing needs a display: run the benchmarks under xvfb-run from anywhere.
+// drawn once per frame, each system as one vertex array; and the same scene in the game's own loop (a step, the
+// drawable manager's frame, display). For comparison, the same particles drawn with one sprite draw call each.
+// Each benchmark takes the window and shows the particles only while it runs, so the drawing benchmarks in the
+// same program neither see them nor change these figures. Drawing needs a display: run under xvfb-run.
 
 #include "CGame.h"
+#include "Platform/Platform.h"
 #include "Rendering/Particles/CParticle.h"
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/Particles/CParticleSystem.h"
@@ -46,6 +49,7 @@ void Setup()
     done = true;
     GoToRepository();
     new CSingletonCleaner;
+    Platform::TuneAllocator(); // as the game does at start
     CGame::dontLoadWindowHack = true;
     CGame* game = CGame::GetSingleton();
     gWindow = new sf::RenderWindow(sf::VideoMode(800, 600), "particles");
@@ -94,6 +98,20 @@ void Setup()
     (void)quiet;
 }
 
+// The particles shown in the benchmark's own window for one benchmark's run, hidden again after it.
+class CParticleScene
+{
+public:
+    CParticleScene()
+    {
+        Setup();
+        CGame::GetSingleton()->SetRenderWindow(gWindow);
+        gWindow->setActive(true);
+        part::CParticleManager::GetSingleton()->SetVisible(true);
+    }
+    ~CParticleScene() { part::CParticleManager::GetSingleton()->SetVisible(false); }
+};
+
 void CountAlive(benchmark::State& state)
 {
     unsigned alive = 0;
@@ -107,7 +125,7 @@ void CountAlive(benchmark::State& state)
 
 static void BM_Particles50x500Update(benchmark::State& state)
 {
-    Setup();
+    CParticleScene scene;
     part::CParticleManager* manager = part::CParticleManager::GetSingleton();
     for (auto _ : state)
         manager->Update(STEP);
@@ -117,9 +135,8 @@ BENCHMARK(BM_Particles50x500Update)->Unit(benchmark::kMicrosecond);
 
 static void BM_Particles50x500Draw(benchmark::State& state)
 {
-    Setup();
+    CParticleScene scene;
     part::CParticleManager* manager = part::CParticleManager::GetSingleton();
-    gWindow->setActive(true);
     for (auto _ : state) {
         gWindow->clear();
         manager->Draw(gWindow);
@@ -131,7 +148,7 @@ BENCHMARK(BM_Particles50x500Draw)->Unit(benchmark::kMicrosecond);
 
 static void BM_Particles50x500BuildVerticesOnly(benchmark::State& state)
 {
-    Setup();
+    CParticleScene scene;
     part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
     const std::list<part::CParticleSystem*>& systems = part::CParticleManager::GetSingleton()->GetSystems();
     for (auto _ : state)
@@ -143,13 +160,12 @@ BENCHMARK(BM_Particles50x500BuildVerticesOnly)->Unit(benchmark::kMicrosecond);
 // The same particles, one sprite and one draw call each: what the vertex arrays are measured against.
 static void BM_Particles50x500DrawSpritePerParticle(benchmark::State& state)
 {
-    Setup();
+    CParticleScene scene;
     part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
     const std::list<part::CParticleSystem*>& systems = part::CParticleManager::GetSingleton()->GetSystems();
     sf::Sprite sprite;
     if (renderer->GetTexture())
         sprite.setTexture(*renderer->GetTexture());
-    gWindow->setActive(true);
     for (auto _ : state) {
         gWindow->clear();
         for (part::CParticleSystem* system : systems) {
@@ -171,3 +187,20 @@ static void BM_Particles50x500DrawSpritePerParticle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Particles50x500DrawSpritePerParticle)->Unit(benchmark::kMicrosecond);
+
+// The game's own loop over the scene: each pass steps the particles as the frame time asks and draws the frame
+// through the drawable manager, then displays it. The figure to hold against 60 frames a second.
+static void BM_Particles50x500RealLoop(benchmark::State& state)
+{
+    CParticleScene scene;
+    CGame* game = CGame::GetSingleton();
+    for (int i = 0; i < 10; ++i)
+        game->MainLoopStep(STEP);
+    for (auto _ : state) {
+        game->MainLoopStep(STEP);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountAlive(state);
+}
+BENCHMARK(BM_Particles50x500RealLoop)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
-// Opening an archive of many small members: the start-up cost of a packed "data.vfs".
+// Opening an archive of many small members, the start-up cost of a packed "data.vfs", and building archives of
+// 1,000 to 100,000 members, which should grow linearly.
 
+#include "Platform/Platform.h"
 #include "Utils/CSingletonCleaner.h"
 #include "VFS/VFSReader.h"
 
@@ -7,6 +9,7 @@
 #include <boost/filesystem.hpp>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -17,6 +20,7 @@ const std::string& ArchivePath()
 {
     static const std::string path = [] {
         static CSingletonCleaner cleaner;
+        Platform::TuneAllocator(); // as the game does at start
         const auto dir =
             boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("brannoc-bench-%%%%");
         boost::filesystem::create_directories(dir);
@@ -46,7 +50,33 @@ void BM_OpenArchiveOf10000Members(benchmark::State& state)
     }
     state.counters["members"] = double(reader->mFileNames.size());
 }
-BENCHMARK(BM_OpenArchiveOf10000Members)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenArchiveOf10000Members)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Adding n members to an empty reader, as the archive commands and a packing script do.
+void BM_AddMembers(benchmark::State& state)
+{
+    ArchivePath();
+    auto* reader = System::IO::VFSReader::GetSingleton();
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back("data/physicals/monsters/frame-" + std::to_string(i) + ".png");
+    const std::string bytes(64, 'x');
+    for (auto _ : state) {
+        state.PauseTiming();
+        reader->Clear();
+        state.ResumeTiming();
+        for (const std::string& name : names)
+            reader->AddFile(name, bytes.data(), int(bytes.size()));
+    }
+    reader->Clear();
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_AddMembers)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_GetCachedMember(benchmark::State& state)
 {

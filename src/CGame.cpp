@@ -43,8 +43,8 @@ CGame::CGame()
     fprintf(stderr, "CGame::CGame()\n");
     fflush(stderr);
     if (!dontLoadWindowHack) {
-        mRenderWindow =
-            new sf::RenderWindow(sf::VideoMode(800, 600, 32), "", sf::Style::None, sf::ContextSettings(24, 8, 0));
+        // The options come first so that the window is made once, at its configured size; what loads before it
+        // (fonts, images) uses the window library's own hidden context.
         StringUtils::InitializeValidChars();
         CGameOptions::GetSingleton()->LoadOptions();
         CGameOptions::GetSingleton()->UpdateWindow();

@@ -10,6 +10,7 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Platform/FullscreenQuestion.h"
+#include "Platform/GameWindow.h"
 #include "Platform/Platform.h"
 #include "Rendering/CCamera.h"
 #include "Utils/CXml.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr unsigned FALLBACK_WIDTH = 800;
 constexpr unsigned FALLBACK_HEIGHT = 600;
 constexpr unsigned FALLBACK_BPP = 32;
-constexpr unsigned DEPTH_BITS = 24;
-constexpr unsigned STENCIL_BITS = 8;
 
 // The lock of a rebound ability key: it keeps one press from entering a key twice.
 constexpr float ABILITY_LOCK = 0.1f;
@@ -613,12 +612,9 @@ void ChooseFullscreenMode(const std::vector<std::pair<unsigned, unsigned>>& mode
 
 bool AskForFullscreen(unsigned int& width, unsigned int& height)
 {
-    std::vector<std::pair<unsigned, unsigned>> modes;
     // The modes come from the X server; without one there is nothing to list (and nobody to ask but the
     // answer set in the environment).
-    if (const char* display = getenv("DISPLAY"); display && *display)
-        for (const sf::VideoMode& mode : sf::VideoMode::getFullscreenModes())
-            modes.emplace_back(mode.width, mode.height);
+    const std::vector<std::pair<unsigned, unsigned>> modes = Platform::GetFullscreenModes();
     ChooseFullscreenMode(modes, width, height);
     CLocalizator* localizator = CLocalizator::GetSingleton();
     const std::wstring title = localizator->GetText("FULLSCREEN_TITLE");
@@ -647,14 +643,20 @@ void CGameOptions::UpdateWindow()
         delete previous;
     }
 
-    const sf::Uint32 style =
-        mFullscreen && CanCreateWindowInFullScreen() ? sf::Style::Fullscreen : sf::Style::Titlebar | sf::Style::Close;
+    Platform::SWindowSettings settings;
+    settings.mWidth = mWidth;
+    settings.mHeight = mHeight;
+    settings.mBpp = mBpp;
+    settings.mFullscreen = mFullscreen && CanCreateWindowInFullScreen();
+    settings.mVSync = mVSync;
     // SFML takes the whole Unicode title, so the title is not cut to 8-bit characters.
-    const std::wstring title = CLocalizator::GetSingleton()->GetText("GAME_TITLE");
-    auto* window = new sf::RenderWindow(sf::VideoMode(mWidth, mHeight, mBpp), sf::String(title), style,
-                                        sf::ContextSettings(DEPTH_BITS, STENCIL_BITS, 0));
-    game->SetRenderWindow(window);
-    window->setVerticalSyncEnabled(mVSync);
+    settings.mTitle = CLocalizator::GetSingleton()->GetText("GAME_TITLE");
+    game->SetRenderWindow(Platform::CreateGameWindow(settings));
+    // An unusable size was replaced: the rest of the game lays itself out for the window it has.
+    mWidth = settings.mWidth;
+    mHeight = settings.mHeight;
+    if (!settings.mFullscreen)
+        mFullscreen = false;
 
     CPlayerManager::GetSingleton()->MovePlayersToFirstPlayer();
     // The view follows the new resolution.

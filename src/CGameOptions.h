@@ -67,8 +67,9 @@ public:
     // Writes the user's "config.xml" (through a temporary file); false, with a message, when it could not.
     bool SaveOptions();
 
-    // Re-creates the window from the options (full screen or windowed, title, vertical sync), then makes sure
-    // the player manager and the camera exist.
+    // (Re-)creates the window from the options (full screen or windowed, title, vertical sync) through the
+    // platform layer, which replaces an unusable size by the default window and says so; the options then hold
+    // the size the window has. Then makes sure the player manager and the camera exist.
     void UpdateWindow();
 
     void SetVSync(bool vsync);

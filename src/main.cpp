@@ -20,6 +20,7 @@
 int main(int argc, char** argv)
 {
     Platform::InitLocale();
+    Platform::TuneAllocator();
     CSingletonCleaner cleaner;
 
     for (int i = 1; i < argc; ++i) {

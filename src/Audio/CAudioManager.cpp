@@ -26,14 +26,9 @@ void SilenceAtExit()
 CAudioManager::CAudioManager()
 {
     fprintf(stderr, "CAudioManager::CAudioManager()\n");
-    {
-        // The audio library opens its device with its first resource and closes it again with its last, so the
-        // error state is read while the buffer still holds the device open.
-        sf::SoundBuffer opener;
-        const ALchar* state = alGetString(alGetError());
-        fprintf(stderr, "OpenAL initialize: %s\n", state ? state : "(unknown)");
-        mDeviceAvailable = alcGetCurrentContext() != nullptr;
-    }
+    const ALchar* state = alGetString(alGetError());
+    fprintf(stderr, "OpenAL initialize: %s\n", state ? state : "(unknown)");
+    mDeviceAvailable = alcGetCurrentContext() != nullptr;
     if (!mDeviceAvailable) {
         // Without a device every playing sound or song makes the audio library report failed calls on each
         // poll, many thousand times a second: the game runs silent instead.
@@ -51,6 +46,7 @@ void CAudioManager::Cleanup()
 {
     mMusicPlayer.StopAll();
     mSoundPlayer.StopAll();
+    mDeviceHolder.reset();
 }
 
 } // namespace Audio

@@ -9,6 +9,9 @@
 #include "Audio/CSoundPlayer.h"
 #include "Utils/CSingleton.h"
 
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <memory>
+
 namespace Audio {
 
 class CAudioManager : public CSingleton<CAudioManager>
@@ -28,6 +31,10 @@ public:
     CSoundPlayer& GetSoundPlayer() { return mSoundPlayer; }
     CMusicPlayer& GetMusicPlayer() { return mMusicPlayer; }
 
+    // The audio library opens its device with its first resource and closes it with its last: this one, made
+    // first and released at shutdown, keeps the device open from start to end, so it is opened once (a 40 ms
+    // affair) rather than again by every sound after a moment without any.
+    std::unique_ptr<sf::SoundBuffer> mDeviceHolder = std::make_unique<sf::SoundBuffer>();
     // Members go in reverse order: the music player is destroyed before the sound player.
     CSoundPlayer mSoundPlayer;
     CMusicPlayer mMusicPlayer;

@@ -3,6 +3,7 @@
 #include <boost/filesystem.hpp>
 #include <clocale>
 #include <cstdlib>
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -14,6 +15,16 @@ void InitLocale()
         if (!setlocale(LC_CTYPE, "C.UTF-8"))
             setlocale(LC_CTYPE, "");
     setlocale(LC_NUMERIC, "C");
+}
+
+void TuneAllocator()
+{
+    // Freed memory stays with the process up to this much; big blocks still come from the heap rather than
+    // their own mappings, which are returned (and re-faulted) on every free.
+    constexpr int TRIM_THRESHOLD = 256 << 20;
+    constexpr int MMAP_THRESHOLD = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD);
+    mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD);
 }
 
 std::string GetHomeDir()

@@ -9,6 +9,12 @@ namespace Platform {
 // whole, and keeps numbers in the "C" form (a dot as decimal separator) for reading and writing data.
 void InitLocale();
 
+// Keeps the memory a frame frees for the next one: by default glibc hands the top of the heap back to the kernel
+// whenever it is freed, and the next frame then page-faults the same memory in again (the driver's drawing
+// state alone is megabytes a frame), so frame time would depend on where the heap top lands. Call once at
+// start, before the window exists.
+void TuneAllocator();
+
 // The home directory: $HOME, else the password database; empty when neither is known.
 std::string GetHomeDir();
 

@@ -8,6 +8,7 @@
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CImagePart.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Rendering/CSpriteBatch.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstdio>
@@ -124,7 +125,7 @@ void CDisplayable::SetStaticImage(CImage* image, int index, float inset)
     Rect<int> rect = image->GetRect(index);
     const int shrink = static_cast<int>(inset);
     rect = Rect<int>(rect.Left + shrink, rect.Top + shrink, rect.Right - shrink, rect.Bottom - shrink);
-    mSprite.setTexture(image->GetTexture(), false);
+    UseTexture(image);
     ShowRect(rect);
 }
 
@@ -145,7 +146,7 @@ void CDisplayable::SetStaticImageFromAtlas(CImagePart* part)
     mSprite.SetMirror(false);
     if (!part || !part->mImage)
         return;
-    mSprite.setTexture(part->mImage->GetTexture(), false);
+    UseTexture(part->mImage);
     ShowRect(part->mRect);
 }
 
@@ -206,7 +207,7 @@ void CDisplayable::UpdateFromAnimation()
     }
     const bool wholeImage = frame->rect == Rect<int>();
     const Rect<int> rect = wholeImage ? image->GetRect(-1) : frame->rect;
-    mSprite.setTexture(image->GetTexture(), false);
+    UseTexture(image);
     mSprite.setTextureRect(Platform::ToSf(rect));
     if (frame->centre == Vector2<float>()) {
         mSprite.setOrigin(rect.GetWidth() * 0.5f, rect.GetHeight() * 0.5f);
@@ -223,6 +224,35 @@ void CDisplayable::UpdateFromAnimation()
         mSprite.Resize(rect.GetWidth() * factor.x, rect.GetHeight() * factor.y);
     }
     mSprite.SetMirror(frame->mirror);
+}
+
+void CDisplayable::UseTexture(CImage* image)
+{
+    mSprite.setTexture(image->GetTexture(), false);
+    const System::Resource::CSpriteAtlas::SPlace& place = image->GetAtlasPlace();
+    mPlacedTexture = &image->GetTexture();
+    mPlacePage = place.mPage;
+    mPlaceOffset = sf::Vector2f(static_cast<float>(place.mLeft), static_cast<float>(place.mTop));
+}
+
+bool CDisplayable::AddToBatch(CSpriteBatch& batch, sf::RenderWindow& window)
+{
+    if (!mCanDraw)
+        return true;
+    if (mClipping.planeEnabled || mClipping.scissorEnabled)
+        return false;
+    if (mAnimationState)
+        UpdateFromAnimation();
+    const sf::Texture* texture = mSprite.getTexture();
+    sf::Vector2f offset;
+    if (texture && texture == mPlacedTexture && mPlacePage) {
+        texture = mPlacePage;
+        offset = mPlaceOffset;
+    }
+    sf::Vertex quad[4];
+    mSprite.GetWorldQuad(quad, offset);
+    batch.Add(window, texture, sf::BlendAlpha, quad);
+    return true;
 }
 
 void CDisplayable::Draw(sf::RenderWindow* window)

@@ -34,6 +34,8 @@ public:
     ~CDisplayable() override;
 
     void Draw(sf::RenderWindow* window) override;
+    // Unclipped displayables join the batch, drawing from their image's place in the shared sprite pages.
+    bool AddToBatch(CSpriteBatch& batch, sf::RenderWindow& window) override;
 
     // In tiles.
     void SetPosition(float x, float y);
@@ -88,6 +90,8 @@ private:
     void ShowRect(const Rect<int>& rect);
     // Takes the current animation frame's picture into the sprite.
     void UpdateFromAnimation();
+    // Shows the image's texture, remembering where the image lies in the shared sprite pages.
+    void UseTexture(System::Resource::CImage* image);
 
     CKTSprite mSprite;
     SAnimationState* mAnimationState = nullptr;
@@ -96,4 +100,9 @@ private:
     Vector2<float> mScale{1.f, 1.f};
     bool mCanDraw = true;
     SClipping mClipping;
+    // The texture the sprite was given from an image, and that image's place in the sprite pages: valid while
+    // the sprite still shows that texture.
+    const sf::Texture* mPlacedTexture = nullptr;
+    const sf::Texture* mPlacePage = nullptr;
+    sf::Vector2f mPlaceOffset;
 };

@@ -117,8 +117,15 @@ void CDrawableManager::DrawFrame(sf::RenderWindow* window)
     for (int z = Z_MAX; z >= 0; --z) {
         const std::vector<IDrawable*>& layer = mLayers[z];
         // A drawable may register or destroy drawables while it draws: index and re-read the length.
-        for (size_t i = 0; i < layer.size(); ++i)
-            if (layer[i]->mVisible)
-                layer[i]->Draw(window);
+        for (size_t i = 0; i < layer.size(); ++i) {
+            IDrawable* drawable = layer[i];
+            if (!drawable->mVisible || (window && drawable->AddToBatch(mBatch, *window)))
+                continue;
+            if (window)
+                mBatch.Flush(*window);
+            drawable->Draw(window);
+        }
     }
+    if (window)
+        mBatch.Flush(*window);
 }

@@ -2,13 +2,15 @@
 // The z-layers everything on screen is drawn from. There are Z_MAX + 1 layers; each pass of the main loop CGame
 // calls DrawFrame, which draws layer Z_MAX first and layer 0 last, so a smaller z lies on top. Inside a layer the
 // drawables are drawn in the layer's order: registration order until a removal moves the last one into the gap
-// (registering and removing cost constant time; no sorting ever happens).
+// (registering and removing cost constant time; no sorting ever happens). Consecutive drawables that share a
+// texture and a blend mode are drawn together as one vertex array (CSpriteBatch), which leaves the order as it is.
 //
 // The manager owns none of the drawables. It is the factory of the world displayable and the screen sprites and
 // texts (created by z-index, owned by the caller); other drawables register themselves. A singleton created on
 // first use; it is also a frame listener that does nothing, running in every pause.
 
 #include "IFrameListener.h"
+#include "Rendering/CSpriteBatch.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/CSingleton.h"
 
@@ -50,8 +52,11 @@ public:
     // Unregisters and deletes the drawable.
     void DestroyDrawable(IDrawable* drawable);
 
-    // Draws the frame into the given window, or into the game's window when null.
+    // Draws the frame into the given window, or into the game's window when null. Runs of drawables that are
+    // plain quads sharing a texture go out as one vertex array.
     void DrawFrame(sf::RenderWindow* window);
+
+    const CSpriteBatch& GetBatch() const { return mBatch; }
 
     const std::vector<IDrawable*>& GetLayer(int z) const { return mLayers[z]; }
 
@@ -60,4 +65,5 @@ public:
 
 private:
     std::vector<std::vector<IDrawable*>> mLayers;
+    CSpriteBatch mBatch;
 };

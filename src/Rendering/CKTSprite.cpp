@@ -26,7 +26,7 @@ Vector2<float> CKTSprite::GetSize() const
                           std::abs(static_cast<float>(rect.height)) * getScale().y);
 }
 
-void CKTSprite::draw(sf::RenderTarget& target, sf::RenderStates states) const
+void CKTSprite::GetLocalQuad(sf::Vertex (&quad)[4]) const
 {
     const sf::IntRect rect = getTextureRect();
     const float w = std::abs(static_cast<float>(rect.width));
@@ -37,14 +37,28 @@ void CKTSprite::draw(sf::RenderTarget& target, sf::RenderStates states) const
     const float bottom = top + static_cast<float>(rect.height);
     if (mMirror)
         std::swap(left, right);
-
     const sf::Color color = getColor();
-    const sf::Vertex quad[4] = {
-        sf::Vertex(sf::Vector2f(0.f, 0.f), color, sf::Vector2f(left, top)),
-        sf::Vertex(sf::Vector2f(0.f, h), color, sf::Vector2f(left, bottom)),
-        sf::Vertex(sf::Vector2f(w, 0.f), color, sf::Vector2f(right, top)),
-        sf::Vertex(sf::Vector2f(w, h), color, sf::Vector2f(right, bottom)),
-    };
+    quad[0] = sf::Vertex(sf::Vector2f(0.f, 0.f), color, sf::Vector2f(left, top));
+    quad[1] = sf::Vertex(sf::Vector2f(0.f, h), color, sf::Vector2f(left, bottom));
+    quad[2] = sf::Vertex(sf::Vector2f(w, 0.f), color, sf::Vector2f(right, top));
+    quad[3] = sf::Vertex(sf::Vector2f(w, h), color, sf::Vector2f(right, bottom));
+}
+
+void CKTSprite::GetWorldQuad(sf::Vertex (&quad)[4], const sf::Vector2f& offset) const
+{
+    GetLocalQuad(quad);
+    // The same arithmetic as the window's own for a quad of four vertices, which it transforms before drawing.
+    const sf::Transform& transform = getTransform();
+    for (sf::Vertex& vertex : quad) {
+        vertex.position = transform.transformPoint(vertex.position);
+        vertex.texCoords += offset;
+    }
+}
+
+void CKTSprite::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    sf::Vertex quad[4];
+    GetLocalQuad(quad);
     states.transform *= getTransform();
     states.texture = getTexture();
     target.draw(quad, 4, sf::TriangleStrip, states);

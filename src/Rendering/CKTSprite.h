@@ -7,6 +7,7 @@
 #include "Utils/Vector2.h"
 
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 
 class CKTSprite : public sf::Sprite
 {
@@ -19,10 +20,15 @@ public:
     // The shown size in pixels: the rectangle's size times the scale.
     Vector2<float> GetSize() const;
 
+    // The quad the sprite draws as a triangle strip, with its positions through the sprite's transform and its
+    // texture coordinates moved by offset (the place of its picture in a shared page).
+    void GetWorldQuad(sf::Vertex (&quad)[4], const sf::Vector2f& offset) const;
+
     void SetMirror(bool mirror) { mMirror = mirror; }
     bool GetMirror() const { return mMirror; }
 
 private:
+    void GetLocalQuad(sf::Vertex (&quad)[4]) const;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     bool mMirror = false;

@@ -6,6 +6,7 @@
 namespace sf {
 class RenderWindow;
 }
+class CSpriteBatch;
 
 class IDrawable
 {
@@ -16,6 +17,9 @@ public:
     virtual ~IDrawable();
 
     virtual void Draw(sf::RenderWindow* window) = 0;
+    // Drawables that are a plain quad put it into the manager's batch instead of drawing, and answer true
+    // (also when there was nothing to draw). False: the drawable must draw on its own, after what is batched.
+    virtual bool AddToBatch(CSpriteBatch&, sf::RenderWindow&) { return false; }
 
     bool GetVisible() const { return mVisible; }
     void SetVisible(bool visible) { mVisible = visible; }

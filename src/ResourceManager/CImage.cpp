@@ -37,6 +37,7 @@ bool CImage::Load(std::map<std::string, std::string>& params)
     if (!mTexture.loadFromImage(pixels))
         return false;
     mTexture.setSmooth(true);
+    mAtlasPlace = CSpriteAtlas::GetShared().Add(pixels);
     mRect = IntRect(0, 0, int(pixels.getSize().x), int(pixels.getSize().y));
 
     const size_t dot = mName.rfind('.');

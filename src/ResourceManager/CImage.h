@@ -4,6 +4,7 @@
 // The registry owns it; sprites, widgets, effects and the map hold raw pointers obtained from
 // CResourceManager::GetImage. Pixels are kept in main memory only for the few users that ask for them.
 
+#include "ResourceManager/CSpriteAtlas.h"
 #include "ResourceManager/IResource.h"
 #include "Utils/Rect.h"
 
@@ -37,6 +38,9 @@ public:
     // Links the image to an atlas (null unlinks).
     void LoadAtlas(CImageAtlas* atlas);
 
+    // Where the image lies in the shared sprite pages; an empty place when it is not packed.
+    const CSpriteAtlas::SPlace& GetAtlasPlace() const { return mAtlasPlace; }
+
     const sf::Texture& GetTexture() const { return mTexture; }
     sf::Texture& GetTexture() { return mTexture; }
     unsigned GetWidth() const { return static_cast<unsigned>(mRect.GetWidth()); }
@@ -58,6 +62,7 @@ public:
 
 private:
     sf::Texture mTexture;
+    CSpriteAtlas::SPlace mAtlasPlace;
     std::unique_ptr<sf::Image> mPixels;
 };
 

@@ -187,9 +187,9 @@ bool VFSReader::OpenFileSystem(const std::string& path)
     std::vector<unsigned char> table(size_t(ENTRY_SIZE) * header.mCount);
     if (!table.empty() && !stream.read(reinterpret_cast<char*>(table.data()), std::streamsize(table.size())))
         return refuse("its table cannot be read");
-    std::vector<VFSEntry> entries(header.mCount);
-    std::unordered_map<uint64_t, size_t> index;
-    index.reserve(header.mCount);
+    auto archive = std::make_unique<SArchive>();
+    std::vector<VFSEntry>& entries = archive->mEntries;
+    entries.resize(header.mCount);
     for (size_t i = 0; i < entries.size(); ++i) {
         const unsigned char* p = table.data() + i * ENTRY_SIZE;
         entries[i].mHash = GetU64(p);
@@ -197,15 +197,50 @@ bool VFSReader::OpenFileSystem(const std::string& path)
         entries[i].mStoredSize = GetU32(p + 12);
         entries[i].mSize = GetU32(p + 16);
         entries[i].mOffset = GetU32(p + 20);
-        index.emplace(entries[i].mHash, i); // the first entry of a hash wins
     }
 
-    mStream = std::move(stream);
-    mHeader = header;
-    mEntries = std::move(entries);
-    mIndex = std::move(index);
-    mArchivePath = path;
-    mArchiveSize = size;
+    // Entries whose stored bytes overlap are refused, both of each pair: one stream listed many times would
+    // otherwise inflate many times over. Entries running past the file are left to the read, which reports them.
+    const uint64_t dataSize = size - header.mDataOffset;
+    std::vector<size_t> order;
+    order.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].mStoredSize > 0 && uint64_t(entries[i].mOffset) + entries[i].mStoredSize <= dataSize)
+            order.push_back(i);
+    std::sort(order.begin(), order.end(), [&entries](size_t a, size_t b) {
+        return entries[a].mOffset < entries[b].mOffset || (entries[a].mOffset == entries[b].mOffset && a < b);
+    });
+    std::vector<bool> refused(entries.size(), false);
+    uint64_t reach = 0;
+    size_t reacher = 0;
+    for (size_t i : order) {
+        const uint64_t end = uint64_t(entries[i].mOffset) + entries[i].mStoredSize;
+        if (entries[i].mOffset < reach) {
+            refused[i] = true;
+            refused[reacher] = true;
+        }
+        if (end > reach) {
+            reach = end;
+            reacher = i;
+        }
+    }
+    const auto overlapping = std::count(refused.begin(), refused.end(), true);
+    if (overlapping > 0)
+        fprintf(stderr,
+                "WARNING: VFS file %s is damaged (%d table entries share stored bytes); they are treated as "
+                "missing\n",
+                path.c_str(), static_cast<int>(overlapping));
+    archive->mIndex.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!refused[i])
+            archive->mIndex.emplace(entries[i].mHash, i); // the first entry of a hash wins
+
+    archive->mPath = path;
+    archive->mSize = size;
+    archive->mHeader = header;
+    archive->mStream = std::move(stream);
+    SArchive& opened = *archive;
+    mArchives.push_back(std::move(archive));
     mIsOpen = true;
 
     // The name list comes from this archive: a list cached from an archive opened earlier must not stand in
@@ -218,29 +253,32 @@ bool VFSReader::OpenFileSystem(const std::string& path)
             list.assign(file.mData, file.mData + file.mLength);
         delete[] file.mData;
     } else {
-        auto found = mIndex.find(StringUtils::GetStringHash(NAME_LIST));
-        if (found != mIndex.end())
-            ReadMember(mEntries[found->second], NAME_LIST, list);
+        auto found = opened.mIndex.find(StringUtils::GetStringHash(NAME_LIST));
+        if (found != opened.mIndex.end())
+            ReadMember(opened, opened.mEntries[found->second], NAME_LIST, list);
     }
 
     if (!list.empty()) {
         // Fields alternate hash, name, hash, name...; text after the last separator is not a field.
         size_t field = 0;
-        std::string current;
-        for (char c : list) {
-            if (c == '\t' || c == '\n') {
-                if (field % 2 == 1)
-                    mFileNames.push_back(current);
-                current.clear();
-                ++field;
-            } else {
-                current += c;
-            }
+        size_t begin = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i] != '\t' && list[i] != '\n')
+                continue;
+            if (field % 2 == 1)
+                AddName(std::string(list.data() + begin, i - begin));
+            begin = i + 1;
+            ++field;
         }
         fprintf(stderr, "Read %d files from VFS\n", static_cast<int>(mFileNames.size()));
-        LoadAll();
     }
     return true;
+}
+
+void VFSReader::AddName(const std::string& name)
+{
+    mFileNames.push_back(name);
+    ++mNameCounts[name];
 }
 
 std::string VFSReader::FindOnDisk(const std::string& name)
@@ -274,26 +312,29 @@ bool VFSReader::FetchMember(uint64_t hash, const std::string& name)
 {
     if (mFiles.count(hash))
         return true;
-    if (!mIsOpen)
-        return false;
-    auto found = mIndex.find(hash);
-    std::vector<char> bytes;
-    if (found == mIndex.end() || !ReadMember(mEntries[found->second], name, bytes))
-        return false;
-    mFiles.emplace(hash, std::move(bytes));
-    return true;
+    for (const std::unique_ptr<SArchive>& archive : mArchives) {
+        auto found = archive->mIndex.find(hash);
+        if (found == archive->mIndex.end())
+            continue;
+        std::vector<char> bytes;
+        if (!ReadMember(*archive, archive->mEntries[found->second], name, bytes))
+            return false;
+        mFiles.emplace(hash, std::move(bytes));
+        return true;
+    }
+    return false;
 }
 
-bool VFSReader::ReadMember(const VFSEntry& entry, const std::string& name, std::vector<char>& out)
+bool VFSReader::ReadMember(SArchive& archive, const VFSEntry& entry, const std::string& name, std::vector<char>& out)
 {
     auto bad = [&](const char* why) {
         fprintf(stderr, "WARNING: VFS member %s of %s is damaged (%s); treated as missing\n", name.c_str(),
-                mArchivePath.c_str(), why);
+                archive.mPath.c_str(), why);
         return false;
     };
 
-    const uint64_t start = uint64_t(mHeader.mDataOffset) + entry.mOffset;
-    if (start + entry.mStoredSize > mArchiveSize)
+    const uint64_t start = uint64_t(archive.mHeader.mDataOffset) + entry.mOffset;
+    if (start + entry.mStoredSize > archive.mSize)
         return bad("its bytes lie outside the file");
     const bool compressed = (entry.mFlags & FLAG_COMPRESSED) != 0;
     if (compressed) {
@@ -304,13 +345,17 @@ bool VFSReader::ReadMember(const VFSEntry& entry, const std::string& name, std::
     } else if (entry.mStoredSize > MAX_MEMBER_SIZE) {
         return bad("too large");
     }
+    const uint64_t size = compressed ? entry.mSize : entry.mStoredSize;
+    if (archive.mInflated + size > mInflatedCap)
+        return bad("the archive's members would inflate to more than it may hold");
 
     std::vector<char> stored(entry.mStoredSize);
-    mStream.clear();
-    mStream.seekg(std::streamoff(start));
-    if (!stored.empty() && !mStream.read(stored.data(), std::streamsize(stored.size())))
+    archive.mStream.clear();
+    archive.mStream.seekg(std::streamoff(start));
+    if (!stored.empty() && !archive.mStream.read(stored.data(), std::streamsize(stored.size())))
         return bad("cannot be read");
     if (!compressed) {
+        archive.mInflated += size;
         out.swap(stored);
         return true;
     }
@@ -323,6 +368,7 @@ bool VFSReader::ReadMember(const VFSEntry& entry, const std::string& name, std::
     if (result != Z_OK || length != entry.mSize)
         return bad("it does not inflate to its size");
     inflated.resize(entry.mSize);
+    archive.mInflated += size;
     out.swap(inflated);
     return true;
 }
@@ -369,24 +415,28 @@ bool VFSReader::AddFile(const std::string& name, const char* data, int length)
         return false;
     if (IsInVFS(name) && !RemoveFile(name))
         return false;
-    mFileNames.push_back(name);
+    AddName(name);
     mFiles[StringUtils::GetStringHash(name)] = std::vector<char>(data, data + length);
     return true;
 }
 
 bool VFSReader::RemoveFile(const std::string& name)
 {
+    if (!IsInVFS(name))
+        return false;
     auto it = std::find(mFileNames.begin(), mFileNames.end(), name);
     if (it == mFileNames.end())
         return false;
     mFileNames.erase(it);
+    if (--mNameCounts[name] <= 0)
+        mNameCounts.erase(name);
     mFiles.erase(StringUtils::GetStringHash(name));
     return true;
 }
 
 bool VFSReader::IsInVFS(const std::string& name) const
 {
-    return std::find(mFileNames.begin(), mFileNames.end(), name) != mFileNames.end();
+    return mNameCounts.count(name) > 0;
 }
 
 bool VFSReader::ExtractFiles(const std::string& target)
@@ -509,15 +559,9 @@ bool VFSReader::SaveToFile(const std::string& path)
 void VFSReader::Clear()
 {
     mFileNames.clear();
+    mNameCounts.clear();
     mFiles.clear();
-    mEntries.clear();
-    mIndex.clear();
-    if (mStream.is_open())
-        mStream.close();
-    mStream.clear();
-    mHeader = VFSHeader();
-    mArchivePath.clear();
-    mArchiveSize = 0;
+    mArchives.clear();
     mIsOpen = false;
 }
 

@@ -2,18 +2,21 @@
 // The archive reader: hands out the bytes of a game file by name from the active mod directory, the plain path
 // on disk or the packed archive "data.vfs", and reads and writes such archives. Images and sounds load through
 // GetFile; the console's archive commands add, remove, extract and save members. A singleton, created on first
-// use, which opens "data.vfs" in the working directory at once.
+// use, which opens "data.vfs" in the working directory at once. Opening reads the header, the table and the name
+// list only: a member is read and inflated the first time it is asked for, then kept.
 //
 // Archive layout (numbers unsigned, little-endian): a 28-byte header (VFSHeader), a table of 24-byte entries
 // (VFSEntry) right after it, then the stored bytes of every member in table order. Members are zlib streams
 // found by the 64-bit string hash of their names; the member "$$filenames$$" lists "hash<TAB>name<LF>" lines.
-// Archives come from mods and downloads, so every number read from one is checked before it is used.
+// Archives come from mods and downloads, so every number read from one is checked before it is used: table
+// entries whose stored bytes overlap another entry's are refused, and what one archive may inflate in all is
+// capped, so a small file cannot claim gigabytes by listing one stream many times.
 
 #include "Utils/CSingleton.h"
 
 #include <cstdint>
 #include <fstream>
-#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +52,20 @@ struct VFSFile
     int mLength = 0;
 };
 
+// Spreads a member hash over the buckets of a hash table: the archive's string hash leaves its low bits
+// clustered for names that differ only in a digit or two, and a table keyed by it as it is degrades to lists.
+struct SMemberHashMix
+{
+    size_t operator()(uint64_t h) const
+    {
+        h ^= h >> 30;
+        h *= 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 27;
+        h *= 0x94d049bb133111ebull;
+        return static_cast<size_t>(h ^ (h >> 31));
+    }
+};
+
 class VFSReader : public CSingleton<VFSReader>
 {
 public:
@@ -61,10 +78,13 @@ public:
     // Larger members are refused: nothing the game loads comes near it, and it bounds what a damaged or
     // hostile archive can make us allocate.
     static constexpr uint32_t MAX_MEMBER_SIZE = 256u << 20;
+    // What the members of one archive may inflate to in all; the game's own data is a few megabytes.
+    static constexpr uint64_t MAX_ARCHIVE_INFLATED = uint64_t(1) << 30;
     static inline const std::string NAME_LIST = "$$filenames$$";
 
-    // Opens an archive on top of what is loaded and caches its listed members. False (with a warning) when the
-    // file is missing or damaged; the reader is then left as it was.
+    // Opens an archive on top of what is loaded and reads its name list; members are read when first asked for,
+    // from the earliest opened archive that holds them. False (with a warning) when the file is missing or
+    // damaged; the reader is then left as it was.
     bool OpenFileSystem(const std::string& path);
 
     // A new copy of the file's bytes, from the mod directory, the plain path or the archive, in that order.
@@ -94,27 +114,41 @@ public:
     void Clear();
 
     bool mIsOpen = false;
-    VFSHeader mHeader;
-    std::vector<VFSEntry> mEntries;
-    std::ifstream mStream;
     std::vector<std::string> mFileNames;
-    // Member bytes by name hash.
-    std::map<uint64_t, std::vector<char>> mFiles;
+    // Member bytes by name hash: added members and the archive members read so far.
+    std::unordered_map<uint64_t, std::vector<char>, SMemberHashMix> mFiles;
+    // The cap on what one archive may inflate to; tests lower it.
+    uint64_t mInflatedCap = MAX_ARCHIVE_INFLATED;
 
 private:
+    // One opened archive file, kept open for the members not read yet.
+    struct SArchive
+    {
+        std::string mPath;
+        uint64_t mSize = 0;
+        VFSHeader mHeader;
+        std::vector<VFSEntry> mEntries;
+        // First usable table entry of every hash.
+        std::unordered_map<uint64_t, size_t, SMemberHashMix> mIndex;
+        std::ifstream mStream;
+        // What its members read so far inflated to.
+        uint64_t mInflated = 0;
+    };
+
     // Reads a file from disk into a new buffer; false when it does not open or reads short.
     static bool ReadDiskFile(const std::string& path, VFSFile& out);
     // The path on disk that shadows an archive member of this name, or empty.
     static std::string FindOnDisk(const std::string& name);
     // Puts the archive member of this hash into the cache when it is not there; true when cached afterwards.
     bool FetchMember(uint64_t hash, const std::string& name);
-    // Reads and inflates one member of the open archive after checking its numbers against the file.
-    bool ReadMember(const VFSEntry& entry, const std::string& name, std::vector<char>& out);
+    // Reads and inflates one member of an archive after checking its numbers against the file and the cap.
+    bool ReadMember(SArchive& archive, const VFSEntry& entry, const std::string& name, std::vector<char>& out);
+    void AddName(const std::string& name);
 
-    std::string mArchivePath;
-    uint64_t mArchiveSize = 0;
-    // First table entry of every hash, built once per opened archive.
-    std::unordered_map<uint64_t, size_t> mIndex;
+    // In the order opened: the first that holds a member serves it.
+    std::vector<std::unique_ptr<SArchive>> mArchives;
+    // How often each name stands in mFileNames, so that adding a member need not search the list.
+    std::unordered_map<std::string, int> mNameCounts;
 };
 
 } // namespace System::IO

@@ -7,6 +7,7 @@
 #include "Logic/CAchievementManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Platform/FullscreenQuestion.h"
+#include "Platform/GameWindow.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
 
@@ -497,6 +498,66 @@ TEST(Options, WindowFollowsTheOptions)
     options->SetVSync(true);
     options->UpdateWindow();
     EXPECT_EQ(CGame::GetSingleton()->GetRenderWindow()->getSize(), sf::Vector2u(720, 400));
+}
+
+TEST(Options, UnusableWindowSizesFallBackToTheDefaultWindow)
+{
+    // Each configured size as "config.xml" gives it; the window is made through the options, once per case.
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        unsigned shownWidth, shownHeight;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"-1", "-1", 800, 600, true},          {"0", "0", 800, 600, false}, // no size at all: the first-run window,
+                                                                            // said in its own words
+        {"2147483647", "600", 800, 600, true}, {"100000", "100000", 800, 600, true}, {"16385", "300", 800, 600, true},
+        {"640", "-5", 800, 600, true},         {"1024", "768", 1024, 768, false},    {"16", "16", 16, 16, false},
+    };
+    const SPlace place = MakePlace(Config(1, "\t<video width=\"640\" height=\"480\" />\n"));
+    Enter(place);
+    CGameOptions* options = CGameOptions::GetSingleton();
+    ASSERT_TRUE(options->LoadOptions());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + "x" + c.height);
+        options->mWidth = static_cast<unsigned>(std::stoll(c.width));
+        options->mHeight = static_cast<unsigned>(std::stoll(c.height));
+        options->mFullscreen = false;
+        testing::internal::CaptureStderr();
+        options->UpdateWindow();
+        const std::string err = testing::internal::GetCapturedStderr();
+        sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getSize(), sf::Vector2u(c.shownWidth, c.shownHeight));
+        EXPECT_EQ(options->mWidth, c.shownWidth);
+        EXPECT_EQ(options->mHeight, c.shownHeight);
+        EXPECT_EQ(err.find("WARNING: window size " + std::string(c.width) + "x" + c.height + " cannot be used") !=
+                      std::string::npos,
+                  c.warned)
+            << err;
+    }
+}
+
+TEST(Options, FullScreenSizesStayWithinTheDisplaysModes)
+{
+    const std::vector<std::pair<unsigned, unsigned>> modes = {{640, 480}, {1280, 1024}, {1024, 768}};
+    struct Case
+    {
+        unsigned width, height;
+        bool fullscreen;
+        bool usable;
+    };
+    const Case cases[] = {
+        {1280, 1024, true, true},  {800, 600, true, true},    {1281, 1024, true, false},
+        {1280, 1025, true, false}, {1281, 1025, false, true}, {16384, 16384, false, true},
+        {16385, 10, false, false}, {0, 10, false, false},     {4294967295u, 10, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Platform::IsWindowSizeUsable(c.width, c.height, c.fullscreen, modes), c.usable)
+            << c.width << "x" << c.height << (c.fullscreen ? " full screen" : "");
+    EXPECT_TRUE(Platform::IsWindowSizeUsable(3000, 2000, true, {})) << "a display that lists no modes";
 }
 
 TEST(Options, FailedSaveKeepsTheOldFileAndSaysSo)

@@ -1,8 +1,11 @@
+#include "CGame.h"
+#include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 #include "Rendering/IDrawable.h"
 #include "TestSupport.h"
 
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -173,4 +176,48 @@ TEST_F(DrawableManager, DrawableMayDestroyAnotherWhileDrawing)
     manager->RegisterDrawable(&last, 9);
     // The victim's place is taken by "last", which is still drawn in the same pass.
     EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"killer", "last"}));
+}
+
+TEST_F(DrawableManager, RunsOfDisplayablesGoOutAsOneDrawCallInTheirOrder)
+{
+    auto* window = new sf::RenderWindow(sf::VideoMode(200, 200), "batch", sf::Style::None);
+    CGame::GetSingleton()->SetRenderWindow(window);
+    // Different images: they share a page of the sprite atlas, so they still share a draw call.
+    const char* images[] = {"data/effects/anims/explosion-fire-1.png", "data/effects/anims/explosion-green-2.png"};
+    std::vector<CDisplayable*> displayables;
+    for (int i = 0; i < 6; ++i) {
+        CDisplayable* d = manager->CreateDisplayable(30);
+        d->SetStaticImage(images[i % 2]);
+        d->SetPosition(float(i), 1.f);
+        displayables.push_back(d);
+    }
+    CDisplayable* hidden = manager->CreateDisplayable(30);
+    hidden->SetCanDraw(false);
+    CDisplayable* behind = manager->CreateDisplayable(31);
+    behind->SetStaticImage(images[0]);
+
+    const size_t before = manager->GetBatch().GetDrawCalls();
+    EXPECT_TRUE(DrawnNames().empty());
+    EXPECT_EQ(manager->GetBatch().GetDrawCalls() - before, 1u) << "two layers, one texture: one vertex array";
+
+    // Something that draws on its own splits the run, and is drawn between the two halves.
+    CRecorder recorder("recorder");
+    manager->RegisterDrawable(&recorder, 30);
+    manager->RegisterDrawable(displayables[4], 30);
+    manager->RegisterDrawable(displayables[5], 30);
+    const size_t split = manager->GetBatch().GetDrawCalls();
+    EXPECT_EQ(DrawnNames(), std::vector<std::string>{"recorder"});
+    EXPECT_EQ(manager->GetBatch().GetDrawCalls() - split, 2u);
+
+    // A clipped displayable draws alone too.
+    manager->UnregisterDrawable(&recorder);
+    displayables[1]->SetClipRect(0, 0, 100, 100);
+    const size_t clipped = manager->GetBatch().GetDrawCalls();
+    DrawnNames();
+    EXPECT_EQ(manager->GetBatch().GetDrawCalls() - clipped, 2u);
+
+    for (CDisplayable* d : displayables)
+        manager->DestroyDrawable(d);
+    manager->DestroyDrawable(hidden);
+    manager->DestroyDrawable(behind);
 }

@@ -100,7 +100,7 @@ TEST(VFSReaderTest, SavedArchiveHasTheLayoutAndReopensWithTheSameNamesAndBytes)
               std::to_string(StringUtils::GetStringHash("data/a.png")) + "\tdata/a.png\n" +
                   std::to_string(StringUtils::GetStringHash("data/b.wav")) + "\tdata/b.wav\n");
 
-    // Opening caches every member, so the archive can be saved over its own file and still reads back.
+    // Saving reads every member before the new file replaces the old, so an archive saves over its own file.
     SaveAndReopen(reader, "test.vfs");
     EXPECT_EQ(Take(reader->GetFile("data/a.png")), png);
 }
@@ -283,6 +283,88 @@ TEST(VFSReaderTest, DamagedArchivesAreRefusedWithoutHarm)
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(reader->mIsOpen);
     EXPECT_EQ(Take(reader->GetFile("data/b.txt")), "bravo");
+}
+
+TEST(VFSReaderTest, MembersAreInflatedWhenFirstAskedFor)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    Add(reader, "data/a.txt", std::string(500, 'a'));
+    Add(reader, "data/b.txt", std::string(700, 'b'));
+    SaveAndReopen(reader, "lazy.vfs");
+    EXPECT_TRUE(reader->mFiles.empty()) << "opening reads the table and the name list only";
+    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), std::string(700, 'b'));
+    EXPECT_EQ(reader->mFiles.size(), 1u);
+    EXPECT_EQ(reader->mFiles.count(StringUtils::GetStringHash("data/b.txt")), 1u);
+}
+
+TEST(VFSReaderTest, WhatAnArchiveInflatesToIsCapped)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    Add(reader, "data/a.txt", std::string(500, 'a'));
+    Add(reader, "data/b.txt", std::string(700, 'b'));
+    Add(reader, "data/c.txt", std::string(200, 'c'));
+    SaveAndReopen(reader, "capped.vfs");
+    // The name list counts too: about 100 bytes.
+    reader->mInflatedCap = 1000;
+    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), std::string(700, 'b'));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Take(reader->GetFile("data/a.txt")), "<none>");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("WARNING: VFS member data/a.txt of capped.vfs is damaged (the archive's members would "
+                       "inflate to more than it may hold)"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Take(reader->GetFile("data/c.txt")), std::string(200, 'c')) << "what still fits is served";
+}
+
+TEST(VFSReaderTest, TableEntriesSharingStoredBytesAreRefused)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    Add(reader, "data/a.txt", std::string(300, 'a'));
+    Add(reader, "data/b.txt", std::string(300, 'b'));
+    Add(reader, "data/c.txt", std::string(300, 'c'));
+    ASSERT_TRUE(reader->SaveToFile("good.vfs"));
+    const std::string good = ReadFile("good.vfs");
+    // Entries of a (28), b (52), c (76) and the name list (100); each entry's stored size at +12, offset at +20.
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        bool hasA, hasB, hasC;
+    };
+    const Case cases[] = {
+        {"b points at a's stream",
+         [](std::string& b) {
+             PutU32At(b, 52 + 12, U32At(b, 28 + 12));
+             PutU32At(b, 52 + 20, 0);
+         },
+         false, false, true},
+        {"a reaches into b", [](std::string& b) { PutU32At(b, 28 + 12, U32At(b, 28 + 12) + 1); }, false, false, true},
+        {"c lies inside b",
+         [](std::string& b) {
+             PutU32At(b, 76 + 20, U32At(b, 52 + 20) + 1);
+             PutU32At(b, 76 + 12, 1);
+         },
+         true, false, false},
+        {"untouched", [](std::string&) {}, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        c.damage(bytes);
+        WriteFile("shared.vfs", bytes);
+        reader->Clear();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(reader->OpenFileSystem("shared.vfs"));
+        EXPECT_EQ(Take(reader->GetFile("data/a.txt")) != "<none>", c.hasA);
+        EXPECT_EQ(Take(reader->GetFile("data/b.txt")) != "<none>", c.hasB);
+        EXPECT_EQ(Take(reader->GetFile("data/c.txt")) != "<none>", c.hasC);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("share stored bytes") != std::string::npos, !c.hasA || !c.hasB || !c.hasC) << err;
+    }
 }
 
 TEST(VFSReaderTest, ExtractWritesMembersBelowTheTargetOnly)

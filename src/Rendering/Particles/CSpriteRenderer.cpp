@@ -8,6 +8,7 @@
 
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,33 @@ namespace part::renderer {
 
 namespace {
 constexpr float DEGREES_TO_RADIANS = 3.14159265358979f / 180.f;
+
+// The rectangle cut to its pixels whose alpha is not zero, grown by a pixel for smooth sampling and kept inside
+// the rectangle; an empty rectangle when every pixel is transparent. Rectangles that are mirrored or not wholly
+// inside the image stay as they are.
+Rect<int> OpaqueBounds(const sf::Image& pixels, const Rect<int>& rect)
+{
+    const int width = static_cast<int>(pixels.getSize().x);
+    const int height = static_cast<int>(pixels.getSize().y);
+    if (rect.Left < 0 || rect.Top < 0 || rect.Right > width || rect.Bottom > height || rect.Left >= rect.Right ||
+        rect.Top >= rect.Bottom)
+        return rect;
+    const sf::Uint8* data = pixels.getPixelsPtr();
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            if (data[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (left == INT_MAX)
+        return Rect<int>();
+    return Rect<int>(std::max(left - 1, rect.Left), std::max(top - 1, rect.Top), std::min(right + 1, rect.Right),
+                     std::min(bottom + 1, rect.Bottom));
 }
+} // namespace
 
 CSpriteRenderer::CSpriteRenderer() : mVertices(sf::Quads) {}
 
@@ -50,6 +77,9 @@ bool CSpriteRenderer::LoadConfiguration(const std::string& path)
             left = top = width = height = 0;
         }
         mRects.emplace_back(left, top, left + width, top + height);
+        const Rect<int>& rect = mRects.back();
+        mOpaqueRects.push_back(image && image->GetPixels().getSize().x > 0 ? OpaqueBounds(image->GetPixels(), rect)
+                                                                           : rect);
     }
     return true;
 }
@@ -68,7 +98,7 @@ sf::BlendMode CSpriteRenderer::ToSfBlendMode(int blendMode)
     }
 }
 
-const sf::VertexArray& CSpriteRenderer::BuildVertices(const CParticle* slots, unsigned count)
+const sf::VertexArray& CSpriteRenderer::BuildVertices(const CParticle* slots, unsigned count, bool trimmed)
 {
     mVertices.clear();
     const unsigned rectCount = static_cast<unsigned>(mRects.size());
@@ -77,14 +107,22 @@ const sf::VertexArray& CSpriteRenderer::BuildVertices(const CParticle* slots, un
         // A picture index past the sheet has no picture to show.
         if (p.mLife <= 0.f || p.mTexture >= rectCount)
             continue;
-        const Rect<int>& r = mRects[p.mTexture];
-        const float hw = 0.5f * p.mSize * static_cast<float>(r.GetWidth());
-        const float hh = 0.5f * p.mSize * static_cast<float>(r.GetHeight());
+        const Rect<int>& full = mRects[p.mTexture];
+        const Rect<int>& r = trimmed ? mOpaqueRects[p.mTexture] : full;
+        if (trimmed && r.GetWidth() == 0)
+            continue;
+        // Corners from the middle of the whole picture, so a trimmed quad keeps its place in it.
+        const float midX = 0.5f * static_cast<float>(full.Left + full.Right);
+        const float midY = 0.5f * static_cast<float>(full.Top + full.Bottom);
+        const float x0 = p.mSize * (static_cast<float>(r.Left) - midX);
+        const float x1 = p.mSize * (static_cast<float>(r.Right) - midX);
+        const float y0 = p.mSize * (static_cast<float>(r.Top) - midY);
+        const float y1 = p.mSize * (static_cast<float>(r.Bottom) - midY);
         // The game's rotations turn counter-clockwise on screen, whose y axis points down.
         const float a = p.mRotation * DEGREES_TO_RADIANS;
         const float c = std::cos(a), s = std::sin(a);
-        const float cornersX[4] = {-hw, hw, hw, -hw};
-        const float cornersY[4] = {-hh, -hh, hh, hh};
+        const float cornersX[4] = {x0, x1, x1, x0};
+        const float cornersY[4] = {y0, y0, y1, y1};
         const float texX[4] = {static_cast<float>(r.Left), static_cast<float>(r.Right), static_cast<float>(r.Right),
                                static_cast<float>(r.Left)};
         const float texY[4] = {static_cast<float>(r.Top), static_cast<float>(r.Top), static_cast<float>(r.Bottom),
@@ -104,10 +142,12 @@ void CSpriteRenderer::Render(const CParticle* slots, unsigned count, int blendMo
     sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
     if (!window)
         return;
-    BuildVertices(slots, count);
+    const sf::BlendMode blend = ToSfBlendMode(blendMode);
+    // Only the modes that weigh a pixel by its alpha leave transparent pixels untouched.
+    BuildVertices(slots, count, blend == sf::BlendAlpha || blend == sf::BlendAdd);
     if (mVertices.getVertexCount() == 0)
         return;
-    sf::RenderStates states(ToSfBlendMode(blendMode));
+    sf::RenderStates states(blend);
     states.texture = mTexture;
     window->draw(mVertices, states);
 }

@@ -35,7 +35,9 @@ public:
     void Render(const CParticle* slots, unsigned count, int blendMode);
 
     // Builds the vertices of the living slots without drawing them; Render uses it, tests and benchmarks read it.
-    const sf::VertexArray& BuildVertices(const CParticle* slots, unsigned count);
+    // Trimmed, each quad covers only the part of its picture that is not wholly transparent: in the blend modes
+    // that weigh a pixel by its alpha the picture is the same, and far fewer pixels are filled.
+    const sf::VertexArray& BuildVertices(const CParticle* slots, unsigned count, bool trimmed = false);
 
     unsigned GetRectCount() const { return static_cast<unsigned>(mRects.size()); }
     const std::vector<Rect<int>>& GetRects() const { return mRects; }
@@ -49,6 +51,9 @@ private:
     const sf::Texture* mTexture = nullptr;
     // Left, top, right, bottom in image pixels, in reading order.
     std::vector<Rect<int>> mRects;
+    // Each picture's rectangle cut down to its pixels that are not transparent, with one pixel around them for
+    // smooth sampling; empty for a wholly transparent picture, the whole rectangle where the sheet is unknown.
+    std::vector<Rect<int>> mOpaqueRects;
     // Reused from frame to frame so that drawing allocates nothing once it has grown.
     sf::VertexArray mVertices;
 };

@@ -67,6 +67,40 @@ TEST(SpriteRenderer, ParticleIsItsPictureScaledRotatedAndCentred)
     EXPECT_EQ(v[4].texCoords, sf::Vector2f(32.f, 0.f));
 }
 
+TEST(SpriteRenderer, TrimmedQuadsCoverOnlyWhatIsNotTransparentInTheSamePlace)
+{
+    TestSupport::HeadlessGame();
+    part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
+    ASSERT_TRUE(renderer->LoadConfiguration("data/effects/particles/renderer.xml"));
+    part::CParticle slots[2];
+    for (part::CParticle& p : slots) {
+        p.mLife = 1.f;
+        p.mSize = 1.f;
+        p.mPosition = Vector2<float>(100.f, 100.f);
+    }
+    slots[0].mTexture = 1; // the dot: opaque from pixel 7 to 24 of its 32 x 32 cell at (32, 0)
+    slots[1].mTexture = 2; // the spark reaches every edge of its cell
+    struct Case
+    {
+        bool trimmed;
+        sf::Vector2f dotTopLeft, dotBottomRight, dotTexTopLeft, sparkTopLeft;
+    };
+    const Case cases[] = {
+        {false, {84.f, 84.f}, {116.f, 116.f}, {32.f, 0.f}, {84.f, 84.f}},
+        // One pixel of margin kept around the opaque part for smooth sampling.
+        {true, {90.f, 90.f}, {110.f, 110.f}, {38.f, 6.f}, {84.f, 84.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trimmed ? "trimmed" : "whole");
+        const sf::VertexArray& v = renderer->BuildVertices(slots, 2, c.trimmed);
+        ASSERT_EQ(v.getVertexCount(), 8u);
+        EXPECT_EQ(v[0].position, c.dotTopLeft);
+        EXPECT_EQ(v[2].position, c.dotBottomRight);
+        EXPECT_EQ(v[0].texCoords, c.dotTexTopLeft);
+        EXPECT_EQ(v[4].position, c.sparkTopLeft);
+    }
+}
+
 TEST(SpriteRenderer, BlendModesMapOntoTheWindowLibrary)
 {
     using R = part::renderer::CSpriteRenderer;

@@ -1,0 +1,63 @@
+#include "Platform/GameWindow.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Platform {
+
+namespace {
+constexpr unsigned DEPTH_BITS = 24;
+constexpr unsigned STENCIL_BITS = 8;
+} // namespace
+
+bool IsWindowSizeUsable(unsigned width, unsigned height, bool fullscreen,
+                        const std::vector<std::pair<unsigned, unsigned>>& modes)
+{
+    if (width < 1 || height < 1 || width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE)
+        return false;
+    if (!fullscreen || modes.empty())
+        return true;
+    unsigned widest = 0;
+    unsigned tallest = 0;
+    for (const auto& [w, h] : modes) {
+        widest = std::max(widest, w);
+        tallest = std::max(tallest, h);
+    }
+    return width <= widest && height <= tallest;
+}
+
+std::vector<std::pair<unsigned, unsigned>> GetFullscreenModes()
+{
+    std::vector<std::pair<unsigned, unsigned>> modes;
+    if (const char* display = getenv("DISPLAY"); display && *display)
+        for (const sf::VideoMode& mode : sf::VideoMode::getFullscreenModes())
+            modes.emplace_back(mode.width, mode.height);
+    return modes;
+}
+
+sf::RenderWindow* CreateGameWindow(SWindowSettings& settings)
+{
+    const std::vector<std::pair<unsigned, unsigned>> modes =
+        settings.mFullscreen ? GetFullscreenModes() : std::vector<std::pair<unsigned, unsigned>>();
+    if (!IsWindowSizeUsable(settings.mWidth, settings.mHeight, settings.mFullscreen, modes)) {
+        // The size as the file had it: -1 reads back as -1, not as 4294967295.
+        fprintf(stderr, "WARNING: window size %dx%d%s cannot be used (each side 1 to %u%s); using %ux%u in a window\n",
+                static_cast<int>(settings.mWidth), static_cast<int>(settings.mHeight),
+                settings.mFullscreen ? " in full screen" : "", MAX_WINDOW_SIDE,
+                settings.mFullscreen ? ", no larger than the display" : "", DEFAULT_WINDOW_WIDTH,
+                DEFAULT_WINDOW_HEIGHT);
+        settings.mWidth = DEFAULT_WINDOW_WIDTH;
+        settings.mHeight = DEFAULT_WINDOW_HEIGHT;
+        settings.mFullscreen = false;
+    }
+    const sf::Uint32 style = settings.mFullscreen ? sf::Style::Fullscreen : sf::Style::Titlebar | sf::Style::Close;
+    auto* window =
+        new sf::RenderWindow(sf::VideoMode(settings.mWidth, settings.mHeight, settings.mBpp),
+                             sf::String(settings.mTitle), style, sf::ContextSettings(DEPTH_BITS, STENCIL_BITS, 0));
+    window->setVerticalSyncEnabled(settings.mVSync);
+    return window;
+}
+
+} // namespace Platform

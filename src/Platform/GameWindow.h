@@ -1,0 +1,46 @@
+#pragma once
+// The one place the game's window is made. CGameOptions::UpdateWindow hands it the configured video settings
+// (at start-up, and again when the player changes them); the size is checked here first, because a size from a
+// user's or a mod's "config.xml" reaches the X server and the driver as it is: a side of 0, one past the
+// driver's limits or one larger than the display's modes in full screen crashes or blocks in window creation.
+// The caller owns the window it gets.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sf {
+class RenderWindow;
+}
+
+namespace Platform {
+
+// The largest side of a window; textures and the driver's buffers stop there.
+constexpr unsigned MAX_WINDOW_SIDE = 16384;
+// What an unusable size falls back to: a window, as on a first run without full screen.
+constexpr unsigned DEFAULT_WINDOW_WIDTH = 800;
+constexpr unsigned DEFAULT_WINDOW_HEIGHT = 600;
+
+struct SWindowSettings
+{
+    unsigned mWidth = DEFAULT_WINDOW_WIDTH;
+    unsigned mHeight = DEFAULT_WINDOW_HEIGHT;
+    unsigned mBpp = 32;
+    bool mFullscreen = false;
+    bool mVSync = true;
+    std::wstring mTitle;
+};
+
+// True for a size the window may take: 1 to MAX_WINDOW_SIDE on each side and, in full screen, no wider and no
+// taller than the largest of the display's modes (when it lists any).
+bool IsWindowSizeUsable(unsigned width, unsigned height, bool fullscreen,
+                        const std::vector<std::pair<unsigned, unsigned>>& modes);
+
+// The display's full-screen modes; none without a display.
+std::vector<std::pair<unsigned, unsigned>> GetFullscreenModes();
+
+// Checks the settings' size against the display, replacing an unusable one by the default window with a
+// message, and makes the window. The settings come back as the window was made.
+sf::RenderWindow* CreateGameWindow(SWindowSettings& settings);
+
+} // namespace Platform
