@@ -5,6 +5,7 @@
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CRoot.h"
 #include "Input/CBindManager.h"
+#include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Utils/VarnelUtils.h"
 
@@ -17,6 +18,8 @@ CLogic::CLogic()
     fprintf(stderr, "CLogic::CLogic()\n");
     CGame* game = CGame::GetSingleton();
     game->AddFrameListener(this);
+    // The physical registry lives in the world layer and cannot reach the game; its owner hooks it into the loop.
+    game->AddFrameListener(CPhysicalManager::GetSingleton());
     game->AddKeyListener(this);
     game->AddMouseListener(this);
     mMenuScreens.Show(L"main-menu");

@@ -1,6 +1,5 @@
 #include "Logic/CPhysicalManager.h"
 
-#include "CGame.h"
 #include "Logic/CActor.h"
 #include "Logic/CDetector.h"
 #include "Logic/CPlayer.h"
@@ -11,7 +10,6 @@
 CPhysicalManager::CPhysicalManager() : mRegistry(Map::CMapManager::GetSingleton()->GetScene())
 {
     fprintf(stderr, "CPhysicalManager::CPhysicalManager()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
 }
 
 CPhysicalManager::~CPhysicalManager()

@@ -3,8 +3,8 @@
 // descriptors, lairs, abilities, effects and the console create physicals here, the game-flow controller updates
 // the listed ones each step, and its frame step deletes the physicals marked for deletion. It steps while player
 // input is suspended (editor, cutscene, dialogue, focus loss), not in the other pauses. New physicals are filed
-// in the map manager's scene index. Built by the game-flow controller or on first use; the logic lives in the
-// registry, which the world's tests build on their own.
+// in the map manager's scene index. Built on first use; the game-flow controller hooks it into the game's frame
+// loop. The logic lives in the registry, which the world's tests build on their own.
 
 #include "IFrameListener.h"
 #include "Logic/CPhysicalRegistry.h"

@@ -2,6 +2,7 @@
 
 #include "Logic/CPhysical.h"
 #include "Rendering/CDisplayable.h"
+#include "Rendering/TileSize.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ Vector2<float> CSceneNode::GetPosition() const
     if (mPhysical)
         return mPhysical->GetPosition();
     if (mDoodah)
-        return mDoodah->GetPosition() / CDisplayable::TILE_SIZE;
+        return mDoodah->GetPosition() / TILE_SIZE;
     return {};
 }
 
