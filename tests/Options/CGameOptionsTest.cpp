@@ -511,10 +511,15 @@ TEST(Options, UnusableWindowSizesFallBackToTheDefaultWindow)
         bool warned;
     };
     const Case cases[] = {
-        {"-1", "-1", 800, 600, true},          {"0", "0", 800, 600, false}, // no size at all: the first-run window,
-                                                                            // said in its own words
-        {"2147483647", "600", 800, 600, true}, {"100000", "100000", 800, 600, true}, {"16385", "300", 800, 600, true},
-        {"640", "-5", 800, 600, true},         {"1024", "768", 1024, 768, false},    {"16", "16", 16, 16, false},
+        {"-1", "-1", 800, 600, true},
+        {"0", "0", 800, 600, false}, // no size at all: the first-run window,
+                                     // said in its own words
+        {"2147483647", "600", 800, 600, true},
+        {"100000", "100000", 800, 600, true},
+        {"16385", "300", 800, 600, true},
+        {"640", "-5", 800, 600, true},
+        {"1024", "768", 1024, 768, false},
+        {"16", "16", 16, 16, false},
     };
     const SPlace place = MakePlace(Config(1, "\t<video width=\"640\" height=\"480\" />\n"));
     Enter(place);
