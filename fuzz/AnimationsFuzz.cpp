@@ -1,6 +1,8 @@
 // Fuzz target of the animations file reader ("data/physicals/all.anims"): the bytes are read as that file, and
 // every animation they name is then played the way displayables play them: states created, advanced by logic
-// steps and by long jumps, looped and not, rewound, asked for their current frame, and given back.
+// steps and by long jumps, looped and not, rewound, asked for their current frame, and given back; and each is
+// drawn by a displayable into a small window, as the game draws a frame. A picture "frame.png" lies in the
+// working directory for frames to name.
 //
 // The manager is a singleton that keeps what it has read (the first definition under a name wins), so the
 // animations of earlier inputs stay; tools/fuzz runs this target in fork mode to keep that growth bounded.
@@ -8,7 +10,12 @@
 #include "FuzzSupport.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/Animations/SAnimationState.h"
+#include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
 #include "Utils/StringUtils.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 
 #include <set>
 #include <sstream>
@@ -43,11 +50,24 @@ std::set<std::string> BlockNames(const std::string& text)
     return names;
 }
 
+// The window frames are drawn into, and the picture they may name; made once, as the game makes its window.
+sf::RenderWindow* Window()
+{
+    static sf::RenderWindow* window = [] {
+        sf::Image picture;
+        picture.create(16, 8, sf::Color(200, 120, 40));
+        picture.saveToFile(FuzzSupport::WorkDir() + "/frame.png");
+        return new sf::RenderWindow(sf::VideoMode(64, 64), "animations");
+    }();
+    return window;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::HeadlessGame();
+    sf::RenderWindow* window = Window();
     CAnimationManager* manager = CAnimationManager::GetSingleton();
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::istringstream in(text);
@@ -72,6 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             state->GetCurrentFrame();
             manager->DestroyAnimationState(state);
         }
+        CDisplayable* displayable = CDrawableManager::GetSingleton()->CreateDisplayable(50);
+        displayable->SetAnimation(animation);
+        for (const float jump : JUMPS) {
+            if (SAnimationState* state = displayable->GetAnimationState())
+                state->AddTime(jump);
+            displayable->Draw(window);
+        }
+        CDrawableManager::GetSingleton()->DestroyDrawable(displayable);
     }
     return 0;
 }

@@ -1,18 +1,45 @@
 // Fuzz target of the command interpreter: the bytes are a console script, run by "exec" one line at a time as the
 // start-up script, saved games and mods are, and then given frame steps so that the blocks it queued run with
 // their waits. Whatever a script leaves behind is dropped before the next input, so that inputs stay independent.
+//
+// Every command table the game registers is registered here, through the managers that own them, so that scripts
+// reach the playlist reader, the displayable and camera commands and the effects. "quit" is taken out: it would
+// close the game; no command writes a file.
 
+#include "Audio/CAudioManager.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "FuzzSupport.h"
+#include "Rendering/Animations/CAnimationManager.h"
+#include "Rendering/CCamera.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
 // The fixed logic step of the main loop, and how many of them a script's blocks get: enough for a few short waits.
 constexpr float STEP = 0.025f;
 constexpr int STEPS = 200;
+
+// Registers the tables as the game's start-up does, once.
+void RegisterEveryTable(CCommands* commands)
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    Audio::CAudioManager::GetSingleton();
+    CAnimationManager::GetSingleton();
+    CCamera::GetSingleton();
+    commands->ParseCommand(L"add-effect-commands");
+    auto& table = commands->mCommands;
+    table.erase(std::remove_if(table.begin(), table.end(),
+                               [](const CCommands::SCommandPair& c) { return wcscmp(c.mName, L"quit") == 0; }),
+                table.end());
+}
 
 void DropLeftoverBlocks(CCommands* commands)
 {
@@ -30,10 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::HeadlessGame();
     CCommands* commands = CCommands::GetSingleton();
+    RegisterEveryTable(commands);
     const std::string path = FuzzSupport::WriteInput("script.console", data, size);
     commands->ParseCommand(L"exec " + FuzzSupport::Widen(path));
-    for (int step = 0; step < STEPS && !commands->mRunningBlocks.empty(); ++step)
+    for (int step = 0; step < STEPS && !commands->mRunningBlocks.empty(); ++step) {
         commands->FrameStarted(STEP);
+        // A script that queues itself without waiting never ends: one bounded frame of it shows the bound held.
+        const std::vector<std::wstring> lines = CConsole::GetSingleton()->GetOutputLines();
+        if (!lines.empty() && lines.back().rfind(L"WARNING: blocks ran", 0) == 0)
+            break;
+    }
 
     // The same text as one line with variables, as the effect engine passes a "console" effect's text.
     CCommands::Variables variables{{L"$X", L"1.5"}, {L"$Y", L"-2"}, {L"$THIS", L"\"a b\""}};

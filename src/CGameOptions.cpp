@@ -13,6 +13,7 @@
 #include "Platform/GameWindow.h"
 #include "Platform/Platform.h"
 #include "Rendering/CCamera.h"
+#include "Utils/CAtomicFile.h"
 #include "Utils/CXml.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
@@ -20,6 +21,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,8 @@ const char* const CASTER_FONT = "data/GUI/font-dialog.ttf";
 const char* const OVERRIDE_PLATFORM = "linux";
 
 const char* const DATA_CONFIG = "data/config.xml";
+// The language of a game without a usable configuration.
+const char* const DEFAULT_LANG = "en";
 const char* const ACHIEVEMENT_QUESTS_DIR = "data/plot/achievements";
 const char* const SKIPPED_ENTRY = ".svn";
 const char* const USER_SCHEME = "$CTRL_SET_USER";
@@ -241,12 +245,24 @@ const std::string& CGameOptions::GetUserDir()
 {
     if (mUserDir.empty()) {
         mUserDir = Platform::GetUserDataRoot();
-        if (!mModDir.empty())
-            mUserDir += "/" + mModDir.substr(0, mModDir.size() - 1);
+        const std::string modName = ModUserDirName(mModDir);
+        if (!modName.empty())
+            mUserDir += "/" + modName;
         if (!Platform::CreateDirectoryIfNotExists(mUserDir))
             fprintf(stderr, "ERROR: cannot create the user directory %s\n", mUserDir.c_str());
     }
     return mUserDir;
+}
+
+std::string CGameOptions::ModUserDirName(const std::string& modDir)
+{
+    size_t end = modDir.size();
+    while (end > 0 && modDir[end - 1] == '/')
+        --end;
+    const size_t slash = modDir.rfind('/', end == 0 ? 0 : end - 1);
+    const size_t start = slash == std::string::npos || end == 0 ? 0 : slash + 1;
+    const std::string name = modDir.substr(start, end - start);
+    return name == "." || name == ".." ? std::string() : name;
 }
 
 std::string CGameOptions::DisplayName(const std::string& name)
@@ -268,10 +284,15 @@ bool CGameOptions::LoadOptions()
     if (!firstRun)
         userVersion = ReadVersion(userConfig);
     else
-        std::ofstream(mUserDir + "/first_game", std::ios::trunc);
+        CAtomicFile::WriteWholeFile(mUserDir + "/first_game", "");
 
     if (userVersion + dataVersion == 0) {
         fprintf(stderr, "Cannot open config file\n");
+        // The options keep their defaults, but the game still needs its texts to say anything at all.
+        fprintf(stderr, "WARNING: CGameOptions: no usable configuration; the default language \"%s\" is used\n",
+                DEFAULT_LANG);
+        mLang = DEFAULT_LANG;
+        CLocalizator::GetSingleton()->LoadLanguage(mLang);
         return false;
     }
     CXml xml(userVersion < dataVersion ? std::string(DATA_CONFIG) : userConfig, "root");
@@ -386,19 +407,15 @@ bool CGameOptions::SaveOptions()
     }
     out << "</root>\n";
 
-    const std::string path = mUserDir + "/config.xml";
-    const std::string temp = path + ".tmp";
-    FILE* file = fopen(temp.c_str(), "wb");
-    if (!file) {
+    CAtomicFile file;
+    if (!file.Open(mUserDir + "/config.xml")) {
         fprintf(stderr, "Error opening %s/config.xml for writing, options not saved!\n", mUserDir.c_str());
+        fprintf(stderr, "(%s)\n", file.GetError().c_str());
         return false;
     }
-    const std::string text = out.str();
-    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = fclose(file) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!file.Write(out.str()) || !file.Commit()) {
         fprintf(stderr, "Error writing %s/config.xml, options not saved!\n", mUserDir.c_str());
-        std::remove(temp.c_str());
+        fprintf(stderr, "(%s)\n", file.GetError().c_str());
         return false;
     }
     return true;
@@ -434,14 +451,36 @@ void CGameOptions::SetVSync(bool vsync)
         CGame::msSingleton->GetRenderWindow()->setVerticalSyncEnabled(vsync);
 }
 
+namespace {
+
+// A volume is a finite fraction of full loudness: anything else would reach the audio library as an error of its
+// own, or as silence or distortion. A value that is no number at all stands for full loudness, the reading's
+// default.
+float SaneVolume(float volume, const char* which)
+{
+    if (std::isnan(volume)) {
+        fprintf(stderr, "WARNING: CGameOptions: %s volume is not a number; full volume is used\n", which);
+        return 1.f;
+    }
+    const float clamped = std::clamp(volume, 0.f, 1.f);
+    if (clamped != volume)
+        fprintf(stderr, "WARNING: CGameOptions: %s volume %g is out of 0..1; %g is used\n", which,
+                static_cast<double>(volume), static_cast<double>(clamped));
+    return clamped;
+}
+
+} // namespace
+
 void CGameOptions::SetSoundVolume(float volume)
 {
+    volume = SaneVolume(volume, "sound");
     mSoundVolume = volume;
     Audio::CAudioManager::GetSingleton()->GetSoundPlayer().SetVolume(volume);
 }
 
 void CGameOptions::SetMusicVolume(float volume)
 {
+    volume = SaneVolume(volume, "music");
     mMusicVolume = volume;
     Audio::CAudioManager::GetSingleton()->GetMusicPlayer().SetMusicVolume(volume);
 }

@@ -76,8 +76,13 @@ public:
     void SetSoundVolume(float volume);
     void SetMusicVolume(float volume);
 
-    // The user directory, followed by the mod directory; created with its parents on first use.
+    // The user directory, followed by the mod's own sub-directory; created with its parents on first use.
     const std::string& GetUserDir();
+
+    // The name of a mod's sub-directory of the user directory: the last component of the mod directory, so that
+    // the user directory never leaves the game's own. Empty when that component is empty, "." or "..": such a
+    // mod is refused.
+    static std::string ModUserDirName(const std::string& modDir);
 
     // --- Control schemes and key bindings ---
     unsigned long AddControlScheme(int player, const std::string& name, const std::string& desc,

@@ -31,7 +31,10 @@ int main(int argc, char** argv)
                 continue;
             }
             const std::string dir = argv[++i];
-            if (FileUtils::IsFileExists(dir + "/mod-info.xml")) {
+            if (CGameOptions::ModUserDirName(dir).empty()) {
+                // The mod's user files go to a sub-directory of the user directory named like the mod.
+                fprintf(stderr, "mod %s has no usable directory name; loading base game data...\n", dir.c_str());
+            } else if (FileUtils::IsFileExists(dir + "/mod-info.xml")) {
                 fprintf(stderr, "loading mod %s...\n", dir.c_str());
                 CGameOptions::mModDir = dir + "/";
             } else {

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <SFML/Window/Context.hpp>
+
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,12 @@ GameDir::~GameDir()
 {
     boost::system::error_code ec;
     boost::filesystem::remove_all(mPath, ec);
+}
+
+void KeepGraphicsContext()
+{
+    static sf::Context* context = new sf::Context;
+    (void)context;
 }
 
 std::string MakeTempDir()

@@ -26,6 +26,11 @@ inline CGame* HeadlessGame()
     return CGame::GetSingleton();
 }
 
+// A graphics context held for the rest of the test process, as the game's window holds one for its whole run.
+// A test that draws into a window of its own and then closes it would otherwise bring the graphics library's
+// shared context down with the last of its resources, and the OpenGL driver leaks a little in that tear-down.
+void KeepGraphicsContext();
+
 struct RunResult
 {
     int status = -1;    // exit status, or -1 when the program did not exit normally

@@ -1,6 +1,7 @@
 #include "Audio/CPlayList.h"
 
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -8,8 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace Audio {
 
@@ -43,12 +42,12 @@ int NestingDepth(const std::vector<char>& text)
 bool CPlayList::Load(const std::wstring& path)
 {
     const std::string file = StringUtils::ConvertToString(path);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        fprintf(stderr, "ERROR: CPlayList::Load: cannot open playlist %s\n", file.c_str());
+    std::vector<char> text;
+    std::string reason;
+    if (!FileUtils::ReadRegularFile(file, MAX_FILE_SIZE, &text, &reason)) {
+        fprintf(stderr, "ERROR: CPlayList::Load: cannot open playlist %s: %s\n", file.c_str(), reason.c_str());
         return false;
     }
-    std::vector<char> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     text.push_back('\0');
     if (NestingDepth(text) > MAX_NESTING_DEPTH) {
         fprintf(stderr, "ERROR: CPlayList::Load: playlist %s is nested too deeply\n", file.c_str());

@@ -19,6 +19,8 @@ public:
     static constexpr const char* FILE_TYPE = "playlist";
     // Files nested deeper than this are refused before parsing: the parser recurses once per level.
     static constexpr int MAX_NESTING_DEPTH = 2000;
+    // A list of song names; anything larger is no playlist.
+    static constexpr long long MAX_FILE_SIZE = 1 << 20;
 
     // Appends the file's songs; true when the list holds at least one song afterwards. A file that cannot be
     // read or parsed is reported and leaves the list as it was.

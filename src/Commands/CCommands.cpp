@@ -8,12 +8,16 @@
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 
 namespace {
 
 const wchar_t* const DELAY_USAGE = L"usage: delay time; usable only from a block";
+// The most block lines one frame runs. A block that keeps queueing blocks without a wait (a script that runs
+// itself) would otherwise hold the frame for ever; the rest runs in the next frames.
+constexpr unsigned MAX_BLOCK_LINES_PER_FRAME = 10000;
 const wchar_t* const NO_HELP_TEXT = L"This command has no mercy nor help page.";
 // What the localizer answers for a key it does not know.
 const wchar_t* const MISSING_TEXT = L"???";
@@ -116,7 +120,8 @@ void CCommands::ParseCommandFromBlock(const std::wstring& rawLine, CCommandBlock
     if (block && mBlockDepth == 0 && !words.empty() && words[0] == L"delay") {
         if (words.size() == 2) {
             float seconds = 0.f;
-            if (swscanf(words[1].c_str(), L"%f", &seconds) == 1)
+            // A wait that is not a finite time of 0 or more would cancel every later wait of the block.
+            if (swscanf(words[1].c_str(), L"%f", &seconds) == 1 && std::isfinite(seconds) && seconds >= 0.f)
                 block->mDelay += seconds;
             else
                 CConsole::GetSingleton()->Printf(L"usage: delay time; unable to parse time value");
@@ -176,6 +181,7 @@ void CCommands::DoCommand(unsigned long count, const std::vector<std::wstring>& 
 void CCommands::FrameStarted(float secondsPassed)
 {
     // Lines run here may queue further blocks, so the length is read again on every turn.
+    unsigned linesRun = 0;
     for (size_t i = 0; i < mRunningBlocks.size();) {
         CCommandBlock* block = mRunningBlocks[i];
         block->mDelay -= secondsPassed;
@@ -183,6 +189,16 @@ void CCommands::FrameStarted(float secondsPassed)
             block->mDelay = 0.f;
         if (!(block->mDelay > 0.f)) {
             while (block->mNextLine < block->mLines.size()) {
+                if (linesRun == MAX_BLOCK_LINES_PER_FRAME) {
+                    CConsole::GetSingleton()->Printf(L"WARNING: blocks ran %u lines in one frame; the rest runs later",
+                                                     MAX_BLOCK_LINES_PER_FRAME);
+                }
+                if (linesRun >= MAX_BLOCK_LINES_PER_FRAME) {
+                    // Later blocks still count down their waits.
+                    linesRun = MAX_BLOCK_LINES_PER_FRAME + 1;
+                    break;
+                }
+                ++linesRun;
                 ParseCommandFromBlock(block->mLines[block->mNextLine], block, block->mVariables);
                 ++block->mNextLine;
                 if (block->mDelay > 0.f)

@@ -37,8 +37,10 @@ void CommandInitialize(unsigned long count, const std::vector<std::wstring>& wor
         console->Print(L"usage: effects-init <effects-config.xml>");
         return;
     }
-    if (!CGraphicalEffects::GetSingleton()->Initialize(StringUtils::ConvertToString(words[1])))
-        console->Print(L"gGraphicalEffects: initialization failed :( Check log file");
+    std::string reason;
+    if (!CGraphicalEffects::GetSingleton()->Initialize(StringUtils::ConvertToString(words[1]), &reason))
+        console->Printf(L"gGraphicalEffects: initialization failed: %ls",
+                        StringUtils::ReinterpretFromUTF8(reason).c_str());
 }
 
 void CommandShowGraphicalEffect(unsigned long count, const std::vector<std::wstring>& words)

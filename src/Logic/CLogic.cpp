@@ -7,11 +7,11 @@
 #include "Input/CBindManager.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayerManager.h"
+#include "Utils/CAtomicFile.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 CLogic::CLogic()
 {
@@ -63,20 +63,9 @@ bool CLogic::ShowLoading(bool show, bool)
 
 void CLogic::SaveGame(const std::string& path, bool, bool)
 {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << "# saved game\n";
-        if (!out) {
-            fprintf(stderr, "ERROR: CLogic::SaveGame: cannot write %s\n", temp.c_str());
-            std::remove(temp.c_str());
-            return;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        fprintf(stderr, "ERROR: CLogic::SaveGame: cannot replace %s\n", path.c_str());
-        std::remove(temp.c_str());
-    }
+    std::string error;
+    if (!CAtomicFile::WriteWholeFile(path, "# saved game\n", &error))
+        fprintf(stderr, "ERROR: CLogic::SaveGame: cannot save %s: %s\n", path.c_str(), error.c_str());
 }
 
 void CLogic::StartNewGame(const std::wstring& script)

@@ -12,6 +12,8 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstdio>
+#include <string>
+#include <unordered_set>
 
 using System::Resource::CImage;
 using System::Resource::CImagePart;
@@ -198,9 +200,15 @@ void CDisplayable::SetClipPlane(double a, double b, double c, double d)
 
 void CDisplayable::UpdateFromAnimation()
 {
+    // The images animation frames could not get. Each is asked for and reported once: a frame is drawn many times
+    // a second, by every displayable that plays it, and the files do not change while the game runs.
+    static std::unordered_set<std::string> missingImages;
     const SAnimationFrame* frame = mAnimationState->GetCurrentFrame();
+    if (missingImages.count(frame->imageName))
+        return;
     CImage* image = CResourceManager::GetSingleton()->GetImage(frame->imageName);
     if (!image) {
+        missingImages.insert(frame->imageName);
         fprintf(stderr, "warning: CDisplayable::Draw: animation: unable to obtain image `%s'\n",
                 frame->imageName.c_str());
         return;

@@ -1,5 +1,8 @@
 #include "Utils/FileUtils.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +37,63 @@ std::int64_t GetFileSize(const std::string& path)
 {
     std::int64_t size = 0;
     return StatReadableFile(path, &size) ? size : 0;
+}
+
+bool ReadRegularFile(const std::string& path, std::int64_t maxBytes, std::vector<char>* bytes, std::string* error)
+{
+    bytes->clear();
+    auto fail = [&](const std::string& reason) {
+        bytes->clear();
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(strerror(errno));
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int saved = errno;
+        close(fd);
+        return fail(strerror(saved));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return fail(S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
+    }
+    const std::string tooLarge = "is larger than " + std::to_string(maxBytes) + " bytes";
+    if (st.st_size > maxBytes) {
+        close(fd);
+        return fail(tooLarge);
+    }
+    // Read to the end rather than to the size seen: the file may have changed since; the cap still holds.
+    bytes->resize(static_cast<size_t>(st.st_size));
+    size_t used = 0;
+    while (true) {
+        if (used == bytes->size()) {
+            if (static_cast<std::int64_t>(used) >= maxBytes + 1) {
+                close(fd);
+                return fail(tooLarge);
+            }
+            bytes->resize(std::min<size_t>(used + 4096, static_cast<size_t>(maxBytes) + 1));
+        }
+        const ssize_t n = read(fd, bytes->data() + used, bytes->size() - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int saved = errno;
+            close(fd);
+            return fail(strerror(saved));
+        }
+        if (n == 0)
+            break;
+        used += static_cast<size_t>(n);
+    }
+    close(fd);
+    if (static_cast<std::int64_t>(used) > maxBytes)
+        return fail(tooLarge);
+    bytes->resize(used);
+    return true;
 }
 
 } // namespace FileUtils

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace FileUtils {
 
@@ -14,5 +15,12 @@ bool IsFileExists(const std::string& path);
 
 // The size in bytes of a regular readable file, or 0 when there is none. 64-bit: archives pass 2 GiB.
 std::int64_t GetFileSize(const std::string& path);
+
+// Reads the whole of a regular file of at most maxBytes into *bytes. The file is opened without blocking (a named
+// pipe in its place gives no wait) and anything but a regular file is refused, as is a file larger than the cap
+// (a device such as /dev/zero would otherwise be read until memory runs out). On failure *bytes is left empty
+// and the reason, in the system's words where it has some, goes to *error when given.
+bool ReadRegularFile(const std::string& path, std::int64_t maxBytes, std::vector<char>* bytes,
+                     std::string* error = nullptr);
 
 } // namespace FileUtils

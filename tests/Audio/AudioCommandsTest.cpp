@@ -137,9 +137,10 @@ TEST(AudioCommandsEndToEndTest, StartupMusicAndCommandMessagesInTheRealGame)
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("OpenAL initialize: No Error\n"), std::string::npos) << result.output;
     size_t at = 0;
-    for (const char* line : {"usage: music-play <name>\n", "failed to stop music - no-such-song.ogg not found\n",
-                             "usage: play-sound <filename>\n", "usage: <filename>\n",
-                             "ERROR: CPlayList::Load: cannot open playlist data/no-such-list.xml\n"}) {
+    for (const char* line :
+         {"usage: music-play <name>\n", "failed to stop music - no-such-song.ogg not found\n",
+          "usage: play-sound <filename>\n", "usage: <filename>\n",
+          "ERROR: CPlayList::Load: cannot open playlist data/no-such-list.xml: No such file or directory\n"}) {
         const size_t found = result.output.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << result.output;
         at = found == std::string::npos ? at : found;

@@ -75,12 +75,20 @@ protected:
     void SetUp() override
     {
         TestSupport::HeadlessGame();
-        // Listeners live for good: the player is never destroyed.
         mPlayer = new Audio::CMusicPlayer;
         mPlayer->SetSongControl(&mFake);
-        // Kept for good too: the audio library complains about a song released after its device.
         for (auto& song : mMusic)
             song = new CMusic;
+    }
+
+    // The player (a frame listener, taken off the game first), then the songs, while the audio device still
+    // exists: the audio library complains about a song released after its device.
+    void TearDown() override
+    {
+        CGame::GetSingleton()->mFrameListeners.erase(mPlayer);
+        delete mPlayer;
+        for (CMusic* song : mMusic)
+            delete song;
     }
 
     // Gives the song a length when one is given.

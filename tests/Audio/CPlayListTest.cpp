@@ -8,6 +8,7 @@
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <boost/filesystem.hpp>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -113,6 +114,36 @@ TEST_F(PlayListTest, UnreadableFilesYieldFalseAndLeaveTheListAsItWas)
     }
     Audio::CPlayList list;
     EXPECT_FALSE(list.Load(L"/no/such/dir/list.xml"));
+}
+
+TEST_F(PlayListTest, OnlyRegularFilesOfAModestSizeAreRead)
+{
+    struct Case
+    {
+        std::string path;
+        const char* reason;
+    };
+    const std::string fifo = mDir + "/pipe.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = mDir + "/big.xml";
+    TestSupport::WriteFile(big, "<root type=\"playlist\">" + std::string(Audio::CPlayList::MAX_FILE_SIZE, ' ') +
+                                    "<song name=\"" + mDir + "/a.wav\" /></root>");
+    const Case cases[] = {
+        {mDir, "is a directory"},
+        {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {big, "is larger than 1048576 bytes"},
+        {mDir + "/none.xml", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        Audio::CPlayList list;
+        list.AddSong(Music("a.wav"));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(list.Load(std::wstring(c.path.begin(), c.path.end()))) << c.path;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "ERROR: CPlayList::Load: cannot open playlist " + c.path + ": " + c.reason + "\n");
+        EXPECT_EQ(list.mSongs.size(), 1u) << c.path;
+    }
 }
 
 TEST(GamePlayListTest, MainMenuListHoldsItsSongs)

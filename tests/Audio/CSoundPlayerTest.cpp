@@ -22,11 +22,19 @@ protected:
     void SetUp() override
     {
         TestSupport::HeadlessGame();
-        // Listeners live for good: the player is never destroyed.
         mPlayer = new Audio::CSoundPlayer(BRANNOC_FIXTURES "/audio/sounds-desc.xml");
     }
 
-    // A sound resource of ten seconds of silence under the name, kept for good like the registry's.
+    // The player (a frame listener, taken off the game first) and then the sounds it played.
+    void TearDown() override
+    {
+        CGame::GetSingleton()->mFrameListeners.erase(mPlayer);
+        delete mPlayer;
+        for (auto& [name, sound] : mSounds)
+            delete sound;
+    }
+
+    // A sound resource of ten seconds of silence under the name, kept until the test ends.
     CSound* Sound(const std::string& name)
     {
         CSound*& sound = mSounds[name];
@@ -204,10 +212,12 @@ TEST(SoundPlayerFileTest, MissingDescriptionFileLeavesOnlyTheEmptyGroupAndPlaysN
     ASSERT_EQ(player->mGroups.size(), 1u);
     EXPECT_EQ(player->mGroups[0].mName, "empty");
     EXPECT_TRUE(player->mDescs.empty());
-    auto* sound = new CSound;
-    sound->mSoundName = "data/sounds/click.ogg";
-    player->Play(sound, Vector2<float>(0.f, 0.f));
+    CSound sound;
+    sound.mSoundName = "data/sounds/click.ogg";
+    player->Play(&sound, Vector2<float>(0.f, 0.f));
     EXPECT_TRUE(player->mSources.empty());
+    CGame::GetSingleton()->mFrameListeners.erase(player);
+    delete player;
 }
 
 TEST(SoundPlayerFileTest, GameDescriptionsNameSoundsThatExist)
@@ -223,6 +233,8 @@ TEST(SoundPlayerFileTest, GameDescriptionsNameSoundsThatExist)
         for (int group : desc.mGroupIds)
             EXPECT_NE(group, 0) << path << " names a group that is not defined";
     }
+    CGame::GetSingleton()->mFrameListeners.erase(player);
+    delete player;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,48 @@ TEST_F(CommandsTest, DelayInsideABlockChecksItsWords)
     EXPECT_EQ(Output(), (std::vector<std::wstring>{L"usage: delay time; usable only from a block",
                                                    L"usage: delay time; unable to parse time value",
                                                    L"usage: delay time; usable only from a block", L"went-on"}));
+}
+
+TEST_F(CommandsTest, AWaitThatIsNoFiniteTimeOfZeroOrMoreIsRefused)
+{
+    // Each refused wait must leave the block's later waits working.
+    for (const wchar_t* wait : {L"nan", L"-nan", L"inf", L"-inf", L"1e39", L"-1", L"-0.5"}) {
+        mConsole->CleanScreen();
+        for (const std::wstring& line : {std::wstring(L"["), L"delay " + std::wstring(wait), std::wstring(L"delay 0.1"),
+                                         std::wstring(L"say after"), std::wstring(L"]")})
+            mCommands->ParseCommand(line);
+        mCommands->FrameStarted(0.025f);
+        EXPECT_EQ(Output(), std::vector<std::wstring>{L"usage: delay time; unable to parse time value"}) << wait;
+        for (int i = 0; i < 10; ++i)
+            mCommands->FrameStarted(0.025f);
+        EXPECT_EQ(Output().back(), L"after") << wait;
+        EXPECT_TRUE(mCommands->mRunningBlocks.empty()) << wait;
+    }
+    mConsole->CleanScreen();
+    for (const wchar_t* line : {L"[", L"delay 0", L"say at-once", L"]"})
+        mCommands->ParseCommand(line);
+    mCommands->FrameStarted(0.025f);
+    EXPECT_EQ(Output(), std::vector<std::wstring>{L"at-once"});
+}
+
+TEST_F(CommandsTest, AScriptThatQueuesItselfWithoutWaitingLetsEveryFrameEnd)
+{
+    const std::string script = TestSupport::MakeTempDir() + "/again.console";
+    TestSupport::WriteFile(script, "[\nexec " + script + "\n]\n");
+    // A block queued beside it keeps counting down its wait.
+    for (const wchar_t* line : {L"[", L"delay 0.05", L"say waited", L"]"})
+        mCommands->ParseCommand(line);
+    mCommands->ParseCommand(L"exec " + std::wstring(script.begin(), script.end()));
+    for (int frame = 0; frame < 3; ++frame)
+        mCommands->FrameStarted(0.025f);
+    const std::vector<std::wstring> out = Output();
+    EXPECT_EQ(std::count(out.begin(), out.end(), L"waited"), 1);
+    // The console wraps long lines: the warning's start is enough.
+    EXPECT_EQ(
+        std::count_if(out.begin(), out.end(),
+                      [](const std::wstring& line) { return line.rfind(L"WARNING: blocks ran 10000 lines", 0) == 0; }),
+        3);
+    EXPECT_FALSE(mCommands->mRunningBlocks.empty()) << "the script goes on in later frames";
 }
 
 TEST_F(CommandsTest, BlocksRunIndependentlyAndBlocksQueuedByBlocksRunInTheSameStep)

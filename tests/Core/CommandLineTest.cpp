@@ -68,3 +68,22 @@ TEST(CommandLineTest, GameRunsItsStartupScriptAndShutsDownCleanly)
     ASSERT_NE(window, std::string::npos) << r.output;
     EXPECT_LT(cleaner, window);
 }
+
+TEST(CommandLineTest, AModWhoseDirectoryHasNoUsableNameIsRefused)
+{
+    // Each of these holds a "mod-info.xml"; named so, the mod's user files would land outside the user directory.
+    const std::string root = TestSupport::MakeTempDir();
+    TestSupport::WriteFile(root + "/mod-info.xml", "<mod/>\n");
+    TestSupport::WriteFile(root + "/inner/mod-info.xml", "<mod/>\n");
+    for (const std::string& dir : {root + "/inner/..", std::string("."), root + "/inner/.", std::string("/")}) {
+        if (dir == "/" && !TestSupport::ReadFile("/mod-info.xml").empty())
+            continue;
+        const TestSupport::RunResult r = TestSupport::RunBrannoc({"-mod", dir, "--tests-only"}, "", root);
+        EXPECT_EQ(r.status, 0) << dir;
+        EXPECT_NE(r.output.find("mod " + dir + " has no usable directory name; loading base game data..."),
+                  std::string::npos)
+            << dir << "\n"
+            << r.output;
+        EXPECT_EQ(r.output.find("loading mod "), std::string::npos) << dir;
+    }
+}

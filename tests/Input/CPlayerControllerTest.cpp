@@ -379,6 +379,11 @@ TEST_F(PlayerControllerTest, TriggerEffectsFireForEveryKnownPrefix)
     Step({{SEQUENCE, 1}});
     EXPECT_EQ(Performed(), std::vector<int>{0});
     EXPECT_EQ(mPlayer->mPerformer.GetReadyingAnim(), nullptr);
+
+    // The player goes first: its applied effects point at the handles.
+    mPlayer.reset();
+    delete first;
+    delete second;
 }
 
 TEST_F(PlayerControllerTest, HeldSingleKeyAbilityIsRetriedEveryStep)

@@ -1,7 +1,9 @@
 #include "CGameOptions.h"
 
+#include "Audio/CAudioManager.h"
 #include "GUI/CButton.h"
 #include "GUI/CRoot.h"
+#include "GUI/Localization/CLocalizator.h"
 #include "Input/CBindManager.h"
 #include "Input/CMouseCaster.h"
 #include "Logic/CAchievementManager.h"
@@ -10,10 +12,12 @@
 #include "Platform/GameWindow.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
+#include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <boost/filesystem.hpp>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -105,7 +109,8 @@ std::string SelfPath()
 }
 
 // Starts the options anew in another process on the same place (a second start of the game) and returns what
-// it loaded, as Describe gives it, after a line telling LoadOptions' answer and whether it asked.
+// it loaded, as Describe gives it, after a line telling LoadOptions' answer and whether it asked, and before a
+// line with a text of the locale it loaded ("text Brannoc" for the game's title).
 std::string LoadInChild(const SPlace& place, const char* answer)
 {
     const std::string dump = place.home + "/dump.txt";
@@ -119,6 +124,14 @@ std::string LoadInChild(const SPlace& place, const char* answer)
     return TestSupport::ReadFile(dump);
 }
 
+// What LoadInChild's start loaded, as Describe gives it: without its first line and the text it ends with.
+std::string Loaded(const std::string& dump)
+{
+    const size_t start = dump.find("version");
+    const size_t end = dump.rfind("text ");
+    return start == std::string::npos || end == std::string::npos ? dump : dump.substr(start, end - start);
+}
+
 // The second start of LoadInChild: runs only when called from it.
 TEST(OptionsChild, DumpLoadedOptions)
 {
@@ -129,8 +142,11 @@ TEST(OptionsChild, DumpLoadedOptions)
     setenv("BRANNOC_FULLSCREEN_ANSWER", getenv(ANSWER_VARIABLE), 1);
     TestSupport::HeadlessGame();
     const bool loaded = CGameOptions::GetSingleton()->LoadOptions();
-    TestSupport::WriteFile(dump, std::string("loaded ") + (loaded ? "1" : "0") + "\n" +
-                                     Describe(CGameOptions::GetSingleton()));
+    TestSupport::WriteFile(
+        dump,
+        std::string("loaded ") + (loaded ? "1" : "0") + "\n" + Describe(CGameOptions::GetSingleton()) + "text " +
+            StringUtils::ConvertToString(CLocalizator::GetSingleton()->Localize(std::string("$FULLSCREEN_TITLE"))) +
+            "\n");
 }
 
 const char* const DATA_V3 = R"(<root type="config" version="3">
@@ -169,7 +185,7 @@ TEST(Options, FirstStartAsksWritesNothingUntilSavedAndTheNextStartReadsTheSave)
     // A second start reads the user's file and does not ask: a "yes" would make it full screen.
     const std::string second = LoadInChild(place, "yes");
     EXPECT_NE(second.find("loaded 1\n"), std::string::npos) << second;
-    EXPECT_EQ(second.substr(second.find("version")), Describe(options));
+    EXPECT_EQ(Loaded(second), Describe(options));
 }
 
 TEST(Options, FirstStartAnsweredYesPlaysFullScreenInTheWidestMode)
@@ -219,7 +235,7 @@ TEST(Options, SaveAndLoadRoundTripKeepsEveryOptionSchemeAndBinding)
 
     const std::string after = LoadInChild(place, "yes");
     EXPECT_NE(after.find("loaded 1\n"), std::string::npos) << after;
-    EXPECT_EQ(after.substr(after.find("version")), before);
+    EXPECT_EQ(Loaded(after), before);
 }
 
 struct SVersionCase
@@ -461,6 +477,35 @@ TEST(Options, ChoosingSchemesByNameAndById)
     EXPECT_EQ(options->mControlSchemes[0].size(), 2u);
 }
 
+TEST(Options, NoUsableConfigurationFallsBackToTheDefaultsAndTheDefaultLanguage)
+{
+    struct Case
+    {
+        const char* name;
+        std::string data;
+        std::string user;
+    };
+    const Case cases[] = {
+        {"none", "", ""},
+        {"broken data file", "<root type=\"config\" version=\"1\"><video width=\"640\"", ""},
+        {"data file of version 0", Config(0, "\t<locale lang=\"pl\" />\n"), ""},
+        {"broken user file", "", "<root type=\"config\" version=\"2\"><locale lang=\"pl\" /"},
+    };
+    for (const Case& c : cases) {
+        const std::string dump = LoadInChild(
+            [&] {
+                SPlace place = MakePlace(c.data);
+                if (!c.user.empty())
+                    TestSupport::WriteFile(place.userDir + "/config.xml", c.user);
+                return place;
+            }(),
+            "no");
+        EXPECT_EQ(dump.rfind("loaded 0\n", 0), 0u) << c.name << "\n" << dump;
+        EXPECT_NE(dump.find("\nlang en\n"), std::string::npos) << c.name << "\n" << dump;
+        EXPECT_NE(dump.find("\ntext Brannoc\n"), std::string::npos) << c.name << ": the texts are loaded\n" << dump;
+    }
+}
+
 TEST(Options, NoConfigurationAtAllFallsBackToASmallWindow)
 {
     const SPlace place = MakePlace("");
@@ -565,21 +610,22 @@ TEST(Options, FullScreenSizesStayWithinTheDisplaysModes)
     EXPECT_TRUE(Platform::IsWindowSizeUsable(3000, 2000, true, {})) << "a display that lists no modes";
 }
 
-TEST(Options, FailedSaveKeepsTheOldFileAndSaysSo)
+TEST(Options, AnUnwritableUserDirectoryIsReported)
 {
     const SPlace place = MakePlace(DATA_V3);
     Enter(place);
     CGameOptions* options = CGameOptions::GetSingleton();
     ASSERT_TRUE(options->LoadOptions());
-    TestSupport::WriteFile(place.userDir + "/config.xml", "old");
-    // A directory where the temporary file should go makes the write fail.
-    boost::filesystem::create_directories(place.userDir + "/config.xml.tmp");
+    // A file where the user directory should be: no file can be made in it. (A failure while writing is
+    // tested with every other writer of user files.)
+    boost::filesystem::remove_all(place.userDir);
+    TestSupport::WriteFile(place.userDir, "old");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(options->SaveOptions());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Error opening " + place.userDir +
                                                           "/config.xml for writing, options not saved!\n"),
               std::string::npos);
-    EXPECT_EQ(TestSupport::ReadFile(place.userDir + "/config.xml"), "old");
+    EXPECT_EQ(TestSupport::ReadFile(place.userDir), "old");
 }
 
 TEST(Options, AchievementsAndTheirQuestsAreLoaded)
@@ -652,3 +698,49 @@ TEST(Options, FullScreenMessageIsNeverAPrintfFormat)
 }
 
 } // namespace
+
+TEST(Options, VolumesAreFiniteFractionsOfFullLoudness)
+{
+    struct Case
+    {
+        float given;
+        float kept;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{0.5f, 0.5f}, {0.f, 0.f},  {1.f, 1.f},    {nan, 1.f}, {-nan, 1.f},
+                          {inf, 1.f},   {-inf, 0.f}, {-0.25f, 0.f}, {7.f, 1.f}};
+    TestSupport::HeadlessGame();
+    CGameOptions* options = CGameOptions::GetSingleton();
+    Audio::CAudioManager* audio = Audio::CAudioManager::GetSingleton();
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        options->SetSoundVolume(c.given);
+        options->SetMusicVolume(c.given);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(options->mSoundVolume, c.kept) << c.given;
+        EXPECT_EQ(options->mMusicVolume, c.kept) << c.given;
+        EXPECT_EQ(audio->GetSoundPlayer().GetVolume(), c.kept) << c.given;
+        EXPECT_EQ(audio->GetMusicPlayer().mVolume, c.kept) << c.given;
+        EXPECT_EQ(said.empty(), c.given == c.kept) << c.given << ": " << said;
+    }
+}
+
+TEST(Options, AModsUserFilesGoToASubDirectoryNamedLikeTheMod)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"mods/fire/", "fire"},
+        {"../../fire/", "fire"},
+        {"/abs/path/fire//", "fire"},
+        {"fire", "fire"},
+        {"../../", ""},
+        {"../..", ""},
+        {"./", ""},
+        {"a/./", ""},
+        {"/", ""},
+        {"", ""},
+        {"...", "..."},
+    };
+    for (const auto& [dir, name] : cases)
+        EXPECT_EQ(CGameOptions::ModUserDirName(dir), name) << dir;
+}

@@ -9,6 +9,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -187,4 +188,62 @@ TEST_F(Displayable, ClipRectIsTurnedIntoWindowPixelsFromTheBottom)
     displayable->SetClipPlane(-1.0, 0.0, 0.0, 200.0);
     EXPECT_TRUE(clip.planeEnabled);
     EXPECT_EQ(clip.plane[3], 200.0);
+}
+
+TEST_F(Displayable, FramesSpanningMoreThanAnIntAreDrawnClamped)
+{
+    const char* const rects[] = {
+        "-2147483648 0 2147483647 64 0 0 0 0 0",
+        "2147483647 0 -2147483648 64 0 0 0 0 0",
+        "0 -2147483648 64 2147483647 5 5 0 0 0",
+        "-2147483648 -2147483648 2147483647 2147483647 1 1 1 64 64",
+    };
+    sf::RenderWindow window(sf::VideoMode(64, 64), "frames");
+    for (const char* rect : rects) {
+        const std::string name = std::string("t-huge-") + rect;
+        std::istringstream anims(name + "\n{\n0.5 \"" + FIXTURES + "cells.png\" " + rect + "\n}\n");
+        CAnimationManager::GetSingleton()->ReadFromStream(anims);
+        displayable->SetAnimation(name);
+        displayable->Draw(&window);
+        const sf::IntRect shown = displayable->GetSFSprite()->getTextureRect();
+        EXPECT_TRUE(shown.width != 0 && shown.width != -2147483647 - 1) << rect;
+        EXPECT_TRUE(shown.height != 0 && shown.height != -2147483647 - 1) << rect;
+    }
+}
+
+TEST_F(Displayable, AFrameWhoseImageFailsIsReportedOncePerImage)
+{
+    struct Case
+    {
+        const char* image;
+        const char* contents; // null: no such file
+    };
+    const std::string dir = TestSupport::MakeTempDir();
+    const Case cases[] = {{"missing.png", nullptr}, {"broken.png", "not a picture"}, {"empty.png", ""}};
+    TestSupport::KeepGraphicsContext();
+    sf::RenderWindow window(sf::VideoMode(64, 64), "frames");
+    // Built before the counting starts: its first use prints lines of its own.
+    testing::internal::CaptureStderr();
+    System::Resource::CResourceManager::GetSingleton()->GetImage(dir + "/warm-up.png");
+    testing::internal::GetCapturedStderr();
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.image;
+        if (c.contents)
+            TestSupport::WriteFile(path, c.contents);
+        std::istringstream anims(std::string("t-fail-") + c.image + "\n{\n0.5 \"" + path + "\" 0 0 0 0 0 0 0 0 0\n}\n");
+        CAnimationManager::GetSingleton()->ReadFromStream(anims);
+        CDisplayable* other = CDrawableManager::GetSingleton()->CreateDisplayable(50);
+        testing::internal::CaptureStderr();
+        for (CDisplayable* d : {displayable, other}) {
+            d->SetAnimation(std::string("t-fail-") + c.image);
+            for (int frame = 0; frame < 3; ++frame)
+                d->Draw(&window);
+        }
+        const std::string out = testing::internal::GetCapturedStderr();
+        CDrawableManager::GetSingleton()->DestroyDrawable(other);
+        const std::string warning = "warning: CDisplayable::Draw: animation: unable to obtain image `" + path + "'\n";
+        ASSERT_NE(out.find(warning), std::string::npos) << c.image << ": " << out;
+        EXPECT_EQ(out.find(warning, out.find(warning) + 1), std::string::npos) << c.image << ": " << out;
+        EXPECT_LE(std::count(out.begin(), out.end(), '\n'), 3) << c.image << ": " << out;
+    }
 }

@@ -161,3 +161,25 @@ TEST_F(Commands, CameraCommands)
     EXPECT_EQ(camera->GetCameraTask(), CCamera::TASK_TRAIL_PLAYERS);
     EXPECT_EQ(camera->GetPositionInGame(), Vector2<float>(61.f, 5.f));
 }
+
+TEST_F(Commands, RectanglesSpanningMoreThanAnIntAreClampedNotOverflowed)
+{
+    struct Case
+    {
+        const wchar_t* line;
+        sf::IntRect shown;
+    };
+    const int most = 2147483647;
+    const Case cases[] = {
+        {L"set-displayable-rect -2147483648 0 2147483647 64", sf::IntRect(-most - 1, 0, most, 64)},
+        {L"set-displayable-rect 2147483647 0 -2147483648 64", sf::IntRect(most, 0, -most, 64)},
+        {L"set-displayable-rect 0 -2147483648 64 2147483647", sf::IntRect(0, -most - 1, 64, most)},
+        {L"set-displayable-rect 0 2147483647 64 -2147483648", sf::IntRect(0, most, 64, -most)},
+    };
+    Run(L"spawn-displayable");
+    Run(L"set-displayable-image tests/fixtures/rendering/wide.png");
+    for (const Case& c : cases) {
+        Run(c.line);
+        EXPECT_EQ(gTextDisplayable->GetSFSprite()->getTextureRect(), c.shown) << c.line;
+    }
+}

@@ -25,9 +25,24 @@
 
 namespace {
 
-// The running effects, in the order they were shown, and the keyframe tracks by name. They outlive the
-// singleton, which holds no state of its own.
-std::vector<SDisplayableEffect*> gsEffects;
+// The running effects, in the order they were shown. They outlive the singleton, which holds no state of its
+// own; what still runs when the program ends is freed with the list. The displayables stay with the drawable
+// manager, which outlives every static object.
+struct SRunningEffects
+{
+    std::vector<SDisplayableEffect*> mList;
+
+    ~SRunningEffects()
+    {
+        for (SDisplayableEffect* effect : mList) {
+            delete effect->mLinearEffect;
+            delete effect;
+        }
+    }
+};
+SRunningEffects gsRunning;
+std::vector<SDisplayableEffect*>& gsEffects = gsRunning.mList;
+// The keyframe tracks by name.
 std::map<std::string, std::vector<SDisplayableEffectFrame>> gsAnimations;
 
 constexpr float EXPLOSION_DURATION = 0.8f;
@@ -118,25 +133,35 @@ const std::vector<SDisplayableEffectFrame>* CGraphicalEffects::FindTrack(const s
     return found == gsAnimations.end() ? nullptr : &found->second;
 }
 
-bool CGraphicalEffects::Initialize(const std::string& path)
+bool CGraphicalEffects::Initialize(const std::string& path, std::string* reason)
 {
     CGame::GetSingleton()->AddFrameListener(this);
+    auto fail = [&](const std::string& why) {
+        fprintf(stderr, "ERROR: CGraphicalEffects::Initialize: %s\n", why.c_str());
+        if (reason)
+            *reason = why;
+        return false;
+    };
 
     CXml xml(path, "root");
     CXml::Node* root = xml.GetRootNode();
-    if (!root || xml.GetString(root, "type") != "effects-system")
-        return false;
+    if (!root)
+        return fail(path + " cannot be read as an XML file with a <root> element");
+    const std::string type = xml.GetString(root, "type");
+    if (type != "effects-system")
+        return fail(path + " is of type \"" + type + "\", not \"effects-system\"");
 
     CXml::Node* renderer = xml.GetChild(root, "prenderer");
     const std::string rendererPath = renderer ? xml.GetString(renderer, "config") : std::string();
     if (!part::renderer::CSpriteRenderer::GetSingleton()->LoadConfiguration(rendererPath))
-        return false;
+        return fail("the particle renderer configuration \"" + rendererPath + "\" named by " + path +
+                    " cannot be loaded");
 
     // After the renderer: the particle file's picture ranges are checked against its sub-rectangles.
     CXml::Node* particles = xml.GetChild(root, "particles");
     const std::string particlesPath = particles ? xml.GetString(particles, "config") : std::string();
     if (!part::CParticleManager::GetSingleton()->LoadConfiguration(particlesPath))
-        return false;
+        return fail("the particle configuration \"" + particlesPath + "\" named by " + path + " cannot be loaded");
 
     BuildTracks();
     return true;

@@ -82,8 +82,9 @@ public:
     ~CGraphicalEffects() override;
 
     // Reads the effects-system file (particle renderer and particle files) and builds the keyframe tracks; also
-    // makes the manager a frame listener, even when loading fails. False for a wrong or unreadable file.
-    bool Initialize(const std::string& path);
+    // makes the manager a frame listener, even when loading fails. False for a wrong or unreadable file, with
+    // what is wrong printed and also given in *reason when asked for.
+    bool Initialize(const std::string& path, std::string* reason = nullptr);
 
     // The parameter set of a named effect.
     SEffectParamSet Prepare(const std::string& name);

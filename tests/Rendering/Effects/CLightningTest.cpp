@@ -137,6 +137,7 @@ TEST(Lightning, MissingImageDrawsUntexturedWithOneWarning)
     TestSupport::HeadlessGame();
     const std::string dir = TestSupport::MakeTempDir();
     ASSERT_EQ(chdir(dir.c_str()), 0);
+    TestSupport::KeepGraphicsContext();
     sf::RenderWindow window(sf::VideoMode(200, 200), "lightning");
     window.setView(sf::View(sf::FloatRect(0.f, 0.f, 200.f, 200.f)));
 

@@ -61,8 +61,29 @@ TEST(EffectsCommandsTable, ExistsOnlyAfterAddEffectCommands)
 TEST_F(EffectsCommands, EffectsInitUsageAndFailure)
 {
     EXPECT_EQ(Run(L"effects-init"), "usage: effects-init <effects-config.xml>\n");
-    const std::string out = Run(L"effects-init data/no-such-effects.xml");
-    EXPECT_NE(out.find("gGraphicalEffects: initialization failed :( Check log file\n"), std::string::npos) << out;
+    struct Case
+    {
+        const char* file;
+        std::string contents;
+        std::string reason;
+    };
+    const std::string dir = TestSupport::MakeTempDir();
+    const Case cases[] = {
+        {"none.xml", "", " cannot be read as an XML file with a <root> element"},
+        {"other.xml", "<root type=\"particles\" />", " is of type \"particles\", not \"effects-system\""},
+        {"renderer.xml", "<root type=\"effects-system\"><prenderer config=\"" + dir + "/no.xml\" /></root>", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.file;
+        if (!c.contents.empty())
+            TestSupport::WriteFile(path, c.contents);
+        const std::string out = Run(L"effects-init " + std::wstring(path.begin(), path.end()));
+        const std::string reason = c.reason.empty() ? "the particle renderer configuration \"" + dir +
+                                                          "/no.xml\" named by " + path + " cannot be loaded"
+                                                    : path + c.reason;
+        EXPECT_NE(out.find("gGraphicalEffects: initialization failed: " + reason + "\n"), std::string::npos)
+            << c.file << ": " << out;
+    }
 }
 
 TEST_F(EffectsCommands, ShowGraphicalEffectPlacesTheEffectByItsWords)

@@ -1,0 +1,215 @@
+#include "Utils/CAtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Writes are gathered up to this size before they reach the system.
+constexpr size_t BUFFER_SIZE = 64 * 1024;
+// Names tried for the finished file before its rename; only a crowd of leftovers takes them all.
+constexpr int MAX_NAME_ATTEMPTS = 100;
+
+std::string DirectoryOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The rename is only durable once the directory entry is on disk. File systems that cannot sync a directory
+// say so with EINVAL; that is no failure of the write.
+bool SyncDirectory(const std::string& dir)
+{
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return synced;
+}
+
+} // namespace
+
+CAtomicFile::~CAtomicFile()
+{
+    Abandon();
+}
+
+bool CAtomicFile::Open(const std::string& path)
+{
+    Abandon();
+    mPath = path;
+    mError.clear();
+    mFailed = false;
+    mBuffer.clear();
+    mUnnamed = false;
+    // A file without a name first: a write cut short by a crash or a kill then leaves nothing behind, and the
+    // file is named only once it is complete. Where the file system has no unnamed files (or /proc is missing,
+    // through which one is named), a named temporary file stands in.
+    if (access("/proc/self/fd", X_OK) == 0) {
+        const int fd = open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            mFd = fd;
+            mUnnamed = true;
+            return true;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return Fail("create");
+    }
+    std::string pattern = path + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Fail("create");
+    mFd = fd;
+    mTempPath = name.data();
+    // mkstemp makes the file private; give it the permissions an ordinary new file would have.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(mFd, 0666 & ~mask) != 0)
+        return Fail("create");
+    return true;
+}
+
+bool CAtomicFile::Write(const void* data, size_t size)
+{
+    if (mFd < 0 || mFailed)
+        return false;
+    mBuffer.append(static_cast<const char*>(data), size);
+    return mBuffer.size() < BUFFER_SIZE || Flush();
+}
+
+bool CAtomicFile::Seek(long long offset)
+{
+    if (mFd < 0 || mFailed || !Flush())
+        return false;
+    if (lseek(mFd, static_cast<off_t>(offset), SEEK_SET) < 0)
+        return Fail("seek in");
+    return true;
+}
+
+bool CAtomicFile::Flush()
+{
+    if (mFailed)
+        return false;
+    if (!WriteAll(mFd, mBuffer.data(), mBuffer.size()))
+        return Fail("write");
+    mBuffer.clear();
+    return true;
+}
+
+bool CAtomicFile::Commit()
+{
+    if (mFd < 0 || mFailed)
+        return false;
+    if (!Flush())
+        return false;
+    if (fsync(mFd) != 0)
+        return Fail("sync");
+    if (mUnnamed && !GiveTemporaryName())
+        return false;
+    const int fd = mFd;
+    mFd = -1;
+    if (close(fd) != 0) {
+        const int saved = errno;
+        unlink(mTempPath.c_str());
+        errno = saved;
+        mFailed = true;
+        mError = std::string("cannot close ") + mTempPath + ": " + strerror(errno);
+        return false;
+    }
+    if (rename(mTempPath.c_str(), mPath.c_str()) != 0) {
+        const int saved = errno;
+        unlink(mTempPath.c_str());
+        mFailed = true;
+        mError = "cannot rename " + mTempPath + " to " + mPath + ": " + strerror(saved);
+        return false;
+    }
+    mTempPath.clear();
+    if (!SyncDirectory(DirectoryOf(mPath))) {
+        // The new file is in place; only its durability across a power cut is in doubt.
+        mError = "cannot sync the directory of " + mPath + ": " + strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool CAtomicFile::GiveTemporaryName()
+{
+    static unsigned counter = 0;
+    const std::string source = "/proc/self/fd/" + std::to_string(mFd);
+    for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
+        char suffix[32];
+        snprintf(suffix, sizeof suffix, ".%d-%u", static_cast<int>(getpid()), counter++);
+        const std::string candidate = mPath + suffix;
+        if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            mTempPath = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return Fail("name the new file of");
+    }
+    errno = EEXIST;
+    return Fail("name the new file of");
+}
+
+void CAtomicFile::Abandon()
+{
+    if (mFd >= 0) {
+        close(mFd);
+        mFd = -1;
+    }
+    if (!mTempPath.empty()) {
+        unlink(mTempPath.c_str());
+        mTempPath.clear();
+    }
+    mBuffer.clear();
+}
+
+bool CAtomicFile::Fail(const char* step)
+{
+    const int saved = errno;
+    mError = std::string("cannot ") + step + " " + (mTempPath.empty() ? mPath : mTempPath) + ": " + strerror(saved);
+    mFailed = true;
+    Abandon();
+    return false;
+}
+
+bool CAtomicFile::WriteWholeFile(const std::string& path, const std::string& contents, std::string* error)
+{
+    CAtomicFile file;
+    const bool written = file.Open(path) && file.Write(contents) && file.Commit();
+    if (!written && error)
+        *error = file.GetError();
+    return written;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A file replaced all at once: the new contents go to a temporary file beside the final path (one without a name
+// where the file system allows, so that a crash leaves nothing behind), and only when every byte is written,
+// flushed and synced is it named, closed, renamed over the final path and the directory synced.
+// A failure at any step keeps the old file as it was and removes the temporary one, so a full disk or a crash
+// never leaves a half-written or empty user file. Every writer of a user file (saved games, the options, the
+// first-game marker, archives) writes through this class; the caller reports a failure in its own words, with
+// GetError() as the reason.
+//
+// A plain value owned by the writer for the length of one write. No game header and no window library here.
+
+#include <cstddef>
+#include <string>
+
+class CAtomicFile
+{
+public:
+    CAtomicFile() = default;
+    // A file neither committed nor given up when it goes is given up: its temporary file is removed.
+    ~CAtomicFile();
+
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+
+    // Creates the temporary file (unnamed, or "<path>.XXXXXX"), with the permissions an ordinary new file gets.
+    // False when it cannot be made.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return mFd >= 0; }
+
+    // Buffered; false once any write has failed (the file can then only be given up).
+    bool Write(const void* data, size_t size);
+    bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+    // Moves the write position to an absolute offset, as writers that fill in a header last need.
+    bool Seek(long long offset);
+
+    // Flushes, syncs and closes the file, renames it over the final path and syncs the directory. False (the
+    // old file kept, the temporary one removed) when any step fails.
+    bool Commit();
+    // Closes and removes the temporary file; the final path is left as it was.
+    void Abandon();
+
+    // Why the last step failed, in the system's words ("No space left on device").
+    const std::string& GetError() const { return mError; }
+
+    // The whole write of one text: Open, Write, Commit. On failure the reason goes to *error when given.
+    static bool WriteWholeFile(const std::string& path, const std::string& contents, std::string* error = nullptr);
+
+private:
+    bool Flush();
+    bool Fail(const char* step);
+    // Links the finished unnamed file under a unique name beside the final path, ready for the rename.
+    bool GiveTemporaryName();
+
+    std::string mPath;
+    std::string mTempPath;
+    std::string mBuffer;
+    std::string mError;
+    int mFd = -1;
+    bool mFailed = false;
+    // The file has no name yet (O_TMPFILE); otherwise it was made under mTempPath.
+    bool mUnnamed = false;
+};

@@ -1,0 +1,117 @@
+#include "Utils/CAtomicFile.h"
+
+#include "TestSupport.h"
+
+#include <algorithm>
+#include <boost/filesystem.hpp>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The names in a directory: what a writer left behind.
+std::vector<std::string> Entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : boost::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file-size limit makes every write past it fail as a full disk does (the signal it would raise is ignored,
+// so the write reports EFBIG instead).
+void LimitFileSize(rlim_t bytes)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+} // namespace
+
+TEST(CAtomicFileTest, ReplacesTheFileWholeAndLeavesNoTemporaryFile)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + "/file.txt";
+    TestSupport::WriteFile(path, "old");
+    CAtomicFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_TRUE(file.Write("new header ") && file.Write(std::string(200000, 'x')));
+    EXPECT_TRUE(file.Seek(0) && file.Write("NEW"));
+    EXPECT_EQ(TestSupport::ReadFile(path), "old") << "nothing is replaced before the commit";
+    ASSERT_TRUE(file.Commit()) << file.GetError();
+    EXPECT_EQ(TestSupport::ReadFile(path), "NEW header " + std::string(200000, 'x'));
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"file.txt"});
+}
+
+TEST(CAtomicFileTest, FailuresKeepTheOldFileRemoveTheTemporaryOneAndSayWhy)
+{
+    struct Case
+    {
+        const char* name;
+        bool (*write)(const std::string& path, std::string* error);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"write past the disk's end",
+         [](const std::string& path, std::string* error) {
+             return CAtomicFile::WriteWholeFile(path, std::string(100000, 'y'), error);
+         },
+         "File too large"},
+        // A short text stays in the buffer until the commit: the failure must still be seen there.
+        {"short write failing at the commit",
+         [](const std::string& path, std::string* error) { return CAtomicFile::WriteWholeFile(path, "z", error); },
+         "File too large"},
+        {"given up",
+         [](const std::string& path, std::string*) {
+             CAtomicFile file;
+             return !(file.Open(path) && file.Write("partial")) && false;
+         },
+         ""},
+    };
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + "/file.txt";
+    TestSupport::WriteFile(path, "old");
+    LimitFileSize(0);
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(c.write(path, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(TestSupport::ReadFile(path), "old") << c.name;
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"file.txt"}) << c.name;
+    }
+}
+
+TEST(CAtomicFileTest, AWriteCutShortByTheProgramEndingLeavesNothingBehind)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + "/file.txt";
+    TestSupport::WriteFile(path, "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed in the middle of the write: no destructor runs.
+        CAtomicFile file;
+        if (file.Open(path) && file.Write(std::string(200000, 'x')))
+            raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child should have been killed while writing";
+    EXPECT_EQ(TestSupport::ReadFile(path), "old");
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"file.txt"});
+}
+
+TEST(CAtomicFileTest, AMissingDirectoryIsReported)
+{
+    std::string error;
+    EXPECT_FALSE(CAtomicFile::WriteWholeFile(TestSupport::MakeTempDir() + "/no/such/file", "x", &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
