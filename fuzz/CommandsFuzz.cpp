@@ -13,6 +13,7 @@
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CCamera.h"
 
+#include <SFML/Window/Context.hpp>
 #include <algorithm>
 #include <cwchar>
 #include <string>
@@ -56,6 +57,9 @@ void DropLeftoverBlocks(CCommands* commands)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::HeadlessGame();
+    // The game's window keeps a graphics context for its whole run. Without one, every picture a script names
+    // would make and destroy the library's shared context, and thousands of those exhaust the display server.
+    static sf::Context context;
     CCommands* commands = CCommands::GetSingleton();
     RegisterEveryTable(commands);
     const std::string path = FuzzSupport::WriteInput("script.console", data, size);
