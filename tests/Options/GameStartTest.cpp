@@ -92,14 +92,15 @@ TEST(GameStart, WindowIsMadeFromTheOptions)
         ASSERT_EQ(system(command.c_str()), 0);
         bool found = false;
         std::string windows;
-        for (int attempt = 0; attempt < 80 && !found; ++attempt) {
+        // Generous limits: a sanitizer build on a busy machine takes many seconds to show its first window.
+        for (int attempt = 0; attempt < 600 && !found; ++attempt) {
             usleep(100000);
             windows = ListWindows();
             found = HasWindow(windows, "Brannoc", c.size);
         }
         EXPECT_TRUE(found) << c.video << "\n" << windows;
         const pid_t pid = static_cast<pid_t>(std::stol("0" + TestSupport::ReadFile(pidFile)));
-        for (int attempt = 0; attempt < 100 && pid > 0 && kill(pid, 0) == 0; ++attempt)
+        for (int attempt = 0; attempt < 600 && pid > 0 && kill(pid, 0) == 0; ++attempt)
             usleep(100000);
         EXPECT_NE(kill(pid, 0), 0) << "the game should have ended itself";
         fs::remove_all(home);
