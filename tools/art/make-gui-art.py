@@ -13,11 +13,11 @@ Only the standard library is used (PNG is written with zlib). Output is determin
 
 import math
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngwrite  # noqa: E402
+from shading import Noise, smoothstep  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 GUI_DIR = "data/GUI"
@@ -39,30 +39,6 @@ def mix(a, b, t):
 
 def scale(c, k):
     return tuple(max(0.0, min(1.0, x * k)) for x in c)
-
-
-def smoothstep(e0, e1, x):
-    t = max(0.0, min(1.0, (x - e0) / (e1 - e0)))
-    return t * t * (3 - 2 * t)
-
-
-class Noise:
-    """Smooth periodic value noise, for the grain of the panels."""
-
-    def __init__(self, seed, size=16):
-        rnd = random.Random(seed)
-        self.size = size
-        self.grid = [[rnd.random() for _ in range(size)] for _ in range(size)]
-
-    def at(self, x, y):
-        s = self.size
-        x0, y0 = int(math.floor(x)), int(math.floor(y))
-        fx, fy = x - x0, y - y0
-        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        g = self.grid
-        a, b = g[y0 % s][x0 % s], g[y0 % s][(x0 + 1) % s]
-        c, d = g[(y0 + 1) % s][x0 % s], g[(y0 + 1) % s][(x0 + 1) % s]
-        return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy
 
 
 GRAIN = Noise(7)
