@@ -252,6 +252,27 @@ template <typename Visit> void CQuadTreeSceneManager::WalkLevels(int x0, int y0,
     }
 }
 
+// The physicals of the walked cells that match the mask and the test, in walking order: moving ones of a cell
+// first when the mask asks for them, then the still ones.
+template <typename Test>
+void CQuadTreeSceneManager::CollectPhysicals(int x0, int y0, int x1, int y1, int mask, std::vector<CPhysical*>& out,
+                                             Test test)
+{
+    auto collect = [&](const std::vector<CSceneNode*>& list) {
+        for (CSceneNode* entry : list) {
+            CPhysical* p = entry->mPhysical;
+            if (p && (p->GetCategory() & mask) && test(p))
+                out.push_back(p);
+        }
+    };
+    WalkLevels(x0, y0, x1, y1, [&](CQuadTreeSceneNode& cell) {
+        if (mask & PHYSICAL_MOVING)
+            collect(cell.mMovingPhysicals);
+        if (mask & PHYSICAL_QUERIED_STILL)
+            collect(cell.mOtherPhysicals);
+    });
+}
+
 void CQuadTreeSceneManager::GetPhysicalsInRadius(const Vector2<float>& centre, float radius, int mask,
                                                  std::vector<CPhysical*>& out)
 {
@@ -260,19 +281,8 @@ void CQuadTreeSceneManager::GetPhysicalsInRadius(const Vector2<float>& centre, f
         return;
     const int x0 = FinestCoordinate(centre.x - radius, mScale.x), x1 = FinestCoordinate(centre.x + radius, mScale.x);
     const int y0 = FinestCoordinate(centre.y - radius, mScale.y), y1 = FinestCoordinate(centre.y + radius, mScale.y);
-    auto test = [&](const std::vector<CSceneNode*>& list) {
-        for (CSceneNode* entry : list) {
-            CPhysical* p = entry->mPhysical;
-            if (p && (p->GetCategory() & mask) &&
-                WithinDistance(p->GetPosition(), centre, p->GetCircleRadius() + radius))
-                out.push_back(p);
-        }
-    };
-    WalkLevels(x0, y0, x1, y1, [&](CQuadTreeSceneNode& cell) {
-        if (mask & PHYSICAL_MOVING)
-            test(cell.mMovingPhysicals);
-        if (mask & PHYSICAL_QUERIED_STILL)
-            test(cell.mOtherPhysicals);
+    CollectPhysicals(x0, y0, x1, y1, mask, out, [&](const CPhysical* p) {
+        return WithinDistance(p->GetPosition(), centre, p->GetCircleRadius() + radius);
     });
 }
 
@@ -284,19 +294,8 @@ void CQuadTreeSceneManager::GetPhysicalsBetweenPoints(const Vector2<float>& a, c
         return;
     const int x0 = FinestCoordinate(std::min(a.x, b.x), mScale.x), x1 = FinestCoordinate(std::max(a.x, b.x), mScale.x);
     const int y0 = FinestCoordinate(std::min(a.y, b.y), mScale.y), y1 = FinestCoordinate(std::max(a.y, b.y), mScale.y);
-    auto test = [&](const std::vector<CSceneNode*>& list) {
-        for (CSceneNode* entry : list) {
-            CPhysical* p = entry->mPhysical;
-            if (p && (p->GetCategory() & mask) &&
-                Maths::PointToSegment(p->GetPosition(), a, b) < p->GetCircleRadius() + width)
-                out.push_back(p);
-        }
-    };
-    WalkLevels(x0, y0, x1, y1, [&](CQuadTreeSceneNode& cell) {
-        if (mask & PHYSICAL_MOVING)
-            test(cell.mMovingPhysicals);
-        if (mask & PHYSICAL_QUERIED_STILL)
-            test(cell.mOtherPhysicals);
+    CollectPhysicals(x0, y0, x1, y1, mask, out, [&](const CPhysical* p) {
+        return Maths::PointToSegment(p->GetPosition(), a, b) < p->GetCircleRadius() + width;
     });
 }
 

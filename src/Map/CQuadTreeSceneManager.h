@@ -78,6 +78,8 @@ private:
     static int FinestCoordinate(float value, float scale);
     // Calls visit(cell) for the cells over finest columns x0..x1 and rows y0..y1 on every level, finest first.
     template <typename Visit> void WalkLevels(int x0, int y0, int x1, int y1, Visit visit);
+    template <typename Test>
+    void CollectPhysicals(int x0, int y0, int x1, int y1, int mask, std::vector<CPhysical*>& out, Test test);
 
     Vector2<int> mSize;
     Vector2<float> mScale;
