@@ -1,6 +1,7 @@
 #include "GUI/CGUIObject.h"
 
 #include "CGameOptions.h"
+#include "GUI/CAnimatedImage.h"
 #include "GUI/CButton.h"
 #include "GUI/CCheckBox.h"
 #include "GUI/CDropList.h"
@@ -249,6 +250,11 @@ CScrollPanel* CGUIObject::CreateScrollPanel(const std::string& name, bool useLay
 CProgressBar* CGUIObject::CreateProgressBar(const std::string& name, bool useLayer, int layer)
 {
     return AddChild(new CProgressBar(name, this, ChildLayer(useLayer, layer)));
+}
+
+CAnimatedImage* CGUIObject::CreateAnimatedImage(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CAnimatedImage(name, this, ChildLayer(useLayer, layer)));
 }
 
 CKeyReader* CGUIObject::CreateKeyReader(const std::string& name, bool useLayer, int layer)

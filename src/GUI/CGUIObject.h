@@ -30,6 +30,7 @@ class CImage;
 
 namespace GUI {
 
+class CAnimatedImage;
 class CButton;
 class CCheckBox;
 class CDropList;
@@ -144,6 +145,7 @@ public:
     CScrollBar* CreateScrollBar(const std::string& name, bool useLayer = false, int layer = 0);
     CScrollPanel* CreateScrollPanel(const std::string& name, bool useLayer = false, int layer = 0);
     CProgressBar* CreateProgressBar(const std::string& name, bool useLayer = false, int layer = 0);
+    CAnimatedImage* CreateAnimatedImage(const std::string& name, bool useLayer = false, int layer = 0);
     CKeyReader* CreateKeyReader(const std::string& name, bool useLayer = false, int layer = 0);
     // panelCount must not be 0.
     CMultipanel* CreateMultipanel(const std::string& name, unsigned panelCount, bool useLayer = false, int layer = 0);
