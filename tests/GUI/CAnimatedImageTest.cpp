@@ -3,6 +3,7 @@
 
 #include "GUI/CAnimatedImage.h"
 #include "GuiFixture.h"
+#include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
 #include "Rendering/CCamera.h"
@@ -85,6 +86,9 @@ TEST_F(CAnimatedImageTest, FrameFactorAndTime)
     ASSERT_NE(state, nullptr);
     const float before = state->time;
     Step();
+    EXPECT_NEAR(state->time, before + CGame::STEP, 1e-5f);
+    // The animation manager's step leaves the widget's time alone: it would run twice as fast.
+    CAnimationManager::GetSingleton()->FrameStarted(CGame::STEP);
     EXPECT_NEAR(state->time, before + CGame::STEP, 1e-5f);
     // Hidden, the displayable hides at once and the time stands.
     mImage->SetVisible(false);
