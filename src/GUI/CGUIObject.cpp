@@ -1,10 +1,14 @@
 #include "GUI/CGUIObject.h"
 
 #include "CGameOptions.h"
+#include "GUI/CAnimatedImage.h"
 #include "GUI/CButton.h"
 #include "GUI/CCheckBox.h"
 #include "GUI/CDropList.h"
 #include "GUI/CImageBox.h"
+#include "GUI/CKeyReader.h"
+#include "GUI/CMultipanel.h"
+#include "GUI/CProgressBar.h"
 #include "GUI/CRoot.h"
 #include "GUI/CScrollBar.h"
 #include "GUI/CScrollPanel.h"
@@ -241,6 +245,26 @@ CScrollBar* CGUIObject::CreateScrollBar(const std::string& name, bool useLayer, 
 CScrollPanel* CGUIObject::CreateScrollPanel(const std::string& name, bool useLayer, int layer)
 {
     return AddChild(new CScrollPanel(name, this, ChildLayer(useLayer, layer)));
+}
+
+CProgressBar* CGUIObject::CreateProgressBar(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CProgressBar(name, this, ChildLayer(useLayer, layer)));
+}
+
+CAnimatedImage* CGUIObject::CreateAnimatedImage(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CAnimatedImage(name, this, ChildLayer(useLayer, layer)));
+}
+
+CKeyReader* CGUIObject::CreateKeyReader(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CKeyReader(name, this, ChildLayer(useLayer, layer)));
+}
+
+CMultipanel* CGUIObject::CreateMultipanel(const std::string& name, unsigned panelCount, bool useLayer, int layer)
+{
+    return AddChild(new CMultipanel(name, this, ChildLayer(useLayer, layer), panelCount));
 }
 
 void CGUIObject::Remove()

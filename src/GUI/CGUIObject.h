@@ -30,10 +30,14 @@ class CImage;
 
 namespace GUI {
 
+class CAnimatedImage;
 class CButton;
 class CCheckBox;
 class CDropList;
 class CImageBox;
+class CKeyReader;
+class CMultipanel;
+class CProgressBar;
 class CScrollBar;
 class CScrollPanel;
 class CTextArea;
@@ -140,6 +144,11 @@ public:
     CImageBox* CreateImageBox(const std::string& name, bool useLayer = false, int layer = 0);
     CScrollBar* CreateScrollBar(const std::string& name, bool useLayer = false, int layer = 0);
     CScrollPanel* CreateScrollPanel(const std::string& name, bool useLayer = false, int layer = 0);
+    CProgressBar* CreateProgressBar(const std::string& name, bool useLayer = false, int layer = 0);
+    CAnimatedImage* CreateAnimatedImage(const std::string& name, bool useLayer = false, int layer = 0);
+    CKeyReader* CreateKeyReader(const std::string& name, bool useLayer = false, int layer = 0);
+    // panelCount must not be 0.
+    CMultipanel* CreateMultipanel(const std::string& name, unsigned panelCount, bool useLayer = false, int layer = 0);
 
     // Takes the widget out of its parent and destroys it with all its descendants.
     void Remove();

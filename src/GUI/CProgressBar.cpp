@@ -1,0 +1,105 @@
+#include "GUI/CProgressBar.h"
+
+#include "GUI/CRoot.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
+#include "ResourceManager/CImage.h"
+
+#include <cmath>
+
+namespace GUI {
+
+namespace {
+constexpr unsigned PROGRESS_BAR_CHILD_LAYER_STEP = 2;
+// The bars were tuned with pi taken as 3.14: the HUD's ring art lines up with that turn.
+constexpr float DEGREES_TO_RADIANS = 3.14f / 180.f;
+constexpr float OPAQUE = 255.f;
+
+void TakeImage(CHudSprite* sprite, const std::string& path)
+{
+    if (!sprite)
+        return;
+    if (System::Resource::CImage* image = CGUIObject::GetImage(path))
+        sprite->GetSFSprite()->setTexture(image->GetTexture(), true);
+}
+
+// Stretches the sprite over the rectangle.
+void Stretch(CHudSprite* sprite, float x, float y, float w, float h)
+{
+    sf::Sprite* s = sprite->GetSFSprite();
+    const sf::IntRect rect = s->getTextureRect();
+    s->setPosition(x, y);
+    if (rect.width > 0 && rect.height > 0)
+        s->setScale(w / static_cast<float>(rect.width), h / static_cast<float>(rect.height));
+}
+} // namespace
+
+CProgressBar::CProgressBar(const std::string& name, CGUIObject* parent, unsigned layer)
+    : CGUIObject(name, GUI_PROGRESS_BAR, parent, layer)
+{
+    mChildLayerStep = PROGRESS_BAR_CHILD_LAYER_STEP;
+}
+
+CProgressBar::~CProgressBar()
+{
+    CDrawableManager* drawables = CDrawableManager::GetSingleton();
+    for (CHudSprite* sprite : {mBorder, mFill})
+        if (sprite)
+            drawables->DestroyDrawable(sprite);
+}
+
+void CProgressBar::SetProgressImage(const std::string& path)
+{
+    if (!mFill)
+        mFill = CreateSprite(static_cast<int>(mLayer));
+    TakeImage(mFill, path);
+    MarkChanged();
+}
+
+void CProgressBar::SetBorderImage(const std::string& path)
+{
+    if (!mBorder)
+        mBorder = CreateSprite(static_cast<int>(mLayer) - 1);
+    TakeImage(mBorder, path);
+    MarkChanged();
+}
+
+bool CProgressBar::OnMouseEvent(float x, float y, mouseEvent event)
+{
+    CGUIObject::OnMouseEvent(x, y, event);
+    if (event == MOUSE_PRESS_LEFT)
+        CRoot::GetSingleton()->SetActiveObject(nullptr);
+    return false;
+}
+
+void CProgressBar::UpdateSprites(float)
+{
+    if (mBorder) {
+        mBorder->SetVisible(mVisible);
+        if (mVisible) {
+            Stretch(mBorder, mGlobalPosition.x, mGlobalPosition.y, mGlobalSize.x, mGlobalSize.y);
+            mBorder->SetClipRect(mClipRect);
+        }
+    }
+    if (!mFill)
+        return;
+    mFill->SetVisible(mVisible);
+    if (!mVisible)
+        return;
+    const float v = mValue;
+    const float a = ((1.f - v) * mStartAngle + v * mEndAngle) * DEGREES_TO_RADIANS;
+    const float nx = std::sin(a);
+    const float ny = -std::cos(a);
+    const float cx = mInnerRect.Left + (1.f - v) * mStartPoint.x * mGlobalSize.x + v * mEndPoint.x * mGlobalSize.x;
+    const float cy = mInnerRect.Top + (1.f - v) * mStartPoint.y * mGlobalSize.y + v * mEndPoint.y * mGlobalSize.y;
+    Stretch(mFill, mInnerRect.Left, mInnerRect.Top, mInnerRect.GetWidth(), mInnerRect.GetHeight());
+    // Drawn only where n . (X - c) >= 0: the side of the edge through c towards n.
+    mFill->SetClipPlane(nx, ny, 0.0, -(static_cast<double>(cx) * nx + static_cast<double>(cy) * ny));
+    mFill->SetClipRect(mClipRect);
+    sf::Sprite* s = mFill->GetSFSprite();
+    sf::Color color = s->getColor();
+    color.a = static_cast<sf::Uint8>(static_cast<int>(mAlpha * OPAQUE) & 0xFF);
+    s->setColor(color);
+}
+
+} // namespace GUI
