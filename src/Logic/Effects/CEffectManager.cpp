@@ -1,7 +1,13 @@
 #include "Logic/Effects/CEffectManager.h"
 
 #include "Logic/CPhysical.h"
+#include "Logic/Effects/EffectTypes.h"
 #include "Logic/Stats/CStats.h"
+
+CEffectManager::CEffectManager()
+{
+    EffectTypes::BuildData();
+}
 
 void CEffectManager::RecalculateModifier(CPhysical* owner, EAspect aspect)
 {

@@ -11,6 +11,9 @@ class CPhysical;
 class CEffectManager : public CSingleton<CEffectManager>
 {
 public:
+    // Fills the derived tables of the effect vocabulary, which every compiled effect relies on.
+    CEffectManager();
+
     // Only for an owner with statistics and running effects: the current value becomes the base value times the
     // amounts of the owner's running "modify" effects on that aspect (none run yet, so the base value itself).
     void RecalculateModifier(CPhysical* owner, EAspect aspect);
