@@ -8,6 +8,8 @@
 #include "Logic/Effects/CExecutionContext.h"
 #include "ResourceManager/IResource.h"
 
+#include <ostream>
+
 class CPhysical;
 
 class CEffectHandle : public IResource
@@ -25,6 +27,8 @@ public:
                        Memory::RefCntPtr<CExecutionContext> context);
 
     int GetOffset() const { return mOffset; }
+    // Writes the effect into a map file being saved (console effects in full, others as a comment).
+    void Serialize(std::ostream& out, int indent);
 
 private:
     int mOffset;

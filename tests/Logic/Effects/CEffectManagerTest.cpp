@@ -184,6 +184,10 @@ TEST_F(CEffectManagerTest, ConsoleEffectsAreWrittenBackAndReadTheSame)
     const std::string written = out.str();
     EXPECT_EQ(written, "[\n\t\tspawn a\n\t\tsay \"x &amp; &lt;y&gt;\"\n\t\tquit\n\t\t]");
 
+    std::ostringstream throughHandle;
+    CEffectHandle(k).Serialize(throughHandle, 1);
+    EXPECT_EQ(throughHandle.str(), written);
+
     // Read back and written again, the text stays the same.
     const int again = Load("<effect type=\"console\"><text>" + written + "</text></effect>");
     std::ostringstream twice;
