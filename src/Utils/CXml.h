@@ -21,6 +21,9 @@ public:
     CXml(const CXml&) = delete;
     CXml& operator=(const CXml&) = delete;
 
+    // The path the document was asked for; it names the file in messages.
+    const std::string& GetPath() const { return mPath; }
+
     // The root element, or null when the file could not be read or parsed or has no such top-level element.
     Node* GetRootNode() const { return mRoot; }
 

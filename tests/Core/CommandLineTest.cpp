@@ -27,6 +27,28 @@ TEST(CommandLineTest, ToolSwitchesAndTheirStatuses)
     }
 }
 
+TEST(CommandLineTest, EffectSyntaxPrintsTheWholeReference)
+{
+    TestSupport::RunResult r = TestSupport::RunBrannoc({"--effect-syntax"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const size_t start = r.output.find("<effect type=\"list\">\n");
+    ASSERT_NE(start, std::string::npos) << r.output;
+    const std::string reference = r.output.substr(start);
+    size_t elements = 0;
+    for (size_t at = reference.find("\t<effect type="); at != std::string::npos;
+         at = reference.find("\t<effect type=", at + 1))
+        ++elements;
+    EXPECT_EQ(elements, 30u) << reference;
+    EXPECT_NE(reference.find("\t<effect type=\"ray\">\n\t\t<area value=\"...\"/>\n\t\t<filter value=\"...\"/>\n"
+                             "\t\t<offset-x value=\"...\"/>\n\t\t<offset-y value=\"...\"/>\n\t\t<effect ...>\n"
+                             "\t</effect>\n"),
+              std::string::npos)
+        << reference;
+    EXPECT_NE(reference.find("\t<effect type=\"heal-target\">\n\t\t<amount value=\"...\"/>\n\t</effect>\n</effect>\n"),
+              std::string::npos)
+        << reference;
+}
+
 TEST(CommandLineTest, ModWithoutNameIsReportedAndSkipped)
 {
     // "-mod" as the last argument is reported; the game would then start, so put a tool switch first

@@ -8,11 +8,16 @@
 #include "Logic/Effects/CExecutionContext.h"
 #include "ResourceManager/IResource.h"
 
+#include <ostream>
+
 class CPhysical;
 
 class CEffectHandle : public IResource
 {
 public:
+    // The offset of the compiled effect; -1 for a handle of no effect.
+    explicit CEffectHandle(int offset = -1) : mOffset(offset) {}
+
     std::string GetType() override { return "CEffect"; }
     bool Load(std::map<std::string, std::string>&) override { return false; }
     void Drop() override { delete this; }
@@ -20,4 +25,11 @@ public:
     // Applies the effect to the target with its own duration; the context may be null.
     virtual void Apply(CPhysical* target, Memory::RefCntPtr<CEffectSource> source,
                        Memory::RefCntPtr<CExecutionContext> context);
+
+    int GetOffset() const { return mOffset; }
+    // Writes the effect into a map file being saved (console effects in full, others as a comment).
+    void Serialize(std::ostream& out, int indent);
+
+private:
+    int mOffset;
 };

@@ -1,17 +1,59 @@
 #pragma once
-// The logical effect engine: compiles effect definitions, applies them to physicals and keeps the current values
-// of statistics in step with the "modify" effects running on their owners. Created on first use. This is the
-// part the statistics rely on; compiling and performing effects come with the effect engine.
+// The logical effect engine. Compiles every effect of the run into one flat array of nodes that only grows (an
+// effect is named by the index of its first node, which its owner keeps in a CEffectHandle), keeps the program-wide
+// tag table through which "jump" runs another effect, loads the bullet emitters and summoners an effect holds once
+// the effect itself is compiled, writes console effects back into map files, and keeps the current values of
+// statistics in step with the "modify" effects running on their owners. Created on first use; the nodes and every
+// object they own live until the program ends. Applying and performing effects come with the effect engine.
 
+#include "Logic/Effects/EffectTypes.h"
+#include "Logic/Effects/SEffectNode.h"
 #include "Logic/Stats/EAspect.h"
 #include "Utils/CSingleton.h"
+#include "Utils/CXml.h"
 
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CEffectHandle;
 class CPhysical;
+class IDefferedLoadable;
 
 class CEffectManager : public CSingleton<CEffectManager>
 {
 public:
+    static constexpr size_t RESERVED_NODES = 2000;
+
+    CEffectManager();
+    ~CEffectManager() override;
+
+    // Compiles the effect element and returns a new handle owned by the caller, or null when the effect failed.
+    CEffectHandle* LoadEffect(CXml& xml, CXml::Node* node);
+    // Appends the nodes of one effect and of its nested effects; false when a nested effect is missing or fails.
+    bool ParseEffect(CXml& xml, CXml::Node* node);
+    // Writes the end of the effect at the offset and of every effect nested in it; returns the effect's end.
+    int Compile(int offset);
+    // The node of a parameter the effect at the offset accepts; null for one it does not.
+    SEffectNode* GetParamNode(int offset, EffectTypes::ParamType param);
+    // Writes a console effect as the text of a parameter element of a map file; other effects as a comment.
+    void Serialize(int offset, std::ostream& out, int indent);
+
     // Only for an owner with statistics and running effects: the current value becomes the base value times the
     // amounts of the owner's running "modify" effects on that aspect (none run yet, so the base value itself).
     void RecalculateModifier(CPhysical* owner, EAspect aspect);
+
+    std::vector<SEffectNode> mNodes;
+    std::vector<IDefferedLoadable*> mDeferredObjects;
+    std::vector<CXml::Node*> mDeferredElements;
+    std::map<std::string, int> mTags;
+
+private:
+    void ParseParam(CXml& xml, CXml::Node* node, EffectTypes::ParamType param, EffectTypes::EffectType type);
+    int JumpTarget(const std::string& tag, const std::string& path);
+
+    // Offsets of the effects being parsed, outermost first: a "jump" to one of them without a "delayed" in between
+    // would run itself again at once, without end.
+    std::vector<int> mParseStack;
 };

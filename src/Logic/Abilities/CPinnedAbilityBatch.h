@@ -1,0 +1,49 @@
+#pragma once
+// Publishes, for one player, the current levels of the abilities its ability trees export, each in a double that
+// stays at one place for the player's whole life, so that the expressions of computed values bind an export name
+// to it once and read the current level at every evaluation. Each player owns one; the player's execution
+// contexts carry a pointer to it.
+//
+// Every batch gets a generation number that no other batch ever shares, so an expression bound to a batch that
+// is gone is never mistaken for one bound to a new batch at the same address. Building the list from the
+// player's trees comes with the ability trees; until then the list is filled by its owner.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAbility;
+class CPlayer;
+
+class CPinnedAbilityBatch
+{
+public:
+    struct SExportedAbility
+    {
+        std::int32_t mHash = 0;
+        CAbility* mAbility = nullptr;
+        std::string mTreeCode;
+        std::string mAbilityCode;
+        std::int32_t mInstanceIndex = -1;
+        double mLevel = 0.0;
+        // The variable name in expressions; empty: not published.
+        std::string mExportName;
+    };
+
+    explicit CPinnedAbilityBatch(CPlayer* player);
+    ~CPinnedAbilityBatch();
+    CPinnedAbilityBatch(const CPinnedAbilityBatch&) = delete;
+    CPinnedAbilityBatch& operator=(const CPinnedAbilityBatch&) = delete;
+
+    std::uint64_t GetGeneration() const { return mGeneration; }
+    // Whether the batch of that generation still exists.
+    static bool IsAlive(std::uint64_t generation);
+
+    bool mInitialised = false;
+    // Never grows or shrinks once built: expressions keep the address of each entry's level.
+    std::vector<SExportedAbility> mExportedAbilities;
+    CPlayer* mPlayer;
+
+private:
+    std::uint64_t mGeneration;
+};

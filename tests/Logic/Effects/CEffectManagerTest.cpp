@@ -1,0 +1,210 @@
+#include "Logic/Abilities/CBulletEmitter.h"
+#include "Logic/Abilities/CTargetChooser.h"
+#include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Effects/CEffectManager.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using namespace EffectTypes;
+
+class CEffectManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::Cleaner();
+        mManager = CEffectManager::GetSingleton();
+    }
+
+    // Compiles the root element of the text; the offset of the effect, or -1 when it failed. The messages go to
+    // mMessages.
+    int Load(const std::string& text)
+    {
+        const std::string path = TestSupport::MakeTempDir() + "/effect.xml";
+        TestSupport::WriteFile(path, text);
+        CXml xml(path, "effect");
+        testing::internal::CaptureStderr();
+        std::unique_ptr<CEffectHandle> handle(mManager->LoadEffect(xml, xml.GetRootNode()));
+        mMessages = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(mManager->mDeferredObjects.empty());
+        return handle ? handle->GetOffset() : -1;
+    }
+
+    const SEffectNode& Node(int index) const { return mManager->mNodes.at(index); }
+
+    CEffectManager* mManager = nullptr;
+    std::string mMessages;
+};
+
+TEST_F(CEffectManagerTest, TimedDamageCompilesToItsNodes)
+{
+    const int k = Load("<effect type=\"timed\"><time value=\"5\"/>"
+                       "<effect type=\"damage\"><amount value=\"10\"/><damage-type value=\"fire\"/></effect></effect>");
+    ASSERT_GE(k, 0) << mMessages;
+    EXPECT_EQ(mManager->mNodes.size(), static_cast<size_t>(k + 5));
+    EXPECT_EQ(Node(k).mValue, timed);
+    EXPECT_EQ(Node(k).mEnd, k + 4);
+    EXPECT_EQ(Node(k + 1).mComputed.Evaluate(nullptr), 5.f);
+    EXPECT_EQ(Node(k + 2).mValue, damage);
+    EXPECT_EQ(Node(k + 2).mEnd, k + 4);
+    EXPECT_EQ(Node(k + 3).mComputed.Evaluate(nullptr), 10.f);
+    EXPECT_EQ(Node(k + 4).mValue, 1);
+    EXPECT_EQ(mManager->GetParamNode(k + 2, amountParam), &mManager->mNodes[k + 3]);
+    EXPECT_EQ(mManager->GetParamNode(k + 2, effectParam), nullptr);
+    EXPECT_EQ(mManager->GetParamNode(-1, amountParam), nullptr);
+}
+
+TEST_F(CEffectManagerTest, ParametersAreReadByKind)
+{
+    const int k = Load("<effect type=\"ray\"><area calc=\"lvl+1\"/><filter value=\"missing-category\"/>"
+                       "<offset-x value=\"2\"/><effect type=\"list\">"
+                       "<effect type=\"modify\"><aspect value=\"speed\"/><amount value=\"0.5\"/></effect>"
+                       "<effect type=\"heal\"><amount value=\"3\"/><show-amount/></effect>"
+                       "<effect type=\"sound\"><name value=\"a.ogg\"/><name value=\"b.ogg\"/><name value=\"c\"/>"
+                       "</effect><effect type=\"inject\"><tree value=\"fire\"/><code value=\"bolt\"/></effect>"
+                       "<effect type=\"retarget\"><target-chooser/><effect type=\"stun\"/></effect>"
+                       "</effect></effect>");
+    ASSERT_GE(k, 0) << mMessages;
+    ASSERT_NE(Node(k + 1).mComputed.mExpression, nullptr);
+    EXPECT_EQ(Node(k + 2).mValue, 0) << "an unknown filter adds nothing";
+    EXPECT_EQ(Node(k + 4).mComputed.Evaluate(nullptr), 0.f) << "a missing element reads 0";
+    const int list = k + 5;
+    EXPECT_EQ(Node(list).mValue, EffectTypes::list);
+    EXPECT_EQ(Node(list + 1).mValue, 5);
+    EXPECT_EQ(Node(list + 3).mValue, Aspects::speed);
+    const int heal = list + 5;
+    EXPECT_EQ(Node(heal + 2).mValue, 1) << "show-amount is there";
+    const int sound = heal + 3;
+    EXPECT_EQ(Node(sound + 1).mValue, 3);
+    EXPECT_EQ(Node(sound).mEnd, sound + 4);
+    EXPECT_EQ(*Node(sound + 4).mText, "c");
+    const int inject = sound + 5;
+    EXPECT_EQ(*Node(inject + 1).mText, "fire");
+    EXPECT_EQ(*Node(inject + 2).mText, "bolt");
+    EXPECT_EQ(*Node(inject + 3).mText, "") << "a missing name reads empty";
+    const int retarget = inject + 4;
+    ASSERT_NE(Node(retarget + 1).mTargetChooser, nullptr);
+    EXPECT_TRUE(Node(retarget + 1).mTargetChooser->mLoaded);
+    EXPECT_EQ(Node(retarget + 2).mValue, stun);
+    EXPECT_EQ(Node(list).mEnd, retarget + 2);
+    EXPECT_EQ(Node(k).mEnd, retarget + 2);
+}
+
+TEST_F(CEffectManagerTest, EmptyAndUnknownEffects)
+{
+    const int none = Load("<effect/>");
+    ASSERT_GE(none, 0);
+    EXPECT_EQ(mMessages, "");
+    EXPECT_EQ(Node(none).mValue, noEffect);
+    EXPECT_EQ(Node(none).mEnd, none);
+
+    const int list = Load("<effect type=\"list\"/>");
+    EXPECT_EQ(Node(list + 1).mValue, 0);
+    EXPECT_EQ(Node(list).mEnd, list + 1);
+
+    const int unknown = Load("<effect type=\"Damage\"><amount value=\"1\"/></effect>");
+    ASSERT_GE(unknown, 0);
+    EXPECT_NE(mMessages.find("WARNING: unknown effect type: Damage, in file: "), std::string::npos) << mMessages;
+    EXPECT_EQ(mManager->mNodes.size(), static_cast<size_t>(unknown + 1));
+}
+
+TEST_F(CEffectManagerTest, MissingNestedEffectsFailTheLoad)
+{
+    EXPECT_EQ(Load("<effect type=\"chance\"><chance value=\"1\"/></effect>"), -1);
+    EXPECT_NE(mMessages.find("WARNING: Failed to find sub-effect for chance, in "), std::string::npos) << mMessages;
+    EXPECT_NE(mMessages.find("WARNING: Effect parsing aborted\n"), std::string::npos);
+
+    // The third child is counted but not compiled; the emitter of the first is never loaded.
+    const size_t before = mManager->mNodes.size();
+    EXPECT_EQ(Load("<effect type=\"list\"><effect type=\"bullet\"><emitter/></effect>"
+                   "<effect type=\"delayed\"/><effect type=\"stun\"/></effect>"),
+              -1);
+    EXPECT_NE(mMessages.find("WARNING: Failed to parse sub-effects for list effect in "), std::string::npos);
+    EXPECT_EQ(Node(before + 1).mValue, 0);
+    const auto* emitter = dynamic_cast<const CBulletEmitter*>(Node(before + 3).mDeferred.get());
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_FALSE(emitter->mLoaded);
+    for (size_t i = before; i < mManager->mNodes.size(); ++i)
+        EXPECT_NE(Node(static_cast<int>(i)).mValue == stun && i > before + 3, true) << "stun compiled";
+}
+
+TEST_F(CEffectManagerTest, DeferredObjectsLoadOnceTheEffectIsCompiled)
+{
+    const int k = Load("<effect type=\"list\"><effect type=\"bullet\"><emitter speed=\"3\"/></effect>"
+                       "<effect type=\"summon\"/></effect>");
+    ASSERT_GE(k, 0) << mMessages;
+    EXPECT_TRUE(dynamic_cast<const CBulletEmitter*>(Node(k + 3).mDeferred.get())->mLoaded);
+    EXPECT_NE(Node(k + 5).mDeferred, nullptr);
+    EXPECT_EQ(Node(k).mEnd, k + 5);
+}
+
+TEST_F(CEffectManagerTest, TagsAndJumps)
+{
+    const int first = Load("<effect type=\"stun\" tag=\"hit\"/>");
+    const int jump = Load("<effect type=\"jump\"><name value=\"hit\"/></effect>");
+    const int second = Load("<effect type=\"annihilate\" tag=\"hit\"/>");
+    EXPECT_EQ(Node(jump + 1).mValue, first) << "a jump keeps the tag's effect of its time";
+    EXPECT_EQ(mManager->mTags.at("hit"), second);
+
+    const int loop =
+        Load("<effect type=\"delayed\" tag=\"loop\"><time value=\"1\"/><effect type=\"jump\"><name value=\"loop\"/>"
+             "</effect></effect>");
+    ASSERT_GE(loop, 0);
+    EXPECT_EQ(mMessages, "");
+    EXPECT_EQ(Node(loop + 3).mValue, loop);
+
+    const int unknown = Load("<effect type=\"jump\"><name value=\"nowhere\"/></effect>");
+    ASSERT_GE(unknown, 0);
+    EXPECT_EQ(Node(unknown + 1).mValue, SEffectNode::NO_TARGET);
+    EXPECT_NE(mMessages.find("WARNING: can't find tag \"nowhere\"in "), std::string::npos);
+
+    // Without a delay in between, the jump would run its enclosing effect again at once, without end.
+    const int spin = Load("<effect type=\"timed\" tag=\"spin\"><time value=\"1\"/><effect type=\"list\">"
+                          "<effect type=\"jump\"><name value=\"spin\"/></effect></effect></effect>");
+    ASSERT_GE(spin, 0);
+    EXPECT_EQ(Node(spin + 5).mValue, SEffectNode::NO_TARGET);
+    EXPECT_NE(mMessages.find("without end"), std::string::npos) << mMessages;
+}
+
+TEST_F(CEffectManagerTest, ConsoleEffectsAreWrittenBackAndReadTheSame)
+{
+    const int k = Load("<effect type=\"console\"><text>\n\tspawn a\n\tsay \"x &amp; &lt;y&gt;\"\n\tquit\n</text>"
+                       "</effect>");
+    ASSERT_GE(k, 0) << mMessages;
+    EXPECT_EQ(Node(k + 1).mValue, 5);
+    EXPECT_EQ(Node(k).mEnd, k + 2);
+    std::ostringstream out;
+    mManager->Serialize(k, out, 1);
+    const std::string written = out.str();
+    EXPECT_EQ(written, "[\n\t\tspawn a\n\t\tsay \"x &amp; &lt;y&gt;\"\n\t\tquit\n\t\t]");
+
+    std::ostringstream throughHandle;
+    CEffectHandle(k).Serialize(throughHandle, 1);
+    EXPECT_EQ(throughHandle.str(), written);
+
+    // Read back and written again, the text stays the same.
+    const int again = Load("<effect type=\"console\"><text>" + written + "</text></effect>");
+    std::ostringstream twice;
+    mManager->Serialize(again, twice, 1);
+    EXPECT_EQ(twice.str(), written);
+
+    // Commands on the lines of the tags are kept.
+    const int tight = Load("<effect type=\"console\"><text>first\nsecond</text></effect>");
+    std::ostringstream kept;
+    mManager->Serialize(tight, kept, -1);
+    EXPECT_EQ(kept.str(), "[\nfirst\nsecond\n]");
+
+    const int damage = Load("<effect type=\"damage\"><amount value=\"1\"/></effect>");
+    std::ostringstream comment;
+    mManager->Serialize(damage, comment, 0);
+    EXPECT_EQ(comment.str().rfind("\t<!--", 0), 0u);
+    EXPECT_EQ(comment.str().back(), '\n');
+}
+
+} // namespace
