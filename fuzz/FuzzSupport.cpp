@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "Utils/CSingletonCleaner.h"
+#include "Utils/StringUtils.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,11 +72,7 @@ void HeadlessGame()
 
 std::wstring Widen(const std::string& text)
 {
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (const char c : text)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return wide;
+    return StringUtils::WidenBytes(text);
 }
 
 } // namespace FuzzSupport

@@ -118,6 +118,15 @@ void InitializeValidChars()
     }
 }
 
+std::wstring WidenBytes(const std::string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (const char c : text)
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return wide;
+}
+
 std::wstring ReinterpretFromUTF8(std::string text)
 {
     const size_t n = text.size();

@@ -36,6 +36,9 @@ void InitializeValidChars();
 // of its signed value, so stray high bytes give negative codes that no font draws.
 std::wstring ReinterpretFromUTF8(std::string text);
 
+// Each byte as the character of the same code (0 to 255): names and words of data files, which are ASCII.
+std::wstring WidenBytes(const std::string& text);
+
 // Without leading and trailing spaces, tabs, line feeds and carriage returns.
 std::string TrimWhiteSpaces(const std::string& text);
 std::wstring TrimWhiteSpacesW(const std::wstring& text);

@@ -17,15 +17,6 @@ using namespace EffectTypes;
 
 namespace {
 
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (const char c : text)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return wide;
-}
-
 // The attribute of the first child of that name; empty when either is missing.
 std::string ChildValue(CXml& xml, CXml::Node* node, const char* child)
 {
@@ -126,7 +117,7 @@ CEffectHandle* CEffectManager::LoadEffect(CXml& xml, CXml::Node* node)
 
 bool CEffectManager::ParseEffect(CXml& xml, CXml::Node* node)
 {
-    std::wstring name = Widen(xml.GetString(node, "type"));
+    std::wstring name = StringUtils::WidenBytes(xml.GetString(node, "type"));
     const EffectType type = parseEffect(name, xml.GetPath());
     const int offset = static_cast<int>(mNodes.size());
     mNodes.emplace_back(type);
@@ -212,10 +203,11 @@ void CEffectManager::ParseParam(CXml& xml, CXml::Node* node, ParamType param, Ef
         mNodes[at].mValue = ParsePhysicalFilter(ChildValue(xml, node, "filter"));
         break;
     case aspectParam:
-        mNodes[at].mValue = parseAspect(Widen(ChildValue(xml, node, "aspect")));
+        mNodes[at].mValue = parseAspect(StringUtils::WidenBytes(ChildValue(xml, node, "aspect")));
         break;
     case damageTypeParam:
-        mNodes[at].mValue = child ? DamageTypes::ParseDamageType(Widen(xml.GetString(child, "value"))) : 0;
+        mNodes[at].mValue =
+            child ? DamageTypes::ParseDamageType(StringUtils::WidenBytes(xml.GetString(child, "value"))) : 0;
         break;
     case showAmountParam:
         mNodes[at].mValue = child ? 1 : 0;

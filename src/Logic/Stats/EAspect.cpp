@@ -1,5 +1,7 @@
 #include "Logic/Stats/EAspect.h"
 
+#include "Utils/StringUtils.h"
+
 #include <cstdio>
 
 namespace Aspects {
@@ -33,12 +35,7 @@ EAspect parseAspect(const std::wstring& name)
 
 EAspect readAspect(const CXml& xml, CXml::Node* node, const std::string& attribute)
 {
-    const std::string text = xml.GetString(node, attribute);
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (const char c : text)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return parseAspect(wide);
+    return parseAspect(StringUtils::WidenBytes(xml.GetString(node, attribute)));
 }
 
 EAspect readAspect(const CXml& xml, const std::string& child, const std::string& attribute)
