@@ -1,5 +1,6 @@
 #include "VFS/VFSReader.h"
 
+#include "Utils/CAtomicFile.h"
 #include "Utils/DataPaths.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
@@ -43,66 +44,6 @@ void PutU64(unsigned char* p, uint64_t v)
     PutU32(p, static_cast<uint32_t>(v));
     PutU32(p + 4, static_cast<uint32_t>(v >> 32));
 }
-
-// A file written beside its final path under a unique name and renamed over it only when complete, so that a
-// failed write never destroys what was there.
-class CTempFile
-{
-public:
-    explicit CTempFile(const std::string& path) : mPath(path)
-    {
-        std::string pattern = path + ".XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        int fd = mkstemp(name.data());
-        if (fd < 0)
-            return;
-        mTempPath = name.data();
-        // mkstemp makes the file private; give it the permissions an ordinary new file would have.
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        mFile = fdopen(fd, "wb");
-        if (!mFile) {
-            close(fd);
-            unlink(mTempPath.c_str());
-        }
-    }
-
-    ~CTempFile()
-    {
-        if (mFile) {
-            fclose(mFile);
-            unlink(mTempPath.c_str());
-        }
-    }
-
-    CTempFile(const CTempFile&) = delete;
-    CTempFile& operator=(const CTempFile&) = delete;
-
-    bool IsOpen() const { return mFile != nullptr; }
-
-    bool Write(const void* data, size_t size) { return size == 0 || fwrite(data, 1, size, mFile) == size; }
-
-    bool Seek(long offset) { return fseek(mFile, offset, SEEK_SET) == 0; }
-
-    // Flushes, closes and renames over the final path.
-    bool Commit()
-    {
-        bool ok = fflush(mFile) == 0 && fsync(fileno(mFile)) == 0;
-        ok = fclose(mFile) == 0 && ok;
-        mFile = nullptr;
-        if (ok && rename(mTempPath.c_str(), mPath.c_str()) == 0)
-            return true;
-        unlink(mTempPath.c_str());
-        return false;
-    }
-
-private:
-    std::string mPath;
-    std::string mTempPath;
-    FILE* mFile = nullptr;
-};
 
 // A member name is written below the extraction directory only when it is relative and every component is a
 // plain name: no "..", no ".", no empty component.
@@ -478,8 +419,8 @@ bool VFSReader::ExtractFiles(const std::string& target)
         // A symbolic link already inside the target must not carry the member elsewhere.
         if (!error && IsUnder(realDir, root)) {
             const std::string out = memberDir + "/" + leaf;
-            CTempFile temp(out);
-            written = temp.IsOpen() && temp.Write(file.mData, size_t(file.mLength)) && temp.Commit();
+            CAtomicFile temp;
+            written = temp.Open(out) && temp.Write(file.mData, size_t(file.mLength)) && temp.Commit();
         }
         if (!written) {
             fprintf(stderr, "ERROR: VFSReader::ExtractFiles: cannot write %s/%s\n", target.c_str(), path.c_str());
@@ -508,8 +449,8 @@ bool VFSReader::SaveToFile(const std::string& path)
     if (dataOffset > UINT32_MAX)
         return fail("too many members");
 
-    CTempFile file(path);
-    if (!file.IsOpen())
+    CAtomicFile file;
+    if (!file.Open(path))
         return fail("cannot create the file");
     // The header and table are written last, once the members' places are known.
     std::vector<unsigned char> head(dataOffset, 0);
