@@ -18,17 +18,6 @@ namespace {
 constexpr unsigned BUTTON_CHILD_LAYER_STEP = 2;
 constexpr float PERCENT = 0.01f;
 constexpr float PIXEL_SLACK = 0.001f;
-
-// Stretches the sprite over the rectangle and clips it.
-void Place(CHudSprite* sprite, const Vector2<float>& position, const Vector2<float>& size, const Rect<float>& clip)
-{
-    sf::Sprite* s = sprite->GetSFSprite();
-    const sf::IntRect rect = s->getTextureRect();
-    s->setPosition(position.x, position.y);
-    if (rect.width > 0 && rect.height > 0)
-        s->setScale(size.x / static_cast<float>(rect.width), size.y / static_cast<float>(rect.height));
-    sprite->SetClipRect(clip);
-}
 } // namespace
 
 void PlayClickSound()
@@ -168,7 +157,8 @@ void CButton::UpdateSprites(float)
             continue;
         mImages[i]->SetVisible(shown[i]);
         if (placed[i])
-            Place(mImages[i], mGlobalPosition, mGlobalSize, mClipRect);
+            StretchSprite(mImages[i], mGlobalPosition, mGlobalSize);
+        mImages[i]->SetClipRect(mClipRect);
     }
     if (!mCaption)
         return;

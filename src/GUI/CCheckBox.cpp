@@ -11,16 +11,6 @@ namespace GUI {
 
 namespace {
 constexpr unsigned CHECK_BOX_CHILD_LAYER_STEP = 1;
-
-// Gives the sprite the image; false when it cannot be loaded.
-bool TakeImage(CHudSprite* sprite, const std::string& path)
-{
-    System::Resource::CImage* image = CGUIObject::GetImage(path);
-    if (!sprite || !image)
-        return false;
-    sprite->GetSFSprite()->setTexture(image->GetTexture(), true);
-    return true;
-}
 } // namespace
 
 CCheckBox::CCheckBox(const std::string& name, CGUIObject* parent, unsigned layer)
@@ -43,8 +33,8 @@ void CCheckBox::SetImage(const std::string& checked, const std::string& unchecke
         mCheckedImage = CreateSprite(static_cast<int>(mLayer));
     if (!mUncheckedImage)
         mUncheckedImage = CreateSprite(static_cast<int>(mLayer));
-    mHasChecked = TakeImage(mCheckedImage, checked) || mHasChecked;
-    mHasUnchecked = TakeImage(mUncheckedImage, unchecked) || mHasUnchecked;
+    mHasChecked = SetSpriteImage(mCheckedImage, checked) || mHasChecked;
+    mHasUnchecked = SetSpriteImage(mUncheckedImage, unchecked) || mHasUnchecked;
     MarkChanged();
 }
 

@@ -18,6 +18,7 @@
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
+#include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
 
 #include <SFML/Graphics/Texture.hpp>
@@ -68,6 +69,24 @@ bool CGUIObject::HasDescendant(const CGUIObject* widget) const
         if (child == widget || child->HasDescendant(widget))
             return true;
     return false;
+}
+
+bool CGUIObject::SetSpriteImage(CHudSprite* sprite, const std::string& path)
+{
+    System::Resource::CImage* image = sprite ? GetImage(path) : nullptr;
+    if (!image)
+        return false;
+    sprite->GetSFSprite()->setTexture(image->GetTexture(), true);
+    return true;
+}
+
+void CGUIObject::StretchSprite(CHudSprite* sprite, const Vector2<float>& position, const Vector2<float>& size)
+{
+    sf::Sprite* s = sprite->GetSFSprite();
+    const sf::IntRect rect = s->getTextureRect();
+    s->setPosition(position.x, position.y);
+    if (rect.width > 0 && rect.height > 0)
+        s->setScale(size.x / static_cast<float>(rect.width), size.y / static_cast<float>(rect.height));
 }
 
 System::Resource::CImage* CGUIObject::GetImage(const std::string& path)

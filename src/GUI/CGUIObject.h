@@ -205,6 +205,10 @@ protected:
     // this step's layout does not flash in the corner for a frame. Null for a layer out of range.
     static CHudSprite* CreateSprite(int layer);
     static CHudStaticText* CreateText(int layer);
+    // Gives the sprite the image; false, the sprite keeping the picture it had, when it cannot be loaded.
+    static bool SetSpriteImage(CHudSprite* sprite, const std::string& path);
+    // Stretches the sprite's picture over the rectangle.
+    static void StretchSprite(CHudSprite* sprite, const Vector2<float>& position, const Vector2<float>& size);
 
     std::string mName;
     guiType mType;

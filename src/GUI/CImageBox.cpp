@@ -15,15 +15,6 @@ namespace {
 // Children of an image box lie above both of its sprites.
 constexpr unsigned IMAGE_BOX_CHILD_LAYER_STEP = 2;
 constexpr float OPAQUE = 255.f;
-
-void TakeImage(CHudSprite* sprite, const std::string& path)
-{
-    if (!sprite)
-        return;
-    // An image that cannot be loaded leaves the sprite with the picture it had.
-    if (System::Resource::CImage* image = CGUIObject::GetImage(path))
-        sprite->GetSFSprite()->setTexture(image->GetTexture(), true);
-}
 } // namespace
 
 CImageBox::CImageBox(const std::string& name, CGUIObject* parent, unsigned layer)
@@ -116,8 +107,9 @@ void CImageBox::UpdateSprites(float dt)
         const float d = static_cast<float>(n - 1) * mState;
         const size_t i = std::min(static_cast<size_t>(d), n - 1);
         const size_t j = i + 1 < n ? i + 1 : n - 1;
-        TakeImage(mLowerSprite, mSequence[i]);
-        TakeImage(mUpperSprite, mSequence[j]);
+        // An image that cannot be loaded leaves the sprite with the picture it had.
+        SetSpriteImage(mLowerSprite, mSequence[i]);
+        SetSpriteImage(mUpperSprite, mSequence[j]);
         if (mUpperSprite)
             mUpperSprite->GetSFSprite()->setColor(
                 sf::Color(255, 255, 255, static_cast<sf::Uint8>((d - static_cast<float>(i)) * OPAQUE)));

@@ -14,24 +14,6 @@ constexpr unsigned PROGRESS_BAR_CHILD_LAYER_STEP = 2;
 // The bars were tuned with pi taken as 3.14: the HUD's ring art lines up with that turn.
 constexpr float DEGREES_TO_RADIANS = 3.14f / 180.f;
 constexpr float OPAQUE = 255.f;
-
-void TakeImage(CHudSprite* sprite, const std::string& path)
-{
-    if (!sprite)
-        return;
-    if (System::Resource::CImage* image = CGUIObject::GetImage(path))
-        sprite->GetSFSprite()->setTexture(image->GetTexture(), true);
-}
-
-// Stretches the sprite over the rectangle.
-void Stretch(CHudSprite* sprite, float x, float y, float w, float h)
-{
-    sf::Sprite* s = sprite->GetSFSprite();
-    const sf::IntRect rect = s->getTextureRect();
-    s->setPosition(x, y);
-    if (rect.width > 0 && rect.height > 0)
-        s->setScale(w / static_cast<float>(rect.width), h / static_cast<float>(rect.height));
-}
 } // namespace
 
 CProgressBar::CProgressBar(const std::string& name, CGUIObject* parent, unsigned layer)
@@ -52,7 +34,7 @@ void CProgressBar::SetProgressImage(const std::string& path)
 {
     if (!mFill)
         mFill = CreateSprite(static_cast<int>(mLayer));
-    TakeImage(mFill, path);
+    SetSpriteImage(mFill, path);
     MarkChanged();
 }
 
@@ -60,7 +42,7 @@ void CProgressBar::SetBorderImage(const std::string& path)
 {
     if (!mBorder)
         mBorder = CreateSprite(static_cast<int>(mLayer) - 1);
-    TakeImage(mBorder, path);
+    SetSpriteImage(mBorder, path);
     MarkChanged();
 }
 
@@ -77,7 +59,7 @@ void CProgressBar::UpdateSprites(float)
     if (mBorder) {
         mBorder->SetVisible(mVisible);
         if (mVisible) {
-            Stretch(mBorder, mGlobalPosition.x, mGlobalPosition.y, mGlobalSize.x, mGlobalSize.y);
+            StretchSprite(mBorder, mGlobalPosition, mGlobalSize);
             mBorder->SetClipRect(mClipRect);
         }
     }
@@ -92,7 +74,8 @@ void CProgressBar::UpdateSprites(float)
     const float ny = -std::cos(a);
     const float cx = mInnerRect.Left + (1.f - v) * mStartPoint.x * mGlobalSize.x + v * mEndPoint.x * mGlobalSize.x;
     const float cy = mInnerRect.Top + (1.f - v) * mStartPoint.y * mGlobalSize.y + v * mEndPoint.y * mGlobalSize.y;
-    Stretch(mFill, mInnerRect.Left, mInnerRect.Top, mInnerRect.GetWidth(), mInnerRect.GetHeight());
+    StretchSprite(mFill, Vector2<float>(mInnerRect.Left, mInnerRect.Top),
+                  Vector2<float>(mInnerRect.GetWidth(), mInnerRect.GetHeight()));
     // Drawn only where n . (X - c) >= 0: the side of the edge through c towards n.
     mFill->SetClipPlane(nx, ny, 0.0, -(static_cast<double>(cx) * nx + static_cast<double>(cy) * ny));
     mFill->SetClipRect(mClipRect);

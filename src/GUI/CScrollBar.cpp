@@ -12,25 +12,6 @@ namespace GUI {
 
 namespace {
 constexpr unsigned SCROLL_BAR_CHILD_LAYER_STEP = 2;
-
-bool TakeImage(CHudSprite* sprite, const std::string& path)
-{
-    System::Resource::CImage* image = CGUIObject::GetImage(path);
-    if (!sprite || !image)
-        return false;
-    sprite->GetSFSprite()->setTexture(image->GetTexture(), true);
-    return true;
-}
-
-void Stretch(CHudSprite* sprite, const Vector2<float>& position, const Vector2<float>& size, const Rect<float>& clip)
-{
-    sf::Sprite* s = sprite->GetSFSprite();
-    const sf::IntRect rect = s->getTextureRect();
-    s->setPosition(position.x, position.y);
-    if (rect.width > 0 && rect.height > 0)
-        s->setScale(size.x / static_cast<float>(rect.width), size.y / static_cast<float>(rect.height));
-    sprite->SetClipRect(clip);
-}
 } // namespace
 
 CScrollBar::CScrollBar(const std::string& name, CGUIObject* parent, unsigned layer)
@@ -51,7 +32,7 @@ void CScrollBar::SetBackgroundImage(const std::string& path)
 {
     if (!mBackground)
         mBackground = CreateSprite(static_cast<int>(mLayer));
-    mHasBackground = TakeImage(mBackground, path) || mHasBackground;
+    mHasBackground = SetSpriteImage(mBackground, path) || mHasBackground;
     MarkChanged();
 }
 
@@ -59,7 +40,7 @@ void CScrollBar::SetHandleImage(const std::string& path)
 {
     if (!mHandle)
         mHandle = CreateSprite(static_cast<int>(mLayer) - 1);
-    mHasHandle = TakeImage(mHandle, path) || mHasHandle;
+    mHasHandle = SetSpriteImage(mHandle, path) || mHasHandle;
     MarkChanged();
 }
 
@@ -147,14 +128,16 @@ void CScrollBar::UpdateSprites(float)
     if (mBackground && mHasBackground) {
         mBackground->SetVisible(mVisible);
         if (mVisible)
-            Stretch(mBackground, mGlobalPosition, mGlobalSize, mClipRect);
+            StretchSprite(mBackground, mGlobalPosition, mGlobalSize);
+        mBackground->SetClipRect(mClipRect);
     }
     if (mHandle && mHasHandle) {
         mHandle->SetVisible(mVisible);
         if (mVisible) {
             Vector2<float> position, size;
             GetHandleData(position, size);
-            Stretch(mHandle, position, size, mClipRect);
+            StretchSprite(mHandle, position, size);
+            mHandle->SetClipRect(mClipRect);
         }
     }
 }
