@@ -10,6 +10,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GuiFixture.h"
+#include "ShotSearch.h"
 #include "Rendering/CDrawableManager.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -24,41 +25,7 @@ namespace {
 
 constexpr const char* FONT = "data/GUI/font-dialog.ttf";
 
-struct SBox
-{
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    int pixels = 0;
-};
-
-// The bounding box of the pixels inside the area that pass the test.
-SBox Find(const sf::Image& shot, const Rect<float>& area, const std::function<bool(sf::Color)>& test)
-{
-    SBox box;
-    const sf::Vector2u size = shot.getSize();
-    const int x0 = std::max(0, static_cast<int>(area.Left)), y0 = std::max(0, static_cast<int>(area.Top));
-    const int x1 = std::min(static_cast<int>(size.x), static_cast<int>(area.Right));
-    const int y1 = std::min(static_cast<int>(size.y), static_cast<int>(area.Bottom));
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (test(shot.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-                ++box.pixels;
-            }
-    return box;
-}
-
-bool Lit(sf::Color c)
-{
-    return c.r + c.g + c.b > 60;
-}
-
-bool Leaf(sf::Color c)
-{
-    return c.g > 120 && c.g > c.r + 20 && c.g > c.b + 40;
-}
+using namespace ShotSearch;
 
 bool White(sf::Color c)
 {

@@ -9,6 +9,7 @@
 #include "GUI/CScrollBar.h"
 #include "GUI/CScrollPanel.h"
 #include "GuiFixture.h"
+#include "ShotSearch.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDrawableManager.h"
@@ -25,36 +26,7 @@ namespace {
 
 constexpr const char* FILL = "data/GUI/btn-up.png";
 
-struct SBox
-{
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    int pixels = 0;
-};
-
-SBox Find(const sf::Image& shot, int x0, int y0, int x1, int y1, const std::function<bool(sf::Color)>& test)
-{
-    SBox box;
-    for (int y = std::max(0, y0); y < std::min(600, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(800, x1); ++x)
-            if (test(shot.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-                ++box.pixels;
-            }
-    return box;
-}
-
-bool Lit(sf::Color c)
-{
-    return c.r + c.g + c.b > 60;
-}
-
-bool Leaf(sf::Color c)
-{
-    return c.g > 120 && c.g > c.r + 20 && c.g > c.b + 40;
-}
+using namespace ShotSearch;
 
 class WidgetKindsScreenshotTest : public GuiFixture
 {
