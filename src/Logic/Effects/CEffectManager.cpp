@@ -332,7 +332,7 @@ void CEffectManager::CollectRunsAtOnce(int offset, std::vector<SRunsAtOnce>& out
             if (found != mTags.end())
                 out.push_back(SRunsAtOnce{at, found->second, false});
         }
-    } else if (type == list) {
+    } else if (type == list && offset + 1 < size) {
         int position = offset + 2;
         for (int i = 0; i < mNodes[offset + 1].mValue && position < size && mNodes[position].mEnd >= position; ++i) {
             CollectRunsAtOnce(position, out);
