@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Memory::RefCntPtr<CExecutionContext> caster = new CExecutionContext;
     caster->mAspects.Set(Aspects::level, 4.f);
-    caster->mPinnedBatch = &batch;
+    caster->SetPinnedBatch(&batch);
     Memory::RefCntPtr<CExecutionContext> monster = new CExecutionContext;
 
     for (size_t i = 0; i < manager->mNodes.size(); ++i) {

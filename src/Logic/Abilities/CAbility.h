@@ -6,6 +6,8 @@
 
 #include "ResourceManager/IResource.h"
 
+#include <string>
+
 class CAbility : public IResource
 {
 public:
@@ -13,6 +15,8 @@ public:
     bool Load(std::map<std::string, std::string>&) override { return false; }
     void Drop() override { delete this; }
 
+    // The display name, localised; effect sources print it.
+    std::wstring mName;
     // The key sequence over the letters a to d ("ab": ability key 0, then 1); empty for none.
     std::string mTrigger;
     // Lasts while its last key is held.

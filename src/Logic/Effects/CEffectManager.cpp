@@ -11,7 +11,9 @@
 #include "Logic/Stats/DamageTypes.h"
 #include "Utils/StringUtils.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 using namespace EffectTypes;
 
@@ -78,7 +80,33 @@ bool IsFrame(const std::wstring& line, wchar_t bracket)
            (line[at] == bracket && line.find_first_not_of(L" \t\r", at + 1) == std::wstring::npos);
 }
 
+// Wrappers whose nested effect runs in a later step, never at once: a loop through one of them only repeats.
+// "timed" is not one of them: on a target without running effects its nested effect acts at once.
+bool RunsLater(int type)
+{
+    return type == delayed || type == recastable || type == area;
+}
+
 } // namespace
+
+CEffectManager::CJumpGuard::CJumpGuard(CEffectManager& manager, int offset) : mManager(manager)
+{
+    if (!mManager.mJumpsTripped && mManager.mJumpDepth >= MAX_JUMP_DEPTH) {
+        fprintf(stderr,
+                "WARNING: effects run by jump or inject are nested %d deep at offset %d; the rest of this loop is "
+                "not run\n",
+                MAX_JUMP_DEPTH, offset);
+        mManager.mJumpsTripped = true;
+    }
+    mAllowed = !mManager.mJumpsTripped;
+    ++mManager.mJumpDepth;
+}
+
+CEffectManager::CJumpGuard::~CJumpGuard()
+{
+    if (--mManager.mJumpDepth == 0)
+        mManager.mJumpsTripped = false;
+}
 
 CEffectManager::CEffectManager()
 {
@@ -96,14 +124,29 @@ CEffectHandle* CEffectManager::LoadEffect(CXml& xml, CXml::Node* node)
 {
     const int offset = static_cast<int>(mNodes.size());
     const size_t deferredBefore = mDeferredObjects.size();
+    const size_t changesBefore = mTagChanges.size();
     if (!node || !ParseEffect(xml, node)) {
         fprintf(stderr, "WARNING: Effect parsing aborted\n");
-        // What this parse registered is never loaded; the nodes stay, unreferenced.
+        // What this parse registered is never loaded; the nodes stay, unreferenced: the tags it took name again
+        // what they named before, so no jump or inject reaches an effect that was never finished.
         mDeferredObjects.resize(deferredBefore);
         mDeferredElements.resize(deferredBefore);
+        while (mTagChanges.size() > changesBefore) {
+            const STagChange& change = mTagChanges.back();
+            const auto found = mTags.find(change.mTag);
+            if (found != mTags.end() && found->second == change.mNode) {
+                if (change.mPrevious < 0)
+                    mTags.erase(found);
+                else
+                    found->second = change.mPrevious;
+            }
+            mTagChanges.pop_back();
+        }
         return nullptr;
     }
-    Compile(offset);
+    const int end = Compile(offset);
+    RefuseLoops(offset, end, changesBefore, xml.GetPath());
+    mTagChanges.resize(changesBefore);
     while (!mDeferredObjects.empty()) {
         const std::vector<IDefferedLoadable*> objects = std::move(mDeferredObjects);
         const std::vector<CXml::Node*> elements = std::move(mDeferredElements);
@@ -122,8 +165,11 @@ bool CEffectManager::ParseEffect(CXml& xml, CXml::Node* node)
     const int offset = static_cast<int>(mNodes.size());
     mNodes.emplace_back(type);
     const std::string tag = xml.GetString(node, "tag");
-    if (!tag.empty())
+    if (!tag.empty()) {
+        const auto found = mTags.find(tag);
+        mTagChanges.push_back(STagChange{tag, found == mTags.end() ? -1 : found->second, offset});
         mTags[tag] = offset;
+    }
 
     if (type == console) {
         CXml::Node* text = node->first_node("text");
@@ -215,6 +261,8 @@ void CEffectManager::ParseParam(CXml& xml, CXml::Node* node, ParamType param, Ef
     case nameParam:
         if (type == jump) {
             mNodes[at].mValue = JumpTarget(ChildValue(xml, node, "name"), xml.GetPath());
+            // Kept for the messages.
+            mNodes[at].mText = std::make_unique<std::string>(ChildValue(xml, node, "name"));
         } else {
             mNodes[at].mText = std::make_unique<std::string>(ChildValue(xml, node, "name"));
         }
@@ -253,7 +301,7 @@ int CEffectManager::JumpTarget(const std::string& tag, const std::string& path)
     }
     // A jump to an effect that encloses it runs that effect again right away unless a "delayed" lies between.
     for (auto it = mParseStack.rbegin(); it != mParseStack.rend(); ++it) {
-        if (mNodes[*it].mValue == delayed)
+        if (RunsLater(mNodes[*it].mValue))
             break;
         if (*it == found->second) {
             fprintf(stderr,
@@ -264,6 +312,105 @@ int CEffectManager::JumpTarget(const std::string& tag, const std::string& path)
         }
     }
     return found->second;
+}
+
+void CEffectManager::CollectRunsAtOnce(int offset, std::vector<SRunsAtOnce>& out) const
+{
+    const int size = static_cast<int>(mNodes.size());
+    // An effect still being parsed by a load further out has no end yet; it runs nothing so far.
+    if (offset < 0 || offset >= size || mNodes[offset].mEnd < offset)
+        return;
+    const int type = mNodes[offset].mValue;
+    if (type == jump || type == inject) {
+        const int at = offset + paramOffset(static_cast<EffectType>(type), nameParam);
+        if (at >= size || mNodes[at].mValue == SEffectNode::NO_TARGET)
+            return;
+        if (type == jump) {
+            out.push_back(SRunsAtOnce{at, mNodes[at].mValue, true});
+        } else if (mNodes[at].mText) {
+            const auto found = mTags.find(*mNodes[at].mText);
+            if (found != mTags.end())
+                out.push_back(SRunsAtOnce{at, found->second, false});
+        }
+    } else if (type == list && offset + 1 < size) {
+        int position = offset + 2;
+        for (int i = 0; i < mNodes[offset + 1].mValue && position < size && mNodes[position].mEnd >= position; ++i) {
+            CollectRunsAtOnce(position, out);
+            position = mNodes[position].mEnd + 1;
+        }
+    } else if (!RunsLater(type) && hasParam(static_cast<EffectType>(type), effectParam)) {
+        CollectRunsAtOnce(offset + paramOffset(static_cast<EffectType>(type), effectParam), out);
+    }
+}
+
+void CEffectManager::RefuseLoops(int offset, int end, size_t firstChange, const std::string& path)
+{
+    enum EMark : char
+    {
+        UNSEEN = 0,
+        ON_PATH = 1,
+        DONE = 2,
+    };
+    struct SFrame
+    {
+        int mEffect;
+        std::vector<SRunsAtOnce> mEdges;
+        size_t mNext = 0;
+    };
+    auto refused = [this](const SRunsAtOnce& edge) { return mNodes[edge.mAt].mValue == SEffectNode::NO_TARGET; };
+    std::unordered_map<int, char> marks;
+    std::vector<SFrame> frames;
+    auto enter = [&](int effect) {
+        marks[effect] = ON_PATH;
+        frames.push_back(SFrame{effect, {}, 0});
+        CollectRunsAtOnce(effect, frames.back().mEdges);
+    };
+    for (size_t change = firstChange; change < mTagChanges.size(); ++change) {
+        if (marks[mTagChanges[change].mNode] != UNSEEN)
+            continue;
+        enter(mTagChanges[change].mNode);
+        while (!frames.empty()) {
+            SFrame& top = frames.back();
+            if (top.mNext == top.mEdges.size()) {
+                marks[top.mEffect] = DONE;
+                frames.pop_back();
+                continue;
+            }
+            const SRunsAtOnce edge = top.mEdges[top.mNext++];
+            if (refused(edge))
+                continue;
+            const char mark = marks[edge.mTarget];
+            if (mark == UNSEEN) {
+                enter(edge.mTarget);
+                continue;
+            }
+            if (mark == DONE)
+                continue;
+            // A loop: the edges followed from the effect it returns to, then this one. One of them lies in the
+            // effect being loaded, since every earlier loop was refused when it formed.
+            size_t from = frames.size() - 1;
+            while (frames[from].mEffect != edge.mTarget)
+                --from;
+            std::vector<SRunsAtOnce> loop;
+            for (size_t i = from; i + 1 < frames.size(); ++i)
+                loop.push_back(frames[i].mEdges[frames[i].mNext - 1]);
+            loop.push_back(edge);
+            if (std::any_of(loop.begin(), loop.end(), refused))
+                continue;
+            for (const SRunsAtOnce& step : loop) {
+                if (step.mAt < offset || step.mAt > end)
+                    continue;
+                SEffectNode& name = mNodes[step.mAt];
+                const char* what = step.mIsJump ? "jump" : "inject";
+                fprintf(stderr,
+                        "WARNING: %s to tag \"%s\" in %s would run effects that run each other at once, without "
+                        "end; the %s does nothing\n",
+                        what, name.mText ? name.mText->c_str() : "", path.c_str(), what);
+                name.mValue = SEffectNode::NO_TARGET;
+                break;
+            }
+        }
+    }
 }
 
 int CEffectManager::Compile(int offset)

@@ -25,6 +25,28 @@ class CEffectManager : public CSingleton<CEffectManager>
 {
 public:
     static constexpr size_t RESERVED_NODES = 2000;
+    // How many effects run by "jump" or "inject" may be open inside each other at run time.
+    static constexpr int MAX_JUMP_DEPTH = 64;
+
+    // Held by the effect engine around the effect that a "jump" or an "inject" runs. Compiling refuses the loops it
+    // can see, but an "inject" names its tag only at run time; so once MAX_JUMP_DEPTH guards are open, the guard
+    // refuses with one warning, and so does every further one until the outermost has closed: a loop that branches
+    // is cut off as a whole rather than at each of its branches.
+    class CJumpGuard
+    {
+    public:
+        CJumpGuard(CEffectManager& manager, int offset);
+        ~CJumpGuard();
+        CJumpGuard(const CJumpGuard&) = delete;
+        CJumpGuard& operator=(const CJumpGuard&) = delete;
+
+        // Whether the effect may run.
+        bool IsAllowed() const { return mAllowed; }
+
+    private:
+        CEffectManager& mManager;
+        bool mAllowed;
+    };
 
     CEffectManager();
     ~CEffectManager() override;
@@ -49,11 +71,40 @@ public:
     std::vector<CXml::Node*> mDeferredElements;
     std::map<std::string, int> mTags;
 
+    int GetJumpDepth() const { return mJumpDepth; }
+
 private:
+    // A "jump" or "inject" that runs another effect at once: the node holding its tag, and that effect.
+    struct SRunsAtOnce
+    {
+        int mAt;
+        int mTarget;
+        bool mIsJump;
+    };
+    // A change of the tag table made while loading, undone when the effect fails.
+    struct STagChange
+    {
+        std::string mTag;
+        // The node the tag named before; -1 for none.
+        int mPrevious;
+        int mNode;
+    };
+
     void ParseParam(CXml& xml, CXml::Node* node, EffectTypes::ParamType param, EffectTypes::EffectType type);
     int JumpTarget(const std::string& tag, const std::string& path);
+    // The jumps and injects inside the effect at the offset that run their effect at once, not through a wrapper
+    // that runs it in a later step.
+    void CollectRunsAtOnce(int offset, std::vector<SRunsAtOnce>& out) const;
+    // Walks from every effect tagged since the tag change of that index, which the effect from offset to end
+    // brought, and refuses the jump or inject of that effect that closes each loop of effects running each other at
+    // once (one effect may tag another and inject it back, across effects).
+    void RefuseLoops(int offset, int end, size_t firstChange, const std::string& path);
 
     // Offsets of the effects being parsed, outermost first: a "jump" to one of them without a "delayed" in between
     // would run itself again at once, without end.
     std::vector<int> mParseStack;
+    std::vector<STagChange> mTagChanges;
+    int mJumpDepth = 0;
+    // Set when a guard refused, until the outermost guard closes.
+    bool mJumpsTripped = false;
 };

@@ -92,7 +92,8 @@ float CExprParser::Evaluate(Memory::RefCntPtr<CExecutionContext> context)
         sWillpower = context->mAspects[Aspects::willpower];
         sIntelligence = context->mAspects[Aspects::intelligence];
         sStrength = context->mAspects[Aspects::strength];
-        CPinnedAbilityBatch* batch = context->mPinnedBatch;
+        // Null once the context's batch is gone, so its freed entries are never read.
+        CPinnedAbilityBatch* batch = context->GetPinnedBatch();
         if (batch != mBoundBatch || (batch && batch->GetGeneration() != mBoundGeneration))
             Bind(batch);
     } else {

@@ -21,7 +21,8 @@ struct SEffectNode
     SEffectNode(SEffectNode&&) noexcept;
     SEffectNode& operator=(SEffectNode&&) noexcept;
 
-    // The "jump" target when its tag was not known.
+    // On the name node of a "jump" whose tag was not known, and of a "jump" or an "inject" that compiling refused
+    // because it would run effects that run each other at once, without end: it does nothing.
     static constexpr int NO_TARGET = -1;
 
     int mValue = 0;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -205,6 +206,95 @@ TEST_F(CEffectManagerTest, ConsoleEffectsAreWrittenBackAndReadTheSame)
     mManager->Serialize(damage, comment, 0);
     EXPECT_EQ(comment.str().rfind("\t<!--", 0), 0u);
     EXPECT_EQ(comment.str().back(), '\n');
+}
+
+TEST_F(CEffectManagerTest, LoopsAcrossEffectsAreRefusedWhereTheyClose)
+{
+    // "inject" names its tag at run time, so two effects can run each other: the one loaded second closes the loop.
+    const int a = Load("<effect type=\"list\" tag=\"a\"><effect type=\"damage\"/>"
+                       "<effect type=\"inject\"><tree value=\"t\"/><code value=\"c\"/><name value=\"b\"/></effect>"
+                       "</effect>");
+    EXPECT_EQ(mMessages, "");
+    const int b = Load("<effect type=\"inject\" tag=\"b\"><tree value=\"t\"/><code value=\"c\"/>"
+                       "<name value=\"a\"/></effect>");
+    ASSERT_GE(b, 0);
+    EXPECT_NE(mMessages.find("WARNING: inject to tag \"a\" in "), std::string::npos) << mMessages;
+    EXPECT_EQ(Node(b + 3).mValue, SEffectNode::NO_TARGET);
+    EXPECT_EQ(Node(a + 8).mValue, 0) << "the effect loaded first is left as it was";
+
+    // A jump closing a loop through an inject, and an effect injecting itself.
+    const int c = Load("<effect type=\"list\"><effect type=\"inject\" tag=\"f\"><tree value=\"t\"/>"
+                       "<code value=\"c\"/><name value=\"g\"/></effect></effect>");
+    const int g = Load("<effect type=\"chance\" tag=\"g\"><chance value=\"1\"/>"
+                       "<effect type=\"jump\"><name value=\"f\"/></effect></effect>");
+    EXPECT_NE(mMessages.find("WARNING: jump to tag \"f\" in "), std::string::npos) << mMessages;
+    EXPECT_EQ(Node(g + 3).mValue, SEffectNode::NO_TARGET);
+    EXPECT_EQ(Node(c + 5).mValue, 0);
+    const int self = Load("<effect type=\"inject\" tag=\"self\"><tree value=\"t\"/><code value=\"c\"/>"
+                          "<name value=\"self\"/></effect>");
+    EXPECT_EQ(Node(self + 3).mValue, SEffectNode::NO_TARGET);
+
+    // Through a wrapper that runs its effect in a later step, the effects only repeat.
+    const struct
+    {
+        const char* mWrapper;
+        const char* mInner;
+    } later[] = {
+        {"delayed", "<time value=\"1\"/>"},
+        {"recastable", "<time value=\"4\"/><recast value=\"1\"/>"},
+        {"area", "<area value=\"2\"/><filter value=\"hostiles\"/>"},
+    };
+    for (const auto& wrapper : later) {
+        const std::string tag = std::string("w-") + wrapper.mWrapper;
+        Load("<effect type=\"" + std::string(wrapper.mWrapper) + "\" tag=\"" + tag + "\">" + wrapper.mInner +
+             "<effect type=\"inject\"><tree value=\"t\"/><code value=\"c\"/><name value=\"back-" + tag +
+             "\"/></effect></effect>");
+        const int back = Load("<effect type=\"jump\" tag=\"back-" + tag + "\"><name value=\"" + tag + "\"/></effect>");
+        EXPECT_EQ(mMessages, "") << wrapper.mWrapper;
+        EXPECT_EQ(Node(back + 1).mValue, mManager->mTags.at(tag)) << wrapper.mWrapper;
+    }
+}
+
+TEST_F(CEffectManagerTest, AFailedEffectGivesItsTagsBack)
+{
+    const int stun = Load("<effect type=\"stun\" tag=\"x\"/>");
+    EXPECT_EQ(Load("<effect type=\"list\" tag=\"x\"><effect type=\"heal\" tag=\"y\"/>"
+                   "<effect type=\"timed\"/></effect>"),
+              -1);
+    EXPECT_EQ(mManager->mTags.at("x"), stun);
+    EXPECT_EQ(mManager->mTags.count("y"), 0u);
+    const int jump = Load("<effect type=\"jump\"><name value=\"x\"/></effect>");
+    EXPECT_EQ(Node(jump + 1).mValue, stun);
+}
+
+TEST_F(CEffectManagerTest, JumpGuardStopsALoopAtItsDepth)
+{
+    std::vector<std::unique_ptr<CEffectManager::CJumpGuard>> open;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < CEffectManager::MAX_JUMP_DEPTH; ++i) {
+        open.push_back(std::make_unique<CEffectManager::CJumpGuard>(*mManager, 40));
+        ASSERT_TRUE(open.back()->IsAllowed()) << i;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // One warning, and every other branch of the loop is cut off as well until the outermost guard closes.
+    testing::internal::CaptureStderr();
+    {
+        CEffectManager::CJumpGuard deeper(*mManager, 40);
+        EXPECT_FALSE(deeper.IsAllowed());
+    }
+    open.pop_back();
+    {
+        CEffectManager::CJumpGuard branch(*mManager, 41);
+        EXPECT_FALSE(branch.IsAllowed());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WARNING: effects run by jump or inject are nested 64 deep at offset 40; the rest of this loop is not "
+              "run\n");
+    open.clear();
+    EXPECT_EQ(mManager->GetJumpDepth(), 0);
+    CEffectManager::CJumpGuard next(*mManager, 40);
+    EXPECT_TRUE(next.IsAllowed());
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(CExprParserTest, ExportNamesFollowTheContextsBatch)
     CExprParser parser("fireball*10 + shield");
     const int rebinds = CExprParser::sRebindCount;
 
-    mContext->mPinnedBatch = first.get();
+    mContext->SetPinnedBatch(first.get());
     EXPECT_FLOAT_EQ(parser.Evaluate(mContext), 24.f);
     // The variables point into the batch: a raised level is read at once, without a rebind.
     first->mExportedAbilities[0].mLevel = 3.0;
@@ -101,7 +101,7 @@ TEST_F(CExprParserTest, ExportNamesFollowTheContextsBatch)
 
     // The second batch lacks "shield": it reads the shared zero, not the first batch's level.
     Memory::RefCntPtr<CExecutionContext> other = new CExecutionContext;
-    other->mPinnedBatch = second.get();
+    other->SetPinnedBatch(second.get());
     EXPECT_FLOAT_EQ(parser.Evaluate(other), 50.f);
     EXPECT_FLOAT_EQ(parser.Evaluate(mContext), 34.f);
     EXPECT_FLOAT_EQ(parser.Evaluate(other), 50.f);
@@ -127,7 +127,7 @@ TEST_F(CExprParserTest, NewBatchAtTheSameAddressIsRebound)
     CExprParser idle("fireball");
     CExprParser busy("fireball + 1");
     CPinnedAbilityBatch* batch = make(2.0);
-    mContext->mPinnedBatch = batch;
+    mContext->SetPinnedBatch(batch);
     EXPECT_FLOAT_EQ(idle.Evaluate(mContext), 2.f);
     EXPECT_FLOAT_EQ(busy.Evaluate(mContext), 3.f);
 
@@ -135,9 +135,12 @@ TEST_F(CExprParserTest, NewBatchAtTheSameAddressIsRebound)
     batch->~CPinnedAbilityBatch();
     EXPECT_FLOAT_EQ(busy.Evaluate(nullptr), 1.f);
 
-    // A new batch at the same address is rebound, not read through the old entries.
+    // A new batch at the same address is rebound, not read through the old entries; a context made for the old
+    // batch does not take the new one for it.
     CPinnedAbilityBatch* again = make(6.0);
     ASSERT_EQ(again, batch);
+    EXPECT_FLOAT_EQ(busy.Evaluate(mContext), 1.f);
+    mContext->SetPinnedBatch(again);
     const int rebinds = CExprParser::sRebindCount;
     EXPECT_FLOAT_EQ(idle.Evaluate(mContext), 6.f);
     EXPECT_EQ(CExprParser::sRebindCount, rebinds + 1);
@@ -147,7 +150,7 @@ TEST_F(CExprParserTest, NewBatchAtTheSameAddressIsRebound)
 TEST_F(CExprParserTest, UnusableExportNamesAreReportedOnceAndReadZero)
 {
     auto batch = Batch({{"lvl", 8.0}, {"a b", 8.0}, {"2x", 8.0}, {"ok", 1.0}});
-    mContext->mPinnedBatch = batch.get();
+    mContext->SetPinnedBatch(batch.get());
     CExprParser parser("lvl + ok");
     testing::internal::CaptureStderr();
     EXPECT_FLOAT_EQ(parser.Evaluate(mContext), 4.f);
@@ -166,8 +169,8 @@ TEST_F(CExprParserTest, EveryTenThousandthRebindIsLogged)
     auto first = Batch({{"a", 1.0}});
     auto second = Batch({{"a", 2.0}});
     Memory::RefCntPtr<CExecutionContext> other = new CExecutionContext;
-    mContext->mPinnedBatch = first.get();
-    other->mPinnedBatch = second.get();
+    mContext->SetPinnedBatch(first.get());
+    other->SetPinnedBatch(second.get());
     CExprParser parser("a");
     testing::internal::CaptureStderr();
     CExprParser::sRebindCount = 9998;

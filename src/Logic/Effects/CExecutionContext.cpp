@@ -1,0 +1,68 @@
+#include "Logic/Effects/CExecutionContext.h"
+
+#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/CActor.h"
+#include "Logic/CPhysical.h"
+#include "Logic/Stats/CStats.h"
+
+CExecutionContext* CExecutionContext::Alloc(CActor* caster, CPhysical* physical, SAbilityInstance* instance,
+                                            CPinnedAbilityBatch* batch)
+{
+    CExecutionContext* context = GetPool().Alloc();
+    context->Init(caster, physical, instance, batch);
+    return context;
+}
+
+CExecutionContext* CExecutionContext::Alloc(CActor* caster, CPhysical* physical, int level, CPinnedAbilityBatch* batch)
+{
+    CExecutionContext* context = GetPool().Alloc();
+    context->Init(caster, physical, nullptr, batch);
+    context->mAspects.Set(Aspects::level, static_cast<float>(level));
+    return context;
+}
+
+CExecutionContext::Pool& CExecutionContext::GetPool()
+{
+    static Pool pool;
+    return pool;
+}
+
+void CExecutionContext::Init(CActor* caster, CPhysical* physical, SAbilityInstance* instance,
+                             CPinnedAbilityBatch* batch)
+{
+    mCaster = caster;
+    mPhysical = physical;
+    SetPinnedBatch(batch);
+    if (CStats* stats = physical ? physical->GetStats() : nullptr)
+        mAspects = stats->GetCurrAspects();
+    else
+        mAspects = CAspectBatch();
+    if (instance)
+        mAspects.Set(Aspects::level, static_cast<float>(instance->mLevel));
+}
+
+bool CExecutionContext::StillValidFor(CPhysical* physical, SAbilityInstance* instance) const
+{
+    CStats* stats = physical ? physical->GetStats() : nullptr;
+    const std::int32_t changes = stats ? stats->GetCurrAspects().GetChangeCounter() : -1;
+    if (changes > mAspects.GetChangeCounter())
+        return false;
+    return instance && static_cast<float>(instance->mLevel) == mAspects[Aspects::level];
+}
+
+CActor* CExecutionContext::GetCaster() const
+{
+    return static_cast<CActor*>(mCaster.Get());
+}
+
+CPinnedAbilityBatch* CExecutionContext::GetPinnedBatch() const
+{
+    return mPinnedBatch && CPinnedAbilityBatch::IsAlive(mPinnedGeneration) ? mPinnedBatch : nullptr;
+}
+
+void CExecutionContext::SetPinnedBatch(CPinnedAbilityBatch* batch)
+{
+    mPinnedBatch = batch;
+    mPinnedGeneration = batch ? batch->GetGeneration() : 0;
+}
