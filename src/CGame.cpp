@@ -16,6 +16,7 @@
 #include "Logic/CLogic.h"
 #include "Logic/Items/CDropManager.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Platform/CScreenImage.h"
 #include "Platform/EventTranslation.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDrawableManager.h"
@@ -314,7 +315,7 @@ void CGame::UpdateFpsText()
     mLastFpsDisplay = clock->mTotalTime;
 }
 
-void CGame::DrawFrame()
+void CGame::RenderFrame()
 {
     if (mRenderWindow) {
         mRenderWindow->setActive(true);
@@ -324,7 +325,21 @@ void CGame::DrawFrame()
     // Full-screen effects change the finished picture, so they come after drawing and before display.
     if (pfx::CPostProcessing* post = pfx::CPostProcessing::msSingleton)
         post->ApplyEffects();
+}
+
+void CGame::DrawFrame()
+{
+    RenderFrame();
     if (mRenderWindow)
         mRenderWindow->display();
     CClock::GetSingleton()->Update();
+}
+
+bool CGame::CaptureScreen(Platform::CScreenImage& image)
+{
+    if (!mRenderWindow || !mRenderWindow->isOpen())
+        return false;
+    // After display() the back buffer's contents are undefined, so the picture is drawn afresh.
+    RenderFrame();
+    return image.Capture(mRenderWindow);
 }

@@ -20,6 +20,9 @@
 namespace sf {
 class RenderWindow;
 }
+namespace Platform {
+class CScreenImage;
+}
 
 class IFrameListener;
 class IKeyListener;
@@ -62,6 +65,10 @@ public:
     bool IsRunning() const;
     // Closes the window; the loop ends after the current pass.
     void Close();
+
+    // Draws the current state into the window's back buffer, as the next frame will show it, and copies it into
+    // the image; false without a window. Nothing is shown and no time passes.
+    bool CaptureScreen(Platform::CScreenImage& image);
 
     // The pause variant of the current flags, or none when the game runs unpaused.
     std::optional<EPauseVariant> GetPauseVariant();
@@ -112,6 +119,8 @@ private:
     void CompleteLoading();
     void UpdateFpsText();
     void DrawFrame();
+    // Clears the back buffer and draws everything into it, post-processing included, without showing it.
+    void RenderFrame();
 
     bool mCloseRequested = false;
     float mLastFpsDisplay = -1.f;

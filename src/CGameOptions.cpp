@@ -248,6 +248,10 @@ const std::string& CGameOptions::GetUserDir()
         const std::string modName = ModUserDirName(mModDir);
         if (!modName.empty())
             mUserDir += "/" + modName;
+        fprintf(stderr, "User preferences directory: %s\n", mUserDir.c_str());
+        boost::system::error_code error;
+        if (!boost::filesystem::is_directory(mUserDir, error))
+            fprintf(stderr, "Creating user preferences directory...\n");
         if (!Platform::CreateDirectoryIfNotExists(mUserDir))
             fprintf(stderr, "ERROR: cannot create the user directory %s\n", mUserDir.c_str());
     }

@@ -1,8 +1,5 @@
 #include "Audio/CAudioManager.h"
 
-#include "Commands/CCommands.h"
-#include "Commands/MediaCommands.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -36,7 +33,6 @@ CAudioManager::CAudioManager()
         mSoundPlayer.SetEnabled(false);
         mMusicPlayer.SetEnabled(false);
     }
-    CCommands::GetSingleton()->RegisterCommands(MediaCommands);
     std::atexit(SilenceAtExit);
 }
 

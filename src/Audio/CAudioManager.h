@@ -2,8 +2,8 @@
 // The audio singleton: owns the sound player (effects, Audio::CSoundPlayer) and the music player (songs and
 // playlists, Audio::CMusicPlayer), and reports the audio library's state when it starts. CGame::Run builds it;
 // every other user (options, console commands, interface, player controller, actors, effects, cutscenes) builds
-// it on first use when it is missing and reaches both players through it. It also registers the console
-// commands that drive the players.
+// it on first use when it is missing and reaches both players through it. The console commands that drive
+// the players stand in the interpreter's MiscCommands table.
 
 #include "Audio/CMusicPlayer.h"
 #include "Audio/CSoundPlayer.h"

@@ -121,7 +121,7 @@ void CCommands::ParseCommandFromBlock(const std::wstring& rawLine, CCommandBlock
         if (words.size() == 2) {
             float seconds = 0.f;
             // A wait that is not a finite time of 0 or more would cancel every later wait of the block.
-            if (swscanf(words[1].c_str(), L"%f", &seconds) == 1 && std::isfinite(seconds) && seconds >= 0.f)
+            if (StringUtils::ReadNumber(words[1], seconds) && seconds >= 0.f)
                 block->mDelay += seconds;
             else
                 CConsole::GetSingleton()->Printf(L"usage: delay time; unable to parse time value");

@@ -3,7 +3,9 @@
 #include "CGame.h"
 #include "CTimeManipulator.h"
 #include "Commands/EffectsCommands.h"
+#include "Commands/MediaCommands.h"
 #include "Commands/PostFxCommand.h"
+#include "Commands/VFSCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Utils/CClock.h"
@@ -35,15 +37,35 @@ int execDepth = 0;
 
 } // namespace
 
+// In the order "help" lists them and completion offers them; the game-flow commands take their places between
+// these as they come.
 const CCommands::SCommandPair MiscCommands[] = {
     {L"exec", "$MAN_EXEC", CommandExec},
+    {L"print-screen", "$MAN_PRINT_SCREEN", CommandPrintScreen},
+    {L"capture-screen", "$MAN_CAPTURE_SCREEN", CommandCaptureScreen},
     {L"clean", "$MAN_CLEAN", CommandCleanConsole},
     {L"quit", "$MAN_QUIT", CommandQuit},
     {L"clock-info", "$MAN_CLOCK_INFO", CommandGetClockInfo},
     {L"echo", "$MAN_ECHO", CommandEcho},
-    {L"time", "$MAN_TIME", CommandTime},
     {L"add-effect-commands", "$MAN_ADD_EFFECT_COMMANDS", CommandShowParticles},
+    {L"load-resource", "$MAN_LOAD_RESOURCE", CommandLoadResource},
+    {L"play-music", "$MAN_PLAY_MUSIC", CommandPlayMusic},
+    {L"stop-music", "$MAN_STOP_MUSIC", CommandStopMusic},
     {L"toggle-fx", "$MAN_TOGGLE_FX", CommandPostFx},
+    {L"set-video-mode", "$MAN_SET_VIDEO_MODE", CommandSetVideoMode},
+    {L"particles-info", "$MAN_PARTICLES_INFO", CommandParticlesInfo},
+    {L"play-sound", "$MAN_PLAY_SOUND", CommandPlaySound},
+    {L"load-playlist", "$MAN_LOAD_PLAYLIST", CommandLoadPlaylist},
+    {L"time", "$MAN_TIME", CommandTime},
+    {L"list-vfs-contents", "$MAN_LIST_VFS_CONTENTS", CommandListVFSContents},
+    {L"force-load-all", "$MAN_FORCE_LOAD_ALL", CommandForceLoadAll},
+    {L"vfs-extract", "$MAN_VFS_EXTRACT", CommandVFSExtract},
+    {L"vfs-add", "$MAN_VFS_ADD", CommandVFSAdd},
+    {L"vfs-remove", "$MAN_VFS_REMOVE", CommandVFSRemove},
+    {L"vfs-save", "$MAN_VFS_SAVE", CommandVFSSave},
+    {L"vfs-load", "$MAN_VFS_LOAD", CommandVFSLoad},
+    {L"vfs-contains", "$MAN_VFS_CONTAINS", CommandVFSContains},
+    {L"vfs-clear", "$MAN_VFS_CLEAR", CommandVFSClear},
     {nullptr, nullptr, nullptr},
 };
 

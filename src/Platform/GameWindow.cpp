@@ -37,6 +37,14 @@ std::vector<std::pair<unsigned, unsigned>> GetFullscreenModes()
     return modes;
 }
 
+bool IsVideoModeSupported(unsigned width, unsigned height, unsigned bitsPerPixel)
+{
+    // Without a display the window library aborts when asked for its modes.
+    if (const char* display = getenv("DISPLAY"); !display || !*display)
+        return false;
+    return sf::VideoMode(width, height, bitsPerPixel).isValid();
+}
+
 sf::RenderWindow* CreateGameWindow(SWindowSettings& settings)
 {
     const std::vector<std::pair<unsigned, unsigned>> modes =

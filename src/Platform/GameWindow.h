@@ -36,6 +36,10 @@ struct SWindowSettings
 bool IsWindowSizeUsable(unsigned width, unsigned height, bool fullscreen,
                         const std::vector<std::pair<unsigned, unsigned>>& modes);
 
+// True when the display lists the mode (size and bits per pixel) among its full-screen modes; false without a
+// display.
+bool IsVideoModeSupported(unsigned width, unsigned height, unsigned bitsPerPixel);
+
 // The display's full-screen modes; none without a display.
 std::vector<std::pair<unsigned, unsigned>> GetFullscreenModes();
 

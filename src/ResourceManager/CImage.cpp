@@ -6,12 +6,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace System::Resource {
 
 CImage::~CImage()
 {
     LoadAtlas(nullptr);
+}
+
+const sf::Texture& CImage::GetTexture() const
+{
+    if (!mTexture)
+        mTexture = std::make_unique<sf::Texture>();
+    return *mTexture;
+}
+
+sf::Texture& CImage::GetTexture()
+{
+    if (!mTexture)
+        mTexture = std::make_unique<sf::Texture>();
+    return *mTexture;
 }
 
 bool CImage::Load(std::map<std::string, std::string>& params)
@@ -31,12 +46,14 @@ bool CImage::Load(std::map<std::string, std::string>& params)
     delete[] file.mData;
     if (!decoded)
         return false;
-    if (dontLoadDataHack)
+    const char* display = getenv("DISPLAY");
+    if (dontLoadDataHack || !display || !*display)
         return true;
 
-    if (!mTexture.loadFromImage(pixels))
+    mTexture = std::make_unique<sf::Texture>();
+    if (!mTexture->loadFromImage(pixels))
         return false;
-    mTexture.setSmooth(true);
+    mTexture->setSmooth(true);
     mAtlasPlace = CSpriteAtlas::GetShared().Add(pixels);
     mRect = IntRect(0, 0, int(pixels.getSize().x), int(pixels.getSize().y));
 
@@ -106,7 +123,8 @@ void CImage::LoadAtlas(CImageAtlas* atlas)
 const sf::Image& CImage::GetPixels()
 {
     if (!mPixels)
-        mPixels = std::make_unique<sf::Image>(mTexture.getSize().x > 0 ? mTexture.copyToImage() : sf::Image());
+        mPixels =
+            std::make_unique<sf::Image>(mTexture && mTexture->getSize().x > 0 ? mTexture->copyToImage() : sf::Image());
     return *mPixels;
 }
 

@@ -41,8 +41,10 @@ public:
     // Where the image lies in the shared sprite pages; an empty place when it is not packed.
     const CSpriteAtlas::SPlace& GetAtlasPlace() const { return mAtlasPlace; }
 
-    const sf::Texture& GetTexture() const { return mTexture; }
-    sf::Texture& GetTexture() { return mTexture; }
+    // The texture is made on first use: an image of the resource check, or loaded without a display, has none
+    // until something draws it (a texture opens a graphics context, which needs a display).
+    const sf::Texture& GetTexture() const;
+    sf::Texture& GetTexture();
     unsigned GetWidth() const { return static_cast<unsigned>(mRect.GetWidth()); }
     unsigned GetHeight() const { return static_cast<unsigned>(mRect.GetHeight()); }
 
@@ -56,12 +58,12 @@ public:
     bool mWarned = false;
 
     // Set by "--resource-check": the file is read and its format checked, but no texture is made, so the check
-    // needs no window.
+    // needs no window. Without a display no texture is made either.
     static inline bool dontLoadDataHack = false;
     static inline bool metaNotified = false;
 
 private:
-    sf::Texture mTexture;
+    mutable std::unique_ptr<sf::Texture> mTexture;
     CSpriteAtlas::SPlace mAtlasPlace;
     std::unique_ptr<sf::Image> mPixels;
 };

@@ -2,6 +2,13 @@
 
 #include "Utils/CXml.h"
 
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cwctype>
+#include <limits>
+#include <locale.h>
+
 namespace StringUtils {
 
 namespace {
@@ -48,6 +55,73 @@ template <typename S> S Trim(const S& text)
     while (last > first && IsWhite(static_cast<wchar_t>(text[last - 1])))
         --last;
     return text.substr(first, last - first);
+}
+
+// The longest prefix of text (after white space) that forms a decimal number, as ASCII; empty when none.
+// Integers take a sign and digits; floating point also a fraction and an exponent, the exponent only when
+// digits follow its letter and sign.
+std::string NumberPrefix(const std::wstring& text, bool floating)
+{
+    size_t i = 0;
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
+        ++i;
+    auto isDigit = [&text](size_t at) { return at < text.size() && text[at] >= L'0' && text[at] <= L'9'; };
+    std::string number;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+        number.push_back(static_cast<char>(text[i++]));
+    size_t digits = 0;
+    for (; isDigit(i); ++i, ++digits)
+        number.push_back(static_cast<char>(text[i]));
+    if (floating && i < text.size() && text[i] == L'.' && (digits > 0 || isDigit(i + 1))) {
+        number.push_back('.');
+        for (++i; isDigit(i); ++i, ++digits)
+            number.push_back(static_cast<char>(text[i]));
+    }
+    if (digits == 0)
+        return std::string();
+    if (floating && i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
+        size_t at = i + 1;
+        if (at < text.size() && (text[at] == L'+' || text[at] == L'-'))
+            ++at;
+        if (isDigit(at)) {
+            number.append(text.begin() + static_cast<std::ptrdiff_t>(i),
+                          text.begin() + static_cast<std::ptrdiff_t>(at));
+            for (i = at; isDigit(i); ++i)
+                number.push_back(static_cast<char>(text[i]));
+        }
+    }
+    return number;
+}
+
+// Reads a decimal prefix in the classic locale, whatever the program's locale says about the decimal point.
+bool ReadFloating(const std::wstring& text, double& value)
+{
+    const std::string number = NumberPrefix(text, true);
+    if (number.empty())
+        return false;
+    static const locale_t classic = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    const double read = strtod_l(number.c_str(), nullptr, classic);
+    if (!std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+template <typename T> bool ReadInteger(const std::wstring& text, T& value)
+{
+    const std::string number = NumberPrefix(text, false);
+    if (number.empty())
+        return false;
+    const long long read = std::strtoll(number.c_str(), nullptr, 10);
+    // strtoll clamps to its own range on overflow; clamp again to the type's.
+    if (read < static_cast<long long>(std::numeric_limits<T>::min()))
+        value = std::numeric_limits<T>::min();
+    else if (static_cast<unsigned long long>(read) > static_cast<unsigned long long>(std::numeric_limits<T>::max()) &&
+             read > 0)
+        value = std::numeric_limits<T>::max();
+    else
+        value = static_cast<T>(read);
+    return true;
 }
 
 } // namespace
@@ -269,6 +343,64 @@ std::string ConvertToString(std::wstring text)
     for (const wchar_t c : text)
         narrow.push_back(static_cast<char>(static_cast<std::uint32_t>(c) & 0xFF));
     return narrow;
+}
+
+bool ToFileName(const std::wstring& word, std::string& name)
+{
+    std::string encoded;
+    encoded.reserve(word.size());
+    for (const wchar_t c : word) {
+        const long code = static_cast<long>(c);
+        if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        const auto byte = [](long v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+        if (code < 0x80) {
+            encoded.push_back(byte(code));
+        } else if (code < 0x800) {
+            encoded.push_back(byte(0xC0 | (code >> 6)));
+            encoded.push_back(byte(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            encoded.push_back(byte(0xE0 | (code >> 12)));
+            encoded.push_back(byte(0x80 | ((code >> 6) & 0x3F)));
+            encoded.push_back(byte(0x80 | (code & 0x3F)));
+        } else {
+            encoded.push_back(byte(0xF0 | (code >> 18)));
+            encoded.push_back(byte(0x80 | ((code >> 12) & 0x3F)));
+            encoded.push_back(byte(0x80 | ((code >> 6) & 0x3F)));
+            encoded.push_back(byte(0x80 | (code & 0x3F)));
+        }
+    }
+    name = encoded;
+    return true;
+}
+
+bool ReadNumber(const std::wstring& text, double& value)
+{
+    return ReadFloating(text, value);
+}
+
+bool ReadNumber(const std::wstring& text, float& value)
+{
+    double read = 0.;
+    if (!ReadFloating(text, read) || std::fabs(read) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    value = static_cast<float>(read);
+    return true;
+}
+
+bool ReadNumber(const std::wstring& text, int& value)
+{
+    return ReadInteger(text, value);
+}
+
+bool ReadNumber(const std::wstring& text, unsigned int& value)
+{
+    return ReadInteger(text, value);
+}
+
+bool ReadNumber(const std::wstring& text, long long& value)
+{
+    return ReadInteger(text, value);
 }
 
 } // namespace StringUtils

@@ -68,6 +68,11 @@ std::string GenerateCode(const std::vector<char>& alphabet, int length, int numb
 // One byte per character: the low 8 bits of each code.
 std::string ConvertToString(std::wstring text);
 
+// A file name typed as a wide word, encoded as UTF-8 (ASCII stays as it is). False, name untouched, when the
+// word holds a character no file name can hold: a NUL (it would cut the path short), a code that is no Unicode
+// character, or a stray byte of undecoded text (a negative code).
+bool ToFileName(const std::wstring& word, std::string& name);
+
 // Default stream formatting in the classic locale: the texts are written to files and scripts.
 template <typename T> std::string ToString(const T& value)
 {
@@ -85,24 +90,29 @@ template <typename T> std::wstring ToWString(T value)
     return out.str();
 }
 
-// The longest number prefix after leading white space; a value-initialised T when there is none.
+// The one reader of numbers in console words and other texts. Like the C library's scanning it skips leading
+// white space and reads the longest prefix that forms a decimal number, ignoring what follows ("1.5e" reads 1.5,
+// "1e" 1, "7px" 7). It refuses (false, value untouched) only a text that does not begin with a number, and for
+// floating point also infinities, NaN and values too large for the type. An integer beyond its type's range
+// reads as the nearest value the type holds; a negative number read as unsigned reads as 0.
+bool ReadNumber(const std::wstring& text, float& value);
+bool ReadNumber(const std::wstring& text, double& value);
+bool ReadNumber(const std::wstring& text, int& value);
+bool ReadNumber(const std::wstring& text, unsigned int& value);
+bool ReadNumber(const std::wstring& text, long long& value);
+
+// The number at the start of the text; a value-initialised T when there is none.
 template <typename T> T Parse(const std::wstring& text)
 {
-    std::wistringstream in(text);
-    in.imbue(std::locale::classic());
     T value{};
-    in >> value;
-    return in.fail() ? T{} : value;
+    return ReadNumber(text, value) ? value : T{};
 }
 
 // As Parse, with the fallback when the text does not start with a number.
 template <typename T> T Parse(const std::wstring& text, T fallback)
 {
-    std::wistringstream in(text);
-    in.imbue(std::locale::classic());
-    T value{};
-    in >> value;
-    return in.fail() ? fallback : value;
+    T value = fallback;
+    return ReadNumber(text, value) ? value : fallback;
 }
 
 } // namespace StringUtils

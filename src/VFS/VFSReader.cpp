@@ -380,7 +380,7 @@ bool VFSReader::IsInVFS(const std::string& name) const
     return mNameCounts.count(name) > 0;
 }
 
-bool VFSReader::ExtractFiles(const std::string& target)
+bool VFSReader::ExtractFiles(const std::string& target, std::vector<std::string>* refused)
 {
     namespace fs = boost::filesystem;
     boost::system::error_code error;
@@ -400,6 +400,8 @@ bool VFSReader::ExtractFiles(const std::string& target)
         if (!IsSafeMemberPath(path)) {
             fprintf(stderr, "WARNING: VFSReader::ExtractFiles: member %s would be written outside %s; skipped\n",
                     name.c_str(), target.c_str());
+            if (refused)
+                refused->push_back(name);
             ok = false;
             continue;
         }
@@ -417,10 +419,13 @@ bool VFSReader::ExtractFiles(const std::string& target)
         fs::create_directories(memberDir, error);
         const fs::path realDir = fs::canonical(memberDir, error);
         // A symbolic link already inside the target must not carry the member elsewhere.
-        if (!error && IsUnder(realDir, root)) {
+        const bool inside = !error && IsUnder(realDir, root);
+        if (inside) {
             const std::string out = memberDir + "/" + leaf;
             CAtomicFile temp;
             written = temp.Open(out) && temp.Write(file.mData, size_t(file.mLength)) && temp.Commit();
+        } else if (!error && refused) {
+            refused->push_back(name);
         }
         if (!written) {
             fprintf(stderr, "ERROR: VFSReader::ExtractFiles: cannot write %s/%s\n", target.c_str(), path.c_str());

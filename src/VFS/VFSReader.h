@@ -103,9 +103,9 @@ public:
 
     bool IsInVFS(const std::string& name) const;
 
-    // Writes every listed member below the target directory. Members whose names would leave it are refused.
-    // False when any member could not be written.
-    bool ExtractFiles(const std::string& target);
+    // Writes every listed member below the target directory. Members whose names would leave it are refused and
+    // their names appended to *refused when given. False when any member was refused or could not be written.
+    bool ExtractFiles(const std::string& target, std::vector<std::string>* refused = nullptr);
 
     // Writes an archive of every listed member. The file is replaced only once it is written whole.
     bool SaveToFile(const std::string& path);

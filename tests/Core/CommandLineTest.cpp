@@ -75,6 +75,31 @@ TEST(CommandLineTest, ResourceCheckNeedsNoWindow)
     EXPECT_EQ(r.output.find("CGame::CGame()"), std::string::npos);
 }
 
+TEST(CommandLineTest, ToolSwitchesRunWithoutADisplay)
+{
+    // As on a build server: no X display at all. The image check used to abort inside the window library.
+    const char* display = getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    const struct
+    {
+        const char* tool;
+        const char* expected;
+    } cases[] = {
+        {"--resource-check", "\nSUMMARY: Total 0 errors occured\n"},
+        {"--locale-check", "--- Locale check completed ---"},
+        {"--tests-only", "CSingletonCleaner::~CSingletonCleaner()"},
+        {"--effect-syntax", "<effect type=\"list\">"},
+    };
+    for (const auto& c : cases) {
+        TestSupport::RunResult r = TestSupport::RunBrannoc({c.tool});
+        EXPECT_EQ(r.status, 0) << c.tool << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.tool << "\n" << r.output;
+    }
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+}
+
 TEST(CommandLineTest, GameRunsItsStartupScriptAndShutsDownCleanly)
 {
     const TestSupport::GameDir game;

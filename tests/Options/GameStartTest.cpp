@@ -28,6 +28,10 @@ TEST(GameStart, FirstStartMarksTheFirstGameAndWritesNoConfigurationUntilSaved)
         << first.output;
     EXPECT_TRUE(fs::exists(userDir + "/first_game"));
     EXPECT_FALSE(fs::exists(userDir + "/config.xml"));
+    EXPECT_NE(
+        first.output.find("User preferences directory: " + userDir + "\nCreating user preferences directory...\n"),
+        std::string::npos)
+        << first.output;
 
     // With the user's file in place a start is no first run: no marker, and the game still starts.
     fs::remove(userDir + "/first_game");
@@ -37,6 +41,8 @@ TEST(GameStart, FirstStartMarksTheFirstGameAndWritesNoConfigurationUntilSaved)
     TestSupport::RunResult second = TestSupport::RunBrannoc({}, "", work);
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_FALSE(fs::exists(userDir + "/first_game"));
+    EXPECT_NE(second.output.find("User preferences directory: " + userDir + "\n"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("Creating user preferences directory..."), std::string::npos) << second.output;
     EXPECT_NE(second.output.find("data/locale/pl/controls.xml"), std::string::npos) << second.output;
     fs::remove_all(home);
 }
@@ -44,6 +50,16 @@ TEST(GameStart, FirstStartMarksTheFirstGameAndWritesNoConfigurationUntilSaved)
 } // namespace
 
 namespace {
+
+// True while the process runs; a finished one that nobody has reaped yet (a zombie) has ended.
+bool IsRunning(pid_t pid)
+{
+    if (pid <= 0 || kill(pid, 0) != 0)
+        return false;
+    const std::string stat = TestSupport::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'Z';
+}
 
 // The windows on the X server as xwininfo lists them, one per line: id, "title", geometry.
 std::string ListWindows()
@@ -81,8 +97,11 @@ TEST(GameStart, WindowIsMadeFromTheOptions)
     for (const auto& c : cases) {
         TestSupport::GameDir game;
         const std::string home = TestSupport::MakeTempDir();
-        // The game stays long enough to be looked at, then ends itself.
-        TestSupport::WriteFile(game.mPath + "/data/console/startup.console", "[\ndelay 4\nquit\n]\n");
+        // The game stays until the test has looked at it: it looks for data/console/stop.console every tenth of a
+        // second. Waiting on a game-time delay instead fails when a slow build's game clock lags real time.
+        TestSupport::WriteFile(game.mPath + "/data/console/startup.console", "exec wait-for-stop\n");
+        TestSupport::WriteFile(game.mPath + "/data/console/wait-for-stop.console",
+                               "exec stop ignore_warnings\n[\ndelay 0.1\nexec wait-for-stop\n]\n");
         TestSupport::WriteFile(home + "/BrannocGame/config.xml",
                                std::string("<root type=\"config\" version=\"1000\">\n\t") + c.video +
                                    "\n\t<locale lang=\"en\" />\n</root>\n");
@@ -93,16 +112,20 @@ TEST(GameStart, WindowIsMadeFromTheOptions)
         bool found = false;
         std::string windows;
         // Generous limits: a sanitizer build on a busy machine takes many seconds to show its first window.
-        for (int attempt = 0; attempt < 600 && !found; ++attempt) {
+        for (int attempt = 0; attempt < 500 && !found; ++attempt) {
             usleep(100000);
             windows = ListWindows();
             found = HasWindow(windows, "Brannoc", c.size);
         }
         EXPECT_TRUE(found) << c.video << "\n" << windows;
+        TestSupport::WriteFile(game.mPath + "/data/console/stop.console", "quit\n");
         const pid_t pid = static_cast<pid_t>(std::stol("0" + TestSupport::ReadFile(pidFile)));
-        for (int attempt = 0; attempt < 600 && pid > 0 && kill(pid, 0) == 0; ++attempt)
+        for (int attempt = 0; attempt < 500 && IsRunning(pid); ++attempt)
             usleep(100000);
-        EXPECT_NE(kill(pid, 0), 0) << "the game should have ended itself";
+        const bool ended = pid > 0 && !IsRunning(pid);
+        if (!ended && pid > 0)
+            kill(pid, SIGKILL);
+        EXPECT_TRUE(ended) << "the game should end when told";
         fs::remove_all(home);
     }
 }

@@ -241,3 +241,53 @@ TEST(StringUtilsTest, NumberConversions)
     EXPECT_EQ(Parse<int>(L"-3"), -3);
     EXPECT_FLOAT_EQ(Parse<float>(L"2.5"), 2.5f);
 }
+
+TEST(StringUtilsTest, NumbersReadTheLongestNumberPrefixOfAWord)
+{
+    const struct
+    {
+        const wchar_t* word;
+        bool read;
+        double value;
+    } floats[] = {
+        {L"1.5e", true, 1.5}, {L"1e", true, 1.},         {L"1e+", true, 1.},     {L"2e3x", true, 2000.},
+        {L"-.5", true, -0.5}, {L" \t+7.px", true, 7.},   {L"1.5e-1", true, .15}, {L"0x10", true, 0.},
+        {L"3,5", true, 3.},   {L".", false, 0.},         {L"-", false, 0.},      {L"e5", false, 0.},
+        {L"inf", false, 0.},  {L"-infinity", false, 0.}, {L"nan", false, 0.},    {L"1e999", false, 0.},
+        {L"", false, 0.},     {L"x1", false, 0.},
+    };
+    for (const auto& c : floats) {
+        float value = -42.f;
+        EXPECT_EQ(ReadNumber(c.word, value), c.read) << c.word;
+        EXPECT_FLOAT_EQ(value, c.read ? static_cast<float>(c.value) : -42.f) << c.word;
+        EXPECT_FLOAT_EQ(Parse<float>(c.word, -1.f), c.read ? static_cast<float>(c.value) : -1.f) << c.word;
+    }
+    // Beyond float but within double.
+    float big = 0.f;
+    EXPECT_FALSE(ReadNumber(L"1e300", big));
+    double wide = 0.;
+    EXPECT_TRUE(ReadNumber(L"1e300", wide));
+
+    const struct
+    {
+        const wchar_t* word;
+        bool read;
+        long long value;
+    } integers[] = {
+        {L"12.9", true, 12},
+        {L"1e3", true, 1},
+        {L" -8x", true, -8},
+        {L"+4", true, 4},
+        {L"99999999999", true, 2147483647},
+        {L"-99999999999", true, -2147483648LL},
+        {L"- 1", false, 0},
+        {L"abc", false, 0},
+    };
+    for (const auto& c : integers) {
+        int value = 5;
+        EXPECT_EQ(ReadNumber(c.word, value), c.read) << c.word;
+        EXPECT_EQ(value, c.read ? c.value : 5) << c.word;
+    }
+    EXPECT_EQ(Parse<unsigned int>(L"-3"), 0u);
+    EXPECT_EQ(Parse<unsigned int>(L"5000000000"), 4294967295u);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A picture of the game window's contents: what "print-screen" saves as a screenshot and what "capture-screen"
+// keeps as the thumbnail of the next save. Captured from the window's back buffer right after a frame has been
+// drawn into it and before it is shown, the one moment its contents are defined on every driver. Saved in the
+// format of the file name's extension (".jpg", ".png", ".bmp", ".tga") through a temporary file beside the final
+// one, so a failed save never leaves a half-written picture. A plain value: copies share nothing.
+
+#include <memory>
+#include <string>
+
+namespace sf {
+class Image;
+class RenderWindow;
+} // namespace sf
+
+namespace Platform {
+
+class CScreenImage
+{
+public:
+    CScreenImage();
+    ~CScreenImage();
+    CScreenImage(const CScreenImage& other);
+    CScreenImage& operator=(const CScreenImage& other);
+
+    // Copies the window's back buffer; false (the image left as it was) without a window.
+    bool Capture(sf::RenderWindow* window);
+
+    bool IsEmpty() const;
+    unsigned GetWidth() const;
+    unsigned GetHeight() const;
+    // The colour of a pixel as 0xRRGGBB; 0 outside the image.
+    unsigned GetPixel(unsigned x, unsigned y) const;
+
+    // Writes the image under the path in the format of its extension; false (the old file kept, no temporary
+    // file left) when the image is empty, the extension names no known format or the file cannot be written.
+    bool SaveToFile(const std::string& path) const;
+
+private:
+    std::unique_ptr<sf::Image> mImage;
+};
+
+} // namespace Platform
