@@ -13,6 +13,8 @@
 #include "Logic/Items/CDropManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CCondition.h"
+#include "Rendering/CDisplayable.h"
+#include "Rendering/Effects/CGraphicalEffects.h"
 #include "Rendering/Animations/CAnimSet.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "TestSupport.h"
@@ -90,6 +92,54 @@ TEST_F(ActorTest, DifficultyHurtsPlayersMoreAndMonstersLess)
         actor->DoDamage(c.mDamage, DamageTypes::dtVorpal, Memory::RefCntPtr<CEffectSource>());
         EXPECT_NEAR(actor->mStats.mHP, MAX_HP - c.mLoss, 1e-3f) << c.mPlayer << " " << c.mDifficulty;
     }
+}
+
+TEST_F(ActorTest, ResistanceOfTheKindReducesTheDamage)
+{
+    // A resistance equal to the rules' normalisation factor (100) halves the damage of its kind only.
+    CEnemy enemy;
+    Prepare(enemy);
+    enemy.mStats.SetBaseAspect(Aspects::fireresist, 100.f);
+    enemy.DoDamage(20.f, DamageTypes::dtFire, Memory::RefCntPtr<CEffectSource>());
+    EXPECT_NEAR(enemy.mStats.mHP, MAX_HP - 10.f, 1e-3f);
+    enemy.DoDamage(20.f, DamageTypes::dtIce, Memory::RefCntPtr<CEffectSource>());
+    EXPECT_NEAR(enemy.mStats.mHP, MAX_HP - 30.f, 1e-3f);
+}
+
+TEST_F(ActorTest, BleedingShowsBloodSizedByTheHitUnderTheVictim)
+{
+    CEnemy enemy;
+    Prepare(enemy);
+    enemy.SetPosition(Vector2<float>(3.f, 4.f), true);
+    mLogic->SetDifficultyFactor(2.f);
+    // The number shown over a monster is the hit before the difficulty divides it.
+    enemy.DoDamage(12.4f, DamageTypes::dtVorpal, Memory::RefCntPtr<CEffectSource>());
+    EXPECT_NEAR(enemy.mStats.mHP, MAX_HP - 6.2f, 1e-3f);
+    const SDisplayableEffect* splat = nullptr;
+    for (const SDisplayableEffect* effect : CGraphicalEffects::GetEffects())
+        if (effect->mParams.mName == "blood-splat")
+            splat = effect;
+    ASSERT_NE(splat, nullptr);
+    EXPECT_FLOAT_EQ(splat->mParams.mIntensity, 12.4f);
+    ASSERT_NE(splat->mDisplayable, nullptr);
+    EXPECT_EQ(splat->mDisplayable->GetPosition(), Vector2<float>(3.f * 64.f, 4.f * 64.f));
+}
+
+TEST_F(ActorTest, DamageFromAGoneAttackerNeverReadsIt)
+{
+    // The source names an actor that no longer exists; damage and the controller's notice leave it alone (the
+    // sanitizer build would report a read).
+    auto* attacker = new CEnemy(L"attacker");
+    Memory::RefCntPtr<CEffectSource> source(new CEffectSource);
+    source->mPrimary.mKind = CEffectSource::KIND_ACTOR;
+    source->mPrimary.mObject = attacker;
+    Memory::CSafePtr<CActor> weak(attacker);
+    delete attacker;
+    EXPECT_EQ(weak.Get(), nullptr);
+    CEnemy victim;
+    Prepare(victim);
+    victim.DoDamage(10.f, DamageTypes::dtPhysical, source);
+    EXPECT_NEAR(victim.mStats.mHP, MAX_HP - 10.f, 1e-3f);
 }
 
 TEST_F(ActorTest, ExactlyZeroHitPointsDoNotKillAndBelowZeroDoes)

@@ -3,6 +3,7 @@
 
 #include "Logic/AI/CAIScheme.h"
 #include "Logic/AI/CActorAI.h"
+#include "Logic/CBestiary.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CLogic.h"
 #include "Logic/CNPC.h"
@@ -108,6 +109,11 @@ TEST_F(ActorTemplateTest, EnemyTemplateGivesSchemeColourGenreAndBestiaryTexts)
     EXPECT_FLOAT_EQ(enemy->GetShadowOffset(), CPhysicalTemplate::DEFAULT_SHADOW_OFFSET);
     // Strength 10 at both ends shows once.
     EXPECT_NE(wolf->GetStatsWString().find(L":  10\n"), std::wstring::npos) << wolf->GetStatsWString();
+
+    // Killed, it enters its kind in the bestiary.
+    EXPECT_FALSE(CBestiary::GetSingleton()->IsMonsterEnabled(DIR + "wolf.xml"));
+    enemy->Kill();
+    EXPECT_TRUE(CBestiary::GetSingleton()->IsMonsterEnabled(DIR + "wolf.xml"));
 
     // An unregistered scheme leaves the enemy on the one it was built with.
     auto* backwards = mResources->GetPhysicalTemplate(DIR + "backwards.xml");
