@@ -3,6 +3,7 @@
 
 #include "CGame.h"
 #include "CGameOptions.h"
+#include "Commands/LogicCommands.h"
 #include "Logic/CLogic.h"
 #include "Logic/Effects/EffectTypes.h"
 #include "Platform/Platform.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     Platform::InitLocale();
     Platform::TuneAllocator();
     CSingletonCleaner cleaner;
+    // The logic lives below the command tables and cannot name its own: it registers them through this hook.
+    CLogic::msRegisterCommands = &RegisterLogicCommands;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -134,6 +134,23 @@ def effect_spawn():
     return buf
 
 
+def effect_damaged():
+    """A creature hit: a dull thump with a short, falling grunt over it."""
+    rng = random.Random(23)
+    buf = [0.0] * int(0.32 * RATE)
+    low = 0.0
+
+    def hit(t):
+        nonlocal low
+        low += 0.08 * (rng.uniform(-1, 1) - low)
+        thump = math.sin(TAU * (140 - 90 * t) * t) * math.exp(-t * 22)
+        grunt = triangle(TAU * (260 - 260 * t) * t) * adsr(t, 0.32, 0.01, 0.22) * 0.45
+        return thump + grunt + 2.5 * low * math.exp(-t * 30)
+
+    render(buf, 0, 0.32, hit)
+    return buf
+
+
 def effect_gui_click():
     """The interface's click: a short wooden knock with a bright tick on top, softer than the world's sounds."""
     rng = random.Random(9)
@@ -167,6 +184,7 @@ EFFECTS = [
     ("level-up.ogg", effect_level_up, "player"),
     ("death.ogg", effect_death, "deaths"),
     ("spawn.ogg", effect_spawn, "world"),
+    ("damaged.ogg", effect_damaged, "world"),
 ]
 
 GROUPS = [("interface", 3), ("spells", 8), ("player", 2), ("deaths", 4), ("world", 4)]

@@ -27,19 +27,29 @@ void CActorController::SetSpeed(float speed)
     if (length > 0.f)
         direction /= length;
     mActor->SetVelocity(direction * speed);
-    mActor->mMoveAnimState = mStrafe != 0 ? CActor::ANIM_STRAFE : CActor::ANIM_WALK;
+    // Walking forwards while strafing shows the walk.
+    mActor->mMoveAnimState = mMove != 0 ? CActor::ANIM_WALK : CActor::ANIM_STRAFE;
 }
 
 void CActorController::TurnBy(float degrees)
 {
     if (mActor->mState != CActor::STATE_ACTIVE)
         return;
-    mTrueRot = std::fmod(mTrueRot + degrees, FULL_TURN);
-    if (mTrueRot < 0.f)
-        mTrueRot += FULL_TURN;
-    // fmod of a value just below 0 can round up to a full turn.
-    if (mTrueRot >= FULL_TURN)
+    mTrueRot += degrees;
+    if (!std::isfinite(mTrueRot))
         mTrueRot = 0.f;
+    // A full turn itself stays 360, as the physical's rotation does (1 to 360).
+    if (mTrueRot < 0.f || mTrueRot > FULL_TURN) {
+        const bool positive = mTrueRot > 0.f;
+        mTrueRot = std::fmod(mTrueRot, FULL_TURN);
+        if (mTrueRot < 0.f)
+            mTrueRot += FULL_TURN;
+        if (mTrueRot == 0.f && positive)
+            mTrueRot = FULL_TURN;
+        // fmod of a value just below 0 can round up to a full turn.
+        if (mTrueRot > FULL_TURN)
+            mTrueRot = FULL_TURN;
+    }
     mActor->SetRotation(int(mTrueRot));
     if (std::fabs(degrees) >= MIN_VISIBLE_TURN)
         mActor->mMoveAnimState = CActor::ANIM_TURN;

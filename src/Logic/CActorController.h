@@ -10,7 +10,7 @@ class CActor;
 class CActorController
 {
 public:
-    // Degrees in a full turn; the facing angle stays within [0, FULL_TURN).
+    // Degrees in a full turn; the facing angle stays within [0, FULL_TURN].
     static constexpr float FULL_TURN = 360.f;
     // Turns smaller than this do not show the turning animation.
     static constexpr float MIN_VISIBLE_TURN = 0.001f;

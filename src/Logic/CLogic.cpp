@@ -8,9 +8,11 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Utils/CAtomicFile.h"
+#include "Utils/Maths.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 CLogic::CLogic()
@@ -28,6 +30,40 @@ CLogic::CLogic()
     GUI::CRoot* root = GUI::CRoot::GetSingleton();
     root->mCursorNeededByPlay = MakeDelegate(this, &CLogic::IsCursorNeededByPlay);
     root->mSetSlotBackground = MakeDelegate(this, &CLogic::SetAbilityBarsBackground);
+    if (msRegisterCommands)
+        msRegisterCommands();
+}
+
+void CLogic::FrameStarted(float dt)
+{
+    if (mState == L"playing")
+        UpdatePhysicals(dt);
+}
+
+void CLogic::UpdatePhysicals(float dt)
+{
+    CPhysicalRegistry& registry = CPhysicalManager::GetSingleton()->GetRegistry();
+    CPhysicalRegistry::SPass pass(registry);
+    // The length is read again each time: what an update creates is updated in the same step.
+    const std::vector<CPhysical*>& physicals = registry.GetPhysicals();
+    for (size_t i = 0; i < physicals.size(); ++i)
+        physicals[i]->Update(dt);
+}
+
+void CLogic::SetDifficultyFactor(float factor)
+{
+    if (!std::isfinite(factor) || factor < MIN_DIFFICULTY || factor > MAX_DIFFICULTY) {
+        fprintf(stderr, "WARNING: difficulty factor %g is not within %g to %g; it stays %g\n",
+                static_cast<double>(factor), static_cast<double>(MIN_DIFFICULTY), static_cast<double>(MAX_DIFFICULTY),
+                static_cast<double>(mDifficultyFactor));
+        return;
+    }
+    mDifficultyFactor = factor;
+}
+
+void CLogic::ScoreGained(unsigned points)
+{
+    mScore += Maths::SaturateToUnsigned(static_cast<double>(points) * mDifficultyFactor);
 }
 
 bool CLogic::IsCursorNeededByPlay()

@@ -17,6 +17,9 @@ class CHud;
 class CLogic : public CSingleton<CLogic>, public IFrameListener, public IKeyListener, public IMouseListener
 {
 public:
+    static constexpr float MIN_DIFFICULTY = 0.1f;
+    static constexpr float MAX_DIFFICULTY = 10.f;
+
     CLogic();
 
     // "main-menu", "playing", "pause-menu", "death", "death-ready-to-restart" or "editor".
@@ -41,10 +44,29 @@ public:
     bool IsCursorNeededByPlay();
     void SetAbilityBarsBackground(const std::string& path);
 
-    void FrameStarted(float) override {}
+    void FrameStarted(float dt) override;
     bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }
 
+    // Score and difficulty of the running game, and the arcade flag templates read.
+    float GetDifficultyFactor() const { return mDifficultyFactor; }
+    // Finite factors from 0.1 to 10; anything else is refused with a message.
+    void SetDifficultyFactor(float factor);
+    // Adds points × the difficulty factor, cut to a whole number (2^32 - 1 at most); the score wraps.
+    void ScoreGained(unsigned points);
+    unsigned GetScore() const { return mScore; }
+    void SetScore(unsigned score) { mScore = score; }
+    bool IsArcadeMode() const { return mArcadeMode; }
+    void SetArcadeMode(bool arcade) { mArcadeMode = arcade; }
+    // One step of the world while playing: every physical in list order, inside a pass of the registry so that
+    // nothing is deleted under the loop.
+    void UpdatePhysicals(float dt);
+    // Set by the game layer before the logic is built: registers the logic's console commands.
+    static inline void (*msRegisterCommands)() = nullptr;
+
 private:
+    float mDifficultyFactor = 1.f;
+    unsigned mScore = 0;
+    bool mArcadeMode = false;
     std::wstring mState;
     GUI::CMenuScreens mMenuScreens;
     GUI::CGameScreens mGameScreens;

@@ -2,6 +2,8 @@
 
 #include "Logic/CActor.h"
 #include "Logic/CDetector.h"
+#include "Logic/CEnemy.h"
+#include "Logic/CNPC.h"
 #include "Logic/CPlayer.h"
 #include "Map/CMapManager.h"
 
@@ -26,6 +28,16 @@ CActor* CPhysicalManager::CreateActor(const std::wstring& id)
 CDetector* CPhysicalManager::CreateDetector(const std::wstring& id)
 {
     return Create<CDetector>(id);
+}
+
+CEnemy* CPhysicalManager::CreateEnemy(const std::wstring& id)
+{
+    return Create<CEnemy>(id);
+}
+
+CNPC* CPhysicalManager::CreateNPC(const std::wstring& id)
+{
+    return Create<CNPC>(id);
 }
 
 CPhysical* CPhysicalManager::CreatePhysical(const std::wstring& id)

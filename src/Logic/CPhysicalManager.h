@@ -14,6 +14,8 @@
 
 class CActor;
 class CDetector;
+class CEnemy;
+class CNPC;
 class CPlayer;
 
 class CPhysicalManager : public CSingleton<CPhysicalManager>, public IFrameListener
@@ -25,6 +27,8 @@ public:
     template <typename T> T* Create(const std::wstring& id = L"") { return mRegistry.Create<T>(id); }
     CActor* CreateActor(const std::wstring& id);
     CDetector* CreateDetector(const std::wstring& id);
+    CEnemy* CreateEnemy(const std::wstring& id);
+    CNPC* CreateNPC(const std::wstring& id);
     CPhysical* CreatePhysical(const std::wstring& id);
     CPlayer* CreatePlayer(const std::wstring& id);
 

@@ -29,3 +29,8 @@ void CPlayer::Update(float dt)
     GetController()->Update(dt);
     CActor::Update(dt);
 }
+
+void CPlayer::XPGained(float xp, bool, bool)
+{
+    mXP += xp;
+}

@@ -20,6 +20,15 @@ public:
 
     CPlayerController* GetController();
 
+    // Adds experience; levels, points and their messages come with the player's progress.
+    void XPGained(float xp, bool ignoreSkillPoints, bool silent);
+    float GetXP() const { return mXP; }
+
     // Written by the player manager: 0 or 1 while registered, -1 otherwise.
     int mNumber = -1;
+
+private:
+    bool IsPlayer() const override { return true; }
+
+    float mXP = 0.f;
 };

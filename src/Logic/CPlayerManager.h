@@ -20,6 +20,8 @@ public:
     CPlayer* GetPlayerByNumber(int n) const { return mRoster.GetPlayerByNumber(n); }
     int MovePlayersToFirstPlayer() { return mRoster.MovePlayersToFirstPlayer(); }
     std::size_t GetPlayerCount() const { return mRoster.GetPlayerCount(); }
+    // Shares experience among the registered players (each gets all of it with ignoreSkillPoints).
+    void XPGained(float xp, bool ignoreSkillPoints, bool silent) { mRoster.XPGained(xp, ignoreSkillPoints, silent); }
 
 private:
     CPlayerRoster mRoster;

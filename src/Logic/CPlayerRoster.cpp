@@ -42,3 +42,12 @@ int CPlayerRoster::MovePlayersToFirstPlayer()
 {
     return static_cast<int>(mPlayers.size());
 }
+
+void CPlayerRoster::XPGained(float xp, bool ignoreSkillPoints, bool silent)
+{
+    if (mPlayers.empty())
+        return;
+    const float share = ignoreSkillPoints ? xp : xp / static_cast<float>(mPlayers.size());
+    for (CPlayer* player : mPlayers)
+        player->XPGained(share, ignoreSkillPoints, silent);
+}

@@ -21,6 +21,8 @@ public:
     // Moves every other player next to player 0; returns the number of registered players.
     int MovePlayersToFirstPlayer();
     std::size_t GetPlayerCount() const { return mPlayers.size(); }
+    // Each registered player in order gets its share: all of it with ignoreSkillPoints, else an equal part.
+    void XPGained(float xp, bool ignoreSkillPoints, bool silent);
 
 private:
     std::vector<CPlayer*> mPlayers;

@@ -152,7 +152,7 @@ TEST_F(PlayerControllerTest, WalkingAndStrafingAlongTheFacing)
         {false, true, false, false, {0.f, SPEED}, CActor::ANIM_WALK},
         {false, false, true, false, {SPEED, 0.f}, CActor::ANIM_STRAFE},
         {false, false, false, true, {-SPEED, 0.f}, CActor::ANIM_STRAFE},
-        {true, false, true, false, {d, -d}, CActor::ANIM_STRAFE},
+        {true, false, true, false, {d, -d}, CActor::ANIM_WALK},
         {true, true, false, false, {0.f, 0.f}, CActor::ANIM_IDLE},
         {true, true, true, true, {0.f, 0.f}, CActor::ANIM_IDLE},
     };

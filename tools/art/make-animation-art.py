@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the game's frame-animation art and writes data/physicals/all.anims.
 
-Everything here is generated: soft, round explosions in three palettes (fire, green, blue), each a sheet of
+The creatures' sheets are drawn by make-actor-art.py, whose animations are written here too. Everything here is
+generated: soft, round explosions in three palettes (fire, green, blue), each a sheet of
 eight 64-pixel frames, and a calm pulsing meditation aura. Variants of an effect reuse a few sheets, played
 mirrored, faster or slower, and the mini variants show the same frames at half size.
 
@@ -9,6 +10,7 @@ Run from the repository root:  python3 tools/art/make-animation-art.py
 Only the standard library is used (PNG is written with zlib).
 """
 
+import importlib
 import math
 import os
 import random
@@ -17,6 +19,8 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngwrite  # noqa: E402
+
+actor_art = importlib.import_module("make-actor-art")
 
 FRAME = 64
 EXPLOSION_FRAMES = 8
@@ -202,6 +206,9 @@ def main():
     lines.append("{")
     lines.extend(frame_line(MEDITATION_LENGTH / MEDITATION_FRAMES, image, f) for f in range(MEDITATION_FRAMES))
     lines.append("}")
+    # The creatures' sheets come from their own script.
+    lines.append("")
+    lines.extend(actor_art.anim_blocks())
     with open(ANIMS_FILE, "w") as out:
         out.write("\n".join(lines) + "\n")
 

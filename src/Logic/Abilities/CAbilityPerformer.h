@@ -35,8 +35,29 @@ public:
     virtual void SetReadyingAnim(SAnimation* animation);
     // Ends the channelled ability, if any; true when one was ended.
     virtual bool BreakFocus();
+    // The casting step of the actor's update.
+    virtual void Update(float) {}
 
     SAnimation* GetReadyingAnim() const { return mReadyingAnim; }
+    // Idle, casting, delaying, or readying while a readying animation is set.
+    int GetState() const { return mState == STATE_IDLE && mReadyingAnim ? STATE_READYING : mState; }
+
+    enum EState
+    {
+        STATE_IDLE = 0,
+        STATE_CASTING = 1,
+        STATE_DELAYING = 2,
+        STATE_READYING = 3,
+    };
+    int mState = STATE_IDLE;
+    // The ability being performed: its delay and cast time in seconds, and the animation class its template
+    // gave it (-1: the attack animation).
+    float mActiveDelay = 0.f;
+    float mActiveCastTime = 0.f;
+    int mActiveAnimClass = -1;
+    // What an actor template gives: the animation class of each ability, and the slot of the default attack.
+    std::vector<int> mAnimClasses;
+    int mDefaultAttack = 0;
 
     CActor* mOwner;
     // Set when a slot is added or swapped; the player clears it when it rebuilds its controller's key map.

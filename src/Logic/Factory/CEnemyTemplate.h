@@ -1,5 +1,7 @@
 #pragma once
-// The template of monsters, created by the registry's template factory for the "type" "enemy"; the registry owns it.
+// The template of monsters ("type" "enemy"): the actor part, the AI schemes of which each new enemy takes one at
+// random, and the name and description the bestiary shows. Created by the registry's template factory, which
+// owns it; maps, lairs, the console and saved games create enemies through it.
 
 #include "Logic/Factory/CActorTemplate.h"
 
@@ -8,4 +10,12 @@ class CEnemyTemplate : public CActorTemplate
 public:
     std::string GetType() override { return "CEnemyTemplate"; }
     void Drop() override { delete this; }
+    bool Load(CXml& xml) override;
+    CPhysical* Create(std::wstring id) override;
+    bool CoreMapObject() const override { return false; }
+
+    std::vector<std::wstring> mAISchemes;
+    // "$" keys of the locale or UTF-8 texts.
+    std::string mBestiaryName;
+    std::string mBestiaryDesc;
 };

@@ -1,6 +1,23 @@
 #include "Logic/Factory/CPhysicalTemplate.h"
 
-#include "Utils/CXml.h"
+#include "Logic/CPhysical.h"
+#include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Effects/CEffectManager.h"
+#include "Logic/Factory/CTemplateParam.h"
+#include "Utils/StringUtils.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr const char* PERM_EFFECT = "perm-effect";
+// rand() runs from 0 to 2^31 - 1.
+constexpr double RAND_RANGE = 2147483648.0;
+
+} // namespace
 
 bool CPhysicalTemplate::Load(std::map<std::string, std::string>& params)
 {
@@ -9,7 +26,67 @@ bool CPhysicalTemplate::Load(std::map<std::string, std::string>& params)
     return Load(xml);
 }
 
-bool CPhysicalTemplate::Load(CXml&)
+void CPhysicalTemplate::ReadRange(CXml& xml, const std::string& child, float def, float& min, float& max) const
 {
-    return false;
+    min = xml.GetFloat(child, "min", def);
+    max = xml.GetFloat(child, "max", def);
+    if (!std::isfinite(min) || !std::isfinite(max)) {
+        fprintf(stderr, "WARNING: template %s: \"%s\" is not a number; using %g\n", mFileName.c_str(), child.c_str(),
+                static_cast<double>(def));
+        if (!std::isfinite(min))
+            min = def;
+        if (!std::isfinite(max))
+            max = def;
+    }
+    if (max < min) {
+        fprintf(stderr, "WARNING: template %s: \"%s\" has its maximum %g below its minimum %g; swapped\n",
+                mFileName.c_str(), child.c_str(), static_cast<double>(max), static_cast<double>(min));
+        std::swap(min, max);
+    }
+}
+
+bool CPhysicalTemplate::Load(CXml& xml)
+{
+    mFileName = xml.GetPath();
+    ReadRange(xml, "scale", 0.f, mScaleMin, mScaleMax);
+    ReadRange(xml, "radius", 0.f, mRadiusMin, mRadiusMax);
+    ReadRange(xml, "shadow-offset", DEFAULT_SHADOW_OFFSET, mShadowOffsetMin, mShadowOffsetMax);
+    if (CXml::Node* genre = xml.GetChild(nullptr, "genre"))
+        mGenre = StringUtils::ReinterpretFromUTF8(xml.GetString(genre, ""));
+    return true;
+}
+
+CPhysical* CPhysicalTemplate::Create(std::wstring)
+{
+    return nullptr;
+}
+
+float CPhysicalTemplate::DrawFraction()
+{
+    return static_cast<float>(static_cast<double>(rand()) / RAND_RANGE);
+}
+
+CTemplateParam* CPhysicalTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record)
+{
+    if (!record)
+        record = new CTemplateParam;
+    if (CXml::Node* effect = node ? xml.GetChild(node, PERM_EFFECT) : nullptr)
+        record->SetEffect(PERM_EFFECT, CEffectManager::GetSingleton()->LoadEffect(xml, effect));
+    return record;
+}
+
+void CPhysicalTemplate::Parametrise(CPhysical* object, CTemplateParam* record)
+{
+    if (!record || !object)
+        return;
+    if (CEffectHandle* effect = record->GetEffect(PERM_EFFECT))
+        effect->Apply(object, Memory::RefCntPtr<CEffectSource>(), Memory::RefCntPtr<CExecutionContext>());
+}
+
+void CPhysicalTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, int indent)
+{
+    if (!record)
+        return;
+    if (CEffectHandle* effect = record->GetEffect(PERM_EFFECT))
+        effect->Serialize(out, indent);
 }

@@ -1,22 +1,66 @@
 #pragma once
 // Base of the object templates: the XML files under "data/physicals", "data/player" and "data/items" from which
 // world objects are created. The resource registry's template factory picks the kind from the root's "type",
-// builds it empty and loads it; the registry owns it and map loading, the drop manager and the console reach it
-// through CResourceManager::GetPhysicalTemplate. Until the kinds read their files, no template loads.
+// builds it empty and loads it; the registry owns it and map loading, lairs, the drop manager and the console
+// reach it through CResourceManager::GetPhysicalTemplate. A template must outlive the objects made from it.
+//
+// Create makes one object, drawing one fraction t in [0, 1) per object and blending every range of the template
+// with it: (1 - t) × minimum + t × maximum. For objects placed on a map, ReadParam reads the placement's
+// parameters (CTemplateParam), Parametrise applies them to each object created from it and SerializeParam writes
+// them back into the map file. The base part knows the scale, radius and shadow-offset ranges, the colour, the
+// genre and the parameter "perm-effect".
 
 #include "ResourceManager/IResource.h"
+#include "Utils/CXml.h"
 
-class CXml;
+#include <ostream>
+#include <string>
+
+class CDisplayable;
+class CPhysical;
+class CTemplateParam;
 
 class CPhysicalTemplate : public IResource
 {
 public:
+    // What "shadow-offset" is without its element.
+    static constexpr float DEFAULT_SHADOW_OFFSET = 0.05f;
+
     // Opens the file named by "name" with the root element "root" and reads it with Load(CXml&).
     bool Load(std::map<std::string, std::string>& params) override;
 
-    // The kind's reading of the file; true when the template was read.
+    // The kind's reading of the file; true when the template was read. The base part reads the common elements
+    // and never fails.
     virtual bool Load(CXml& xml);
 
-    // The path the template was loaded from, as given in "name".
+    // A new object of the kind, or null; an empty id makes an anonymous object.
+    virtual CPhysical* Create(std::wstring id);
+    // Shows the template in the editor's palette.
+    virtual void PrepareEditorPreviewer(CDisplayable*) {}
+    // Whether objects of the kind belong to the map itself (made again when a map is entered without a respawn).
+    virtual bool CoreMapObject() const { return false; }
+    virtual void SetImageFilename(const std::string&) {}
+
+    // Reads the placement's parameters from its "obj" element into record (a new one when null) and returns it.
+    virtual CTemplateParam* ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record);
+    // Applies the placement's parameters to an object made from it; nothing for a null record.
+    virtual void Parametrise(CPhysical* object, CTemplateParam* record);
+    // Writes the placement's parameters inside its "obj" element.
+    virtual void SerializeParam(std::ostream& out, CTemplateParam* record, int indent);
+
+    // One fraction for a new object: rand() / 2^31.
+    static float DrawFraction();
+    static float Lerp(float min, float max, float t) { return (1.f - t) * min + t * max; }
+    // A "min"/"max" pair of the child (or of the root when it has no such child); a pair whose maximum is below
+    // its minimum is swapped with a warning, a value that is not a finite number is the default.
+    void ReadRange(CXml& xml, const std::string& child, float def, float& min, float& max) const;
+
+    // The path the template was loaded from, as given in "name": its identity in maps, saves and the bestiary.
     std::string mFileName;
+    float mScaleMin = 0.f, mScaleMax = 0.f;
+    float mRadiusMin = 0.f, mRadiusMax = 0.f;
+    float mShadowOffsetMin = DEFAULT_SHADOW_OFFSET, mShadowOffsetMax = DEFAULT_SHADOW_OFFSET;
+    // r, g, b, a from 0 to 1; only the kinds with a "color" element read it.
+    float mColor[4] = {1.f, 1.f, 1.f, 1.f};
+    std::wstring mGenre;
 };

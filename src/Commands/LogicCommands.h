@@ -1,0 +1,31 @@
+#pragma once
+// The console commands of the game logic. This part holds the commands that act on world objects, the physicals:
+// their category, image, animation, position and velocity, spawning them from templates (the lines a saved game
+// re-creates its monsters with), destroying, clearing and killing them, and the AI scheme of an enemy. The
+// game-flow controller registers the table when it is built (through CLogic::msRegisterCommands, which the game
+// sets), after the general, map and camera tables.
+
+#include "Commands/CCommands.h"
+
+#include <string>
+#include <vector>
+
+// Ended by an entry whose name is null.
+extern const CCommands::SCommandPair LogicCommands[];
+
+// Registers LogicCommands with the interpreter.
+void RegisterLogicCommands();
+
+void CommandSetPhysicalCategory(unsigned long count, const std::vector<std::wstring>& words);
+void CommandSetPhysicalImage(unsigned long count, const std::vector<std::wstring>& words);
+void CommandSetPhysicalAnimation(unsigned long count, const std::vector<std::wstring>& words);
+void CommandSetPhysicalPosition(unsigned long count, const std::vector<std::wstring>& words);
+void CommandSetPhysicalVelocity(unsigned long count, const std::vector<std::wstring>& words);
+void CommandSpawnPhysical(unsigned long count, const std::vector<std::wstring>& words);
+void CommandSpawnPhysicalRot(unsigned long count, const std::vector<std::wstring>& words);
+void CommandSpawnRawPhysical(unsigned long count, const std::vector<std::wstring>& words);
+void CommandDestroyPhysical(unsigned long count, const std::vector<std::wstring>& words);
+void CommandSetEnemyAIScheme(unsigned long count, const std::vector<std::wstring>& words);
+void CommandKillActor(unsigned long count, const std::vector<std::wstring>& words);
+void CommandClearPhysicals(unsigned long count, const std::vector<std::wstring>& words);
+void CommandKillAll(unsigned long count, const std::vector<std::wstring>& words);

@@ -1,0 +1,16 @@
+#include "Logic/CNPC.h"
+
+#include "Logic/AI/CActorAI.h"
+
+CNPC::CNPC(const std::wstring& id) : CActor(id)
+{
+    auto* ai = new CActorAI(this);
+    ai->mData.mStandStill = true;
+    mController = ai;
+}
+
+void CNPC::Update(float dt)
+{
+    mController->Update(dt);
+    CActor::Update(dt);
+}

@@ -1,0 +1,42 @@
+#include "Logic/Factory/CEnemyTemplate.h"
+
+#include "Logic/AI/CAISchemeManager.h"
+#include "Logic/AI/CActorAI.h"
+#include "Logic/CEnemy.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/PhysicalCategory.h"
+
+#include <cstdlib>
+
+bool CEnemyTemplate::Load(CXml& xml)
+{
+    if (xml.GetString(xml.GetRootNode(), "type") != "enemy")
+        return false;
+    if (!CActorTemplate::Load(xml))
+        return false;
+    for (CXml::Node* ai = xml.GetChild(nullptr, "ai"); ai; ai = xml.GetSibl(ai, "ai")) {
+        const std::string name = xml.GetString(ai, "name");
+        mAISchemes.emplace_back(name.begin(), name.end());
+    }
+    if (CXml::Node* bestiary = xml.GetChild(nullptr, "bestiary")) {
+        mBestiaryName = xml.GetString(xml.GetChild(bestiary, "name"), "value");
+        mBestiaryDesc = xml.GetString(xml.GetChild(bestiary, "desc"), "value");
+    }
+    return true;
+}
+
+CPhysical* CEnemyTemplate::Create(std::wstring id)
+{
+    CEnemy* enemy = CPhysicalManager::GetSingleton()->CreateEnemy(id);
+    if (!enemy)
+        return nullptr;
+    const float t = DrawFraction();
+    enemy->SetCategory(PHYSICAL_MONSTER);
+    Fill(enemy, t);
+    if (!mAISchemes.empty()) {
+        const std::wstring& name = mAISchemes[static_cast<unsigned>(rand()) % mAISchemes.size()];
+        if (CAIScheme* scheme = CAISchemeManager::GetSingleton()->GetScheme(name))
+            enemy->GetAI()->SetScheme(scheme, 1.f);
+    }
+    return enemy;
+}
