@@ -30,8 +30,10 @@ void CEnemy::Update(float dt)
 
 void CEnemy::Kill()
 {
-    if (!mKilled)
-        CDropManager::GetSingleton()->DropItemAt(GetPosition(), DROP_CHANCE);
+    // A killed enemy has reported its death once: a second blow gives nothing more.
+    if (mKilled)
+        return;
+    CDropManager::GetSingleton()->DropItemAt(GetPosition(), DROP_CHANCE);
     CBossManager::GetSingleton()->EnemyDied(this);
     CBestiary::GetSingleton()->EnableMonster(this);
     CActor::Kill();

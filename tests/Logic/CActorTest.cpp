@@ -174,8 +174,8 @@ TEST_F(ActorTest, KilledWithoutDeathAnimationIsGoneAndGivesEverythingOnce)
     EXPECT_FLOAT_EQ(player.GetXP(), 30.f);
     EXPECT_EQ(mLogic->GetScore(), 30u);
     EXPECT_EQ(drops->mDropRequests, dropsBefore + 1);
-    // The boss manager hears every kill: it only forgets a boss that died.
-    EXPECT_EQ(bosses->mReportCount, reportsBefore + 2);
+    // The boss manager and the bestiary hear of the death once.
+    EXPECT_EQ(bosses->mReportCount, reportsBefore + 1);
     CPlayerManager::GetSingleton()->UnregisterPlayer(&player);
 }
 
