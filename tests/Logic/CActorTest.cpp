@@ -131,11 +131,11 @@ TEST_F(ActorTest, DamageFromAGoneAttackerNeverReadsIt)
     // sanitizer build would report a read).
     auto* attacker = new CEnemy(L"attacker");
     Memory::RefCntPtr<CEffectSource> source(new CEffectSource);
-    source->mPrimary.mKind = CEffectSource::KIND_ACTOR;
-    source->mPrimary.mObject = attacker;
+    source->mPrimary.Set(attacker);
     Memory::CSafePtr<CActor> weak(attacker);
     delete attacker;
     EXPECT_EQ(weak.Get(), nullptr);
+    EXPECT_EQ(source->mPrimary.GetPhysical(), nullptr);
     CEnemy victim;
     Prepare(victim);
     victim.DoDamage(10.f, DamageTypes::dtPhysical, source);
