@@ -1,6 +1,5 @@
 #include "Map/CMapManager.h"
 
-#include "CGame.h"
 #include "Console/CConsole.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
@@ -8,6 +7,7 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Map/CMap.h"
+#include "Map/CRegionDescriptor.h"
 #include "Map/MapXml.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
@@ -36,7 +36,6 @@ CMapManager::CMapManager()
     : mScene(std::make_unique<CQuadTreeSceneManager>()), mCollisionMap(std::make_unique<CCollisionMap>())
 {
     fprintf(stderr, "CMapManager::CMapManager()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
 }
 
 CMapManager::~CMapManager()
@@ -103,11 +102,9 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
         if (CPlayer* player = players->GetPlayerByNumber(n))
             mScene->AddSceneNode(player->GetSceneNode());
     }
-    if (!region.empty()) {
+    if (!region.empty())
         MovePlayersToRegion(region);
-        if (CCamera::msSingleton)
-            CCamera::msSingleton->Update(0.f);
-    }
+    FrameCamera(region);
     mTimeOnMap = 0.f;
     if (CLogic::msSingleton)
         CLogic::msSingleton->GetGameScreens()->Show(L"hud");
@@ -117,6 +114,23 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
             elapsed >= QUICK_LOAD_SECONDS ? "show" : "hide");
     mQuickLoad = elapsed < QUICK_LOAD_SECONDS;
     return true;
+}
+
+void CMapManager::FrameCamera(const std::string& region)
+{
+    CCamera* camera = CCamera::msSingleton;
+    if (!camera)
+        return;
+    if (CPlayerManager::GetSingleton()->GetPlayerCount() == 0) {
+        // No player to follow yet: the view opens on the region asked for, else on the map's "entry", else on the
+        // middle of the map; the camera keeps it inside the map.
+        const CRegionDescriptor* target = mCurrentMap->GetRegionDescriptorByName(region.empty() ? "entry" : region);
+        const Vector2<int> size = mCurrentMap->GetSize();
+        camera->StopCamera();
+        camera->SetPosition(target ? target->mPosition : Vector2<float>(size.x * 0.5f, size.y * 0.5f));
+    } else if (!region.empty()) {
+        camera->Update(0.f);
+    }
 }
 
 void CMapManager::MovePlayersToRegion(const std::string& region)
@@ -141,8 +155,11 @@ void CMapManager::ScheduleSetMap(const std::string& file, bool respawnAll, const
 {
     // The main loop has one slot: this record replaces one scheduled before and not yet run.
     mScheduled = std::make_unique<SSetMapData>(SSetMapData{file, region, respawnAll});
-    CGame::GetSingleton()->ScheduleLoadingRoutine(MakeDelegate(this, &CMapManager::SetMapFromData), mScheduled.get(),
-                                                  mQuickLoad);
+    if (!mScheduleLoading) {
+        SetMapFromData(mScheduled.get());
+        return;
+    }
+    mScheduleLoading(MakeDelegate(this, &CMapManager::SetMapFromData), mScheduled.get(), mQuickLoad);
 }
 
 bool CMapManager::SetMapFromData(const void* data)

@@ -9,14 +9,17 @@
 // the players on it). A switch asked for while the world is in a pass over its physicals (a console line run by
 // an effect, a quest, a region) is kept and made at the manager's next step, never under the running loop.
 //
-// A singleton built on first use, living until shut-down; it registers itself as a frame listener of CGame. The
-// maps belong to the registry; the manager drops the current and the visited ones when it goes.
+// A singleton built on first use, living until shut-down. The world cannot reach the game object: the game-flow
+// controller hooks the manager into the frame loop and hands it the main loop's scheduling of loading routines
+// (mScheduleLoading). The maps belong to the registry; the manager drops the current and the visited ones when it
+// goes.
 
 #include "EPauseVariant.h"
 #include "IFrameListener.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Utils/CSingleton.h"
+#include "Utils/Delegate.h"
 #include "Utils/Vector2.h"
 
 #include <memory>
@@ -42,8 +45,15 @@ public:
         bool mRespawnAll = true;
     };
 
+    using LoadingRoutine = CDelegate<bool(const void*)>;
+    // CGame::ScheduleLoadingRoutine: the routine, its data and whether to skip the loading screen.
+    using ScheduleLoading = CDelegate<void(LoadingRoutine, void*, bool)>;
+
     CMapManager();
     ~CMapManager() override;
+
+    // Set by the game-flow controller; without it a scheduled switch is made at once.
+    ScheduleLoading mScheduleLoading;
 
     CMap* GetCurrentMap() const { return mCurrentMap; }
     CQuadTreeSceneManager* GetSceneManager() { return mScene.get(); }
@@ -81,6 +91,8 @@ private:
     // Places the players on the named trigger region of the current map, facing its way.
     void MovePlayersToRegion(const std::string& region);
     void RunDeferredSwitch();
+    // Jumps the view to the players after they were moved; without players, frames the new map.
+    void FrameCamera(const std::string& region);
 
     CMap* mCurrentMap = nullptr;
     std::unique_ptr<CQuadTreeSceneManager> mScene;
