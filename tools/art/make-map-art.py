@@ -208,7 +208,8 @@ def invisible_wall():
 
 def tree(seed):
     leaf, lit = (0.10, 0.30, 0.10), (0.45, 0.72, 0.30)
-    blobs = [(64, 96, 10, 14, (0.25, 0.16, 0.08), (0.50, 0.34, 0.18), seed)]
+    # Seen from above, the crown hides the trunk.
+    blobs = []
     rnd = Noise(seed + 3, 8)
     for k in range(7):
         a = k * 2 * math.pi / 7 + seed
