@@ -13,11 +13,14 @@ void Print(std::string& out, const CXml::Node* node)
     }
     if (node->type() != rapidxml::node_element)
         return;
-    const std::string name(node->name(), node->name_size());
-    out += "<" + name;
+    out += '<';
+    out.append(node->name(), node->name_size());
     for (const rapidxml::xml_attribute<char>* a = node->first_attribute(); a; a = a->next_attribute()) {
-        out += " " + std::string(a->name(), a->name_size()) + "=\"" +
-               StringUtils::EscapeXml(std::string(a->value(), a->value_size())) + "\"";
+        out += ' ';
+        out.append(a->name(), a->name_size());
+        out += "=\"";
+        out += StringUtils::EscapeXml(std::string(a->value(), a->value_size()));
+        out += '"';
     }
     if (!node->first_node()) {
         out += "/>";
@@ -26,7 +29,9 @@ void Print(std::string& out, const CXml::Node* node)
     out += ">";
     for (const CXml::Node* child = node->first_node(); child; child = child->next_sibling())
         Print(out, child);
-    out += "</" + name + ">";
+    out += "</";
+    out.append(node->name(), node->name_size());
+    out += '>';
 }
 
 } // namespace

@@ -7,6 +7,11 @@ void CCellRegion::AddCell(const Vector2<int>& cell)
     // A region holds at most one block of cells, so the duplicate test stays short.
     if (std::find(mCells.begin(), mCells.end(), cell) != mCells.end())
         return;
+    AddNewCell(cell);
+}
+
+void CCellRegion::AddNewCell(const Vector2<int>& cell)
+{
     mCells.push_back(cell);
     mSumX += cell.x;
     mSumY += cell.y;

@@ -22,6 +22,8 @@ public:
 
     // A cell already held is not added again.
     void AddCell(const Vector2<int>& cell);
+    // For a caller that knows the cell is new (the generator adds each free cell once): no duplicate test.
+    void AddNewCell(const Vector2<int>& cell);
     // Links both ways; a region already linked is not linked again.
     void AddNeighbour(CCellRegion* region);
 

@@ -55,39 +55,45 @@ Vector2<int> CDynamicRegionsGenerator::FindNextStartingPoint()
 
 void CDynamicRegionsGenerator::FillRegion(const Vector2<int>& start)
 {
-    mPending[PositionToRegion(start)].push_back(start);
+    mPending[PositionToRegion(start)].mCells.push_back(start);
     while (!mPending.empty()) {
         const auto first = mPending.begin();
         const int block = first->first;
         ++mLastRegionID;
         CCellRegion* region = CreateRegion(block, mLastRegionID);
-        // The list is taken by reference each time: ProcessPoint may add cells to this very block.
-        while (!mPending[block].empty()) {
-            const Vector2<int> p = mPending[block].front();
-            mPending[block].pop_front();
+        // Map nodes stay where they are while others are added, so the queue can be held across ProcessPoint,
+        // which may append to this very block.
+        SQueue& queue = first->second;
+        mFilling = &queue;
+        while (queue.mHead < queue.mCells.size()) {
+            const Vector2<int> p = queue.mCells[queue.mHead++];
             if (!ShouldBeVisited(p))
                 continue;
-            region->AddCell(p);
+            // A cell is added once only: it is marked with its region at once.
+            region->AddNewCell(p);
             CellAt(p).mRegionId = mLastRegionID;
             for (const Vector2<int>& d : DIRECTIONS)
-                ProcessPoint(p, d);
+                ProcessPoint(p, block, d);
         }
-        mPending.erase(block);
+        mFilling = nullptr;
+        mPending.erase(first);
     }
 }
 
-void CDynamicRegionsGenerator::ProcessPoint(const Vector2<int>& cell, const Vector2<int>& direction)
+void CDynamicRegionsGenerator::ProcessPoint(const Vector2<int>& cell, int fromBlock, const Vector2<int>& direction)
 {
     const Vector2<int> q = cell + direction;
     if (!ShouldBeVisited(q))
         return;
     const int block = PositionToRegion(q);
-    mPending[block].push_back(q);
-    if (block != PositionToRegion(cell)) {
-        std::vector<int>& ids = mLinks[block];
-        if (std::find(ids.begin(), ids.end(), mLastRegionID) == ids.end())
-            ids.push_back(mLastRegionID);
+    if (block == fromBlock) {
+        mFilling->mCells.push_back(q);
+        return;
     }
+    mPending[block].mCells.push_back(q);
+    std::vector<int>& ids = mLinks[block];
+    if (std::find(ids.begin(), ids.end(), mLastRegionID) == ids.end())
+        ids.push_back(mLastRegionID);
 }
 
 CCellRegion* CDynamicRegionsGenerator::CreateRegion(int block, int id)

@@ -9,7 +9,6 @@
 #include "Map/SearchTools/CCellRegion.h"
 #include "Utils/Vector2.h"
 
-#include <deque>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +32,8 @@ public:
 private:
     Vector2<int> FindNextStartingPoint();
     void FillRegion(const Vector2<int>& start);
-    void ProcessPoint(const Vector2<int>& cell, const Vector2<int>& direction);
+    // fromBlock is the block of cell.
+    void ProcessPoint(const Vector2<int>& cell, int fromBlock, const Vector2<int>& direction);
     CCellRegion* CreateRegion(int block, int id);
     void GenerateLinks(int block, CCellRegion* region);
     // By id through an index, not a search of the whole list.
@@ -44,7 +44,15 @@ private:
     Vector2<int> mGridSize;
     Vector2<int> mBlockSize;
     Vector2<int> mCursor;
-    std::map<int, std::deque<Vector2<int>>> mPending;
+    // A first-in first-out list of cells: taken from mHead on, appended at the end.
+    struct SQueue
+    {
+        std::vector<Vector2<int>> mCells;
+        size_t mHead = 0;
+    };
+    std::map<int, SQueue> mPending;
+    // The queue of the block being filled.
+    SQueue* mFilling = nullptr;
     // Per block, the ids of the regions whose fills queued one of its cells, in the order first recorded.
     std::unordered_map<int, std::vector<int>> mLinks;
     std::unordered_map<int, CCellRegion*> mById;
