@@ -15,7 +15,13 @@ class CEffectHandle;
 class CDynamicRegion : public CPhysical
 {
 public:
+    // How long one step's outline stays: about one step.
+    static constexpr float OUTLINE_LIFETIME = 0.05f;
+
     explicit CDynamicRegion(const std::wstring& id = L"");
+
+    // Outlines the region while asked to ("show-region").
+    void Update(float dt) override;
 
     const std::string& GetNextMap() const { return mNextMap; }
     const std::string& GetNextMapRegion() const { return mNextMapRegion; }
