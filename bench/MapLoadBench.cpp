@@ -66,6 +66,7 @@ void BM_LoadMap(benchmark::State& state)
             map->Drop();
             break;
         }
+        map->CreateTileDisplayables();
         maps->GetSceneManager()->Initialize(map->GetSize());
         map->RespawnMapObjects(true);
         map->RespawnDoodahs();

@@ -79,6 +79,8 @@ void CMap::Reset()
     for (CTile* tile : mTiles)
         delete tile;
     mTiles.clear();
+    mTileTypeOfTile.clear();
+    mTileDisplayables = false;
     delete mHeader;
     mHeader = nullptr;
     ClearTiles();
@@ -155,13 +157,13 @@ bool CMap::LoadFromXML(const std::string& file)
     std::string code;
     const int count = width * height;
     mTiles.reserve(static_cast<size_t>(count));
+    mTileTypeOfTile.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         std::string next;
         if (codes >> next)
             code = next;
         CTile* tile = new CTile(code);
-        const CMapTileType* type = mTileTypes[static_cast<size_t>(GetTileTypeIndex(code))];
-        tile->InitializeTile(type->image, type->index);
+        mTileTypeOfTile.push_back(GetTileTypeIndex(code));
         tile->SetPosition(static_cast<float>(i % width) + 0.5f, static_cast<float>(i / width) + 0.5f);
         mTiles.push_back(tile);
     }
@@ -401,6 +403,17 @@ CRegionDescriptor* CMap::GetRegionDescriptorByName(const std::string& name) cons
             return region;
     }
     return nullptr;
+}
+
+void CMap::CreateTileDisplayables()
+{
+    if (mTileDisplayables || mTileTypes.empty())
+        return;
+    for (size_t i = 0; i < mTiles.size(); ++i) {
+        const CMapTileType* type = mTileTypes[static_cast<size_t>(mTileTypeOfTile[i])];
+        mTiles[i]->InitializeTile(type->image, type->index);
+    }
+    mTileDisplayables = true;
 }
 
 void CMap::SetTilesVisible(const Rect<int>& rect, bool visible)

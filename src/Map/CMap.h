@@ -93,6 +93,10 @@ public:
     CRegionDescriptor* GetRegionDescriptorById(int id) const;
     CRegionDescriptor* GetRegionDescriptorByName(const std::string& name) const;
 
+    // Gives every tile its displayable, hidden, once; the map manager calls it when the map becomes current.
+    void CreateTileDisplayables();
+    bool HasTileDisplayables() const { return mTileDisplayables; }
+
     // Shows the tiles under the view (in tiles) and hides those it left; touches only the two rectangles.
     void CullVisibility(const Rect<float>& view);
     // Hides every tile shown.
@@ -116,6 +120,9 @@ private:
     void SetTilesVisible(const Rect<int>& rect, bool visible);
 
     std::vector<CTile*> mTiles;
+    // The tile type of each tile, found when the file was read.
+    std::vector<int> mTileTypeOfTile;
+    bool mTileDisplayables = false;
     SMapHeader* mHeader = nullptr;
     std::string mFileName;
     Vector2<int> mSize;

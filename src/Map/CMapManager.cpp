@@ -88,6 +88,7 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     fprintf(stderr, "mapFile = %s\n", file.c_str());
     fprintf(stderr, "m_CurrentMap->GetFilename() = %s\n", mCurrentMap->GetFilename().c_str());
 
+    mCurrentMap->CreateTileDisplayables();
     mScene->Initialize(mCurrentMap->GetSize());
     mCurrentMap->RespawnMapObjects(respawnAll);
     mCurrentMap->RespawnDoodahs();

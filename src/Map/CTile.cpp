@@ -24,12 +24,15 @@ void CTile::InitializeTile(const std::string& image, int index)
     if (!mDisplayable)
         return;
     mDisplayable->SetStaticImage(image, index, 0.f);
+    mDisplayable->SetPosition(mX, mY);
     mDisplayable->SetCanDraw(false);
     mDisplayable->SetScale(OVERLAP_SCALE);
 }
 
 void CTile::SetPosition(float x, float y)
 {
+    mX = x;
+    mY = y;
     if (mDisplayable)
         mDisplayable->SetPosition(x, y);
 }

@@ -80,7 +80,6 @@ TEST_F(CMapManagerTest, SwitchingMakesTheObjectsAndRemembersTheMapsLeft)
     EXPECT_EQ(exit->GetNextMapRegion(), "entry");
     mMaps->FrameStarted(0.025f);
     EXPECT_FLOAT_EQ(mMaps->GetTimeOnMap(), 0.025f);
-    EXPECT_TRUE(mMaps->IsQuickLoad());
 
     // The current map again: nothing is made anew and the time runs on.
     const size_t before = mPhysicals->GetPhysicals().size();

@@ -186,6 +186,10 @@ TEST_F(CMapTest, MissingTileCodesRepeatTheLastAndUnknownOnesShowTheFirstType)
     for (Map::CTile* tile : mMap->GetMapTiles())
         codes.push_back(tile->GetCode());
     EXPECT_EQ(codes, (std::vector<std::string>{"aa", "bb", "bb", "bb", "bb", "bb"}));
+    // Reading makes no sprites; the first time the map becomes current does.
+    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable(), nullptr);
+    mMap->CreateTileDisplayables();
+    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetImageName(), "data/maps/themes/meadow/dirt1.png");
     EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetPosition(), Vector2<float>(1.5f * 64, 1.5f * 64));
 
     ASSERT_TRUE(ReadText(Plain("<width>2</width><height>1</height>", "<tiles> </tiles>")));
@@ -197,6 +201,7 @@ TEST_F(CMapTest, MissingTileCodesRepeatTheLastAndUnknownOnesShowTheFirstType)
 TEST_F(CMapTest, CullingShowsOnlyTheTilesUnderTheView)
 {
     ASSERT_TRUE(ReadText(Plain("<width>10</width><height>10</height>", "<tiles>aa</tiles>")));
+    mMap->CreateTileDisplayables();
     auto shown = [&] {
         std::vector<int> visible;
         for (size_t i = 0; i < mMap->GetMapTiles().size(); ++i)
