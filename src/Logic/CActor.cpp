@@ -6,7 +6,7 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CActorTemplate.h"
-#include "Logic/Quests/CCondition.h"
+#include "Logic/Conditions/CCondition.h"
 #include "Logic/Stats/CRPGCalc.h"
 #include "Rendering/Animations/CAnimSet.h"
 #include "Rendering/Animations/SAnimation.h"

@@ -6,6 +6,7 @@
 #include "GUI/CRoot.h"
 #include "Input/CBindManager.h"
 #include "Logic/CPhysicalManager.h"
+#include "Map/CMapManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/Maths.h"
@@ -22,6 +23,9 @@ CLogic::CLogic()
     game->AddFrameListener(this);
     // The physical registry lives in the world layer and cannot reach the game; its owner hooks it into the loop.
     game->AddFrameListener(CPhysicalManager::GetSingleton());
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    game->AddFrameListener(maps);
+    maps->mScheduleLoading = MakeDelegate(game, &CGame::ScheduleLoadingRoutine);
     game->AddKeyListener(this);
     game->AddMouseListener(this);
     mMenuScreens.Show(L"main-menu");

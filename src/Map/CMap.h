@@ -1,18 +1,134 @@
 #pragma once
-// A map: one level of square tiles with its objects, decorations and regions, read from an XML file under
-// "data/maps". A resource owned by the registry (CResourceManager::GetMap); the map manager makes one current
-// and drops the maps it keeps when it goes. Until map files are read, none loads.
+// A map: one level of square tiles with its objects, decorations and regions, read from an XML file (version 3,
+// root "map") under "data/maps". A resource owned by the registry (CResourceManager::GetMap), read once with all
+// its tiles; the map manager makes one current, re-creating its objects and sprites from the descriptors each
+// time, and drops the maps it keeps when it goes. The map owns its tiles, tile and object type records and
+// descriptors; object templates stay the registry's.
+//
+// The writer writes everything the reader reads, escaped, so read -> write -> read gives the same map; Save goes
+// through the atomic writer, so a failed save keeps the old file.
 
 #include "ResourceManager/IResource.h"
+#include "Utils/Rect.h"
+#include "Utils/Vector2.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CPhysicalTemplate;
 
 namespace Map {
+
+class CTile;
+class CMapObjectDescriptor;
+class CDoodahDescriptor;
+class CRegionDescriptor;
+
+struct SMapHeader
+{
+    int version = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct CMapTileType
+{
+    std::string code;
+    std::string image;
+    int index = -1;
+};
+
+struct CMapObjectType
+{
+    std::string code;
+    CPhysicalTemplate* templ = nullptr;
+};
 
 class CMap : public IResource
 {
 public:
+    static constexpr int VERSION = 3;
+    static constexpr int MAX_SIDE = 1024;
+    static constexpr int DEFAULT_MAX_LIVING_MONSTERS = 99999;
+    static constexpr int FOREGROUND = 35;
+    static constexpr int BACKGROUND = 52;
+
+    CMap();
+    ~CMap() override;
+    CMap(const CMap&) = delete;
+    CMap& operator=(const CMap&) = delete;
+
     std::string GetType() override { return "CMap"; }
-    bool Load(std::map<std::string, std::string>&) override { return false; }
-    void Drop() override { delete this; }
+    // The file is the entry "name".
+    bool Load(std::map<std::string, std::string>& params) override;
+    void Drop() override;
+
+    bool LoadFromXML(const std::string& file);
+    std::ostream& Serialize(std::ostream& out);
+    // Through a temporary file renamed over the old one; false (the old file kept) when any step fails.
+    bool Save(const std::string& file);
+
+    Vector2<int> GetSize() const { return mSize; }
+    std::vector<CTile*>& GetMapTiles() { return mTiles; }
+    int GetVersion() const { return mHeader ? mHeader->version : 0; }
+    const std::string& GetFilename() const { return mFileName; }
+    int GetMaxLivingMonsters() const { return mMaxLivingMonsters; }
+
+    // The first tile type with the code; 0 (the first type) with a message when none has it.
+    int GetTileTypeIndex(const std::string& code) const;
+    // -1 when no object type has the code.
+    int GetMapObjectTypeIndex(const std::string& code) const;
+
+    void ClearTiles();
+    void ClearMapObjects();
+    void ClearDoodahs();
+
+    // Makes the placed objects (all, or only the core ones) and then the trigger regions.
+    void RespawnMapObjects(bool all);
+    void RespawnDoodahs();
+
+    // The first region leading to another map; (0, 0) when none does.
+    Vector2<float> GetExitPos() const;
+    CRegionDescriptor* GetRegionDescriptorById(int id) const;
+    CRegionDescriptor* GetRegionDescriptorByName(const std::string& name) const;
+
+    // Gives every tile its displayable, hidden, once; the map manager calls it when the map becomes current.
+    void CreateTileDisplayables();
+    bool HasTileDisplayables() const { return mTileDisplayables; }
+
+    // Shows the tiles under the view (in tiles) and hides those it left; touches only the two rectangles.
+    void CullVisibility(const Rect<float>& view);
+    // Hides every tile shown.
+    void HideAllTiles();
+    // The tiles shown (inclusive); false when none is.
+    bool GetVisibleTiles(Rect<int>& rect) const
+    {
+        rect = mVisibleTiles;
+        return mAnyVisible;
+    }
+
+    std::vector<CMapTileType*> mTileTypes;
+    std::vector<CMapObjectType*> mObjectTypes;
+    std::vector<CMapObjectDescriptor*> mMapObjects;
+    std::vector<CDoodahDescriptor*> mDoodahs;
+    std::vector<CRegionDescriptor*> mRegions;
+
+private:
+    // Empties everything read, as a fresh map.
+    void Reset();
+    void SetTilesVisible(const Rect<int>& rect, bool visible);
+
+    std::vector<CTile*> mTiles;
+    // The tile type of each tile, found when the file was read.
+    std::vector<int> mTileTypeOfTile;
+    bool mTileDisplayables = false;
+    SMapHeader* mHeader = nullptr;
+    std::string mFileName;
+    Vector2<int> mSize;
+    Rect<int> mVisibleTiles;
+    bool mAnyVisible = false;
+    int mMaxLivingMonsters = DEFAULT_MAX_LIVING_MONSTERS;
 };
 
 } // namespace Map

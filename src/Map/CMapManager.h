@@ -1,23 +1,109 @@
 #pragma once
-// The current map, its scene and collision grid; switches maps through CGame's loading routine. The manager owns
-// its scene index for its whole life.
+// Knows which map is current. Owns the scene index of the current map (CQuadTreeSceneManager) and its collision
+// grid (CCollisionMap), switches maps at once (SetMap) or as a loading routine of the main loop (ScheduleSetMap),
+// remembers the maps already left (each stays in the resource registry, so a return reuses its tiles and re-creates
+// its objects from its descriptors), counts the time spent on the current map, and each step re-files the scene
+// index and shows only the scene cells and tiles under the camera's view.
+//
+// A new map is read and checked before the old one is left: a map that fails to load keeps the current one (and
+// the players on it). A switch asked for while the world is in a pass over its physicals (a console line run by
+// an effect, a quest, a region) is kept and made at the manager's next step, never under the running loop.
+//
+// A singleton built on first use, living until shut-down. The world cannot reach the game object: the game-flow
+// controller hooks the manager into the frame loop and hands it the main loop's scheduling of loading routines
+// (mScheduleLoading). The maps belong to the registry; the manager drops the current and the visited ones when it
+// goes.
 
+#include "EPauseVariant.h"
+#include "IFrameListener.h"
+#include "Map/CCollisionMap.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Utils/CSingleton.h"
+#include "Utils/Delegate.h"
+#include "Utils/Vector2.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Map {
 
-class CMapManager : public CSingleton<CMapManager>
+class CMap;
+
+class CMapManager : public CSingleton<CMapManager>, public IFrameListener
 {
 public:
-    CMapManager() : mScene(std::make_unique<CQuadTreeSceneManager>()) {}
+    // Loads taking this long show the loading screen before the next switch.
+    static constexpr float QUICK_LOAD_SECONDS = 0.5f;
+    static constexpr int CELLS_PER_TILE = 4;
 
+    // The switch a scheduled or deferred load makes; it owns copies of both names.
+    struct SSetMapData
+    {
+        std::string mFile;
+        std::string mRegion;
+        bool mRespawnAll = true;
+    };
+
+    using LoadingRoutine = CDelegate<bool(const void*)>;
+    // CGame::ScheduleLoadingRoutine: the routine, its data and whether to skip the loading screen.
+    using ScheduleLoading = CDelegate<void(LoadingRoutine, void*, bool)>;
+
+    CMapManager();
+    ~CMapManager() override;
+
+    // Set by the game-flow controller; without it a scheduled switch is made at once.
+    ScheduleLoading mScheduleLoading;
+
+    CMap* GetCurrentMap() const { return mCurrentMap; }
+    CQuadTreeSceneManager* GetSceneManager() { return mScene.get(); }
     CQuadTreeSceneManager* GetScene() { return mScene.get(); }
+    CCollisionMap* GetCollisionMap() { return mCollisionMap.get(); }
+    float GetTimeOnMap() const { return mTimeOnMap; }
+    bool IsQuickLoad() const { return mQuickLoad; }
+    const std::vector<CMap*>& GetVisitedMaps() const { return mVisitedMaps; }
+
+    // Makes the map of the file current; region names the region where the players appear (empty: they stay
+    // where they are); without respawnAll only the core objects are made. False (the current map kept) when the
+    // map cannot be loaded. Inside a pass of the world the switch is kept for the next step and true returned.
+    bool SetMap(const std::string& file, bool respawnAll, const std::string& region);
+    // The same switch as a loading routine of the main loop; the names are copied.
+    void ScheduleSetMap(const std::string& file, bool respawnAll, const std::string& region);
+    // The routine: data is an SSetMapData.
+    bool SetMapFromData(const void* data);
+    // Leaves the current map without making another current; it joins the visited maps.
+    void SetCurrentMapAsVisited();
+
+    // False without a current map or when the file cannot be written (the old file kept).
+    bool SaveMap(const std::string& file);
+    // A new map file of that size, every tile the test theme's grass; false, with nothing written, for a side
+    // outside 1 to 1024 or a file that cannot be written.
+    static bool SaveEmptyMap(const std::string& file, const Vector2<int>& size);
+
+    // Whether a switch waits for the world's pass to end.
+    bool HasDeferredSwitch() const { return mDeferred != nullptr; }
+
+    void FrameStarted(float dt) override;
+    bool FramesDuringPause(EPauseVariant variant) override;
 
 private:
+    bool PerformSetMap(const std::string& file, bool respawnAll, const std::string& region);
+    // Places the players on the named trigger region of the current map, facing its way.
+    void MovePlayersToRegion(const std::string& region);
+    void RunDeferredSwitch();
+    // Jumps the view to the players after they were moved; without players, frames the new map.
+    void FrameCamera(const std::string& region);
+
+    CMap* mCurrentMap = nullptr;
     std::unique_ptr<CQuadTreeSceneManager> mScene;
+    std::unique_ptr<CCollisionMap> mCollisionMap;
+    std::vector<CMap*> mVisitedMaps;
+    float mTimeOnMap = 0.f;
+    bool mQuickLoad = false;
+    // The one scheduled switch (the main loop has one slot: a later schedule replaces it) and the switch waiting
+    // for the end of a pass.
+    std::unique_ptr<SSetMapData> mScheduled;
+    std::unique_ptr<SSetMapData> mDeferred;
 };
 
 } // namespace Map

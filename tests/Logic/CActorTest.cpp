@@ -12,7 +12,7 @@
 #include "Logic/Factory/CEnemyTemplate.h"
 #include "Logic/Items/CDropManager.h"
 #include "Logic/Quests/CBossManager.h"
-#include "Logic/Quests/CCondition.h"
+#include "Logic/Conditions/CCondition.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "Rendering/Animations/CAnimSet.h"

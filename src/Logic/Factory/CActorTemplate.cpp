@@ -4,13 +4,14 @@
 #include "Logic/CActor.h"
 #include "Logic/CLogic.h"
 #include "Logic/Factory/CTemplateParam.h"
-#include "Logic/Quests/CCondition.h"
+#include "Logic/Conditions/CCondition.h"
 #include "Rendering/Animations/CAnimSet.h"
 #include "Rendering/CDisplayable.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <sstream>
 
@@ -150,7 +151,13 @@ void CActorTemplate::PrepareEditorPreviewer(CDisplayable* preview)
 
 CTemplateParam* CActorTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record)
 {
-    // Conditions are read with the quests; until then a placement's "cond" is not kept.
+    if (!record)
+        record = new CTemplateParam;
+    if (CXml::Node* element = node ? xml.GetChild(node, COND) : nullptr) {
+        auto condition = std::make_unique<CCondition>();
+        condition->Load(xml, element);
+        record->SetCondition(COND, std::move(condition));
+    }
     return CPhysicalTemplate::ReadParam(xml, node, record);
 }
 
@@ -166,14 +173,16 @@ void CActorTemplate::Parametrise(CPhysical* object, CTemplateParam* record)
 
 void CActorTemplate::SerializeParam(std::ostream& out, CTemplateParam* record)
 {
-    if (!record)
-        return;
-    CPhysicalTemplate::SerializeParam(out, record, 0);
+    SerializeParam(out, record, 0);
 }
 
-void CActorTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, int)
+void CActorTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, int indent)
 {
-    SerializeParam(out, record);
+    if (!record)
+        return;
+    if (const CCondition* condition = record->GetCondition(COND))
+        condition->Serialize(out, indent + 1);
+    CPhysicalTemplate::SerializeParam(out, record, indent);
 }
 
 std::wstring CActorTemplate::GetStatsWString()

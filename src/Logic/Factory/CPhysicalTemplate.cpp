@@ -85,8 +85,6 @@ void CPhysicalTemplate::Parametrise(CPhysical* object, CTemplateParam* record)
 
 void CPhysicalTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, int indent)
 {
-    if (!record)
-        return;
-    if (CEffectHandle* effect = record->GetEffect(PERM_EFFECT))
-        effect->Serialize(out, indent);
+    if (record)
+        CTemplateParam::WriteEffect(out, PERM_EFFECT, record->GetEffect(PERM_EFFECT), indent);
 }

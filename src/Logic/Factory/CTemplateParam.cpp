@@ -1,7 +1,8 @@
 #include "Logic/Factory/CTemplateParam.h"
 
 #include "Logic/Effects/CEffectHandle.h"
-#include "Logic/Quests/CCondition.h"
+#include "Logic/Conditions/CCondition.h"
+#include "Logic/Effects/CEffectManager.h"
 
 CTemplateParam::~CTemplateParam()
 {
@@ -56,4 +57,20 @@ void CTemplateParam::SetInt(const std::string& key, int value)
     SValue& slot = mValues[key];
     Release(slot);
     slot.mInt = value;
+}
+
+void CTemplateParam::WriteEffect(std::ostream& out, const char* element, CEffectHandle* effect, int indent)
+{
+    if (!effect)
+        return;
+    const int offset = effect->GetOffset();
+    const std::vector<SEffectNode>& nodes = CEffectManager::GetSingleton()->mNodes;
+    if (offset < 0 || static_cast<size_t>(offset) >= nodes.size() || nodes[offset].mValue != EffectTypes::console) {
+        effect->Serialize(out, indent);
+        return;
+    }
+    const std::string tabs(static_cast<size_t>(indent < 0 ? 0 : indent) + 1, '\t');
+    out << tabs << "<" << element << " type=\"console\"><text>";
+    effect->Serialize(out, indent + 1);
+    out << "</text></" << element << ">\n";
 }

@@ -5,10 +5,11 @@
 // when its element was. The placed-object descriptor owns the record, and the record owns the effect handles and
 // conditions it holds; objects made from the placement only point at them.
 
-#include "Logic/Quests/CCondition.h"
+#include "Logic/Conditions/CCondition.h"
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 class CEffectHandle;
@@ -32,6 +33,10 @@ public:
     void SetEffect(const std::string& key, CEffectHandle* effect);
     void SetCondition(const std::string& key, std::unique_ptr<CCondition> condition);
     void SetInt(const std::string& key, int value);
+
+    // Writes an effect as the element it was read from: console effects in full (the reader reads them back the
+    // same), others as the effect writer's comment, since only console effects can be written back.
+    static void WriteEffect(std::ostream& out, const char* element, CEffectHandle* effect, int indent);
 
 private:
     struct SValue

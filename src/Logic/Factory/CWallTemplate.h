@@ -1,11 +1,31 @@
 #pragma once
 // The template of walls, created by the registry's template factory for the "type" "wall"; the registry owns it.
+// A wall file lists images (one is picked per wall; none makes invisible walls), a colour and a size in tiles.
+// Walls are always anonymous and belong to the map itself (made whenever the map spawns its objects).
 
 #include "Logic/Factory/CPhysicalTemplate.h"
+#include "Utils/Vector2.h"
+
+#include <string>
+#include <vector>
 
 class CWallTemplate : public CPhysicalTemplate
 {
 public:
     std::string GetType() override { return "CWallTemplate"; }
     void Drop() override { delete this; }
+
+    using CPhysicalTemplate::Load;
+    bool Load(CXml& xml) override;
+    CPhysical* Create(std::wstring id) override;
+    bool CoreMapObject() const override { return true; }
+    void SetImageFilename(const std::string& image) override;
+
+    const std::vector<std::string>& GetImages() const { return mImages; }
+    const Vector2<float>& GetSize() const { return mSize; }
+
+private:
+    std::vector<std::string> mImages;
+    float mColor[4] = {1.f, 1.f, 1.f, 1.f};
+    Vector2<float> mSize{1.f, 1.f};
 };

@@ -1,0 +1,48 @@
+#include "Logic/Factory/CWallTemplate.h"
+
+#include "Logic/CPhysicalManager.h"
+#include "Logic/MapObjects/CWall.h"
+#include "Logic/PhysicalCategory.h"
+#include "Rendering/CDisplayable.h"
+#include "Rendering/ZLayers.h"
+
+#include <cstdlib>
+
+bool CWallTemplate::Load(CXml& xml)
+{
+    if (!xml.GetRootNode() || xml.GetString(xml.GetRootNode(), "type") != "wall")
+        return false;
+    mImages.clear();
+    for (CXml::Node* image = xml.GetChild(nullptr, "image"); image; image = xml.GetSibl(image, "image"))
+        mImages.push_back(xml.GetString(image, "filename"));
+    const char* const channels[4] = {"r", "g", "b", "a"};
+    for (int i = 0; i < 4; ++i)
+        mColor[i] = xml.GetFloat("color", channels[i], 1.f);
+    mSize = Vector2<float>(xml.GetFloat("size", "x", 1.f), xml.GetFloat("size", "y", 1.f));
+    return true;
+}
+
+CPhysical* CWallTemplate::Create(std::wstring)
+{
+    CWall* wall = CPhysicalManager::GetSingleton()->Create<CWall>(L"");
+    wall->mTemplate = this;
+    wall->SetCategory(PHYSICAL_WALL);
+    wall->SetBoundingRect(mSize);
+    wall->SetColor(mColor[0], mColor[1], mColor[2], mColor[3]);
+    wall->SetZIndex(ZLayers::WALLS);
+    if (mImages.empty()) {
+        wall->mHasDisplayable = false;
+        return wall;
+    }
+    wall->SetImage(mImages[static_cast<size_t>(rand()) % mImages.size()]);
+    if (CDisplayable* displayable = wall->GetDisplayable())
+        displayable->SetScale(mSize.x, mSize.y);
+    return wall;
+}
+
+void CWallTemplate::SetImageFilename(const std::string& image)
+{
+    mImages.clear();
+    if (!image.empty())
+        mImages.push_back(image);
+}

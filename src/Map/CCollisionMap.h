@@ -1,0 +1,99 @@
+#pragma once
+// The collision grid of the current map: square cells, four to a tile each way, recording which are blocked by
+// walls, doors and obstacles, how many planned paths cross each (its density) and the cell region each free cell
+// belongs to. The map manager owns one and rebuilds it (Initialize) each time a map becomes current, after the
+// map's objects were made; between switches only path densities change. The AI's flow fields and the path search
+// read it. It owns its cell regions (CCellRegion), made anew by each rebuild.
+//
+// A plain class: it is handed the map size and the physicals, so tests build it directly. Every query stays
+// inside the grid: cells outside it are blocked, and rectangles reaching past its edge are cut to it.
+
+#include "Map/SearchTools/CCellRegion.h"
+#include "Utils/Vector2.h"
+
+#include <climits>
+#include <vector>
+
+class CPhysical;
+
+struct CCell
+{
+    bool mBlocked = false;
+    int mDensity = 0;
+    int mRegionId = 0;
+};
+
+class CCollisionMap
+{
+public:
+    // Walls, doors and obstacles: the "pathblocker" categories.
+    static constexpr int PATH_BLOCKERS = 0x940;
+    static constexpr int DENSITY_STEP = 5;
+    static constexpr int BLOCKED_DENSITY = INT_MAX;
+    static constexpr int REGION_BLOCK = 10;
+
+    CCollisionMap() = default;
+    ~CCollisionMap();
+    CCollisionMap(const CCollisionMap&) = delete;
+    CCollisionMap& operator=(const CCollisionMap&) = delete;
+
+    // Rebuilds the grid of that many cells over a map of mapSize tiles: every cell back to its defaults, the
+    // cells under the path-blocking physicals blocked, the cell regions generated anew. A map side of 0 gives
+    // cells of size 0.
+    void Initialize(const Vector2<int>& cells, const Vector2<int>& mapSize, const std::vector<CPhysical*>& physicals);
+
+    const Vector2<int>& GetSize() const { return mSize; }
+    const Vector2<float>& GetCellsPerUnit() const { return mCellsPerUnit; }
+    const Vector2<float>& GetCellSize() const { return mCellSize; }
+    const std::vector<CCell>& GetCells() const { return mCells; }
+    const std::vector<CCellRegion*>& GetRegions() const { return mRegions; }
+
+    // The cell under a position in tiles, the nearest border cell for a position outside the map.
+    Vector2<int> GetCellByCoords(const Vector2<float>& position) const;
+    Vector2<float> GetCoordsByCell(const Vector2<int>& cell) const;
+    Vector2<int> ConvertSizeToCells(const Vector2<float>& size) const;
+
+    // True outside the grid.
+    bool GetCollisionByCell(const Vector2<int>& cell) const;
+    // Any blocked cell of the inclusive rectangle; the part outside the grid counts as blocked. False when empty.
+    bool GetCollisionByRect(const Vector2<int>& first, const Vector2<int>& last) const;
+    // BLOCKED_DENSITY for a blocked cell or one outside the grid.
+    int GetDensityByCell(const Vector2<int>& cell) const;
+    // BLOCKED_DENSITY when any cell is blocked or outside, else the sum (0 for an empty rectangle).
+    int GetDensityByRect(const Vector2<int>& first, const Vector2<int>& last) const;
+    // Null outside the grid and for cells of no region.
+    CCellRegion* GetRegionByCell(const Vector2<int>& cell) const;
+
+    // Adds delta to the density of the size.x x size.y cells from each waypoint cell, once per waypoint; cells
+    // beyond the grid are left out. Returns the number of waypoints.
+    int ModifyPath(const std::vector<Vector2<int>>& waypoints, const Vector2<int>& size, int delta);
+    int AddPath(const std::vector<Vector2<int>>& waypoints, const Vector2<int>& size)
+    {
+        return ModifyPath(waypoints, size, DENSITY_STEP);
+    }
+    int RemovePath(const std::vector<Vector2<int>>& waypoints, const Vector2<int>& size)
+    {
+        return ModifyPath(waypoints, size, -DENSITY_STEP);
+    }
+
+    // Marks (or frees) the cells under a path-blocking physical; others are ignored.
+    void UpdatePhysical(const CPhysical* physical, bool blocked);
+    void UpdatePhysicals(const std::vector<CPhysical*>& physicals, int categoryMask);
+    void UpdateRegions();
+
+private:
+    bool Inside(const Vector2<int>& cell) const
+    {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < mSize.x && cell.y < mSize.y;
+    }
+    CCell& At(int x, int y) { return mCells[static_cast<size_t>(y * mSize.x + x)]; }
+    const CCell& At(int x, int y) const { return mCells[static_cast<size_t>(y * mSize.x + x)]; }
+    void ClearRegions();
+
+    Vector2<int> mSize;
+    Vector2<int> mMapSize;
+    Vector2<float> mCellsPerUnit;
+    Vector2<float> mCellSize;
+    std::vector<CCell> mCells;
+    std::vector<CCellRegion*> mRegions;
+};

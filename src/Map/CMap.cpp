@@ -1,0 +1,455 @@
+#include "Map/CMap.h"
+
+#include "Console/CConsole.h"
+#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/Factory/CTemplateParam.h"
+#include "Map/CDoodahDescriptor.h"
+#include "Map/CMapObjectDescriptor.h"
+#include "Map/CRegionDescriptor.h"
+#include "Map/CTile.h"
+#include "Map/MapXml.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/CAtomicFile.h"
+#include "Utils/CXml.h"
+#include "Utils/StringUtils.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace Map {
+
+namespace {
+
+using System::Resource::CResourceManager;
+
+// The text of a child element, trimmed of the white space around it; empty when there is none.
+std::string ChildText(CXml& xml, const char* name)
+{
+    CXml::Node* node = xml.GetChild(nullptr, name);
+    return node ? xml.GetString(node, "") : std::string();
+}
+
+// A whole decimal number filling the text (blanks around it allowed); false for anything else.
+bool ReadInt(const std::string& text, int& value)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    long long wide = 0;
+    if (!(in >> wide))
+        return false;
+    in >> std::ws;
+    if (!in.eof() || wide < -2147483647LL || wide > 2147483647LL)
+        return false;
+    value = static_cast<int>(wide);
+    return true;
+}
+
+void ConsoleMessage(const wchar_t* format, const std::string& a)
+{
+    CConsole::GetSingleton()->Printf(format, a.c_str());
+}
+
+} // namespace
+
+CMap::CMap()
+{
+    fprintf(stderr, "CMap::CMap()\n");
+}
+
+CMap::~CMap()
+{
+    fprintf(stderr, "CMap::~CMap()\n");
+    Reset();
+}
+
+bool CMap::Load(std::map<std::string, std::string>& params)
+{
+    return LoadFromXML(params["name"]);
+}
+
+void CMap::Drop()
+{
+    fprintf(stderr, "CMap::Drop()\n");
+    delete this;
+}
+
+void CMap::Reset()
+{
+    for (CTile* tile : mTiles)
+        delete tile;
+    mTiles.clear();
+    mTileTypeOfTile.clear();
+    mTileDisplayables = false;
+    delete mHeader;
+    mHeader = nullptr;
+    ClearTiles();
+    ClearMapObjects();
+    ClearDoodahs();
+    for (CMapObjectType* type : mObjectTypes)
+        delete type;
+    mObjectTypes.clear();
+    mSize = Vector2<int>();
+    mAnyVisible = false;
+    mMaxLivingMonsters = DEFAULT_MAX_LIVING_MONSTERS;
+}
+
+bool CMap::LoadFromXML(const std::string& file)
+{
+    Reset();
+    mFileName = file;
+    CXml xml(file, "map");
+    mHeader = new SMapHeader;
+
+    // A file that cannot be opened reads as version 0.
+    int version = 0;
+    if (xml.GetRootNode() && !ReadInt(ChildText(xml, "version"), version))
+        version = 0;
+    mHeader->version = version;
+    if (version != VERSION) {
+        CConsole::GetSingleton()->Printf(L"Invalid map version (%d, expected %d) for map %s", version, VERSION,
+                                         file.c_str());
+        return false;
+    }
+
+    // The sides are checked before anything is made of them: no giant allocation, no division by zero.
+    int width = 0;
+    int height = 0;
+    if (!ReadInt(ChildText(xml, "width"), width) || !ReadInt(ChildText(xml, "height"), height) || width < 1 ||
+        height < 1 || width > MAX_SIDE || height > MAX_SIDE) {
+        CConsole::GetSingleton()->Printf(L"Invalid map size (%ls x %ls, each side must be 1 to %d) for map %s",
+                                         StringUtils::WidenBytes(ChildText(xml, "width")).c_str(),
+                                         StringUtils::WidenBytes(ChildText(xml, "height")).c_str(), MAX_SIDE,
+                                         file.c_str());
+        return false;
+    }
+    mHeader->width = width;
+    mHeader->height = height;
+    mSize = Vector2<int>(width, height);
+
+    if (CXml::Node* cap = xml.GetChild(nullptr, "max-living-monsters"))
+        mMaxLivingMonsters = xml.GetInt(cap, "", 0);
+
+    for (CXml::Node* node = xml.GetChild(nullptr, "tiletype"); node; node = xml.GetSibl(node, "tiletype")) {
+        CMapTileType* type =
+            new CMapTileType{xml.GetString(node, "code"), xml.GetString(node, "image"), xml.GetInt(node, "index", 0)};
+        if (CResourceManager::GetSingleton()->LoadImage(type->image, 0) == 0) {
+            CConsole::GetSingleton()->Printf(L"Cannot load tile image: %ls",
+                                             StringUtils::WidenBytes(type->image).c_str());
+            delete type;
+            ClearTiles();
+            return false;
+        }
+        mTileTypes.push_back(type);
+    }
+
+    CXml::Node* tilesNode = xml.GetChild(nullptr, "tiles");
+    if (!tilesNode) {
+        ConsoleMessage(L"failed to load tiles for map %s", file);
+        return false;
+    }
+    // Every tile shows a tile type's picture: a map without one has nothing to show.
+    if (mTileTypes.empty()) {
+        ConsoleMessage(L"map %s has no tile type", file);
+        return false;
+    }
+    std::istringstream codes(xml.GetString(tilesNode, ""));
+    std::string code;
+    const int count = width * height;
+    mTiles.reserve(static_cast<size_t>(count));
+    mTileTypeOfTile.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::string next;
+        if (codes >> next)
+            code = next;
+        CTile* tile = new CTile(code);
+        mTileTypeOfTile.push_back(GetTileTypeIndex(code));
+        tile->SetPosition(static_cast<float>(i % width) + 0.5f, static_cast<float>(i / width) + 0.5f);
+        mTiles.push_back(tile);
+    }
+
+    for (CXml::Node* node = xml.GetChild(nullptr, "objtype"); node; node = xml.GetSibl(node, "objtype")) {
+        const std::string path = xml.GetString(node, "file");
+        if (CResourceManager::GetSingleton()->LoadPhysicalTemplate(path, 0) == 0) {
+            CConsole::GetSingleton()->Printf(L"Cannot load object template file: %ls",
+                                             StringUtils::WidenBytes(path).c_str());
+            ClearTiles();
+            return false;
+        }
+        mObjectTypes.push_back(new CMapObjectType{xml.GetString(node, "code"),
+                                                  CResourceManager::GetSingleton()->GetPhysicalTemplate(path)});
+    }
+
+    for (CXml::Node* node = xml.GetChild(nullptr, "obj"); node; node = xml.GetSibl(node, "obj")) {
+        const std::string objCode = xml.GetString(node, "code");
+        const int type = GetMapObjectTypeIndex(objCode);
+        if (type < 0) {
+            CConsole::GetSingleton()->Printf(L"Unknown object type %ls in map %s",
+                                             StringUtils::WidenBytes(objCode).c_str(), file.c_str());
+            return false;
+        }
+        CMapObjectDescriptor* object = new CMapObjectDescriptor;
+        object->mCode = objCode;
+        object->mName = xml.GetString(node, "name");
+        object->mX = xml.GetFloat(node, "x", 0.f);
+        object->mY = xml.GetFloat(node, "y", 0.f);
+        object->mRot = xml.GetInt(node, "rot", 0);
+        object->mTemplate = mObjectTypes[static_cast<size_t>(type)]->templ;
+        object->mTriggerRadius = xml.GetFloat(node, "trigger-radius", 0.f);
+        object->mTriggerAI = xml.GetString(node, "trigger-ai");
+        object->mTriggerPlaylist = xml.GetString(node, "trigger-playlist");
+        if (node->first_node() && object->mTemplate)
+            object->mParams = object->mTemplate->ReadParam(xml, node, nullptr);
+        mMapObjects.push_back(object);
+    }
+
+    for (CXml::Node* node = xml.GetChild(nullptr, "region"); node; node = xml.GetSibl(node, "region")) {
+        const float scale = node->first_attribute("scale") ? xml.GetFloat(node, "scale", 1.f) : 1.f;
+        CRegionDescriptor* region =
+            new CRegionDescriptor(xml.GetString(node, "name"),
+                                  Vector2<float>(xml.GetFloat(node, "x", 0.f), xml.GetFloat(node, "y", 0.f)), scale);
+        region->Load(xml, node);
+        mRegions.push_back(region);
+    }
+
+    for (CXml::Node* node = xml.GetChild(nullptr, "sprite"); node; node = xml.GetSibl(node, "sprite")) {
+        CDoodahDescriptor* doodah = new CDoodahDescriptor;
+        doodah->mFile = xml.GetString(node, "file");
+        doodah->mX = xml.GetFloat(node, "x", 0.f);
+        doodah->mY = xml.GetFloat(node, "y", 0.f);
+        doodah->mLayer = xml.GetString(node, "z") == "foreground" ? FOREGROUND : BACKGROUND;
+        doodah->mAnimName = xml.GetString(node, "animname");
+        doodah->mRot = xml.GetFloat(node, "rot", 0.f);
+        // A sprite without a scale is drawn at its own size, as one made in code.
+        doodah->mScale = xml.GetFloat(node, "scale", 1.f);
+        mDoodahs.push_back(doodah);
+    }
+    return true;
+}
+
+int CMap::GetTileTypeIndex(const std::string& code) const
+{
+    for (size_t i = 0; i < mTileTypes.size(); ++i) {
+        if (mTileTypes[i]->code == code)
+            return static_cast<int>(i);
+    }
+    fprintf(stderr, "failed to find image code %s\n", code.c_str());
+    return 0;
+}
+
+int CMap::GetMapObjectTypeIndex(const std::string& code) const
+{
+    for (size_t i = 0; i < mObjectTypes.size(); ++i) {
+        if (mObjectTypes[i]->code == code)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::ostream& CMap::Serialize(std::ostream& out)
+{
+    using MapXml::Attribute;
+    out << "<map>\n";
+    out << "\t<version>" << GetVersion() << "</version>\n";
+    out << "\t<width>" << mSize.x << "</width>\n";
+    out << "\t<height>" << mSize.y << "</height>\n";
+    if (mMaxLivingMonsters != DEFAULT_MAX_LIVING_MONSTERS)
+        out << "<max-living-monsters>" << mMaxLivingMonsters << "</max-living-monsters>\n";
+    for (const CMapTileType* type : mTileTypes) {
+        out << "\t<tiletype";
+        Attribute(out, "code", type->code);
+        Attribute(out, "image", type->image);
+        Attribute(out, "index", type->index);
+        out << "/>\n";
+    }
+    out << "\t<tiles>";
+    for (size_t i = 0; i < mTiles.size(); ++i) {
+        if (mSize.x > 0 && i % static_cast<size_t>(mSize.x) == 0)
+            out << "\n\t\t";
+        out << StringUtils::EscapeXml(mTiles[i]->GetCode()) << ' ';
+    }
+    out << "\n\t</tiles>\n";
+    for (const CMapObjectType* type : mObjectTypes) {
+        if (!type->templ) {
+            fprintf(stderr, "ERROR: null objtype template pointer @ CMap::Serialize!\n");
+            continue;
+        }
+        out << "\t<objtype";
+        Attribute(out, "code", type->code);
+        Attribute(out, "file", type->templ->mFileName);
+        out << "/>\n";
+    }
+    for (const CMapObjectDescriptor* object : mMapObjects) {
+        out << "\t<obj";
+        Attribute(out, "code", object->mCode);
+        if (!object->mName.empty())
+            Attribute(out, "name", object->mName);
+        Attribute(out, "x", object->mX);
+        Attribute(out, "y", object->mY);
+        if (object->mRot != 0)
+            Attribute(out, "rot", object->mRot);
+        if (object->mTriggerRadius != 0.f)
+            Attribute(out, "trigger-radius", object->mTriggerRadius);
+        if (!object->mTriggerAI.empty())
+            Attribute(out, "trigger-ai", object->mTriggerAI);
+        if (!object->mTriggerPlaylist.empty())
+            Attribute(out, "trigger-playlist", object->mTriggerPlaylist);
+        std::ostringstream params;
+        if (object->mParams) {
+            if (object->mTemplate)
+                object->mTemplate->SerializeParam(params, object->mParams, 1);
+            else
+                fprintf(stderr, "ERROR: null object descriptor's template pointer @ CMap::Serialize!\n");
+        }
+        // Parameters that write nothing leave the element closed, as the reader then reads none.
+        if (params.str().empty())
+            out << "/>\n";
+        else
+            out << ">\n" << params.str() << "\t</obj>\n";
+    }
+    for (const CRegionDescriptor* region : mRegions)
+        region->Serialize(out, 1);
+    for (const CDoodahDescriptor* doodah : mDoodahs) {
+        out << "\t<sprite";
+        Attribute(out, "file", doodah->mFile);
+        Attribute(out, "x", doodah->mX);
+        Attribute(out, "y", doodah->mY);
+        Attribute(out, "z", std::string(doodah->mLayer == FOREGROUND ? "foreground" : "background"));
+        Attribute(out, "scale", doodah->mScale);
+        Attribute(out, "rot", doodah->mRot);
+        if (!doodah->mAnimName.empty())
+            Attribute(out, "animname", doodah->mAnimName);
+        out << "/>\n";
+    }
+    out << "</map>";
+    return out;
+}
+
+bool CMap::Save(const std::string& file)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    Serialize(out);
+    std::string error;
+    if (!CAtomicFile::WriteWholeFile(file, out.str(), &error)) {
+        fprintf(stderr, "Cannot write map %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void CMap::ClearTiles()
+{
+    for (CMapTileType* type : mTileTypes)
+        delete type;
+    mTileTypes.clear();
+}
+
+void CMap::ClearMapObjects()
+{
+    for (CMapObjectDescriptor* object : mMapObjects)
+        delete object;
+    mMapObjects.clear();
+    for (CRegionDescriptor* region : mRegions)
+        delete region;
+    mRegions.clear();
+}
+
+void CMap::ClearDoodahs()
+{
+    for (CDoodahDescriptor* doodah : mDoodahs)
+        delete doodah;
+    mDoodahs.clear();
+}
+
+void CMap::RespawnMapObjects(bool all)
+{
+    for (CMapObjectDescriptor* object : mMapObjects) {
+        if (all || object->CoreMapObject())
+            object->Create();
+    }
+    for (CRegionDescriptor* region : mRegions)
+        region->Create();
+}
+
+void CMap::RespawnDoodahs()
+{
+    for (CDoodahDescriptor* doodah : mDoodahs)
+        doodah->Create();
+}
+
+Vector2<float> CMap::GetExitPos() const
+{
+    for (const CRegionDescriptor* region : mRegions) {
+        if (!region->mNextMap.empty())
+            return region->mPosition;
+    }
+    return Vector2<float>(0.f, 0.f);
+}
+
+CRegionDescriptor* CMap::GetRegionDescriptorById(int id) const
+{
+    for (CRegionDescriptor* region : mRegions) {
+        if (region->mId == id)
+            return region;
+    }
+    return nullptr;
+}
+
+CRegionDescriptor* CMap::GetRegionDescriptorByName(const std::string& name) const
+{
+    for (CRegionDescriptor* region : mRegions) {
+        if (region->mName == name)
+            return region;
+    }
+    return nullptr;
+}
+
+void CMap::CreateTileDisplayables()
+{
+    if (mTileDisplayables || mTileTypes.empty())
+        return;
+    for (size_t i = 0; i < mTiles.size(); ++i) {
+        const CMapTileType* type = mTileTypes[static_cast<size_t>(mTileTypeOfTile[i])];
+        mTiles[i]->InitializeTile(type->image, type->index);
+    }
+    mTileDisplayables = true;
+}
+
+void CMap::SetTilesVisible(const Rect<int>& rect, bool visible)
+{
+    for (int y = rect.Top; y <= rect.Bottom; ++y) {
+        for (int x = rect.Left; x <= rect.Right; ++x)
+            mTiles[static_cast<size_t>(y * mSize.x + x)]->SetVisible(visible);
+    }
+}
+
+void CMap::HideAllTiles()
+{
+    if (mAnyVisible)
+        SetTilesVisible(mVisibleTiles, false);
+    mAnyVisible = false;
+    mVisibleTiles = Rect<int>(0, 0, 0, 0);
+}
+
+void CMap::CullVisibility(const Rect<float>& view)
+{
+    HideAllTiles();
+    if (mTiles.empty())
+        return;
+    // Truncated toward zero; a view far off the map is held near it first, so that no conversion overflows.
+    auto tile = [](float v) { return static_cast<int>(std::clamp(v, -2.f * MAX_SIDE, 2.f * MAX_SIDE)); };
+    Rect<int> rect(tile(view.Left), tile(view.Top), tile(view.Right) + 1, tile(view.Bottom) + 1);
+    rect.Left = std::max(rect.Left, 0);
+    rect.Top = std::max(rect.Top, 0);
+    rect.Right = std::min(rect.Right, mSize.x - 1);
+    rect.Bottom = std::min(rect.Bottom, mSize.y - 1);
+    // A view wholly beside the map shows nothing.
+    if (rect.Left > rect.Right || rect.Top > rect.Bottom)
+        return;
+    SetTilesVisible(rect, true);
+    mVisibleTiles = rect;
+    mAnyVisible = true;
+}
+
+} // namespace Map

@@ -1,0 +1,242 @@
+#include "Map/CMapManager.h"
+
+#include "Console/CConsole.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Map/CMap.h"
+#include "Map/CRegionDescriptor.h"
+#include "Map/MapXml.h"
+#include "Rendering/CCamera.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/CAtomicFile.h"
+#include "Utils/Delegate.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+namespace Map {
+
+namespace {
+
+constexpr int MAX_PLAYERS = 2;
+const char* const EMPTY_MAP_TILE = "data/maps/themes/test/rgrass.png";
+
+bool InWorldPass()
+{
+    return CPhysicalManager::msSingleton && CPhysicalManager::msSingleton->GetRegistry().IsInPass();
+}
+
+} // namespace
+
+CMapManager::CMapManager()
+    : mScene(std::make_unique<CQuadTreeSceneManager>()), mCollisionMap(std::make_unique<CCollisionMap>())
+{
+    fprintf(stderr, "CMapManager::CMapManager()\n");
+}
+
+CMapManager::~CMapManager()
+{
+    fprintf(stderr, "CMapManager::~CMapManager()\n");
+    mScene.reset();
+    if (System::Resource::CResourceManager* resources = System::Resource::CResourceManager::msSingleton) {
+        // Dropping a name twice does nothing; the names are copied first, as a drop destroys the map.
+        std::vector<std::string> names;
+        if (mCurrentMap)
+            names.push_back(mCurrentMap->GetFilename());
+        for (CMap* map : mVisitedMaps)
+            names.push_back(map->GetFilename());
+        mCurrentMap = nullptr;
+        mVisitedMaps.clear();
+        for (const std::string& name : names)
+            resources->DropResource(name);
+    }
+}
+
+bool CMapManager::SetMap(const std::string& file, bool respawnAll, const std::string& region)
+{
+    // Never under a running loop over the world's physicals: the switch waits for the manager's next step.
+    if (InWorldPass()) {
+        mDeferred = std::make_unique<SSetMapData>(SSetMapData{file, region, respawnAll});
+        return true;
+    }
+    return PerformSetMap(file, respawnAll, region);
+}
+
+bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const std::string& region)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (mCurrentMap && mCurrentMap->GetFilename() == file) {
+        if (!region.empty())
+            MovePlayersToRegion(region);
+        return true;
+    }
+
+    // The new map is read and checked before the old one is left: a map that fails keeps the players where they
+    // are.
+    CMap* map = System::Resource::CResourceManager::GetSingleton()->GetMap(file);
+    if (!map) {
+        CConsole::GetSingleton()->Printf(L"Cannot load map: %s\n", file.c_str());
+        return false;
+    }
+
+    SetCurrentMapAsVisited();
+    mCurrentMap = map;
+    fprintf(stderr, "mapFile = %s\n", file.c_str());
+    fprintf(stderr, "m_CurrentMap->GetFilename() = %s\n", mCurrentMap->GetFilename().c_str());
+
+    mCurrentMap->CreateTileDisplayables();
+    mScene->Initialize(mCurrentMap->GetSize());
+    mCurrentMap->RespawnMapObjects(respawnAll);
+    mCurrentMap->RespawnDoodahs();
+
+    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    const Vector2<int> size = mCurrentMap->GetSize();
+    mCollisionMap->Initialize(Vector2<int>(size.x * CELLS_PER_TILE, size.y * CELLS_PER_TILE), size,
+                              physicals->GetPhysicals());
+
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    for (int n = 0; n < MAX_PLAYERS; ++n) {
+        if (CPlayer* player = players->GetPlayerByNumber(n))
+            mScene->AddSceneNode(player->GetSceneNode());
+    }
+    if (!region.empty())
+        MovePlayersToRegion(region);
+    FrameCamera(region);
+    mTimeOnMap = 0.f;
+    if (CLogic::msSingleton)
+        CLogic::msSingleton->GetGameScreens()->Show(L"hud");
+
+    const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    fprintf(stderr, "Map %s loaded in %.4fs, will %s loading screen\n", file.c_str(), elapsed,
+            elapsed >= QUICK_LOAD_SECONDS ? "show" : "hide");
+    mQuickLoad = elapsed < QUICK_LOAD_SECONDS;
+    return true;
+}
+
+void CMapManager::FrameCamera(const std::string& region)
+{
+    CCamera* camera = CCamera::msSingleton;
+    if (!camera)
+        return;
+    if (CPlayerManager::GetSingleton()->GetPlayerCount() == 0) {
+        // No player to follow yet: the view opens on the region asked for, else on the map's "entry", else on the
+        // middle of the map; the camera keeps it inside the map.
+        const CRegionDescriptor* target = mCurrentMap->GetRegionDescriptorByName(region.empty() ? "entry" : region);
+        const Vector2<int> size = mCurrentMap->GetSize();
+        camera->StopCamera();
+        camera->SetPosition(target ? target->mPosition : Vector2<float>(size.x * 0.5f, size.y * 0.5f));
+    } else if (!region.empty()) {
+        camera->Update(0.f);
+    }
+}
+
+void CMapManager::MovePlayersToRegion(const std::string& region)
+{
+    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    auto* target =
+        dynamic_cast<CDynamicRegion*>(physicals->GetPhysicalById(std::wstring(region.begin(), region.end())));
+    if (!target) {
+        fprintf(stderr, "region %s not found on map\n", region.c_str());
+        return;
+    }
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    for (int n = 0; n < MAX_PLAYERS; ++n) {
+        if (CPlayer* player = players->GetPlayerByNumber(n)) {
+            player->SetPosition(target->GetPosition(), true);
+            player->SetRotation(static_cast<int>(target->mRotation));
+        }
+    }
+}
+
+void CMapManager::ScheduleSetMap(const std::string& file, bool respawnAll, const std::string& region)
+{
+    // The main loop has one slot: this record replaces one scheduled before and not yet run.
+    mScheduled = std::make_unique<SSetMapData>(SSetMapData{file, region, respawnAll});
+    if (!mScheduleLoading) {
+        SetMapFromData(mScheduled.get());
+        return;
+    }
+    mScheduleLoading(MakeDelegate(this, &CMapManager::SetMapFromData), mScheduled.get(), mQuickLoad);
+}
+
+bool CMapManager::SetMapFromData(const void* data)
+{
+    if (!data)
+        return false;
+    // Copied first: the switch may schedule again and replace the record.
+    const SSetMapData record = *static_cast<const SSetMapData*>(data);
+    return SetMap(record.mFile, record.mRespawnAll, record.mRegion);
+}
+
+void CMapManager::SetCurrentMapAsVisited()
+{
+    if (!mCurrentMap)
+        return;
+    mScene->ClearScene();
+    bool known = false;
+    for (const CMap* map : mVisitedMaps)
+        known = known || map->GetFilename() == mCurrentMap->GetFilename();
+    if (!known)
+        mVisitedMaps.push_back(mCurrentMap);
+    mCurrentMap->HideAllTiles();
+    mCurrentMap = nullptr;
+}
+
+bool CMapManager::SaveMap(const std::string& file)
+{
+    return mCurrentMap && mCurrentMap->Save(file);
+}
+
+bool CMapManager::SaveEmptyMap(const std::string& file, const Vector2<int>& size)
+{
+    if (size.x < 1 || size.y < 1 || size.x > CMap::MAX_SIDE || size.y > CMap::MAX_SIDE)
+        return false;
+    std::ostringstream out;
+    out << "<map>\n<version>" << CMap::VERSION << "</version>\n<width>" << size.x << "</width>\n<height>" << size.y
+        << "</height>\n<tiletype";
+    MapXml::Attribute(out, "code", std::string("aa"));
+    MapXml::Attribute(out, "image", std::string(EMPTY_MAP_TILE));
+    out << "/>\n<tiles>";
+    for (int i = 0; i < size.x * size.y; ++i)
+        out << "aa ";
+    out << "</tiles>\n</map>\n";
+    std::string error;
+    if (!CAtomicFile::WriteWholeFile(file, out.str(), &error)) {
+        fprintf(stderr, "Cannot write map %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void CMapManager::RunDeferredSwitch()
+{
+    if (!mDeferred || InWorldPass())
+        return;
+    const SSetMapData record = *mDeferred;
+    mDeferred.reset();
+    PerformSetMap(record.mFile, record.mRespawnAll, record.mRegion);
+}
+
+void CMapManager::FrameStarted(float dt)
+{
+    RunDeferredSwitch();
+    Rect<float> view;
+    if (CCamera::msSingleton)
+        view = CCamera::msSingleton->GetViewRectInGame();
+    mScene->UpdateScene();
+    mScene->CullVisibility(view);
+    if (mCurrentMap)
+        mCurrentMap->CullVisibility(view);
+    mTimeOnMap += dt;
+}
+
+bool CMapManager::FramesDuringPause(EPauseVariant variant)
+{
+    return variant == PV_INPUT_SUSPENDED || variant == PV_PAUSE_MENU || variant == PV_LOADING;
+}
+
+} // namespace Map

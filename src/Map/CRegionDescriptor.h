@@ -1,0 +1,50 @@
+#pragma once
+// One named region of a map: a square at a place that can lead to another map (and a region there), with a
+// condition, an effect run on entering and the facing given to players placed in it. The map (CMap) reads it from
+// a "region" element, owns it and writes it back; each time the map becomes current it makes the live trigger
+// region (Create), which the physical manager owns and which only refers to the condition and the effect kept
+// here.
+
+#include "Utils/CXml.h"
+#include "Utils/Vector2.h"
+
+#include <ostream>
+#include <string>
+
+class CCondition;
+class CDynamicRegion;
+class CEffectHandle;
+
+namespace Map {
+
+class CRegionDescriptor
+{
+public:
+    // An empty name becomes "region" and the descriptor's id.
+    CRegionDescriptor(const std::string& name, Vector2<float> position, float scale);
+    virtual ~CRegionDescriptor();
+    CRegionDescriptor(const CRegionDescriptor&) = delete;
+    CRegionDescriptor& operator=(const CRegionDescriptor&) = delete;
+
+    // Reads the rest of a "region" element: its target, condition, entry effect and rotation.
+    void Load(CXml& xml, CXml::Node* element);
+    // The "region" element, indented by indent tabs, with everything Load reads.
+    std::ostream& Serialize(std::ostream& out, int indent) const;
+    std::string Serialize() const;
+    CDynamicRegion* Create();
+
+    std::string mName;
+    Vector2<float> mPosition;
+    CCondition* mCondition = nullptr;        // owned
+    CEffectHandle* mEffectOnEnter = nullptr; // owned
+    std::string mNextMap;
+    std::string mNextMapRegion;
+    float mRot = 0.f;
+    float mScale;
+    int mId;
+
+private:
+    static inline int msLastId = 0;
+};
+
+} // namespace Map

@@ -1,0 +1,41 @@
+#pragma once
+// A region of free cells of the collision grid inside one block of cells, reached together by one flood fill of
+// the regions generator (CDynamicRegionsGenerator), with the regions it is linked to. The regions and their links
+// are the coarse graph of the path search. The collision grid owns its regions; neighbours are not owned and
+// links are always mutual.
+
+#include "Utils/Vector2.h"
+
+#include <ostream>
+#include <vector>
+
+class CCellRegion
+{
+public:
+    explicit CCellRegion(int id) : mId(id) {}
+
+    int GetRegionID() const { return mId; }
+    const std::vector<CCellRegion*>& GetNeighbours() const { return mNeighbours; }
+    const std::vector<Vector2<int>>& GetCells() const { return mCells; }
+    // The integer mean of the cells; (0, 0) without cells.
+    Vector2<int> GetCenter() const { return mCenter; }
+
+    // A cell already held is not added again.
+    void AddCell(const Vector2<int>& cell);
+    // For a caller that knows the cell is new (the generator adds each free cell once): no duplicate test.
+    void AddNewCell(const Vector2<int>& cell);
+    // Links both ways; a region already linked is not linked again.
+    void AddNeighbour(CCellRegion* region);
+
+private:
+    int mId;
+    std::vector<CCellRegion*> mNeighbours;
+    std::vector<Vector2<int>> mCells;
+    Vector2<int> mCenter;
+    // Sums of the cell coordinates, so that a new cell updates the centre at once.
+    long long mSumX = 0;
+    long long mSumY = 0;
+};
+
+// The id, ": ", then each neighbour's id followed by a blank.
+std::ostream& operator<<(std::ostream& out, const CCellRegion& region);

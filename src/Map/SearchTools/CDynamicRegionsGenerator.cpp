@@ -1,0 +1,134 @@
+#include "Map/SearchTools/CDynamicRegionsGenerator.h"
+
+#include <algorithm>
+
+namespace Map {
+
+namespace {
+
+const Vector2<int> DIRECTIONS[] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
+
+} // namespace
+
+CDynamicRegionsGenerator::CDynamicRegionsGenerator(const Vector2<int>& gridSize, const Vector2<int>& blockSize)
+    : mGridSize(gridSize), mBlockSize(Vector2<int>(std::max(blockSize.x, 1), std::max(blockSize.y, 1)))
+{
+}
+
+void CDynamicRegionsGenerator::GenerateRegions(std::vector<CCell>& cells, std::vector<CCellRegion*>& regions)
+{
+    mCells = &cells;
+    mRegions = &regions;
+    mCursor = Vector2<int>(0, 0);
+    mPending.clear();
+    mLinks.clear();
+    mById.clear();
+    if (cells.size() == static_cast<size_t>(std::max(mGridSize.x, 0)) * static_cast<size_t>(std::max(mGridSize.y, 0))) {
+        for (;;) {
+            const Vector2<int> start = FindNextStartingPoint();
+            if (start.x < 0)
+                break;
+            mCursor = start;
+            FillRegion(start);
+        }
+    }
+    mCells = nullptr;
+    mRegions = nullptr;
+}
+
+int CDynamicRegionsGenerator::PositionToRegion(const Vector2<int>& cell) const
+{
+    return (cell.y / mBlockSize.y) * (mGridSize.x / mBlockSize.x + 1) + cell.x / mBlockSize.x;
+}
+
+Vector2<int> CDynamicRegionsGenerator::FindNextStartingPoint()
+{
+    for (int y = mCursor.y; y < mGridSize.y; ++y) {
+        for (int x = (y == mCursor.y ? mCursor.x : 0); x < mGridSize.x; ++x) {
+            const CCell& cell = (*mCells)[static_cast<size_t>(y * mGridSize.x + x)];
+            if (!cell.mBlocked && cell.mRegionId == 0)
+                return Vector2<int>(x, y);
+        }
+    }
+    return Vector2<int>(-1, -1);
+}
+
+void CDynamicRegionsGenerator::FillRegion(const Vector2<int>& start)
+{
+    mPending[PositionToRegion(start)].mCells.push_back(start);
+    while (!mPending.empty()) {
+        const auto first = mPending.begin();
+        const int block = first->first;
+        ++mLastRegionID;
+        CCellRegion* region = CreateRegion(block, mLastRegionID);
+        // Map nodes stay where they are while others are added, so the queue can be held across ProcessPoint,
+        // which may append to this very block.
+        SQueue& queue = first->second;
+        mFilling = &queue;
+        while (queue.mHead < queue.mCells.size()) {
+            const Vector2<int> p = queue.mCells[queue.mHead++];
+            if (!ShouldBeVisited(p))
+                continue;
+            // A cell is added once only: it is marked with its region at once.
+            region->AddNewCell(p);
+            CellAt(p).mRegionId = mLastRegionID;
+            for (const Vector2<int>& d : DIRECTIONS)
+                ProcessPoint(p, block, d);
+        }
+        mFilling = nullptr;
+        mPending.erase(first);
+    }
+}
+
+void CDynamicRegionsGenerator::ProcessPoint(const Vector2<int>& cell, int fromBlock, const Vector2<int>& direction)
+{
+    const Vector2<int> q = cell + direction;
+    if (!ShouldBeVisited(q))
+        return;
+    const int block = PositionToRegion(q);
+    if (block == fromBlock) {
+        mFilling->mCells.push_back(q);
+        return;
+    }
+    mPending[block].mCells.push_back(q);
+    std::vector<int>& ids = mLinks[block];
+    if (std::find(ids.begin(), ids.end(), mLastRegionID) == ids.end())
+        ids.push_back(mLastRegionID);
+}
+
+CCellRegion* CDynamicRegionsGenerator::CreateRegion(int block, int id)
+{
+    CCellRegion* region = FindRegion(id);
+    if (!region) {
+        region = new CCellRegion(id);
+        mRegions->push_back(region);
+        mById[id] = region;
+    }
+    GenerateLinks(block, region);
+    return region;
+}
+
+void CDynamicRegionsGenerator::GenerateLinks(int block, CCellRegion* region)
+{
+    const auto it = mLinks.find(block);
+    if (it == mLinks.end())
+        return;
+    for (const int id : it->second)
+        region->AddNeighbour(FindRegion(id));
+}
+
+CCellRegion* CDynamicRegionsGenerator::FindRegion(int id) const
+{
+    const auto it = mById.find(id);
+    return it == mById.end() ? nullptr : it->second;
+}
+
+bool CDynamicRegionsGenerator::ShouldBeVisited(const Vector2<int>& cell) const
+{
+    if (cell.x < 0 || cell.y < 0 || cell.x >= mGridSize.x || cell.y >= mGridSize.y)
+        return false;
+    const CCell& c = (*mCells)[static_cast<size_t>(cell.y * mGridSize.x + cell.x)];
+    return !c.mBlocked && c.mRegionId == 0;
+}
+
+} // namespace Map

@@ -1,0 +1,63 @@
+#pragma once
+// Divides the free cells of the collision grid into cell regions after every map load: flood fills that stay
+// inside one block of cells each (10 x 10 as the grid uses it), taking blocks in the order of their index, with
+// regions linked whenever a fill queued a cell of another block. The collision grid builds one for each
+// generation, hands it its cells and an empty region list, and drops it afterwards; the grid owns the regions.
+// Region ids run on over the whole run (1, 2, 3, ...) and are never reused.
+
+#include "Map/CCollisionMap.h"
+#include "Map/SearchTools/CCellRegion.h"
+#include "Utils/Vector2.h"
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace Map {
+
+class CDynamicRegionsGenerator
+{
+public:
+    CDynamicRegionsGenerator(const Vector2<int>& gridSize, const Vector2<int>& blockSize);
+
+    // Writes the region id of every free cell (row-major) and appends the new regions to the list.
+    void GenerateRegions(std::vector<CCell>& cells, std::vector<CCellRegion*>& regions);
+
+    // The last id handed out; shared by every generation of the run.
+    static inline int mLastRegionID = 0;
+
+    // The block of a cell; each row of blocks counts one block more than the grid's width holds whole blocks.
+    int PositionToRegion(const Vector2<int>& cell) const;
+
+private:
+    Vector2<int> FindNextStartingPoint();
+    void FillRegion(const Vector2<int>& start);
+    // fromBlock is the block of cell.
+    void ProcessPoint(const Vector2<int>& cell, int fromBlock, const Vector2<int>& direction);
+    CCellRegion* CreateRegion(int block, int id);
+    void GenerateLinks(int block, CCellRegion* region);
+    // By id through an index, not a search of the whole list.
+    CCellRegion* FindRegion(int id) const;
+    bool ShouldBeVisited(const Vector2<int>& cell) const;
+    CCell& CellAt(const Vector2<int>& cell) { return (*mCells)[static_cast<size_t>(cell.y * mGridSize.x + cell.x)]; }
+
+    Vector2<int> mGridSize;
+    Vector2<int> mBlockSize;
+    Vector2<int> mCursor;
+    // A first-in first-out list of cells: taken from mHead on, appended at the end.
+    struct SQueue
+    {
+        std::vector<Vector2<int>> mCells;
+        size_t mHead = 0;
+    };
+    std::map<int, SQueue> mPending;
+    // The queue of the block being filled.
+    SQueue* mFilling = nullptr;
+    // Per block, the ids of the regions whose fills queued one of its cells, in the order first recorded.
+    std::unordered_map<int, std::vector<int>> mLinks;
+    std::unordered_map<int, CCellRegion*> mById;
+    std::vector<CCell>* mCells = nullptr;
+    std::vector<CCellRegion*>* mRegions = nullptr;
+};
+
+} // namespace Map

@@ -1,0 +1,227 @@
+#include "CGame.h"
+#include "Commands/CCommands.h"
+#include "Console/CConsole.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/PhysicalCategory.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
+#include "Map/CRegionDescriptor.h"
+#include "TestSupport.h"
+#include "Utils/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+namespace {
+
+const char* const MAP_A = "tests/fixtures/maps/small-a.xml";
+const char* const MAP_B = "tests/fixtures/maps/small-b.xml";
+
+class CMapManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        mMaps = Map::CMapManager::GetSingleton();
+        mPhysicals = CPhysicalManager::GetSingleton();
+        CConsole::GetSingleton()->CleanScreen();
+    }
+    void TearDown() override
+    {
+        if (!mDir.empty())
+            boost::filesystem::remove_all(mDir);
+    }
+    std::string Console()
+    {
+        std::string all;
+        for (const std::wstring& line : CConsole::GetSingleton()->GetOutputLines())
+            all += StringUtils::ConvertToString(line) + "|";
+        return all;
+    }
+    std::string CurrentFile() const
+    {
+        return mMaps->GetCurrentMap() ? mMaps->GetCurrentMap()->GetFilename() : std::string("none");
+    }
+    int Count(int category) const
+    {
+        int n = 0;
+        for (CPhysical* p : mPhysicals->GetPhysicals())
+            n += (p->GetCategory() & category) ? 1 : 0;
+        return n;
+    }
+    void Run(const std::wstring& line)
+    {
+        CConsole::GetSingleton()->CleanScreen();
+        CCommands::GetSingleton()->ParseCommand(line);
+    }
+
+    Map::CMapManager* mMaps = nullptr;
+    CPhysicalManager* mPhysicals = nullptr;
+    std::string mDir;
+};
+
+TEST_F(CMapManagerTest, SwitchingMakesTheObjectsAndRemembersTheMapsLeft)
+{
+    ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
+    EXPECT_EQ(CurrentFile(), MAP_A);
+    EXPECT_EQ(Count(PHYSICAL_WALL), 1);
+    EXPECT_EQ(Count(PHYSICAL_REGION), 2);
+    EXPECT_EQ(mMaps->GetSceneManager()->GetSize(), Vector2<int>(10, 8));
+    EXPECT_EQ(mMaps->GetCollisionMap()->GetSize(), Vector2<int>(40, 32));
+    EXPECT_TRUE(mMaps->GetCollisionMap()->GetCollisionByCell({12, 8}));
+    EXPECT_FALSE(mMaps->GetCollisionMap()->GetCollisionByCell({11, 8}));
+    EXPECT_EQ(mMaps->GetCurrentMap()->GetExitPos(), Vector2<float>(9.f, 4.f));
+    auto* exit = dynamic_cast<CDynamicRegion*>(mPhysicals->GetPhysicalById(L"exit"));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->GetNextMap(), MAP_B);
+    EXPECT_EQ(exit->GetNextMapRegion(), "entry");
+    mMaps->FrameStarted(0.025f);
+    EXPECT_FLOAT_EQ(mMaps->GetTimeOnMap(), 0.025f);
+
+    // The current map again: nothing is made anew and the time runs on.
+    const size_t before = mPhysicals->GetPhysicals().size();
+    EXPECT_TRUE(mMaps->SetMap(MAP_A, true, "entry"));
+    EXPECT_EQ(mPhysicals->GetPhysicals().size(), before);
+    EXPECT_FLOAT_EQ(mMaps->GetTimeOnMap(), 0.025f);
+
+    for (const char* file : {MAP_B, MAP_A, MAP_B})
+        ASSERT_TRUE(mMaps->SetMap(file, true, "entry"));
+    EXPECT_EQ(Count(PHYSICAL_WALL), 0);
+    EXPECT_EQ(Count(PHYSICAL_REGION), 1);
+    EXPECT_EQ(mMaps->GetTimeOnMap(), 0.f);
+    ASSERT_EQ(mMaps->GetVisitedMaps().size(), 2u);
+    EXPECT_EQ(mMaps->GetVisitedMaps()[0]->GetFilename(), MAP_A);
+    EXPECT_EQ(mMaps->GetVisitedMaps()[1]->GetFilename(), MAP_B);
+
+    // Without respawning everything, walls are still made: they belong to the map.
+    ASSERT_TRUE(mMaps->SetMap(MAP_A, false, ""));
+    EXPECT_EQ(Count(PHYSICAL_WALL), 1);
+}
+
+TEST_F(CMapManagerTest, AMapThatFailsKeepsTheCurrentOne)
+{
+    ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
+    EXPECT_FALSE(mMaps->SetMap("tests/fixtures/maps/every-element-missing.xml", true, ""));
+    EXPECT_NE(Console().find("Cannot load map: tests/fixtures/maps/every-element-missing.xml"), std::string::npos);
+    EXPECT_EQ(CurrentFile(), MAP_A);
+    EXPECT_EQ(Count(PHYSICAL_WALL), 1);
+    EXPECT_TRUE(mMaps->GetVisitedMaps().empty());
+
+    mMaps->SetCurrentMapAsVisited();
+    EXPECT_EQ(CurrentFile(), "none");
+    EXPECT_EQ(mPhysicals->GetPhysicals().size(), 0u);
+    ASSERT_EQ(mMaps->GetVisitedMaps().size(), 1u);
+}
+
+TEST_F(CMapManagerTest, ScheduledSwitchesOwnTheirNamesAndTheLastOneWins)
+{
+    CGame* game = CGame::GetSingleton();
+    mMaps->mScheduleLoading = MakeDelegate(game, &CGame::ScheduleLoadingRoutine);
+    {
+        std::string file = MAP_A;
+        std::string region = "entry";
+        mMaps->ScheduleSetMap(file, true, region);
+        file = "overwritten";
+        region = "gone";
+    }
+    mMaps->ScheduleSetMap(MAP_B, true, "entry");
+    EXPECT_EQ(CurrentFile(), "none");
+    for (int pass = 0; pass < 10 && CurrentFile() == "none"; ++pass)
+        game->MainLoopStep();
+    EXPECT_EQ(CurrentFile(), MAP_B);
+    EXPECT_TRUE(mMaps->GetVisitedMaps().empty());
+}
+
+TEST_F(CMapManagerTest, ASwitchAskedForInsideAWorldPassWaitsForTheNextStep)
+{
+    ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
+    CPhysical* wall = nullptr;
+    for (CPhysical* p : mPhysicals->GetPhysicals())
+        if (p->GetCategory() == PHYSICAL_WALL)
+            wall = p;
+    {
+        CPhysicalRegistry::SPass pass(mPhysicals->GetRegistry());
+        Run(L"load-map " + StringUtils::WidenBytes(MAP_B) + L" entry now");
+        // The running loop's objects are all still there.
+        EXPECT_EQ(CurrentFile(), MAP_A);
+        EXPECT_EQ(wall->GetCategory(), PHYSICAL_WALL);
+        EXPECT_TRUE(mMaps->HasDeferredSwitch());
+    }
+    mMaps->FrameStarted(0.025f);
+    EXPECT_EQ(CurrentFile(), MAP_B);
+    EXPECT_FALSE(mMaps->HasDeferredSwitch());
+}
+
+TEST_F(CMapManagerTest, EmptyMapsAreWrittenReadableAndTheirSidesChecked)
+{
+    mDir = TestSupport::MakeTempDir();
+    const std::string path = mDir + "/empty.xml";
+    ASSERT_TRUE(Map::CMapManager::SaveEmptyMap(path, {2, 3}));
+    const std::string text = TestSupport::ReadFile(path);
+    EXPECT_NE(text.find("<tiles>aa aa aa aa aa aa </tiles>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("<tiletype code=\"aa\" image=\"data/maps/themes/test/rgrass.png\"/>\n"), std::string::npos);
+    ASSERT_TRUE(mMaps->SetMap(path, true, ""));
+    EXPECT_EQ(mMaps->GetCurrentMap()->GetSize(), Vector2<int>(2, 3));
+    EXPECT_FALSE(Map::CMapManager::SaveEmptyMap(mDir + "/big.xml", {1025, 3}));
+    EXPECT_FALSE(boost::filesystem::exists(mDir + "/big.xml"));
+}
+
+TEST_F(CMapManagerTest, CommandsReadTheirWordsAndReport)
+{
+    mDir = TestSupport::MakeTempDir();
+    const std::wstring dir = StringUtils::WidenBytes(mDir);
+    const struct
+    {
+        std::wstring line;
+        const char* printed; // a part of what the console shows; empty: nothing
+    } cases[] = {
+        {L"load-map", "usage: load-map folder_name/file_name [region] [saveGame]|       or file_name [region]"},
+        {L"preload-map", "usage: preload-map folder_name/file_name"},
+        {L"load-map nosuch.xml x now", "Cannot load map: data/maps/nosuch.xml"},
+        {L"preload-map maps/nosuch.xml x now", "Cannot load map: maps/nosuch.xml"},
+        {L"unload-map", "Map with scene unloaded"},
+        {L"unload-map", "Map with scene unloaded"},
+        {L"load-map tests/fixtures/maps/small-a.xml entry now", ""},
+        {L"print-scene-stats", "Scene stats:| Total scene objects: 4| Total draw objects: 0"},
+        {L"show-region", "usage: show-region region_name [on|off]"},
+        {L"show-region entry ON", "usage: show-region region_name [on|off]"},
+        {L"show-region nowhere", "region nowhere not found in physical manager"},
+        {L"show-region entry on", ""},
+        {L"delete-region", "usage: delete-region region_name"},
+        {L"delete-region nowhere off", "region nowhere not found in physical manager"},
+        {L"create-wall", "usage: create-wall scheme id"},
+        {L"create-wall data/physicals/nowhere.xml", "Couldn't find template data/physicals/nowhere.xml."},
+        {L"create-wall data/physicals/invisible-wall.xml named", ""},
+        {L"save-map", "usage: save-map folder_name/file_name"},
+        {L"save-map " + dir + L"/no/such/dir.xml", "Cannot save map: "},
+        {L"save-empty-map " + dir + L"/e.xml 4", "usage: save-empty-map dir_name/file_name width height"},
+        {L"save-empty-map " + dir + L"/e.xml 0 4", "usage: save-empty-map"},
+        {L"save-empty-map " + dir + L"/e.xml 1025 4", "usage: save-empty-map"},
+        {L"save-empty-map " + dir + L"/e.xml 4x 4", "usage: save-empty-map"},
+        {L"save-empty-map " + dir + L"/e.xml four 4", "usage: save-empty-map"},
+        {L"save-empty-map " + dir + L"/e.xml 4 3", ""},
+        {L"delete-region entry", ""},
+        {L"save-map " + dir + L"/saved.xml", ""},
+    };
+    for (const auto& c : cases) {
+        Run(c.line);
+        const std::string out = Console();
+        if (*c.printed)
+            EXPECT_NE(out.find(c.printed), std::string::npos) << StringUtils::ConvertToString(c.line) << "\n" << out;
+        else
+            EXPECT_EQ(out, "") << StringUtils::ConvertToString(c.line);
+    }
+    EXPECT_FALSE(boost::filesystem::exists(mDir + "/e.xml.tmp"));
+    EXPECT_NE(TestSupport::ReadFile(mDir + "/e.xml").find("<width>4</width>\n<height>3</height>"), std::string::npos);
+    // The region deleted from the scene is still written: its descriptor stays with the map.
+    EXPECT_NE(TestSupport::ReadFile(mDir + "/saved.xml").find("<region name=\"entry\""), std::string::npos);
+    EXPECT_EQ(mPhysicals->GetPhysicalById(L"entry"), nullptr);
+    // Walls are anonymous, whatever id the command gives.
+    EXPECT_EQ(mPhysicals->GetPhysicalById(L"named"), nullptr);
+    EXPECT_EQ(Count(PHYSICAL_WALL), 2);
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "Console/CConsole.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/Conditions/CCondition.h"
+#include "Logic/Factory/CTemplateParam.h"
+#include "Map/CDoodahDescriptor.h"
+#include "Map/CMap.h"
+#include "Map/CMapObjectDescriptor.h"
+#include "Map/CRegionDescriptor.h"
+#include "Map/CTile.h"
+#include "Rendering/CDisplayable.h"
+#include "TestSupport.h"
+#include "Utils/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+class CMapTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CPhysicalManager::GetSingleton();
+        CConsole::GetSingleton()->CleanScreen();
+    }
+    void TearDown() override
+    {
+        delete mMap;
+        if (!mDir.empty())
+            boost::filesystem::remove_all(mDir);
+    }
+
+    bool Read(const std::string& path)
+    {
+        delete mMap;
+        mMap = new Map::CMap;
+        return mMap->LoadFromXML(path);
+    }
+    // Writes a map text to a file of the test's own directory and reads it.
+    bool ReadText(const std::string& text)
+    {
+        if (mDir.empty())
+            mDir = TestSupport::MakeTempDir();
+        const std::string path = mDir + "/map.xml";
+        TestSupport::WriteFile(path, text);
+        return Read(path);
+    }
+    std::string Written()
+    {
+        std::ostringstream out;
+        mMap->Serialize(out);
+        return out.str();
+    }
+    std::string Console()
+    {
+        std::string all;
+        for (const std::wstring& line : CConsole::GetSingleton()->GetOutputLines())
+            all += StringUtils::ConvertToString(line); // the console wraps long lines
+        return all;
+    }
+
+    Map::CMap* mMap = nullptr;
+    std::string mDir;
+};
+
+const char* const GRASS = "<tiletype code=\"aa\" image=\"data/maps/themes/test/rgrass.png\"/>";
+
+std::string Plain(const std::string& sides, const std::string& rest)
+{
+    return "<map><version>3</version>" + sides + GRASS + rest + "</map>";
+}
+
+TEST_F(CMapTest, ReadsEveryElementAndWritesItBackTheSame)
+{
+    ASSERT_TRUE(Read("tests/fixtures/maps/every-element.xml")) << Console();
+    EXPECT_EQ(mMap->GetSize(), Vector2<int>(4, 3));
+    EXPECT_EQ(mMap->GetMaxLivingMonsters(), 100);
+    ASSERT_EQ(mMap->mTileTypes.size(), 2u);
+    EXPECT_EQ(mMap->mTileTypes[1]->code, "b&b");
+    EXPECT_EQ(mMap->mTileTypes[1]->index, 2);
+    EXPECT_EQ(mMap->GetMapTiles()[2]->GetCode(), "b&b");
+    ASSERT_EQ(mMap->mMapObjects.size(), 3u);
+    const Map::CMapObjectDescriptor* boss = mMap->mMapObjects[1];
+    EXPECT_EQ(boss->mName, "gate \"old\"");
+    EXPECT_EQ(boss->mRot, 90);
+    EXPECT_FLOAT_EQ(boss->mTriggerRadius, 2.5f);
+    EXPECT_EQ(boss->mTriggerAI, "boss<ai>");
+    EXPECT_EQ(boss->mTriggerPlaylist, "data/music/boss.xml");
+    ASSERT_NE(mMap->mMapObjects[2]->mParams, nullptr);
+    EXPECT_NE(mMap->mMapObjects[2]->mParams->GetEffect("perm-effect"), nullptr);
+    ASSERT_EQ(mMap->mRegions.size(), 2u);
+    const Map::CRegionDescriptor* entry = mMap->mRegions[0];
+    EXPECT_EQ(entry->mNextMap, "data/maps/b.xml");
+    EXPECT_EQ(entry->mNextMapRegion, "back");
+    EXPECT_FLOAT_EQ(entry->mRot, 90.f);
+    EXPECT_FLOAT_EQ(entry->mScale, 3.f);
+    ASSERT_NE(entry->mCondition, nullptr);
+    EXPECT_NE(entry->mEffectOnEnter, nullptr);
+    EXPECT_EQ(mMap->mRegions[1]->mName, "region" + std::to_string(mMap->mRegions[1]->mId));
+    EXPECT_FLOAT_EQ(mMap->mRegions[1]->mScale, 1.f);
+    ASSERT_EQ(mMap->mDoodahs.size(), 2u);
+    EXPECT_EQ(mMap->mDoodahs[0]->mLayer, 35);
+    EXPECT_EQ(mMap->mDoodahs[1]->mLayer, 52);
+    EXPECT_EQ(mMap->mDoodahs[1]->mAnimName, "tree-sway");
+    EXPECT_FLOAT_EQ(mMap->mDoodahs[1]->mScale, 1.f);
+    EXPECT_EQ(mMap->GetExitPos(), Vector2<float>(1.5f, 1.5f));
+
+    // Read, write, read again: the same map, written the same way.
+    const std::string first = Written();
+    for (const char* kept : {"name=\"gate &quot;old&quot;\"", "trigger-radius=\"2.5\"", "trigger-ai=\"boss&lt;ai&gt;\"",
+                             "trigger-playlist=", "index=\"2\"", "code=\"b&amp;b\"", "<effect-on-enter",
+                             "animname=\"tree-sway\"", "<perm-effect", "echo \"x &amp; y\"", "<cond type=\"flag\">",
+                             "value=\"a&lt;b\"", "<max-living-monsters>100</max-living-monsters>\n"})
+        EXPECT_NE(first.find(kept), std::string::npos) << kept << "\n" << first;
+    ASSERT_TRUE(ReadText(first)) << Console() << first;
+    EXPECT_EQ(Written(), first);
+    EXPECT_EQ(mMap->mMapObjects[1]->mName, "gate \"old\"");
+    EXPECT_EQ(mMap->mRegions[0]->mCondition->GetXml(), "<cond type=\"flag\"><name value=\"a&lt;b\"/></cond>");
+}
+
+TEST_F(CMapTest, WritesTheFileLayout)
+{
+    ASSERT_TRUE(ReadText(Plain("<width>2</width><height>2</height>",
+                               "<tiles>aa aa aa aa</tiles><objtype code=\"ab\" "
+                               "file=\"data/physicals/invisible-wall.xml\"/><obj code=\"ab\" x=\"3.5\" y=\"7\"/>"
+                               "<obj code=\"ab\" x=\"0.333333\" y=\"1000000\" rot=\"90\"/>")));
+    const std::string text = Written();
+    EXPECT_EQ(text.rfind("<map>\n\t<version>3</version>\n\t<width>2</width>\n\t<height>2</height>\n\t<tiletype", 0),
+              0u);
+    EXPECT_EQ(text.find("max-living-monsters"), std::string::npos);
+    EXPECT_NE(text.find("\t<tiles>\n\t\taa aa \n\t\taa aa \n\t</tiles>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t<obj code=\"ab\" x=\"3.5\" y=\"7\"/>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t<obj code=\"ab\" x=\"0.333333\" y=\"1e+06\" rot=\"90\"/>\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 6), "</map>");
+}
+
+TEST_F(CMapTest, RefusesBrokenAndHostileFilesWithAMessage)
+{
+    const struct
+    {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"<map><version>2</version></map>", "Invalid map version (2, expected 3) for map "},
+        {"<map><width>3</width></map>", "Invalid map version (0, expected 3)"},
+        {"<notamap/>", "Invalid map version (0, expected 3)"},
+        {"<map><version>3", "Invalid map version (0, expected 3)"},
+        {Plain("<width>0</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (0 x 4"},
+        {Plain("<width>-3</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (-3 x 4"},
+        {Plain("<width>1025</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (1025 x 4"},
+        {Plain("<width>4</width><height>99999999999</height>", "<tiles>aa</tiles>"), "Invalid map size"},
+        {Plain("<width>x</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (x x 4"},
+        {Plain("<height>4</height>", "<tiles>aa</tiles>"), "Invalid map size ( x 4"},
+        {"<map><version>3</version><width>2</width><height>2</height><tiles>aa</tiles></map>", "has no tile type"},
+        {Plain("<width>2</width><height>2</height>", ""), "failed to load tiles for map "},
+        {"<map><version>3</version><width>2</width><height>2</height><tiletype code=\"aa\" image=\"nowhere.png\"/>"
+         "<tiles>aa</tiles></map>",
+         "Cannot load tile image: nowhere.png"},
+        {Plain("<width>2</width><height>2</height>", "<tiles>aa</tiles><objtype code=\"x\" file=\"nowhere.xml\"/>"),
+         "Cannot load object template file: nowhere.xml"},
+        {Plain("<width>2</width><height>2</height>", "<tiles>aa</tiles><obj code=\"zz\"/>"),
+         "Unknown object type zz in map "},
+    };
+    for (const auto& c : cases) {
+        CConsole::GetSingleton()->CleanScreen();
+        EXPECT_FALSE(ReadText(c.text)) << c.text;
+        EXPECT_NE(Console().find(c.message), std::string::npos) << c.text << "\n" << Console();
+        EXPECT_TRUE(mMap->GetMapTiles().empty() || mMap->GetSize().x * mMap->GetSize().y > 0);
+    }
+    EXPECT_FALSE(Read("tests/fixtures/maps/no-such-map.xml"));
+    EXPECT_NE(Console().find("Invalid map version (0, expected 3) for map tests/fixtures/maps/no-such-map.xml"),
+              std::string::npos);
+}
+
+TEST_F(CMapTest, MissingTileCodesRepeatTheLastAndUnknownOnesShowTheFirstType)
+{
+    ASSERT_TRUE(ReadText(Plain("<width>3</width><height>2</height>",
+                               "<tiletype code=\"bb\" image=\"data/maps/themes/meadow/dirt1.png\"/>"
+                               "<tiles>aa bb</tiles>")));
+    std::vector<std::string> codes;
+    for (Map::CTile* tile : mMap->GetMapTiles())
+        codes.push_back(tile->GetCode());
+    EXPECT_EQ(codes, (std::vector<std::string>{"aa", "bb", "bb", "bb", "bb", "bb"}));
+    // Reading makes no sprites; the first time the map becomes current does.
+    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable(), nullptr);
+    mMap->CreateTileDisplayables();
+    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetImageName(), "data/maps/themes/meadow/dirt1.png");
+    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetPosition(), Vector2<float>(1.5f * 64, 1.5f * 64));
+
+    ASSERT_TRUE(ReadText(Plain("<width>2</width><height>1</height>", "<tiles> </tiles>")));
+    EXPECT_EQ(mMap->GetMapTiles().size(), 2u);
+    EXPECT_EQ(mMap->GetMapTiles()[0]->GetCode(), "");
+    EXPECT_EQ(mMap->GetTileTypeIndex("nope"), 0);
+}
+
+TEST_F(CMapTest, CullingShowsOnlyTheTilesUnderTheView)
+{
+    ASSERT_TRUE(ReadText(Plain("<width>10</width><height>10</height>", "<tiles>aa</tiles>")));
+    mMap->CreateTileDisplayables();
+    auto shown = [&] {
+        std::vector<int> visible;
+        for (size_t i = 0; i < mMap->GetMapTiles().size(); ++i)
+            if (mMap->GetMapTiles()[i]->GetDisplayable()->GetCanDraw())
+                visible.push_back(static_cast<int>(i));
+        return visible;
+    };
+    EXPECT_TRUE(shown().empty());
+    mMap->CullVisibility(Rect<float>(2.5f, 3.9f, 7.2f, 8.0f));
+    std::vector<int> expected;
+    for (int y = 3; y <= 9; ++y)
+        for (int x = 2; x <= 8; ++x)
+            expected.push_back(y * 10 + x);
+    EXPECT_EQ(shown(), expected);
+    mMap->CullVisibility(Rect<float>(-4.f, -4.f, 20.f, 20.f));
+    EXPECT_EQ(shown().size(), 100u);
+    mMap->CullVisibility(Rect<float>(30.f, 30.f, 40.f, 40.f));
+    EXPECT_TRUE(shown().empty());
+    mMap->CullVisibility(Rect<float>(-1e30f, 0.f, 1e30f, 0.5f));
+    EXPECT_EQ(shown().size(), 20u);
+    mMap->HideAllTiles();
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(CMapTest, SaveReplacesTheFileWholeOrKeepsTheOldOne)
+{
+    ASSERT_TRUE(Read("tests/fixtures/maps/small-a.xml"));
+    mDir = TestSupport::MakeTempDir();
+    const std::string path = mDir + "/saved.xml";
+    TestSupport::WriteFile(path, "old");
+    ASSERT_TRUE(mMap->Save(path));
+    const std::string saved = TestSupport::ReadFile(path);
+    EXPECT_EQ(saved, Written());
+    EXPECT_EQ(boost::filesystem::directory_iterator(mDir)->path().filename(), "saved.xml");
+
+    // A directory the game cannot write to: the old file stays as it was and the save reports failure.
+    ASSERT_EQ(chmod(mDir.c_str(), 0500), 0);
+    if (access((mDir + "/probe").c_str(), F_OK) != 0 && geteuid() != 0) {
+        EXPECT_FALSE(mMap->Save(path));
+        EXPECT_EQ(TestSupport::ReadFile(path), saved);
+    }
+    chmod(mDir.c_str(), 0700);
+    EXPECT_FALSE(mMap->Save(mDir + "/no/such/dir/map.xml"));
+}
+
+TEST_F(CMapTest, RegionDescriptorsNameThemselvesAndWriteTheirElement)
+{
+    Map::CRegionDescriptor region("", Vector2<float>(10.f, 10.f), 3.f);
+    EXPECT_EQ(region.mName, "region" + std::to_string(region.mId));
+    region.mName = "a\"b";
+    region.mNextMap = "x.xml";
+    EXPECT_EQ(region.Serialize(), "<region name=\"a&quot;b\" x=\"10\" y=\"10\" rot=\"0\" scale=\"3\">\n"
+                                  "\t<next-map>x.xml</next-map>\n\t<next-map-region></next-map-region>\n</region>\n");
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// "--quick-load-map" in the real game under Xvfb: the map loads through the main loop's loading routine, its
+// objects are in the scene, a later switch by its exit region's target works, and a map that cannot be read is
+// reported without an automatic save.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+size_t Find(const TestSupport::RunResult& result, const std::string& text)
+{
+    return result.output.find(text);
+}
+
+TEST(QuickLoadEndToEndTest, StartsOnTheMapAndSwitchesThroughTheExit)
+{
+    const TestSupport::GameDir game;
+    TestSupport::WriteFile(game.mPath + "/data/console/startup-no-map.console", "[\n"
+                                                                                "delay 0.5\n"
+                                                                                "print-scene-stats\n"
+                                                                                "load-map meadow-b.xml back now\n"
+                                                                                "print-scene-stats\n"
+                                                                                "quit\n"
+                                                                                "]\n");
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", "meadow-a.xml"}, "", game.mPath);
+    EXPECT_EQ(result.status, 0) << result.output;
+    const size_t loaded = Find(result, "Map data/maps/meadow-a.xml loaded in ");
+    // 84 walls and 8 invisible ones, 3 regions and 6 sprites.
+    const size_t first = Find(result, "Scene stats:\n Total scene objects: 101\n");
+    const size_t second = Find(result, "Map data/maps/meadow-b.xml loaded in ");
+    ASSERT_NE(loaded, std::string::npos) << result.output;
+    ASSERT_NE(first, std::string::npos) << result.output;
+    ASSERT_NE(second, std::string::npos) << result.output;
+    EXPECT_LT(loaded, first);
+    EXPECT_LT(first, second);
+    EXPECT_EQ(Find(result, "Cannot load"), std::string::npos) << result.output;
+}
+
+TEST(QuickLoadEndToEndTest, AMapThatCannotBeReadIsReportedAndNotSaved)
+{
+    const TestSupport::GameDir game;
+    TestSupport::WriteFile(game.mPath + "/data/console/startup-no-map.console", "[\n"
+                                                                                "delay 0.5\n"
+                                                                                "quit\n"
+                                                                                "]\n");
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", "nosuch.xml"}, "", game.mPath);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(Find(result, "Cannot load map: data/maps/nosuch.xml"), std::string::npos) << result.output;
+    EXPECT_NE(Find(result, "the loading routine failed; the game is not saved"), std::string::npos) << result.output;
+}
+
+} // namespace

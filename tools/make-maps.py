@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Writes the two small meadow maps, "data/maps/meadow-a.xml" and "data/maps/meadow-b.xml": a walled clearing
+with a pond and a stone court, and a ruined field beyond it, joined by exit regions (each map has a region "entry"
+where the players arrive and an exit leading to the other map's "back" region).
+
+Run from the repository root:  python3 tools/make-maps.py
+Output is deterministic.
+"""
+
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+THEME = "data/maps/themes/meadow"
+KINDS = {"g": "grass", "d": "dirt", "s": "stone", "w": "wateredge"}
+
+
+def tiletypes():
+    out = []
+    for code, kind in KINDS.items():
+        for k in range(1, 5):
+            out.append(f'\t<tiletype code="{code}{k}" image="{THEME}/{kind}{k}.png" index="-1"/>')
+    return out
+
+
+def build(name, width, height, paint, walls, sprites, regions, seed):
+    rnd = random.Random(seed)
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            kind = paint(x, y)
+            row.append(f"{kind}{rnd.randint(1, 4)}")
+        rows.append(" ".join(row))
+    lines = ["<map>", "\t<version>3</version>", f"\t<width>{width}</width>", f"\t<height>{height}</height>"]
+    lines += tiletypes()
+    lines.append("\t<tiles>")
+    lines += ["\t\t" + r for r in rows]
+    lines.append("\t</tiles>")
+    lines.append('\t<objtype code="sw" file="data/physicals/walls/stone-wall.xml"/>')
+    lines.append('\t<objtype code="iw" file="data/physicals/invisible-wall.xml"/>')
+    for code, x, y in walls:
+        lines.append(f'\t<obj code="{code}" x="{x + 0.5:g}" y="{y + 0.5:g}"/>')
+    for rname, x, y, rot, scale, target in regions:
+        lines.append(f'\t<region name="{rname}" x="{x:g}" y="{y:g}" rot="{rot:g}" scale="{scale:g}">')
+        if target:
+            lines.append(f"\t\t<next-map>{target[0]}</next-map>")
+            lines.append(f"\t\t<next-map-region>{target[1]}</next-map-region>")
+        lines.append("\t</region>")
+    for f, x, y, z, scale in sprites:
+        lines.append(f'\t<sprite file="data/maps/doodahs/{f}.png" x="{x:g}" y="{y:g}" z="{z}" scale="{scale:g}" rot="0"/>')
+    lines.append("</map>")
+    with open(os.path.join(ROOT, "data/maps", name), "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def border_walls(width, height, gap):
+    walls = []
+    for x in range(width):
+        for y in (0, height - 1):
+            if not (y == 0 and x in gap):
+                walls.append(("sw", x, y))
+    for y in range(1, height - 1):
+        walls.append(("sw", 0, y))
+        walls.append(("sw", width - 1, y))
+    return walls
+
+
+def meadow_a():
+    w, h = 24, 18
+
+    def paint(x, y):
+        if 14 <= x <= 20 and 9 <= y <= 14:
+            return "s"
+        if y == 15 and 3 <= x <= 10:
+            return "w"
+        if x in (11, 12) or (y == 6 and x > 2):
+            return "d"
+        return "g"
+
+    walls = border_walls(w, h, gap={11, 12})
+    walls += [("sw", x, 8) for x in range(14, 21) if x != 17]
+    walls += [("iw", x, 16) for x in range(3, 11)]
+    sprites = [("tree1", 4.5, 3.5, "foreground", 1), ("tree2", 7, 10, "foreground", 1),
+               ("tree1", 20, 3.5, "foreground", 1), ("rock1", 9.5, 4.5, "background", 1),
+               ("rock2", 16, 5, "background", 1), ("ruin1", 17.5, 12, "background", 1)]
+    regions = [("entry", 5.5, 12.5, 0, 1, None), ("back", 11.5, 2, 180, 2, None),
+               ("exit-north", 11.5, 0.5, 0, 2, ("data/maps/meadow-b.xml", "back"))]
+    build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1)
+
+
+def meadow_b():
+    w, h = 20, 16
+
+    def paint(x, y):
+        if 5 <= x <= 14 and 4 <= y <= 10:
+            return "d" if (x + y) % 5 else "s"
+        if x in (9, 10):
+            return "d"
+        return "g"
+
+    walls = []
+    for x in range(w):
+        for y in (0, h - 1):
+            if not (y == h - 1 and x in (9, 10)):
+                walls.append(("sw", x, y))
+    for y in range(1, h - 1):
+        walls += [("sw", 0, y), ("sw", w - 1, y)]
+    sprites = [("ruin1", 7, 6, "background", 1), ("ruin2", 13, 9, "background", 1),
+               ("tree2", 3.5, 3.5, "foreground", 1), ("tree1", 16.5, 12, "foreground", 1),
+               ("rock1", 4, 12, "background", 1)]
+    regions = [("entry", 10, 7.5, 0, 1, None), ("back", 10, 13.5, 0, 2, None),
+               ("exit-south", 10, 15.5, 180, 2, ("data/maps/meadow-a.xml", "back"))]
+    build("meadow-b.xml", w, h, paint, walls, sprites, regions, 2)
+
+
+if __name__ == "__main__":
+    meadow_a()
+    meadow_b()
