@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -112,6 +113,15 @@ public:
     ~CParticleScene() { part::CParticleManager::GetSingleton()->SetVisible(false); }
 };
 
+// CPU time in milliseconds of the given clock: the process's (this thread and the rasteriser's threads) or this
+// thread's alone.
+double CpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void CountAlive(benchmark::State& state)
 {
     unsigned alive = 0;
@@ -153,7 +163,7 @@ static void BM_Particles50x500BuildVerticesOnly(benchmark::State& state)
     const std::list<part::CParticleSystem*>& systems = part::CParticleManager::GetSingleton()->GetSystems();
     for (auto _ : state)
         for (part::CParticleSystem* system : systems)
-            benchmark::DoNotOptimize(renderer->BuildVertices(system->GetParticles(), system->TotalParticles()));
+            benchmark::DoNotOptimize(renderer->BuildVertices(system->GetParticles(), system->TotalParticles()).data());
 }
 BENCHMARK(BM_Particles50x500BuildVerticesOnly)->Unit(benchmark::kMicrosecond);
 
@@ -196,11 +206,20 @@ static void BM_Particles50x500RealLoop(benchmark::State& state)
     CGame* game = CGame::GetSingleton();
     for (int i = 0; i < 10; ++i)
         game->MainLoopStep(STEP);
+    const double process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state) {
         game->MainLoopStep(STEP);
         glFinish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // The frame rate depends on how busy the machine is, the CPU time a frame costs much less: this thread's (the
+    // step, the vertices and the driver's set-up of the triangles) and the other threads' (almost all of it the
+    // software rasteriser filling pixels). On an idle machine a frame takes about the first plus the second shared
+    // out over the rasteriser's threads.
+    const double frames = static_cast<double>(state.iterations());
+    const double loopMs = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0) / frames;
+    state.counters["loop_cpu_ms"] = loopMs;
+    state.counters["raster_cpu_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames - loopMs;
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     CountAlive(state);
 }
 BENCHMARK(BM_Particles50x500RealLoop)->Unit(benchmark::kMillisecond)->UseRealTime();

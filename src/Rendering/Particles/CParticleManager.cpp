@@ -96,6 +96,8 @@ void CParticleManager::Update(float dt)
 
 void CParticleManager::Draw(sf::RenderWindow*)
 {
+    // One draw call per system: in one call for all the systems of a blend mode, the software rasteriser draws a few
+    // pixels one step apart from where separate calls put them, and the picture must stay as it is.
     for (CParticleSystem* system : mSystems)
         system->Draw();
 }

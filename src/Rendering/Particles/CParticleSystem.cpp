@@ -64,20 +64,23 @@ void CParticleSystem::Update(float dt)
         return;
     }
 
-    unsigned dead = 0;
+    // The particles living at the start of the step move by their own rates, then the affector changes them all in
+    // one call; each particle's changes come in the same order as when the affector took them one by one.
+    mLiving.clear();
     for (unsigned i = 0; i < mParam.mCount; ++i) {
         CParticle& p = mParticles[i];
-        if (p.mLife <= 0.f) {
-            ++dead;
+        if (p.mLife <= 0.f)
             continue;
-        }
         p.mLife -= dt * p.mLifeDecay;
         p.mPosition += p.mVelocity * dt;
         p.mRotation += dt * p.mRotationSpeed;
         p.mSize += dt * p.mSizeSpeed;
         p.UpdateAlphaFromLife();
-        mParam.mAffector->Modify(p, dt);
+        mLiving.push_back(i);
     }
+    const unsigned living = static_cast<unsigned>(mLiving.size());
+    mParam.mAffector->ModifyEach(mParticles, mLiving.data(), living, dt);
+    const unsigned dead = mParam.mCount - living;
 
     // A system that can never emit again ends with its last particle too: one whose emitter was detached (or
     // never placed) reports no slots in use, and one without slots never has any, yet both would otherwise stay

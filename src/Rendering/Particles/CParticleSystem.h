@@ -7,6 +7,8 @@
 #include "Rendering/Particles/IParticleSystem.h"
 #include "Rendering/Particles/SParticleSystemTemplate.h"
 
+#include <vector>
+
 namespace part {
 
 struct CParticle;
@@ -54,6 +56,8 @@ private:
     unsigned mActive = 0;
     float mDuration = 0.f;
     float mAge = 0.f;
+    // The slots living at the start of the current step; kept so that stepping allocates nothing.
+    std::vector<unsigned> mLiving;
 };
 
 } // namespace part

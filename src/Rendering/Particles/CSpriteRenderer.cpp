@@ -45,7 +45,25 @@ Rect<int> OpaqueBounds(const sf::Image& pixels, const Rect<int>& rect)
 }
 } // namespace
 
-CSpriteRenderer::CSpriteRenderer() : mVertices(sf::Quads) {}
+CSpriteRenderer::CSpriteRenderer() = default;
+
+CSpriteRenderer::SQuad CSpriteRenderer::MakeQuad(const Rect<int>& full, const Rect<int>& shown)
+{
+    // Corners from the middle of the whole picture, so a trimmed quad keeps its place in it.
+    const float midX = 0.5f * static_cast<float>(full.Left + full.Right);
+    const float midY = 0.5f * static_cast<float>(full.Top + full.Bottom);
+    SQuad q;
+    q.x0 = static_cast<float>(shown.Left) - midX;
+    q.x1 = static_cast<float>(shown.Right) - midX;
+    q.y0 = static_cast<float>(shown.Top) - midY;
+    q.y1 = static_cast<float>(shown.Bottom) - midY;
+    q.u0 = static_cast<float>(shown.Left);
+    q.u1 = static_cast<float>(shown.Right);
+    q.v0 = static_cast<float>(shown.Top);
+    q.v1 = static_cast<float>(shown.Bottom);
+    q.empty = shown.GetWidth() == 0;
+    return q;
+}
 
 bool CSpriteRenderer::LoadConfiguration(const std::string& path)
 {
@@ -80,6 +98,8 @@ bool CSpriteRenderer::LoadConfiguration(const std::string& path)
         const Rect<int>& rect = mRects.back();
         mOpaqueRects.push_back(image && image->GetPixels().getSize().x > 0 ? OpaqueBounds(image->GetPixels(), rect)
                                                                            : rect);
+        mQuads.push_back(MakeQuad(rect, rect));
+        mOpaqueQuads.push_back(MakeQuad(rect, mOpaqueRects.back()));
     }
     return true;
 }
@@ -98,43 +118,42 @@ sf::BlendMode CSpriteRenderer::ToSfBlendMode(int blendMode)
     }
 }
 
-const sf::VertexArray& CSpriteRenderer::BuildVertices(const CParticle* slots, unsigned count, bool trimmed)
+std::span<const sf::Vertex> CSpriteRenderer::BuildVertices(const CParticle* slots, unsigned count, bool trimmed)
 {
-    mVertices.clear();
-    const unsigned rectCount = static_cast<unsigned>(mRects.size());
+    if (mVertices.size() < 4 * std::size_t(count))
+        mVertices.resize(4 * std::size_t(count));
+    sf::Vertex* out = mVertices.data();
+    const SQuad* quads = trimmed ? mOpaqueQuads.data() : mQuads.data();
+    const unsigned quadCount = static_cast<unsigned>(mQuads.size());
     for (unsigned i = 0; i < count; ++i) {
         const CParticle& p = slots[i];
         // A picture index past the sheet has no picture to show.
-        if (p.mLife <= 0.f || p.mTexture >= rectCount)
+        if (p.mLife <= 0.f || p.mTexture >= quadCount)
             continue;
-        const Rect<int>& full = mRects[p.mTexture];
-        const Rect<int>& r = trimmed ? mOpaqueRects[p.mTexture] : full;
-        if (trimmed && r.GetWidth() == 0)
+        const SQuad& q = quads[p.mTexture];
+        if (trimmed && (q.empty || p.mColor.a == 0))
             continue;
-        // Corners from the middle of the whole picture, so a trimmed quad keeps its place in it.
-        const float midX = 0.5f * static_cast<float>(full.Left + full.Right);
-        const float midY = 0.5f * static_cast<float>(full.Top + full.Bottom);
-        const float x0 = p.mSize * (static_cast<float>(r.Left) - midX);
-        const float x1 = p.mSize * (static_cast<float>(r.Right) - midX);
-        const float y0 = p.mSize * (static_cast<float>(r.Top) - midY);
-        const float y1 = p.mSize * (static_cast<float>(r.Bottom) - midY);
+        const float x0 = p.mSize * q.x0;
+        const float x1 = p.mSize * q.x1;
+        const float y0 = p.mSize * q.y0;
+        const float y1 = p.mSize * q.y1;
         // The game's rotations turn counter-clockwise on screen, whose y axis points down.
         const float a = p.mRotation * DEGREES_TO_RADIANS;
         const float c = std::cos(a), s = std::sin(a);
         const float cornersX[4] = {x0, x1, x1, x0};
         const float cornersY[4] = {y0, y0, y1, y1};
-        const float texX[4] = {static_cast<float>(r.Left), static_cast<float>(r.Right), static_cast<float>(r.Right),
-                               static_cast<float>(r.Left)};
-        const float texY[4] = {static_cast<float>(r.Top), static_cast<float>(r.Top), static_cast<float>(r.Bottom),
-                               static_cast<float>(r.Bottom)};
+        const float texX[4] = {q.u0, q.u1, q.u1, q.u0};
+        const float texY[4] = {q.v0, q.v0, q.v1, q.v1};
         for (int k = 0; k < 4; ++k) {
             const float x = cornersX[k] * c + cornersY[k] * s;
             const float y = -cornersX[k] * s + cornersY[k] * c;
-            mVertices.append(sf::Vertex(sf::Vector2f(p.mPosition.x + x, p.mPosition.y + y), p.mColor,
-                                        sf::Vector2f(texX[k], texY[k])));
+            out->position = sf::Vector2f(p.mPosition.x + x, p.mPosition.y + y);
+            out->color = p.mColor;
+            out->texCoords = sf::Vector2f(texX[k], texY[k]);
+            ++out;
         }
     }
-    return mVertices;
+    return std::span<const sf::Vertex>(mVertices.data(), static_cast<std::size_t>(out - mVertices.data()));
 }
 
 void CSpriteRenderer::Render(const CParticle* slots, unsigned count, int blendMode)
@@ -144,12 +163,13 @@ void CSpriteRenderer::Render(const CParticle* slots, unsigned count, int blendMo
         return;
     const sf::BlendMode blend = ToSfBlendMode(blendMode);
     // Only the modes that weigh a pixel by its alpha leave transparent pixels untouched.
-    BuildVertices(slots, count, blend == sf::BlendAlpha || blend == sf::BlendAdd);
-    if (mVertices.getVertexCount() == 0)
+    const std::span<const sf::Vertex> vertices =
+        BuildVertices(slots, count, blend == sf::BlendAlpha || blend == sf::BlendAdd);
+    if (vertices.empty())
         return;
     sf::RenderStates states(blend);
     states.texture = mTexture;
-    window->draw(mVertices, states);
+    window->draw(vertices.data(), vertices.size(), sf::Quads, states);
 }
 
 } // namespace part::renderer

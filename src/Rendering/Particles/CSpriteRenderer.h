@@ -11,7 +11,8 @@
 #include "Utils/Rect.h"
 
 #include <SFML/Graphics/BlendMode.hpp>
-#include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,10 @@ public:
     void Render(const CParticle* slots, unsigned count, int blendMode);
 
     // Builds the vertices of the living slots without drawing them; Render uses it, tests and benchmarks read it.
-    // Trimmed, each quad covers only the part of its picture that is not wholly transparent: in the blend modes
-    // that weigh a pixel by its alpha the picture is the same, and far fewer pixels are filled.
-    const sf::VertexArray& BuildVertices(const CParticle* slots, unsigned count, bool trimmed = false);
+    // Trimmed, each quad covers only the part of its picture that is not wholly transparent and particles whose colour
+    // is wholly transparent are left out: in the blend modes that weigh a pixel by its alpha the picture is the same,
+    // and far fewer pixels are filled.
+    std::span<const sf::Vertex> BuildVertices(const CParticle* slots, unsigned count, bool trimmed = false);
 
     unsigned GetRectCount() const { return static_cast<unsigned>(mRects.size()); }
     const std::vector<Rect<int>>& GetRects() const { return mRects; }
@@ -46,6 +48,16 @@ public:
     static sf::BlendMode ToSfBlendMode(int blendMode);
 
 private:
+    // A picture's quad as offsets from the particle's position at size 1 and no turn, with its texture corners:
+    // worked out once when the file is read rather than for every particle of every frame.
+    struct SQuad
+    {
+        float x0 = 0.f, x1 = 0.f, y0 = 0.f, y1 = 0.f;
+        float u0 = 0.f, u1 = 0.f, v0 = 0.f, v1 = 0.f;
+        bool empty = false;
+    };
+    static SQuad MakeQuad(const Rect<int>& full, const Rect<int>& shown);
+
     // The particle sheet, held by the resource registry; null when the image is missing (particles are then
     // drawn as plain coloured rectangles).
     const sf::Texture* mTexture = nullptr;
@@ -54,8 +66,12 @@ private:
     // Each picture's rectangle cut down to its pixels that are not transparent, with one pixel around them for
     // smooth sampling; empty for a wholly transparent picture, the whole rectangle where the sheet is unknown.
     std::vector<Rect<int>> mOpaqueRects;
-    // Reused from frame to frame so that drawing allocates nothing once it has grown.
-    sf::VertexArray mVertices;
+    // The quads of mRects and of mOpaqueRects.
+    std::vector<SQuad> mQuads;
+    std::vector<SQuad> mOpaqueQuads;
+    // The vertices built last. The buffer only grows, so that drawing allocates nothing once it has reached the
+    // size of the largest system.
+    std::vector<sf::Vertex> mVertices;
 };
 
 } // namespace part::renderer

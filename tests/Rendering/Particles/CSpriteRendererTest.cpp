@@ -53,8 +53,8 @@ TEST(SpriteRenderer, ParticleIsItsPictureScaledRotatedAndCentred)
     slots[3].mTexture = 1;
     slots[3].mRotation = 90.f;
 
-    const sf::VertexArray& v = renderer->BuildVertices(slots, 4);
-    ASSERT_EQ(v.getVertexCount(), 8u);
+    const std::span<const sf::Vertex> v = renderer->BuildVertices(slots, 4);
+    ASSERT_EQ(v.size(), 8u);
     // 32 x 16 at size 0.5: 16 x 8 pixels around the position.
     EXPECT_EQ(v[0].position, sf::Vector2f(92.f, 46.f));
     EXPECT_EQ(v[2].position, sf::Vector2f(108.f, 54.f));
@@ -72,7 +72,7 @@ TEST(SpriteRenderer, TrimmedQuadsCoverOnlyWhatIsNotTransparentInTheSamePlace)
     TestSupport::HeadlessGame();
     part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
     ASSERT_TRUE(renderer->LoadConfiguration("data/effects/particles/renderer.xml"));
-    part::CParticle slots[2];
+    part::CParticle slots[3];
     for (part::CParticle& p : slots) {
         p.mLife = 1.f;
         p.mSize = 1.f;
@@ -80,20 +80,22 @@ TEST(SpriteRenderer, TrimmedQuadsCoverOnlyWhatIsNotTransparentInTheSamePlace)
     }
     slots[0].mTexture = 1; // the dot: opaque from pixel 7 to 24 of its 32 x 32 cell at (32, 0)
     slots[1].mTexture = 2; // the spark reaches every edge of its cell
+    slots[2].mColor.a = 0; // wholly transparent: nothing to fill when pixels are weighed by their alpha
     struct Case
     {
         bool trimmed;
+        size_t vertices;
         sf::Vector2f dotTopLeft, dotBottomRight, dotTexTopLeft, sparkTopLeft;
     };
     const Case cases[] = {
-        {false, {84.f, 84.f}, {116.f, 116.f}, {32.f, 0.f}, {84.f, 84.f}},
+        {false, 12u, {84.f, 84.f}, {116.f, 116.f}, {32.f, 0.f}, {84.f, 84.f}},
         // One pixel of margin kept around the opaque part for smooth sampling.
-        {true, {90.f, 90.f}, {110.f, 110.f}, {38.f, 6.f}, {84.f, 84.f}},
+        {true, 8u, {90.f, 90.f}, {110.f, 110.f}, {38.f, 6.f}, {84.f, 84.f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trimmed ? "trimmed" : "whole");
-        const sf::VertexArray& v = renderer->BuildVertices(slots, 2, c.trimmed);
-        ASSERT_EQ(v.getVertexCount(), 8u);
+        const std::span<const sf::Vertex> v = renderer->BuildVertices(slots, 3, c.trimmed);
+        ASSERT_EQ(v.size(), c.vertices);
         EXPECT_EQ(v[0].position, c.dotTopLeft);
         EXPECT_EQ(v[2].position, c.dotBottomRight);
         EXPECT_EQ(v[0].texCoords, c.dotTexTopLeft);

@@ -6,10 +6,11 @@
 
 namespace part::affector {
 
-class CFooAffector : public IAffector
+class CFooAffector final : public IAffector
 {
 public:
     void Modify(CParticle&, float) override {}
+    void ModifyEach(CParticle*, const unsigned*, unsigned, float) override {}
     std::string AffectorName() override { return "Foo"; }
 };
 

@@ -14,4 +14,10 @@ void CIncremental::Modify(CParticle& p, float dt)
     p.mSize += dt * mSize;
 }
 
+void CIncremental::ModifyEach(CParticle* slots, const unsigned* indices, unsigned count, float dt)
+{
+    for (unsigned i = 0; i < count; ++i)
+        CIncremental::Modify(slots[indices[i]], dt);
+}
+
 } // namespace part::affector

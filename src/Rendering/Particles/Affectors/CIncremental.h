@@ -8,10 +8,11 @@
 
 namespace part::affector {
 
-class CIncremental : public IAffector
+class CIncremental final : public IAffector
 {
 public:
     void Modify(CParticle& particle, float dt) override;
+    void ModifyEach(CParticle* slots, const unsigned* indices, unsigned count, float dt) override;
     std::string AffectorName() override { return "Incremental"; }
 
     // Pixels per second.
