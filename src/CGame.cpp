@@ -93,7 +93,7 @@ void CGame::SetShowingFps(bool show)
 
 void CGame::Run()
 {
-    CConsole::GetSingleton();
+    HookConsole();
     CInputHandler::GetSingleton();
     CLogic::GetSingleton();
     CCamera::GetSingleton();
@@ -118,6 +118,18 @@ void CGame::Run()
     mFrameClock.restart();
     while (IsRunning())
         MainLoopStep();
+}
+
+void CGame::HookConsole()
+{
+    // The console is part of the engine and cannot reach the game: the game steps it, hands it the keys, tells
+    // it where its history lives and hears when it is fully open.
+    CConsole* console = CConsole::GetSingleton();
+    AddFrameListener(console);
+    AddKeyListener(console);
+    console->mOpenChanged = MakeDelegate(this, &CGame::SetConsoleOpen);
+    if (!dontLoadWindowHack)
+        console->SetHistoryFile(CGameOptions::GetSingleton()->GetUserDir() + CConsole::HISTORY_FILE_NAME);
 }
 
 bool CGame::IsRunning() const
@@ -320,10 +332,13 @@ void CGame::DrawFrame()
         mRenderWindow->setActive(true);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-    // Full-screen effects change the finished picture, so they come after drawing and before display.
+    // Full-screen effects change the picture of the game, not the interface drawn over it: a faded-out or
+    // darkened game must never hide the console, the menus or the cursor.
+    CDrawableManager* drawables = CDrawableManager::GetSingleton();
+    drawables->DrawLayers(nullptr, ZLayers::Z_MAX, ZLayers::INTERFACE + 1);
     if (pfx::CPostProcessing* post = pfx::CPostProcessing::msSingleton)
         post->ApplyEffects();
+    drawables->DrawLayers(nullptr, ZLayers::INTERFACE, 0);
     if (mRenderWindow)
         mRenderWindow->display();
     CClock::GetSingleton()->Update();

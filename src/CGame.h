@@ -50,6 +50,10 @@ public:
     void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen);
 
     void SetShowingFps(bool show);
+    // The console's fully-open state, which pauses the game (PV_CONSOLE).
+    void SetConsoleOpen(bool open) { mConsoleOpen = open; }
+    // Makes the console and hooks it into the loop: frames, keys, its history file and its open state.
+    void HookConsole();
 
     void Run();
 
