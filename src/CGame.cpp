@@ -96,6 +96,7 @@ void CGame::Run()
     HookConsole();
     CInputHandler::GetSingleton();
     CLogic::GetSingleton();
+    HookMenuOptions();
     CCamera::GetSingleton();
     Audio::CAudioManager::GetSingleton();
     CDropManager::GetSingleton();
@@ -130,6 +131,16 @@ void CGame::HookConsole()
     console->mOpenChanged = MakeDelegate(this, &CGame::SetConsoleOpen);
     if (!dontLoadWindowHack)
         console->SetHistoryFile(CGameOptions::GetSingleton()->GetUserDir() + CConsole::HISTORY_FILE_NAME);
+}
+
+void CGame::HookMenuOptions()
+{
+    GUI::SMenuServices& services = CLogic::GetSingleton()->GetMenuScreens()->mServices;
+    CGameOptions* options = CGameOptions::GetSingleton();
+    services.mGetUserDir = MakeDelegate(options, &CGameOptions::GetUserDir);
+    services.mSetControls =
+        MakeDelegate(options, static_cast<void (CGameOptions::*)(const std::string&, int)>(&CGameOptions::SetControls));
+    services.mSaveOptions = MakeDelegate(options, &CGameOptions::SaveOptions);
 }
 
 bool CGame::IsRunning() const

@@ -50,10 +50,13 @@ public:
     void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen);
 
     void SetShowingFps(bool show);
+    void SetPaused(bool paused) { mPaused = paused; }
     // The console's fully-open state, which pauses the game (PV_CONSOLE).
     void SetConsoleOpen(bool open) { mConsoleOpen = open; }
     // Makes the console and hooks it into the loop: frames, keys, its history file and its open state.
     void HookConsole();
+    // Hands the menus what they need of the options: the user directory, the control choice and its saving.
+    void HookMenuOptions();
 
     void Run();
 
