@@ -7,6 +7,7 @@
 #include "Rendering/CHudSprite.h"
 
 #include <SFML/Graphics/Sprite.hpp>
+#include <cmath>
 
 using namespace GUI;
 
@@ -15,6 +16,17 @@ namespace {
 class LoadingScreenTest : public GuiFixture
 {
 };
+
+// The turn of a ring in counter-clockwise degrees, 0 to 360.
+float Turned(const char* name)
+{
+    auto* ring = dynamic_cast<CImageBox*>(CLoadingScreen::mLoadScreen->FindObject(name));
+    EXPECT_NE(ring, nullptr) << name;
+    if (!ring || !ring->GetLowerSprite())
+        return 0.f;
+    // The sprite turns clockwise.
+    return std::fmod(360.f - ring->GetLowerSprite()->GetSFSprite()->getRotation(), 360.f);
+}
 
 TEST_F(LoadingScreenTest, HideBeforeShowDoesNothingAndShowBuildsOnce)
 {
@@ -42,6 +54,28 @@ TEST_F(LoadingScreenTest, HideBeforeShowDoesNothingAndShowBuildsOnce)
     CLoadingScreen::Hide();
     EXPECT_FALSE(screen->GetVisible());
     EXPECT_FALSE(screen->FindObject("p-head")->GetVisible());
+}
+
+TEST_F(LoadingScreenTest, RingsTurnAgainstEachOtherOnlyWhileShown)
+{
+    CLoadingScreen::Show();
+    Step();
+    const float start[3] = {Turned("p-ring0"), Turned("p-ring1"), Turned("p-ring2")};
+    for (int i = 0; i < 40; ++i)
+        Step();
+    const float expected[3] = {-40.f, 70.f, -80.f};
+    const char* names[3] = {"p-ring0", "p-ring1", "p-ring2"};
+    for (int i = 0; i < 3; ++i) {
+        const float turned = std::fmod(Turned(names[i]) - start[i] + 720.f, 360.f);
+        EXPECT_NEAR(turned, std::fmod(expected[i] + 360.f, 360.f), 0.5f) << names[i];
+    }
+    const float head = Turned("p-head");
+    CLoadingScreen::Hide();
+    const float hidden = Turned("p-ring1");
+    for (int i = 0; i < 40; ++i)
+        Step();
+    EXPECT_NEAR(Turned("p-ring1"), hidden, 0.01f);
+    EXPECT_NEAR(Turned("p-head"), head, 0.01f);
 }
 
 } // namespace
