@@ -91,7 +91,7 @@ void CGame::SetShowingFps(bool show)
         text->SetVisible(show, true);
 }
 
-void CGame::Run()
+void CGame::Start()
 {
     HookConsole();
     CInputHandler::GetSingleton();
@@ -115,7 +115,11 @@ void CGame::Run()
     CTimeManipulator::GetSingleton()->mMaxStep = MAX_FRAME_STEP;
     if (mRenderWindow)
         glClearColor(0.f, 0.f, 0.f, 0.f);
+}
 
+void CGame::Run()
+{
+    Start();
     mFrameClock.restart();
     while (IsRunning())
         MainLoopStep();
@@ -350,6 +354,8 @@ void CGame::DrawFrame()
     if (pfx::CPostProcessing* post = pfx::CPostProcessing::msSingleton)
         post->ApplyEffects();
     drawables->DrawLayers(nullptr, ZLayers::INTERFACE, 0);
+    if (mBeforeDisplay)
+        mBeforeDisplay();
     if (mRenderWindow)
         mRenderWindow->display();
     CClock::GetSingleton()->Update();

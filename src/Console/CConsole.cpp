@@ -20,6 +20,7 @@
 #include <iterator>
 #include <vector>
 
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -205,6 +206,14 @@ void CConsole::FrameStarted(float dt)
         mText->GetSFString()->setFillColor(sf::Color::Black);
         mText->SetFontSize(mCharSize);
         mText->SetPosition(0.f, mSlide);
+        // The fonts' own line spacing would push the prompt below the console's edge: the sixteen lines are
+        // fitted into its height.
+        sf::Text* text = mText->GetSFString();
+        if (const sf::Font* font = text->getFont()) {
+            const float natural = font->getLineSpacing(mCharSize);
+            const float wanted = height / static_cast<float>(HEIGHT + 2);
+            text->setLineSpacing(natural > wanted && natural > 0.f ? wanted / natural : 1.f);
+        }
     }
 }
 
