@@ -92,11 +92,12 @@ void CGame::SetShowingFps(bool show)
         text->SetVisible(show, true);
 }
 
-void CGame::Run()
+void CGame::Start()
 {
-    CConsole::GetSingleton();
+    HookConsole();
     CInputHandler::GetSingleton();
     CLogic::GetSingleton();
+    HookMenuOptions();
     CCamera::GetSingleton();
     Audio::CAudioManager::GetSingleton();
     CDropManager::GetSingleton();
@@ -115,10 +116,36 @@ void CGame::Run()
     CTimeManipulator::GetSingleton()->mMaxStep = MAX_FRAME_STEP;
     if (mRenderWindow)
         glClearColor(0.f, 0.f, 0.f, 0.f);
+}
 
+void CGame::Run()
+{
+    Start();
     mFrameClock.restart();
     while (IsRunning())
         MainLoopStep();
+}
+
+void CGame::HookConsole()
+{
+    // The console is part of the engine and cannot reach the game: the game steps it, hands it the keys, tells
+    // it where its history lives and hears when it is fully open.
+    CConsole* console = CConsole::GetSingleton();
+    AddFrameListener(console);
+    AddKeyListener(console);
+    console->mOpenChanged = MakeDelegate(this, &CGame::SetConsoleOpen);
+    if (!dontLoadWindowHack)
+        console->SetHistoryFile(CGameOptions::GetSingleton()->GetUserDir() + CConsole::HISTORY_FILE_NAME);
+}
+
+void CGame::HookMenuOptions()
+{
+    GUI::SMenuServices& services = CLogic::GetSingleton()->GetMenuScreens()->mServices;
+    CGameOptions* options = CGameOptions::GetSingleton();
+    services.mGetUserDir = MakeDelegate(options, &CGameOptions::GetUserDir);
+    services.mSetControls =
+        MakeDelegate(options, static_cast<void (CGameOptions::*)(const std::string&, int)>(&CGameOptions::SetControls));
+    services.mSaveOptions = MakeDelegate(options, &CGameOptions::SaveOptions);
 }
 
 bool CGame::IsRunning() const
@@ -321,15 +348,20 @@ void CGame::RenderFrame()
         mRenderWindow->setActive(true);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-    // Full-screen effects change the finished picture, so they come after drawing and before display.
+    // Full-screen effects change the picture of the game, not the interface drawn over it: a faded-out or
+    // darkened game must never hide the console, the menus or the cursor.
+    CDrawableManager* drawables = CDrawableManager::GetSingleton();
+    drawables->DrawLayers(nullptr, ZLayers::Z_MAX, ZLayers::INTERFACE + 1);
     if (pfx::CPostProcessing* post = pfx::CPostProcessing::msSingleton)
         post->ApplyEffects();
+    drawables->DrawLayers(nullptr, ZLayers::INTERFACE, 0);
 }
 
 void CGame::DrawFrame()
 {
     RenderFrame();
+    if (mBeforeDisplay)
+        mBeforeDisplay();
     if (mRenderWindow)
         mRenderWindow->display();
     CClock::GetSingleton()->Update();

@@ -53,7 +53,16 @@ public:
     void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen);
 
     void SetShowingFps(bool show);
+    void SetPaused(bool paused) { mPaused = paused; }
+    // The console's fully-open state, which pauses the game (PV_CONSOLE).
+    void SetConsoleOpen(bool open) { mConsoleOpen = open; }
+    // Makes the console and hooks it into the loop: frames, keys, its history file and its open state.
+    void HookConsole();
+    // Hands the menus what they need of the options: the user directory, the control choice and its saving.
+    void HookMenuOptions();
 
+    // Builds the game's singletons and runs the start-up script; Run does it before its loop.
+    void Start();
     void Run();
 
     // One pass of the loop, with the frame time read from the window's frame clock.
@@ -77,6 +86,8 @@ public:
 
     // Replaces the window as the source of events (tests); an empty function restores the window.
     std::function<bool(Platform::Event&)> mEventSource;
+    // Called when a frame is drawn and before it is shown, while the picture can be read (tests' screenshots).
+    std::function<void()> mBeforeDisplay;
 
     sf::RenderWindow* mRenderWindow = nullptr;
     std::set<IFrameListener*> mFrameListeners;

@@ -325,6 +325,7 @@ bool CGameOptions::LoadOptions()
     mHeight = static_cast<unsigned>(xml.GetInt("video", "height", 0));
     mBpp = static_cast<unsigned>(xml.GetInt("video", "bpp", 0));
     if (firstRun) {
+        fprintf(stderr, "CGameOptions: first start, asking whether to play full screen\n");
         mFullscreen = AskForFullscreen(mWidth, mHeight);
         if (!mFullscreen) {
             mWidth = FALLBACK_WIDTH;
@@ -364,6 +365,9 @@ bool CGameOptions::LoadOptions()
                           player, xml.GetFloat(node, "lock", CBindManager::KEEP_LOCK), false);
         }
     }
+    // The answer to the full-screen question is the user's setting from now on: the next start asks nothing.
+    if (firstRun)
+        SaveOptions();
     return true;
 }
 

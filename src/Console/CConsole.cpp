@@ -1,12 +1,29 @@
 #include "Console/CConsole.h"
 
 #include "Commands/CCommands.h"
+#include "GUI/CRoot.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "Platform/KeyCodes.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
+#include "Rendering/CHudStaticText.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/CAtomicFile.h"
+#include "Utils/StringUtils.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <vector>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 namespace {
 
@@ -49,10 +66,354 @@ void WriteToStderr(const std::wstring& text)
 
 } // namespace
 
+namespace {
+
+// Shift with a digit key.
+constexpr wchar_t SHIFTED_DIGITS[] = L")!@#$%^&*(";
+
+// What the named keys type without Shift.
+struct SNamedKey
+{
+    int code;
+    const wchar_t* text;
+};
+constexpr SNamedKey NAMED_KEYS[] = {
+    {KeyCodes::LBRACKET, L"["}, {KeyCodes::RBRACKET, L"]"}, {KeyCodes::SEMICOLON, L";"}, {KeyCodes::COMMA, L","},
+    {KeyCodes::PERIOD, L"."},   {KeyCodes::QUOTE, L"'"},    {KeyCodes::SLASH, L"/"},     {KeyCodes::BACKSLASH, L"\\"},
+    {KeyCodes::TILDE, L"~"},    {KeyCodes::EQUAL, L"="},    {KeyCodes::DASH, L"-"},      {KeyCodes::SPACE, L" "},
+    {KeyCodes::ADD, L"+"},      {KeyCodes::SUBTRACT, L"-"}, {KeyCodes::MULTIPLY, L"*"},  {KeyCodes::DIVIDE, L"/"},
+};
+
+// The function keys that run their scripts whether the console is shown or not.
+constexpr SNamedKey SCRIPT_KEYS[] = {
+    {KeyCodes::F5, L"exec F5"},
+    {KeyCodes::F5 + 1, L"exec F6"},
+    {KeyCodes::F5 + 2, L"exec F7"},
+    {KeyCodes::F8, L"exec F8"},
+};
+
+bool IsDisplayable(wchar_t c)
+{
+    return StringUtils::ValidChars.find(c) != std::wstring::npos;
+}
+
+} // namespace
+
 CConsole::CConsole()
 {
     fprintf(stderr, "CConsole::CConsole()\n");
     CCommands::GetSingleton();
+    Print(CLocalizator::GetSingleton()->GetText("CONSOLE_WELCOME"));
+}
+
+CConsole::~CConsole()
+{
+    fprintf(stderr, "CConsole::~CConsole()\n");
+    Cleanup();
+}
+
+void CConsole::Cleanup()
+{
+    fprintf(stderr, "CConsole::Cleanup()\n");
+    if (CDrawableManager* drawables = CDrawableManager::msSingleton) {
+        if (mText)
+            drawables->DestroyDrawable(mText);
+        if (mBackground)
+            drawables->DestroyDrawable(mBackground);
+    }
+    mText = nullptr;
+    mBackground = nullptr;
+    if (!mHistory.empty() && !mHistoryFile.empty())
+        SaveHistory();
+}
+
+void CConsole::CreateDrawables()
+{
+    mDrawablesMade = true;
+    CDrawableManager* drawables = CDrawableManager::GetSingleton();
+    mBackground = drawables->CreateHudSprite(BACKGROUND_Z);
+    if (mBackground) {
+        System::Resource::CImage* image = GUI::CGUIObject::GetImage(BACKGROUND_IMAGE);
+        if (image)
+            mBackground->GetSFSprite()->setTexture(image->GetTexture(), true);
+        else
+            fprintf(stderr, "error: CConsole::CConsole(): Unable to load backgroundImage, continuing anyway\n");
+    }
+    mText = drawables->CreateHudStaticText(TEXT_Z);
+    if (mText) {
+        const std::string& font = CLocalizator::GetSingleton()->GetFont(GUI::FONT_CONSOLE);
+        mText->SetFont(font, mCharSize);
+        if (font.empty() ||
+            !System::Resource::CResourceManager::GetSingleton()->GetFont(font + ":" + std::to_string(mCharSize)))
+            fprintf(stderr, "error: CConsole::CConsole(): Unable to load font, continuing anyway\n");
+        mText->GetSFString()->setFillColor(sf::Color::Black);
+        mText->SetPosition(0.f, 0.f);
+    }
+}
+
+unsigned CConsole::CharSizeFor(float width, float height)
+{
+    const float size = BASE_CHAR_SIZE * std::min(width / 800.f, height / 600.f);
+    return size > 0.f ? static_cast<unsigned>(size) : 0u;
+}
+
+void CConsole::FrameStarted(float dt)
+{
+    const Vector2<float> resolution = GUI::CRoot::GetConfiguredResolution();
+    mCharSize = CharSizeFor(resolution.x, resolution.y);
+    const float height = resolution.y / 2.f;
+    if (!mSlideStarted) {
+        mSlideStarted = true;
+        mSlide = -height;
+    }
+    if (!mDrawablesMade)
+        CreateDrawables();
+
+    // The slide: the game pauses only once the console is fully down, and resumes once it is fully up.
+    if (mVisible) {
+        mSlide += SLIDE_SPEED * height * dt;
+        if (mSlide >= 0.f) {
+            mSlide = 0.f;
+            if (!mFullyDown) {
+                mFullyDown = true;
+                if (mOpenChanged)
+                    mOpenChanged(true);
+            }
+        }
+    } else {
+        mSlide -= SLIDE_SPEED * height * dt;
+        if (mSlide <= -height) {
+            mSlide = -height;
+            if (mFullyDown) {
+                mFullyDown = false;
+                if (mOpenChanged)
+                    mOpenChanged(false);
+            }
+        }
+    }
+
+    mBlinkTime += dt;
+    const bool cursor = static_cast<long long>(mBlinkTime * 2.f) % 2 == 1;
+    if (mBackground) {
+        mBackground->GetSFSprite()->setPosition(0.f, mSlide);
+        const sf::IntRect rect = mBackground->GetSFSprite()->getTextureRect();
+        if (rect.width > 0 && rect.height > 0)
+            mBackground->GetSFSprite()->setScale(resolution.x / static_cast<float>(rect.width),
+                                                 height / static_cast<float>(rect.height));
+    }
+    if (mText) {
+        mText->GetSFString()->setString(sf::String(BuildShownText(cursor)));
+        mText->GetSFString()->setFillColor(sf::Color::Black);
+        mText->SetFontSize(mCharSize);
+        mText->SetPosition(0.f, mSlide);
+        // The fonts' own line spacing would push the prompt below the console's edge: the sixteen lines are
+        // fitted into its height.
+        sf::Text* text = mText->GetSFString();
+        if (const sf::Font* font = text->getFont()) {
+            const float natural = font->getLineSpacing(mCharSize);
+            const float wanted = height / static_cast<float>(HEIGHT + 2);
+            text->setLineSpacing(natural > wanted && natural > 0.f ? wanted / natural : 1.f);
+        }
+    }
+}
+
+std::wstring CConsole::BuildShownText(bool cursor) const
+{
+    std::wstring text;
+    const size_t shown = std::min<size_t>(mOutputLines.size(), HEIGHT);
+    for (size_t i = mOutputLines.size() - shown; i < mOutputLines.size(); ++i)
+        text += mOutputLines[i] + L"\n";
+    text.append(HEIGHT - shown, L'\n');
+    text += L"]";
+    text += mInputLine.size() > INPUT_SHOWN ? mInputLine.substr(mInputLine.size() - INPUT_SHOWN) : mInputLine;
+    if (cursor)
+        text += L"_";
+    return text;
+}
+
+std::wstring CConsole::TypedText(const Platform::KeyEvent& key)
+{
+    std::wstring text;
+    const int code = key.Code;
+    // Only character keys are looked up as characters: a named key's code may equal a displayable letter's.
+    if (code >= 0 && code < 256 && IsDisplayable(static_cast<wchar_t>(code))) {
+        if (!key.Shift)
+            text = static_cast<wchar_t>(code);
+        else if (code >= '0' && code <= '9')
+            text = SHIFTED_DIGITS[code - '0'];
+        else
+            text = static_cast<wchar_t>(code - 32);
+    } else if (key.Shift) {
+        if (code == KeyCodes::SLASH)
+            text = L"?";
+        else if (code == KeyCodes::DASH)
+            text = L"_";
+    } else {
+        for (const SNamedKey& named : NAMED_KEYS)
+            if (named.code == code)
+                text = named.text;
+    }
+    if (text.empty() || !IsDisplayable(text[0]))
+        return std::wstring();
+    return text;
+}
+
+void CConsole::KeyPressed(const Platform::KeyEvent& key)
+{
+    for (const SNamedKey& script : SCRIPT_KEYS)
+        if (script.code == key.Code)
+            CCommands::GetSingleton()->ParseCommand(script.text);
+    if (key.Code == KeyCodes::F11)
+        mVisible = !mVisible;
+    if (!mVisible)
+        return;
+    switch (key.Code) {
+    case KeyCodes::RETURN:
+        EnterInputLine();
+        return;
+    case KeyCodes::BACK:
+        if (!mInputLine.empty())
+            mInputLine.pop_back();
+        return;
+    case KeyCodes::TAB:
+        ShowAvailableCommands();
+        return;
+    case KeyCodes::UP:
+        PrintBackHistory();
+        return;
+    case KeyCodes::DOWN:
+        PrintForwardHistory();
+        return;
+    default:
+        mInputLine += TypedText(key);
+        return;
+    }
+}
+
+void CConsole::EnterInputLine()
+{
+    const std::wstring line = mInputLine;
+    mInputLine.clear();
+    Print(L"]" + line);
+    // The history is on disk before the line runs: a command that brings the game down is not lost with it.
+    AddCommandToHistory(line);
+    if (!mHistoryFile.empty())
+        SaveHistory();
+    CCommands::GetSingleton()->ParseCommand(line);
+}
+
+void CConsole::AddCommandToHistory(const std::wstring& line)
+{
+    if (!mHistory.empty() && mHistory.back() == line)
+        return;
+    while (mHistory.size() >= msCommandHistoryCount)
+        mHistory.pop_front();
+    mHistory.push_back(line);
+    mHistoryPosition = mHistory.size() - 1;
+}
+
+void CConsole::PrintBackHistory()
+{
+    if (mHistory.empty())
+        return;
+    mInputLine = mHistory[mHistoryPosition];
+    if (mHistoryPosition > 0)
+        --mHistoryPosition;
+}
+
+void CConsole::PrintForwardHistory()
+{
+    if (mHistory.empty())
+        return;
+    if (mHistoryPosition + 1 < mHistory.size())
+        ++mHistoryPosition;
+    mInputLine = mHistory[mHistoryPosition];
+}
+
+void CConsole::ShowAvailableCommands()
+{
+    mInputLine = StringUtils::TrimWhiteSpacesW(mInputLine);
+    if (mInputLine.empty())
+        return;
+    std::wstring prefix;
+    std::wstring word = mInputLine;
+    for (const wchar_t* lead : {L"man ", L"help "}) {
+        const std::wstring start(lead);
+        if (mInputLine.size() > start.size() - 1 && mInputLine.compare(0, start.size(), start) == 0) {
+            prefix = start;
+            word = mInputLine.substr(start.size());
+            break;
+        }
+    }
+    std::wstring list;
+    std::wstring common;
+    size_t matches = 0;
+    for (const CCommands::SCommandPair& command : CCommands::GetSingleton()->mCommands) {
+        const std::wstring name = command.mName ? command.mName : L"";
+        if (name.size() < word.size() || name.compare(0, word.size(), word) != 0)
+            continue;
+        list += name + L" ";
+        if (matches++ == 0) {
+            common = name;
+        } else {
+            size_t same = 0;
+            while (same < common.size() && same < name.size() && common[same] == name[same])
+                ++same;
+            common.resize(same);
+        }
+    }
+    if (matches == 0) {
+        mInputLine = prefix + word;
+    } else if (matches == 1) {
+        mInputLine = prefix + common + L" ";
+    } else {
+        mInputLine = prefix + common;
+        Print(list);
+    }
+}
+
+void CConsole::SetHistoryFile(const std::string& path)
+{
+    mHistoryFile = path;
+    mHistory.clear();
+    mHistoryPosition = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fprintf(stderr, "CConsole: unable to load m_LastCommands from file `%s'", path.c_str());
+        return;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t start = 0;
+    while (start <= bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        if (end > start) {
+            std::wstring line;
+            for (size_t i = start; i < end; ++i)
+                line += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+            AddCommandToHistory(line);
+        }
+        start = end + 1;
+    }
+}
+
+bool CConsole::SaveHistory() const
+{
+    std::string bytes;
+    for (const std::wstring& entry : mHistory) {
+        // One byte per character, as the file has always been read.
+        for (wchar_t c : entry)
+            bytes += static_cast<char>(static_cast<unsigned long>(c) & 0xFF);
+        bytes += '\n';
+    }
+    std::string error;
+    if (!CAtomicFile::WriteWholeFile(mHistoryFile, bytes, &error)) {
+        fprintf(stderr, "Console: unable to save m_LastCommands to file `%s' (%s)\n", mHistoryFile.c_str(),
+                error.c_str());
+        return false;
+    }
+    return true;
 }
 
 void CConsole::Printf(const wchar_t* format, ...)

@@ -1,6 +1,228 @@
 #include "GUI/CMenuScreens.h"
 
+#include "GUI/CButton.h"
+#include "GUI/CCheckBox.h"
+#include "GUI/CRoot.h"
+#include "GUI/CScrollBar.h"
+#include "GUI/CScrollPanel.h"
+#include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "Input/CBindManager.h"
+#include "Utils/FileUtils.h"
+
+#include <SFML/Graphics/Text.hpp>
+
 namespace GUI {
+
+namespace {
+
+constexpr const char* BUTTON_UP = "data/GUI/btn-up.png";
+constexpr const char* BUTTON_HOVER = "data/GUI/btn-hover.png";
+constexpr const char* BUTTON_DOWN = "data/GUI/btn-down.png";
+constexpr const char* SCROLLBAR = "data/GUI/scrollbar.png";
+constexpr const char* SCROLLBAR_VERTICAL = "data/GUI/scrollbar-v.png";
+constexpr const char* SCROLLBAR_HANDLE = "data/GUI/scrollbar-handle.png";
+constexpr const char* CHECKBOX_TRUE = "data/GUI/checkbox-true.png";
+constexpr const char* CHECKBOX_FALSE = "data/GUI/checkbox-false.png";
+constexpr const char* TOOLTIP_BACKGROUND = "data/GUI/transparent-black.png";
+
+// The layer of tooltips, above every menu.
+constexpr int TOOLTIP_LAYER = 10;
+constexpr float TOOLTIP_WIDTH = 400.f;
+constexpr float TOOLTIP_MARGIN = 20.f;
+constexpr float SMALL_TEXT = 14.f;
+constexpr unsigned DIFFICULTY_LEVELS = 5;
+
+// A menu button: its name, the locale key of its caption, its row and where a click leads.
+struct SMenuRow
+{
+    const char* name;
+    const char* textKey;
+    float y;
+    // A screen name to show; or, when null, the operation below.
+    const wchar_t* screen;
+    enum EAction
+    {
+        SHOW,
+        SHOW_PREVIOUS,
+        START_EDITOR,
+        EXIT_GAME,
+        EXIT_TO_MAIN_MENU,
+    } action;
+};
+
+constexpr SMenuRow MAIN_MENU[] = {
+    {"new-game-button", "MENU_NEW_GAME", 25.f, L"new-game-options", SMenuRow::SHOW},
+    {"load-game-button", "MENU_LOAD_GAME", 35.f, L"load-screen", SMenuRow::SHOW},
+    {"options-button", "MENU_OPTIONS", 45.f, L"options", SMenuRow::SHOW},
+    {"readme-button", "MENU_README", 55.f, L"readme-screen", SMenuRow::SHOW},
+    {"bestiary-button", "MENU_BESTIARY", 65.f, L"bestiary", SMenuRow::SHOW},
+    {"editor-button", "MENU_EDITOR", 75.f, nullptr, SMenuRow::START_EDITOR},
+    {"exit-game-button", "MENU_EXIT", 85.f, nullptr, SMenuRow::EXIT_GAME},
+};
+
+constexpr SMenuRow PAUSE_MENU[] = {
+    {"continue-game-button", "MENU_CONTINUE", 30.f, nullptr, SMenuRow::SHOW_PREVIOUS},
+    {"new-game-button", "MENU_NEW_GAME", 39.f, L"new-game-options", SMenuRow::SHOW},
+    {"load-game-button", "MENU_LOAD_GAME", 48.f, L"load-screen", SMenuRow::SHOW},
+    {"save-game-button", "MENU_SAVE_GAME", 57.f, L"save-screen", SMenuRow::SHOW},
+    {"options-button", "MENU_OPTIONS", 66.f, L"options", SMenuRow::SHOW},
+    {"readme-button", "MENU_README", 75.f, L"readme-screen", SMenuRow::SHOW},
+    {"exit-game-button", "MENU_EXIT", 84.f, nullptr, SMenuRow::EXIT_TO_MAIN_MENU},
+};
+
+const std::string& MenuFont()
+{
+    return CLocalizator::GetSingleton()->GetFont(FONT_MENU);
+}
+
+const std::string& DialogFont()
+{
+    return CLocalizator::GetSingleton()->GetFont(FONT_DIALOG);
+}
+
+CWindow* MakeScreen(const std::string& name, const char* background)
+{
+    CWindow* window = CRoot::GetSingleton()->CreateWindow(name);
+    window->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
+    window->SetBackgroundImage(background);
+    // Show decides what is seen; a window built by anything else (HideLoadingScreen) stays out of sight.
+    window->SetVisible(false, true);
+    return window;
+}
+
+// A menu button with the three images and a centred caption from a localized record.
+CButton* MakeButton(CGUIObject* parent, const std::string& name, const char* textKey, float x, float y, float w,
+                    float h)
+{
+    CButton* button = parent->CreateButton(name);
+    button->SetText(CLocalizator::GetSingleton()->Get(textKey), MenuFont());
+    button->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+    button->SetPosition(x, y, w, h, UNIT_PERCENT);
+    button->SetCenter(true);
+    return button;
+}
+
+CTextArea* MakeSmallText(CGUIObject* parent, const std::string& name, const std::wstring& text, float x, float y,
+                         float w, float h)
+{
+    CTextArea* area = parent->CreateTextArea(name);
+    area->SetPosition(x, y, w, h, UNIT_PERCENT);
+    area->SetFont(DialogFont(), SMALL_TEXT, UNIT_PIXEL);
+    area->SetText(text);
+    return area;
+}
+
+} // namespace
+
+// --- Showing and going back ---
+
+void CMenuScreens::SetPaused(bool paused)
+{
+    if (mServices.mSetPaused)
+        mServices.mSetPaused(paused);
+}
+
+std::wstring CMenuScreens::GetState() const
+{
+    return mServices.mGetState ? mServices.mGetState() : std::wstring();
+}
+
+void CMenuScreens::RunCommand(const std::wstring& line)
+{
+    if (mServices.mRunCommand)
+        mServices.mRunCommand(line);
+}
+
+void CMenuScreens::Show(const std::wstring& name)
+{
+    InitAll();
+    if (name.empty()) {
+        SetPaused(false);
+        if (mServices.mSetState)
+            mServices.mSetState(L"playing");
+    } else if (name != L"loading") {
+        mScreenStack.push(name);
+        SetPaused(true);
+    }
+    const struct
+    {
+        CWindow* window;
+        bool shown;
+    } windows[] = {
+        {mMainMenu, name == L"main-menu"},
+        {mPauseMenu, name == L"pause-menu"},
+        {mNewGameOptions, name == L"new-game-options"},
+        {mChooseControlsMenu, name == L"choose-controls-menu"},
+        {mOptions, name == L"options"},
+        {mBindingOptions[0], name == L"binding-options0"},
+        {mBindingOptions[1], name == L"binding-options1"},
+        {mReadme, name == L"readme-screen"},
+        {mSaveScreen, name == L"save-screen" || name == L"load-screen"},
+        {mLoadingScreen, name == L"loading"},
+        {mAchievements, name == L"achievements"},
+        {mBestiary, name == L"bestiary"},
+    };
+    for (const auto& w : windows)
+        if (w.window)
+            w.window->SetVisible(w.shown, true);
+    CRoot::GetSingleton()->ShowCursor(!name.empty());
+
+    if (name == L"binding-options0" || name == L"binding-options1")
+        UpdateBindingOptions(reinterpret_cast<void*>(static_cast<uintptr_t>(name.back() - L'0')));
+    else if (name == L"save-screen" || name == L"load-screen")
+        UpdateSaveScreen(name == L"save-screen");
+    else if (name == L"achievements")
+        UpdateAchievementsScreen();
+    else if (name == L"bestiary")
+        UpdateBestiaryScreen();
+}
+
+void CMenuScreens::ShowPrevious()
+{
+    if (!mScreenStack.empty())
+        mScreenStack.pop();
+    if (mScreenStack.empty()) {
+        if (GetState() != L"main-menu") {
+            Show(L"");
+            SetPaused(false);
+        } else {
+            Show(L"main-menu");
+        }
+        return;
+    }
+    const std::wstring previous = mScreenStack.top();
+    Show(previous);
+    RestoreOptions();
+    mScreenStack.pop();
+}
+
+void CMenuScreens::HideAll()
+{
+    InitAll();
+    for (CWindow* window : {mMainMenu, mPauseMenu, mNewGameOptions, mChooseControlsMenu, mOptions, mReadme, mSaveScreen,
+                            mLoadingScreen, mAchievements, mBestiary})
+        if (window)
+            window->SetVisible(false, true);
+    CRoot::GetSingleton()->ShowCursor(false);
+}
+
+void CMenuScreens::InitAll()
+{
+    InitMainMenu();
+    InitPauseMenu();
+    InitNewGameOptions();
+    InitChooseControlsMenu();
+    InitOptions();
+    UpdateOptions();
+    InitBindingOptions();
+    InitReadmeScreen();
+    InitSaveScreen();
+    InitLoadingScreen();
+    InitAchievementsScreen();
+    InitBestiaryScreen();
+}
 
 void CMenuScreens::SetFlag(unsigned mask, bool clear)
 {
@@ -8,24 +230,360 @@ void CMenuScreens::SetFlag(unsigned mask, bool clear)
         mFlags &= ~mask;
     else
         mFlags |= mask;
+    // The rows point into the key-binding windows that go now.
+    mBindings[0].clear();
+    mBindings[1].clear();
+    for (CWindow** window :
+         {&mMainMenu, &mPauseMenu, &mOptions, &mNewGameOptions, &mReadme, &mBindingOptions[0], &mBindingOptions[1]}) {
+        if (*window)
+            (*window)->Remove();
+        *window = nullptr;
+    }
+    // The rebuilt windows start where the removed ones did: at level 0.
+    mDifficultyLevel = 0;
+    if (mScreenStack.empty()) {
+        InitAll();
+        return;
+    }
+    // Shows again the screen that was on top, which rebuilds the removed windows with the new flags.
+    mScreenStack.push(mScreenStack.top());
+    ShowPrevious();
+    InitAll();
 }
 
-void CMenuScreens::Show(const std::wstring& screen)
+// --- Starting and leaving ---
+
+void CMenuScreens::TryStartGame(const std::wstring& mode)
 {
-    if (screen != mShown)
-        mPrevious = mShown;
-    mShown = screen;
+    const std::string userDir = mServices.mGetUserDir ? mServices.mGetUserDir() : std::string();
+    if (!userDir.empty() && FileUtils::IsFileExists(userDir + FIRST_GAME_MARKER)) {
+        mNewGameMode = mode;
+        Show(L"choose-controls-menu");
+        return;
+    }
+    StartGame(mode);
 }
 
-void CMenuScreens::ShowPrevious()
+void CMenuScreens::ChooseControls(const std::wstring& scheme)
 {
-    Show(mPrevious);
+    std::string narrow;
+    for (wchar_t c : scheme)
+        narrow += static_cast<char>(static_cast<unsigned long>(c) & 0xFF);
+    if (mServices.mSetControls)
+        mServices.mSetControls(narrow, 0);
+    if (mServices.mSaveOptions)
+        mServices.mSaveOptions();
+    StartGame(mNewGameMode);
 }
 
-void CMenuScreens::Hide(const std::wstring& screen)
+void CMenuScreens::StartGame(const std::wstring& mode)
 {
-    if (mShown == screen)
-        mShown.clear();
+    // Browsing the difficulty changed nothing: the level the bar shows applies now.
+    if (mServices.mSetDifficultyLevel)
+        mServices.mSetDifficultyLevel(mDifficultyLevel);
+    if (mServices.mStartNewGame)
+        mServices.mStartNewGame(mode);
+}
+
+void CMenuScreens::StartEditor()
+{
+    if (mServices.mStartEditor)
+        mServices.mStartEditor();
+}
+
+void CMenuScreens::ExitGame()
+{
+    if (GetState() == L"pause-menu" && mServices.mSaveGame && mServices.mGetUserDir)
+        mServices.mSaveGame(mServices.mGetUserDir() + "/game.save", true, true);
+    if (mServices.mCloseWindow)
+        mServices.mCloseWindow();
+}
+
+// --- Main and pause menus ---
+
+namespace {
+
+void BuildMenu(CMenuScreens& screens, CWindow* window, const SMenuRow* rows, size_t count, bool withEditor)
+{
+    CScreens* set = &screens;
+    for (size_t i = 0; i < count; ++i) {
+        const SMenuRow& row = rows[i];
+        if (row.action == SMenuRow::START_EDITOR && !withEditor)
+            continue;
+        CButton* button = MakeButton(window, row.name, row.textKey, 30.f, row.y, 40.f, 10.f);
+        switch (row.action) {
+        case SMenuRow::SHOW:
+            button->mClickCallbackArg = MakeDelegate(set, &CScreens::Show);
+            button->mClickArgument = row.screen;
+            break;
+        case SMenuRow::SHOW_PREVIOUS:
+            button->mClickCallback = MakeDelegate(set, &CScreens::ShowPrevious);
+            break;
+        case SMenuRow::START_EDITOR:
+            button->mClickCallback = MakeDelegate(&screens, &CMenuScreens::StartEditor);
+            break;
+        case SMenuRow::EXIT_GAME:
+            button->mClickCallback = MakeDelegate(&screens, &CMenuScreens::ExitGame);
+            break;
+        case SMenuRow::EXIT_TO_MAIN_MENU:
+            button->mClickCallbackArg = MakeDelegate(&screens, &CMenuScreens::RunCommand);
+            button->mClickArgument = L"exit-to-main-menu";
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void CMenuScreens::InitMainMenu()
+{
+    if (mMainMenu)
+        return;
+    mMainMenu = MakeScreen("main-menu", MENU_BACKGROUND);
+    BuildMenu(*this, mMainMenu, MAIN_MENU, std::size(MAIN_MENU), (mFlags & FLAG_EDITOR) != 0);
+}
+
+void CMenuScreens::InitPauseMenu()
+{
+    if (mPauseMenu)
+        return;
+    mPauseMenu = MakeScreen("pause-menu", MENU_BACKGROUND);
+    BuildMenu(*this, mPauseMenu, PAUSE_MENU, std::size(PAUSE_MENU), false);
+}
+
+// --- New-game options, control-scheme choice, readme ---
+
+void CMenuScreens::InitNewGameOptions()
+{
+    if (mNewGameOptions)
+        return;
+    CWindow* window = MakeScreen("ng-options", OPTIONS_BACKGROUND);
+    mNewGameOptions = window;
+    const struct
+    {
+        const char* name;
+        const char* textKey;
+        float y;
+        const wchar_t* mode;
+    } modes[] = {
+        {"single-player-button", "MENU_1_PLAYER_TUTORIAL", 30.f, L"new-game-tutorial"},
+        {"single-player-button", "MENU_1_PLAYER", 43.f, L"new-game"},
+        {"hot-seat-button", "MENU_2_PLAYERS", 56.f, L"new-game-hs"},
+    };
+    for (const auto& m : modes) {
+        CButton* button = MakeButton(window, m.name, m.textKey, 25.f, m.y, 50.f, 10.f);
+        // Two players never get the control-scheme question.
+        button->mClickCallbackArg = m.name == std::string("hot-seat-button")
+                                        ? MakeDelegate(this, &CMenuScreens::StartGame)
+                                        : MakeDelegate(this, &CMenuScreens::TryStartGame);
+        button->mClickArgument = m.mode;
+    }
+    CButton* back = MakeButton(window, "return-button", "MENU_RETURN", 25.f, 69.f, 50.f, 10.f);
+    back->mClickCallback = MakeDelegate(static_cast<CScreens*>(this), &CScreens::ShowPrevious);
+
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    CTextArea* difficulty =
+        MakeSmallText(window, "difficulty-string", locale->GetText("DIFFICULTY") + locale->GetText("DIFFICULTY_1"),
+                      15.f, 23.f, 30.f, 4.f);
+    CScrollBar* bar = window->CreateScrollBar("difficulty-bar");
+    bar->SetPosition(45.f, 22.f, 20.f, 4.f, UNIT_PERCENT);
+    bar->mSteps = DIFFICULTY_LEVELS;
+    bar->mHandleRatio = 0.16f;
+    bar->SetHandleImage(SCROLLBAR_HANDLE);
+    bar->SetBackgroundImage(SCROLLBAR);
+    bar->mOrientation = 0;
+    bar->mValue = 0.f;
+    bar->mStepCallback = MakeDelegate(this, &CMenuScreens::UpdateDifficultyString);
+    bar->mStepArgument = difficulty;
+
+    CCheckBox* arcade = window->CreateCheckBox("arcade");
+    arcade->SetPosition(70.f, 22.f, 4.f, 5.f, UNIT_PERCENT);
+    arcade->SetImage(CHECKBOX_TRUE, CHECKBOX_FALSE);
+    arcade->mChecked = false;
+    arcade->mCallbacks[MOUSE_RELEASE_LEFT] = MakeDelegate(this, &CMenuScreens::UpdateArcadeMode);
+    MakeSmallText(window, "arcade-txt", locale->GetText("ARCADE_MODE"), 75.f, 23.f, 15.f, 8.f);
+}
+
+void CMenuScreens::UpdateDifficultyString(void* textWidget, unsigned step)
+{
+    auto* text = dynamic_cast<CTextArea*>(static_cast<CGUIObject*>(textWidget));
+    if (!text)
+        return;
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    const std::string key = "DIFFICULTY_" + std::to_string(step + 1);
+    text->SetText(locale->GetText("DIFFICULTY") + locale->GetText(key.c_str()));
+    mDifficultyLevel = step < DIFFICULTY_LEVELS ? step : DIFFICULTY_LEVELS - 1;
+}
+
+void CMenuScreens::UpdateArcadeMode()
+{
+    CGUIObject* options = CRoot::GetSingleton()->FindObject("ng-options");
+    auto* arcade = options ? dynamic_cast<CCheckBox*>(options->FindObject("arcade")) : nullptr;
+    if (!arcade)
+        return;
+    RunCommand(std::wstring(L"set-arcade-mode ") + (arcade->mChecked ? L"on" : L"off"));
+}
+
+void CMenuScreens::InitChooseControlsMenu()
+{
+    if (mChooseControlsMenu)
+        return;
+    CWindow* window = MakeScreen("choose-controls-menu", OPTIONS_BACKGROUND);
+    mChooseControlsMenu = window;
+    CTextArea* header = window->CreateTextArea("header");
+    header->SetPosition(0.f, 10.f, 100.f, 10.f, UNIT_PERCENT);
+    header->SetFont(MenuFont(), 30.f, UNIT_PIXEL);
+    header->SetText(CLocalizator::GetSingleton()->GetText("CHOOSE_CONTROLS_SCHEME"));
+    header->SetCenter(true);
+
+    using System::Input::CBindManager;
+    unsigned shown = 0;
+    for (unsigned i = 0; i < CBindManager::GetBindManagersCount(0); ++i) {
+        CBindManager* scheme = CBindManager::GetBindManagerAt(i, 0);
+        if (!scheme || !scheme->GetShowOnFirstGame())
+            continue;
+        const unsigned column = shown % 2;
+        const unsigned row = shown / 2;
+        CButton* button = window->CreateButton("controls" + std::to_string(i));
+        button->SetPosition(10.f + 40.f * static_cast<float>(column), 30.f + 15.f * static_cast<float>(row), 40.f, 10.f,
+                            UNIT_PERCENT);
+        button->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+        button->SetFont(MenuFont(), 20.f, UNIT_PIXEL);
+        button->SetText(scheme->GetName());
+        button->SetCenter(true);
+        button->mClickCallbackArg = MakeDelegate(this, &CMenuScreens::ChooseControls);
+        button->mClickArgument = scheme->GetName();
+
+        CTextArea* tooltip = CRoot::GetSingleton()->CreateTextArea("choose-controls" + std::to_string(i) + "_tooltip",
+                                                                   true, TOOLTIP_LAYER);
+        tooltip->SetPosition(0.f, 0.f, TOOLTIP_WIDTH, 0.f, UNIT_PIXEL);
+        tooltip->SetBackgroundImage(TOOLTIP_BACKGROUND);
+        tooltip->SetVisible(false, true);
+        tooltip->SetAutoHeight(true);
+        tooltip->SetFont(DialogFont(), SMALL_TEXT, UNIT_PIXEL);
+        tooltip->SetPadding(TOOLTIP_MARGIN, TOOLTIP_MARGIN, TOOLTIP_MARGIN, TOOLTIP_MARGIN, UNIT_PIXEL);
+        tooltip->SetText(scheme->GetControlsMenuDescription() + L"\n" + scheme->GetControlsDescription());
+        // Left-column descriptions open to the right of their button, right-column ones to the left.
+        tooltip->mScrollOffset = {column == 0 ? TOOLTIP_WIDTH : -TOOLTIP_WIDTH, TOOLTIP_MARGIN};
+        button->mTooltip = tooltip;
+        ++shown;
+    }
+    CButton* back = window->CreateButton("return");
+    back->SetPosition(30.f, 75.f, 40.f, 10.f, UNIT_PERCENT);
+    back->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+    back->SetFont(MenuFont(), 20.f, UNIT_PIXEL);
+    back->SetText(CLocalizator::GetSingleton()->GetText("MENU_RETURN"));
+    back->SetCenter(true);
+    back->mClickCallback = MakeDelegate(static_cast<CScreens*>(this), &CScreens::ShowPrevious);
+}
+
+void CMenuScreens::InitReadmeScreen()
+{
+    if (mReadme)
+        return;
+    CWindow* window = MakeScreen("readme-screen", OPTIONS_BACKGROUND);
+    mReadme = window;
+    CLocalizator* locale = CLocalizator::GetSingleton();
+
+    CScrollBar* bar = window->CreateScrollBar("readme-scroll");
+    bar->SetPosition(90.f, 10.f, 2.f, 60.f, UNIT_PERCENT);
+    bar->SetBackgroundImage(SCROLLBAR_VERTICAL);
+    bar->SetHandleImage(SCROLLBAR_HANDLE);
+    bar->mOrientation = 1;
+    bar->mHandleRatio = 0.05f;
+    bar->mSteps = 100;
+
+    CScrollPanel* panel = window->CreateScrollPanel("readme-panel");
+    panel->SetPosition(10.f, 10.f, 80.f, 60.f, UNIT_PERCENT);
+    panel->SetChildsClipping(true);
+    panel->mVerticalBar = bar;
+
+    CTextArea* logo = panel->CreateTextArea("readme-ascii-logo");
+    logo->SetPosition(0.f, 0.f, 100.f, 0.f, UNIT_PERCENT);
+    logo->SetFont(locale->GetFont(FONT_CONSOLE), locale->GetFontSize("README_ASCII_LOGO"), UNIT_PIXEL);
+    logo->SetText(locale->GetText("README_ASCII_LOGO"));
+    if (sf::Text* drawn = logo->GetSFString())
+        drawn->setStyle(sf::Text::Bold);
+    logo->SetAutoHeight(true);
+
+    CTextArea* text = panel->CreateTextArea("readme-panel-text");
+    text->SetPosition(0.f, 50.f, 100.f, 0.f, UNIT_PERCENT);
+    text->SetFont(DialogFont(), locale->GetFontSize("README_TEXT"), UNIT_PIXEL);
+    text->SetText(locale->GetText("README_TEXT"));
+    text->SetAutoHeight(true);
+
+    CButton* back = MakeButton(window, "readme-return-button", "MENU_RETURN", 30.f, 80.f, 40.f, 10.f);
+    back->mClickCallback = MakeDelegate(static_cast<CScreens*>(this), &CScreens::ShowPrevious);
+}
+
+// --- The screens built later, and the loading window ---
+
+CWindow* CMenuScreens::MakeEmptyScreen(const std::string& name)
+{
+    return MakeScreen(name, OPTIONS_BACKGROUND);
+}
+
+void CMenuScreens::InitOptions()
+{
+    if (!mOptions) {
+        mOptions = MakeEmptyScreen("options");
+        StoreOptions();
+    }
+}
+
+void CMenuScreens::InitBindingOptions()
+{
+    for (int player = 0; player < 2; ++player)
+        if (!mBindingOptions[player])
+            mBindingOptions[player] = MakeEmptyScreen("binding-options" + std::to_string(player));
+}
+
+void CMenuScreens::InitSaveScreen()
+{
+    if (!mSaveScreen)
+        mSaveScreen = MakeEmptyScreen("save-screen");
+}
+
+void CMenuScreens::InitAchievementsScreen()
+{
+    if (!mAchievements)
+        mAchievements = MakeEmptyScreen("achievements-screen");
+}
+
+void CMenuScreens::InitBestiaryScreen()
+{
+    if (!mBestiary)
+        mBestiary = MakeEmptyScreen("bestiary-screen");
+}
+
+void CMenuScreens::CancelOptions()
+{
+    UpdateOptions();
+    static_cast<CScreens*>(this)->ShowPrevious();
+}
+
+void CMenuScreens::InitLoadingScreen()
+{
+    if (!mLoadingScreen)
+        mLoadingScreen = MakeScreen("loading-screen", LOADING_BACKGROUND);
+}
+
+bool CMenuScreens::HideLoadingScreen(bool animate)
+{
+    InitLoadingScreen();
+    if (!animate)
+        mLoadingScreen->SetVisible(false, true);
+    if (!mLoadingScreen->GetVisible())
+        return false;
+    const float width = CRoot::GetConfiguredResolution().x;
+    const float x = width - LOADING_SLIDE_KEEP * (width - mLoadingScreen->mScrollOffset.x) + 1.f;
+    mLoadingScreen->mScrollOffset = {x, 0.f};
+    if (x >= width) {
+        mLoadingScreen->mScrollOffset = {0.f, 0.f};
+        mLoadingScreen->SetVisible(false, true);
+    }
+    mLoadingScreen->MarkChanged();
+    return mLoadingScreen->GetVisible();
 }
 
 } // namespace GUI

@@ -299,12 +299,20 @@ void CRoot::ShowCursor(bool show)
         mCursor->SetVisible(false, true);
 }
 
-void CRoot::FrameStarted(float dt)
+Vector2<float> CRoot::GetConfiguredResolution()
 {
     // Without options (tool runs) there is no resolution to lay out at.
     const CGameOptions* options = CGameOptions::msSingleton;
-    const float width = options ? static_cast<float>(options->mWidth) : 0.f;
-    const float height = options ? static_cast<float>(options->mHeight) : 0.f;
+    if (!options)
+        return {0.f, 0.f};
+    return {static_cast<float>(options->mWidth), static_cast<float>(options->mHeight)};
+}
+
+void CRoot::FrameStarted(float dt)
+{
+    const Vector2<float> resolution = GetConfiguredResolution();
+    const float width = resolution.x;
+    const float height = resolution.y;
     mGlobalPosition = {0.f, 0.f};
     mGlobalSize = {width, height};
     mInnerRect = Rect<float>(0.f, 0.f, width, height);

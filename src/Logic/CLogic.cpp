@@ -2,6 +2,8 @@
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
+#include "Console/CConsole.h"
+#include "Platform/KeyCodes.h"
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CRoot.h"
 #include "Input/CBindManager.h"
@@ -28,6 +30,7 @@ CLogic::CLogic()
     maps->mScheduleLoading = MakeDelegate(game, &CGame::ScheduleLoadingRoutine);
     game->AddKeyListener(this);
     game->AddMouseListener(this);
+    HookMenus();
     mMenuScreens.Show(L"main-menu");
     mGameScreens.HideAll();
     mState = L"main-menu";
@@ -91,14 +94,13 @@ void CLogic::SetAbilityBarsBackground(const std::string& path)
             bar->SetSlotBackground(path);
 }
 
-bool CLogic::ShowLoading(bool show, bool)
+bool CLogic::ShowLoading(bool show, bool instant)
 {
     if (show) {
         mMenuScreens.Show(L"loading");
         return true;
     }
-    mMenuScreens.Hide(L"loading");
-    return false;
+    return mMenuScreens.HideLoadingScreen(!instant);
 }
 
 void CLogic::SaveGame(const std::string& path, bool, bool)
@@ -117,6 +119,71 @@ void CLogic::StartNewGame(const std::wstring& script)
     if (VarnelUtils::isGameInQuellanMode)
         CCommands::GetSingleton()->ParseCommand(L"exec quellan-mode");
     mState = L"playing";
-    mMenuScreens.Hide(L"main-menu");
+    mMenuScreens.HideAll();
+    mMenuScreens.mScreenStack = {};
     mGameScreens.Show(L"hud");
+}
+
+// --- What the menus need of the game flow ---
+
+void CLogic::HookMenus()
+{
+    GUI::SMenuServices& services = mMenuScreens.mServices;
+    CGame* game = CGame::GetSingleton();
+    services.mGetState = MakeDelegate(this, &CLogic::GetState);
+    services.mSetState = MakeDelegate(this, &CLogic::SetState);
+    services.mStartNewGame = MakeDelegate(this, &CLogic::StartNewGame);
+    services.mStartEditor = MakeDelegate(this, &CLogic::StartEditor);
+    services.mSetDifficultyLevel = MakeDelegate(this, &CLogic::SetDifficultyLevel);
+    services.mSaveGame = MakeDelegate(this, &CLogic::SaveGame);
+    services.mRunCommand = MakeDelegate(
+        CCommands::GetSingleton(), static_cast<void (CCommands::*)(const std::wstring&)>(&CCommands::ParseCommand));
+    services.mSetPaused = MakeDelegate(game, &CGame::SetPaused);
+    services.mCloseWindow = MakeDelegate(game, &CGame::Close);
+}
+
+void CLogic::SetDifficultyLevel(unsigned level)
+{
+    for (const auto& [factor, known] : mDifficultyLevels)
+        if (known == level)
+            mDifficultyFactor = factor;
+}
+
+void CLogic::StartEditor()
+{
+    mState = L"editor";
+    mMenuScreens.HideAll();
+    mMenuScreens.mScreenStack = {};
+    mGameScreens.Show(L"editor");
+}
+
+void CLogic::ReturnToGame()
+{
+    mMenuScreens.HideAll();
+    mMenuScreens.mScreenStack = {};
+    mMenuScreens.Show(L"");
+    mGameScreens.Show(L"hud");
+    CGame::GetSingleton()->mPaused = false;
+    mState = L"playing";
+}
+
+void CLogic::KeyPressed(const Platform::KeyEvent& key)
+{
+    if (key.Code != KeyCodes::ESCAPE)
+        return;
+    if (mState == L"playing") {
+        if (CConsole* console = CConsole::msSingleton; console && console->GetVisible()) {
+            console->SetVisible(false);
+            return;
+        }
+        CCommands::GetSingleton()->ParseCommand(L"capture-screen");
+        CGame::GetSingleton()->mPaused = true;
+        mMenuScreens.Show(L"pause-menu");
+        mState = L"pause-menu";
+    } else if (mState != L"editor") {
+        if (!mMenuScreens.mScreenStack.empty())
+            mMenuScreens.ShowPrevious();
+        if (mMenuScreens.mScreenStack.empty() && mState == L"pause-menu")
+            ReturnToGame();
+    }
 }

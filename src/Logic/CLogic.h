@@ -8,6 +8,7 @@
 #include "IMouseListener.h"
 #include "Utils/CSingleton.h"
 
+#include <map>
 #include <string>
 
 namespace GUI {
@@ -44,6 +45,16 @@ public:
     bool IsCursorNeededByPlay();
     void SetAbilityBarsBackground(const std::string& path);
 
+    // --- Game flow the menus need: difficulty, the editor, Escape between play and the pause menu ---
+    // Levels 0 to 4 set the difficulty factor from the table; another level changes nothing.
+    void SetDifficultyLevel(unsigned level);
+    void StartEditor();
+    void ReturnToGame();
+    // Escape: from play to the pause menu (or closes the console); in the menus back one screen.
+    void KeyPressed(const Platform::KeyEvent& key) override;
+    // Difficulty factor to level.
+    std::map<float, unsigned> mDifficultyLevels = {{1.0f, 0}, {1.2f, 1}, {1.5f, 2}, {2.0f, 3}, {3.0f, 4}};
+
     void FrameStarted(float dt) override;
     bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }
 
@@ -64,6 +75,9 @@ public:
     static inline void (*msRegisterCommands)() = nullptr;
 
 private:
+    // Fills the menus' services with the game flow's, the game object's and the interpreter's operations.
+    void HookMenus();
+
     float mDifficultyFactor = 1.f;
     unsigned mScore = 0;
     bool mArcadeMode = false;

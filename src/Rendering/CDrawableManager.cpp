@@ -7,6 +7,7 @@
 #include "Rendering/CHudStaticText.h"
 #include "Rendering/IDrawable.h"
 
+#include <algorithm>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstdio>
 
@@ -109,12 +110,17 @@ void CDrawableManager::DestroyDrawable(IDrawable* drawable)
 
 void CDrawableManager::DrawFrame(sf::RenderWindow* window)
 {
+    DrawLayers(window, Z_MAX, 0);
+}
+
+void CDrawableManager::DrawLayers(sf::RenderWindow* window, int top, int bottom)
+{
     if (!window)
         window = CGame::GetSingleton()->GetRenderWindow();
     // The window may have been made anew since the camera last set its view.
     if (window && CCamera::msSingleton)
         CCamera::msSingleton->ApplyView(window);
-    for (int z = Z_MAX; z >= 0; --z) {
+    for (int z = std::min(top, Z_MAX); z >= std::max(bottom, 0); --z) {
         const std::vector<IDrawable*>& layer = mLayers[z];
         // A drawable may register or destroy drawables while it draws: index and re-read the length.
         for (size_t i = 0; i < layer.size(); ++i) {

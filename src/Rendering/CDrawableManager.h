@@ -55,6 +55,8 @@ public:
     // Draws the frame into the given window, or into the game's window when null. Runs of drawables that are
     // plain quads sharing a texture go out as one vertex array.
     void DrawFrame(sf::RenderWindow* window);
+    // Draws the layers from top down to bottom (both included), as DrawFrame draws all of them.
+    void DrawLayers(sf::RenderWindow* window, int top, int bottom);
 
     const CSpriteBatch& GetBatch() const { return mBatch; }
 

@@ -7,6 +7,7 @@
 #include "IMouseListener.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
 #include "Logic/CLogic.h"
 #include "Utils/CClock.h"
 
@@ -83,6 +84,8 @@ CGame* Game()
 TEST(CGameTest, PauseVariantFollowsTheFlags)
 {
     CGame* game = Game();
+    // The game flow opens on the main menu, which pauses; the cases set the flags themselves.
+    CLogic::GetSingleton();
     struct Case
     {
         bool paused, console, suspended, loading;
@@ -223,13 +226,16 @@ std::string SavePath()
 TEST(CGameTest, LoadingRoutineRunsOnTheThirdPassAndSavesWhenDone)
 {
     CGame* game = Game();
+    // A load during play: the main menu, which pauses, is gone.
+    CLogic::GetSingleton();
+    game->mPaused = false;
     boost::filesystem::remove(SavePath());
     Loader loader;
     game->ScheduleLoadingRoutine(MakeDelegate(&loader, &Loader::Load), nullptr, false);
     game->MainLoopStep(0.f);
     game->MainLoopStep(0.f);
     EXPECT_EQ(loader.calls, 0);
-    EXPECT_TRUE(CLogic::GetSingleton()->GetMenuScreens()->IsShown(L"loading"));
+    EXPECT_TRUE(CLogic::GetSingleton()->GetMenuScreens()->mLoadingScreen->GetVisible());
     EXPECT_EQ(game->GetPauseVariant(), PV_LOADING);
     game->MainLoopStep(0.f);
     EXPECT_EQ(loader.calls, 1);
@@ -250,7 +256,7 @@ TEST(CGameTest, SkippedLoadingScreenRunsAndCompletesInTheFirstPass)
     game->MainLoopStep(0.03f);
     EXPECT_EQ(loader.calls, 1);
     EXPECT_FALSE(game->mLoadingScheduled);
-    EXPECT_FALSE(CLogic::GetSingleton()->GetMenuScreens()->IsShown(L"loading"));
+    EXPECT_FALSE(CLogic::GetSingleton()->GetMenuScreens()->mLoadingScreen->GetVisible());
     EXPECT_TRUE(boost::filesystem::exists(SavePath()));
 }
 

@@ -39,8 +39,9 @@ TEST(QuickLoadEndToEndTest, StartsOnTheMapAndSwitchesThroughTheExit)
 TEST(QuickLoadEndToEndTest, AMapThatCannotBeReadIsReportedAndNotSaved)
 {
     const TestSupport::GameDir game;
+    // The loading window slides away (about two seconds of game time) before the load is judged.
     TestSupport::WriteFile(game.mPath + "/data/console/startup-no-map.console", "[\n"
-                                                                                "delay 0.5\n"
+                                                                                "delay 5\n"
                                                                                 "quit\n"
                                                                                 "]\n");
     const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", "nosuch.xml"}, "", game.mPath);

@@ -162,7 +162,7 @@ const char* const DATA_V3 = R"(<root type="config" version="3">
 </root>
 )";
 
-TEST(Options, FirstStartAsksWritesNothingUntilSavedAndTheNextStartReadsTheSave)
+TEST(Options, FirstStartAsksSavesTheAnswerAndTheNextStartReadsTheSave)
 {
     const SPlace place = MakePlace(DATA_V3);
     Enter(place, "no");
@@ -170,7 +170,8 @@ TEST(Options, FirstStartAsksWritesNothingUntilSavedAndTheNextStartReadsTheSave)
     EXPECT_EQ(options->mUserDir, place.userDir);
     ASSERT_TRUE(options->LoadOptions());
     EXPECT_TRUE(Exists(place.userDir + "/first_game"));
-    EXPECT_FALSE(Exists(place.userDir + "/config.xml")) << "nothing is written until the options are saved";
+    // The answer is saved at once, so that the question is asked only once.
+    EXPECT_TRUE(Exists(place.userDir + "/config.xml"));
     EXPECT_EQ(options->mVersion, 3u);
     // The question was answered no: a window of 800 by 600, whatever the data said.
     EXPECT_FALSE(options->mFullscreen);
@@ -178,7 +179,6 @@ TEST(Options, FirstStartAsksWritesNothingUntilSavedAndTheNextStartReadsTheSave)
     EXPECT_EQ(options->mHeight, 600u);
     EXPECT_FLOAT_EQ(options->mSoundVolume, 0.75f);
 
-    ASSERT_TRUE(options->SaveOptions());
     const std::string saved = TestSupport::ReadFile(place.userDir + "/config.xml");
     EXPECT_EQ(saved.rfind("<root type=\"config\" version=\"3\">\n", 0), 0u) << saved;
 

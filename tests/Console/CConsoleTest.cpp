@@ -1,0 +1,343 @@
+// The console on a headless game: wrapping of printed text, the shown text, the typed-character rule, the
+// history and its file, Tab completion, the function keys and the slide that pauses the game.
+
+#include "CGameOptions.h"
+#include "Commands/CCommands.h"
+#include "Console/CConsole.h"
+#include "Platform/KeyCodes.h"
+#include "TestSupport.h"
+#include "Utils/StringUtils.h"
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+
+namespace {
+
+class ConsoleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CGameOptions* options = CGameOptions::GetSingleton();
+        options->mWidth = 800;
+        options->mHeight = 600;
+        // Printable ASCII and two Polish letters.
+        StringUtils::ValidChars.clear();
+        for (wchar_t c = 32; c < 127; ++c)
+            StringUtils::ValidChars += c;
+        StringUtils::ValidChars += L"\u0105\u0142";
+        mConsole = CConsole::GetSingleton();
+        mConsole->CleanScreen();
+    }
+
+    void Press(int code, bool shift = false)
+    {
+        Platform::KeyEvent key;
+        key.Code = code;
+        key.Shift = shift;
+        mConsole->KeyPressed(key);
+    }
+
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            Press(c == ' ' ? KeyCodes::SPACE : c == '-' ? KeyCodes::DASH : c);
+    }
+
+    CConsole* mConsole = nullptr;
+};
+
+TEST_F(ConsoleTest, PrintSplitsAtLineFeedsAndWrapsAtSeventy)
+{
+    const struct
+    {
+        std::wstring text;
+        std::vector<size_t> lengths;
+    } cases[] = {
+        {std::wstring(150, L'x'), {70, 70, 10}},
+        {std::wstring(70, L'x'), {70}},
+        {L"a\n\nb", {1, 0, 1}},
+        {L"a\n", {1, 0}},
+        {L"", {0}},
+        {std::wstring(71, L'x') + L"\nb", {70, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        mConsole->CleanScreen();
+        mConsole->Print(c.text);
+        std::vector<size_t> lengths;
+        for (const std::wstring& line : mConsole->GetOutputLines())
+            lengths.push_back(line.size());
+        EXPECT_EQ(lengths, c.lengths) << StringUtils::ConvertToString(c.text);
+    }
+}
+
+TEST_F(ConsoleTest, PrintfFormatsCutsAndIgnoresAnEmptyFormat)
+{
+    mConsole->Printf(L"");
+    EXPECT_TRUE(mConsole->GetOutputLines().empty());
+    mConsole->Printf(L"%ls=%d", L"answer", 42);
+    ASSERT_EQ(mConsole->GetOutputLines().size(), 1u);
+    EXPECT_EQ(mConsole->GetOutputLines()[0], L"answer=42");
+    // A result longer than the buffer is cut and still ends properly.
+    mConsole->CleanScreen();
+    const std::wstring huge(40000, L'y');
+    mConsole->Printf(L"%ls", huge.c_str());
+    size_t total = 0;
+    for (const std::wstring& line : mConsole->GetOutputLines())
+        total += line.size();
+    EXPECT_EQ(total, CConsole::PRINTF_BUFFER_SIZE - 1);
+}
+
+TEST_F(ConsoleTest, ShownTextKeepsThePromptOnTheSixteenthLine)
+{
+    mConsole->Print(L"one\ntwo\nthree");
+    std::wstring shown = mConsole->BuildShownText(false);
+    EXPECT_EQ(shown, L"one\ntwo\nthree\n" + std::wstring(12, L'\n') + L"]");
+    for (int i = 0; i < 13; ++i)
+        mConsole->Print(L"line" + std::to_wstring(i));
+    shown = mConsole->BuildShownText(true);
+    EXPECT_EQ(shown.find(L"one"), std::wstring::npos);
+    EXPECT_EQ(shown.substr(0, 4), L"two\n");
+    EXPECT_EQ(shown.substr(shown.size() - 2), L"]_");
+    // A long input line shows its last 68 characters.
+    std::wstring input;
+    for (int i = 0; i < 100; ++i)
+        input += static_cast<wchar_t>(L'a' + i % 26);
+    mConsole->SetInputLine(input);
+    shown = mConsole->BuildShownText(false);
+    EXPECT_EQ(shown.substr(shown.rfind(L']') + 1), input.substr(32));
+}
+
+TEST_F(ConsoleTest, TypedCharacterRule)
+{
+    const struct
+    {
+        int code;
+        bool shift;
+        std::wstring typed;
+    } cases[] = {
+        {'a', false, L"a"},
+        {'a', true, L"A"},
+        {'1', false, L"1"},
+        {'1', true, L"!"},
+        {'0', true, L")"},
+        {'9', true, L"("},
+        {KeyCodes::SLASH, true, L"?"},
+        {KeyCodes::DASH, true, L"_"},
+        {KeyCodes::SEMICOLON, true, L""}, // ":" cannot be typed
+        {KeyCodes::SPACE, true, L""},
+        {KeyCodes::SPACE, false, L" "},
+        {KeyCodes::LBRACKET, false, L"["},
+        {KeyCodes::BACKSLASH, false, L"\\"},
+        {KeyCodes::DIVIDE, false, L"/"},
+        {KeyCodes::MULTIPLY, false, L"*"},
+        {KeyCodes::ESCAPE, false, L""},
+        {KeyCodes::F5, false, L""},
+    };
+    for (const auto& c : cases) {
+        Platform::KeyEvent key;
+        key.Code = c.code;
+        key.Shift = c.shift;
+        EXPECT_EQ(CConsole::TypedText(key), c.typed) << c.code << (c.shift ? " with shift" : "");
+    }
+}
+
+TEST_F(ConsoleTest, NamedKeysNeverTypeTheCharacterOfTheirCode)
+{
+    // Letters whose codes are those of named keys (257 Left Control, 259 Left Alt, 281 Page Up) are displayable
+    // here, yet those keys type nothing.
+    StringUtils::ValidChars += static_cast<wchar_t>(257);
+    StringUtils::ValidChars += static_cast<wchar_t>(259);
+    StringUtils::ValidChars += static_cast<wchar_t>(KeyCodes::PAGE_UP);
+    for (int code : {257, 259, KeyCodes::PAGE_UP}) {
+        Platform::KeyEvent key;
+        key.Code = code;
+        EXPECT_EQ(CConsole::TypedText(key), L"") << code;
+        key.Alt = key.Control = true;
+        EXPECT_EQ(CConsole::TypedText(key), L"") << code;
+    }
+}
+
+TEST_F(ConsoleTest, TypingNeedsTheConsoleShownAndReturnRunsAndEchoes)
+{
+    Type("echo");
+    EXPECT_EQ(mConsole->GetInputLine(), L"");
+    Press(KeyCodes::F11);
+    EXPECT_TRUE(mConsole->GetVisible());
+    Type("echo hi");
+    Press('x');
+    Press(KeyCodes::BACK);
+    EXPECT_EQ(mConsole->GetInputLine(), L"echo hi");
+    Press(KeyCodes::RETURN);
+    EXPECT_EQ(mConsole->GetInputLine(), L"");
+    const std::vector<std::wstring>& lines = mConsole->GetOutputLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], L"]echo hi");
+    EXPECT_EQ(lines[1], L"hi ");
+    ASSERT_EQ(mConsole->GetHistory().size(), 1u);
+    EXPECT_EQ(mConsole->GetHistory().back(), L"echo hi");
+    Press(KeyCodes::F11);
+    EXPECT_FALSE(mConsole->GetVisible());
+}
+
+TEST_F(ConsoleTest, ScriptKeysRunWhileHidden)
+{
+    ASSERT_FALSE(mConsole->GetVisible());
+    Press(KeyCodes::F5);
+    Press(KeyCodes::F8);
+    const std::vector<std::wstring>& lines = mConsole->GetOutputLines();
+    // The scripts do not exist here: the interpreter says which one it tried.
+    std::wstring all;
+    for (const std::wstring& line : lines)
+        all += line + L"\n";
+    EXPECT_NE(all.find(L"F5"), std::wstring::npos) << StringUtils::ConvertToString(all);
+    EXPECT_NE(all.find(L"F8"), std::wstring::npos) << StringUtils::ConvertToString(all);
+    EXPECT_LT(all.find(L"F5"), all.find(L"F8"));
+}
+
+TEST_F(ConsoleTest, HistoryDropsRepeatsKeepsTenAndWalksBothWays)
+{
+    for (const wchar_t* line : {L"a", L"a", L"b"})
+        mConsole->AddCommandToHistory(line);
+    EXPECT_EQ(mConsole->GetHistory(), (std::deque<std::wstring>{L"a", L"b"}));
+    mConsole->PrintBackHistory();
+    EXPECT_EQ(mConsole->GetInputLine(), L"b");
+    mConsole->PrintBackHistory();
+    EXPECT_EQ(mConsole->GetInputLine(), L"a");
+    mConsole->PrintBackHistory();
+    EXPECT_EQ(mConsole->GetInputLine(), L"a");
+    mConsole->PrintForwardHistory();
+    EXPECT_EQ(mConsole->GetInputLine(), L"b");
+    mConsole->PrintForwardHistory();
+    EXPECT_EQ(mConsole->GetInputLine(), L"b");
+
+    for (int i = 0; i < 11; ++i)
+        mConsole->AddCommandToHistory(L"c" + std::to_wstring(i));
+    ASSERT_EQ(mConsole->GetHistory().size(), CConsole::msCommandHistoryCount);
+    EXPECT_EQ(mConsole->GetHistory().front(), L"c1");
+    EXPECT_EQ(mConsole->GetHistory().back(), L"c10");
+}
+
+TEST_F(ConsoleTest, HistoryFileIsWrittenAfterEachCommandAndReadBack)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + CConsole::HISTORY_FILE_NAME;
+    mConsole->SetHistoryFile(path);
+    EXPECT_TRUE(mConsole->GetHistory().empty());
+    Press(KeyCodes::F11);
+    for (int i = 0; i < 11; ++i) {
+        Type("echo " + std::to_string(i));
+        Press(KeyCodes::RETURN);
+        // On disk at once: a crash later loses nothing.
+        EXPECT_EQ(TestSupport::ReadFile(path).substr(TestSupport::ReadFile(path).size() - 2),
+                  std::to_string(i % 10) + "\n");
+    }
+    Press(KeyCodes::F11);
+    const std::deque<std::wstring> before = mConsole->GetHistory();
+    ASSERT_EQ(before.size(), 10u);
+    EXPECT_EQ(before.front(), L"echo 1");
+    // No temporary file is left beside it.
+    size_t files = 0;
+    for (const auto& entry : boost::filesystem::directory_iterator(dir)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+
+    // A restart reads the same ten entries back in the same order.
+    mConsole->SetHistoryFile(path);
+    EXPECT_EQ(mConsole->GetHistory(), before);
+
+    // One byte per character: a character above 255 comes back as the one of its low byte; empty lines and
+    // repeats are dropped, a carriage return stays.
+    TestSupport::WriteFile(path, "x\n\nx\ny\r\n");
+    mConsole->SetHistoryFile(path);
+    EXPECT_EQ(mConsole->GetHistory(), (std::deque<std::wstring>{L"x", L"y\r"}));
+    mConsole->AddCommandToHistory(L"\u0105\u00e9");
+    ASSERT_TRUE(mConsole->SaveHistory());
+    EXPECT_EQ(TestSupport::ReadFile(path), "x\ny\r\n\x05\xe9\n");
+    mConsole->SetHistoryFile(path);
+    EXPECT_EQ(mConsole->GetHistory().back(), L"\u0005\u00e9");
+    boost::filesystem::remove_all(dir);
+}
+
+TEST_F(ConsoleTest, AShutdownWithAnEmptyHistoryLeavesTheFileAlone)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + CConsole::HISTORY_FILE_NAME;
+    mConsole->SetHistoryFile(path);
+    TestSupport::WriteFile(path, "kept\n");
+    mConsole->Cleanup();
+    EXPECT_EQ(TestSupport::ReadFile(path), "kept\n");
+    boost::filesystem::remove_all(dir);
+}
+
+TEST_F(ConsoleTest, TabCompletesCommandNames)
+{
+    CCommands* commands = CCommands::GetSingleton();
+    const CCommands::CommandHandler none = [](unsigned long, const std::vector<std::wstring>&) {};
+    commands->RegisterCommand(L"spawn-physical", "$MAN_HELP", none);
+    commands->RegisterCommand(L"spawn-physical-rot", "$MAN_HELP", none);
+    const struct
+    {
+        std::wstring input;
+        std::wstring completed;
+        std::wstring printed;
+    } cases[] = {
+        {L"  spawn-physical-r ", L"spawn-physical-rot ", L""},
+        {L"spawn-physical", L"spawn-physical", L"spawn-physical spawn-physical-rot "},
+        {L"spawn-p", L"spawn-physical", L"spawn-physical spawn-physical-rot "},
+        {L"man spawn-physical-r", L"man spawn-physical-rot ", L""},
+        {L"help spawn-physical-r", L"help spawn-physical-rot ", L""},
+        {L"zzz-nothing ", L"zzz-nothing", L""},
+        {L"   ", L"", L""},
+    };
+    for (const auto& c : cases) {
+        mConsole->CleanScreen();
+        mConsole->SetInputLine(c.input);
+        mConsole->ShowAvailableCommands();
+        EXPECT_EQ(mConsole->GetInputLine(), c.completed) << StringUtils::ConvertToString(c.input);
+        if (c.printed.empty()) {
+            EXPECT_TRUE(mConsole->GetOutputLines().empty()) << StringUtils::ConvertToString(c.input);
+        } else {
+            ASSERT_EQ(mConsole->GetOutputLines().size(), 1u);
+            EXPECT_EQ(mConsole->GetOutputLines()[0], c.printed);
+        }
+    }
+}
+
+TEST_F(ConsoleTest, SlideTakesAThirdOfASecondAndReportsTheOpenStateAtItsEnds)
+{
+    struct SOpen
+    {
+        void Changed(bool open) { mLog.push_back(open); }
+        std::vector<bool> mLog;
+    } open;
+    mConsole->mOpenChanged = MakeDelegate(&open, &SOpen::Changed);
+    mConsole->FrameStarted(0.025f);
+    EXPECT_FLOAT_EQ(mConsole->GetSlidePosition(), -300.f);
+    EXPECT_EQ(CConsole::CharSizeFor(800, 600), 18u);
+    EXPECT_EQ(CConsole::CharSizeFor(1024, 768), 23u);
+
+    mConsole->SetVisible(true);
+    int steps = 0;
+    while (open.mLog.empty() && steps < 100) {
+        mConsole->FrameStarted(0.025f);
+        ++steps;
+    }
+    // A third of a second of 25 ms steps, give or take the step that passes the end.
+    EXPECT_GE(steps, 13);
+    EXPECT_LE(steps, 14);
+    EXPECT_EQ(open.mLog, std::vector<bool>{true});
+    EXPECT_FLOAT_EQ(mConsole->GetSlidePosition(), 0.f);
+
+    mConsole->SetVisible(false);
+    for (int i = 0; i < 20; ++i)
+        mConsole->FrameStarted(0.025f);
+    EXPECT_EQ(open.mLog, (std::vector<bool>{true, false}));
+    EXPECT_FLOAT_EQ(mConsole->GetSlidePosition(), -300.f);
+    mConsole->mOpenChanged.Clear();
+}
+
+} // namespace

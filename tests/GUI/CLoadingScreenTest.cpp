@@ -1,0 +1,81 @@
+// The stand-alone loading picture: built once, shown and hidden as a whole, its rings turning only while shown.
+
+#include "GUI/CImageBox.h"
+#include "GUI/CLoadingScreen.h"
+#include "GUI/CWindow.h"
+#include "GuiFixture.h"
+#include "Rendering/CHudSprite.h"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <cmath>
+
+using namespace GUI;
+
+namespace {
+
+class LoadingScreenTest : public GuiFixture
+{
+};
+
+// The turn of a ring in counter-clockwise degrees, 0 to 360.
+float Turned(const char* name)
+{
+    auto* ring = dynamic_cast<CImageBox*>(CLoadingScreen::mLoadScreen->FindObject(name));
+    EXPECT_NE(ring, nullptr) << name;
+    if (!ring || !ring->GetLowerSprite())
+        return 0.f;
+    // The sprite turns clockwise.
+    return std::fmod(360.f - ring->GetLowerSprite()->GetSFSprite()->getRotation(), 360.f);
+}
+
+TEST_F(LoadingScreenTest, HideBeforeShowDoesNothingAndShowBuildsOnce)
+{
+    CLoadingScreen::Hide();
+    EXPECT_EQ(CLoadingScreen::mLoadScreen, nullptr);
+    EXPECT_EQ(mRoot->FindObject("ls-bkg"), nullptr);
+    CLoadingScreen::Show();
+    CWindow* screen = CLoadingScreen::mLoadScreen;
+    ASSERT_NE(screen, nullptr);
+    CLoadingScreen::Show();
+    EXPECT_EQ(CLoadingScreen::mLoadScreen, screen);
+    size_t windows = 0;
+    for (CGUIObject* child : mRoot->GetChildren())
+        windows += child->GetName() == "ls-bkg";
+    EXPECT_EQ(windows, 1u);
+    for (const char* name : {"ls-pgs", "p-ring0", "p-ring1", "p-ring2", "p-head"}) {
+        CGUIObject* widget = screen->FindObject(name);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_TRUE(widget->GetVisible()) << name;
+    }
+    Step();
+    // The ring box is square on a 4:3 screen.
+    CGUIObject* box = screen->FindObject("ls-pgs");
+    EXPECT_NEAR(box->mGlobalSize.x, box->mGlobalSize.y, 0.5f);
+    CLoadingScreen::Hide();
+    EXPECT_FALSE(screen->GetVisible());
+    EXPECT_FALSE(screen->FindObject("p-head")->GetVisible());
+}
+
+TEST_F(LoadingScreenTest, RingsTurnAgainstEachOtherOnlyWhileShown)
+{
+    CLoadingScreen::Show();
+    Step();
+    const float start[3] = {Turned("p-ring0"), Turned("p-ring1"), Turned("p-ring2")};
+    for (int i = 0; i < 40; ++i)
+        Step();
+    const float expected[3] = {-40.f, 70.f, -80.f};
+    const char* names[3] = {"p-ring0", "p-ring1", "p-ring2"};
+    for (int i = 0; i < 3; ++i) {
+        const float turned = std::fmod(Turned(names[i]) - start[i] + 720.f, 360.f);
+        EXPECT_NEAR(turned, std::fmod(expected[i] + 360.f, 360.f), 0.5f) << names[i];
+    }
+    const float head = Turned("p-head");
+    CLoadingScreen::Hide();
+    const float hidden = Turned("p-ring1");
+    for (int i = 0; i < 40; ++i)
+        Step();
+    EXPECT_NEAR(Turned("p-ring1"), hidden, 0.01f);
+    EXPECT_NEAR(Turned("p-head"), head, 0.01f);
+}
+
+} // namespace

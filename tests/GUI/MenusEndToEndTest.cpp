@@ -1,0 +1,229 @@
+// The real game in this process under Xvfb, with its start-up script, driven through the game's event source
+// as a player would: it opens on the main menu; "new game" opens the new-game options; a game starts (after the
+// control-scheme question on a first game); Escape opens the pause menu and Escape again resumes; F11 slides the
+// console in, a typed command runs and echoes; and with the game faded out to black the console, drawn over it,
+// stays readable. Every wait is on the game's state with a generous limit. Shots are kept in the test temporary
+// directory ("brannoc-menus-*.png") for a look by eye.
+
+#include "CGameOptions.h"
+#include "Console/CConsole.h"
+#include "GUI/CButton.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CRoot.h"
+#include "GUI/CWindow.h"
+#include "Logic/CLogic.h"
+#include "Platform/KeyCodes.h"
+#include "TestSupport.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <boost/filesystem.hpp>
+#include <deque>
+#include <functional>
+
+namespace {
+
+// Logic steps of 25 ms; the longest wait is a minute of game time.
+constexpr int STEP_LIMIT = 2400;
+
+class MenusEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::Cleaner();
+        mGame = CGame::GetSingleton();
+        ASSERT_NE(mGame->GetRenderWindow(), nullptr);
+        mGame->mEventSource = [this](Platform::Event& e) {
+            if (mEvents.empty())
+                return false;
+            e = mEvents.front();
+            mEvents.pop_front();
+            return true;
+        };
+        mGame->mBeforeDisplay = [this] {
+            if (!mWantShot)
+                return;
+            sf::RenderWindow* window = mGame->GetRenderWindow();
+            sf::Texture capture;
+            capture.create(window->getSize().x, window->getSize().y);
+            capture.update(*window);
+            mShot = capture.copyToImage();
+            mWantShot = false;
+        };
+        mGame->Start();
+        mLogic = CLogic::GetSingleton();
+        mMenus = mLogic->GetMenuScreens();
+        mConsole = CConsole::GetSingleton();
+    }
+
+    // Steps the game until the condition holds; false when it never did.
+    bool WaitFor(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < STEP_LIMIT && mGame->IsRunning(); ++i) {
+            if (condition())
+                return true;
+            mGame->MainLoopStep(CGame::STEP * 1.2f);
+        }
+        return condition();
+    }
+
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            mGame->MainLoopStep(CGame::STEP * 1.2f);
+    }
+
+    // The next drawn frame, kept under the name.
+    sf::Image Shot(const std::string& name)
+    {
+        mWantShot = true;
+        Steps(1);
+        const std::string path = boost::filesystem::temp_directory_path().string() + "/brannoc-menus-" + name + ".png";
+        mShot.saveToFile(path);
+        return mShot;
+    }
+
+    void Key(int code)
+    {
+        Platform::Event e;
+        e.Type = Platform::Event::KeyPressed;
+        e.Key.Code = code;
+        mEvents.push_back(e);
+        e.Type = Platform::Event::KeyReleased;
+        mEvents.push_back(e);
+        // Apart enough for a key and for a click to count once each.
+        Steps(10);
+    }
+
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            Key(c == ' ' ? KeyCodes::SPACE : c == '-' ? KeyCodes::DASH : c);
+    }
+
+    // A left click in the middle of a widget, in window pixels.
+    void Click(GUI::CGUIObject* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
+        const CGameOptions* options = CGameOptions::GetSingleton();
+        const int x =
+            static_cast<int>((widget->mGlobalPosition.x + widget->mGlobalSize.x / 2) * size.x / options->mWidth);
+        const int y =
+            static_cast<int>((widget->mGlobalPosition.y + widget->mGlobalSize.y / 2) * size.y / options->mHeight);
+        Platform::Event e;
+        e.Type = Platform::Event::MouseMoved;
+        e.MouseMove = {x, y};
+        mEvents.push_back(e);
+        e.Type = Platform::Event::MouseButtonPressed;
+        e.MouseButton = {0, x, y};
+        mEvents.push_back(e);
+        e.Type = Platform::Event::MouseButtonReleased;
+        mEvents.push_back(e);
+        Steps(12);
+    }
+
+    bool Visible(GUI::CWindow* window) { return window && window->GetVisible(); }
+
+    // The share of pixels in a band of rows that are light (the parchment) or dark.
+    static float ShareOf(const sf::Image& image, unsigned top, unsigned bottom, bool light)
+    {
+        unsigned count = 0, all = 0;
+        const sf::Vector2u size = image.getSize();
+        for (unsigned y = top; y < bottom && y < size.y; y += 3)
+            for (unsigned x = 0; x < size.x; x += 3) {
+                const sf::Color c = image.getPixel(x, y);
+                const int sum = c.r + c.g + c.b;
+                count += light ? sum > 400 : sum < 30;
+                ++all;
+            }
+        return all ? static_cast<float>(count) / static_cast<float>(all) : 0.f;
+    }
+
+    CGame* mGame = nullptr;
+    CLogic* mLogic = nullptr;
+    GUI::CMenuScreens* mMenus = nullptr;
+    CConsole* mConsole = nullptr;
+    std::deque<Platform::Event> mEvents;
+    bool mWantShot = false;
+    sf::Image mShot;
+};
+
+TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
+{
+    // The game opens on the main menu, paused, with the cursor.
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu) && mMenus->mMainMenu->mGlobalSize.x > 0; }));
+    EXPECT_EQ(mLogic->GetState(), L"main-menu");
+    EXPECT_TRUE(mGame->mPaused);
+    const sf::Image mainMenu = Shot("main-menu");
+
+    // "New game" opens the new-game options.
+    Click(mMenus->mMainMenu->FindObject("new-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mNewGameOptions); }));
+    EXPECT_FALSE(Visible(mMenus->mMainMenu));
+    Shot("new-game-options");
+
+    // The tutorial starts, after the control-scheme question when this is the first game.
+    Click(mMenus->mNewGameOptions->FindObject("single-player-button"));
+    if (Visible(mMenus->mChooseControlsMenu)) {
+        Shot("choose-controls");
+        GUI::CGUIObject* scheme = nullptr;
+        for (GUI::CGUIObject* child : mMenus->mChooseControlsMenu->GetChildren())
+            if (!scheme && child->GetName().rfind("controls", 0) == 0)
+                scheme = child;
+        Click(scheme);
+        EXPECT_FALSE(boost::filesystem::exists(CGameOptions::GetSingleton()->GetUserDir() + "/first_game"));
+    }
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    EXPECT_FALSE(mGame->mPaused);
+    EXPECT_TRUE(mMenus->mScreenStack.empty());
+
+    // Escape opens the pause menu, and Escape again goes back to play.
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mPauseMenu); }));
+    EXPECT_EQ(mLogic->GetState(), L"pause-menu");
+    EXPECT_TRUE(mGame->mPaused);
+    Shot("pause-menu");
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    EXPECT_FALSE(Visible(mMenus->mPauseMenu));
+    EXPECT_FALSE(mGame->mPaused);
+
+    // F11 slides the console in; a typed command runs and echoes.
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(WaitFor([&] { return mGame->mConsoleOpen; }));
+    Type("echo typed-at-the-console");
+    Key(KeyCodes::RETURN);
+    const std::vector<std::wstring>& lines = mConsole->GetOutputLines();
+    const auto has = [&](const std::wstring& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    EXPECT_TRUE(has(L"]echo typed-at-the-console"));
+    EXPECT_TRUE(has(L"typed-at-the-console "));
+    const sf::Image console = Shot("console");
+    const unsigned height = console.getSize().y;
+    EXPECT_GT(ShareOf(console, 10, height / 2 - 10, true), 0.5f);
+
+    // Fade the game out to black, then open the console over it: the console is not faded with the game.
+    Type("toggle-fx mode shd");
+    Key(KeyCodes::RETURN);
+    Type("toggle-fx fade out");
+    Key(KeyCodes::RETURN);
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(WaitFor([&] { return !mGame->mConsoleOpen; }));
+    Steps(160);
+    const sf::Image faded = Shot("faded");
+    EXPECT_GT(ShareOf(faded, 0, height, false), 0.9f);
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(WaitFor([&] { return mGame->mConsoleOpen; }));
+    const sf::Image over = Shot("console-over-fade");
+    EXPECT_GT(ShareOf(over, 10, height / 2 - 10, true), 0.5f);
+    EXPECT_GT(ShareOf(over, height / 2 + 10, height, false), 0.9f);
+    (void)mainMenu;
+
+    mGame->Close();
+}
+
+} // namespace
