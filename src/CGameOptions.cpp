@@ -135,38 +135,9 @@ unsigned ReadVersion(const std::string& path)
     return static_cast<unsigned>(xml.GetInt(xml.GetRootNode(), "version", 0));
 }
 
-// Attribute values are written between double quotes: these five would end or break the value.
-std::string EscapeAttribute(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string Attr(const char* name, const std::string& value)
 {
-    return std::string(" ") + name + "=\"" + EscapeAttribute(value) + "\"";
+    return std::string(" ") + name + "=\"" + StringUtils::EscapeXml(value) + "\"";
 }
 
 bool IsAbilityAction(const std::string& action)

@@ -36,29 +36,10 @@ void WriteToStderr(const std::wstring& text)
 {
     std::string out;
     out.reserve(text.size() + 1);
-    for (wchar_t wc : text) {
-        const long c = static_cast<long>(wc);
-        if (c < 0 && c >= -128) {
-            // A byte that was not decoded: hand it back as it came, so the text reads as it was written.
-            out += static_cast<char>(c & 0xFF);
-        } else if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    // A byte that was not decoded goes back as it came, so the text reads as it was written.
+    for (const wchar_t c : text)
+        if (!StringUtils::AppendUTF8(out, c))
             out += '?';
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
     out += '\n';
     fwrite(out.data(), 1, out.size(), stderr);
     fflush(stderr);

@@ -345,31 +345,43 @@ std::string ConvertToString(std::wstring text)
     return narrow;
 }
 
+bool AppendUTF8(std::string& out, wchar_t c)
+{
+    const long code = static_cast<long>(c);
+    const auto byte = [](long v) { return static_cast<char>(static_cast<unsigned char>(v & 0xFF)); };
+    if (code < 0) {
+        if (code < -128)
+            return false;
+        out.push_back(byte(code));
+    } else if (code < 0x80) {
+        out.push_back(byte(code));
+    } else if (code < 0x800) {
+        out.push_back(byte(0xC0 | (code >> 6)));
+        out.push_back(byte(0x80 | (code & 0x3F)));
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+        return false;
+    } else if (code < 0x10000) {
+        out.push_back(byte(0xE0 | (code >> 12)));
+        out.push_back(byte(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(byte(0x80 | (code & 0x3F)));
+    } else if (code <= 0x10FFFF) {
+        out.push_back(byte(0xF0 | (code >> 18)));
+        out.push_back(byte(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(byte(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(byte(0x80 | (code & 0x3F)));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool ToFileName(const std::wstring& word, std::string& name)
 {
     std::string encoded;
     encoded.reserve(word.size());
-    for (const wchar_t c : word) {
-        const long code = static_cast<long>(c);
-        if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    for (const wchar_t c : word)
+        if (c <= 0 || !AppendUTF8(encoded, c))
             return false;
-        const auto byte = [](long v) { return static_cast<char>(static_cast<unsigned char>(v)); };
-        if (code < 0x80) {
-            encoded.push_back(byte(code));
-        } else if (code < 0x800) {
-            encoded.push_back(byte(0xC0 | (code >> 6)));
-            encoded.push_back(byte(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            encoded.push_back(byte(0xE0 | (code >> 12)));
-            encoded.push_back(byte(0x80 | ((code >> 6) & 0x3F)));
-            encoded.push_back(byte(0x80 | (code & 0x3F)));
-        } else {
-            encoded.push_back(byte(0xF0 | (code >> 18)));
-            encoded.push_back(byte(0x80 | ((code >> 12) & 0x3F)));
-            encoded.push_back(byte(0x80 | ((code >> 6) & 0x3F)));
-            encoded.push_back(byte(0x80 | (code & 0x3F)));
-        }
-    }
     name = encoded;
     return true;
 }

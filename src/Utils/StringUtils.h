@@ -68,6 +68,11 @@ std::string GenerateCode(const std::vector<char>& alphabet, int length, int numb
 // One byte per character: the low 8 bits of each code.
 std::string ConvertToString(std::wstring text);
 
+// Appends one character as UTF-8. A stray byte of undecoded text (a code from -128 to -1) goes back as the byte
+// it was. False, nothing appended, for a code that is no Unicode character (a surrogate, above 0x10FFFF, below
+// -128).
+bool AppendUTF8(std::string& out, wchar_t c);
+
 // A file name typed as a wide word, encoded as UTF-8 (ASCII stays as it is). False, name untouched, when the
 // word holds a character no file name can hold: a NUL (it would cut the path short), a code that is no Unicode
 // character, or a stray byte of undecoded text (a negative code).

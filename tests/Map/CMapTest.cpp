@@ -112,10 +112,11 @@ TEST_F(CMapTest, ReadsEveryElementAndWritesItBackTheSame)
 
     // Read, write, read again: the same map, written the same way.
     const std::string first = Written();
-    for (const char* kept : {"name=\"gate &quot;old&quot;\"", "trigger-radius=\"2.5\"", "trigger-ai=\"boss&lt;ai&gt;\"",
-                             "trigger-playlist=", "index=\"2\"", "code=\"b&amp;b\"", "<effect-on-enter",
-                             "animname=\"tree-sway\"", "<perm-effect", "echo \"x &amp; y\"", "<cond type=\"flag\">",
-                             "value=\"a&lt;b\"", "<max-living-monsters>100</max-living-monsters>\n"})
+    for (const char* kept :
+         {"name=\"gate &quot;old&quot;\"", "trigger-radius=\"2.5\"", "trigger-ai=\"boss&lt;ai&gt;\"",
+          "trigger-playlist=", "index=\"2\"", "code=\"b&amp;b\"", "<effect-on-enter", "animname=\"tree-sway\"",
+          "<perm-effect", "echo &quot;x &amp; y&quot;", "<cond type=\"flag\">", "value=\"a&lt;b\"",
+          "<max-living-monsters>100</max-living-monsters>\n"})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << "\n" << first;
     ASSERT_TRUE(ReadText(first)) << Console() << first;
     EXPECT_EQ(Written(), first);

@@ -26,49 +26,15 @@ std::string ChildValue(CXml& xml, CXml::Node* node, const char* child)
     return element ? xml.GetString(element, "value") : std::string();
 }
 
-// Lines are read back from UTF-8, so they are written in it; negative codes are stray bytes read as such.
-void AppendUTF8(std::string& out, wchar_t c)
-{
-    const long code = static_cast<long>(c);
-    if (code < 0) {
-        out.push_back(static_cast<char>(code & 0xFF));
-    } else if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | ((code >> 18) & 0x07)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
 // The text goes into an XML element of a map file.
 std::string EscapedUTF8(const std::wstring& line)
 {
-    std::string out;
-    for (const wchar_t c : line) {
-        switch (c) {
-        case L'&':
-            out += "&amp;";
-            break;
-        case L'<':
-            out += "&lt;";
-            break;
-        case L'>':
-            out += "&gt;";
-            break;
-        default:
-            AppendUTF8(out, c);
-        }
-    }
-    return out;
+    // Lines are read back from UTF-8, so they are written in it; a code no text can hold becomes '?'.
+    std::string utf8;
+    for (const wchar_t c : line)
+        if (!StringUtils::AppendUTF8(utf8, c))
+            utf8 += '?';
+    return StringUtils::EscapeXml(utf8);
 }
 
 // A first or last line is dropped when it holds no command: blank, or the bracket that framed the block when it

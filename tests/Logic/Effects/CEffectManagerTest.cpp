@@ -183,7 +183,7 @@ TEST_F(CEffectManagerTest, ConsoleEffectsAreWrittenBackAndReadTheSame)
     std::ostringstream out;
     mManager->Serialize(k, out, 1);
     const std::string written = out.str();
-    EXPECT_EQ(written, "[\n\t\tspawn a\n\t\tsay \"x &amp; &lt;y&gt;\"\n\t\tquit\n\t\t]");
+    EXPECT_EQ(written, "[\n\t\tspawn a\n\t\tsay &quot;x &amp; &lt;y&gt;&quot;\n\t\tquit\n\t\t]");
 
     std::ostringstream throughHandle;
     CEffectHandle(k).Serialize(throughHandle, 1);
