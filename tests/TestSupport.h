@@ -61,4 +61,13 @@ void WriteFile(const std::string& path, const std::string& text);
 
 std::string ReadFile(const std::string& path);
 
+// The console wraps long lines: messages are compared joined whole.
+inline std::wstring Joined(const std::vector<std::wstring>& lines)
+{
+    std::wstring text;
+    for (const std::wstring& line : lines)
+        text += line;
+    return text;
+}
+
 } // namespace TestSupport

@@ -18,15 +18,8 @@ namespace {
 namespace fs = boost::filesystem;
 using Lines = std::vector<std::wstring>;
 
-// The console wraps long lines; the messages are compared whole.
-std::wstring Joined(const Lines& lines)
-{
-    std::wstring text;
-    for (const std::wstring& line : lines)
-        text += line;
-    return text;
-}
 using System::Resource::CResourceManager;
+using TestSupport::Joined;
 
 class MediaCommandsTest : public ::testing::Test
 {

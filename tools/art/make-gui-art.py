@@ -17,50 +17,19 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngwrite  # noqa: E402
-from shading import Noise, smoothstep  # noqa: E402
+from shading import (  # noqa: E402
+    BRONZE_DARK, BRONZE_LIGHT, GOLD, INK, WOOD_DARK, WOOD_LIGHT, Noise, mix, rounded_box, scale, shade_rows, smoothstep)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 GUI_DIR = "data/GUI"
 
-# The palette, as (r, g, b) floats 0..1.
-WOOD_DARK = (0.16, 0.11, 0.08)
-WOOD_LIGHT = (0.30, 0.21, 0.14)
-BRONZE_DARK = (0.38, 0.25, 0.12)
-BRONZE_LIGHT = (0.93, 0.74, 0.40)
-GOLD = (1.00, 0.86, 0.48)
-INK = (0.05, 0.04, 0.03)
+# The check mark's green, beside the shared palette, as (r, g, b) floats 0..1.
 LEAF = (0.55, 0.85, 0.35)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(x + (y - x) * t for x, y in zip(a, b))
-
-
-def scale(c, k):
-    return tuple(max(0.0, min(1.0, x * k)) for x in c)
-
-
 GRAIN = Noise(7)
 
 
-def rounded_box(px, py, w, h, r):
-    """Signed distance from a pixel centre to a rounded rectangle filling (0, 0, w, h): negative inside."""
-    qx = abs(px - w / 2) - (w / 2 - r)
-    qy = abs(py - h / 2) - (h / 2 - r)
-    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
-    return outside + min(max(qx, qy), 0.0) - r
-
-
 def write(name, w, h, shader):
-    def row(y):
-        out = bytearray()
-        for x in range(w):
-            r, g, b, a = shader(x + 0.5, y + 0.5)
-            out.extend(int(max(0.0, min(1.0, c)) * 255 + 0.5) for c in (r, g, b, a))
-        return out
-
-    pngwrite.write_png(os.path.join(ROOT, GUI_DIR, name), w, h, (row(y) for y in range(h)))
+    pngwrite.write_png(os.path.join(ROOT, GUI_DIR, name), w, h, shade_rows(w, h, shader))
 
 
 def panel(w, h, radius, rim, light, inset=False, grain_scale=0.08, seed_shift=0.0):

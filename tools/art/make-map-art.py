@@ -17,17 +17,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngwrite  # noqa: E402
-from shading import Noise, smoothstep  # noqa: E402
+from shading import Noise, mix, smoothstep  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 TILE = 64
 PERIOD = 8  # noise cells over one tile: the noise repeats every PERIOD units, so tiles wrap exactly
 LIGHT = (-0.5, -0.6, 0.62)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(x + (y - x) * t for x, y in zip(a, b))
 
 
 def clamp01(v):

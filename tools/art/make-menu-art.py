@@ -24,17 +24,12 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import jpegwrite  # noqa: E402
 import pngwrite  # noqa: E402
-from shading import Noise, smoothstep  # noqa: E402
+from shading import (  # noqa: E402
+    BRONZE_DARK, BRONZE_LIGHT, GOLD, INK, WOOD_DARK, WOOD_LIGHT, Noise, mix, rounded_box, scale, shade_rows, smoothstep)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 GUI_DIR = os.path.join(ROOT, "data", "GUI")
 
-WOOD_DARK = (0.16, 0.11, 0.08)
-WOOD_LIGHT = (0.30, 0.21, 0.14)
-BRONZE_DARK = (0.38, 0.25, 0.12)
-BRONZE_LIGHT = (0.93, 0.74, 0.40)
-GOLD = (1.00, 0.86, 0.48)
-INK = (0.05, 0.04, 0.03)
 PARCHMENT = (0.93, 0.87, 0.72)
 PARCHMENT_DARK = (0.80, 0.70, 0.52)
 
@@ -43,43 +38,12 @@ CLOUDS = Noise(21)
 HILLS = Noise(33)
 
 
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(x + (y - x) * t for x, y in zip(a, b))
-
-
-def scale(c, k):
-    return tuple(max(0.0, min(1.0, x * k)) for x in c)
-
-
-def to_bytes(colour):
-    return [int(max(0.0, min(1.0, c)) * 255 + 0.5) for c in colour]
-
-
 def write_png(name, w, h, shader):
-    rows = []
-    for y in range(h):
-        row = bytearray()
-        for x in range(w):
-            row.extend(to_bytes(shader(x + 0.5, y + 0.5)))
-        rows.append(row)
-    pngwrite.write_png(os.path.join(GUI_DIR, name), w, h, rows)
+    pngwrite.write_png(os.path.join(GUI_DIR, name), w, h, shade_rows(w, h, shader))
 
 
 def write_jpg(name, w, h, shader):
-    rows = []
-    for y in range(h):
-        row = bytearray()
-        for x in range(w):
-            row.extend(to_bytes(shader(x + 0.5, y + 0.5)))
-        rows.append(row)
-    jpegwrite.write_jpeg(os.path.join(GUI_DIR, name), w, h, rows)
-
-
-def rounded_box(px, py, w, h, r):
-    qx = abs(px - w / 2) - (w / 2 - r)
-    qy = abs(py - h / 2) - (h / 2 - r)
-    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
+    jpegwrite.write_jpeg(os.path.join(GUI_DIR, name), w, h, shade_rows(w, h, shader))
 
 
 def frame(colour, x, y, w, h, rim):
