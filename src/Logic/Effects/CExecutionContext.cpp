@@ -38,8 +38,15 @@ void CExecutionContext::Init(CActor* caster, CPhysical* physical, SAbilityInstan
         mAspects = stats->GetCurrAspects();
     else
         mAspects = CAspectBatch();
-    if (instance)
-        mAspects.Set(Aspects::level, static_cast<float>(instance->mLevel));
+    if (instance) {
+        // A pending level bonus of a living caster lifts this one ability and is used up by it.
+        int bonus = 0;
+        if (caster) {
+            bonus = caster->mNextAbilityLevelBonus;
+            caster->mNextAbilityLevelBonus = 0;
+        }
+        mAspects.Set(Aspects::level, static_cast<float>(instance->mLevel + bonus));
+    }
 }
 
 bool CExecutionContext::StillValidFor(CPhysical* physical, SAbilityInstance* instance) const
