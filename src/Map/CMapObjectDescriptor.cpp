@@ -1,8 +1,11 @@
 #include "Map/CMapObjectDescriptor.h"
 
+#include "Logic/CActor.h"
+#include "Logic/CActorController.h"
 #include "Logic/CPhysical.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Logic/Factory/CTemplateParam.h"
+#include "Logic/Quests/CBossManager.h"
 
 namespace Map {
 
@@ -23,8 +26,11 @@ CPhysical* CMapObjectDescriptor::Create()
     physical->SetPosition(Vector2<float>(mX, mY), false);
     physical->SetRotation(mRot);
     physical->GetSceneNode()->mMapObjectId = mId;
-    // Bosses (a trigger radius above 0) are traced by the boss manager, which comes with the boss fights; the
-    // descriptor keeps what it needs. Actors take the facing from their rotation when they are made.
+    if (mTriggerRadius > 0.f)
+        CBossManager::GetSingleton()->Trace(physical->GetUniqueId(), mTriggerAI, mTriggerRadius, mTriggerPlaylist);
+    // A placed actor faces the way it was placed.
+    if (auto* actor = dynamic_cast<CActor*>(physical); actor && actor->mController)
+        actor->mController->mTrueRot = static_cast<float>(mRot);
     if (mParams)
         mTemplate->Parametrise(physical, mParams);
     return physical;

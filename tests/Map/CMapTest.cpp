@@ -1,7 +1,10 @@
 #include "Console/CConsole.h"
+#include "Logic/CActor.h"
+#include "Logic/CActorController.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Factory/CTemplateParam.h"
+#include "Logic/Quests/CBossManager.h"
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
 #include "Map/CMapObjectDescriptor.h"
@@ -138,6 +141,27 @@ TEST_F(CMapTest, WritesTheFileLayout)
     EXPECT_NE(text.find("\t<obj code=\"ab\" x=\"3.5\" y=\"7\"/>\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\t<obj code=\"ab\" x=\"0.333333\" y=\"1e+06\" rot=\"90\"/>\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 6), "</map>");
+}
+
+TEST_F(CMapTest, PlacedActorsFaceTheirRotationAndBossesAreTraced)
+{
+    ASSERT_TRUE(ReadText(Plain("<width>2</width><height>2</height>",
+                               "<tiles>aa aa aa aa</tiles><objtype code=\"wo\" "
+                               "file=\"data/physicals/monsters/wolf.xml\"/>"
+                               "<obj code=\"wo\" name=\"alpha\" x=\"1\" y=\"1\" rot=\"135\" trigger-radius=\"4\" "
+                               "trigger-ai=\"boss\" trigger-playlist=\"data/music/boss.xml\"/>")))
+        << Console();
+    ASSERT_EQ(mMap->mMapObjects.size(), 1u);
+    auto* wolf = dynamic_cast<CActor*>(mMap->mMapObjects[0]->Create());
+    ASSERT_NE(wolf, nullptr) << Console();
+    ASSERT_NE(wolf->mController, nullptr);
+    EXPECT_FLOAT_EQ(wolf->mController->GetTrueRot(), 135.f);
+    ASSERT_FALSE(CBossManager::GetSingleton()->GetTraced().empty());
+    const CBossManager::STraced& traced = CBossManager::GetSingleton()->GetTraced().back();
+    EXPECT_EQ(traced.mId, wolf->GetUniqueId());
+    EXPECT_EQ(traced.mAI, "boss");
+    EXPECT_FLOAT_EQ(traced.mRadius, 4.f);
+    EXPECT_EQ(traced.mPlaylist, "data/music/boss.xml");
 }
 
 TEST_F(CMapTest, RefusesBrokenAndHostileFilesWithAMessage)
