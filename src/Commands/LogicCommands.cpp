@@ -5,6 +5,7 @@
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Logic/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
@@ -28,6 +29,7 @@ const CCommands::SCommandPair LogicCommands[] = {
     {L"kill-actor", "$MAN_KILL_ACTOR", CommandKillActor},
     {L"clear-physicals", "$MAN_CLEAR_PHYSICALS", CommandClearPhysicals},
     {L"kill-all", "$MAN_KILL_ALL", CommandKillAll},
+    {L"new-player", "$MAN_NEW_PLAYER", CommandNewPlayer},
     {nullptr, nullptr, nullptr},
 };
 
@@ -240,4 +242,17 @@ void CommandKillAll(unsigned long count, const std::vector<std::wstring>& words)
     for (size_t i = 0; i < physicals.size(); ++i)
         if (physicals[i]->GetCategory() & mask)
             physicals[i]->Kill();
+}
+
+void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& words)
+{
+    // Two players at most: the screen has two displays and the ids are "player0" and "player1".
+    long long number = 0;
+    if (count >= 2 && words.size() >= 2 &&
+        (!StringUtils::ReadNumber(words[1], number) || number < 0 ||
+         number >= static_cast<long long>(CPlayerManager::PLAYER_COUNT))) {
+        Console()->Printf(L"usage: %ls [0|1]", CommandWord(words, L"new-player"));
+        return;
+    }
+    CPlayerManager::GetSingleton()->LoadPlayer(static_cast<unsigned>(number));
 }

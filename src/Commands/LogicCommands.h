@@ -29,3 +29,5 @@ void CommandSetEnemyAIScheme(unsigned long count, const std::vector<std::wstring
 void CommandKillActor(unsigned long count, const std::vector<std::wstring>& words);
 void CommandClearPhysicals(unsigned long count, const std::vector<std::wstring>& words);
 void CommandKillAll(unsigned long count, const std::vector<std::wstring>& words);
+// "new-player [n]": creates player n (0 when missing), replacing the one there; another number gets the usage.
+void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& words);
