@@ -4,6 +4,7 @@
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
@@ -11,6 +12,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <sstream>
@@ -30,6 +32,7 @@ const CCommands::SCommandPair LogicCommands[] = {
     {L"clear-physicals", "$MAN_CLEAR_PHYSICALS", CommandClearPhysicals},
     {L"kill-all", "$MAN_KILL_ALL", CommandKillAll},
     {L"new-player", "$MAN_NEW_PLAYER", CommandNewPlayer},
+    {L"start-new-game", "$MAN_START_NEW_GAME", CommandStartNewGame},
     {nullptr, nullptr, nullptr},
 };
 
@@ -255,4 +258,19 @@ void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& word
         return;
     }
     CPlayerManager::GetSingleton()->LoadPlayer(static_cast<unsigned>(number));
+}
+
+void CommandStartNewGame(unsigned long count, const std::vector<std::wstring>& words)
+{
+    // A plain script name of "data/console": the name becomes a word of an "exec" line.
+    const std::wstring script = count >= 2 && words.size() >= 2 ? words[1] : L"new-game";
+    const bool plain = !script.empty() && std::all_of(script.begin(), script.end(), [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
+               c == L'_';
+    });
+    if (!plain) {
+        Console()->Printf(L"usage: %ls [script name of data/console]", CommandWord(words, L"start-new-game"));
+        return;
+    }
+    CLogic::GetSingleton()->StartNewGame(script);
 }

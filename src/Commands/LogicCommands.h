@@ -31,3 +31,5 @@ void CommandClearPhysicals(unsigned long count, const std::vector<std::wstring>&
 void CommandKillAll(unsigned long count, const std::vector<std::wstring>& words);
 // "new-player [n]": creates player n (0 when missing), replacing the one there; another number gets the usage.
 void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& words);
+// "start-new-game [mode]": a new game of the mode script ("new-game" when missing); only plain script names.
+void CommandStartNewGame(unsigned long count, const std::vector<std::wstring>& words);
