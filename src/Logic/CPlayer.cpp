@@ -9,6 +9,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Hit points and mana per second in god mode.
+constexpr float GOD_MODE_REGENERATION = 20.f;
+
+} // namespace
+
 CPlayer::CPlayer()
 {
     mController = new CPlayerController(this);
@@ -34,6 +41,16 @@ void CPlayer::Update(float dt)
     }
     GetController()->Update(dt);
     CActor::Update(dt);
+    if (mGodMode) {
+        mStats.RestoreMana(GOD_MODE_REGENERATION * dt);
+        mStats.SetHP(std::min(mStats.mHP + GOD_MODE_REGENERATION * dt, mStats.GetCurrAspects()[Aspects::maxhp]));
+    }
+}
+
+void CPlayer::Kill()
+{
+    if (!mGodMode)
+        CActor::Kill();
 }
 
 namespace {

@@ -18,7 +18,8 @@ public:
     // Leaves the player manager, so that nobody finds the player after it has gone.
     ~CPlayer() override;
 
-    // Rebuilds the controller's key sequences when the abilities changed, runs the controller, then the actor.
+    // Rebuilds the controller's key sequences when the abilities changed, runs the controller, then the actor;
+    // in god mode hit points and mana then come back.
     void Update(float dt) override;
 
     CPlayerController* GetController();
@@ -36,6 +37,12 @@ public:
     float XPRequired() const;
     float XPPreviouslyRequired() const;
 
+    // God mode: no death, and 20 hit points and 20 mana back every second.
+    void SetGodMode(bool god) { mGodMode = god; }
+    bool IsGodMode() const { return mGodMode; }
+    // Nothing in god mode; otherwise the actor's death.
+    void Kill() override;
+
     int mSkillPoints = 0;
 
     // Written by the player manager: 0 or 1 while registered, -1 otherwise.
@@ -47,4 +54,5 @@ private:
     bool IsPlayer() const override { return true; }
 
     float mXP = 0.f;
+    bool mGodMode = false;
 };

@@ -28,6 +28,7 @@ public:
     void UnregisterPlayer(CPlayer* player) { mRoster.UnregisterPlayer(player); }
     CPlayer* GetPlayerByNumber(int n) const { return mRoster.GetPlayerByNumber(n); }
     int MovePlayersToFirstPlayer() { return mRoster.MovePlayersToFirstPlayer(); }
+    void SetGodMode(bool god) { mRoster.SetGodMode(god); }
     std::size_t GetPlayerCount() const { return mRoster.GetPlayerCount(); }
     // Shares experience among the registered players (each gets all of it with ignoreSkillPoints).
     void XPGained(float xp, bool ignoreSkillPoints, bool silent) { mRoster.XPGained(xp, ignoreSkillPoints, silent); }

@@ -18,8 +18,11 @@ public:
     void UnregisterPlayer(CPlayer* player);
     // The first registered player with that number, or null.
     CPlayer* GetPlayerByNumber(int n) const;
-    // Moves every other player next to player 0; returns the number of registered players.
+    // Places every other player at player 0, a tenth of a tile to the right per place in the list (facing kept);
+    // returns the number of registered players. Nothing without player 0.
     int MovePlayersToFirstPlayer();
+    // The same god mode for every registered player.
+    void SetGodMode(bool god);
     std::size_t GetPlayerCount() const { return mPlayers.size(); }
     // Each registered player in order gets its share: all of it with ignoreSkillPoints, else an equal part.
     void XPGained(float xp, bool ignoreSkillPoints, bool silent);

@@ -168,4 +168,22 @@ TEST_F(PlayerManagerTest, ExperienceIsSharedUnlessSkillPointsAreIgnored)
     EXPECT_FLOAT_EQ(second->GetXP(), 150.f);
 }
 
+TEST_F(PlayerManagerTest, GodModeKeepsThePlayerAliveAndRegenerates)
+{
+    CPlayer* player = mPlayers->LoadPlayer(0);
+    ASSERT_NE(player, nullptr);
+    mPlayers->SetGodMode(true);
+    player->mStats.DoDamage(player->mStats.mHP + 50.f);
+    EXPECT_EQ(player->mStats.mHP, 0.f);
+    EXPECT_FALSE(player->IsKilled());
+    EXPECT_EQ(mPlayers->GetPlayerByNumber(0), player);
+    player->Update(0.5f);
+    EXPECT_NEAR(player->mStats.mHP, 10.f, 1e-3f);
+
+    // Without it the same blow kills.
+    mPlayers->SetGodMode(false);
+    player->mStats.DoDamage(player->mStats.mHP + 50.f);
+    EXPECT_TRUE(player->IsKilled());
+}
+
 } // namespace
