@@ -47,6 +47,14 @@ int CPlayerRoster::MovePlayersToFirstPlayer()
     return static_cast<int>(mPlayers.size());
 }
 
+void CPlayerRoster::PlaceAt(const Vector2<float>& position, int rotation)
+{
+    for (size_t i = 0; i < mPlayers.size(); ++i) {
+        mPlayers[i]->SetPosition(position + Vector2<float>(0.5f * static_cast<float>(i), 0.f), true);
+        mPlayers[i]->SetRotation(rotation);
+    }
+}
+
 void CPlayerRoster::SetGodMode(bool god)
 {
     for (CPlayer* player : mPlayers)

@@ -88,7 +88,9 @@ TEST_F(GameStartTest, HotSeatGameBringsBothHeroes)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetUniqueId(), L"player1");
+    // Side by side, not one on the other.
     EXPECT_EQ(first->GetPosition(), ENTRY);
+    EXPECT_EQ(second->GetPosition(), ENTRY + Vector2<float>(0.5f, 0.f));
     EXPECT_NE(first->GetGenre(), second->GetGenre());
 }
 
