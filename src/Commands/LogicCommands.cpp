@@ -33,6 +33,7 @@ const CCommands::SCommandPair LogicCommands[] = {
     {L"kill-all", "$MAN_KILL_ALL", CommandKillAll},
     {L"new-player", "$MAN_NEW_PLAYER", CommandNewPlayer},
     {L"start-new-game", "$MAN_START_NEW_GAME", CommandStartNewGame},
+    {L"add-xp", "$MAN_ADD_XP", CommandAddXP},
     {nullptr, nullptr, nullptr},
 };
 
@@ -273,4 +274,25 @@ void CommandStartNewGame(unsigned long count, const std::vector<std::wstring>& w
         return;
     }
     CLogic::GetSingleton()->StartNewGame(script);
+}
+
+void CommandAddXP(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (count < 2 || words.size() < 2) {
+        Console()->Printf(L"usage: %ls value [ignore-skill-points] [silent]", CommandWord(words, L"add-xp"));
+        return;
+    }
+    // Only a finite number: the experience total is kept within its bounds by the players.
+    float value = 0.f;
+    if (!StringUtils::ReadNumber(words[1], value) || !std::isfinite(value)) {
+        Console()->Printf(L"failed to parse value: %ls", words[1].c_str());
+        return;
+    }
+    bool ignoreSkillPoints = false;
+    bool silent = false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        ignoreSkillPoints = ignoreSkillPoints || words[i] == L"ignore-skill-points";
+        silent = silent || words[i] == L"silent";
+    }
+    CPlayerManager::GetSingleton()->XPGained(value, ignoreSkillPoints, silent);
 }

@@ -33,3 +33,6 @@ void CommandKillAll(unsigned long count, const std::vector<std::wstring>& words)
 void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& words);
 // "start-new-game [mode]": a new game of the mode script ("new-game" when missing); only plain script names.
 void CommandStartNewGame(unsigned long count, const std::vector<std::wstring>& words);
+// "add-xp value [ignore-skill-points] [silent]": experience for the registered players, shared unless skill points
+// are ignored.
+void CommandAddXP(unsigned long count, const std::vector<std::wstring>& words);

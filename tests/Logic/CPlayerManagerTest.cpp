@@ -168,6 +168,37 @@ TEST_F(PlayerManagerTest, ExperienceIsSharedUnlessSkillPointsAreIgnored)
     EXPECT_FLOAT_EQ(second->GetXP(), 150.f);
 }
 
+TEST_F(PlayerManagerTest, AddXPReadsItsValueAndFlags)
+{
+    CPlayer* first = mPlayers->LoadPlayer(0);
+    CPlayer* second = mPlayers->LoadPlayer(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const struct
+    {
+        const wchar_t* mLine;
+        const wchar_t* mPrinted;
+        float mEach; // each player's total after the line
+    } cases[] = {
+        {L"add-xp", L"usage: add-xp value [ignore-skill-points] [silent]", 0.f},
+        {L"add-xp lots", L"failed to parse value: lots", 0.f},
+        {L"add-xp nan", L"failed to parse value: nan", 0.f},
+        {L"add-xp 40", L"", 20.f},
+        {L"add-xp 30 silent ignore-skill-points", L"", 50.f},
+        {L"add-xp 10 other words", L"", 55.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mLine);
+        EXPECT_EQ(Run(c.mLine), c.mPrinted);
+        EXPECT_FLOAT_EQ(first->GetXP(), c.mEach);
+        EXPECT_FLOAT_EQ(second->GetXP(), c.mEach);
+    }
+    // Saved experience comes back without points.
+    Run(L"add-xp 250 ignore-skill-points silent");
+    EXPECT_EQ(first->GetLevel(), 2);
+    EXPECT_EQ(first->mSkillPoints, 0);
+}
+
 TEST_F(PlayerManagerTest, GodModeKeepsThePlayerAliveAndRegenerates)
 {
     CPlayer* player = mPlayers->LoadPlayer(0);
