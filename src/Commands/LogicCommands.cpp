@@ -4,12 +4,15 @@
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Logic/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <sstream>
@@ -28,6 +31,9 @@ const CCommands::SCommandPair LogicCommands[] = {
     {L"kill-actor", "$MAN_KILL_ACTOR", CommandKillActor},
     {L"clear-physicals", "$MAN_CLEAR_PHYSICALS", CommandClearPhysicals},
     {L"kill-all", "$MAN_KILL_ALL", CommandKillAll},
+    {L"new-player", "$MAN_NEW_PLAYER", CommandNewPlayer},
+    {L"start-new-game", "$MAN_START_NEW_GAME", CommandStartNewGame},
+    {L"add-xp", "$MAN_ADD_XP", CommandAddXP},
     {nullptr, nullptr, nullptr},
 };
 
@@ -240,4 +246,53 @@ void CommandKillAll(unsigned long count, const std::vector<std::wstring>& words)
     for (size_t i = 0; i < physicals.size(); ++i)
         if (physicals[i]->GetCategory() & mask)
             physicals[i]->Kill();
+}
+
+void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& words)
+{
+    // Two players at most: the screen has two displays and the ids are "player0" and "player1".
+    long long number = 0;
+    if (count >= 2 && words.size() >= 2 &&
+        (!StringUtils::ReadNumber(words[1], number) || number < 0 ||
+         number >= static_cast<long long>(CPlayerManager::PLAYER_COUNT))) {
+        Console()->Printf(L"usage: %ls [0|1]", CommandWord(words, L"new-player"));
+        return;
+    }
+    CPlayerManager::GetSingleton()->LoadPlayer(static_cast<unsigned>(number));
+}
+
+void CommandStartNewGame(unsigned long count, const std::vector<std::wstring>& words)
+{
+    // A plain script name of "data/console": the name becomes a word of an "exec" line.
+    const std::wstring script = count >= 2 && words.size() >= 2 ? words[1] : L"new-game";
+    const bool plain = !script.empty() && std::all_of(script.begin(), script.end(), [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
+               c == L'_';
+    });
+    if (!plain) {
+        Console()->Printf(L"usage: %ls [script name of data/console]", CommandWord(words, L"start-new-game"));
+        return;
+    }
+    CLogic::GetSingleton()->StartNewGame(script);
+}
+
+void CommandAddXP(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (count < 2 || words.size() < 2) {
+        Console()->Printf(L"usage: %ls value [ignore-skill-points] [silent]", CommandWord(words, L"add-xp"));
+        return;
+    }
+    // Only a finite number: the experience total is kept within its bounds by the players.
+    float value = 0.f;
+    if (!StringUtils::ReadNumber(words[1], value) || !std::isfinite(value)) {
+        Console()->Printf(L"failed to parse value: %ls", words[1].c_str());
+        return;
+    }
+    bool ignoreSkillPoints = false;
+    bool silent = false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        ignoreSkillPoints = ignoreSkillPoints || words[i] == L"ignore-skill-points";
+        silent = silent || words[i] == L"silent";
+    }
+    CPlayerManager::GetSingleton()->XPGained(value, ignoreSkillPoints, silent);
 }

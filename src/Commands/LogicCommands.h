@@ -29,3 +29,10 @@ void CommandSetEnemyAIScheme(unsigned long count, const std::vector<std::wstring
 void CommandKillActor(unsigned long count, const std::vector<std::wstring>& words);
 void CommandClearPhysicals(unsigned long count, const std::vector<std::wstring>& words);
 void CommandKillAll(unsigned long count, const std::vector<std::wstring>& words);
+// "new-player [n]": creates player n (0 when missing), replacing the one there; another number gets the usage.
+void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& words);
+// "start-new-game [mode]": a new game of the mode script ("new-game" when missing); only plain script names.
+void CommandStartNewGame(unsigned long count, const std::vector<std::wstring>& words);
+// "add-xp value [ignore-skill-points] [silent]": experience for the registered players, shared unless skill points
+// are ignored.
+void CommandAddXP(unsigned long count, const std::vector<std::wstring>& words);

@@ -94,6 +94,15 @@ void CPhysicalRegistry::DestroyPhysical(CPhysical* physical)
     Remove(physical);
 }
 
+void CPhysicalRegistry::ReleaseId(CPhysical* physical)
+{
+    if (!physical)
+        return;
+    const auto named = mNamedPhysicals.find(physical->GetUniqueId());
+    if (named != mNamedPhysicals.end() && named->second == physical)
+        mNamedPhysicals.erase(named);
+}
+
 void CPhysicalRegistry::Remove(CPhysical* physical)
 {
     const int i = physical->mManagerIndex;

@@ -61,6 +61,8 @@ public:
     // ignored.
     void DestroyPhysical(const std::wstring& id);
     void DestroyPhysical(CPhysical* physical);
+    // Frees the physical's id at once, even while it waits for deletion, so that a new physical can take it.
+    void ReleaseId(CPhysical* physical);
 
     // Marks every physical; with now, deletes them all before returning (unless in a pass: then the next step).
     void Clear(bool now);

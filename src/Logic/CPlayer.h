@@ -6,6 +6,9 @@
 
 #include "Logic/CActor.h"
 
+#include <array>
+#include <string>
+
 class CPlayerController;
 
 class CPlayer : public CActor
@@ -15,20 +18,41 @@ public:
     // Leaves the player manager, so that nobody finds the player after it has gone.
     ~CPlayer() override;
 
-    // Rebuilds the controller's key sequences when the abilities changed, runs the controller, then the actor.
+    // Rebuilds the controller's key sequences when the abilities changed, runs the controller, then the actor;
+    // in god mode hit points and mana then come back.
     void Update(float dt) override;
 
     CPlayerController* GetController();
 
-    // Adds experience; levels, points and their messages come with the player's progress.
+    // Adds experience (NaN counts as none; the total stays within 0 and the experience no level asks for) and
+    // levels up while the total exceeds what the next level of the level table requires. With ignoreSkillPoints
+    // the levels come without messages and points, with silent without the level-up sound.
     void XPGained(float xp, bool ignoreSkillPoints, bool silent);
+    // One level up: base level + 1, base maxhp + 5; the message with the new level and the level's skill points
+    // unless ignoreSkillPoints; the "level-up" sound unless silent.
+    void NextLevel(bool ignoreSkillPoints, bool silent);
     float GetXP() const { return mXP; }
+    int GetLevel() const;
+    // The experience total the next level asks for, and the one the current level asked for.
+    float XPRequired() const;
+    float XPPreviouslyRequired() const;
+
+    // God mode: no death, and 20 hit points and 20 mana back every second.
+    void SetGodMode(bool god) { mGodMode = god; }
+    bool IsGodMode() const { return mGodMode; }
+    // Nothing in god mode; otherwise the actor's death.
+    void Kill() override;
+
+    int mSkillPoints = 0;
 
     // Written by the player manager: 0 or 1 while registered, -1 otherwise.
     int mNumber = -1;
+    // The images of the heads-up display by slot, copied from the player's template.
+    std::array<std::string, 19> mHudImages;
 
 private:
     bool IsPlayer() const override { return true; }
 
     float mXP = 0.f;
+    bool mGodMode = false;
 };

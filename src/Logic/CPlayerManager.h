@@ -7,6 +7,7 @@
 #include "Utils/CSingleton.h"
 
 #include <cstddef>
+#include <string>
 
 class CPlayerManager : public CSingleton<CPlayerManager>
 {
@@ -15,10 +16,19 @@ public:
 
     CPlayerRoster& GetRoster() { return mRoster; }
 
+    static constexpr unsigned PLAYER_COUNT = 2;
+    // Creates player n (0 or 1) from "data/player/player" + n + ".xml" under the id "player" + n and registers it.
+    // A player n that exists is unregistered and destroyed first, and its id freed, so that the new player gets
+    // the id and later lines addressed to it reach the new one. Null with a message for another number, a
+    // missing template or a template of another kind.
+    CPlayer* LoadPlayer(unsigned number);
+    static std::string GetPlayerFile(unsigned number);
+
     void RegisterPlayer(CPlayer* player, unsigned number) { mRoster.RegisterPlayer(player, number); }
     void UnregisterPlayer(CPlayer* player) { mRoster.UnregisterPlayer(player); }
     CPlayer* GetPlayerByNumber(int n) const { return mRoster.GetPlayerByNumber(n); }
     int MovePlayersToFirstPlayer() { return mRoster.MovePlayersToFirstPlayer(); }
+    void SetGodMode(bool god) { mRoster.SetGodMode(god); }
     std::size_t GetPlayerCount() const { return mRoster.GetPlayerCount(); }
     // Shares experience among the registered players (each gets all of it with ignoreSkillPoints).
     void XPGained(float xp, bool ignoreSkillPoints, bool silent) { mRoster.XPGained(xp, ignoreSkillPoints, silent); }

@@ -40,7 +40,25 @@ CPlayer* CPlayerRoster::GetPlayerByNumber(int n) const
 
 int CPlayerRoster::MovePlayersToFirstPlayer()
 {
+    if (const CPlayer* first = GetPlayerByNumber(0))
+        for (size_t i = 0; i < mPlayers.size(); ++i)
+            if (mPlayers[i]->mNumber != 0)
+                mPlayers[i]->SetPosition(first->GetPosition() + Vector2<float>(0.1f * static_cast<float>(i), 0.f));
     return static_cast<int>(mPlayers.size());
+}
+
+void CPlayerRoster::PlaceAt(const Vector2<float>& position, int rotation)
+{
+    for (size_t i = 0; i < mPlayers.size(); ++i) {
+        mPlayers[i]->SetPosition(position + Vector2<float>(0.5f * static_cast<float>(i), 0.f), true);
+        mPlayers[i]->SetRotation(rotation);
+    }
+}
+
+void CPlayerRoster::SetGodMode(bool god)
+{
+    for (CPlayer* player : mPlayers)
+        player->SetGodMode(god);
 }
 
 void CPlayerRoster::XPGained(float xp, bool ignoreSkillPoints, bool silent)

@@ -143,13 +143,7 @@ void CMapManager::MovePlayersToRegion(const std::string& region)
         fprintf(stderr, "region %s not found on map\n", region.c_str());
         return;
     }
-    CPlayerManager* players = CPlayerManager::GetSingleton();
-    for (int n = 0; n < MAX_PLAYERS; ++n) {
-        if (CPlayer* player = players->GetPlayerByNumber(n)) {
-            player->SetPosition(target->GetPosition(), true);
-            player->SetRotation(static_cast<int>(target->mRotation));
-        }
-    }
+    CPlayerManager::GetSingleton()->GetRoster().PlaceAt(target->GetPosition(), static_cast<int>(target->mRotation));
 }
 
 void CMapManager::ScheduleSetMap(const std::string& file, bool respawnAll, const std::string& region)

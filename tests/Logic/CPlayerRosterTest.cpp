@@ -39,6 +39,30 @@ TEST(CPlayerRosterTest, PlayersByNumberWithReplacementAndLeaving)
     roster.UnregisterPlayer(third.get());
 }
 
+TEST(CPlayerRosterTest, OthersGatherAtPlayerZeroAndShareGodMode)
+{
+    CPlayerRoster roster;
+    auto one = std::make_unique<CPlayer>();
+    auto zero = std::make_unique<CPlayer>();
+    one->SetPosition(Vector2<float>(40.f, 40.f));
+    zero->SetPosition(Vector2<float>(3.f, 4.f));
+    roster.RegisterPlayer(one.get(), 1);
+    // Without player 0 nobody moves.
+    EXPECT_EQ(roster.MovePlayersToFirstPlayer(), 1);
+    EXPECT_EQ(one->GetPosition(), Vector2<float>(40.f, 40.f));
+    // Registered first, player 1 lands exactly on player 0.
+    roster.RegisterPlayer(zero.get(), 0);
+    EXPECT_EQ(roster.MovePlayersToFirstPlayer(), 2);
+    EXPECT_EQ(one->GetPosition(), Vector2<float>(3.f, 4.f));
+    EXPECT_EQ(zero->GetPosition(), Vector2<float>(3.f, 4.f));
+
+    roster.SetGodMode(true);
+    EXPECT_TRUE(one->IsGodMode());
+    EXPECT_TRUE(zero->IsGodMode());
+    roster.UnregisterPlayer(one.get());
+    roster.UnregisterPlayer(zero.get());
+}
+
 // The check stays on in every build, Release included.
 TEST(CPlayerRosterDeathTest, NullPlayerStopsTheProgram)
 {

@@ -1,11 +1,30 @@
 #pragma once
-// The template of a player, created by the registry's template factory for the "type" "player"; the registry owns it.
+// The template of a player ("type" "player"), created by the registry's template factory, which owns it. Besides
+// the actor part it lists the images of the player's heads-up display by slot (the "hud" element, required) and
+// the ability trees with their codes; a player created from it starts at level 1 with abilities of its own and
+// the display images copied. The player manager creates player n from "data/player/player" + n + ".xml".
 
 #include "Logic/Factory/CActorTemplate.h"
+
+#include <array>
+#include <string>
+#include <vector>
 
 class CPlayerTemplate : public CActorTemplate
 {
 public:
+    static constexpr int HUD_IMAGE_COUNT = 19;
+    // The element names of the display image slots, in slot order.
+    static const std::array<const char*, HUD_IMAGE_COUNT> HUD_SLOT_NAMES;
+
     std::string GetType() override { return "CPlayerTemplate"; }
     void Drop() override { delete this; }
+    bool Load(CXml& xml) override;
+    CPhysical* Create(std::wstring id) override;
+    bool CoreMapObject() const override { return true; }
+
+    // The ability tree files and their codes, in file order; bound to players when trees exist.
+    std::vector<std::string> mAbilityTreeFiles;
+    std::vector<std::string> mAbilityTreeCodes;
+    std::array<std::string, HUD_IMAGE_COUNT> mHudImages;
 };

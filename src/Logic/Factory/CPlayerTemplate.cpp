@@ -1,0 +1,52 @@
+#include "Logic/Factory/CPlayerTemplate.h"
+
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/PhysicalCategory.h"
+
+#include <cstdio>
+
+const std::array<const char*, CPlayerTemplate::HUD_IMAGE_COUNT> CPlayerTemplate::HUD_SLOT_NAMES = {
+    "circle1", "bg",          "avatar0", "avatar1", "avatar2",   "avatar3", "avatar4", "circle2", "circle3", "hp",
+    "mana",    "mana-flared", "xp",      "fg",      "fg-flared", "seq-q",   "seq-w",   "seq-e",   "seq-r"};
+
+bool CPlayerTemplate::Load(CXml& xml)
+{
+    if (xml.GetString(xml.GetRootNode(), "type") != "player")
+        return false;
+    if (!CActorTemplate::Load(xml))
+        return false;
+    for (CXml::Node* tree = xml.GetChild(nullptr, "ability-tree"); tree; tree = xml.GetSibl(tree, "ability-tree")) {
+        mAbilityTreeFiles.push_back(xml.GetString(tree, ""));
+        mAbilityTreeCodes.push_back(xml.GetString(tree, "code"));
+    }
+    CXml::Node* hud = xml.GetChild(nullptr, "hud");
+    if (!hud) {
+        fprintf(stderr, "ERROR: didn't find <hud> in player xml");
+        return false;
+    }
+    // Children with another name or without "path" leave their slot; a slot named twice keeps the later one.
+    for (CXml::Node* image = hud->first_node(); image; image = image->next_sibling()) {
+        const auto* path = image->first_attribute("path");
+        if (!path)
+            continue;
+        const std::string name(image->name(), image->name_size());
+        for (int slot = 0; slot < HUD_IMAGE_COUNT; ++slot)
+            if (name == HUD_SLOT_NAMES[slot])
+                mHudImages[slot].assign(path->value(), path->value_size());
+    }
+    return true;
+}
+
+CPhysical* CPlayerTemplate::Create(std::wstring id)
+{
+    CPlayer* player = CPhysicalManager::GetSingleton()->CreatePlayer(id);
+    if (!player)
+        return nullptr;
+    player->SetCategory(PHYSICAL_PLAYER);
+    Fill(player, DrawFraction());
+    // Whatever the file's range said, a new player starts at the first level.
+    player->mStats.SetBaseAspect(Aspects::level, 1.f);
+    player->mHudImages = mHudImages;
+    return player;
+}

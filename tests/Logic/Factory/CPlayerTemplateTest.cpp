@@ -1,0 +1,83 @@
+// Player templates through the registry's template factory: the display image slots, the required "hud", the
+// game's two heroes, and players that start at the first level whatever the file says.
+
+#include "Logic/CLogic.h"
+#include "Logic/CPlayer.h"
+#include "Logic/Factory/CPlayerTemplate.h"
+#include "Logic/PhysicalCategory.h"
+#include "ResourceManager/CResourceManager.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string DIR = "tests/fixtures/Logic/players/";
+
+class PlayerTemplateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CLogic::GetSingleton();
+        mResources = System::Resource::CResourceManager::GetSingleton();
+    }
+
+    CPlayerTemplate* Get(const std::string& file)
+    {
+        return dynamic_cast<CPlayerTemplate*>(mResources->GetPhysicalTemplate(file));
+    }
+
+    System::Resource::CResourceManager* mResources = nullptr;
+};
+
+TEST_F(PlayerTemplateTest, DisplaySlotsFollowTheirElements)
+{
+    CPlayerTemplate* slots = Get(DIR + "hud-slots.xml");
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(slots->GetType(), "CPlayerTemplate");
+    EXPECT_TRUE(slots->CoreMapObject());
+    std::array<std::string, CPlayerTemplate::HUD_IMAGE_COUNT> expected;
+    expected[15] = "second.png"; // named twice: the later one stays
+    expected[14] = "fg-flared.png";
+    EXPECT_EQ(slots->mHudImages, expected);
+
+    CPlayerTemplate* empty = Get(DIR + "empty-hud.xml");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->mHudImages, (std::array<std::string, CPlayerTemplate::HUD_IMAGE_COUNT>{}));
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Get(DIR + "no-hud.xml"), nullptr);
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_NE(output.find("ERROR: didn't find <hud> in player xml"), std::string::npos) << output;
+    EXPECT_NE(output.find("ERROR: Resource " + DIR + "no-hud.xml not found"), std::string::npos) << output;
+}
+
+TEST_F(PlayerTemplateTest, PlayersStartAtTheFirstLevelWithTheirDisplayImages)
+{
+    CPlayerTemplate* slots = Get(DIR + "hud-slots.xml");
+    ASSERT_NE(slots, nullptr);
+    auto* player = dynamic_cast<CPlayer*>(slots->Create(L"hero"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetCategory(), PHYSICAL_PLAYER);
+    EXPECT_EQ(player->GetLevel(), 1);
+    EXPECT_FLOAT_EQ(player->mStats.mBase[Aspects::maxhp], 100.f);
+    EXPECT_EQ(player->mHudImages, slots->mHudImages);
+}
+
+TEST_F(PlayerTemplateTest, TheGameHasTwoDistinctHeroes)
+{
+    CPlayerTemplate* heroes[2] = {Get("data/player/player0.xml"), Get("data/player/player1.xml")};
+    for (CPlayerTemplate* hero : heroes) {
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(hero->GetDefaultAnimSet(), nullptr);
+        for (const std::string& image : hero->mHudImages)
+            EXPECT_FALSE(image.empty());
+    }
+    EXPECT_NE(heroes[0]->mGenre, heroes[1]->mGenre);
+    EXPECT_NE(heroes[0]->mMinStats.mBase[Aspects::maxhp], heroes[1]->mMinStats.mBase[Aspects::maxhp]);
+    EXPECT_NE(heroes[0]->mHudImages[2], heroes[1]->mHudImages[2]);
+}
+
+} // namespace
