@@ -6,12 +6,17 @@
 // directory ("brannoc-menus-*.png") for a look by eye.
 
 #include "CGameOptions.h"
+#include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/CButton.h"
 #include "GUI/CMenuScreens.h"
 #include "GUI/CRoot.h"
 #include "GUI/CWindow.h"
 #include "Logic/CLogic.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
 #include "Platform/KeyCodes.h"
 #include "TestSupport.h"
 
@@ -52,6 +57,8 @@ protected:
             mShot = capture.copyToImage();
             mWantShot = false;
         };
+        // As the game's entry point does: the logic registers its commands when it is built.
+        CLogic::msRegisterCommands = &RegisterLogicCommands;
         mGame->Start();
         mLogic = CLogic::GetSingleton();
         mMenus = mLogic->GetMenuScreens();
@@ -179,6 +186,12 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
     EXPECT_FALSE(mGame->mPaused);
     EXPECT_TRUE(mMenus->mScreenStack.empty());
+    // Player 0 stands on our first map, at its "entry" region.
+    ASSERT_TRUE(WaitFor([&] { return CPlayerManager::GetSingleton()->GetPlayerByNumber(0) != nullptr; }));
+    ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
+    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), "data/maps/meadow-a.xml");
+    EXPECT_EQ(CPlayerManager::GetSingleton()->GetPlayerByNumber(0)->GetPosition(), Vector2<float>(5.5f, 12.5f));
+    Shot("first-map");
 
     // Escape opens the pause menu, and Escape again goes back to play.
     Key(KeyCodes::ESCAPE);
