@@ -62,11 +62,19 @@ Window FindWindow(Display* display, Window window, const char* title)
     return found;
 }
 
-// What the screen shows of the game window, as the X server has it.
-sf::Image GrabWindow(const char* title)
+// What the screen shows of the game window, as the X server of the given display has it; the server admits the
+// holders of its authority file.
+sf::Image GrabWindow(const std::string& displayName, const std::string& authority, const char* title)
 {
     sf::Image image;
-    Display* display = XOpenDisplay(nullptr);
+    const char* outer = getenv("XAUTHORITY");
+    const std::string saved = outer ? outer : "";
+    setenv("XAUTHORITY", authority.c_str(), 1);
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (outer)
+        setenv("XAUTHORITY", saved.c_str(), 1);
+    else
+        unsetenv("XAUTHORITY");
     if (!display)
         return image;
     const Window root = DefaultRootWindow(display);
@@ -102,8 +110,13 @@ TEST(PrintScreenEndToEndTest, TheScreenshotShowsWhatTheScreenShows)
     TestSupport::WriteFile(game.mPath + "/data/console/startup.console",
                            "[\ndelay 0.5\nprint-screen\nprint-screen\n]\nexec wait-for-stop\n");
     TestSupport::WriteFile(game.mPath + "/data/console/wait-for-stop.console", WAIT_FOR_STOP);
-    const std::string command = "cd '" + game.mPath + "' && XDG_DATA_HOME='" + home + "' '" + BRANNOC_EXE +
-                                "' </dev/null >'" + home + "/out.txt' 2>&1 & echo $! >'" + home + "/pid'";
+    // The game gets an X server of its own: other tests show windows of their own at the same time, and one of
+    // them could lie over the game's.
+    const std::string command = "cd '" + game.mPath + "' && XDG_DATA_HOME='" + home + "' xvfb-run -a -f '" + home +
+                                "/Xauthority' -s '-screen 0 1280x1024x24' sh -c 'echo $DISPLAY >\"$0/display\"; "
+                                "exec \"$1\"' '" +
+                                home + "' '" + BRANNOC_EXE + "' </dev/null >'" + home + "/out.txt' 2>&1 & echo $! >'" +
+                                home + "/pid'";
     ASSERT_EQ(system(command.c_str()), 0);
     const pid_t pid = static_cast<pid_t>(std::stol("0" + TestSupport::ReadFile(home + "/pid")));
 
@@ -114,7 +127,9 @@ TEST(PrintScreenEndToEndTest, TheScreenshotShowsWhatTheScreenShows)
         shots = Screenshots(userDir);
     }
     // The files are complete once renamed into place; the screen still shows the same menu.
-    const sf::Image screen = GrabWindow("Brannoc");
+    std::string display = TestSupport::ReadFile(home + "/display");
+    display.erase(display.find_last_not_of(" \n") + 1);
+    const sf::Image screen = GrabWindow(display, home + "/Xauthority", "Brannoc");
     TestSupport::WriteFile(game.mPath + "/data/console/stop.console", "quit\n");
     for (int attempt = 0; attempt < 500 && IsRunning(pid); ++attempt)
         usleep(100000);
