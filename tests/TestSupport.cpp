@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "Commands/CCommands.h"
+#include "Console/CConsole.h"
+
 #include <SFML/Window/Context.hpp>
 
 #include <boost/filesystem.hpp>
@@ -102,6 +105,16 @@ std::string ReadFile(const std::string& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::wstring RunLine(const std::wstring& line)
+{
+    CConsole::GetSingleton()->CleanScreen();
+    CCommands::GetSingleton()->ParseCommand(line);
+    std::wstring out;
+    for (const std::wstring& printed : CConsole::GetSingleton()->GetOutputLines())
+        out += (out.empty() ? L"" : L"|") + printed;
+    return out;
 }
 
 } // namespace TestSupport

@@ -61,6 +61,9 @@ void WriteFile(const std::string& path, const std::string& text);
 
 std::string ReadFile(const std::string& path);
 
+// Runs one console line on a cleared console and answers what it printed, lines joined by "|".
+std::wstring RunLine(const std::wstring& line);
+
 // The console wraps long lines: messages are compared joined whole.
 inline std::wstring Joined(const std::vector<std::wstring>& lines)
 {

@@ -28,16 +28,7 @@ protected:
         mPhysicals = CPhysicalManager::GetSingleton();
     }
 
-    // What the line printed to the console, lines joined by "|".
-    std::wstring Run(const std::wstring& line)
-    {
-        mConsole->CleanScreen();
-        CCommands::GetSingleton()->ParseCommand(line);
-        std::wstring out;
-        for (const std::wstring& printed : mConsole->GetOutputLines())
-            out += (out.empty() ? L"" : L"|") + printed;
-        return out;
-    }
+    std::wstring Run(const std::wstring& line) { return TestSupport::RunLine(line); }
 
     CPhysical* Find(const std::wstring& id) { return mPhysicals->GetPhysicalById(id); }
     CPhysical* Last() { return mPhysicals->GetPhysicals().back(); }

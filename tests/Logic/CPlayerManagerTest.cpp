@@ -31,15 +31,7 @@ protected:
         mPhysicals = CPhysicalManager::GetSingleton();
     }
 
-    std::wstring Run(const std::wstring& line)
-    {
-        mConsole->CleanScreen();
-        CCommands::GetSingleton()->ParseCommand(line);
-        std::wstring out;
-        for (const std::wstring& printed : mConsole->GetOutputLines())
-            out += (out.empty() ? L"" : L"|") + printed;
-        return out;
-    }
+    std::wstring Run(const std::wstring& line) { return TestSupport::RunLine(line); }
 
     size_t Messages() const
     {

@@ -33,15 +33,7 @@ protected:
         mPhysicals = CPhysicalManager::GetSingleton();
     }
 
-    std::wstring Run(const std::wstring& line)
-    {
-        CConsole::GetSingleton()->CleanScreen();
-        CCommands::GetSingleton()->ParseCommand(line);
-        std::wstring out;
-        for (const std::wstring& printed : CConsole::GetSingleton()->GetOutputLines())
-            out += (out.empty() ? L"" : L"|") + printed;
-        return out;
-    }
+    std::wstring Run(const std::wstring& line) { return TestSupport::RunLine(line); }
 
     size_t CountPlayers() const
     {
