@@ -24,8 +24,11 @@ CCondition::~CCondition()
 
 void CCondition::Load(CXml& xml, CXml::Node* node)
 {
-    SetType(ParseConditionType(xml.GetString(xml.GetChild(node, "type"), "")));
-    LoadParam(xml.GetString(xml.GetChild(node, "param"), ""));
+    // A missing child reads as empty, never as the text of some other element.
+    CXml::Node* type = node ? xml.GetChild(node, "type") : nullptr;
+    CXml::Node* param = node ? xml.GetChild(node, "param") : nullptr;
+    SetType(ParseConditionType(type ? xml.GetString(type, "") : std::string()));
+    LoadParam(param ? xml.GetString(param, "") : std::string());
     std::string check = xml.GetString(node, "check");
     SetSpecificCheckType(ParseSpecificCheckType(check));
     if (mCheck == ONCE || mCheck == NEVER)
