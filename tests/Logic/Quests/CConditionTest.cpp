@@ -140,8 +140,9 @@ TEST_F(ConditionTest, ElementsAreWrittenBackAsRead)
         EXPECT_EQ(Written(*Read(written)), written);
     }
     auto indented = Read("<cond check=\"once\"><type>region-triggered</type><param>gate</param></cond>");
-    EXPECT_EQ(Written(*indented, 2),
-              "\t\t<cond check=\"once\">\n\t\t\t<type>region-triggered</type>\n\t\t\t<param>gate</param>\n\t\t</cond>\n");
+    EXPECT_EQ(
+        Written(*indented, 2),
+        "\t\t<cond check=\"once\">\n\t\t\t<type>region-triggered</type>\n\t\t\t<param>gate</param>\n\t\t</cond>\n");
 }
 
 TEST_F(ConditionTest, TheLastConditionTakesTheFreedPlace)

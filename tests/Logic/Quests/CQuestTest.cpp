@@ -40,7 +40,10 @@ protected:
         mManager->HandleEvent(&event);
     }
 
-    static std::string Node(int id, const std::string& inside) { return "<node><id>" + std::to_string(id) + "</id>" + inside + "</node>"; }
+    static std::string Node(int id, const std::string& inside)
+    {
+        return "<node><id>" + std::to_string(id) + "</id>" + inside + "</node>";
+    }
     static std::string Req(const std::string& type, const std::string& param, const std::string& count = "")
     {
         return "<req><type>" + type + "</type><param>" + param + "</param>" +
@@ -62,14 +65,16 @@ TEST_F(QuestTest, TheStoryQuestIsLoadedFirst)
 
 TEST_F(QuestTest, EventsWalkTheQuestToItsEndWithItsLinesAndNotes)
 {
-    Quests::CQuest* quest =
-        Load("<startNode>0</startNode>" +
-             Node(0, Req("PhysicalDeathById", "greyfang") + "<action>define-quest-flag wolf-dead</action>"
-                     "<note><page>Ford</page><content>The wolf is dead.</content></note><child>1</child><child>2</child>") +
-             Node(1, Req("PhysicalDeathByGenre", "slime", "3") + "<action>echo slimes</action><child>3</child>") +
-             Node(2, Req("PhysicalDeathByGenre", "slime", "4") + "<action>echo never</action>") +
-             Node(3, "<action>echo chained</action><child>4</child>") +
-             Node(4, Req("FlagDefined", "door-open") + "<action>echo end</action>"));
+    Quests::CQuest* quest = Load(
+        "<startNode>0</startNode>" +
+        Node(0,
+             Req("PhysicalDeathById", "greyfang") +
+                 "<action>define-quest-flag wolf-dead</action>"
+                 "<note><page>Ford</page><content>The wolf is dead.</content></note><child>1</child><child>2</child>") +
+        Node(1, Req("PhysicalDeathByGenre", "slime", "3") + "<action>echo slimes</action><child>3</child>") +
+        Node(2, Req("PhysicalDeathByGenre", "slime", "4") + "<action>echo never</action>") +
+        Node(3, "<action>echo chained</action><child>4</child>") +
+        Node(4, Req("FlagDefined", "door-open") + "<action>echo end</action>"));
     Raise<Quests::CPhysicalDeathById>(L"Greyfang");
     EXPECT_EQ(quest->GetCurrentNode(), Quests::CQuest::ROOT);
     Raise<Quests::CPhysicalDeathById>(L"greyfang");
@@ -93,7 +98,8 @@ TEST_F(QuestTest, EventsWalkTheQuestToItsEndWithItsLinesAndNotes)
 
 TEST_F(QuestTest, GlobalNodesFireWithoutMovingOn)
 {
-    Quests::CQuest* quest = Load("<globalNode>0</globalNode>" + Node(0, Req("ItemTaken", "coin", "2") + "<action>echo coins</action>"));
+    Quests::CQuest* quest =
+        Load("<globalNode>0</globalNode>" + Node(0, Req("ItemTaken", "coin", "2") + "<action>echo coins</action>"));
     Raise<Quests::CItemTaken>(L"coin");
     EXPECT_TRUE(mLog.empty());
     Raise<Quests::CItemTaken>(L"coin");
@@ -147,7 +153,8 @@ TEST_F(QuestTest, BrokenFilesGiveEmptyOrTrimmedQuests)
 
 TEST_F(QuestTest, ACycleOfNodesWithoutRequirementsEnds)
 {
-    Quests::CQuest* quest = Load("<startNode>0</startNode>" + Node(0, "<child>1</child>") + Node(1, "<child>0</child>"));
+    Quests::CQuest* quest =
+        Load("<startNode>0</startNode>" + Node(0, "<child>1</child>") + Node(1, "<child>0</child>"));
     Raise<Quests::CItemGiven>(L"x");
     EXPECT_GE(quest->GetCurrentNode(), 0);
 }
@@ -187,8 +194,9 @@ TEST_F(QuestTest, FlagsAreSingleTokens)
 
 TEST_F(QuestTest, StoryStateIsWrittenForASaveAndResetForANewGame)
 {
-    Quests::CQuest* quest = Load("<startNode>0</startNode>" + Node(0, Req("PhysicalDeathByGenre", "rat", "3") + "<child>1</child>") +
-                                 Node(1, Req("PhysicalDeathByGenre", "rat", "2")));
+    Quests::CQuest* quest =
+        Load("<startNode>0</startNode>" + Node(0, Req("PhysicalDeathByGenre", "rat", "3") + "<child>1</child>") +
+             Node(1, Req("PhysicalDeathByGenre", "rat", "2")));
     Raise<Quests::CPhysicalDeathByGenre>(L"rat");
     mManager->DefineFlag(L"z\u0142oto");
     CEquipment::GetSingleton()->AddItem(L"key", L"Old \"iron\" key");
