@@ -15,6 +15,8 @@
 #include "Input/CInputHandler.h"
 #include "Logic/CLogic.h"
 #include "Logic/Items/CDropManager.h"
+#include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Platform/CScreenImage.h"
 #include "Platform/EventTranslation.h"
@@ -102,6 +104,7 @@ void CGame::Start()
     Audio::CAudioManager::GetSingleton();
     CDropManager::GetSingleton();
     Quests::CQuestManager::GetSingleton();
+    HookStory();
     CClock::GetSingleton();
     CRand::GetSingleton()->Seed(static_cast<int>(std::time(nullptr)));
 
@@ -124,6 +127,16 @@ void CGame::Run()
     mFrameClock.restart();
     while (IsRunning())
         MainLoopStep();
+}
+
+void CGame::HookStory()
+{
+    // The story lives in the world and cannot reach the game: the game steps its managers and runs the console
+    // lines of quest nodes.
+    Quests::CQuestManager::GetSingleton()->mRunLine = MakeDelegate(
+        CCommands::GetSingleton(), static_cast<void (CCommands::*)(const std::wstring&)>(&CCommands::ParseCommand));
+    AddFrameListener(CConditionManager::GetSingleton());
+    AddFrameListener(CBossManager::GetSingleton());
 }
 
 void CGame::HookConsole()

@@ -60,6 +60,8 @@ public:
     void HookConsole();
     // Hands the menus what they need of the options: the user directory, the control choice and its saving.
     void HookMenuOptions();
+    // Steps the story's managers (conditions, bosses) and lets quest nodes run console lines.
+    void HookStory();
 
     // Builds the game's singletons and runs the start-up script; Run does it before its loop.
     void Start();

@@ -283,9 +283,7 @@ bool CGameOptions::LoadOptions()
     // The common texts first, then the language's, which override them.
     CLocalizator::GetSingleton()->LoadLanguage(mLang);
 
-    const std::string userAchievements = mUserDir + "/achievements.xml";
-    CAchievementManager::GetSingleton()->Load(FileExists(userAchievements) ? userAchievements
-                                                                           : "data/achievements.xml");
+    CAchievementManager::GetSingleton()->LoadUserOrDefault(mUserDir, "data/achievements.xml");
     WalkTree(ACHIEVEMENT_QUESTS_DIR,
              [](const std::string& path) { Quests::CQuestManager::GetSingleton()->LoadQuest(path); });
 

@@ -1,4 +1,5 @@
 #include "Commands/LogicCommands.h"
+#include "Commands/StoryCommands.h"
 
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
@@ -40,6 +41,8 @@ const CCommands::SCommandPair LogicCommands[] = {
 void RegisterLogicCommands()
 {
     CCommands::GetSingleton()->RegisterCommands(LogicCommands);
+    // Quest flags and progress, score, difficulty, arcade mode, achievements, bosses, the frame-rate display.
+    CCommands::GetSingleton()->RegisterCommands(StoryCommands);
 }
 
 namespace {

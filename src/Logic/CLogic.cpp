@@ -10,6 +10,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMapManager.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/Maths.h"
 #include "Utils/VarnelUtils.h"
@@ -115,6 +116,8 @@ void CLogic::StartNewGame(const std::wstring& script)
     CGame* game = CGame::GetSingleton();
     game->mPaused = false;
     game->mInputSuspended = false;
+    // The story belongs to one game: flags, quest progress, quest items, notes and conditions start afresh.
+    Quests::CQuestManager::GetSingleton()->ResetStory();
     CCommands::GetSingleton()->ParseCommand(L"exec " + script);
     if (VarnelUtils::isGameInQuellanMode)
         CCommands::GetSingleton()->ParseCommand(L"exec quellan-mode");

@@ -1,5 +1,7 @@
 #include "Map/CMapManager.h"
 
+#include "Logic/Quests/CBossManager.h"
+
 #include "Console/CConsole.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
@@ -84,6 +86,9 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     }
 
     SetCurrentMapAsVisited();
+    // Each map traces its own bosses: the fight and the traces of the old map end here.
+    if (CBossManager::msSingleton)
+        CBossManager::msSingleton->Clear();
     mCurrentMap = map;
     fprintf(stderr, "mapFile = %s\n", file.c_str());
     fprintf(stderr, "m_CurrentMap->GetFilename() = %s\n", mCurrentMap->GetFilename().c_str());

@@ -213,9 +213,9 @@ public:
     void Update(Quests::CQuestEvent* event) override
     {
         if (auto* byId = dynamic_cast<Quests::CPhysicalDeathById*>(event))
-            mLog->push_back(L"id:" + byId->mId);
+            mLog->push_back(L"id:" + byId->GetText());
         else if (auto* byGenre = dynamic_cast<Quests::CPhysicalDeathByGenre*>(event))
-            mLog->push_back(L"genre:" + byGenre->mGenre);
+            mLog->push_back(L"genre:" + byGenre->GetText());
     }
     std::vector<std::wstring>* mLog;
 };

@@ -118,13 +118,14 @@ TEST_F(CMapTest, ReadsEveryElementAndWritesItBackTheSame)
     for (const char* kept :
          {"name=\"gate &quot;old&quot;\"", "trigger-radius=\"2.5\"", "trigger-ai=\"boss&lt;ai&gt;\"",
           "trigger-playlist=", "index=\"2\"", "code=\"b&amp;b\"", "<effect-on-enter", "animname=\"tree-sway\"",
-          "<perm-effect", "echo &quot;x &amp; y&quot;", "<cond type=\"flag\">", "value=\"a&lt;b\"",
-          "<max-living-monsters>100</max-living-monsters>\n"})
+          "<perm-effect", "echo &quot;x &amp; y&quot;", "<cond check=\"once\">", "<type>killed</type>",
+          "<param>a&lt;b</param>", "<max-living-monsters>100</max-living-monsters>\n"})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << "\n" << first;
     ASSERT_TRUE(ReadText(first)) << Console() << first;
     EXPECT_EQ(Written(), first);
     EXPECT_EQ(mMap->mMapObjects[1]->mName, "gate \"old\"");
-    EXPECT_EQ(mMap->mRegions[0]->mCondition->GetXml(), "<cond type=\"flag\"><name value=\"a&lt;b\"/></cond>");
+    EXPECT_EQ(mMap->mRegions[0]->mCondition->GetId(), "a<b");
+    EXPECT_EQ(mMap->mRegions[0]->mCondition->GetType(), CCondition::KILLED);
 }
 
 TEST_F(CMapTest, WritesTheFileLayout)

@@ -1,51 +1,219 @@
 #include "Logic/Conditions/CCondition.h"
 
+#include "Logic/CPhysical.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/Conditions/CConditionManager.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/PhysicalCategory.h"
+#include "Map/CMapManager.h"
+#include "Map/CQuadTreeSceneManager.h"
 #include "Utils/StringUtils.h"
 
-namespace {
+#include <cstdio>
+#include <sstream>
 
-// The element again, as compact XML with its text and attributes escaped.
-void Print(std::string& out, const CXml::Node* node)
+const char* const CCondition::ConditionTypeNames[ConditionTypeCount] = {"none", "clear", "time-elapsed",
+                                                                        "region-triggered", "killed"};
+const char* const CCondition::SpecificCheckTypeNames[SpecificCheckTypeCount] = {"is", "isnt", "once", "never"};
+
+CCondition::~CCondition()
 {
-    if (node->type() == rapidxml::node_data || node->type() == rapidxml::node_cdata) {
-        out += StringUtils::EscapeXml(std::string(node->value(), node->value_size()));
-        return;
-    }
-    if (node->type() != rapidxml::node_element)
-        return;
-    out += '<';
-    out.append(node->name(), node->name_size());
-    for (const rapidxml::xml_attribute<char>* a = node->first_attribute(); a; a = a->next_attribute()) {
-        out += ' ';
-        out.append(a->name(), a->name_size());
-        out += "=\"";
-        out += StringUtils::EscapeXml(std::string(a->value(), a->value_size()));
-        out += '"';
-    }
-    if (!node->first_node()) {
-        out += "/>";
-        return;
-    }
-    out += ">";
-    for (const CXml::Node* child = node->first_node(); child; child = child->next_sibling())
-        Print(out, child);
-    out += "</";
-    out.append(node->name(), node->name_size());
-    out += '>';
+    fprintf(stderr, "~CCondition() at %p\n", static_cast<void*>(this));
+    Unregister();
 }
 
-} // namespace
-
-void CCondition::Load(CXml&, CXml::Node* node)
+void CCondition::Load(CXml& xml, CXml::Node* node)
 {
-    mXml.clear();
-    if (node)
-        Print(mXml, node);
+    // A missing child reads as empty, never as the text of some other element.
+    CXml::Node* type = node ? xml.GetChild(node, "type") : nullptr;
+    CXml::Node* param = node ? xml.GetChild(node, "param") : nullptr;
+    SetType(ParseConditionType(type ? xml.GetString(type, "") : std::string()));
+    LoadParam(param ? xml.GetString(param, "") : std::string());
+    std::string check = xml.GetString(node, "check");
+    SetSpecificCheckType(ParseSpecificCheckType(check));
+    if (mCheck == ONCE || mCheck == NEVER)
+        Register();
+}
+
+void CCondition::LoadParam(const std::string& raw)
+{
+    const std::string text = StringUtils::TrimWhiteSpaces(raw);
+    if (text.empty())
+        return;
+    switch (mType) {
+    case CLEAR:
+        mPhysicalFilter = ParsePhysicalFilter(text);
+        break;
+    case TIME_ELAPSED: {
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        float time = 0.f;
+        if (in >> time)
+            mTime = time;
+        else
+            fprintf(stderr, "WARNING: condition time is not a number: %s\n", text.c_str());
+        break;
+    }
+    case REGION_TRIGGERED:
+    case KILLED:
+        mId = text;
+        break;
+    default:
+        break;
+    }
+}
+
+CCondition::ConditionType CCondition::ParseConditionType(const std::string& text)
+{
+    for (int i = 0; i < ConditionTypeCount; ++i)
+        if (text == ConditionTypeNames[i])
+            return static_cast<ConditionType>(i);
+    fprintf(stderr, "WARNING: unable to parse condition type: %s\n", text.c_str());
+    return NONE;
+}
+
+int CCondition::ParseSpecificCheckType(std::string& text)
+{
+    for (int i = 0; i < SpecificCheckTypeCount; ++i)
+        if (text == SpecificCheckTypeNames[i])
+            return i;
+    fprintf(stderr, "WARNING: unable to check type: %s\n", text.c_str());
+    return IS;
+}
+
+void CCondition::SetType(ConditionType type)
+{
+    mType = type;
+    mPhysicalFilter = type == CLEAR ? DEFAULT_CLEAR_FILTER : 0;
 }
 
 void CCondition::Serialize(std::ostream& out, int indent) const
 {
-    if (mXml.empty())
+    const std::string tabs(static_cast<size_t>(indent < 0 ? 0 : indent), '\t');
+    const int check = mCheck >= 0 && mCheck < SpecificCheckTypeCount ? mCheck : IS;
+    const int type = mType >= 0 && mType < ConditionTypeCount ? mType : NONE;
+    out << tabs << "<cond check=\"" << SpecificCheckTypeNames[check] << "\">\n";
+    out << tabs << "\t<type>" << ConditionTypeNames[type] << "</type>\n";
+    SerializeParam(out, indent + 1);
+    out << tabs << "</cond>\n";
+}
+
+void CCondition::SerializeParam(std::ostream& out, int indent) const
+{
+    std::string value;
+    switch (mType) {
+    case CLEAR:
+        value = SerializePhysicalFilter(mPhysicalFilter);
+        break;
+    case TIME_ELAPSED:
+        value = StringUtils::ToString(mTime);
+        break;
+    case REGION_TRIGGERED:
+    case KILLED:
+        value = StringUtils::EscapeXml(mId);
+        break;
+    default:
         return;
-    out << std::string(static_cast<size_t>(indent < 0 ? 0 : indent), '\t') << mXml << "\n";
+    }
+    out << std::string(static_cast<size_t>(indent < 0 ? 0 : indent), '\t') << "<param>" << value << "</param>\n";
+}
+
+bool CCondition::Evaluate()
+{
+    switch (mType) {
+    case CLEAR: {
+        Map::CMapManager* maps = Map::CMapManager::msSingleton;
+        const CQuadTreeSceneManager* scene = maps ? maps->GetScene() : nullptr;
+        return scene && !scene->ContainsPhysicals(mPhysicalFilter);
+    }
+    case TIME_ELAPSED: {
+        Map::CMapManager* maps = Map::CMapManager::msSingleton;
+        return maps && maps->GetTimeOnMap() > mTime;
+    }
+    case REGION_TRIGGERED: {
+        if (!mRegion) {
+            CPhysicalManager* physicals = CPhysicalManager::msSingleton;
+            CPhysical* found = physicals ? physicals->GetPhysicalById(StringUtils::WidenBytes(mId)) : nullptr;
+            if (!dynamic_cast<CDynamicRegion*>(found))
+                return false;
+            mRegion = found;
+        }
+        return msRegionTriggered && msRegionTriggered(static_cast<CDynamicRegion*>(mRegion.Get()));
+    }
+    case KILLED: {
+        CPhysicalManager* physicals = CPhysicalManager::msSingleton;
+        CPhysical* found = physicals ? physicals->GetPhysicalById(StringUtils::WidenBytes(mId)) : nullptr;
+        return found && found->IsDead();
+    }
+    default:
+        return false;
+    }
+}
+
+void CCondition::Check()
+{
+    bool result = false;
+    if (mChecking) {
+        fprintf(stderr, "WARNING: a condition asks about itself; it answers false\n");
+    } else {
+        mChecking = true;
+        result = Evaluate();
+        mChecking = false;
+    }
+    if (!mEverTriggered)
+        mEverTriggered = result;
+    mLastResult = result;
+}
+
+bool CCondition::IsTriggered()
+{
+    if (mIndex < 0)
+        Check();
+    return mLastResult;
+}
+
+bool CCondition::SpecificCheck(int check)
+{
+    switch (check) {
+    case ISNT:
+        return !IsTriggered();
+    case ONCE:
+        if (mEverTriggered)
+            return true;
+        mEverTriggered = IsTriggered();
+        return mEverTriggered;
+    case NEVER:
+        if (mEverTriggered)
+            return false;
+        mEverTriggered = IsTriggered();
+        return !mEverTriggered;
+    default:
+        return IsTriggered();
+    }
+}
+
+void CCondition::Register()
+{
+    if (mIndex < 0)
+        mIndex = CConditionManager::GetSingleton()->RegisterCondition(this);
+}
+
+void CCondition::Unregister()
+{
+    // At shutdown, or before any condition was registered, there is no list to leave.
+    if (mIndex >= 0 && CConditionManager::msSingleton)
+        CConditionManager::msSingleton->UnregisterCondition(mIndex);
+    mIndex = -1;
+}
+
+void CCondition::Reset()
+{
+    ClearTriggered();
+    mRegion.Reset();
+}
+
+void CCondition::ClearTriggered()
+{
+    mEverTriggered = false;
+    mLastResult = false;
 }

@@ -1,21 +1,68 @@
 #include "Logic/Quests/CQuestManager.h"
 
+#include "Logic/CLogic.h"
+#include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuest.h"
+#include "Logic/Quests/CQuestEvent.h"
+#include "Utils/StringUtils.h"
 
 #include <cstdio>
+#include <cwctype>
+#include <sstream>
 
 namespace Quests {
+
+namespace {
+
+std::string ToUTF8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        StringUtils::AppendUTF8(out, c);
+    return out;
+}
+
+// A word of a saved line, between double quotes; a double quote inside would end the word early, so it becomes
+// a single one.
+std::string Quoted(const std::wstring& word)
+{
+    std::wstring safe = word;
+    for (wchar_t& c : safe)
+        if (c == L'"')
+            c = L'\'';
+    return "\"" + ToUTF8(safe) + "\"";
+}
+
+} // namespace
+
+bool CDifficultySet::Equal(const CQuestEvent* other) const
+{
+    if (!other || other->GetKind() != DIFFICULTY_SET)
+        return false;
+    std::wistringstream in(GetText());
+    in.imbue(std::locale::classic());
+    float factor = 0.f;
+    if (!(in >> factor))
+        return false;
+    CLogic* logic = CLogic::msSingleton;
+    return logic && factor == logic->GetDifficultyFactor();
+}
 
 CQuestManager::CQuestManager()
 {
     fprintf(stderr, "CQuestManager::CQuestManager()\n");
+    LoadQuest(STORY_QUEST);
 }
 
 CQuestManager::~CQuestManager() = default;
 
 void CQuestManager::LoadQuest(const std::string& path)
 {
+    auto quest = std::make_unique<CQuest>();
+    quest->Load(path);
     mQuestFiles.push_back(path);
+    mQuests.push_back(std::move(quest));
 }
 
 void CQuestManager::AddQuest(std::unique_ptr<CQuest> quest)
@@ -23,11 +70,84 @@ void CQuestManager::AddQuest(std::unique_ptr<CQuest> quest)
     mQuests.push_back(std::move(quest));
 }
 
+CQuest* CQuestManager::FindQuest(const std::string& path) const
+{
+    for (const auto& quest : mQuests)
+        if (quest->GetPath() == path)
+            return quest.get();
+    return nullptr;
+}
+
 void CQuestManager::HandleEvent(CQuestEvent* event)
 {
     // By index: a quest's console line may load another quest meanwhile.
     for (size_t i = 0; i < mQuests.size(); ++i)
         mQuests[i]->Update(event);
+}
+
+bool CQuestManager::IsToken(const std::wstring& word)
+{
+    if (word.empty())
+        return false;
+    for (wchar_t c : word)
+        if (c == L'"' || c == L'[' || c == L']' || std::iswspace(static_cast<wint_t>(c)) ||
+            std::iswcntrl(static_cast<wint_t>(c)) || (c >= 0 && c < 32))
+            return false;
+    return true;
+}
+
+bool CQuestManager::DefineFlag(const std::wstring& flag)
+{
+    if (!IsToken(flag)) {
+        fprintf(stderr, "WARNING: quest flag \"%s\" is not one word; not defined\n", ToUTF8(flag).c_str());
+        return false;
+    }
+    mFlags[flag] = true;
+    return true;
+}
+
+void CQuestManager::RunLine(const std::wstring& line)
+{
+    if (mRunLine)
+        mRunLine(line);
+}
+
+void CQuestManager::AddNote(const std::wstring& page, const std::wstring& content)
+{
+    if (mAddNote)
+        mAddNote(page, content);
+}
+
+void CQuestManager::ResetStory()
+{
+    mFlags.clear();
+    for (const auto& quest : mQuests)
+        quest->ResetProgress();
+    CEquipment::GetSingleton()->Clear();
+    if (CConditionManager::msSingleton)
+        CConditionManager::msSingleton->Clear();
+    if (mClearNotes)
+        mClearNotes();
+}
+
+std::string CQuestManager::SerializeStory() const
+{
+    std::string out;
+    for (const auto& [flag, defined] : mFlags)
+        if (defined)
+            out += "define-quest-flag " + ToUTF8(flag) + "\n";
+    for (const auto& quest : mQuests) {
+        if (quest->GetPath().empty() || quest->GetPath().find('"') != std::string::npos)
+            continue;
+        const std::vector<int> counts = quest->GetCounts();
+        std::string line = "set-quest-progress \"" + quest->GetPath() + "\" " + std::to_string(quest->GetCurrentNode());
+        for (int count : counts)
+            line += " " + std::to_string(count);
+        out += line + "\n";
+    }
+    for (const CEquipment::SQuestItem& item : CEquipment::GetSingleton()->GetItems())
+        out += "add-quest-item " + Quoted(item.id) + " " + Quoted(item.name) + "\n";
+    return out;
 }
 
 } // namespace Quests

@@ -1,8 +1,17 @@
 #pragma once
-// Quests and quest flags, advanced by typed events.
+// Quests and quest flags. Holds every loaded quest, "data/plot/test-quest.xml" (our story) first, then the
+// achievement quests, and hands each raised event to all of them in load order. Keeps the quest flags: named
+// markers that console lines define and undefine and that quests and dialogs test. Quest nodes act through
+// console lines and notepad notes, which reach the game through the two hooks the game sets (the world cannot
+// call the console or the screens itself).
+//
+// The story state belongs to one game: ResetStory forgets flags, progress, quest items and notes (a new game,
+// a loaded game), and SerializeStory writes the lines that bring them back into a saved game.
 
 #include "Utils/CSingleton.h"
+#include "Utils/Delegate.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +24,8 @@ class CQuestEvent;
 class CQuestManager : public CSingleton<CQuestManager>
 {
 public:
+    static constexpr const char* STORY_QUEST = "data/plot/test-quest.xml";
+
     CQuestManager();
     ~CQuestManager() override;
 
@@ -22,13 +33,43 @@ public:
     void LoadQuest(const std::string& path);
     // Appends a quest that is already built; the manager owns it.
     void AddQuest(std::unique_ptr<CQuest> quest);
+    // The first quest loaded from the path, or null.
+    CQuest* FindQuest(const std::string& path) const;
 
     // Every loaded quest gets the event, in load order; the caller keeps and frees it.
     void HandleEvent(CQuestEvent* event);
 
-    // The quest files in the order they were loaded; the quests themselves come with the quest graphs.
+    bool FlagDefined(const std::wstring& flag) const { return mFlags.count(flag) != 0; }
+    // False, with a message on standard error, for a name that is not one token.
+    bool DefineFlag(const std::wstring& flag);
+    void UndefFlag(const std::wstring& flag) { mFlags.erase(flag); }
+    const std::map<std::wstring, bool>& GetFlags() const { return mFlags; }
+    // One word of a console line: not empty, no white space, double quote, "[", "]" or control character.
+    static bool IsToken(const std::wstring& word);
+
+    // What quest nodes do, through the hooks; without them a line or a note goes nowhere.
+    void RunLine(const std::wstring& line);
+    void AddNote(const std::wstring& page, const std::wstring& content);
+
+    // Forgets the story of the running game: flags, every quest's progress, quest items, notes and the
+    // remembered truths of conditions. A new game and a loaded game call it first.
+    void ResetStory();
+    // The lines of a saved game that restore the story: "define-quest-flag", "set-quest-progress" per quest
+    // that moved and "add-quest-item" per held item, UTF-8, one a line.
+    std::string SerializeStory() const;
+
+    // Runs one console line (set by the game to the command interpreter).
+    CDelegate<void(const std::wstring&)> mRunLine;
+    // Adds a note to a notepad page (page, text) and empties the notepad (set by the in-game screens).
+    CDelegate<void(const std::wstring&, const std::wstring&)> mAddNote;
+    CDelegate<void()> mClearNotes;
+
+    // The quest files in the order they were loaded, and their quests.
     std::vector<std::string> mQuestFiles;
     std::vector<std::unique_ptr<CQuest>> mQuests;
+
+private:
+    std::map<std::wstring, bool> mFlags;
 };
 
 } // namespace Quests

@@ -1,0 +1,33 @@
+#pragma once
+// The conditions polled every step: sticky conditions ("once", "never") and those of trigger regions, so that a
+// truth that lasts a moment is remembered even when nobody asks then. It points at the conditions, their owners
+// keep them; each registered condition knows its place in the list. A singleton created on first use; the game
+// hooks it into its frame listeners, and its steps stop during every pause.
+
+#include "IFrameListener.h"
+#include "Utils/CSingleton.h"
+
+#include <vector>
+
+class CCondition;
+
+class CConditionManager : public CSingleton<CConditionManager>, public IFrameListener
+{
+public:
+    CConditionManager();
+    ~CConditionManager() override;
+
+    // Appends the condition; returns its index.
+    int RegisterCondition(CCondition* condition);
+    // The last condition takes the freed place; an index outside the list does nothing.
+    void UnregisterCondition(int index);
+
+    void FrameStarted(float secondsPassed) override;
+    // Clears the remembered truths of every registered condition: a new game, a loaded game.
+    void Clear();
+
+    const std::vector<CCondition*>& GetConditions() const { return mConditions; }
+
+private:
+    std::vector<CCondition*> mConditions;
+};

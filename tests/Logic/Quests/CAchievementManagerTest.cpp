@@ -1,0 +1,88 @@
+// Achievements: read, granted by name, written whole to the user's file (escaped, through a temporary file) and
+// read back the same; a damaged user file is put aside instead of hiding the list.
+
+#include "Console/CConsole.h"
+#include "Logic/CAchievementManager.h"
+#include "TestSupport.h"
+#include "Utils/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AchievementTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        mDir = TestSupport::MakeTempDir();
+        mDefault = mDir + "/default.xml";
+        TestSupport::WriteFile(mDefault, R"(<root type="achievements">
+	<achievement><name value="$ACH_A" /><desc value="Fish &amp; chips" /><image value="a.png" /><completed value="2" /></achievement>
+	<achievement><name value="$ACH_B" /><desc value="b" /><image value="b.png" /></achievement>
+</root>)");
+    }
+
+    std::wstring Grant(const std::vector<std::wstring>& words)
+    {
+        CConsole::GetSingleton()->CleanScreen();
+        mManager.AddAchievement(words.size(), words);
+        return TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    }
+
+    std::string mDir;
+    std::string mDefault;
+    CAchievementManager& mManager = (TestSupport::HeadlessGame(), *CAchievementManager::GetSingleton());
+};
+
+TEST_F(AchievementTest, GrantsAreWrittenToTheUserFileAndReadBack)
+{
+    mManager.LoadUserOrDefault(mDir, mDefault);
+    ASSERT_EQ(mManager.mAchievements.size(), 2u);
+    EXPECT_TRUE(mManager.mAchievements[0].completed);
+    EXPECT_FALSE(mManager.mAchievements[1].completed);
+    EXPECT_EQ(mManager.mAchievements[0].description, "Fish & chips");
+
+    EXPECT_EQ(Grant({L"add-achievement", L"$ach_b"}), L"Error: achievement \"$ach_b\" not found!");
+    EXPECT_FALSE(FileUtils::IsFileExists(mDir + "/achievements.xml"));
+    EXPECT_EQ(Grant({L"add-achievement"}), L"usage: add-achievement achievement-name");
+    EXPECT_EQ(Grant({L"add-achievement", L"$ACH_B", L"extra"}), L"");
+    const std::string written = TestSupport::ReadFile(mDir + "/achievements.xml");
+    EXPECT_EQ(written, "<root type=\"achievements\">\n"
+                       "\t<achievement>\n\t\t<name value=\"$ACH_A\" />\n\t\t<desc value=\"Fish &amp; chips\" />\n"
+                       "\t\t<image value=\"a.png\" />\n\t\t<completed value=\"1\" />\n\t</achievement>\n"
+                       "\t<achievement>\n\t\t<name value=\"$ACH_B\" />\n\t\t<desc value=\"b\" />\n"
+                       "\t\t<image value=\"b.png\" />\n\t\t<completed value=\"1\" />\n\t</achievement>\n"
+                       "</root>");
+
+    // The next start reads the user's file, the same list.
+    CAchievementManager& again = mManager;
+    again.mAchievements.clear();
+    again.LoadUserOrDefault(mDir, mDefault + ".missing");
+    ASSERT_EQ(again.mAchievements.size(), 2u);
+    EXPECT_EQ(again.mAchievements[0].description, "Fish & chips");
+    EXPECT_TRUE(again.mAchievements[1].completed);
+}
+
+TEST_F(AchievementTest, ADamagedUserFileIsPutAside)
+{
+    TestSupport::WriteFile(mDir + "/achievements.xml", "<root type=\"achievements\"><achievement><name value=");
+    mManager.LoadUserOrDefault(mDir, mDefault);
+    EXPECT_EQ(mManager.mAchievements.size(), 2u);
+    EXPECT_TRUE(FileUtils::IsFileExists(mDir + "/achievements.xml.broken"));
+    EXPECT_FALSE(FileUtils::IsFileExists(mDir + "/achievements.xml"));
+}
+
+TEST_F(AchievementTest, AnUnwritableFileKeepsTheGrantInMemory)
+{
+    mManager.Load(mDefault);
+    mManager.mUserFile = mDir + "/no/such/dir/achievements.xml";
+    EXPECT_EQ(Grant({L"add-achievement", L"$ACH_B"}), L"");
+    EXPECT_TRUE(mManager.mAchievements[1].completed);
+    EXPECT_FALSE(mManager.Save(mManager.mUserFile));
+    mManager.Clear();
+    EXPECT_FALSE(mManager.mAchievements[0].completed);
+}
+
+} // namespace
