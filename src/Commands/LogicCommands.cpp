@@ -1,5 +1,6 @@
 #include "Commands/LogicCommands.h"
 
+#include "Commands/ScreenCommands.h"
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
@@ -40,6 +41,8 @@ const CCommands::SCommandPair LogicCommands[] = {
 void RegisterLogicCommands()
 {
     CCommands::GetSingleton()->RegisterCommands(LogicCommands);
+    // The in-game screens' commands, which also tie the screens to the world.
+    RegisterScreenCommands();
 }
 
 namespace {

@@ -6,6 +6,9 @@
 #include "Platform/KeyCodes.h"
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CRoot.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMapManager.h"
@@ -43,8 +46,10 @@ CLogic::CLogic()
 
 void CLogic::FrameStarted(float dt)
 {
-    if (mState == L"playing")
+    if (mState == L"playing") {
         UpdatePhysicals(dt);
+        mGameScreens.UpdateHud(dt);
+    }
 }
 
 void CLogic::UpdatePhysicals(float dt)
@@ -115,6 +120,12 @@ void CLogic::StartNewGame(const std::wstring& script)
     CGame* game = CGame::GetSingleton();
     game->mPaused = false;
     game->mInputSuspended = false;
+    // The story of the last game goes: its notes, a cutscene or dialog still open.
+    GUI::CNotepad::GetSingleton()->Clear();
+    if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton)
+        cutscene->StopCutscene();
+    if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton)
+        dialog->ExitDialog();
     CCommands::GetSingleton()->ParseCommand(L"exec " + script);
     if (VarnelUtils::isGameInQuellanMode)
         CCommands::GetSingleton()->ParseCommand(L"exec quellan-mode");
@@ -172,6 +183,11 @@ void CLogic::KeyPressed(const Platform::KeyEvent& key)
     if (key.Code != KeyCodes::ESCAPE)
         return;
     if (mState == L"playing") {
+        // Escape ends a dialog before it can open the pause menu.
+        if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen()) {
+            dialog->ExitDialog();
+            return;
+        }
         if (CConsole* console = CConsole::msSingleton; console && console->GetVisible()) {
             console->SetVisible(false);
             return;
