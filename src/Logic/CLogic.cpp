@@ -183,7 +183,11 @@ void CLogic::KeyPressed(const Platform::KeyEvent& key)
     if (key.Code != KeyCodes::ESCAPE)
         return;
     if (mState == L"playing") {
-        // Escape ends a dialog before it can open the pause menu.
+        // Escape skips a cutscene or ends a dialog before it can open the pause menu.
+        if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton; cutscene && cutscene->TakesEscape()) {
+            cutscene->StopCutscene();
+            return;
+        }
         if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen()) {
             dialog->ExitDialog();
             return;

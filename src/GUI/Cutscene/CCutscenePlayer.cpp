@@ -118,6 +118,7 @@ void CCutscenePlayer::Start(CCutsceneAction* action)
 
 void CCutscenePlayer::FrameStarted(float dt)
 {
+    mEscapeTaken = false;
     if (!mPlaying)
         return;
     mClock += dt;
@@ -165,8 +166,10 @@ void CCutscenePlayer::StopCutscene()
 
 void CCutscenePlayer::KeyPressed(const Platform::KeyEvent& key)
 {
-    if (mPlaying && key.Code == KeyCodes::ESCAPE)
+    if (mPlaying && key.Code == KeyCodes::ESCAPE) {
         StopCutscene();
+        mEscapeTaken = true;
+    }
 }
 
 } // namespace GUI

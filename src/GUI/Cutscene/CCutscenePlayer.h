@@ -34,6 +34,9 @@ public:
     void KeyPressed(const Platform::KeyEvent& key) override;
 
     bool IsPlaying() const { return mPlaying != 0; }
+    // Whether an Escape of this step belongs to the cutscene (it plays, or the key just skipped it), so that the
+    // game flow, which hears the same key in no set order, does not open the pause menu with it.
+    bool TakesEscape() const { return mPlaying != 0 || mEscapeTaken; }
     float GetClock() const { return mClock; }
     CImageBox* GetImage() const { return mImage; }
     CTextArea* GetText() const { return mText; }
@@ -46,6 +49,7 @@ private:
     std::vector<CCutsceneAction*> mRunning;
     float mClock = 0.f;
     int mPlaying = 0;
+    bool mEscapeTaken = false;
     CImageBox* mImage = nullptr;
     CTextArea* mText = nullptr;
 };
