@@ -60,7 +60,7 @@ CGameScreens::CGameScreens()
         tab = L"abilities-fire";
     InitHud();
     for (unsigned player = 0; player < PLAYERS; ++player) {
-        mAbiBar[player] = new CAbiSlotsBar;
+        mAbiBar[player] = std::make_unique<CAbiSlotsBar>();
         mAbilities[player] = Overlay("abilities" + std::to_string(player));
         mControls[player] = Overlay("controls");
     }
@@ -70,27 +70,25 @@ CGameScreens::CGameScreens()
     HideAll();
 }
 
-CGameScreens::~CGameScreens()
-{
-    // The widgets belong to the widget tree; the plain objects live as long as the program.
-}
+// Out of line, where the owned classes are complete.
+CGameScreens::~CGameScreens() = default;
 
 void CGameScreens::InitHud()
 {
     for (unsigned player = 0; player < PLAYERS; ++player) {
-        mHud[player] = new CHud;
+        mHud[player] = std::make_unique<CHud>();
         mHud[player]->Init(player);
     }
-    mCompass = new CCompass;
+    mCompass = std::make_unique<CCompass>();
     mCompass->Init();
-    mBossHud = new CBossHud;
+    mBossHud = std::make_unique<CBossHud>();
     mBossHud->Init();
 }
 
 void CGameScreens::Show(const std::wstring& name)
 {
     if (name == L"hud") {
-        for (CHud* hud : mHud)
+        for (auto& hud : mHud)
             hud->Show();
         mCompass->Show();
         mBossHud->Show();
@@ -98,7 +96,7 @@ void CGameScreens::Show(const std::wstring& name)
     } else if (const int player = PlayerOf(name, L"abilities"); player >= 0) {
         SetVisible(mAbilities[player], true);
         // The abilities window covers the badges.
-        for (CHud* hud : mHud)
+        for (auto& hud : mHud)
             hud->Hide();
         ShowCursor(true);
     } else if (const int helpPlayer = PlayerOf(name, L"controls"); helpPlayer >= 0) {
@@ -122,7 +120,7 @@ void CGameScreens::Show(const std::wstring& name)
 void CGameScreens::Hide(const std::wstring& name)
 {
     if (name == L"hud") {
-        for (CHud* hud : mHud)
+        for (auto& hud : mHud)
             hud->Hide();
         mCompass->Hide();
         mBossHud->Hide();
@@ -152,7 +150,7 @@ void CGameScreens::Hide(const std::wstring& name)
 
 void CGameScreens::HideAll()
 {
-    for (CHud* hud : mHud)
+    for (auto& hud : mHud)
         hud->Hide();
     mCompass->Hide();
     mBossHud->Hide();
@@ -175,7 +173,7 @@ void CGameScreens::ReturnToGame()
 
 void CGameScreens::UpdateHud(float dt)
 {
-    for (CHud* hud : mHud)
+    for (auto& hud : mHud)
         hud->Update(dt);
     mCompass->Update(dt);
     mBossHud->Update(dt);

@@ -12,6 +12,7 @@
 
 #include "GUI/CScreens.h"
 
+#include <memory>
 #include <string>
 
 namespace GUI {
@@ -42,11 +43,11 @@ public:
     void InitHud();
     void UpdateHud(float dt);
     // Callers pass 0 or 1 only.
-    CHud* GetHud(unsigned player) { return mHud[player]; }
-    CAbiSlotsBar* GetAbiBar(unsigned player) { return mAbiBar[player]; }
+    CHud* GetHud(unsigned player) { return mHud[player].get(); }
+    CAbiSlotsBar* GetAbiBar(unsigned player) { return mAbiBar[player].get(); }
     CGUIObject* GetAbilities(unsigned player) { return mAbilities[player]; }
-    CBossHud* GetBossHud() { return mBossHud; }
-    CCompass* GetCompass() { return mCompass; }
+    CBossHud* GetBossHud() { return mBossHud.get(); }
+    CCompass* GetCompass() { return mCompass.get(); }
     CGUIObject* GetControls(unsigned player) { return mControls[player]; }
     CGUIObject* GetGameOver() { return mGameOver; }
     // The compass looks the exit up again (after a map switch).
@@ -56,10 +57,11 @@ public:
     CScreens* AsScreens() { return this; }
 
 private:
-    CHud* mHud[PLAYERS] = {};
-    CAbiSlotsBar* mAbiBar[PLAYERS] = {};
-    CCompass* mCompass = nullptr;
-    CBossHud* mBossHud = nullptr;
+    // Owned; their widgets belong to the widget tree.
+    std::unique_ptr<CHud> mHud[PLAYERS];
+    std::unique_ptr<CAbiSlotsBar> mAbiBar[PLAYERS];
+    std::unique_ptr<CCompass> mCompass;
+    std::unique_ptr<CBossHud> mBossHud;
     CGUIObject* mAbilities[PLAYERS] = {};
     std::wstring mActiveAbilityScreen[PLAYERS];
     CGUIObject* mControls[PLAYERS] = {};
