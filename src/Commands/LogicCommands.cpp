@@ -1,6 +1,7 @@
 #include "Commands/LogicCommands.h"
 #include "Commands/StoryCommands.h"
 
+#include "Commands/ScreenCommands.h"
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
@@ -43,6 +44,8 @@ void RegisterLogicCommands()
     CCommands::GetSingleton()->RegisterCommands(LogicCommands);
     // Quest flags and progress, score, difficulty, arcade mode, achievements, bosses, the frame-rate display.
     CCommands::GetSingleton()->RegisterCommands(StoryCommands);
+    // The in-game screens' commands, which also tie the screens to the world.
+    RegisterScreenCommands();
 }
 
 namespace {

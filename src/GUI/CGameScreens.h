@@ -1,36 +1,76 @@
 #pragma once
-// The in-game screen set (HUD, ability screens, help, game over), owned by CLogic.
+// The in-game screen set: the screens that lie over play, shown and hidden by name. Owned by CLogic, which
+// builds it at program start (every widget is built then and hidden), switches its screens as the game flow
+// goes, and calls UpdateHud every step of play. It owns the two players' HUDs, the compass and the boss bar,
+// and the windows of the abilities screens, the control help and the game over; the notepad is its own
+// singleton. Any number of these screens may be visible at once: which overlay is open is CLogic's record.
+//
+//   "hud"                       both HUDs, the compass, the boss bar
+//   "abilities0", "abilities1"  a player's abilities window
+//   "controls0", "controls1"    a player's control help
+//   "game-over", "load-game", "editor", "notepad"
 
 #include "GUI/CScreens.h"
 
+#include <memory>
 #include <string>
 
 namespace GUI {
 
-class CGUIObject;
 class CAbiSlotsBar;
+class CBossHud;
+class CCompass;
+class CGUIObject;
+class CHud;
 
-class CGameScreens : public CScreens
+class CGameScreens : private CScreens
 {
 public:
-    void Show(const std::wstring& screen) override
-    {
-        if (screen != mShown)
-            mPrevious = mShown;
-        mShown = screen;
-    }
-    void ShowPrevious() override { Show(mPrevious); }
-    void HideAll() { mShown.clear(); }
-    const std::wstring& GetShown() const { return mShown; }
+    static constexpr unsigned PLAYERS = 2;
+    static constexpr int OVERLAY_LAYER = 16;
 
-    // The player's abilities window, null while not built.
-    CGUIObject* GetAbilities(unsigned) { return nullptr; }
-    // The player's ability bar, null while not built.
-    CAbiSlotsBar* GetAbiBar(unsigned) { return nullptr; }
+    CGameScreens();
+    ~CGameScreens() override;
+
+    void Show(const std::wstring& name) override;
+    void Hide(const std::wstring& name);
+    void ShowPrevious() override { Show(L"game-over"); }
+    void HideAll();
+    // What the close buttons of the overlays do: an Escape key press to the game flow (set by CLogic).
+    void ReturnToGame();
+    static inline void (*msReturnToGame)() = nullptr;
+
+    void InitHud();
+    void UpdateHud(float dt);
+    // Callers pass 0 or 1 only.
+    CHud* GetHud(unsigned player) { return mHud[player].get(); }
+    CAbiSlotsBar* GetAbiBar(unsigned player) { return mAbiBar[player].get(); }
+    CGUIObject* GetAbilities(unsigned player) { return mAbilities[player]; }
+    CBossHud* GetBossHud() { return mBossHud.get(); }
+    CCompass* GetCompass() { return mCompass.get(); }
+    CGUIObject* GetControls(unsigned player) { return mControls[player]; }
+    CGUIObject* GetGameOver() { return mGameOver; }
+    // The compass looks the exit up again (after a map switch).
+    void ResetCompass();
+
+    // The screen set as its interface, for the screens that go back to it.
+    CScreens* AsScreens() { return this; }
 
 private:
-    std::wstring mShown;
-    std::wstring mPrevious;
+    // Owned; their widgets belong to the widget tree.
+    std::unique_ptr<CHud> mHud[PLAYERS];
+    std::unique_ptr<CAbiSlotsBar> mAbiBar[PLAYERS];
+    std::unique_ptr<CCompass> mCompass;
+    std::unique_ptr<CBossHud> mBossHud;
+    CGUIObject* mAbilities[PLAYERS] = {};
+    std::wstring mActiveAbilityScreen[PLAYERS];
+    CGUIObject* mControls[PLAYERS] = {};
+    CGUIObject* mGameOver = nullptr;
+    CGUIObject* mLoadScreen = nullptr;
+    CGUIObject* mEditor = nullptr;
 };
+
+// Shows the cursor; hiding it is refused while a player's key map aims with the mouse.
+void ShowCursor(bool show);
 
 } // namespace GUI

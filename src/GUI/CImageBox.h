@@ -46,6 +46,13 @@ public:
 
     // Degrees per second, counter-clockwise.
     float mRotationSpeed = 0.f;
+    // Turns the picture to this many degrees, counter-clockwise (the compass arrow).
+    void SetRotation(float degrees)
+    {
+        mRotation = degrees;
+        MarkChanged();
+    }
+    float GetRotation() const { return mRotation; }
     // Share of the image's width and height that is shown.
     float mZoom = 1.f;
     // Where the shown part lies in the image: 0 at the left or top edge, 1 at the right or bottom edge.

@@ -6,6 +6,9 @@
 #include "Platform/KeyCodes.h"
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CRoot.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMapManager.h"
@@ -44,8 +47,10 @@ CLogic::CLogic()
 
 void CLogic::FrameStarted(float dt)
 {
-    if (mState == L"playing")
+    if (mState == L"playing") {
         UpdatePhysicals(dt);
+        mGameScreens.UpdateHud(dt);
+    }
 }
 
 void CLogic::UpdatePhysicals(float dt)
@@ -118,6 +123,12 @@ void CLogic::StartNewGame(const std::wstring& script)
     game->mInputSuspended = false;
     // The story belongs to one game: flags, quest progress, quest items, notes and conditions start afresh.
     Quests::CQuestManager::GetSingleton()->ResetStory();
+    // The story of the last game goes: its notes, a cutscene or dialog still open.
+    GUI::CNotepad::GetSingleton()->Clear();
+    if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton)
+        cutscene->StopCutscene();
+    if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton)
+        dialog->ExitDialog();
     CCommands::GetSingleton()->ParseCommand(L"exec " + script);
     if (VarnelUtils::isGameInQuellanMode)
         CCommands::GetSingleton()->ParseCommand(L"exec quellan-mode");
@@ -175,6 +186,15 @@ void CLogic::KeyPressed(const Platform::KeyEvent& key)
     if (key.Code != KeyCodes::ESCAPE)
         return;
     if (mState == L"playing") {
+        // Escape skips a cutscene or ends a dialog before it can open the pause menu.
+        if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton; cutscene && cutscene->TakesEscape()) {
+            cutscene->StopCutscene();
+            return;
+        }
+        if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen()) {
+            dialog->ExitDialog();
+            return;
+        }
         if (CConsole* console = CConsole::msSingleton; console && console->GetVisible()) {
             console->SetVisible(false);
             return;

@@ -29,7 +29,7 @@ public:
 
     GUI::CMenuScreens* GetMenuScreens() { return &mMenuScreens; }
     GUI::CGameScreens* GetGameScreens() { return &mGameScreens; }
-    GUI::CHud* GetHud(unsigned) { return nullptr; }
+    GUI::CHud* GetHud(unsigned player) { return player < 2 ? mGameScreens.GetHud(player) : nullptr; }
 
     // Shows the loading screen (true), or hides it, at once or by sliding it one step further; returns
     // whether the loading screen is (still) visible.

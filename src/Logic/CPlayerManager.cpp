@@ -1,5 +1,7 @@
 #include "Logic/CPlayerManager.h"
 
+#include "GUI/CHud.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
@@ -36,5 +38,8 @@ CPlayer* CPlayerManager::LoadPlayer(unsigned number)
         return nullptr;
     }
     mRoster.RegisterPlayer(player, number);
+    // The player's badge is built anew from its images.
+    if (GUI::CHud* hud = CLogic::msSingleton ? CLogic::msSingleton->GetHud(number) : nullptr)
+        hud->Init(number);
     return player;
 }

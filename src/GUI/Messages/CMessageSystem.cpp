@@ -61,7 +61,19 @@ bool CMessageSystem::MustQueue() const
     // A line never overtakes a queued one: both would start at the same height and cover each other.
     if (!mPending.empty())
         return true;
-    return !mMessages.empty() && mMessages.back()->mArea->mPosition[0].y >= mQueueLine;
+    return !LastLineClear();
+}
+
+bool CMessageSystem::LastLineClear() const
+{
+    if (mMessages.empty())
+        return true;
+    // A line that wrapped onto several rows must rise by all of them, or the next line is drawn over its lower
+    // rows: each row asks for the rise of one line (from the starting height up to the queue line).
+    const GUI::CTextArea* area = mMessages.back()->mArea;
+    const float start = mOrigin.y / PERCENT;
+    const float rows = static_cast<float>(std::max(1u, area->GetLineCount()));
+    return area->mPosition[0].y < start - rows * (start - mQueueLine);
 }
 
 void CMessageSystem::AddMessage(const wchar_t* text)
@@ -185,7 +197,7 @@ void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float ste
 
 void CMessageSystem::FrameStarted(float step)
 {
-    if (!mPending.empty() && (mMessages.empty() || mMessages.back()->mArea->mPosition[0].y < mQueueLine)) {
+    if (!mPending.empty() && LastLineClear()) {
         MS_Message* message = mPending.front();
         mPending.pop_front();
         mMessages.push_back(message);

@@ -74,5 +74,7 @@ public:
 private:
     // True while a new line has to wait: something is queued already, or the last shown line is still too low.
     bool MustQueue() const;
+    // Whether the last shown line has risen by its own height (every row it wrapped onto) above its start.
+    bool LastLineClear() const;
     void ClearList(std::list<MS_Message*>& messages);
 };

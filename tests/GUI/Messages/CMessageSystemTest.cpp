@@ -114,6 +114,27 @@ TEST(CMessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
     EXPECT_TRUE(Area("4msg")->GetVisible());
 }
 
+TEST(CMessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
+{
+    CMessageSystem* messages = Messages();
+    CGameOptions::GetSingleton()->mWidth = 800;
+    CGameOptions::GetSingleton()->mHeight = 600;
+    const std::wstring longLine(20, L'x');
+    messages->AddMessage((longLine + L" " + longLine + L" " + longLine + L" " + longLine).c_str());
+    messages->AddMessage(L"next");
+    // The layout wraps the first line onto several rows.
+    Area("0msg")->SetFont("data/GUI/font-message.ttf", 20.f, GUI::UNIT_PIXEL);
+    GUI::CRoot::GetSingleton()->FrameStarted(CGame::STEP);
+    Area("0msg")->UpdateText();
+    const unsigned rows = Area("0msg")->GetLineCount();
+    ASSERT_GE(rows, 2u);
+    // One row takes about 1.6 s to rise clear; the next line waits for every row (or until the long line is
+    // gone, whichever comes first), never only for the first.
+    const float waited = StepUntil(messages, [] { return Area("1msg")->GetVisible(); });
+    EXPECT_GT(waited, 2.5f);
+    EXPECT_TRUE(Area("0msg") == nullptr || Area("0msg")->mPosition[0].y < 0.08f - 0.045f * static_cast<float>(rows));
+}
+
 TEST(CMessageSystem, ClearRemovesShownPendingAndFloatingMessages)
 {
     CMessageSystem* messages = Messages();

@@ -1,0 +1,187 @@
+#include "GUI/CGameScreens.h"
+
+#include "GUI/CAbiSlotsBar.h"
+#include "GUI/CBossHud.h"
+#include "GUI/CCompass.h"
+#include "GUI/CHud.h"
+#include "GUI/CRoot.h"
+#include "GUI/CWindow.h"
+#include "GUI/Notepad/CNotepad.h"
+#include "Input/CBindManager.h"
+
+namespace GUI {
+
+namespace {
+
+CGUIObject* Overlay(const std::string& name)
+{
+    CWindow* window = CRoot::GetSingleton()->CreateWindow(name, true, CGameScreens::OVERLAY_LAYER);
+    window->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
+    window->SetBackgroundImage("data/GUI/transparent-black.png");
+    return window;
+}
+
+// The player an overlay name belongs to ("abilities1" is 1), or -1 when the name is not base + digit.
+int PlayerOf(const std::wstring& name, const std::wstring& base)
+{
+    if (name.size() != base.size() + 1 || name.compare(0, base.size(), base) != 0)
+        return -1;
+    const wchar_t digit = name.back();
+    return digit == L'0' || digit == L'1' ? digit - L'0' : -1;
+}
+
+void SetVisible(CGUIObject* widget, bool visible)
+{
+    if (widget)
+        widget->SetVisible(visible);
+}
+
+} // namespace
+
+void ShowCursor(bool show)
+{
+    CRoot* root = CRoot::GetSingleton();
+    if (show) {
+        root->ShowCursor(true);
+        return;
+    }
+    // Each player has a key map once the options are read, but a run without options has none.
+    for (unsigned player = 0; player < CGameScreens::PLAYERS; ++player) {
+        const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(player);
+        if (keys && keys->GetMouseLook())
+            return;
+    }
+    root->ShowCursor(false);
+}
+
+CGameScreens::CGameScreens()
+{
+    for (std::wstring& tab : mActiveAbilityScreen)
+        tab = L"abilities-fire";
+    InitHud();
+    for (unsigned player = 0; player < PLAYERS; ++player) {
+        mAbiBar[player] = std::make_unique<CAbiSlotsBar>();
+        mAbilities[player] = Overlay("abilities" + std::to_string(player));
+        mControls[player] = Overlay("controls");
+    }
+    mGameOver = Overlay("game-over");
+    mLoadScreen = Overlay("load-game-screen");
+    mEditor = CRoot::GetSingleton()->CreateWindow("editor-side");
+    HideAll();
+}
+
+// Out of line, where the owned classes are complete.
+CGameScreens::~CGameScreens() = default;
+
+void CGameScreens::InitHud()
+{
+    for (unsigned player = 0; player < PLAYERS; ++player) {
+        mHud[player] = std::make_unique<CHud>();
+        mHud[player]->Init(player);
+    }
+    mCompass = std::make_unique<CCompass>();
+    mCompass->Init();
+    mBossHud = std::make_unique<CBossHud>();
+    mBossHud->Init();
+}
+
+void CGameScreens::Show(const std::wstring& name)
+{
+    if (name == L"hud") {
+        for (auto& hud : mHud)
+            hud->Show();
+        mCompass->Show();
+        mBossHud->Show();
+        ShowCursor(false);
+    } else if (const int player = PlayerOf(name, L"abilities"); player >= 0) {
+        SetVisible(mAbilities[player], true);
+        // The abilities window covers the badges.
+        for (auto& hud : mHud)
+            hud->Hide();
+        ShowCursor(true);
+    } else if (const int helpPlayer = PlayerOf(name, L"controls"); helpPlayer >= 0) {
+        SetVisible(mControls[helpPlayer], true);
+        ShowCursor(true);
+    } else if (name == L"load-game") {
+        ShowCursor(true);
+    } else if (name == L"game-over") {
+        ShowCursor(true);
+    } else if (name == L"editor") {
+        SetVisible(mEditor, true);
+        ShowCursor(true);
+    } else if (name == L"notepad") {
+        CNotepad::GetSingleton()->Show(L"");
+        ShowCursor(true);
+    }
+    SetVisible(mLoadScreen, name == L"load-game");
+    SetVisible(mGameOver, name == L"game-over");
+}
+
+void CGameScreens::Hide(const std::wstring& name)
+{
+    if (name == L"hud") {
+        for (auto& hud : mHud)
+            hud->Hide();
+        mCompass->Hide();
+        mBossHud->Hide();
+    } else if (PlayerOf(name, L"abilities") >= 0) {
+        for (CGUIObject* window : mAbilities)
+            SetVisible(window, false);
+        ShowCursor(false);
+        Show(L"hud");
+    } else if (PlayerOf(name, L"controls") >= 0) {
+        for (CGUIObject* window : mControls)
+            SetVisible(window, false);
+        ShowCursor(false);
+    } else if (name == L"load-game") {
+        SetVisible(mLoadScreen, false);
+        ShowCursor(false);
+    } else if (name == L"game-over") {
+        SetVisible(mGameOver, false);
+        ShowCursor(false);
+    } else if (name == L"editor") {
+        SetVisible(mEditor, false);
+        ShowCursor(false);
+    } else if (name == L"notepad") {
+        CNotepad::GetSingleton()->Hide();
+        ShowCursor(false);
+    }
+}
+
+void CGameScreens::HideAll()
+{
+    for (auto& hud : mHud)
+        hud->Hide();
+    mCompass->Hide();
+    mBossHud->Hide();
+    for (unsigned player = 0; player < PLAYERS; ++player) {
+        SetVisible(mAbilities[player], false);
+        SetVisible(mControls[player], false);
+    }
+    SetVisible(mGameOver, false);
+    SetVisible(mEditor, false);
+    SetVisible(mLoadScreen, false);
+    CNotepad::GetSingleton()->Hide();
+    ShowCursor(false);
+}
+
+void CGameScreens::ReturnToGame()
+{
+    if (msReturnToGame)
+        msReturnToGame();
+}
+
+void CGameScreens::UpdateHud(float dt)
+{
+    for (auto& hud : mHud)
+        hud->Update(dt);
+    mCompass->Update(dt);
+    mBossHud->Update(dt);
+}
+
+void CGameScreens::ResetCompass()
+{
+    mCompass->ClearExit();
+}
+
+} // namespace GUI

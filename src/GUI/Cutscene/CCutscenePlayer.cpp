@@ -1,0 +1,175 @@
+#include "GUI/Cutscene/CCutscenePlayer.h"
+
+#include "GUI/CImageBox.h"
+#include "GUI/CRoot.h"
+#include "GUI/CTextArea.h"
+#include "GUI/Cutscene/CCutsceneAction.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/SGameScreenHooks.h"
+#include "Platform/KeyCodes.h"
+#include "Utils/CXml.h"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <algorithm>
+
+namespace GUI {
+
+namespace {
+
+constexpr int CUTSCENE_LAYER = 22;
+
+// Localized paths become narrow again character by character: only single-byte characters survive.
+std::string LocalizedPath(const std::string& text)
+{
+    const std::wstring wide = CLocalizator::GetSingleton()->Localize(text);
+    std::string narrow;
+    for (wchar_t c : wide)
+        narrow += static_cast<char>(c & 0xFF);
+    return narrow;
+}
+
+void SetInputSuspended(bool suspended)
+{
+    if (SGameScreenHooks::msSetInputSuspended)
+        SGameScreenHooks::msSetInputSuspended(suspended);
+}
+
+} // namespace
+
+CCutscenePlayer::CCutscenePlayer()
+{
+    if (SGameScreenHooks::msAddListeners)
+        SGameScreenHooks::msAddListeners(this, this);
+    mImage = CRoot::GetSingleton()->CreateImageBox("cutscene-image", true, CUTSCENE_LAYER);
+    mImage->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
+    mImage->SetVisible(false);
+    mText = mImage->CreateTextArea("cutscene-text");
+    mText->SetPosition(5.f, 80.f, 90.f, 18.f, UNIT_PERCENT);
+    mText->SetPadding(2.f, 2.f, 2.f, 2.f, UNIT_PERCENT);
+    mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), 14.f, UNIT_PIXEL);
+    mText->SetBackgroundImage("data/cutscene/bg.png");
+    mText->SetColor(sf::Color::White);
+    mText->SetVisible(false);
+}
+
+CCutscenePlayer::~CCutscenePlayer()
+{
+    DeleteActions();
+}
+
+void CCutscenePlayer::DeleteActions()
+{
+    for (CCutsceneAction* action : mPending)
+        delete action;
+    for (CCutsceneAction* action : mRunning)
+        delete action;
+    mPending.clear();
+    mRunning.clear();
+}
+
+void CCutscenePlayer::PlayCutscene(const std::string& path)
+{
+    CXml xml(path, "root");
+    // A bad file still ends what plays.
+    if (mPlaying)
+        StopCutscene();
+    if (!xml.GetRootNode() || xml.GetString(nullptr, "type") != "cutscene")
+        return;
+    CXml::Node* root = xml.GetRootNode();
+    for (CXml::Node* n = xml.GetChild(root, "setImage"); n; n = xml.GetSibl(n, "setImage"))
+        mPending.push_back(new CCutsceneImage(xml.GetFloat(n, "time"), LocalizedPath(xml.GetString(n, "path"))));
+    for (CXml::Node* n = xml.GetChild(root, "setCamera"); n; n = xml.GetSibl(n, "setCamera"))
+        mPending.push_back(new CCutsceneCamera(xml.GetFloat(n, "time"), xml.GetFloat(n, "duration"),
+                                               xml.GetFloat(n, "positionx"), xml.GetFloat(n, "positiony"),
+                                               xml.GetFloat(n, "size")));
+    for (CXml::Node* n = xml.GetChild(root, "playSound"); n; n = xml.GetSibl(n, "playSound"))
+        mPending.push_back(new CCutsceneSound(xml.GetFloat(n, "time"), LocalizedPath(xml.GetString(n, "path"))));
+    for (CXml::Node* n = xml.GetChild(root, "showText"); n; n = xml.GetSibl(n, "showText"))
+        mPending.push_back(new CCutsceneText(xml.GetFloat(n, "time"), xml.GetFloat(n, "duration"),
+                                             CLocalizator::GetSingleton()->Localize(xml.GetString(n, "content"))));
+    std::stable_sort(mPending.begin(), mPending.end(), CCutsceneAction::Compare);
+    mPlaying = 1;
+    mClock = 0.f;
+    mImage->SetVisible(true);
+    mText->SetVisible(true);
+    SetInputSuspended(true);
+}
+
+void CCutscenePlayer::Start(CCutsceneAction* action)
+{
+    switch (action->mKind) {
+    case CCutsceneAction::IMAGE:
+        mImage->ReleaseImages();
+        mImage->AddImageToSequence(static_cast<CCutsceneImage*>(action)->mPath);
+        mImage->MarkChanged();
+        break;
+    case CCutsceneAction::SOUND:
+        if (SGameScreenHooks::msPlaySound)
+            SGameScreenHooks::msPlaySound(static_cast<CCutsceneSound*>(action)->mPath);
+        break;
+    case CCutsceneAction::TEXT:
+        mText->SetText(static_cast<CCutsceneText*>(action)->mText);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCutscenePlayer::FrameStarted(float dt)
+{
+    mEscapeTaken = false;
+    if (!mPlaying)
+        return;
+    mClock += dt;
+    while (!mPending.empty() && mPending.back()->mTime < mClock) {
+        CCutsceneAction* action = mPending.back();
+        mPending.pop_back();
+        Start(action);
+        mRunning.push_back(action);
+    }
+    for (CCutsceneAction* action : mRunning) {
+        if (action->mKind == CCutsceneAction::CAMERA) {
+            const auto* camera = static_cast<CCutsceneCamera*>(action);
+            const float remaining = action->End() - mClock;
+            const float w = remaining > 0.f ? std::min(dt / remaining, 1.f) : 1.f;
+            mImage->mZoom = (mImage->mZoom * 100.f * (1.f - w) + w * camera->mSize) / 100.f;
+            mImage->mPan.x = (mImage->mPan.x * 100.f * (1.f - w) + w * camera->mX) / 100.f;
+            mImage->mPan.y = (mImage->mPan.y * 100.f * (1.f - w) + w * camera->mY) / 100.f;
+            mImage->MarkChanged();
+        } else if (action->mKind == CCutsceneAction::TEXT && action->End() < mClock) {
+            // A later caption that replaced this one stays.
+            if (mText->GetText() == static_cast<CCutsceneText*>(action)->mText)
+                mText->SetText(L"");
+        }
+    }
+    auto ended = std::stable_partition(mRunning.begin(), mRunning.end(),
+                                       [this](const CCutsceneAction* a) { return !(a->End() < mClock); });
+    for (auto it = ended; it != mRunning.end(); ++it)
+        delete *it;
+    mRunning.erase(ended, mRunning.end());
+    if (mPending.empty() && mRunning.empty())
+        StopCutscene();
+}
+
+void CCutscenePlayer::StopCutscene()
+{
+    DeleteActions();
+    mClock = 0.f;
+    mPlaying = 0;
+    mImage->ReleaseImages();
+    mImage->SetVisible(false);
+    mText->SetText(L"");
+    mText->SetVisible(false);
+    SetInputSuspended(false);
+}
+
+void CCutscenePlayer::KeyPressed(const Platform::KeyEvent& key)
+{
+    if (mPlaying && key.Code == KeyCodes::ESCAPE) {
+        StopCutscene();
+        mEscapeTaken = true;
+    }
+}
+
+} // namespace GUI

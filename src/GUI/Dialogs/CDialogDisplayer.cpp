@@ -1,0 +1,274 @@
+#include "GUI/Dialogs/CDialogDisplayer.h"
+
+#include "GUI/CHud.h"
+#include "GUI/CRoot.h"
+#include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "Platform/KeyCodes.h"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <cstdio>
+
+namespace GUI {
+
+namespace {
+
+constexpr int BOX_LAYER = 22;
+constexpr int CHOICE_LAYER = 21;
+constexpr const char* BOX_BACKGROUND = "data/cutscene/bg.png";
+
+const std::string& DialogFont()
+{
+    return CLocalizator::GetSingleton()->GetFont(FONT_DIALOG);
+}
+
+void SetInputSuspended(bool suspended)
+{
+    if (SGameScreenHooks::msSetInputSuspended)
+        SGameScreenHooks::msSetInputSuspended(suspended);
+}
+
+} // namespace
+
+CDialogDisplayer::CDialogDisplayer()
+{
+    if (SGameScreenHooks::msAddListeners)
+        SGameScreenHooks::msAddListeners(this, this);
+    CRoot* root = CRoot::GetSingleton();
+    mStatement = root->CreateTextArea("dialog-statement", true, BOX_LAYER);
+    mStatement->SetPosition(5.f, 5.f, 90.f, 0.f, UNIT_PERCENT);
+    mStatement->SetPadding(20.f, 20.f, 20.f, 20.f, UNIT_PIXEL);
+    mStatement->SetAutoHeight(true);
+    mStatement->SetFont(DialogFont(), 12.f, UNIT_PIXEL);
+    mStatement->SetColor(sf::Color::White);
+    mStatement->SetBackgroundImage(BOX_BACKGROUND);
+    mStatement->SetVisible(false);
+    mOptions = root->CreateWindow("dialog-options", true, BOX_LAYER);
+    mOptions->SetPosition(5.f, 60.f, 90.f, 35.f, UNIT_PERCENT);
+    mOptions->SetPadding(20.f, 20.f, 20.f, 20.f, UNIT_PIXEL);
+    mOptions->SetBackgroundImage(BOX_BACKGROUND);
+    mOptions->SetVisible(false);
+}
+
+CDialogDisplayer::~CDialogDisplayer()
+{
+    // At shutdown the widget tree may be gone already: only the dialog itself is let go.
+    if (mHasDialog && SGameScreenHooks::msDialogClosed)
+        SGameScreenHooks::msDialogClosed(mDialog.mSource);
+}
+
+void CDialogDisplayer::DisplayDialog(const SDialogView* dialog)
+{
+    ExitDialog();
+    if (!dialog)
+        return;
+    mDialog = *dialog;
+    mHasDialog = true;
+    mState = CHOOSE_NEXT;
+    SetCurrentNode(mDialog.mNodes.empty() ? nullptr : &mDialog.mNodes[0]);
+    SetInputSuspended(true);
+}
+
+void CDialogDisplayer::SetCurrentNode(const SDialogNodeView* node)
+{
+    if (node == mCurrent)
+        return;
+    mCurrent = node;
+    if (!node)
+        return;
+    if (!node->mUniqueId.empty() && SGameScreenHooks::msStatementShown)
+        SGameScreenHooks::msStatementShown(node->mUniqueId);
+    if (node->mItemId.empty())
+        return;
+    if (node->mType == "npc") {
+        if (SGameScreenHooks::msGiveItem)
+            SGameScreenHooks::msGiveItem(node->mItemId, node->mItemName);
+    } else if (SGameScreenHooks::msTakeItem) {
+        SGameScreenHooks::msTakeItem(node->mItemId);
+    }
+}
+
+bool CDialogDisplayer::IsNodeAvailable(const SDialogNodeView* node) const
+{
+    auto defined = [](const std::wstring& flag) {
+        return SGameScreenHooks::msFlagDefined && SGameScreenHooks::msFlagDefined(flag);
+    };
+    if (!node->mRequiredFlag.empty() && !defined(node->mRequiredFlag))
+        return false;
+    if (!node->mForbiddenFlag.empty() && defined(node->mForbiddenFlag))
+        return false;
+    if (node->mType == "npc" || node->mItemId.empty())
+        return true;
+    return SGameScreenHooks::msHasItem && SGameScreenHooks::msHasItem(node->mItemId);
+}
+
+void CDialogDisplayer::FrameStarted(float)
+{
+    if (mState != CHOOSE_NEXT)
+        return;
+    if (!mCurrent || mCurrent->mChildren.empty()) {
+        ExitDialog();
+        return;
+    }
+    std::vector<const SDialogNodeView*> choices;
+    const SDialogNodeView* line = nullptr;
+    const SDialogNodeView* silent = nullptr;
+    for (unsigned index : mCurrent->mChildren) {
+        if (index >= mDialog.mNodes.size())
+            continue;
+        const SDialogNodeView* child = &mDialog.mNodes[index];
+        if (!IsNodeAvailable(child))
+            continue;
+        if (child->mType == "option")
+            choices.push_back(child);
+        else if (child->mType == "player" || child->mType == "npc")
+            line = child;
+        else
+            silent = child;
+    }
+    if (!choices.empty())
+        DisplayOptions(choices);
+    else if (line)
+        DisplayStatement(line);
+    else if (silent)
+        SetCurrentNode(silent);
+    else
+        ExitDialog();
+}
+
+void CDialogDisplayer::DisplayStatement(const SDialogNodeView* node)
+{
+    mState = LINE_SHOWN;
+    mStatement->SetText(ParametrizeText(node->mText, node->mParameters));
+    mStatement->SetVisible(true);
+    SetCurrentNode(node);
+}
+
+void CDialogDisplayer::HideStatement()
+{
+    mState = CHOOSE_NEXT;
+    mStatement->SetVisible(false);
+}
+
+void CDialogDisplayer::DisplayOptions(const std::vector<const SDialogNodeView*>& choices)
+{
+    CGUIObject* parent = mOptions;
+    for (const SDialogNodeView* choice : choices) {
+        CTextArea* area = parent->CreateTextArea("dialog_option", true, CHOICE_LAYER);
+        area->SetPosition(0.f, parent == mOptions ? 0.f : 100.f, 100.f, 0.f, UNIT_PERCENT);
+        area->SetAutoHeight(true);
+        area->SetText(choice->mText);
+        area->SetFont(DialogFont(), 14.f, UNIT_PIXEL);
+        area->SetColor(sf::Color::White);
+        mChoiceWidgets.push_back(area);
+        mChoices.push_back(choice);
+        parent = area;
+    }
+    mState = CHOICES_SHOWN;
+    mSelected = 0;
+    mOptions->SetVisible(true);
+    if (!mChoiceWidgets.empty())
+        mChoiceWidgets[0]->SetColor(sf::Color::Green);
+}
+
+void CDialogDisplayer::SelectOption(unsigned index)
+{
+    if (mChoiceWidgets.empty())
+        return;
+    mChoiceWidgets[mSelected]->SetColor(sf::Color::White);
+    mSelected = index % mChoiceWidgets.size();
+    mChoiceWidgets[mSelected]->SetColor(sf::Color::Green);
+}
+
+void CDialogDisplayer::ChooseSelectedOption()
+{
+    if (mChoices.empty())
+        return;
+    const SDialogNodeView* chosen = mChoices[mSelected];
+    DisplayStatement(chosen);
+    mOptions->SetVisible(false);
+    RemoveChoices();
+}
+
+void CDialogDisplayer::RemoveChoices()
+{
+    // The choices hang one inside the other: removing the first removes them all.
+    if (!mChoiceWidgets.empty())
+        mChoiceWidgets[0]->Remove();
+    mChoiceWidgets.clear();
+    mChoices.clear();
+}
+
+void CDialogDisplayer::KeyPressed(const Platform::KeyEvent& key)
+{
+    if (mState == LINE_SHOWN) {
+        if (key.Code == KeyCodes::SPACE)
+            HideStatement();
+    } else if (mState == CHOICES_SHOWN && !mChoiceWidgets.empty()) {
+        const unsigned count = static_cast<unsigned>(mChoiceWidgets.size());
+        if (key.Code == KeyCodes::UP)
+            SelectOption(mSelected == 0 ? count - 1 : mSelected - 1);
+        else if (key.Code == KeyCodes::DOWN)
+            SelectOption(mSelected + 1);
+        else if (key.Code == KeyCodes::SPACE || key.Code == KeyCodes::RETURN)
+            ChooseSelectedOption();
+    }
+}
+
+void CDialogDisplayer::ExitDialog()
+{
+    const bool wasOpen = mState != NO_DIALOG || mHasDialog;
+    if (mHasDialog) {
+        mCurrent = nullptr;
+        if (SGameScreenHooks::msDialogClosed)
+            SGameScreenHooks::msDialogClosed(mDialog.mSource);
+        mDialog = SDialogView();
+        mHasDialog = false;
+    }
+    RemoveChoices();
+    mOptions->SetVisible(false);
+    mStatement->SetVisible(false);
+    mState = NO_DIALOG;
+    // Another screen (a cutscene) may hold the input: only a dialog that was open gives it back.
+    if (wasOpen)
+        SetInputSuspended(false);
+}
+
+std::wstring CDialogDisplayer::ParametrizeText(const std::wstring& text, const std::vector<std::string>& parameters)
+{
+    static const std::string BIND[2] = {"PLAYER0_BIND_", "PLAYER1_BIND_"};
+    std::vector<std::wstring> values;
+    for (const std::string& parameter : parameters) {
+        int player = -1;
+        for (int p = 0; p < 2; ++p)
+            if (parameter.compare(0, BIND[p].size(), BIND[p]) == 0)
+                player = p;
+        if (player < 0) {
+            fprintf(stderr, "ERROR: invalid cutscene text parameter: %s\n", parameter.c_str());
+            continue;
+        }
+        const std::string action = parameter.substr(BIND[player].size());
+        std::wstring key;
+        if (CHud::FindActionKey(static_cast<unsigned>(player), action, key))
+            values.push_back(key);
+        else
+            fprintf(stderr, "ERROR: invalid bind name: %s\n", action.c_str());
+    }
+    if (values.size() > MAX_PARAMETERS)
+        fprintf(stderr, "WARNING: too many cutscene text parameters (max 9, found %d), replacing only first 9...\n",
+                static_cast<int>(parameters.size()));
+    // Our own code puts the values in: the text is never a format.
+    std::wstring out = text;
+    for (std::size_t k = 1; k <= values.size() && k <= MAX_PARAMETERS; ++k) {
+        const std::wstring mark = L"%" + std::to_wstring(k);
+        for (std::size_t at = out.find(mark); at != std::wstring::npos;
+             at = out.find(mark, at + values[k - 1].size())) {
+            out.replace(at, mark.size(), values[k - 1]);
+        }
+    }
+    return out;
+}
+
+} // namespace GUI

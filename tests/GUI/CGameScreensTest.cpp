@@ -1,0 +1,623 @@
+// The in-game screens on a headless game, with the world replaced by fakes behind the screens' hooks: the screen
+// set's Show/Hide table, both players' HUDs following a fake player source, the boss bar and the compass, the
+// notepad's pages, the cutscene timetable and Escape, and the dialog display's walk, choices, keys and key names.
+
+#include "GUI/CBossHud.h"
+#include "GUI/CButton.h"
+#include "GUI/CCompass.h"
+#include "GUI/CGameScreens.h"
+#include "GUI/CHud.h"
+#include "GUI/CImageBox.h"
+#include "GUI/CProgressBar.h"
+#include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Notepad/CNotepad.h"
+#include "GUI/SGameScreenHooks.h"
+#include "GuiFixture.h"
+#include "Input/CBindManager.h"
+#include "Platform/KeyCodes.h"
+#include "Utils/KeyStrings.h"
+
+#include <cmath>
+#include <map>
+
+using namespace GUI;
+
+namespace {
+
+// The world as the screens see it.
+struct SFakeWorld
+{
+    std::map<unsigned, SHudPlayerState> mPlayers;
+    bool mBoss = false;
+    SBossState mBossState;
+    int mMap = 0;
+    Vector2<float> mExit;
+    Vector2<float> mPlayer0;
+    Vector2<float> mCamera;
+    bool mSuspended = false;
+    std::vector<std::wstring> mFlags;
+    std::vector<std::wstring> mItems;
+    std::vector<std::wstring> mEvents;
+};
+SFakeWorld gWorld;
+int gMaps[2];
+
+void Hook()
+{
+    gWorld = SFakeWorld();
+    using H = SGameScreenHooks;
+    H::msReadPlayer = [](unsigned n, SHudPlayerState& s) {
+        auto it = gWorld.mPlayers.find(n);
+        if (it == gWorld.mPlayers.end())
+            return false;
+        s = it->second;
+        return true;
+    };
+    H::msReadBoss = [](SBossState& s) {
+        s = gWorld.mBossState;
+        return gWorld.mBoss;
+    };
+    H::msReadMap = [](Vector2<float>& exit) -> const void* {
+        exit = gWorld.mExit;
+        return gWorld.mMap ? &gMaps[gWorld.mMap - 1] : nullptr;
+    };
+    H::msReadPlayer0Position = [](Vector2<float>& p) {
+        p = gWorld.mPlayer0;
+        return gWorld.mPlayers.count(0) > 0;
+    };
+    H::msReadCamera = [] { return gWorld.mCamera; };
+    H::msSetInputSuspended = [](bool s) { gWorld.mSuspended = s; };
+    H::msFlagDefined = [](const std::wstring& f) {
+        return std::find(gWorld.mFlags.begin(), gWorld.mFlags.end(), f) != gWorld.mFlags.end();
+    };
+    H::msHasItem = [](const std::wstring& id) {
+        return std::find(gWorld.mItems.begin(), gWorld.mItems.end(), id) != gWorld.mItems.end();
+    };
+    H::msGiveItem = [](const std::wstring& id, const std::wstring&) {
+        gWorld.mItems.push_back(id);
+        gWorld.mEvents.push_back(L"given " + id);
+    };
+    H::msTakeItem = [](const std::wstring& id) {
+        auto it = std::find(gWorld.mItems.begin(), gWorld.mItems.end(), id);
+        if (it != gWorld.mItems.end())
+            gWorld.mItems.erase(it);
+        gWorld.mEvents.push_back(L"taken " + id);
+    };
+    H::msStatementShown = [](const std::wstring& id) { gWorld.mEvents.push_back(L"said " + id); };
+}
+
+SHudPlayerState Player(float hp, float maxHp, float mana, float maxMana, float xp, float prev, float next)
+{
+    SHudPlayerState s;
+    s.mHP = hp;
+    s.mMaxHP = maxHp;
+    s.mMana = mana;
+    s.mMaxMana = maxMana;
+    s.mXP = xp;
+    s.mXPPreviouslyRequired = prev;
+    s.mXPRequired = next;
+    s.mIdleTime = 5.f;
+    for (unsigned i = 0; i < SHudPlayerState::IMAGE_COUNT; ++i)
+        s.mImages[i] = "data/GUI/hud/fg.png";
+    return s;
+}
+
+class GameScreensTest : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        Hook();
+    }
+    void Key(int code)
+    {
+        Platform::KeyEvent key{};
+        key.Code = code;
+        if (CDialogDisplayer::msSingleton)
+            CDialogDisplayer::msSingleton->KeyPressed(key);
+        if (CCutscenePlayer::msSingleton)
+            CCutscenePlayer::msSingleton->KeyPressed(key);
+    }
+};
+
+TEST_F(GameScreensTest, ShowAndHideByName)
+{
+    CGameScreens screens;
+    gWorld.mPlayers[0] = Player(10, 10, 10, 10, 0, 0, 10);
+    screens.GetHud(0)->Init(0);
+    CGUIObject* hud = screens.GetHud(0)->mWindow;
+    auto visible = [](CGUIObject* w) { return w && w->GetVisible(); };
+    const struct
+    {
+        const wchar_t* mCall;
+        std::wstring mName;
+        bool mHud, mAbilities0, mControls1, mGameOver, mNotepad;
+    } steps[] = {
+        {L"show", L"hud", true, false, false, false, false},
+        {L"show", L"controls1", true, false, true, false, false},
+        {L"hide", L"controls1", true, false, false, false, false},
+        {L"show", L"abilities0", false, true, false, false, false},
+        {L"hide", L"abilities1", true, false, false, false, false},
+        {L"show", L"notepad", true, false, false, false, true},
+        {L"hide", L"notepad", true, false, false, false, false},
+        {L"show", L"game-over", true, false, false, true, false},
+        {L"show", L"", true, false, false, false, false},
+        {L"show", L"no-such-screen", true, false, false, false, false},
+        {L"hide", L"hud", false, false, false, false, false},
+    };
+    for (const auto& s : steps) {
+        if (std::wstring(s.mCall) == L"show")
+            screens.Show(s.mName);
+        else
+            screens.Hide(s.mName);
+        SCOPED_TRACE(std::wstring(s.mCall) + L" " + s.mName);
+        EXPECT_EQ(visible(hud), s.mHud);
+        EXPECT_EQ(visible(screens.GetAbilities(0)), s.mAbilities0);
+        EXPECT_EQ(visible(screens.GetControls(1)), s.mControls1);
+        EXPECT_EQ(visible(screens.GetGameOver()), s.mGameOver);
+        EXPECT_EQ(visible(CNotepad::GetSingleton()->GetWindow()), s.mNotepad);
+    }
+    screens.Show(L"hud");
+    screens.HideAll();
+    EXPECT_FALSE(visible(hud));
+}
+
+TEST_F(GameScreensTest, HudsFollowTwoPlayers)
+{
+    gWorld.mPlayers[0] = Player(50, 100, 30, 60, 150, 100, 200);
+    gWorld.mPlayers[1] = Player(37.5f, 100, 60, 60, 100, 100, 200);
+    CHud huds[2];
+    for (unsigned n = 0; n < 2; ++n) {
+        huds[n].Init(n);
+        huds[n].Show();
+        huds[n].Update(CGame::STEP);
+    }
+    EXPECT_FLOAT_EQ(huds[0].mHpBar->mValue, 0.5f);
+    EXPECT_FLOAT_EQ(huds[0].mManaBar->mValue, 0.5f);
+    EXPECT_FLOAT_EQ(huds[0].mXpBar->mValue, 0.5f);
+    EXPECT_FLOAT_EQ(huds[0].mAvatar->GetSequenceState(), 0.5f);
+    EXPECT_FLOAT_EQ(huds[1].mHpBar->mValue, 0.375f);
+    EXPECT_FLOAT_EQ(huds[1].mManaBar->mValue, 1.f);
+    EXPECT_FLOAT_EQ(huds[1].mXpBar->mValue, 0.f);
+    EXPECT_FLOAT_EQ(huds[1].mAvatar->GetSequenceState(), 0.625f);
+
+    // Damage and casting show at the next step; values outside the ranges are held to them.
+    gWorld.mPlayers[0].mHP = 0.f;
+    gWorld.mPlayers[0].mMana = 90.f;
+    gWorld.mPlayers[0].mXP = 199.f;
+    huds[0].Update(CGame::STEP);
+    EXPECT_FLOAT_EQ(huds[0].mHpBar->mValue, 0.f);
+    EXPECT_FLOAT_EQ(huds[0].mManaBar->mValue, 1.f);
+    EXPECT_NEAR(huds[0].mXpBar->mValue, 0.99f, 1e-4);
+    EXPECT_FLOAT_EQ(huds[0].mAvatar->GetSequenceState(), CImageBox::MAX_STATE);
+
+    // Skill points light the foreground; none darken it and empty the hint.
+    gWorld.mPlayers[1].mSkillPoints = 2;
+    huds[1].Update(0.f);
+    EXPECT_NEAR(huds[1].mForeground->GetSequenceState(), 1.f, 1e-5);
+    EXPECT_TRUE(huds[1].mForegroundText->GetVisible());
+    gWorld.mPlayers[1].mSkillPoints = 0;
+    huds[1].Update(0.f);
+    EXPECT_FLOAT_EQ(huds[1].mForeground->GetSequenceState(), 0.f);
+    EXPECT_FALSE(huds[1].mForegroundText->GetVisible());
+    EXPECT_EQ(huds[1].mForegroundText->GetText(), L"");
+
+    // Player 1 leaves: its HUD hides itself at every step, even right after Show.
+    gWorld.mPlayers.erase(1);
+    huds[1].Show();
+    huds[1].Update(CGame::STEP);
+    EXPECT_FALSE(huds[1].mWindow->GetVisible());
+}
+
+TEST_F(GameScreensTest, HudPlacementAtTwoWidths)
+{
+    for (unsigned width : {800u, 1024u}) {
+        SetResolution(width, 600);
+        CHud hud;
+        hud.Init(1);
+        EXPECT_FLOAT_EQ(hud.mWindow->mPosition[UNIT_PIXEL].x, static_cast<float>(width) - 160.f);
+        EXPECT_FLOAT_EQ(hud.mWindow->mSize[UNIT_PIXEL].x, 180.f);
+        CHud left;
+        left.Init(0);
+        EXPECT_FLOAT_EQ(left.mWindow->mPosition[UNIT_PIXEL].x, 0.f);
+    }
+}
+
+TEST_F(GameScreensTest, NewPlayerReplacesTheOldBadge)
+{
+    gWorld.mPlayers[0] = Player(1, 1, 1, 1, 0, 0, 1);
+    CHud hud;
+    hud.Init(0);
+    hud.Init(0);
+    int badges = 0;
+    for (CGUIObject* child : mRoot->GetChildren())
+        badges += child->GetName() == "pl0-hud";
+    EXPECT_EQ(badges, 1);
+    EXPECT_EQ(hud.mSequenceIcons.size(), CHud::SEQUENCE_ICONS);
+}
+
+TEST_F(GameScreensTest, SequenceIconsAndManaFlash)
+{
+    gWorld.mPlayers[0] = Player(1, 1, 1, 1, 0, 0, 1);
+    CHud hud;
+    hud.Init(0);
+    hud.Show();
+    SHudPlayerState& p = gWorld.mPlayers[0];
+    p.mSequence = {0, 2};
+    p.mIdleTime = 0.2f;
+    hud.Update(0.f);
+    // base = 60 - 15 * 0.2 / 0.6 = 55: icon 0 at 25 degrees, icon 1 at 40.
+    const float angles[] = {25.f, 40.f};
+    const int keys[] = {0, 2};
+    for (int i = 0; i < 2; ++i) {
+        CImageBox* icon = hud.mSequenceIcons[i];
+        ASSERT_TRUE(icon->GetVisible());
+        const float t = angles[i] * 3.14159265f / 180.f;
+        EXPECT_NEAR(icon->mPosition[UNIT_PERCENT].x * 100.f, 50.f + 50.f * std::sin(t) - 5.f, 1e-3);
+        EXPECT_NEAR(icon->mPosition[UNIT_PERCENT].y * 100.f, 50.f + 50.f * std::cos(t) - 5.f, 1e-3);
+        EXPECT_FLOAT_EQ(icon->GetSequenceState(), static_cast<float>(keys[i]) / 3.f);
+    }
+    for (unsigned i = 2; i < CHud::SEQUENCE_ICONS; ++i)
+        EXPECT_FALSE(hud.mSequenceIcons[i]->GetVisible());
+
+    // The perform failed for lack of mana: the sequence is cleared and the mana ring flashes.
+    p.mSequence.clear();
+    p.mLastResult = 1;
+    hud.Update(0.f);
+    EXPECT_FLOAT_EQ(hud.mFlareTime, CHud::FLARE_TIME);
+    hud.Update(0.15f);
+    EXPECT_NEAR(hud.mManaFlaredBar->mAlpha, 1.f, 1e-4);
+    EXPECT_NEAR(hud.mManaBar->mAlpha, 0.f, 1e-4);
+
+    // A one-key ability shows no icon while it casts; a sequence goes after 1.5 s without a key.
+    p.mLastSequence = {3};
+    p.mPerformerState = 1;
+    hud.Update(0.f);
+    EXPECT_FALSE(hud.mSequenceIcons[0]->GetVisible());
+    p.mPerformerState = 0;
+    p.mSequence = {1, 1, 1};
+    p.mIdleTime = 1.5f;
+    hud.Update(0.f);
+    for (CImageBox* icon : hud.mSequenceIcons)
+        EXPECT_FALSE(icon->GetVisible());
+}
+
+TEST_F(GameScreensTest, BossBarFollowsTheFight)
+{
+    CBossHud boss;
+    boss.Init();
+    boss.Show();
+    EXPECT_FALSE(boss.mWindow->GetVisible());
+    int wolf = 0;
+    gWorld.mBoss = true;
+    gWorld.mBossState = {&wolf, L"wolf", 50.f, 100.f};
+    boss.Update(CGame::STEP);
+    EXPECT_TRUE(boss.mWindow->GetVisible());
+    EXPECT_FLOAT_EQ(boss.mBar->mValue, 0.5f);
+    const struct
+    {
+        float mHP;
+        float mValue;
+    } bars[] = {{100.f, 1.f}, {150.f, 1.f}, {-5.f, 0.f}, {25.f, 0.25f}};
+    for (const auto& b : bars) {
+        gWorld.mBossState.mHP = b.mHP;
+        boss.Update(CGame::STEP);
+        EXPECT_FLOAT_EQ(boss.mBar->mValue, b.mValue) << b.mHP;
+    }
+    gWorld.mBoss = false;
+    boss.Update(CGame::STEP);
+    EXPECT_FALSE(boss.mWindow->GetVisible());
+    boss.Show();
+    EXPECT_FALSE(boss.mWindow->GetVisible());
+}
+
+TEST_F(GameScreensTest, CompassPointsAtTheExitAndSlides)
+{
+    const struct
+    {
+        float mDx, mDy, mSlide;
+    } slides[] = {{0.f, 0.f, 1.f}, {0.5f, 0.5f, 1.f}, {0.8f, 0.f, 0.72f}, {1.f, 0.f, 0.f}, {3.f, 4.f, 0.f}};
+    for (const auto& s : slides)
+        EXPECT_NEAR(CCompass::SlideFor(s.mDx, s.mDy), s.mSlide, 1e-5) << s.mDx << "," << s.mDy;
+
+    CCompass compass;
+    compass.Init();
+    gWorld.mPlayers[0] = Player(1, 1, 1, 1, 0, 0, 1);
+    gWorld.mPlayer0 = {10.f, 10.f};
+    // Without a map nothing is found and the compass stays hidden.
+    compass.Show();
+    EXPECT_FALSE(compass.mWindow->GetVisible());
+    gWorld.mMap = 1;
+    gWorld.mExit = {10.f, 2.f};
+    compass.Show();
+    EXPECT_TRUE(compass.mWindow->GetVisible());
+    const struct
+    {
+        Vector2<float> mExit;
+        int mRotation;
+    } directions[] = {{{10.f, 2.f}, 360}, {{2.f, 10.f}, 90}, {{10.f, 20.f}, 180}, {{20.f, 10.f}, 270}};
+    for (const auto& d : directions) {
+        gWorld.mExit = d.mExit;
+        gWorld.mMap = gWorld.mMap == 1 ? 2 : 1; // another map: the exit is looked up again
+        compass.Update(CGame::STEP);
+        EXPECT_EQ(compass.mRotation, d.mRotation);
+        EXPECT_FLOAT_EQ(compass.mArrow->GetRotation(), static_cast<float>(d.mRotation));
+    }
+    // Player 0 under the compass pushes it below the screen edge.
+    gWorld.mCamera = {640.f, 640.f - 300.f + 40.f};
+    compass.Update(CGame::STEP);
+    EXPECT_FLOAT_EQ(compass.mWindow->mPosition[UNIT_PIXEL].y, 600.f);
+    gWorld.mPlayer0 = {13.f, 10.f};
+    compass.Update(CGame::STEP);
+    EXPECT_FLOAT_EQ(compass.mWindow->mPosition[UNIT_PIXEL].y, 510.f);
+    // A map without exit keeps the compass hidden.
+    gWorld.mMap = gWorld.mMap == 1 ? 2 : 1;
+    gWorld.mExit = {0.f, 0.f};
+    compass.Update(CGame::STEP);
+    compass.Show();
+    EXPECT_FALSE(compass.mWindow->GetVisible());
+}
+
+TEST_F(GameScreensTest, NotepadPages)
+{
+    CNotepad* notepad = CNotepad::GetSingleton();
+    notepad->AddNote(L"Wolves", L"Howling in the east.");
+    notepad->AddNote(L"Stones", L"Three stones stand.");
+    notepad->AddNote(L"Wolves", L"The pack leader is grey.");
+    notepad->AddNote(L"wolves", L"A page of its own.");
+    ASSERT_EQ(notepad->GetPages().size(), 3u);
+    EXPECT_EQ(notepad->GetPages()[0].mNotes.size(), 2u);
+    EXPECT_EQ(notepad->GetPages()[2].mCaptionButton->mPosition[UNIT_PIXEL].y, 40.f);
+    notepad->Show(L"Wolves");
+    EXPECT_TRUE(notepad->GetWindow()->GetVisible());
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"Howling in the east.\n\nThe pack leader is grey.\n\n");
+    // An unknown caption (the screen set shows the empty one) keeps the text last shown.
+    notepad->Show(L"");
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"Howling in the east.\n\nThe pack leader is grey.\n\n");
+    // Clicking a caption shows its page.
+    notepad->GetPages()[1].mCaptionButton->mClickCallbackArg(notepad->GetPages()[1].mCaptionButton->mClickArgument);
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"Three stones stand.\n\n");
+    notepad->Clear();
+    EXPECT_TRUE(notepad->GetPages().empty());
+    EXPECT_EQ(notepad->FindPage(L"Wolves"), nullptr);
+}
+
+TEST_F(GameScreensTest, CutsceneTimetable)
+{
+    CCutscenePlayer* player = CCutscenePlayer::GetSingleton();
+    player->PlayCutscene("tests/fixtures/GUI/timetable.xml");
+    ASSERT_TRUE(player->IsPlaying());
+    EXPECT_TRUE(gWorld.mSuspended);
+    struct SState
+    {
+        float mClock;
+        std::string mImage;
+        std::wstring mCaption;
+        float mZoom;
+        bool mPlaying;
+    };
+    const SState timetable[] = {
+        {0.025f, "data/cutscene/opening-1.png", L"first", 1.f, true},
+        {1.0f, "data/cutscene/opening-1.png", L"first", 1.f, true},
+        {1.025f, "data/cutscene/opening-2.png", L"second", 0.99375f, true},
+        // The first caption's expiry leaves the second, which replaced it, on screen.
+        {1.55f, "data/cutscene/opening-2.png", L"second", 0.8625f, true},
+        {2.0f, "data/cutscene/opening-2.png", L"second", 0.75f, true},
+        {2.55f, "data/cutscene/opening-2.png", L"", 0.6125f, true},
+        {2.95f, "data/cutscene/opening-2.png", L"", 0.5125f, true},
+        // The camera reaches its target as its time runs out, and with it the timetable ends.
+        {3.05f, "", L"", 0.5f, false},
+    };
+    float clock = 0.f;
+    for (const SState& s : timetable) {
+        while (clock < s.mClock - 1e-4f) {
+            player->FrameStarted(CGame::STEP);
+            clock += CGame::STEP;
+        }
+        SCOPED_TRACE(s.mClock);
+        EXPECT_EQ(player->IsPlaying(), s.mPlaying);
+        EXPECT_EQ(player->GetImage()->GetVisible(), s.mPlaying);
+        if (!s.mPlaying)
+            continue;
+        ASSERT_EQ(player->GetImage()->GetSequence().size(), 1u);
+        EXPECT_EQ(player->GetImage()->GetSequence()[0], s.mImage);
+        EXPECT_EQ(player->GetText()->GetText(), s.mCaption);
+        EXPECT_NEAR(player->GetImage()->mZoom, s.mZoom, 0.01);
+    }
+    EXPECT_NEAR(player->GetImage()->mZoom, 0.5f, 1e-3);
+    EXPECT_NEAR(player->GetImage()->mPan.x, 1.f, 1e-3);
+    EXPECT_FALSE(gWorld.mSuspended);
+}
+
+TEST_F(GameScreensTest, CutsceneEscapeAndBadFiles)
+{
+    CCutscenePlayer* player = CCutscenePlayer::GetSingleton();
+    Key(KeyCodes::ESCAPE); // idle: nothing
+    EXPECT_FALSE(player->IsPlaying());
+    player->PlayCutscene("data/cutscene/opening.xml");
+    player->FrameStarted(CGame::STEP);
+    ASSERT_TRUE(player->IsPlaying());
+    Key(KeyCodes::ESCAPE);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_FALSE(player->GetImage()->GetVisible());
+    EXPECT_FALSE(player->GetText()->GetVisible());
+    EXPECT_FALSE(gWorld.mSuspended);
+    // A missing file, or a file of another kind, ends what plays and starts nothing.
+    for (const char* bad : {"tests/fixtures/GUI/missing.xml", "data/player/player0.xml"}) {
+        player->PlayCutscene("data/cutscene/opening.xml");
+        ASSERT_TRUE(player->IsPlaying());
+        player->PlayCutscene(bad);
+        EXPECT_FALSE(player->IsPlaying()) << bad;
+    }
+}
+
+// A dialog: start -> npc "hello" (said) -> three options; one needs a flag, one is forbidden by a flag, one
+// gives an item away; an npc line hands an item over.
+SDialogView SampleDialog()
+{
+    SDialogView view;
+    auto node = [&](std::string type, std::wstring text, std::vector<unsigned> children) {
+        SDialogNodeView n;
+        n.mType = std::move(type);
+        n.mText = std::move(text);
+        n.mChildren = std::move(children);
+        view.mNodes.push_back(n);
+        return view.mNodes.size() - 1;
+    };
+    node("start", L"", {1});
+    node("npc", L"Hello, wanderer.", {2, 3, 4, 5, 99});
+    node("option", L"Who are you?", {6});
+    node("option", L"I have the key.", {});
+    node("option", L"Secret.", {});
+    node("option", L"Goodbye.", {});
+    node("npc", L"A keeper. Take this.", {});
+    view.mNodes[1].mUniqueId = L"hello";
+    view.mNodes[3].mItemId = L"key";
+    view.mNodes[4].mRequiredFlag = L"secret";
+    view.mNodes[5].mForbiddenFlag = L"rude";
+    view.mNodes[6].mItemId = L"amulet";
+    view.mNodes[6].mItemName = L"Amulet";
+    return view;
+}
+
+TEST_F(GameScreensTest, DialogAvailability)
+{
+    CDialogDisplayer* d = CDialogDisplayer::GetSingleton();
+    SDialogNodeView n;
+    const struct
+    {
+        const char* mType;
+        std::wstring mRequired, mForbidden, mItem;
+        std::vector<std::wstring> mFlags, mItems;
+        bool mAvailable;
+    } cases[] = {
+        {"npc", L"", L"", L"", {}, {}, true},        {"npc", L"a", L"", L"", {}, {}, false},
+        {"npc", L"a", L"", L"", {L"a"}, {}, true},   {"option", L"", L"b", L"", {L"b"}, {}, false},
+        {"option", L"", L"b", L"", {}, {}, true},    {"npc", L"", L"", L"gem", {}, {}, true},
+        {"player", L"", L"", L"gem", {}, {}, false}, {"option", L"", L"", L"gem", {}, {L"gem"}, true},
+        {"start", L"", L"", L"gem", {}, {}, false},
+    };
+    for (const auto& c : cases) {
+        n.mType = c.mType;
+        n.mRequiredFlag = c.mRequired;
+        n.mForbiddenFlag = c.mForbidden;
+        n.mItemId = c.mItem;
+        gWorld.mFlags = c.mFlags;
+        gWorld.mItems = c.mItems;
+        EXPECT_EQ(d->IsNodeAvailable(&n), c.mAvailable) << c.mType << " " << &c - cases;
+    }
+}
+
+TEST_F(GameScreensTest, DialogWalksLinesChoicesAndKeys)
+{
+    CDialogDisplayer* d = CDialogDisplayer::GetSingleton();
+    const SDialogView view = SampleDialog();
+    gWorld.mFlags = {L"rude"};
+    d->DisplayDialog(&view);
+    EXPECT_TRUE(gWorld.mSuspended);
+    EXPECT_EQ(d->GetState(), CDialogDisplayer::CHOOSE_NEXT);
+    d->FrameStarted(CGame::STEP);
+    ASSERT_EQ(d->GetState(), CDialogDisplayer::LINE_SHOWN);
+    EXPECT_TRUE(d->GetStatement()->GetVisible());
+    EXPECT_EQ(d->GetStatement()->GetText(), L"Hello, wanderer.");
+    EXPECT_EQ(gWorld.mEvents, std::vector<std::wstring>{L"said hello"});
+    Key(KeyCodes::SPACE);
+    EXPECT_EQ(d->GetState(), CDialogDisplayer::CHOOSE_NEXT);
+    d->FrameStarted(CGame::STEP);
+    // Only "Who are you?" is on offer: no key, no secret flag, the player was rude.
+    ASSERT_EQ(d->GetState(), CDialogDisplayer::CHOICES_SHOWN);
+    ASSERT_EQ(d->GetChoiceWidgets().size(), 1u);
+    d->ExitDialog();
+    EXPECT_FALSE(gWorld.mSuspended);
+
+    gWorld.mFlags = {L"secret"};
+    gWorld.mItems = {L"key"};
+    gWorld.mEvents.clear();
+    d->DisplayDialog(&view);
+    d->FrameStarted(CGame::STEP);
+    Key(KeyCodes::SPACE);
+    d->FrameStarted(CGame::STEP);
+    ASSERT_EQ(d->GetChoiceWidgets().size(), 4u);
+    EXPECT_EQ(d->GetChoiceWidgets()[0]->GetText(), L"Who are you?");
+    // Down three times and once more wraps to the first; Up from the first selects the last.
+    const struct
+    {
+        int mKey;
+        unsigned mSelected;
+    } moves[] = {{KeyCodes::DOWN, 1}, {KeyCodes::DOWN, 2}, {KeyCodes::DOWN, 3}, {KeyCodes::DOWN, 0},
+                 {KeyCodes::UP, 3},   {KeyCodes::UP, 2},   {KeyCodes::DOWN, 3}, {KeyCodes::DOWN, 0}};
+    for (const auto& m : moves) {
+        Key(m.mKey);
+        EXPECT_EQ(d->GetSelected(), m.mSelected);
+    }
+    // Return on "Who are you?" shows it as a line; the keeper's answer hands the amulet over.
+    Key(KeyCodes::RETURN);
+    EXPECT_EQ(d->GetState(), CDialogDisplayer::LINE_SHOWN);
+    EXPECT_EQ(d->GetStatement()->GetText(), L"Who are you?");
+    EXPECT_TRUE(d->GetChoiceWidgets().empty());
+    EXPECT_FALSE(d->GetOptions()->GetVisible());
+    Key(KeyCodes::SPACE);
+    d->FrameStarted(CGame::STEP);
+    EXPECT_EQ(d->GetStatement()->GetText(), L"A keeper. Take this.");
+    EXPECT_EQ(gWorld.mEvents, (std::vector<std::wstring>{L"said hello", L"given amulet"}));
+    // The answer has no children: the dialog ends at the step after Space, and the input comes back.
+    Key(KeyCodes::SPACE);
+    d->FrameStarted(CGame::STEP);
+    EXPECT_EQ(d->GetState(), CDialogDisplayer::NO_DIALOG);
+    EXPECT_FALSE(gWorld.mSuspended);
+    EXPECT_FALSE(d->GetStatement()->GetVisible());
+
+    // Giving the key away takes it.
+    d->DisplayDialog(&view);
+    d->FrameStarted(CGame::STEP);
+    Key(KeyCodes::SPACE);
+    d->FrameStarted(CGame::STEP);
+    Key(KeyCodes::DOWN);
+    Key(KeyCodes::SPACE);
+    EXPECT_EQ(gWorld.mEvents.back(), L"taken key");
+    EXPECT_EQ(gWorld.mItems, std::vector<std::wstring>{L"amulet"});
+}
+
+TEST_F(GameScreensTest, DialogKeyNamesFillPlaceholders)
+{
+    using System::Input::CBindManager;
+    CBindManager::AddBindManager(L"test-keys", 0);
+    CBindManager::SetActualBindManager(L"test-keys", 0);
+    CBindManager* keys = CBindManager::GetActualBindManager(0);
+    ASSERT_NE(keys, nullptr);
+    keys->Add("Abi-0", 'q', 0.f, false);
+    keys->Add("MoveUp", 'w', 0.f, false);
+    auto name = [](int code) {
+        const std::string s = KeyStrings::KeyToString(code);
+        return std::wstring(s.begin(), s.end());
+    };
+    const std::wstring q = name('q'), w = name('w');
+    const struct
+    {
+        std::wstring mText;
+        std::vector<std::string> mParameters;
+        std::wstring mResult;
+    } cases[] = {
+        {L"Cast with %1, walk with %2.",
+         {"PLAYER0_BIND_Abi-0", "PLAYER0_BIND_MoveUp"},
+         L"Cast with " + q + L", walk with " + w + L"."},
+        {L"%1 and %1", {"PLAYER0_BIND_Abi-0"}, q + L" and " + q},
+        // An unbound action gives no value; the next parameter takes its number.
+        {L"%1 %2", {"PLAYER0_BIND_Nothing", "PLAYER0_BIND_MoveUp"}, w + L" %2"},
+        {L"%1", {"SOMETHING_ELSE"}, L"%1"},
+        // A text is never a format.
+        {L"100%s %d %1", {"PLAYER0_BIND_Abi-0"}, L"100%s %d " + q},
+        {L"%1", {}, L"%1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDialogDisplayer::ParametrizeText(c.mText, c.mParameters), c.mResult) << c.mText;
+    // Ten values: only %1 to %9 are filled.
+    std::vector<std::string> ten(10, "PLAYER0_BIND_MoveUp");
+    EXPECT_EQ(CDialogDisplayer::ParametrizeText(L"%9%10", ten), w + w + L"0");
+}
+
+} // namespace

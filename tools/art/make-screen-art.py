@@ -1,0 +1,405 @@
+#!/usr/bin/env python3
+"""Draws the art of the in-game screens: each hero's HUD badge (rings, backing disc, five portraits from healthy
+to near death), the shared radial bars (hit points, mana, mana flash, experience), the badge glass with its lit
+form, the four key-sequence gems, the boss bar, the compass, the caption box of cutscenes and dialogs, the
+notepad's page and caption rows, and the pictures of the opening cutscene.
+
+The same walnut-and-bronze style as the menus (tools/art/shading.py): bronze rims lit from the top left, dark
+grained wood, gold highlights; every shape comes from signed distances, so edges are anti-aliased. Hero 0 wears
+an ember-red hood, hero 1 a sea-blue one.
+
+Run from the repository root:  python3 tools/art/make-screen-art.py
+Only the standard library is used. Output is deterministic.
+"""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pngwrite  # noqa: E402
+from shading import (  # noqa: E402
+    BRONZE_DARK, BRONZE_LIGHT, GOLD, INK, WOOD_DARK, WOOD_LIGHT, Noise, mix, rounded_box, scale, shade_rows, smoothstep)
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+GRAIN = Noise(11)
+CLOUD = Noise(23)
+BADGE = 180
+
+HEROES = {
+    "p0": {"hood": (0.62, 0.16, 0.10), "eyes": (1.0, 0.62, 0.20), "skin": (0.86, 0.66, 0.50)},
+    "p1": {"hood": (0.12, 0.30, 0.62), "eyes": (0.55, 0.85, 1.00), "skin": (0.80, 0.62, 0.50)},
+}
+BLOOD = (0.55, 0.04, 0.04)
+
+
+def write(name, w, h, shader):
+    path = os.path.join(ROOT, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    pngwrite.write_png(path, w, h, shade_rows(w, h, shader))
+
+
+def polar(x, y, size):
+    """Distance from the centre as a fraction of the size, and the angle in degrees clockwise from up."""
+    dx, dy = x - size / 2, y - size / 2
+    return math.hypot(dx, dy) / size, math.degrees(math.atan2(dx, -dy)) % 360
+
+
+def band(r, inner, outer):
+    """Coverage of an annulus with soft one-pixel edges (r and the radii as fractions of a 180 badge)."""
+    px = 1.0 / BADGE
+    return smoothstep(inner - px, inner + px, r) * smoothstep(outer + px, outer - px, r)
+
+
+def bronze_shade(r, inner, outer, a):
+    """A bevelled bronze band lit from the top left: brighter on its inner edge towards the light."""
+    t = (r - inner) / max(outer - inner, 1e-6)
+    facing = math.cos(math.radians(a - 315))
+    bevel = (0.5 - t) * 2 * facing
+    return mix(BRONZE_DARK, BRONZE_LIGHT, 0.45 + 0.45 * bevel)
+
+
+# --- The badge ---
+
+def ring(notches, inner, outer, seed, tint):
+    def shade(x, y):
+        r, a = polar(x, y, BADGE)
+        cover = band(r, inner, outer)
+        # Notches cut into the ring at even steps, so its turning can be seen.
+        step = 360.0 / notches
+        phase = abs(((a + seed) % step) - step / 2) / (step / 2)
+        cover *= smoothstep(0.08, 0.18, phase)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        c = bronze_shade(r, inner, outer, a)
+        c = mix(c, tint, 0.25)
+        c = scale(c, 0.85 + 0.3 * GRAIN.at(a * 0.2, r * 40))
+        return (*c, cover)
+    return shade
+
+
+def badge_background(hero):
+    def shade(x, y):
+        r, a = polar(x, y, BADGE)
+        cover = smoothstep(0.47, 0.46, r)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        wood = mix(WOOD_LIGHT, WOOD_DARK, 0.3 + 0.5 * y / BADGE)
+        wood = scale(wood, 0.8 + 0.35 * GRAIN.fbm(x * 0.05, y * 0.4))
+        wood = mix(wood, hero["hood"], 0.15)
+        # The sockets of the bars: a sunken dark groove.
+        groove = band(r, 0.32, 0.47)
+        c = mix(wood, INK, 0.55 * groove)
+        rim = band(r, 0.30, 0.325)
+        c = mix(c, bronze_shade(r, 0.30, 0.325, a), rim)
+        return (*c, cover)
+    return shade
+
+
+def portrait(hero, hurt):
+    """A hooded mage's face in the badge's middle; hurt 0 (healthy) to 1 (near death)."""
+    def shade(x, y):
+        u, v = (x - BADGE / 2) / BADGE, (y - BADGE / 2) / BADGE
+        r = math.hypot(u, v)
+        cover = smoothstep(0.305, 0.295, r)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        # Night sky behind the head.
+        c = mix((0.10, 0.10, 0.18), (0.03, 0.03, 0.06), v + 0.5)
+        # Hood: a tall rounded shape.
+        hood = smoothstep(0.01, -0.01, math.hypot(u / 0.22, (v + 0.02) / 0.27) - 1)
+        hood_col = scale(hero["hood"], 0.6 + 0.6 * (0.5 - u - v * 0.5))
+        hood_col = scale(hood_col, 0.85 + 0.3 * GRAIN.at(x * 0.15, y * 0.05))
+        c = mix(c, hood_col, hood)
+        # Face: an oval inside the hood, shaded from the top left.
+        face_d = math.hypot(u / 0.12, (v - 0.03) / 0.16) - 1
+        face = smoothstep(0.04, -0.04, face_d)
+        skin = mix(hero["skin"], (0.45, 0.45, 0.42), hurt * 0.6)
+        skin = scale(skin, 0.75 + 0.4 * (0.3 - u * 2 - v))
+        c = mix(c, skin, face)
+        # Shadow of the hood's brim on the forehead.
+        c = mix(c, INK, face * smoothstep(-0.06, -0.11, v) * 0.6)
+        # Eyes that glow, dimming as the wounds grow.
+        for ex in (-0.045, 0.045):
+            e = smoothstep(0.018, 0.008, math.hypot(u - ex, (v + 0.0) * 1.6))
+            eye = mix(hero["eyes"], (0.3, 0.3, 0.3), hurt * 0.7)
+            c = mix(c, eye, e * face)
+        # Mouth: a line that turns to a grimace.
+        m = smoothstep(0.006, 0.0, abs(v - 0.09 - 0.02 * hurt * math.cos(u * 30)) ) * smoothstep(0.05, 0.04, abs(u))
+        c = mix(c, (0.25, 0.1, 0.08), m * face)
+        # Wounds: cuts and blood that spread with hurt.
+        if hurt > 0:
+            cut = abs((u + v * 0.8) * 30 % 2 - 1)
+            cuts = smoothstep(0.12, 0.0, cut) * smoothstep(0.25 * hurt + 0.05, 0.0, abs(u + 0.05)) * face
+            stain = smoothstep(0.55, 0.75, CLOUD.fbm(x * 0.06, y * 0.06) + hurt * 0.45) * hurt
+            c = mix(c, BLOOD, min(1.0, cuts * hurt * 1.5 + stain * 0.8))
+            c = scale(c, 1.0 - 0.35 * hurt)
+        # Glass rim light.
+        c = mix(c, GOLD, smoothstep(0.28, 0.3, r) * 0.5)
+        return (*c, cover)
+    return shade
+
+
+def bar(inner, outer, dark, light, glow=0.0):
+    def shade(x, y):
+        r, a = polar(x, y, BADGE)
+        cover = band(r, inner, outer)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        t = (r - inner) / (outer - inner)
+        c = mix(dark, light, 1 - abs(t - 0.4) * 1.6)
+        c = scale(c, 0.85 + 0.3 * CLOUD.fbm(a * 0.05, r * 12))
+        c = mix(c, (1, 1, 1), glow * (1 - abs(t - 0.5) * 2))
+        return (*c, cover)
+    return shade
+
+
+def glass(lit):
+    """The badge's glass over the portrait; lit, it glows gold to tell of skill points to spend."""
+    def shade(x, y):
+        r, a = polar(x, y, BADGE)
+        inside = smoothstep(0.305, 0.295, r)
+        if inside <= 0:
+            return (0, 0, 0, 0)
+        u, v = (x - BADGE / 2) / BADGE, (y - BADGE / 2) / BADGE
+        shine = smoothstep(0.2, 0.0, math.hypot(u + 0.1, v + 0.12)) * 0.35
+        alpha = shine
+        c = (1, 1, 1)
+        if lit:
+            halo = smoothstep(0.2, 0.3, r) * 0.8
+            c = mix(c, GOLD, halo / max(halo + shine, 1e-6))
+            alpha = max(alpha, halo)
+        return (*c, alpha * inside)
+    return shade
+
+
+GEMS = {
+    "seq-q": ((0.85, 0.20, 0.10), 3),
+    "seq-w": ((0.25, 0.55, 1.00), 4),
+    "seq-e": ((0.30, 0.85, 0.30), 5),
+    "seq-r": ((0.75, 0.35, 0.95), 6),
+}
+
+
+def gem(colour, sides):
+    """A cut gem of a given number of sides in a bronze setting: one look per ability key."""
+    size = 32
+
+    def shade(x, y):
+        u, v = (x - size / 2) / size, (y - size / 2) / size
+        r = math.hypot(u, v)
+        a = math.atan2(u, -v)
+        sector = math.pi * 2 / sides
+        k = math.cos(sector / 2) / math.cos((a % sector) - sector / 2)
+        poly = r / (0.34 * k)
+        setting = smoothstep(0.47, 0.44, r)
+        if setting <= 0:
+            return (0, 0, 0, 0)
+        c = mix(BRONZE_DARK, BRONZE_LIGHT, 0.5 - (u + v))
+        inside = smoothstep(1.03, 0.97, poly)
+        facet = 0.6 + 0.5 * math.cos(a - math.radians(315)) * poly
+        g = scale(colour, facet)
+        g = mix(g, (1, 1, 1), smoothstep(0.12, 0.0, math.hypot(u + 0.1, v + 0.1)) * 0.8)
+        c = mix(c, g, inside)
+        return (*c, setting)
+    return shade, size
+
+
+# --- Boss bar and compass ---
+
+def boss_background(w, h):
+    def shade(x, y):
+        d = rounded_box(x, y, w, h, 8)
+        cover = smoothstep(0.5, -0.5, d)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        depth = -d
+        if depth < 3:
+            c = mix(BRONZE_DARK, BRONZE_LIGHT, 0.5 + 0.4 * (1 - 2 * y / h))
+        else:
+            c = scale(mix(WOOD_DARK, INK, 0.5), 0.8 + 0.3 * GRAIN.at(x * 0.03, y * 0.3))
+        return (*c, cover * 0.92)
+    return shade
+
+
+def boss_bar(w, h):
+    def shade(x, y):
+        t = y / h
+        c = mix((0.95, 0.25, 0.15), (0.35, 0.02, 0.02), t)
+        c = mix(c, (1, 0.85, 0.6), smoothstep(0.35, 0.0, t) * 0.5)
+        c = scale(c, 0.85 + 0.3 * CLOUD.fbm(x * 0.05, y * 0.2))
+        return (*c, 1.0)
+    return shade
+
+
+def compass_dial(size):
+    def shade(x, y):
+        r, a = polar(x, y, size)
+        cover = smoothstep(0.49, 0.47, r)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        c = scale(mix(WOOD_LIGHT, WOOD_DARK, y / size), 0.85 + 0.3 * GRAIN.at(x * 0.1, y * 0.5))
+        c = mix(c, bronze_shade(r, 0.40, 0.49, a), band(r * BADGE / size * size / BADGE, 0.40, 0.49))
+        # Tick marks at the eight winds.
+        tick = smoothstep(4, 1, abs(((a + 22.5) % 45) - 22.5)) * band(r, 0.30, 0.38)
+        c = mix(c, GOLD, tick * 0.8)
+        return (*c, cover)
+    return shade
+
+
+def compass_arrow(size):
+    """A gold needle pointing up, its far half lit and its tail dark."""
+    def shade(x, y):
+        u, v = (x - size / 2) / size, (y - size / 2) / size
+        half = 0.09 * (1 - abs(v) / 0.38)
+        d = abs(u) - half
+        cover = smoothstep(0.012, -0.012, d) * (abs(v) < 0.38)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        if v < 0:
+            c = mix(GOLD, (1.0, 0.5, 0.2), smoothstep(0.0, 0.09, -u))
+        else:
+            c = mix(BRONZE_DARK, INK, 0.4 + (u > 0) * 0.3)
+        hub = smoothstep(0.06, 0.045, math.hypot(u, v))
+        c = mix(c, BRONZE_LIGHT, hub)
+        return (*c, max(cover, hub))
+    return shade
+
+
+# --- Boxes: cutscene captions, dialogs, the notepad ---
+
+def caption_box(w, h):
+    def shade(x, y):
+        d = rounded_box(x, y, w, h, 12)
+        cover = smoothstep(0.5, -0.5, d)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        depth = -d
+        if depth < 3:
+            return (*mix(BRONZE_DARK, BRONZE_LIGHT, 0.6 - 0.4 * y / h), cover)
+        c = mix((0.08, 0.06, 0.05), INK, y / h)
+        return (*scale(c, 0.9 + 0.2 * GRAIN.at(x * 0.02, y * 0.2)), 0.82 * cover)
+    return shade
+
+
+def holder(w, h):
+    """The notepad's page: parchment inside a walnut frame."""
+    def shade(x, y):
+        d = rounded_box(x, y, w, h, 14)
+        cover = smoothstep(0.5, -0.5, d)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        depth = -d
+        if depth < 4:
+            return (*mix(BRONZE_DARK, BRONZE_LIGHT, 0.5 + 0.4 * (1 - (x / w + y / h))), cover)
+        if depth < 16:
+            c = scale(mix(WOOD_LIGHT, WOOD_DARK, y / h), 0.8 + 0.3 * GRAIN.at(x * 0.02, y * 0.3))
+            return (*c, cover)
+        paper = mix((0.30, 0.24, 0.17), (0.20, 0.15, 0.10), CLOUD.fbm(x * 0.01, y * 0.01))
+        paper = scale(paper, 1.0 - 0.25 * smoothstep(40, 16, depth))
+        return (*paper, cover)
+    return shade
+
+
+def option_row(w, h, light):
+    def shade(x, y):
+        d = rounded_box(x, y, w, h, 4)
+        cover = smoothstep(0.5, -0.5, d)
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        c = mix(WOOD_LIGHT, WOOD_DARK, y / h)
+        c = scale(c, light * (0.85 + 0.3 * GRAIN.at(x * 0.03, y * 0.2)))
+        c = mix(c, BRONZE_LIGHT, smoothstep(1.5, 0.0, -d) * 0.6)
+        return (*c, cover * 0.9)
+    return shade
+
+
+# --- The opening cutscene: three painted pictures ---
+
+def valley(x, y, w, h, dusk):
+    """Hills under a sky; dusk darkens it and lights red fires of the lairs."""
+    u, v = x / w, y / h
+    sky = mix((0.55, 0.65, 0.85), (0.95, 0.80, 0.55), v * 1.4)
+    sky = mix(sky, mix((0.25, 0.10, 0.18), (0.75, 0.30, 0.15), v * 1.3), dusk)
+    sky = mix(sky, (1, 1, 1), smoothstep(0.55, 0.75, CLOUD.fbm(u * 4, v * 8)) * 0.35 * (1 - dusk * 0.6))
+    c = sky
+    for i, (base, amp, freq, col) in enumerate(((0.55, 0.08, 3, (0.30, 0.38, 0.45)),
+                                                   (0.66, 0.07, 5, (0.22, 0.32, 0.20)),
+                                                   (0.78, 0.05, 7, (0.16, 0.24, 0.12)))):
+        ridge = base + amp * math.sin(u * freq * 3.1 + i) + 0.03 * CLOUD.fbm(u * 10 + i, i)
+        if v > ridge:
+            shade_k = 0.8 + 0.3 * GRAIN.at(u * 40, v * 10)
+            c = scale(mix(col, (0.08, 0.04, 0.06), dusk * 0.7), shade_k)
+            c = scale(c, 1.0 - (v - ridge) * 0.8)
+    # Standing stones on the near hill.
+    for sx in (0.2, 0.27, 0.33):
+        stone = smoothstep(0.012, 0.008, abs(u - sx)) * (0.62 < v < 0.74 + 0.02 * sx)
+        c = mix(c, mix((0.55, 0.55, 0.52), (0.25, 0.2, 0.22), dusk), stone)
+    if dusk > 0:
+        for fx, fy in ((0.62, 0.70), (0.8, 0.76), (0.47, 0.82)):
+            glow = smoothstep(0.06, 0.0, math.hypot(u - fx, (v - fy) * 1.5))
+            c = mix(c, (1.0, 0.45, 0.1), glow * dusk)
+    return c
+
+
+def travellers(x, y, w, h):
+    """Two robed figures on the road at sunrise, one red and one blue."""
+    c = valley(x, y, w, h, 0.25)
+    u, v = x / w, y / h
+    road = smoothstep(0.02, 0.0, abs(u - 0.5 - (v - 0.6) * 0.9) - (v - 0.6) * 0.25) * (v > 0.6)
+    c = mix(c, (0.45, 0.38, 0.28), road * 0.8)
+    for fx, col in ((0.46, HEROES["p0"]["hood"]), (0.55, HEROES["p1"]["hood"])):
+        body = smoothstep(0.005, -0.005, abs(u - fx) - 0.025 * (v - 0.68) / 0.12) * (0.68 < v < 0.82)
+        head = smoothstep(0.016, 0.012, math.hypot(u - fx, (v - 0.665) * h / w))
+        fig = max(body, head)
+        c = mix(c, scale(col, 0.7 + 0.6 * (fx - u) * 10), fig)
+        staff = smoothstep(0.003, 0.0, abs(u - fx - 0.035)) * (0.62 < v < 0.82)
+        c = mix(c, (0.35, 0.25, 0.15), staff)
+        orb = smoothstep(0.012, 0.004, math.hypot(u - fx - 0.035, (v - 0.615) * h / w))
+        c = mix(c, GOLD, orb)
+    return c
+
+
+def picture(painter, w, h, dusk=None):
+    def shade(x, y):
+        c = painter(x, y, w, h) if dusk is None else painter(x, y, w, h, dusk)
+        # A soft vignette, like an old painting.
+        u, v = x / w - 0.5, y / h - 0.5
+        c = scale(c, 1.0 - 0.6 * (u * u + v * v))
+        return (*c, 1.0)
+    return shade
+
+
+def main():
+    for key, hero in HEROES.items():
+        base = "data/GUI/hud/" + key + "-"
+        write(base + "circle1.png", BADGE, BADGE, ring(24, 0.465, 0.5, 0, hero["hood"]))
+        write(base + "bg.png", BADGE, BADGE, badge_background(hero))
+        for i in range(5):
+            write(base + "avatar%d.png" % i, BADGE, BADGE, portrait(hero, i / 4))
+        write(base + "circle2.png", BADGE, BADGE, ring(7, 0.305, 0.325, 10, hero["eyes"]))
+        write(base + "circle3.png", BADGE, BADGE, ring(12, 0.44, 0.455, 5, GOLD))
+    write("data/GUI/hud/hp.png", BADGE, BADGE, bar(0.38, 0.44, (0.45, 0.02, 0.02), (0.95, 0.25, 0.18)))
+    write("data/GUI/hud/mana.png", BADGE, BADGE, bar(0.33, 0.375, (0.03, 0.10, 0.45), (0.30, 0.60, 1.00)))
+    write("data/GUI/hud/mana-flared.png", BADGE, BADGE, bar(0.33, 0.375, (0.5, 0.7, 1.0), (0.9, 0.97, 1.0), 0.6))
+    write("data/GUI/hud/xp.png", BADGE, BADGE, bar(0.445, 0.465, (0.55, 0.40, 0.10), GOLD))
+    write("data/GUI/hud/fg.png", BADGE, BADGE, glass(False))
+    write("data/GUI/hud/fg-flared.png", BADGE, BADGE, glass(True))
+    for name, (colour, sides) in GEMS.items():
+        shader, size = gem(colour, sides)
+        write("data/GUI/hud/" + name + ".png", size, size, shader)
+    write("data/GUI/boss-hud/bg.png", 512, 32, boss_background(512, 32))
+    write("data/GUI/boss-hud/bar.png", 256, 16, boss_bar(256, 16))
+    write("data/GUI/compass-bg.png", 64, 64, compass_dial(64))
+    write("data/GUI/compass-arrow.png", 64, 64, compass_arrow(64))
+    write("data/cutscene/bg.png", 256, 96, caption_box(256, 96))
+    write("data/GUI/abilities-holder.png", 350, 300, holder(350, 300))
+    write("data/GUI/droplist-option.png", 128, 20, option_row(128, 20, 0.9))
+    write("data/GUI/droplist-optiond.png", 128, 20, option_row(128, 20, 1.4))
+    write("data/cutscene/opening-1.png", 400, 300, picture(valley, 400, 300, 0.0))
+    write("data/cutscene/opening-2.png", 400, 300, picture(valley, 400, 300, 1.0))
+    write("data/cutscene/opening-3.png", 400, 300, picture(travellers, 400, 300))
+
+
+if __name__ == "__main__":
+    main()
