@@ -2,6 +2,7 @@
 
 #include "Audio/CAudioManager.h"
 #include "CGameOptions.h"
+#include "CMenuHooks.h"
 #include "CTimeManipulator.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
@@ -159,6 +160,7 @@ void CGame::HookMenuOptions()
     services.mSetControls =
         MakeDelegate(options, static_cast<void (CGameOptions::*)(const std::string&, int)>(&CGameOptions::SetControls));
     services.mSaveOptions = MakeDelegate(options, &CGameOptions::SaveOptions);
+    CMenuHooks::Fill(services);
 }
 
 bool CGame::IsRunning() const

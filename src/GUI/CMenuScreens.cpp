@@ -516,51 +516,7 @@ void CMenuScreens::InitReadmeScreen()
     back->mClickCallback = MakeDelegate(static_cast<CScreens*>(this), &CScreens::ShowPrevious);
 }
 
-// --- The screens built later, and the loading window ---
-
-CWindow* CMenuScreens::MakeEmptyScreen(const std::string& name)
-{
-    return MakeScreen(name, OPTIONS_BACKGROUND);
-}
-
-void CMenuScreens::InitOptions()
-{
-    if (!mOptions) {
-        mOptions = MakeEmptyScreen("options");
-        StoreOptions();
-    }
-}
-
-void CMenuScreens::InitBindingOptions()
-{
-    for (int player = 0; player < 2; ++player)
-        if (!mBindingOptions[player])
-            mBindingOptions[player] = MakeEmptyScreen("binding-options" + std::to_string(player));
-}
-
-void CMenuScreens::InitSaveScreen()
-{
-    if (!mSaveScreen)
-        mSaveScreen = MakeEmptyScreen("save-screen");
-}
-
-void CMenuScreens::InitAchievementsScreen()
-{
-    if (!mAchievements)
-        mAchievements = MakeEmptyScreen("achievements-screen");
-}
-
-void CMenuScreens::InitBestiaryScreen()
-{
-    if (!mBestiary)
-        mBestiary = MakeEmptyScreen("bestiary-screen");
-}
-
-void CMenuScreens::CancelOptions()
-{
-    UpdateOptions();
-    static_cast<CScreens*>(this)->ShowPrevious();
-}
+// --- The loading window ---
 
 void CMenuScreens::InitLoadingScreen()
 {

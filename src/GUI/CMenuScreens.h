@@ -13,16 +13,64 @@
 #include "GUI/CScreens.h"
 #include "Utils/Delegate.h"
 
+#include <SFML/Graphics/Color.hpp>
+
 #include <deque>
 #include <stack>
 #include <string>
 #include <vector>
+
+struct SAnimation;
 
 namespace GUI {
 
 class CWindow;
 class CTextArea;
 class CKeyReader;
+class CSaveScreen;
+
+// The options as the options screen shows and writes them; the volumes are fractions 0 to 1.
+struct SOptionValues
+{
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned bpp = 0;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool stereo = true;
+    float soundVolume = 1.f;
+    float musicVolume = 1.f;
+    // The scheme each player has chosen, as the options keep it.
+    std::string controls[2];
+};
+
+// A full-screen video mode.
+struct SVideoMode
+{
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned bpp = 0;
+};
+
+// What the bestiary screen shows of one monster.
+struct SBestiaryEntry
+{
+    // The figure: the default animation of the template's first animation set; null when it has none.
+    SAnimation* figure = nullptr;
+    sf::Color color = sf::Color::White;
+    std::wstring name;
+    std::wstring description;
+    std::wstring stats;
+};
+
+// What the achievements screen shows of one achievement; the texts are data texts ("$" keys or UTF-8).
+struct SAchievementEntry
+{
+    std::string name;
+    std::string description;
+    std::string image;
+    bool completed = false;
+};
 
 // What the menus ask of the game above the engine.
 struct SMenuServices
@@ -40,6 +88,36 @@ struct SMenuServices
     CDelegate<const std::string&()> mGetUserDir;
     CDelegate<void(const std::string&, int)> mSetControls;
     CDelegate<bool()> mSaveOptions;
+
+    // --- The options, key-binding, bestiary, achievements and save and load screens ---
+    CDelegate<SOptionValues()> mGetOptions;
+    // The library's full-screen modes in its order, and the desktop's bits per pixel; unset: asked of the library.
+    CDelegate<std::vector<SVideoMode>()> mGetVideoModes;
+    CDelegate<unsigned()> mGetDesktopBpp;
+    CDelegate<void(float)> mSetSoundVolume;
+    CDelegate<void(float)> mSetMusicVolume;
+    CDelegate<void(bool)> mSetStereo;
+    // Width, height, bits per pixel, full screen: stored only; mUpdateWindow makes the window anew.
+    CDelegate<void(unsigned, unsigned, unsigned, bool)> mSetVideoMode;
+    CDelegate<void(bool)> mSetVSync;
+    CDelegate<void()> mUpdateWindow;
+    // The flags of the player's control scheme at an index of the player's key maps (player, index).
+    CDelegate<int(int, unsigned)> mGetSchemeFlags;
+    CDelegate<void(int, int)> mSetUserControlsFlags;
+    // Scheme, action, key, player: records a key of the user's scheme.
+    CDelegate<void(const std::string&, const std::string&, int, int)> mSetKeyBinding;
+    // The template names of the bestiary in byte order, and one monster's figure and texts (false: no enemy).
+    CDelegate<std::vector<std::string>()> mGetBestiary;
+    CDelegate<bool(const std::string&, SBestiaryEntry&)> mGetBestiaryEntry;
+    CDelegate<std::vector<SAchievementEntry>()> mGetAchievements;
+    // The saves: whether one can be loaded, its first-line time, saving into a path (with the thumbnail and the
+    // players' positions; true when written) and loading one (true when it loaded).
+    CDelegate<bool(const std::string&)> mCanLoadGame;
+    CDelegate<std::wstring(const std::string&)> mGetGameInfo;
+    CDelegate<bool(const std::string&)> mSaveGameTo;
+    CDelegate<bool(const std::string&)> mLoadGame;
+    CDelegate<float()> mGetDifficultyFactor;
+    CDelegate<void()> mReturnToGame;
 };
 
 class CMenuScreens : public CScreens
@@ -64,7 +142,7 @@ public:
 
     // Builds no window.
     CMenuScreens() = default;
-    ~CMenuScreens() override = default;
+    ~CMenuScreens() override;
 
     void Show(const std::wstring& name) override;
     void ShowPrevious() override;
@@ -104,16 +182,43 @@ public:
     // whether it is still visible.
     bool HideLoadingScreen(bool animate);
 
-    // The refreshes of the options, key-binding, save and load, achievements and bestiary screens; their
-    // windows are still empty, so there is nothing to refresh yet.
-    void UpdateOptions() {}
-    void StoreOptions() {}
-    void RestoreOptions() {}
+    // --- The options screen. Nothing applies before its save button. ---
+    // Puts the options in force on the widgets.
+    void UpdateOptions();
+    // Keeps the widgets' values (volumes snapped to the bars' steps) and sets both binding screens' boxes from
+    // the chosen schemes.
+    void StoreOptions();
+    // Puts the kept values back on the widgets (not the resolution).
+    void RestoreOptions();
+    // Applies and saves the options, makes the window anew only when its mode or full screen changed, goes back.
+    void SaveOptions();
     void CancelOptions();
-    void UpdateBindingOptions(void*) {}
-    void UpdateSaveScreen(bool) {}
-    void UpdateAchievementsScreen() {}
-    void UpdateBestiaryScreen() {}
+    // "1024 x 768 x 32".
+    static std::wstring GenVideoMode(int width, int height, int bitsPerPixel);
+    // The options of the resolution list: the modes at the desktop's depth, in the given order.
+    static std::vector<std::wstring> ListVideoModes(const std::vector<SVideoMode>& modes, unsigned desktopBpp);
+    // A volume bar's value snapped down to one of its steps.
+    static float SnapToSteps(float value, unsigned steps);
+
+    // --- The key-binding screens ---
+    // The shown action groups of the four boxes.
+    static int ShownBindingGroups(bool absolute, bool mouseLook, bool mouseCast, bool separateSeq);
+    // The player number as a pointer-sized value: keeps the options' unsaved values and rebuilds the rows.
+    void UpdateBindingOptions(void* player);
+    void ShowBindingOptions(const std::wstring& screenName);
+    void SaveBindingOptions(const std::wstring& player);
+    // A key reader started waiting: its screen stands twice on the stack until the key comes.
+    void PushScreen(const std::wstring& name);
+    void PopScreen();
+
+    // --- The save and load, achievements and bestiary screens ---
+    void UpdateSaveScreen(bool save);
+    void UpdateAchievementsScreen();
+    void UpdateBestiaryScreen();
+    void UpdateBestiaryTooltip(const std::wstring& templateName);
+    // Columns of a grid: at least one, however narrow the panel.
+    static unsigned GridColumns(float panelShare, float screenWidth, float pitch);
+    CSaveScreen* GetSaveScreen() const { return mSaveScreenObject; }
 
     // The difficulty bar's step callback: shows the level's name; the level applies when a game starts.
     void UpdateDifficultyString(void* textWidget, unsigned step);
@@ -135,6 +240,13 @@ public:
     CWindow* mLoadingScreen = nullptr;
     CWindow* mAchievements = nullptr;
     CWindow* mBestiary = nullptr;
+    // The options' values as the player left them on the screen, unsaved.
+    bool mStoredFullscreen = false;
+    bool mStoredVSync = true;
+    bool mStored3DSound = true;
+    float mStoredSoundVolume = 1.f;
+    float mStoredMusicVolume = 1.f;
+    std::wstring mStoredControls[2];
     // Newest on top.
     std::stack<std::wstring, std::deque<std::wstring>> mScreenStack;
     std::wstring mNewGameMode;
@@ -148,8 +260,19 @@ private:
     // An empty full-screen window on the options background, for the screens built later.
     CWindow* MakeEmptyScreen(const std::string& name);
 
+    // The widget of a window by name and kind; null when missing.
+    template <typename T> T* Find(CWindow* window, const std::string& name) const;
+    SOptionValues GetOptionValues() const;
+
     unsigned mFlags = 0;
     unsigned mDifficultyLevel = 0;
+    CSaveScreen* mSaveScreenObject = nullptr;
+    // The row of each player whose key reader waits for a key, with the key it had; row -1 when none waits.
+    struct SReading
+    {
+        int row = -1;
+        int oldKey = -1;
+    } mReading[2];
 };
 
 } // namespace GUI

@@ -301,21 +301,6 @@ def holder(w, h):
     return shade
 
 
-def option_row(w, h, light):
-    def shade(x, y):
-        d = rounded_box(x, y, w, h, 4)
-        cover = smoothstep(0.5, -0.5, d)
-        if cover <= 0:
-            return (0, 0, 0, 0)
-        c = mix(WOOD_LIGHT, WOOD_DARK, y / h)
-        c = scale(c, light * (0.85 + 0.3 * GRAIN.at(x * 0.03, y * 0.2)))
-        c = mix(c, BRONZE_LIGHT, smoothstep(1.5, 0.0, -d) * 0.6)
-        return (*c, cover * 0.9)
-    return shade
-
-
-# --- The opening cutscene: three painted pictures ---
-
 def valley(x, y, w, h, dusk):
     """Hills under a sky; dusk darkens it and lights red fires of the lairs."""
     u, v = x / w, y / h
@@ -394,8 +379,6 @@ def main():
     write("data/GUI/compass-arrow.png", 64, 64, compass_arrow(64))
     write("data/cutscene/bg.png", 256, 96, caption_box(256, 96))
     write("data/GUI/abilities-holder.png", 350, 300, holder(350, 300))
-    write("data/GUI/droplist-option.png", 128, 20, option_row(128, 20, 0.9))
-    write("data/GUI/droplist-optiond.png", 128, 20, option_row(128, 20, 1.4))
     write("data/cutscene/opening-1.png", 400, 300, picture(valley, 400, 300, 0.0))
     write("data/cutscene/opening-2.png", 400, 300, picture(valley, 400, 300, 1.0))
     write("data/cutscene/opening-3.png", 400, 300, picture(travellers, 400, 300))

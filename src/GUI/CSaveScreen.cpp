@@ -1,0 +1,358 @@
+#include "GUI/CSaveScreen.h"
+
+#include "GUI/CButton.h"
+#include "GUI/CImageBox.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CRoot.h"
+#include "GUI/CScrollBar.h"
+#include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/Messages/CMessageSystem.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/CAtomicFile.h"
+#include "Utils/StringUtils.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace GUI {
+
+namespace {
+
+constexpr const char* BUTTON_UP = "data/GUI/btn-up.png";
+constexpr const char* BUTTON_HOVER = "data/GUI/btn-hover.png";
+constexpr const char* BUTTON_DOWN = "data/GUI/btn-down.png";
+constexpr const char* BACKGROUND = "data/GUI/bg-options.jpg";
+constexpr const char* SCROLLBAR = "data/GUI/scrollbar.png";
+constexpr const char* SCROLLBAR_HANDLE = "data/GUI/scrollbar-handle.png";
+
+// The game flow's difficulty levels, easiest first.
+constexpr float LEVEL_FACTORS[CSaveScreen::DIFFICULTY_LEVELS] = {1.0f, 1.2f, 1.5f, 2.0f, 3.0f};
+
+std::wstring Widen(const std::string& text)
+{
+    std::wstring wide;
+    for (char c : text)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return wide;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t c : text)
+        narrow += static_cast<char>(static_cast<unsigned long>(c) & 0xFF);
+    return narrow;
+}
+
+CButton* MakeButton(CGUIObject* parent, const std::string& name, const char* textKey, float x, float y, float w,
+                    float h, float fontPercent)
+{
+    CButton* button = parent->CreateButton(name);
+    button->SetPosition(x, y, w, h, UNIT_PERCENT);
+    button->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+    button->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_MENU), fontPercent, UNIT_PERCENT);
+    if (textKey)
+        button->SetText(CLocalizator::GetSingleton()->GetText(textKey));
+    button->SetCenter(true);
+    return button;
+}
+
+// Where the number of the first difficulty line runs: [begin, end); npos when there is no such line.
+std::pair<size_t, size_t> DifficultyNumber(const std::string& bytes)
+{
+    const std::string line = CSaveScreen::DIFFICULTY_LINE;
+    const size_t at = bytes.find(line);
+    if (at == std::string::npos)
+        return {std::string::npos, std::string::npos};
+    const size_t begin = at + line.size();
+    const size_t end = std::min(bytes.find('\n', begin), bytes.size());
+    return {begin, end};
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+CSaveScreen::CSaveScreen(CScreens* owner, SMenuServices* services) : mOwner(owner), mServices(services)
+{
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    mWindow = CRoot::GetSingleton()->CreateWindow("save-screen");
+    mWindow->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
+    mWindow->SetBackgroundImage(BACKGROUND);
+
+    mDifficultyText = mWindow->CreateTextArea("difficulty-string");
+    mDifficultyText->SetPosition(15.f, 73.f, 30.f, 4.f, UNIT_PERCENT);
+    mDifficultyText->SetFont(locale->GetFont(FONT_DIALOG), 14.f, UNIT_PIXEL);
+    mDifficultyText->SetText(locale->GetText("DIFFICULTY") + locale->GetText("DIFFICULTY_1"));
+
+    mDifficultyBar = mWindow->CreateScrollBar("difficulty-bar");
+    mDifficultyBar->SetPosition(45.f, 72.f, 20.f, 4.f, UNIT_PERCENT);
+    mDifficultyBar->mSteps = DIFFICULTY_LEVELS;
+    mDifficultyBar->mHandleRatio = 0.16f;
+    mDifficultyBar->SetHandleImage(SCROLLBAR_HANDLE);
+    mDifficultyBar->SetBackgroundImage(SCROLLBAR);
+    mDifficultyBar->mOrientation = 0;
+    mDifficultyBar->mValue = 0.f;
+    mDifficultyBar->mStepCallback = MakeDelegate(this, &CSaveScreen::DifficultyChanged);
+    mDifficultyBar->mStepArgument = mDifficultyText;
+
+    mLoadButton = MakeButton(mWindow, "load-button", "MENU_LOAD", 66.f, 71.f, 29.f, 6.f, 38.f);
+    mLoadButton->mClickCallbackArg = MakeDelegate(this, &CSaveScreen::SlotPressed);
+
+    for (unsigned n = 0; n < SLOTS; ++n) {
+        const std::string name = "save-slot" + std::to_string(n);
+        CWindow* slot = mWindow->CreateWindow(name);
+        slot->SetPosition(14.f, 10.f + 12.f * static_cast<float>(n), 86.f, 9.f, UNIT_PERCENT);
+        CImageBox* thumb = slot->CreateImageBox(name + "-thumb");
+        thumb->SetPosition(0.f, 0.f, 12.f, 100.f, UNIT_PERCENT);
+        MakeButton(slot, name + "-button", nullptr, 12.f, 0.f, 88.f, 100.f, 25.f);
+        slot->SetVisible(false, true);
+        mSlots.push_back(slot);
+    }
+    mSlotPaths.assign(SLOTS, std::string());
+
+    CButton* exit = MakeButton(mWindow, "save-screen-exit", "OPT_CANCEL", 35.f, 80.f, 30.f, 6.f, 38.f);
+    if (owner)
+        exit->mClickCallback = MakeDelegate(owner, &CScreens::ShowPrevious);
+    mWindow->SetVisible(false, true);
+}
+
+void CSaveScreen::SetVisible(bool visible)
+{
+    mWindow->SetVisible(visible, true);
+    if (visible) {
+        // The mode decides which of the difficulty widgets stay.
+        for (CGUIObject* widget : {static_cast<CGUIObject*>(mDifficultyText), static_cast<CGUIObject*>(mDifficultyBar),
+                                   static_cast<CGUIObject*>(mLoadButton)})
+            widget->SetVisible(!mSaveMode, true);
+        for (unsigned n = 0; n < SLOTS; ++n)
+            mSlots[n]->SetVisible(!mSlotPaths[n].empty(), true);
+    }
+}
+
+std::string CSaveScreen::UserDir() const
+{
+    return mServices && mServices->mGetUserDir ? mServices->mGetUserDir() : std::string();
+}
+
+void CSaveScreen::UpdateSlots(bool save)
+{
+    mSaveMode = save;
+    for (CGUIObject* widget : {static_cast<CGUIObject*>(mDifficultyText), static_cast<CGUIObject*>(mDifficultyBar),
+                               static_cast<CGUIObject*>(mLoadButton)})
+        widget->SetVisible(!save, true);
+    mLoadButton->mClickArgument.clear();
+    mSlotPaths.assign(SLOTS, std::string());
+
+    const std::string dir = UserDir();
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    auto canLoad = [this](const std::string& path) {
+        return mServices && mServices->mCanLoadGame && mServices->mCanLoadGame(path);
+    };
+    int n = 0;
+    if (!save && canLoad(dir + "/game.save")) {
+        UpdateSlot(n++, locale->GetText("MENU_AUTOSAVE"), dir + "/game.save", dir + "/game.jpg");
+    }
+    for (unsigned j = 0; j < NUMBERED_SAVES; ++j) {
+        const std::string base = dir + "/game" + std::to_string(j);
+        if (canLoad(base + ".save")) {
+            const std::wstring info =
+                mServices->mGetGameInfo ? mServices->mGetGameInfo(base + ".save") : std::wstring();
+            UpdateSlot(n++, info, base + ".save", base + ".jpg");
+        } else if (save) {
+            UpdateSlot(n++, locale->GetText("MENU_EMPTY_SAVE_SLOT"), base + ".save", EMPTY_SLOT_IMAGE);
+        }
+    }
+    for (unsigned k = static_cast<unsigned>(n); k < SLOTS; ++k)
+        mSlots[k]->SetVisible(false, true);
+}
+
+void CSaveScreen::UpdateSlot(int index, const std::wstring& text, const std::string& savePath,
+                             const std::string& imagePath)
+{
+    if (index < 0 || static_cast<unsigned>(index) >= SLOTS)
+        return;
+    CWindow* slot = mSlots[static_cast<unsigned>(index)];
+    const std::string name = "save-slot" + std::to_string(index);
+    auto* button = dynamic_cast<CButton*>(slot->FindObject(name + "-button"));
+    auto* thumb = dynamic_cast<CImageBox*>(slot->FindObject(name + "-thumb"));
+    if (!button || !thumb)
+        return;
+    mSlotPaths[static_cast<unsigned>(index)] = savePath;
+    button->SetText(text);
+    button->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+    const std::wstring wide = Widen(savePath);
+    if (mSaveMode) {
+        button->mPointerCallbacks[MOUSE_PRESS_LEFT].Clear();
+        button->mStringCallbacks[MOUSE_DOUBLE_CLICK].Clear();
+        button->mClickCallbackArg = MakeDelegate(this, &CSaveScreen::SlotPressed);
+        button->mClickArgument = wide;
+    } else {
+        button->mClickCallbackArg.Clear();
+        button->mStringCallbacks[MOUSE_DOUBLE_CLICK] = MakeDelegate(this, &CSaveScreen::SlotPressed);
+        button->mStringArguments[MOUSE_DOUBLE_CLICK] = wide;
+        button->mPointerCallbacks[MOUSE_PRESS_LEFT] = MakeDelegate(this, &CSaveScreen::SelectSlot);
+        button->mPointerArguments[MOUSE_PRESS_LEFT] = reinterpret_cast<void*>(static_cast<uintptr_t>(index));
+    }
+    // A thumbnail written since the last showing is read again.
+    thumb->ReleaseImages();
+    System::Resource::CResourceManager::GetSingleton()->DropResource(imagePath);
+    thumb->AddImageToSequence(imagePath);
+    thumb->SetSequenceState(0);
+    slot->SetVisible(true, true);
+}
+
+void CSaveScreen::SelectSlot(void* slot)
+{
+    const auto selected = static_cast<unsigned>(reinterpret_cast<uintptr_t>(slot));
+    if (selected >= SLOTS)
+        return;
+    for (unsigned n = 0; n < SLOTS; ++n) {
+        auto* button = dynamic_cast<CButton*>(mSlots[n]->FindObject("save-slot" + std::to_string(n) + "-button"));
+        if (button)
+            button->SetImage(n == selected ? SELECTED_BUTTON : BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+    }
+    mLoadButton->mClickArgument = Widen(mSlotPaths[selected]);
+    UpdateDifficultyBar(slot);
+}
+
+void CSaveScreen::UpdateDifficultyBar(void* slot)
+{
+    const auto selected = static_cast<unsigned>(reinterpret_cast<uintptr_t>(slot));
+    if (mSaveMode || selected >= SLOTS || mSlotPaths[selected].empty())
+        return;
+    const std::string& path = mSlotPaths[selected];
+    if (!mServices || !mServices->mCanLoadGame || !mServices->mCanLoadGame(path))
+        return;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return;
+    mSavedLevel = LevelOfFactor(ReadDifficultyFactor(bytes));
+    mDifficultyBar->mValue =
+        std::clamp(static_cast<float>(mSavedLevel) / static_cast<float>(DIFFICULTY_LEVELS - 1), 0.f, 1.f);
+    mDifficultyBar->MarkChanged();
+    ShowDifficulty(mSavedLevel);
+}
+
+void CSaveScreen::DifficultyChanged(void*, unsigned step)
+{
+    ShowDifficulty(step);
+}
+
+void CSaveScreen::ShowDifficulty(unsigned level)
+{
+    mLevel = std::min(level, DIFFICULTY_LEVELS - 1);
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    const std::string key = "DIFFICULTY_" + std::to_string(mLevel + 1);
+    mDifficultyText->SetText(locale->GetText("DIFFICULTY") + locale->GetText(key.c_str()));
+}
+
+void CSaveScreen::SlotPressed(const std::wstring& savePath)
+{
+    const std::string path = Narrow(savePath);
+    if (path.empty())
+        return;
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    if (mSaveMode) {
+        const bool saved = mServices && mServices->mSaveGameTo && mServices->mSaveGameTo(path);
+        if (!saved) {
+            // Nothing was written: the screen stays, and says so.
+            fprintf(stderr, "error: CSaveScreen::SlotPressed: the game could not be saved to %s\n", path.c_str());
+            CMessageSystem::GetSingleton()->AddMessage(locale->GetText("MSG_GAME_NOT_SAVED").c_str());
+            return;
+        }
+        if (mServices->mReturnToGame)
+            mServices->mReturnToGame();
+        CMessageSystem::GetSingleton()->AddMessage(locale->GetText("MSG_GAME_SAVED").c_str());
+        return;
+    }
+    // The bar applies only now, to the save that loads: its difficulty line gets the chosen level's factor
+    // unless the bar still shows the save's own level (so a factor set from the console stays as it was).
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return;
+    const float factor = ReadDifficultyFactor(bytes);
+    if (mLevel != LevelOfFactor(factor) && !RewriteDifficulty(path, FactorOfLevel(mLevel)))
+        return;
+    if (mServices && mServices->mLoadGame)
+        mServices->mLoadGame(path);
+}
+
+// --- The difficulty line ---
+
+float CSaveScreen::ReadDifficultyFactor(const std::string& bytes)
+{
+    const auto [begin, end] = DifficultyNumber(bytes);
+    if (begin == std::string::npos)
+        return 1.f;
+    float factor = 1.f;
+    if (!StringUtils::ReadNumber(Widen(bytes.substr(begin, end - begin)), factor))
+        return 1.f;
+    return factor;
+}
+
+unsigned CSaveScreen::LevelOfFactor(float factor)
+{
+    for (unsigned level = 0; level < DIFFICULTY_LEVELS; ++level)
+        if (LEVEL_FACTORS[level] == factor)
+            return level;
+    return DIFFICULTY_LEVELS - 1;
+}
+
+float CSaveScreen::FactorOfLevel(unsigned level)
+{
+    return LEVEL_FACTORS[std::min(level, DIFFICULTY_LEVELS - 1)];
+}
+
+std::string CSaveScreen::FormatFactor(float factor)
+{
+    std::ostringstream out;
+    out.precision(6);
+    out << factor;
+    return out.str();
+}
+
+std::string CSaveScreen::ReplaceDifficulty(const std::string& bytes, float factor)
+{
+    const auto [begin, end] = DifficultyNumber(bytes);
+    if (begin == std::string::npos)
+        return bytes;
+    // A line that ends in "\r\n" keeps its carriage return.
+    size_t stop = end;
+    if (stop > begin && bytes[stop - 1] == '\r')
+        --stop;
+    return bytes.substr(0, begin) + FormatFactor(factor) + bytes.substr(stop);
+}
+
+bool CSaveScreen::RewriteDifficulty(const std::string& path, float factor)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        fprintf(stderr, "error: CSaveScreen::RewriteDifficulty: cannot read %s\n", path.c_str());
+        return false;
+    }
+    const std::string changed = ReplaceDifficulty(bytes, factor);
+    if (changed == bytes)
+        return true;
+    std::string error;
+    if (!CAtomicFile::WriteWholeFile(path, changed, &error)) {
+        fprintf(stderr, "error: CSaveScreen::RewriteDifficulty: cannot write %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace GUI

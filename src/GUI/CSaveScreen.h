@@ -1,0 +1,93 @@
+#pragma once
+// The save and load screen: the window "save-screen" with five slots, each a thumbnail and a button that names a
+// saved game by its time. In save mode it offers the four numbered saves ("game0.save" to "game3.save" in the
+// user directory, empty ones as such) and a click saves into one; in load mode it lists the automatic save
+// "game.save" and the numbered saves that can be loaded, a press selects one (its difficulty shows on the bar)
+// and a double click or the load button loads it, at the difficulty the bar then shows.
+//
+// The menu screen set builds one, the game screen set another; each owner shows it with SetVisible after
+// UpdateSlots, and the exit button goes back to the owner's previous screen. The saves themselves are written and
+// run by the game flow, which the screen reaches through the menu services; a difficulty changed on the bar is
+// written into the save's difficulty line just before it loads, and nowhere else. The widgets belong to the
+// widget tree; the object keeps plain pointers to them.
+
+#include <string>
+#include <vector>
+
+namespace GUI {
+
+class CScreens;
+class CWindow;
+class CTextArea;
+class CScrollBar;
+class CButton;
+struct SMenuServices;
+
+class CSaveScreen
+{
+public:
+    static constexpr unsigned SLOTS = 5;
+    static constexpr unsigned NUMBERED_SAVES = 4;
+    static constexpr unsigned DIFFICULTY_LEVELS = 5;
+    static constexpr const char* DIFFICULTY_LINE = "set-difficulty-factor ";
+    static constexpr const char* EMPTY_SLOT_IMAGE = "data/GUI/empty-save-slot.png";
+    static constexpr const char* SELECTED_BUTTON = "data/GUI/alt/btn-up.png";
+
+    // Builds the window under the root, hidden. The services (may be null: nothing is saved or loaded) must
+    // outlive the screen.
+    CSaveScreen(CScreens* owner, SMenuServices* services);
+    CSaveScreen(const CSaveScreen&) = delete;
+    CSaveScreen& operator=(const CSaveScreen&) = delete;
+
+    void SetVisible(bool visible);
+    // Sets the mode and lists the saves of the user directory; clears the selection.
+    void UpdateSlots(bool save);
+    void UpdateSlot(int index, const std::wstring& text, const std::string& savePath, const std::string& imagePath);
+    // A left press on a slot in load mode; the slot number as a pointer-sized value.
+    void SelectSlot(void* slot);
+    // Puts the bar at the difficulty of the selected slot's save.
+    void UpdateDifficultyBar(void* slot);
+    // Saves into or loads from the file.
+    void SlotPressed(const std::wstring& savePath);
+    // The bar's step callback.
+    void DifficultyChanged(void* text, unsigned step);
+
+    bool IsSaveMode() const { return mSaveMode; }
+    // The save path bound to each shown slot, in slot order.
+    const std::vector<std::string>& GetSlotPaths() const { return mSlotPaths; }
+    unsigned GetDifficultyLevel() const { return mLevel; }
+    CWindow* GetWindow() const { return mWindow; }
+
+    // --- The difficulty line of a save, as bytes (a save may hold anything, zero bytes too) ---
+    // The factor on the first difficulty line; 1 when there is none or it holds no number.
+    static float ReadDifficultyFactor(const std::string& bytes);
+    // The level of a factor (exact match of the level table); any other factor is the hardest level.
+    static unsigned LevelOfFactor(float factor);
+    static float FactorOfLevel(unsigned level);
+    // The factor as the line writes it: at most six significant digits, no trailing zeros ("1", "1.2", "3").
+    static std::string FormatFactor(float factor);
+    // The bytes with only the number of the first difficulty line replaced (unchanged when there is no line).
+    static std::string ReplaceDifficulty(const std::string& bytes, float factor);
+    // Reads the whole file, puts the factor on its difficulty line and writes it back through a temporary file.
+    // False, with a message, when it cannot be read or written (the old file then stays as it was).
+    static bool RewriteDifficulty(const std::string& path, float factor);
+
+private:
+    std::string UserDir() const;
+    void ShowDifficulty(unsigned level);
+
+    CScreens* mOwner = nullptr;
+    SMenuServices* mServices = nullptr;
+    CWindow* mWindow = nullptr;
+    std::vector<CWindow*> mSlots;
+    std::vector<std::string> mSlotPaths;
+    CTextArea* mDifficultyText = nullptr;
+    CScrollBar* mDifficultyBar = nullptr;
+    CButton* mLoadButton = nullptr;
+    bool mSaveMode = false;
+    // The level the bar shows, and the level of the selected save as read from it.
+    unsigned mLevel = 0;
+    unsigned mSavedLevel = 0;
+};
+
+} // namespace GUI

@@ -1,0 +1,191 @@
+// The real game in this process under Xvfb, driven through the game's event source as a player would: from the
+// main menu the options screen opens, vertical sync is switched off and player 0's "forward" key is bound anew on
+// the binding screen; saving writes both into the user's configuration and the key map, and the options screen
+// shows them when it opens again. The bestiary, achievements and load screens open by name. Shots are kept in the
+// test temporary directory ("brannoc-options-*.png") for a look by eye.
+
+#include "CGameOptions.h"
+#include "Commands/LogicCommands.h"
+#include "GUI/CCheckBox.h"
+#include "GUI/CKeyReader.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CWindow.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "Input/CBindManager.h"
+#include "Logic/CLogic.h"
+#include "Platform/KeyCodes.h"
+#include "TestSupport.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <boost/filesystem.hpp>
+#include <deque>
+#include <functional>
+
+namespace {
+
+constexpr int STEP_LIMIT = 2400;
+
+class OptionsEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::Cleaner();
+        mGame = CGame::GetSingleton();
+        ASSERT_NE(mGame->GetRenderWindow(), nullptr);
+        mGame->mEventSource = [this](Platform::Event& e) {
+            if (mEvents.empty())
+                return false;
+            e = mEvents.front();
+            mEvents.pop_front();
+            return true;
+        };
+        mGame->mBeforeDisplay = [this] {
+            if (!mWantShot)
+                return;
+            sf::RenderWindow* window = mGame->GetRenderWindow();
+            sf::Texture capture;
+            capture.create(window->getSize().x, window->getSize().y);
+            capture.update(*window);
+            capture.copyToImage().saveToFile(mShotPath);
+            mWantShot = false;
+        };
+        CLogic::msRegisterCommands = &RegisterLogicCommands;
+        mGame->Start();
+        mMenus = CLogic::GetSingleton()->GetMenuScreens();
+    }
+
+    bool WaitFor(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < STEP_LIMIT && mGame->IsRunning(); ++i) {
+            if (condition())
+                return true;
+            mGame->MainLoopStep(CGame::STEP * 1.2f);
+        }
+        return condition();
+    }
+
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            mGame->MainLoopStep(CGame::STEP * 1.2f);
+    }
+
+    void Shot(const std::string& name)
+    {
+        mShotPath = boost::filesystem::temp_directory_path().string() + "/brannoc-options-" + name + ".png";
+        mWantShot = true;
+        Steps(2);
+    }
+
+    void Key(int code)
+    {
+        Platform::Event e;
+        e.Type = Platform::Event::KeyPressed;
+        e.Key.Code = code;
+        mEvents.push_back(e);
+        e.Type = Platform::Event::KeyReleased;
+        mEvents.push_back(e);
+        Steps(10);
+    }
+
+    void Click(GUI::CGUIObject* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        Steps(2);
+        const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
+        const CGameOptions* options = CGameOptions::GetSingleton();
+        const int x =
+            static_cast<int>((widget->mGlobalPosition.x + widget->mGlobalSize.x / 2) * size.x / options->mWidth);
+        const int y =
+            static_cast<int>((widget->mGlobalPosition.y + widget->mGlobalSize.y / 2) * size.y / options->mHeight);
+        Platform::Event e;
+        e.Type = Platform::Event::MouseMoved;
+        e.MouseMove = {x, y};
+        mEvents.push_back(e);
+        e.Type = Platform::Event::MouseButtonPressed;
+        e.MouseButton = {0, x, y};
+        mEvents.push_back(e);
+        e.Type = Platform::Event::MouseButtonReleased;
+        mEvents.push_back(e);
+        Steps(12);
+    }
+
+    bool Visible(GUI::CWindow* window) { return window && window->GetVisible(); }
+
+    CGame* mGame = nullptr;
+    GUI::CMenuScreens* mMenus = nullptr;
+    std::deque<Platform::Event> mEvents;
+    bool mWantShot = false;
+    std::string mShotPath;
+};
+
+TEST_F(OptionsEndToEnd, OptionsAndABindingSavedFromTheMenusHold)
+{
+    using System::Input::CBindManager;
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu) && mMenus->mMainMenu->mGlobalSize.x > 0; }));
+    CGameOptions* options = CGameOptions::GetSingleton();
+    const bool vsync = options->mVSync;
+
+    Click(mMenus->mMainMenu->FindObject("options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mOptions); }));
+    Shot("options");
+    auto* box = dynamic_cast<GUI::CCheckBox*>(mMenus->mOptions->FindObject("vsync"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->mChecked, vsync);
+    Click(box);
+    EXPECT_NE(box->mChecked, vsync);
+    EXPECT_EQ(options->mVSync, vsync);
+
+    // Player 0's "forward" gets the key I on the binding screen.
+    Click(mMenus->mOptions->FindObject("binding-btn0"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mBindingOptions[0]); }));
+    ASSERT_FALSE(mMenus->mBindings[0].empty());
+    GUI::CKeyReader* forward = nullptr;
+    for (const auto& row : mMenus->mBindings[0])
+        if (row.action == "MoveUp" || (row.action == "MoveUpAbs" && !forward))
+            forward = row.reader;
+    ASSERT_NE(forward, nullptr);
+    const std::string action = forward == mMenus->mBindings[0][0].reader ? mMenus->mBindings[0][0].action : "MoveUp";
+    Click(forward);
+    ASSERT_TRUE(WaitFor([&] { return forward->IsWaiting(); }));
+    Key('i');
+    EXPECT_EQ(forward->mKey, 'i');
+    Shot("binding-options0");
+    Click(mMenus->mBindingOptions[0]->FindObject("save-options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mOptions); }));
+    // The unsaved vertical sync survived the visit.
+    EXPECT_NE(box->mChecked, vsync);
+    Click(mMenus->mOptions->FindObject("save-options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu); }));
+
+    EXPECT_NE(options->mVSync, vsync);
+    const std::wstring user = CLocalizator::GetSingleton()->GetText("CTRL_SET_USER");
+    CBindManager* map = CBindManager::GetActualBindManager(0);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetName(), user);
+    EXPECT_EQ(map->mBinds[action], 'i');
+    const std::string config = TestSupport::ReadFile(options->GetUserDir() + "/config.xml");
+    EXPECT_NE(config.find(std::string("vsync=\"") + (vsync ? "0" : "1") + "\""), std::string::npos);
+
+    // Opened again, the screen shows what was saved.
+    Click(mMenus->mMainMenu->FindObject("options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mOptions); }));
+    EXPECT_NE(box->mChecked, vsync);
+    Click(mMenus->mOptions->FindObject("exit-options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu); }));
+
+    for (const auto& [name, window] : {std::pair<std::wstring, GUI::CWindow**>{L"bestiary", &mMenus->mBestiary},
+                                       {L"achievements", &mMenus->mAchievements},
+                                       {L"load-screen", &mMenus->mSaveScreen}}) {
+        mMenus->Show(name);
+        ASSERT_TRUE(WaitFor([&] { return Visible(*window); }));
+        Shot(std::string(name.begin(), name.end()));
+        mMenus->ShowPrevious();
+    }
+    mGame->Close();
+}
+
+} // namespace
