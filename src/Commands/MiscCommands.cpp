@@ -3,6 +3,7 @@
 #include "CGame.h"
 #include "CTimeManipulator.h"
 #include "Commands/EffectsCommands.h"
+#include "Commands/GameFlowCommands.h"
 #include "Commands/MediaCommands.h"
 #include "Commands/PostFxCommand.h"
 #include "Commands/VFSCommands.h"
@@ -51,12 +52,22 @@ const CCommands::SCommandPair MiscCommands[] = {
     {L"load-resource", "$MAN_LOAD_RESOURCE", CommandLoadResource},
     {L"play-music", "$MAN_PLAY_MUSIC", CommandPlayMusic},
     {L"stop-music", "$MAN_STOP_MUSIC", CommandStopMusic},
+    {L"pause", "$MAN_PAUSE", CommandPause},
+    {L"unpause", "$MAN_UNPAUSE", CommandUnpause},
+    {L"freeze", "$MAN_FREEZE", CommandFreeze},
+    {L"unfreeze", "$MAN_UNFREEZE", CommandUnfreeze},
     {L"toggle-fx", "$MAN_TOGGLE_FX", CommandPostFx},
     {L"set-video-mode", "$MAN_SET_VIDEO_MODE", CommandSetVideoMode},
     {L"particles-info", "$MAN_PARTICLES_INFO", CommandParticlesInfo},
     {L"play-sound", "$MAN_PLAY_SOUND", CommandPlaySound},
+    {L"show-gui", "$MAN_SHOW_GUI", CommandShowGui},
+    {L"set-logic-state", "$MAN_SET_LOGIC_STATE", CommandSetLogicState},
+    {L"clear-logic", "$MAN_CLEAR_LOGIC", CommandClearLogic},
     {L"load-playlist", "$MAN_LOAD_PLAYLIST", CommandLoadPlaylist},
     {L"time", "$MAN_TIME", CommandTime},
+    {L"exit-to-main-menu", "$MAN_EXIT_TO_MAIN_MENU", CommandExitToMainMenu},
+    {L"show-cursor", "$MAN_SHOW_CURSOR", CommandShowCursor},
+    {L"show-loadingscreen", "$MAN_SHOW_LOADINGSCREEN", CommandShowLoadingScreen},
     {L"list-vfs-contents", "$MAN_LIST_VFS_CONTENTS", CommandListVFSContents},
     {L"force-load-all", "$MAN_FORCE_LOAD_ALL", CommandForceLoadAll},
     {L"vfs-extract", "$MAN_VFS_EXTRACT", CommandVFSExtract},
@@ -66,6 +77,7 @@ const CCommands::SCommandPair MiscCommands[] = {
     {L"vfs-load", "$MAN_VFS_LOAD", CommandVFSLoad},
     {L"vfs-contains", "$MAN_VFS_CONTAINS", CommandVFSContains},
     {L"vfs-clear", "$MAN_VFS_CLEAR", CommandVFSClear},
+    {L"gui-show-menu", "$MAN_GUI_SHOW_MENU", CommandGuiShowMenu},
     {nullptr, nullptr, nullptr},
 };
 

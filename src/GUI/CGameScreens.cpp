@@ -87,6 +87,9 @@ void CGameScreens::InitHud()
 
 void CGameScreens::Show(const std::wstring& name)
 {
+    if (name.empty())
+        return;
+    mShown.insert(name);
     if (name == L"hud") {
         for (auto& hud : mHud)
             hud->Show();
@@ -98,6 +101,7 @@ void CGameScreens::Show(const std::wstring& name)
         // The abilities window covers the badges.
         for (auto& hud : mHud)
             hud->Hide();
+        mShown.erase(L"hud");
         ShowCursor(true);
     } else if (const int helpPlayer = PlayerOf(name, L"controls"); helpPlayer >= 0) {
         SetVisible(mControls[helpPlayer], true);
@@ -115,10 +119,15 @@ void CGameScreens::Show(const std::wstring& name)
     }
     SetVisible(mLoadScreen, name == L"load-game");
     SetVisible(mGameOver, name == L"game-over");
+    if (name != L"load-game")
+        mShown.erase(L"load-game");
+    if (name != L"game-over")
+        mShown.erase(L"game-over");
 }
 
 void CGameScreens::Hide(const std::wstring& name)
 {
+    mShown.erase(name);
     if (name == L"hud") {
         for (auto& hud : mHud)
             hud->Hide();
@@ -127,11 +136,15 @@ void CGameScreens::Hide(const std::wstring& name)
     } else if (PlayerOf(name, L"abilities") >= 0) {
         for (CGUIObject* window : mAbilities)
             SetVisible(window, false);
+        mShown.erase(L"abilities0");
+        mShown.erase(L"abilities1");
         ShowCursor(false);
         Show(L"hud");
     } else if (PlayerOf(name, L"controls") >= 0) {
         for (CGUIObject* window : mControls)
             SetVisible(window, false);
+        mShown.erase(L"controls0");
+        mShown.erase(L"controls1");
         ShowCursor(false);
     } else if (name == L"load-game") {
         SetVisible(mLoadScreen, false);
@@ -150,6 +163,7 @@ void CGameScreens::Hide(const std::wstring& name)
 
 void CGameScreens::HideAll()
 {
+    mShown.clear();
     for (auto& hud : mHud)
         hud->Hide();
     mCompass->Hide();

@@ -13,6 +13,7 @@
 #include "GUI/CScreens.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace GUI {
@@ -56,6 +57,11 @@ public:
     // The screen set as its interface, for the screens that go back to it.
     CScreens* AsScreens() { return this; }
 
+    // Whether a screen is shown now, by the names above.
+    bool IsShown(const std::wstring& name) const { return mShown.count(name) != 0; }
+    // Refreshes the texts of a player's open abilities window (they come with the abilities screens).
+    void UpdateAbilitiesTextboxes(unsigned) {}
+
 private:
     // Owned; their widgets belong to the widget tree.
     std::unique_ptr<CHud> mHud[PLAYERS];
@@ -68,6 +74,8 @@ private:
     CGUIObject* mGameOver = nullptr;
     CGUIObject* mLoadScreen = nullptr;
     CGUIObject* mEditor = nullptr;
+    // The screens shown now.
+    std::set<std::wstring> mShown;
 };
 
 // Shows the cursor; hiding it is refused while a player's key map aims with the mouse.

@@ -3,6 +3,8 @@
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
+#include "Audio/CAudioManager.h"
+#include "Audio/CPlayList.h"
 #include "Platform/KeyCodes.h"
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CRoot.h"
@@ -21,6 +23,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+namespace {
+
+const wchar_t* const MAIN_MENU_MUSIC = L"data/music/main-menu.xml";
+
+} // namespace
 
 CLogic::CLogic()
 {
@@ -47,10 +55,40 @@ CLogic::CLogic()
 
 void CLogic::FrameStarted(float dt)
 {
-    if (mState == L"playing") {
+    CGame* game = CGame::GetSingleton();
+    if (!game->mInputSuspended)
         UpdatePhysicals(dt);
+    RunDeferred();
+    if (mState == L"playing") {
         mGameScreens.UpdateHud(dt);
+        if (mOpenOverlay == L"abilities0")
+            mGameScreens.UpdateAbilitiesTextboxes(0);
+        else if (mOpenOverlay == L"abilities1")
+            mGameScreens.UpdateAbilitiesTextboxes(1);
+    } else if (mState == L"death") {
+        mSecondsToStateChange -= dt;
+        if (mSecondsToStateChange < 0.f) {
+            mState = L"death-ready-to-restart";
+            game->mInputSuspended = true;
+            mGameScreens.HideAll();
+            mGameScreens.Show(L"game-over");
+            mSecondsToStateChange = DEATH_SECONDS;
+        }
     }
+}
+
+void CLogic::SetState(const std::wstring& state)
+{
+    mState = state;
+    if (state == L"playing")
+        mGameScreens.Show(L"hud");
+    else if (state == L"death")
+        mSecondsToStateChange = DEATH_SECONDS;
+}
+
+void CLogic::RunCommand(const std::wstring& line)
+{
+    CCommands::GetSingleton()->ParseCommand(line);
 }
 
 void CLogic::UpdatePhysicals(float dt)
@@ -109,11 +147,30 @@ bool CLogic::ShowLoading(bool show, bool instant)
     return mMenuScreens.HideLoadingScreen(!instant);
 }
 
-void CLogic::SaveGame(const std::string& path, bool, bool)
+bool CLogic::TrySaveGame(const std::string& path, bool, bool)
 {
+    const CPlayerManager* players = CPlayerManager::msSingleton;
+    const Map::CMapManager* maps = Map::CMapManager::msSingleton;
+    const bool running = mState == L"playing" || mState == L"pause-menu";
+    if (path.empty() || !running || !players || players->GetPlayerCount() == 0 || !maps || !maps->GetCurrentMap()) {
+        fprintf(stderr, "CLogic::SaveGame: nothing to save (no game is running); %s is left as it was\n",
+                path.empty() ? "the save" : path.c_str());
+        return false;
+    }
     std::string error;
-    if (!CAtomicFile::WriteWholeFile(path, "# saved game\n", &error))
+    if (!CAtomicFile::WriteWholeFile(path, "# saved game\n", &error)) {
         fprintf(stderr, "ERROR: CLogic::SaveGame: cannot save %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string CLogic::GetAutoSavePath()
+{
+    if (!mMenuScreens.mServices.mGetUserDir)
+        return {};
+    const std::string& dir = mMenuScreens.mServices.mGetUserDir();
+    return dir.empty() ? std::string() : dir + "/game.save";
 }
 
 void CLogic::StartNewGame(const std::wstring& script)
@@ -159,12 +216,37 @@ void CLogic::HookMenus()
 void CLogic::SetDifficultyLevel(unsigned level)
 {
     for (const auto& [factor, known] : mDifficultyLevels)
-        if (known == level)
+        if (known == level) {
             mDifficultyFactor = factor;
+            return;
+        }
+}
+
+void CLogic::Clear()
+{
+    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    if (physicals->GetRegistry().IsInPass()) {
+        mDeferredClear = true;
+        return;
+    }
+    physicals->Clear(true);
+    Map::CMapManager::GetSingleton()->SetCurrentMapAsVisited();
+}
+
+void CLogic::RunDeferred()
+{
+    const bool exit = mDeferredExit;
+    const bool clear = mDeferredClear;
+    mDeferredExit = mDeferredClear = false;
+    if (exit)
+        ExitToMainMenu();
+    else if (clear)
+        Clear();
 }
 
 void CLogic::StartEditor()
 {
+    Clear();
     mState = L"editor";
     mMenuScreens.HideAll();
     mMenuScreens.mScreenStack = {};
@@ -175,17 +257,95 @@ void CLogic::ReturnToGame()
 {
     mMenuScreens.HideAll();
     mMenuScreens.mScreenStack = {};
-    mMenuScreens.Show(L"");
+    mOpenOverlay.clear();
+    mGameScreens.Show(mOpenOverlay);
     mGameScreens.Show(L"hud");
     CGame::GetSingleton()->mPaused = false;
-    mState = L"playing";
+    SetState(L"playing");
+}
+
+void CLogic::ExitToMainMenu()
+{
+    if (CPhysicalManager::GetSingleton()->GetRegistry().IsInPass()) {
+        mDeferredExit = true;
+        return;
+    }
+    Audio::CPlayList music;
+    if (music.Load(MAIN_MENU_MUSIC))
+        Audio::CAudioManager::GetSingleton()->GetMusicPlayer().SetPlayList(music);
+    Clear();
+    RunCommand(L"capture-screen");
+    mState = L"main-menu";
+    mOpenOverlay.clear();
+    mGameScreens.HideAll();
+    mMenuScreens.mScreenStack = {};
+    mMenuScreens.Show(L"main-menu");
+}
+
+void CLogic::CheckRestart()
+{
+    if (mState == L"death-ready-to-restart")
+        ExitToMainMenu();
 }
 
 void CLogic::KeyPressed(const Platform::KeyEvent& key)
 {
-    if (key.Code != KeyCodes::ESCAPE)
-        return;
     if (mState == L"playing") {
+        PlayKeyPressed(key);
+    } else if (mState == L"editor") {
+        if (key.Code == KeyCodes::ESCAPE) {
+            CConsole* console = CConsole::GetSingleton();
+            console->SetVisible(!console->GetVisible());
+        }
+    } else if (key.Code == KeyCodes::ESCAPE) {
+        if (!mMenuScreens.mScreenStack.empty())
+            mMenuScreens.ShowPrevious();
+        if (mMenuScreens.mScreenStack.empty() && mState == L"pause-menu")
+            ReturnToGame();
+    }
+    if (key.Code == KeyCodes::F10)
+        RunCommand(L"print-screen");
+}
+
+namespace {
+
+// The overlay keys of play, in the order they are tried: the first bound key that matches decides.
+struct SOverlayKey
+{
+    unsigned mPlayer;
+    const char* mAction;
+    const wchar_t* mOverlay;
+};
+const SOverlayKey OVERLAY_KEYS[] = {
+    {0, "Help", L"controls0"},
+    {1, "Help", L"controls1"},
+    {0, "Abilities", L"abilities0"},
+    {1, "Abilities", L"abilities1"},
+};
+
+} // namespace
+
+std::wstring CLogic::OverlayForKey(int code) const
+{
+    const CPlayerManager* players = CPlayerManager::msSingleton;
+    for (const SOverlayKey& entry : OVERLAY_KEYS) {
+        if (entry.mPlayer != 0 && !(players && players->GetPlayerByNumber(static_cast<int>(entry.mPlayer))))
+            continue;
+        const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(entry.mPlayer);
+        if (!keys)
+            continue;
+        const auto bound = keys->mBinds.find(entry.mAction);
+        if (bound != keys->mBinds.end() && bound->second == code)
+            return mOpenOverlay == entry.mOverlay ? std::wstring() : std::wstring(entry.mOverlay);
+    }
+    return mOpenOverlay;
+}
+
+void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
+{
+    CGame* game = CGame::GetSingleton();
+    std::wstring overlay = mOpenOverlay;
+    if (key.Code == KeyCodes::ESCAPE) {
         // Escape skips a cutscene or ends a dialog before it can open the pause menu.
         if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton; cutscene && cutscene->TakesEscape()) {
             cutscene->StopCutscene();
@@ -195,18 +355,29 @@ void CLogic::KeyPressed(const Platform::KeyEvent& key)
             dialog->ExitDialog();
             return;
         }
-        if (CConsole* console = CConsole::msSingleton; console && console->GetVisible()) {
+        CConsole* console = CConsole::msSingleton;
+        if (!mOpenOverlay.empty()) {
+            overlay.clear();
+        } else if (console && (game->mConsoleOpen || console->GetVisible())) {
             console->SetVisible(false);
-            return;
+        } else {
+            RunCommand(L"capture-screen");
+            game->mPaused = true;
+            mMenuScreens.Show(L"pause-menu");
+            mGameScreens.Hide(L"hud");
+            SetState(L"pause-menu");
         }
-        CCommands::GetSingleton()->ParseCommand(L"capture-screen");
-        CGame::GetSingleton()->mPaused = true;
-        mMenuScreens.Show(L"pause-menu");
-        mState = L"pause-menu";
-    } else if (mState != L"editor") {
-        if (!mMenuScreens.mScreenStack.empty())
-            mMenuScreens.ShowPrevious();
-        if (mMenuScreens.mScreenStack.empty() && mState == L"pause-menu")
-            ReturnToGame();
+    } else {
+        overlay = OverlayForKey(key.Code);
     }
+    if (overlay != mOpenOverlay) {
+        mGameScreens.Hide(mOpenOverlay);
+        mOpenOverlay = overlay;
+        mGameScreens.Show(mOpenOverlay);
+        GUI::CRoot::GetSingleton()->ShowCursor(!mOpenOverlay.empty());
+    }
+    if (game->mInputSuspended == mOpenOverlay.empty())
+        System::Input::CBindManager::ReleaseKeys();
+    // Any key of play lifts a suspension that no overlay holds.
+    game->mInputSuspended = !mOpenOverlay.empty();
 }

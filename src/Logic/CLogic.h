@@ -1,5 +1,12 @@
 #pragma once
 // The game-flow singleton: the game state, the menu and in-game screen sets, new game, save and load.
+//
+// States: "main-menu", "playing", "pause-menu", "death" (a killed player is gone; counts down 120 steps),
+// "death-ready-to-restart" (the game-over screen offers the way back to the main menu) and "editor". Each step
+// it updates the world unless input is suspended; during play it refreshes the HUDs. Escape pauses play (or
+// closes an open overlay or the console), goes back one menu elsewhere and toggles the console in the editor;
+// each player's "Help" and "Abilities" keys toggle that player's help and ability overlays; F10 takes a
+// screenshot in every state.
 
 #include "GUI/CGameScreens.h"
 #include "GUI/CMenuScreens.h"
@@ -25,7 +32,8 @@ public:
 
     // "main-menu", "playing", "pause-menu", "death", "death-ready-to-restart" or "editor".
     const std::wstring& GetState() const { return mState; }
-    void SetState(const std::wstring& state) { mState = state; }
+    // Stores the state; "playing" also shows the HUD, "death" starts a full countdown.
+    void SetState(const std::wstring& state);
 
     GUI::CMenuScreens* GetMenuScreens() { return &mMenuScreens; }
     GUI::CGameScreens* GetGameScreens() { return &mGameScreens; }
@@ -35,8 +43,15 @@ public:
     // whether the loading screen is (still) visible.
     bool ShowLoading(bool show, bool instant);
 
-    // Writes the current game as a console script to path (a temporary file renamed over it).
-    void SaveGame(const std::string& path, bool thumbnail, bool positions);
+    // Writes the current game as a console script to path (a temporary file renamed over it). Only while a game
+    // runs on a loaded map ("playing", or "pause-menu" when leaving): otherwise nothing is written and a message
+    // says so, so that a good save is never replaced by an empty one. Answers whether the file was written.
+    bool TrySaveGame(const std::string& path, bool thumbnail, bool positions);
+    void SaveGame(const std::string& path, bool thumbnail, bool positions) { TrySaveGame(path, thumbnail, positions); }
+    // The automatic save of the user directory ("game.save"); empty while the user directory is unknown.
+    std::string GetAutoSavePath();
+    // Runs one console line at once (the player's death takes its thumbnail through it).
+    void RunCommand(const std::wstring& line);
 
     void StartNewGame(const std::wstring& script);
 
@@ -48,10 +63,22 @@ public:
     // --- Game flow the menus need: difficulty, the editor, Escape between play and the pause menu ---
     // Levels 0 to 4 set the difficulty factor from the table; another level changes nothing.
     void SetDifficultyLevel(unsigned level);
+    // Clears the world and opens the editor screen.
     void StartEditor();
+    // Hides the menus and the overlay and goes on playing.
     void ReturnToGame();
-    // Escape: from play to the pause menu (or closes the console); in the menus back one screen.
+    // Destroys every physical and leaves the current map, keeping it among the visited ones. Inside a pass of
+    // the world (a line run by an effect or a quest) it waits for the end of the step.
+    void Clear();
+    // Main-menu music, a clean world, a thumbnail, and the main menu; deferred like Clear inside a pass.
+    void ExitToMainMenu();
+    // The game-over screen's exit: back to the main menu once the death countdown has ended.
+    void CheckRestart();
+    // The overlay a key opened ("controls0", "controls1", "abilities0", "abilities1"), empty when none.
+    const std::wstring& GetOpenOverlay() const { return mOpenOverlay; }
     void KeyPressed(const Platform::KeyEvent& key) override;
+    // Logic steps from "death" to "death-ready-to-restart" (3 s).
+    static constexpr float DEATH_SECONDS = 3.f;
     // Difficulty factor to level.
     std::map<float, unsigned> mDifficultyLevels = {{1.0f, 0}, {1.2f, 1}, {1.5f, 2}, {2.0f, 3}, {3.0f, 4}};
 
@@ -77,11 +104,21 @@ public:
 private:
     // Fills the menus' services with the game flow's, the game object's and the interpreter's operations.
     void HookMenus();
+    // The key rules of play: Escape and the overlay keys.
+    void PlayKeyPressed(const Platform::KeyEvent& key);
+    // The overlay toggled by this key in play, or the open one when the key toggles none.
+    std::wstring OverlayForKey(int code) const;
+    // Runs a clear or an exit to the main menu that a pass of the world put off.
+    void RunDeferred();
 
     float mDifficultyFactor = 1.f;
     unsigned mScore = 0;
     bool mArcadeMode = false;
     std::wstring mState;
+    std::wstring mOpenOverlay;
+    float mSecondsToStateChange = DEATH_SECONDS;
+    bool mDeferredClear = false;
+    bool mDeferredExit = false;
     GUI::CMenuScreens mMenuScreens;
     GUI::CGameScreens mGameScreens;
 };

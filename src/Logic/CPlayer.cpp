@@ -3,6 +3,7 @@
 #include "Input/CPlayerController.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
 
@@ -25,6 +26,8 @@ CPlayer::~CPlayer()
 {
     if (CPlayerManager::msSingleton)
         CPlayerManager::msSingleton->UnregisterPlayer(this);
+    if (mDead && CLogic::msSingleton)
+        CLogic::msSingleton->SetState(L"death");
 }
 
 CPlayerController* CPlayer::GetController()
@@ -49,8 +52,14 @@ void CPlayer::Update(float dt)
 
 void CPlayer::Kill()
 {
-    if (!mGodMode)
-        CActor::Kill();
+    if (mGodMode || mDead)
+        return;
+    CActor::Kill();
+    mDead = true;
+    CLogic* logic = CLogic::GetSingleton();
+    logic->RunCommand(L"capture-screen");
+    logic->SaveGame(logic->GetAutoSavePath(), true, false);
+    CPlayerManager::GetSingleton()->SetGodMode(true);
 }
 
 namespace {

@@ -15,7 +15,8 @@ class CPlayer : public CActor
 {
 public:
     CPlayer();
-    // Leaves the player manager, so that nobody finds the player after it has gone.
+    // Leaves the player manager, so that nobody finds the player after it has gone; a player that died switches
+    // the game to "death".
     ~CPlayer() override;
 
     // Rebuilds the controller's key sequences when the abilities changed, runs the controller, then the actor;
@@ -40,8 +41,10 @@ public:
     // God mode: no death, and 20 hit points and 20 mana back every second.
     void SetGodMode(bool god) { mGodMode = god; }
     bool IsGodMode() const { return mGodMode; }
-    // Nothing in god mode; otherwise the actor's death.
+    // Nothing in god mode. Otherwise the actor's death, then a thumbnail and the automatic save, and god mode for
+    // every player so that nobody else dies while the game ends.
     void Kill() override;
+    bool IsDead() const { return mDead; }
 
     int mSkillPoints = 0;
 
@@ -55,4 +58,5 @@ private:
 
     float mXP = 0.f;
     bool mGodMode = false;
+    bool mDead = false;
 };

@@ -2,6 +2,8 @@
 
 #include "CGameOptions.h"
 #include "CTimeManipulator.h"
+#include "Commands/CCommands.h"
+#include "Commands/LogicCommands.h"
 #include "IFrameListener.h"
 #include "IKeyListener.h"
 #include "IMouseListener.h"
@@ -221,13 +223,22 @@ std::string SavePath()
     return CGameOptions::GetSingleton()->GetUserDir() + "/game.save";
 }
 
+// Only a running game is saved when a load completes: a game on our first map, in play.
+void StartAGame()
+{
+    CLogic::GetSingleton();
+    RegisterLogicCommands();
+    CCommands::GetSingleton()->ParseCommand(L"start-new-game");
+    ASSERT_EQ(CLogic::GetSingleton()->GetState(), L"playing");
+}
+
 } // namespace
 
 TEST(CGameTest, LoadingRoutineRunsOnTheThirdPassAndSavesWhenDone)
 {
     CGame* game = Game();
     // A load during play: the main menu, which pauses, is gone.
-    CLogic::GetSingleton();
+    StartAGame();
     game->mPaused = false;
     boost::filesystem::remove(SavePath());
     Loader loader;
@@ -250,6 +261,7 @@ TEST(CGameTest, LoadingRoutineRunsOnTheThirdPassAndSavesWhenDone)
 TEST(CGameTest, SkippedLoadingScreenRunsAndCompletesInTheFirstPass)
 {
     CGame* game = Game();
+    StartAGame();
     boost::filesystem::remove(SavePath());
     Loader loader;
     game->ScheduleLoadingRoutine(MakeDelegate(&loader, &Loader::Load), nullptr, true);

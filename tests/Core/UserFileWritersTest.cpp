@@ -2,6 +2,7 @@
 // the failure is reported.
 
 #include "CGameOptions.h"
+#include "Commands/LogicCommands.h"
 #include "Logic/CLogic.h"
 #include "TestSupport.h"
 
@@ -68,6 +69,10 @@ TEST(UserFileWritersTest, AFullDiskKeepsTheOldFileAndIsReported)
     TestSupport::HeadlessGame();
     CLogic::GetSingleton();
     CGameOptions::GetSingleton();
+    // Only a running game is saved.
+    RegisterLogicCommands();
+    TestSupport::RunLine(L"start-new-game");
+    ASSERT_EQ(CLogic::GetSingleton()->GetState(), L"playing");
     const std::string old = "the old contents\n";
     std::vector<std::string> dirs;
     for (const Case& c : cases) {

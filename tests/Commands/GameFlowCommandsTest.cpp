@@ -1,0 +1,98 @@
+// The game-flow commands: each line's words against the call it makes or the message it prints.
+
+#include "Commands/CCommands.h"
+#include "Commands/LogicCommands.h"
+#include "Console/CConsole.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CRoot.h"
+#include "GUI/CWindow.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "TestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GameFlowCommandsTest, WordsGiveTheirCallOrTheirMessage)
+{
+    CGame* game = TestSupport::HeadlessGame();
+    CConsole::GetSingleton();
+    RegisterLogicCommands();
+    CLogic* logic = CLogic::GetSingleton();
+    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    const auto cursorShown = [] {
+        GUI::CGUIObject* cursor = GUI::CRoot::GetSingleton()->FindObject("cursor");
+        return cursor && cursor->GetVisible();
+    };
+    const struct
+    {
+        std::wstring mLine;
+        // What the console shows, lines joined by "|"; empty for a silent line, "*" for what the scripts print.
+        std::wstring mPrinted;
+        std::function<void()> mCheck;
+    } cases[] = {
+        {L"pause", L"", [&] { EXPECT_TRUE(game->mPaused); }},
+        {L"unpause", L"", [&] { EXPECT_FALSE(game->mPaused); }},
+        {L"freeze", L"", [&] { EXPECT_TRUE(game->mInputSuspended); }},
+        // Starting a game lifts both flags.
+        {L"pause", L"", [&] { EXPECT_TRUE(game->mPaused); }},
+        {L"start-new-game", L"*",
+         [&] {
+             EXPECT_FALSE(game->mPaused);
+             EXPECT_FALSE(game->mInputSuspended);
+         }},
+        {L"freeze", L"", [&] { EXPECT_TRUE(game->mInputSuspended); }},
+        {L"unfreeze", L"", [&] { EXPECT_FALSE(game->mInputSuspended); }},
+        {L"set-logic-state", L"deprecated, prosze nie uzywac|usage: set-logic-state <statename>",
+         [&] { EXPECT_EQ(logic->GetState(), L"playing"); }},
+        {L"set-logic-state editor", L"deprecated, prosze nie uzywac", [&] { EXPECT_EQ(logic->GetState(), L"editor"); }},
+        {L"set-logic-state playing", L"deprecated, prosze nie uzywac",
+         [&] {
+             EXPECT_EQ(logic->GetState(), L"playing");
+             EXPECT_TRUE(logic->GetGameScreens()->IsShown(L"hud"));
+         }},
+        {L"clear-logic", L"",
+         [&] {
+             EXPECT_TRUE(physicals->GetPhysicals().empty());
+             EXPECT_EQ(logic->GetState(), L"playing");
+         }},
+        {L"gui-show-menu", L"usage: gui-show-menu menu-name", [] {}},
+        {L"gui-show-menu pause-menu", L"",
+         [&] {
+             EXPECT_EQ(logic->GetMenuScreens()->mScreenStack.top(), L"pause-menu");
+             EXPECT_TRUE(game->mPaused);
+         }},
+        {L"exit-to-main-menu", L"",
+         [&] {
+             EXPECT_EQ(logic->GetState(), L"main-menu");
+             EXPECT_EQ(logic->GetMenuScreens()->mScreenStack.top(), L"main-menu");
+         }},
+        {L"show-gui", L"", [] { EXPECT_NE(GUI::CRoot::msSingleton, nullptr); }},
+        {L"show-cursor 1", L"", [&] { EXPECT_TRUE(cursorShown()); }},
+        {L"show-cursor false", L"", [] {}},
+        {L"show-cursor TRUE", L"usage: show-cursor true(1)/false(0)", [] {}},
+        {L"show-cursor", L"usage: show-cursor true(1)/false(0)", [] {}},
+        {L"show-loadingscreen yes", L"usage: show-loadingscreen true(1)/false(0)", [] {}},
+        {L"show-loadingscreen", L"usage: show-loadingscreen true(1)/false(0)", [] {}},
+        {L"show-loadingscreen true", L"",
+         [] {
+             GUI::CGUIObject* screen = GUI::CRoot::GetSingleton()->FindObject("ls-bkg");
+             ASSERT_NE(screen, nullptr);
+             EXPECT_TRUE(screen->GetVisible());
+         }},
+        {L"show-loadingscreen 0", L"",
+         [] { EXPECT_FALSE(GUI::CRoot::GetSingleton()->FindObject("ls-bkg")->GetVisible()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.mLine));
+        const std::wstring printed = TestSupport::RunLine(c.mLine);
+        if (c.mPrinted != L"*") {
+            EXPECT_EQ(printed, c.mPrinted);
+        }
+        c.mCheck();
+    }
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// The game-flow controller: its states under Escape, the overlay keys and F10, the death countdown to the
+// restart, the difficulty table and the score, and its switches to the editor and back to the main menu. The
+// screenshot and thumbnail lines it runs are caught by name.
+
+#include "Commands/CCommands.h"
+#include "Commands/LogicCommands.h"
+#include "Console/CConsole.h"
+#include "Input/CBindManager.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Map/CMapManager.h"
+#include "Platform/KeyCodes.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+// Player 0's and player 1's "Help" and "Abilities" keys.
+constexpr int HELP0 = 305;
+constexpr int ABILITIES0 = 280;
+constexpr int HELP1 = 'h';
+constexpr int ABILITIES1 = 'j';
+
+std::vector<std::wstring>& Lines()
+{
+    static std::vector<std::wstring> lines;
+    return lines;
+}
+
+void Record(unsigned long, const std::vector<std::wstring>& words)
+{
+    Lines().push_back(words.empty() ? L"" : words[0]);
+}
+
+class LogicTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mGame = TestSupport::HeadlessGame();
+        mConsole = CConsole::GetSingleton();
+        RegisterLogicCommands();
+        mLogic = CLogic::GetSingleton();
+        for (CCommands::SCommandPair& command : CCommands::GetSingleton()->mCommands)
+            if (std::wstring(command.mName) == L"print-screen" || std::wstring(command.mName) == L"capture-screen")
+                command.mHandler = &Record;
+        for (unsigned player = 0; player < 2; ++player) {
+            System::Input::CBindManager::AddBindManager(L"test-keys", player);
+            System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(player);
+            keys->Add("Help", player == 0 ? HELP0 : HELP1, 0.f, false);
+            keys->Add("Abilities", player == 0 ? ABILITIES0 : ABILITIES1, 0.f, false);
+        }
+    }
+
+    void Press(int code)
+    {
+        Platform::KeyEvent key;
+        key.Code = code;
+        mLogic->KeyPressed(key);
+    }
+
+    void Play()
+    {
+        mLogic->ReturnToGame();
+        ASSERT_EQ(mLogic->GetState(), L"playing");
+    }
+
+    CGame* mGame = nullptr;
+    CConsole* mConsole = nullptr;
+    CLogic* mLogic = nullptr;
+};
+
+TEST_F(LogicTest, EscapeAndTheOverlayKeysInPlay)
+{
+    Play();
+    GUI::CGameScreens* screens = mLogic->GetGameScreens();
+    EXPECT_TRUE(screens->IsShown(L"hud"));
+    // Each row: the key, then the open overlay, whether input is suspended, the state and whether the game is
+    // paused. Player 1's keys do nothing while there is no player 1.
+    const struct
+    {
+        int mKey;
+        const wchar_t* mOverlay;
+        bool mSuspended;
+        const wchar_t* mState;
+        bool mPaused;
+    } steps[] = {
+        {HELP0, L"controls0", true, L"playing", false},
+        {HELP0, L"", false, L"playing", false},
+        {HELP1, L"", false, L"playing", false},
+        {HELP0, L"controls0", true, L"playing", false},
+        {ABILITIES0, L"abilities0", true, L"playing", false},
+        {KeyCodes::ESCAPE, L"", false, L"playing", false},
+        {ABILITIES0, L"abilities0", true, L"playing", false},
+        {ABILITIES0, L"", false, L"playing", false},
+        {KeyCodes::ESCAPE, L"", false, L"pause-menu", true},
+        {KeyCodes::ESCAPE, L"", false, L"playing", false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        Lines().clear();
+        Press(steps[i].mKey);
+        EXPECT_EQ(mLogic->GetOpenOverlay(), steps[i].mOverlay);
+        EXPECT_EQ(mGame->mInputSuspended, steps[i].mSuspended);
+        EXPECT_EQ(mLogic->GetState(), steps[i].mState);
+        EXPECT_EQ(mGame->mPaused, steps[i].mPaused);
+        if (*steps[i].mOverlay) {
+            EXPECT_TRUE(screens->IsShown(steps[i].mOverlay));
+        }
+        // Closing an ability screen gives way to the HUD; pausing hides it and takes a thumbnail.
+        EXPECT_EQ(screens->IsShown(L"hud"), steps[i].mState == std::wstring(L"playing"));
+        EXPECT_EQ(Lines(), std::vector<std::wstring>(steps[i].mPaused, L"capture-screen"));
+    }
+    EXPECT_FALSE(screens->IsShown(L"controls0"));
+    EXPECT_FALSE(screens->IsShown(L"abilities0"));
+
+    // With player 1 its own keys open its own overlays.
+    ASSERT_NE(CPlayerManager::GetSingleton()->LoadPlayer(1), nullptr);
+    Press(HELP1);
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"controls1");
+    Press(ABILITIES1);
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"abilities1");
+    Press(KeyCodes::ESCAPE);
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
+
+    // "freeze" holds until a key of play is pressed.
+    mGame->mInputSuspended = true;
+    Press('x');
+    EXPECT_FALSE(mGame->mInputSuspended);
+}
+
+TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndTogglesItInTheEditor)
+{
+    Play();
+    mConsole->SetVisible(true);
+    Press(KeyCodes::ESCAPE);
+    EXPECT_FALSE(mConsole->GetVisible());
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    EXPECT_FALSE(mGame->mPaused);
+
+    mLogic->StartEditor();
+    EXPECT_EQ(mLogic->GetState(), L"editor");
+    EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"editor"));
+    Press(KeyCodes::ESCAPE);
+    EXPECT_TRUE(mConsole->GetVisible());
+    Press(KeyCodes::ESCAPE);
+    EXPECT_FALSE(mConsole->GetVisible());
+    EXPECT_EQ(mLogic->GetState(), L"editor");
+}
+
+TEST_F(LogicTest, F10TakesAScreenshotInEveryState)
+{
+    for (const wchar_t* state :
+         {L"main-menu", L"playing", L"pause-menu", L"death", L"death-ready-to-restart", L"editor"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(state)));
+        mLogic->SetState(state);
+        Lines().clear();
+        Press(KeyCodes::F10);
+        EXPECT_EQ(Lines(), std::vector<std::wstring>{L"print-screen"});
+        EXPECT_EQ(mLogic->GetState(), state);
+    }
+}
+
+TEST_F(LogicTest, DeathCountsDown120StepsThenOffersTheRestart)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Play();
+        mLogic->SetState(L"death");
+        for (int step = 1; step < 120; ++step)
+            mLogic->FrameStarted(0.025f);
+        EXPECT_EQ(mLogic->GetState(), L"death");
+        EXPECT_FALSE(mGame->mInputSuspended);
+        // Nothing but Escape's menu rule in the countdown: the restart is not offered yet.
+        mLogic->CheckRestart();
+        EXPECT_EQ(mLogic->GetState(), L"death");
+
+        mLogic->FrameStarted(0.025f);
+        EXPECT_EQ(mLogic->GetState(), L"death-ready-to-restart");
+        EXPECT_TRUE(mGame->mInputSuspended);
+        EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"game-over"));
+        EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"hud"));
+        Press(KeyCodes::ESCAPE);
+        EXPECT_EQ(mLogic->GetState(), L"death-ready-to-restart");
+
+        mLogic->CheckRestart();
+        EXPECT_EQ(mLogic->GetState(), L"main-menu");
+        EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"game-over"));
+        mGame->mInputSuspended = false;
+    }
+}
+
+TEST_F(LogicTest, DifficultyLevelsAndScore)
+{
+    // Level, points gained, score added.
+    const struct
+    {
+        unsigned mLevel;
+        float mFactor;
+        unsigned mPoints;
+        unsigned mAdded;
+    } rows[] = {
+        {0, 1.0f, 7, 7},
+        {1, 1.2f, 1, 1},
+        {1, 1.2f, 10, 12},
+        {2, 1.5f, 3, 4},
+        {3, 2.0f, 7, 14},
+        {4, 3.0f, 5, 15},
+        // Another level keeps the factor of the row before.
+        {5, 3.0f, 1, 3},
+        // Far past the largest score: the gain saturates.
+        {4, 3.0f, std::numeric_limits<unsigned>::max(), std::numeric_limits<unsigned>::max()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mLevel);
+        mLogic->SetDifficultyLevel(row.mLevel);
+        EXPECT_EQ(mLogic->GetDifficultyFactor(), row.mFactor);
+        mLogic->SetScore(0);
+        mLogic->ScoreGained(row.mPoints);
+        EXPECT_EQ(mLogic->GetScore(), row.mAdded);
+    }
+    // The table maps factors read from a save to their level.
+    EXPECT_EQ(mLogic->mDifficultyLevels.at(2.0f), 3u);
+    // The score wraps.
+    mLogic->SetDifficultyLevel(0);
+    mLogic->SetScore(std::numeric_limits<unsigned>::max());
+    mLogic->ScoreGained(2);
+    EXPECT_EQ(mLogic->GetScore(), 1u);
+}
+
+TEST_F(LogicTest, ExitToMainMenuClearsTheWorld)
+{
+    TestSupport::RunLine(L"start-new-game");
+    ASSERT_EQ(mLogic->GetState(), L"playing");
+    ASSERT_FALSE(CPhysicalManager::GetSingleton()->GetPhysicals().empty());
+    Lines().clear();
+    EXPECT_EQ(TestSupport::RunLine(L"exit-to-main-menu"), L"");
+    EXPECT_EQ(mLogic->GetState(), L"main-menu");
+    EXPECT_TRUE(CPhysicalManager::GetSingleton()->GetPhysicals().empty());
+    EXPECT_EQ(CPlayerManager::GetSingleton()->GetPlayerCount(), 0u);
+    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
+    EXPECT_EQ(Lines(), std::vector<std::wstring>{L"capture-screen"});
+    EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"hud"));
+}
+
+TEST_F(LogicTest, ClearInsideAWorldPassWaitsForTheEndOfTheStep)
+{
+    TestSupport::RunLine(L"start-new-game");
+    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    {
+        CPhysicalRegistry::SPass pass(physicals->GetRegistry());
+        TestSupport::RunLine(L"clear-logic");
+        EXPECT_FALSE(physicals->GetPhysicals().empty());
+    }
+    mLogic->FrameStarted(0.025f);
+    EXPECT_TRUE(physicals->GetPhysicals().empty());
+    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
+}
+
+} // namespace
