@@ -61,6 +61,9 @@ protected:
         mPhysicals = CPhysicalManager::GetSingleton();
     }
 
+    // The actors go with their containers, which let go of their effects and the effects' own sources.
+    void TearDown() override { mPhysicals->Clear(true); }
+
     // The offset of the compiled root element of the text.
     int Load(const std::string& text)
     {
