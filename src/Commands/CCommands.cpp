@@ -5,6 +5,7 @@
 #include "Commands/MiscCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "Logic/Effects/CEffectManager.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
@@ -33,11 +34,16 @@ CCommands::CCommands()
     RegisterCommands(MiscCommands);
     RegisterCommands(MapCommands);
     CGame::GetSingleton()->AddFrameListener(this);
+    // Console effects run their lines here; the world below cannot name the interpreter.
+    CEffectManager::msRunConsoleLine = [](const std::wstring& line, const Variables& variables) {
+        GetSingleton()->ParseCommand(line, variables);
+    };
 }
 
 CCommands::~CCommands()
 {
     fprintf(stderr, "CCommands::~CCommands()\n");
+    CEffectManager::msRunConsoleLine = nullptr;
     for (CCommandBlock* block : mRunningBlocks)
         delete block;
     delete mRecordingBlock;

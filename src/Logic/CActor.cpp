@@ -57,6 +57,7 @@ void CActor::Update(float dt)
     }
 
     UpdateAnimations(dt);
+    mAppliedEffects.Update(dt);
     mStats.RestoreMana(dt * mStats.GetCurrAspects()[Aspects::manaregen]);
     GetAbilityPerformer()->Update(dt);
 
@@ -205,7 +206,8 @@ void CActor::ApplyForce(const Vector2<float>& force)
 
 void CActor::DoDamage(float amount, DamageTypes::EDamageType type, Memory::RefCntPtr<CEffectSource> source)
 {
-    if (IsDead())
+    // One marked for deletion without dying (annihilated, destroyed) takes no more damage.
+    if (IsDead() || IsMarkedForDelete())
         return;
     float damage = CRPGCalc::GetSingleton()->CalculateDamageAfterResistance(amount, type, mStats.GetCurrAspects());
     const float difficulty = CLogic::GetSingleton()->GetDifficultyFactor();
@@ -215,7 +217,11 @@ void CActor::DoDamage(float amount, DamageTypes::EDamageType type, Memory::RefCn
         loss = damage;
     }
     mStats.DoDamage(loss);
-    mBleeder.Bleed(damage, source);
+    // Damage over time is shown summed, at most once a second, by the effect that deals it.
+    const bool collected = source && source->mPrimary.mKind == CEffectSource::KIND_APPLIED_EFFECT &&
+                           mAppliedEffects.TryCumulateUnbledDamage(damage, source->mPrimary.mAppliedEffect);
+    if (!collected)
+        mBleeder.Bleed(damage, source);
 
     if (!IsDead()) {
         auto* actorTemplate = dynamic_cast<CActorTemplate*>(mTemplate);
@@ -244,6 +250,9 @@ void CActor::PlaySound(const std::string& name)
 
 void CActor::Kill()
 {
+    // One marked for deletion without dying (annihilated, destroyed) leaves without a death.
+    if (!mKilled && IsMarkedForDelete())
+        return;
     if (!mKilled) {
         mKilled = true;
         const bool hasDeathAnimation = mAnimSet && mAnimSet->GetAnim(CLASS_DEATH);

@@ -119,7 +119,7 @@ public:
     int mHealthcastCount = 0;
     int mNextAbilityLevelBonus = 0;
     CStats mStats{this};
-    CAppliedEffectContainer mAppliedEffects;
+    CAppliedEffectContainer mAppliedEffects{this};
     CBleeder mBleeder{this};
     Vector2<float> mKnockback;
     float mKnockbackFactor = 0.f;

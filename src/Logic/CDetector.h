@@ -4,6 +4,8 @@
 // talk probe with it. Collision handling comes with the world model.
 
 #include "Logic/CPhysical.h"
+#include "Logic/Effects/CEffectSource.h"
+#include "Logic/Effects/CExecutionContext.h"
 
 class CDetector : public CPhysical
 {
@@ -29,4 +31,18 @@ public:
     int mCollidingPhysicals = 0;
     int mBehaviour = 0;
     int mFramesToDeath = 0;
+
+    // What behaviour 4 applies on contact: the compiled effect at that offset, with the context and a source of
+    // the detector's own (a detector record chained to the given source). Set by the "area" effect.
+    void SetEffectOffset(int offset) { mEffectOffset = offset; }
+    void SetExecutionContext(Memory::RefCntPtr<CExecutionContext> context) { mContext = std::move(context); }
+    void SetSource(Memory::RefCntPtr<CEffectSource> source)
+    {
+        mSource = new CEffectSource(CEffectSource::KIND_DETECTOR, this);
+        mSource->mSecondary.SetNext(std::move(source));
+    }
+
+    int mEffectOffset = -1;
+    Memory::RefCntPtr<CExecutionContext> mContext;
+    Memory::RefCntPtr<CEffectSource> mSource;
 };

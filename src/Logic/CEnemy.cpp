@@ -30,8 +30,9 @@ void CEnemy::Update(float dt)
 
 void CEnemy::Kill()
 {
-    // A killed enemy has reported its death once: a second blow gives nothing more.
-    if (mKilled)
+    // A killed enemy has reported its death once: a second blow gives nothing more. One marked for deletion without
+    // dying (annihilated, destroyed) gives nothing at all.
+    if (mKilled || IsMarkedForDelete())
         return;
     CDropManager::GetSingleton()->DropItemAt(GetPosition(), DROP_CHANCE);
     CBossManager::GetSingleton()->EnemyDied(this);

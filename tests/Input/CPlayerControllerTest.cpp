@@ -10,6 +10,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Effects/CEffectManager.h"
 #include "ResourceManager/CSound.h"
 #include "TestSupport.h"
 
@@ -343,8 +344,15 @@ TEST_F(PlayerControllerTest, TriggerEffectsFireForEveryKnownPrefix)
     auto* click = new System::Resource::CSound;
     click->mSoundName = "data/sounds/click.ogg";
     ASSERT_TRUE(click->mBuffer.loadFromFile(click->mSoundName));
-    auto* first = new CEffectHandle;
-    auto* second = new CEffectHandle;
+    // An effect that only stays on its target for a second, doing nothing.
+    auto compile = [] {
+        const std::string path = TestSupport::MakeTempDir() + "/effect.xml";
+        TestSupport::WriteFile(path, "<effect type=\"AIState\"/>");
+        CXml xml(path, "effect");
+        return CEffectManager::GetSingleton()->LoadEffect(xml, xml.GetRootNode());
+    };
+    CEffectHandle* first = compile();
+    CEffectHandle* second = compile();
     SAnimation* firstAnim = reinterpret_cast<SAnimation*>(first);
     SAnimation* secondAnim = reinterpret_cast<SAnimation*>(second);
     CTriggerEffects effects;
@@ -362,8 +370,8 @@ TEST_F(PlayerControllerTest, TriggerEffectsFireForEveryKnownPrefix)
     Step({{SEQUENCE, 3}});
     EXPECT_EQ(audio->mSoundPlayer.mSources.size(), 1u);
     ASSERT_EQ(mPlayer->mAppliedEffects.GetEffects().size(), 1u);
-    EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mEffect, first);
-    EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mSource, mController->mEffectSource);
+    EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mEffect->mEffectOffset, first->GetOffset());
+    EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mEffect->mSource, mController->mEffectSource);
     EXPECT_EQ(mController->mEffectSource->mPrimary.mKind, CEffectSource::KIND_CASTING_ABILITY);
     EXPECT_EQ(mPlayer->mPerformer.GetReadyingAnim(), firstAnim);
 
@@ -371,7 +379,7 @@ TEST_F(PlayerControllerTest, TriggerEffectsFireForEveryKnownPrefix)
     Step({{SEQUENCE, 0}});
     EXPECT_EQ(mController->mSequence, (std::vector<int>{3, 0}));
     ASSERT_EQ(mPlayer->mAppliedEffects.GetEffects().size(), 1u);
-    EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mEffect, second);
+    EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mEffect->mEffectOffset, second->GetOffset());
     EXPECT_EQ(mPlayer->mPerformer.GetReadyingAnim(), secondAnim);
     EXPECT_EQ(audio->mSoundPlayer.mSources.size(), 1u);
 
@@ -380,7 +388,6 @@ TEST_F(PlayerControllerTest, TriggerEffectsFireForEveryKnownPrefix)
     EXPECT_EQ(Performed(), std::vector<int>{0});
     EXPECT_EQ(mPlayer->mPerformer.GetReadyingAnim(), nullptr);
 
-    // The player goes first: its applied effects point at the handles.
     mPlayer.reset();
     delete first;
     delete second;

@@ -13,7 +13,12 @@
 #include <vector>
 
 class CAbility;
+class CExecutionContext;
 class CPlayer;
+
+namespace Memory {
+template <typename T> class RefCntPtr;
+}
 
 class CPinnedAbilityBatch
 {
@@ -38,6 +43,18 @@ public:
     std::uint64_t GetGeneration() const { return mGeneration; }
     // Whether the batch of that generation still exists.
     static bool IsAlive(std::uint64_t generation);
+
+    // The hash of a tree code and an ability code: different pairs may share one, and a lookup takes the first
+    // entry with the hash.
+    static int GetHash(const std::string& treeCode, const std::string& abilityCode);
+    // The first entry with that hash, or null.
+    SExportedAbility* GetByHash(int hash);
+    // The level of the exported ability, cut toward zero; 0 when there is none.
+    int GetAbilityLevel(const std::string& treeCode, const std::string& abilityCode);
+    // A new context, not yet counted, for the caster of the given one at the exported ability's level, with this
+    // batch: "inject" runs its effect with it.
+    CExecutionContext* MorphContext(const std::string& treeCode, const std::string& abilityCode,
+                                    Memory::RefCntPtr<CExecutionContext> context);
 
     bool mInitialised = false;
     // Never grows or shrinks once built: expressions keep the address of each entry's level.

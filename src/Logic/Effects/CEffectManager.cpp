@@ -3,16 +3,32 @@
 #include "Logic/Abilities/CBulletEmitter.h"
 #include "Logic/Abilities/CSummoner.h"
 #include "Logic/Abilities/CTargetChooser.h"
+#include "Audio/CAudioManager.h"
+#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/CActor.h"
+#include "Logic/CDetector.h"
 #include "Logic/CPhysical.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/PhysicalCategory.h"
 #include "Logic/Stats/CStats.h"
 #include "Logic/Stats/DamageTypes.h"
+#include "Map/CMapManager.h"
+#include "Map/CQuadTreeSceneManager.h"
+#include "Rendering/Effects/CGraphicalEffects.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <sstream>
 #include <unordered_map>
 
 using namespace EffectTypes;
@@ -434,11 +450,633 @@ void CEffectManager::Serialize(int offset, std::ostream& out, int indent)
     out << tabs << "]";
 }
 
+namespace {
+
+constexpr float NO_DURATION = std::numeric_limits<float>::quiet_NaN();
+
+// As a default output string stream writes a float: at most six significant digits, no trailing zeros.
+std::wstring FormatFloat(float value)
+{
+    std::wostringstream out;
+    out << value;
+    return out.str();
+}
+
+bool NamesPhysical(int kind, bool withNext)
+{
+    return (withNext && kind == CEffectSource::KIND_NEXT) || kind == CEffectSource::KIND_BULLET ||
+           kind == CEffectSource::KIND_DETECTOR || kind == CEffectSource::KIND_ACTOR ||
+           kind == CEffectSource::KIND_PHYSICAL;
+}
+
+// The physical a linked graphical effect runs from: the first record of a kind that may name one; a next-source
+// record names none of its own.
+CPhysical* LinkedPhysical(const CEffectSource* source)
+{
+    if (!source)
+        return nullptr;
+    if (NamesPhysical(source->mPrimary.mKind, true))
+        return source->mPrimary.mKind == CEffectSource::KIND_NEXT ? nullptr : source->mPrimary.GetPhysical();
+    if (NamesPhysical(source->mSecondary.mKind, true))
+        return source->mSecondary.mKind == CEffectSource::KIND_NEXT ? nullptr : source->mSecondary.GetPhysical();
+    return nullptr;
+}
+
+// The physical a knockback pushes away from.
+CPhysical* KnockbackPhysical(const CEffectSource* source)
+{
+    if (NamesPhysical(source->mPrimary.mKind, false))
+        return source->mPrimary.GetPhysical();
+    const int kind = source->mSecondary.mKind;
+    if (kind == CEffectSource::KIND_BULLET || kind == CEffectSource::KIND_DETECTOR || kind == CEffectSource::KIND_ACTOR)
+        return source->mSecondary.GetPhysical();
+    return nullptr;
+}
+
+bool IsWrapper(int type)
+{
+    return type == timed || type == recastable || type == chance || type == list || type == delayed ||
+           type == nonCumulative || type == checkLevel;
+}
+
+// A draw of rand() scaled to 0 up to 1.
+float Draw()
+{
+    return static_cast<float>(static_cast<double>(rand()) / 2147483648.0);
+}
+
+} // namespace
+
+float CEffectManager::Evaluate(int offset, ParamType param, const Memory::RefCntPtr<CExecutionContext>& context)
+{
+    const SEffectNode* node = GetParamNode(offset, param);
+    return node ? node->mComputed.Evaluate(context) : 0.f;
+}
+
+int CEffectManager::Value(int offset, ParamType param)
+{
+    const SEffectNode* node = GetParamNode(offset, param);
+    return node ? node->mValue : 0;
+}
+
+IDefferedLoadable* CEffectManager::Deferred(int offset, ParamType param)
+{
+    SEffectNode* node = GetParamNode(offset, param);
+    return node ? node->mDeferred.get() : nullptr;
+}
+
+CTargetChooser* CEffectManager::TargetChooser(int offset)
+{
+    SEffectNode* node = GetParamNode(offset, targetChooserParam);
+    return node ? node->mTargetChooser.get() : nullptr;
+}
+
+const std::string& CEffectManager::Text(int offset, ParamType param)
+{
+    static const std::string none;
+    const SEffectNode* node = GetParamNode(offset, param);
+    return node && node->mText ? *node->mText : none;
+}
+
+float CEffectManager::DefaultRecast(EffectType type)
+{
+    switch (type) {
+    case damage:
+    case heal:
+    case restoreMana:
+    case drainMana:
+    case transferLife:
+    case transferMana:
+    case healTarget:
+        return 0.f;
+    case graphicalEffect:
+    case modify:
+    case AIState:
+    case stun:
+    case sound:
+    case healthcast:
+        return std::numeric_limits<float>::infinity();
+    default:
+        return 1.f;
+    }
+}
+
+bool CEffectManager::RequiresDuration(EffectType type)
+{
+    return type == timed || type == recastable || type == graphicalEffect || type == delayed || type == modify ||
+           type == AIState || type == stun;
+}
+
+void CEffectManager::Apply(CPhysical* target, int offset, float duration, Memory::RefCntPtr<CEffectSource> source,
+                           Memory::RefCntPtr<CExecutionContext> context, Memory::RefCntPtr<CFocusObject> focus)
+{
+    if (!target || offset < 0 || static_cast<size_t>(offset) >= mNodes.size())
+        return;
+    CAppliedEffectContainer* container = target->GetAppliedEffectContainer();
+    if (container)
+        container->Bind(target);
+    const EffectType type = static_cast<EffectType>(mNodes[offset].mValue);
+    const int nested = hasParam(type, effectParam) ? offset + paramOffset(type, effectParam) : -1;
+
+    switch (type) {
+    case timed:
+        Apply(target, nested, Evaluate(offset, timeParam, context), source, context, focus);
+        return;
+    case recastable:
+    case delayed: {
+        if (!container)
+            return;
+        Memory::RefCntPtr<CAppliedEffect> effect = CAppliedEffect::Alloc();
+        effect->mSource = source;
+        if (type == recastable) {
+            effect->mRecastPeriod = Evaluate(offset, recastParam, context);
+            const float time = Evaluate(offset, timeParam, context);
+            effect->mTimeLeft = time == 0.f ? duration : time;
+        } else {
+            effect->mRecastPeriod = effect->mTimeLeft = Evaluate(offset, timeParam, context);
+        }
+        effect->mEffectOffset = nested;
+        effect->mContext = context;
+        effect->mFocus = focus;
+        container->AddEffect(effect);
+        return;
+    }
+    case chance:
+        if (Evaluate(offset, chanceParam, context) >= Draw())
+            Apply(target, nested, NO_DURATION, source, context, focus);
+        return;
+    case list: {
+        const int count = mNodes[offset + 1].mValue;
+        int child = offset + 2;
+        for (int i = 0; i < count && static_cast<size_t>(child) < mNodes.size(); ++i) {
+            Apply(target, child, duration, source, context, focus);
+            child = mNodes[child].mEnd + 1;
+        }
+        return;
+    }
+    case nonCumulative:
+        if (container && container->RemoveEffects(nested, mNodes[offset].mEnd))
+            Apply(target, nested, NO_DURATION, source, context, focus);
+        return;
+    case checkLevel: {
+        // Without a context the level reads 0.
+        const float level = context ? context->mAspects[Aspects::level] : 0.f;
+        if (level >= Evaluate(offset, amountParam, context))
+            Apply(target, nested, NO_DURATION, source, context, focus);
+        return;
+    }
+    default:
+        break;
+    }
+
+    if (std::isnan(duration) && RequiresDuration(type)) {
+        Apply(target, offset, 1.f, source, context, focus);
+        return;
+    }
+    Memory::RefCntPtr<CAppliedEffect> effect = CAppliedEffect::Alloc();
+    effect->mTimeLeft = duration;
+    effect->mSource = source;
+    effect->mEffectOffset = offset;
+    effect->mRecastPeriod = DefaultRecast(type);
+    effect->mContext = context;
+    effect->mFocus = focus;
+    if (std::isnan(duration)) {
+        Perform(target, effect, 1.f);
+        return;
+    }
+    if (container)
+        container->AddEffect(effect);
+    if (std::isinf(effect->mRecastPeriod) || !container)
+        Perform(target, effect, 1.f);
+}
+
+void CEffectManager::Unapply(CPhysical* target, Memory::RefCntPtr<CAppliedEffect> effect)
+{
+    if (!effect)
+        return;
+    const int offset = effect->mEffectOffset;
+    if (target && offset >= 0 && static_cast<size_t>(offset) < mNodes.size()) {
+        const int type = mNodes[offset].mValue;
+        if (type == stun || type == healthcast) {
+            if (auto* actor = dynamic_cast<CActor*>(target)) {
+                int& counter = type == stun ? actor->mStunCount : actor->mHealthcastCount;
+                counter = std::max(0, counter - 1);
+            }
+        } else if (type == modify) {
+            RecalculateModifier(target, static_cast<EAspect>(Value(offset, aspectParam)));
+        }
+    }
+    if (effect->mGraphicalEffect) {
+        // The graphic may have ended by its own time: an unknown handle is ignored.
+        if (CGraphicalEffects::msSingleton)
+            CGraphicalEffects::msSingleton->RemoveEffect(effect->mGraphicalEffect);
+        effect->mGraphicalEffect = nullptr;
+    }
+}
+
 void CEffectManager::RecalculateModifier(CPhysical* owner, EAspect aspect)
 {
     CStats* stats = owner ? owner->GetStats() : nullptr;
-    if (!stats || !owner->GetAppliedEffectContainer())
+    CAppliedEffectContainer* container = owner ? owner->GetAppliedEffectContainer() : nullptr;
+    // A "modify" without a known aspect changes nothing.
+    if (!stats || !container || aspect == Aspects::noAspect)
         return;
-    const float product = 1.f;
-    stats->SetCurrAspect(aspect, product * stats->mBase[aspect]);
+    float product = 1.f;
+    for (const CAppliedEffectContainer::SAppliedEffectData& data : container->GetEffects()) {
+        const int offset = data.mEffect->mEffectOffset;
+        if (offset < 0 || static_cast<size_t>(offset) >= mNodes.size() || mNodes[offset].mValue != modify ||
+            Value(offset, aspectParam) != aspect)
+            continue;
+        product *= Evaluate(offset, amountParam, data.mEffect->mContext);
+    }
+    stats->SetCurrAspect(aspect, stats->mBase[aspect] * product);
+}
+
+void CEffectManager::RunConsole(int offset, const std::map<std::wstring, std::wstring>& variables)
+{
+    if (!msRunConsoleLine) {
+        fprintf(stderr, "WARNING: console effect at offset %d: no console to run its lines\n", offset);
+        return;
+    }
+    // A copy: a line may load a map, whose effects grow the node array.
+    const std::vector<std::wstring> lines = *mNodes[offset + 2].mLines;
+    // Inside a pass a line that destroys an object only marks it, and a map switch waits for the end of the step.
+    std::optional<CPhysicalRegistry::SPass> pass;
+    if (CPhysicalManager::msSingleton)
+        pass.emplace(CPhysicalManager::msSingleton->GetRegistry());
+    for (const std::wstring& line : lines)
+        msRunConsoleLine(line, variables);
+}
+
+void CEffectManager::PlaySound(int offset, const Vector2<float>& position)
+{
+    const int count = mNodes[offset + 1].mValue;
+    if (count <= 0)
+        return;
+    const int pick = offset + 2 + rand() % count;
+    if (!mNodes[pick].mText)
+        return;
+    System::Resource::CSound* sound = System::Resource::CResourceManager::GetSingleton()->GetSound(*mNodes[pick].mText);
+    if (sound)
+        Audio::CAudioManager::GetSingleton()->GetSoundPlayer().Play(sound, position);
+}
+
+bool CEffectManager::InjectTarget(int offset, const Memory::RefCntPtr<CExecutionContext>& context, int& target,
+                                  Memory::RefCntPtr<CExecutionContext>& injected, bool report)
+{
+    CPinnedAbilityBatch* batch = context ? context->GetPinnedBatch() : nullptr;
+    // Compiling refused the inject when it would run effects that run each other at once.
+    if (!batch || Value(offset, nameParam) == SEffectNode::NO_TARGET)
+        return false;
+    const std::string& tree = Text(offset, treeParam);
+    const std::string& code = Text(offset, codeParam);
+    if (batch->GetAbilityLevel(tree, code) <= 0)
+        return false;
+    injected = batch->MorphContext(tree, code, context);
+    const std::string& name = Text(offset, nameParam);
+    const auto found = mTags.find(name);
+    if (found == mTags.end()) {
+        if (report)
+            fprintf(stderr, "WARNING: tag: %s not found\n", name.c_str());
+        return false;
+    }
+    target = found->second;
+    return true;
+}
+
+void CEffectManager::PerformRay(CPhysical* target, int offset, const Memory::RefCntPtr<CEffectSource>& source,
+                                const Memory::RefCntPtr<CExecutionContext>& context)
+{
+    Map::CMapManager* maps = Map::CMapManager::msSingleton;
+    CQuadTreeSceneManager* scene = maps ? maps->GetSceneManager() : nullptr;
+    if (!scene)
+        return;
+    const Vector2<float> d = RotationToVector(static_cast<float>(target->GetRotation()));
+    const Vector2<float> side(d.y, -d.x);
+    const Vector2<float> start = target->GetPosition() + side * Evaluate(offset, offsetXParam, context) +
+                                 d * Evaluate(offset, offsetYParam, context);
+    const Vector2<float> end = start + d * Evaluate(offset, areaParam, context);
+    std::vector<CPhysical*> hit;
+    scene->GetPhysicalsBetweenPoints(start, end, 0.1f, Value(offset, filterParam), hit);
+    // Weak: an effect applied to one of them may destroy another.
+    std::vector<Memory::CSafePtr<CPhysical>> targets(hit.begin(), hit.end());
+    const int nested = offset + paramOffset(ray, effectParam);
+    for (const Memory::CSafePtr<CPhysical>& physical : targets) {
+        if (!physical.Get())
+            continue;
+        Memory::RefCntPtr<CEffectSource> own = new CEffectSource(CEffectSource::KIND_PHYSICAL, target);
+        own->mSecondary.SetNext(source);
+        Apply(physical.Get(), nested, NO_DURATION, own, context, Memory::RefCntPtr<CFocusObject>());
+    }
+}
+
+void CEffectManager::PerformKnockback(CPhysical* target, int offset, const Memory::RefCntPtr<CEffectSource>& source,
+                                      const Memory::RefCntPtr<CExecutionContext>& context)
+{
+    if (!source || !source->mValid)
+        return;
+    auto* actor = dynamic_cast<CActor*>(target);
+    if (!actor || !(target->GetCategory() & (PHYSICAL_PLAYER | PHYSICAL_MONSTER | PHYSICAL_NPC)))
+        return;
+    CPhysical* from = KnockbackPhysical(source.Get());
+    if (!from) {
+        fprintf(stderr,
+                "WARNING: knockback effect at offset %d with a source, which doesn't define a position - unable to "
+                "execute; printing damaged source and aborting\n",
+                offset);
+        source->PrintToStderr();
+        return;
+    }
+    const Vector2<float> v = target->GetPosition() - from->GetPosition();
+    const float r = std::sqrt(v.x * v.x + v.y * v.y);
+    const float divisor = r < 1.f ? 1.f : r * r;
+    const Vector2<float> direction = r > 0.f ? v / r : Vector2<float>(0.f, 0.f);
+    actor->ApplyForce(direction * (Evaluate(offset, amountParam, context) / divisor));
+}
+
+void CEffectManager::Perform(CPhysical* target, Memory::RefCntPtr<CAppliedEffect> effect, float slice)
+{
+    if (!effect)
+        return;
+    const int offset = effect->mEffectOffset;
+    if (offset < 0 || static_cast<size_t>(offset) >= mNodes.size())
+        return;
+    const int type = mNodes[offset].mValue;
+    if (target && !std::isnan(effect->mTimeLeft) && !effect->mOwnSource && target->GetAppliedEffectContainer()) {
+        fprintf(stderr, "ERROR: AppliedEffect is attached to actor, but it's meAsSource field is NULL\n");
+        fprintf(stderr, "DEBUG data: actor: %p, ae: %p, offset: %d, et: %ls,reapply: %f\n", static_cast<void*>(target),
+                static_cast<void*>(effect.Get()), offset,
+                type >= 0 && type <= healTarget ? effectName(static_cast<EffectType>(type)).c_str() : L"?",
+                static_cast<double>(effect->mRecastPeriod));
+        fprintf(stderr, "ABORTING EXECUTION (happily)\n");
+        return;
+    }
+    // A kept effect acts for its own source; one acting once, or on a target that keeps nothing, for the source
+    // it was applied with.
+    const Memory::RefCntPtr<CEffectSource> source =
+        !std::isnan(effect->mTimeLeft) && effect->mOwnSource ? effect->mOwnSource : effect->mSource;
+    const Memory::RefCntPtr<CExecutionContext>& context = effect->mContext;
+    if (!target)
+        return;
+    CStats* stats = target->GetStats();
+    auto amount = [&] { return Evaluate(offset, amountParam, context) * slice; };
+    auto* actor = dynamic_cast<CActor*>(target);
+
+    if (IsWrapper(type)) {
+        Apply(target, offset, NO_DURATION, source, context, effect->mFocus);
+        return;
+    }
+    switch (type) {
+    case area:
+        PerformAt(target->GetPosition(), offset, source, context, Memory::RefCntPtr<CFocusObject>());
+        return;
+    case graphicalEffect: {
+        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
+        SEffectParamSet set = graphics->Prepare(Text(offset, nameParam));
+        const float time = Evaluate(offset, timeParam, context);
+        set.mDuration = time;
+        if (effect->mGraphicalEffect)
+            graphics->RemoveEffect(effect->mGraphicalEffect);
+        effect->mGraphicalEffect = graphics->ShowEffect(set, target, nullptr);
+        effect->mTimeLeft = time;
+        return;
+    }
+    case retarget:
+        if (CTargetChooser* chooser = TargetChooser(offset))
+            chooser->Perform(target, offset + paramOffset(retarget, effectParam), source, context);
+        return;
+    case ray:
+        PerformRay(target, offset, source, context);
+        return;
+    case damage:
+        if (actor)
+            actor->DoDamage(amount(), static_cast<DamageTypes::EDamageType>(Value(offset, damageTypeParam)), source);
+        else if (stats)
+            stats->DoDamage(amount());
+        return;
+    case heal:
+        if (actor && Value(offset, showAmountParam))
+            actor->DoHeal(amount());
+        else if (stats)
+            stats->SetHP(stats->mHP + amount());
+        return;
+    case modify:
+        RecalculateModifier(target, static_cast<EAspect>(Value(offset, aspectParam)));
+        return;
+    case restoreMana:
+        if (stats)
+            stats->RestoreMana(amount());
+        return;
+    case drainMana:
+        if (stats)
+            stats->DrainMana(amount());
+        return;
+    case console:
+        RunConsole(offset, {{L"$X", FormatFloat(target->GetPosition().x)},
+                            {L"$Y", FormatFloat(target->GetPosition().y)},
+                            {L"$THIS", target->GetUniqueId()}});
+        return;
+    case bullet:
+        if (auto* emitter = dynamic_cast<CBulletEmitter*>(Deferred(offset, emitterParam)))
+            emitter->Shoot(target, context, source);
+        return;
+    case stun:
+        if (actor)
+            ++actor->mStunCount;
+        return;
+    case knockback:
+        PerformKnockback(target, offset, source, context);
+        return;
+    case linkedGraphicalEffect: {
+        CPhysical* from = LinkedPhysical(source.Get());
+        if (!from) {
+            fprintf(stderr, "linked graphical effect with damaged source; aborting");
+            if (source)
+                source->PrintToStderr();
+            return;
+        }
+        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
+        SEffectParamSet set = graphics->Prepare(Text(offset, nameParam));
+        set.mDuration = Evaluate(offset, timeParam, context);
+        set.mSideOffset = Evaluate(offset, offsetXParam, context);
+        set.mForwardOffset = Evaluate(offset, offsetYParam, context);
+        if (effect->mGraphicalEffect)
+            graphics->RemoveEffect(effect->mGraphicalEffect);
+        effect->mGraphicalEffect = graphics->ShowEffect(set, from, target);
+        return;
+    }
+    case jump: {
+        const int to = Value(offset, nameParam);
+        if (to == SEffectNode::NO_TARGET)
+            return;
+        CJumpGuard guard(*this, offset);
+        if (guard.IsAllowed())
+            Apply(target, to, NO_DURATION, source, context, Memory::RefCntPtr<CFocusObject>());
+        return;
+    }
+    case summon:
+        if (auto* summoner = dynamic_cast<CSummoner*>(Deferred(offset, summonerParam)))
+            summoner->Summon(target, context);
+        return;
+    case inject: {
+        int to = 0;
+        Memory::RefCntPtr<CExecutionContext> injected;
+        if (!InjectTarget(offset, context, to, injected, false))
+            return;
+        CJumpGuard guard(*this, offset);
+        if (guard.IsAllowed())
+            Apply(target, to, NO_DURATION, source, injected, effect->mFocus);
+        return;
+    }
+    case sound:
+        PlaySound(offset, target->GetPosition());
+        return;
+    case transferLife: {
+        const float a = amount();
+        if (actor) {
+            actor->DoDamage(a, DamageTypes::dtVorpal, source);
+            CPhysical* caster = source ? source->DeterminePhysicalSource() : nullptr;
+            if (auto* gainer = dynamic_cast<CActor*>(caster))
+                gainer->DoHeal(a);
+        } else if (stats) {
+            stats->DoDamage(a);
+        }
+        return;
+    }
+    case transferMana: {
+        const float a = amount();
+        if (!stats)
+            return;
+        stats->DrainMana(a);
+        if (actor) {
+            CPhysical* caster = source ? source->DeterminePhysicalSource() : nullptr;
+            if (CStats* gainer = caster ? caster->GetStats() : nullptr)
+                gainer->RestoreMana(a);
+        }
+        return;
+    }
+    case annihilate:
+        target->MarkForDelete();
+        return;
+    case healthcast:
+        if (actor)
+            ++actor->mHealthcastCount;
+        return;
+    case increaseNextAbilityLevel:
+        if (actor) {
+            const float bonus = Evaluate(offset, amountParam, context);
+            // A bonus that is not a sane level is none.
+            actor->mNextAbilityLevelBonus = std::isfinite(bonus) ? static_cast<int>(std::clamp(bonus, -1e6f, 1e6f)) : 0;
+        }
+        return;
+    case healTarget:
+        if (actor)
+            actor->DoHeal(amount());
+        else if (stats)
+            stats->SetHP(stats->mHP + amount());
+        return;
+    case AIState:
+        return;
+    default:
+        fprintf(stderr, "WARNING: monster %ls - performing unknown effect \"%d\" at offset %d\n",
+                target->GetUniqueId().c_str(), type, offset);
+        return;
+    }
+}
+
+void CEffectManager::PerformAt(const Vector2<float>& point, int offset, Memory::RefCntPtr<CEffectSource> source,
+                               Memory::RefCntPtr<CExecutionContext> context, Memory::RefCntPtr<CFocusObject> focus)
+{
+    if (offset < 0 || static_cast<size_t>(offset) >= mNodes.size())
+        return;
+    const int type = mNodes[offset].mValue;
+    switch (type) {
+    case area: {
+        CDetector* detector = CPhysicalManager::GetSingleton()->CreateDetector(L"");
+        detector->SetPosition(point, true);
+        const float radius = Evaluate(offset, areaParam, context);
+        // A radius that is not a number, or below 0, touches only what lies on the point.
+        detector->SetBoundingCircle(radius >= 0.f ? std::min(radius, 1e6f) : 0.f);
+        detector->SetCollidingPhysicals(Value(offset, filterParam));
+        detector->SetBehaviour(CDetector::BEHAVIOUR_APPLY_EFFECT);
+        detector->SetEffectOffset(offset + paramOffset(area, effectParam));
+        detector->SetFramesToDeath(1);
+        detector->SetSource(source);
+        detector->SetExecutionContext(context);
+        return;
+    }
+    case chance:
+        if (Evaluate(offset, chanceParam, context) >= Draw())
+            PerformAt(point, offset + paramOffset(chance, effectParam), source, context, focus);
+        return;
+    case graphicalEffect: {
+        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
+        SEffectParamSet set = graphics->Prepare(Text(offset, nameParam));
+        set.mDuration = Evaluate(offset, timeParam, context);
+        graphics->ShowEffect(set, point, nullptr, nullptr);
+        return;
+    }
+    case list: {
+        const int count = mNodes[offset + 1].mValue;
+        int child = offset + 2;
+        for (int i = 0; i < count && static_cast<size_t>(child) < mNodes.size(); ++i) {
+            PerformAt(point, child, source, context, Memory::RefCntPtr<CFocusObject>());
+            child = mNodes[child].mEnd + 1;
+        }
+        return;
+    }
+    case console:
+        RunConsole(offset, {{L"$X", FormatFloat(point.x)}, {L"$Y", FormatFloat(point.y)}});
+        return;
+    case bullet: {
+        int rotation = 0;
+        if (source && (source->mPrimary.mKind == CEffectSource::KIND_BULLET ||
+                       source->mPrimary.mKind == CEffectSource::KIND_PHYSICAL))
+            if (CPhysical* physical = source->mPrimary.GetPhysical())
+                rotation = physical->GetRotation();
+        if (auto* emitter = dynamic_cast<CBulletEmitter*>(Deferred(offset, emitterParam)))
+            emitter->Shoot(point, rotation, 0.f, context, source);
+        return;
+    }
+    case linkedGraphicalEffect: {
+        CPhysical* from = LinkedPhysical(source.Get());
+        if (!from) {
+            fprintf(stderr, "linked graphical effect with damaged source; printing and aborting\n");
+            if (source)
+                source->PrintToStderr();
+            return;
+        }
+        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
+        SEffectParamSet set = graphics->Prepare(Text(offset, nameParam));
+        set.mDuration = Evaluate(offset, timeParam, context);
+        set.mSideOffset = Evaluate(offset, offsetXParam, context);
+        set.mForwardOffset = Evaluate(offset, offsetYParam, context);
+        graphics->ShowEffect(set, point, from, nullptr);
+        return;
+    }
+    case jump: {
+        const int to = Value(offset, nameParam);
+        if (to == SEffectNode::NO_TARGET)
+            return;
+        CJumpGuard guard(*this, offset);
+        if (guard.IsAllowed())
+            PerformAt(point, to, source, context, Memory::RefCntPtr<CFocusObject>());
+        return;
+    }
+    case inject: {
+        int to = 0;
+        Memory::RefCntPtr<CExecutionContext> injected;
+        if (!InjectTarget(offset, context, to, injected, true))
+            return;
+        CJumpGuard guard(*this, offset);
+        if (guard.IsAllowed())
+            PerformAt(point, to, source, injected, Memory::RefCntPtr<CFocusObject>());
+        return;
+    }
+    case sound:
+        PlaySound(offset, point);
+        return;
+    default:
+        return;
+    }
 }

@@ -4,13 +4,28 @@
 // tag table through which "jump" runs another effect, loads the bullet emitters and summoners an effect holds once
 // the effect itself is compiled, writes console effects back into map files, and keeps the current values of
 // statistics in step with the "modify" effects running on their owners. Created on first use; the nodes and every
-// object they own live until the program ends. Applying and performing effects come with the effect engine.
+// object they own live until the program ends.
+//
+// Apply is the one entry through which bullets, detectors, items, doors, regions, abilities and templates make an
+// effect happen: it resolves the wrappers at once (timing, chance, lists, level checks, replacement of earlier
+// applications) and turns every other effect into an applied effect that acts once on the spot or stays in the
+// target's applied-effect container, which performs it over time and unapplies it when it ends. Perform says what
+// each type does; PerformAt does it at a point of the map where there is no target.
+//
+// Console effects run their lines through msRunConsoleLine, which the command interpreter sets (the world cannot
+// name it), inside a pass of the physical registry: a line never deletes an object or switches the map under a
+// loop that is running.
 
+#include "Logic/Effects/CAppliedEffect.h"
+#include "Logic/Effects/CEffectSource.h"
+#include "Logic/Effects/CExecutionContext.h"
+#include "Logic/Effects/CFocusObject.h"
 #include "Logic/Effects/EffectTypes.h"
 #include "Logic/Effects/SEffectNode.h"
 #include "Logic/Stats/EAspect.h"
 #include "Utils/CSingleton.h"
 #include "Utils/CXml.h"
+#include "Utils/Vector2.h"
 
 #include <map>
 #include <ostream>
@@ -19,6 +34,7 @@
 
 class CEffectHandle;
 class CPhysical;
+class CTargetChooser;
 class IDefferedLoadable;
 
 class CEffectManager : public CSingleton<CEffectManager>
@@ -63,8 +79,30 @@ public:
     void Serialize(int offset, std::ostream& out, int indent);
 
     // Only for an owner with statistics and running effects: the current value becomes the base value times the
-    // amounts of the owner's running "modify" effects on that aspect (none run yet, so the base value itself).
+    // amounts of the owner's running "modify" effects on that aspect, each evaluated with its own context.
     void RecalculateModifier(CPhysical* owner, EAspect aspect);
+
+    // The recast period an applied effect of the type gets: 0 acts at every step, +infinity only when applied.
+    static float DefaultRecast(EffectTypes::EffectType type);
+    // Whether the type lasts a second when applied without a duration.
+    static bool RequiresDuration(EffectTypes::EffectType type);
+
+    // Applies the effect at the offset to the target. The duration is NaN for none (the effect acts once, or lasts
+    // a second when its type needs a duration), seconds, or +infinity for good. Source, context and focus may be
+    // null; effects made here end when the focus is invalidated. Nothing happens without a target.
+    void Apply(CPhysical* target, int offset, float duration, Memory::RefCntPtr<CEffectSource> source,
+               Memory::RefCntPtr<CExecutionContext> context, Memory::RefCntPtr<CFocusObject> focus);
+    // Undoes what a kept applied effect did, once its container has taken it out.
+    void Unapply(CPhysical* target, Memory::RefCntPtr<CAppliedEffect> effect);
+    // One performance of the applied effect on the target, covering slice seconds.
+    void Perform(CPhysical* target, Memory::RefCntPtr<CAppliedEffect> effect, float slice);
+    // Performs the effect at the offset at a point of the map, with no target.
+    void PerformAt(const Vector2<float>& point, int offset, Memory::RefCntPtr<CEffectSource> source,
+                   Memory::RefCntPtr<CExecutionContext> context, Memory::RefCntPtr<CFocusObject> focus);
+
+    // Runs one console line, replacing each word equal to a variable's name by its value.
+    using ConsoleRunner = void (*)(const std::wstring& line, const std::map<std::wstring, std::wstring>& variables);
+    static inline ConsoleRunner msRunConsoleLine = nullptr;
 
     std::vector<SEffectNode> mNodes;
     std::vector<IDefferedLoadable*> mDeferredObjects;
@@ -89,6 +127,26 @@ private:
         int mPrevious;
         int mNode;
     };
+
+    // The evaluated computed parameter of the effect at the offset.
+    float Evaluate(int offset, EffectTypes::ParamType param, const Memory::RefCntPtr<CExecutionContext>& context);
+    // The int a parameter node holds.
+    int Value(int offset, EffectTypes::ParamType param);
+    const std::string& Text(int offset, EffectTypes::ParamType param);
+    // The emitter or summoner, and the target chooser, a parameter node owns; null when none.
+    IDefferedLoadable* Deferred(int offset, EffectTypes::ParamType param);
+    CTargetChooser* TargetChooser(int offset);
+    // Runs the lines of the console effect at the offset with those variables.
+    void RunConsole(int offset, const std::map<std::wstring, std::wstring>& variables);
+    // Plays one of the names of the sound effect at the offset.
+    void PlaySound(int offset, const Vector2<float>& position);
+    // The effect "inject" runs: its tag's effect and the context of the exported ability; false when none.
+    bool InjectTarget(int offset, const Memory::RefCntPtr<CExecutionContext>& context, int& target,
+                      Memory::RefCntPtr<CExecutionContext>& injected, bool report);
+    void PerformRay(CPhysical* target, int offset, const Memory::RefCntPtr<CEffectSource>& source,
+                    const Memory::RefCntPtr<CExecutionContext>& context);
+    void PerformKnockback(CPhysical* target, int offset, const Memory::RefCntPtr<CEffectSource>& source,
+                          const Memory::RefCntPtr<CExecutionContext>& context);
 
     void ParseParam(CXml& xml, CXml::Node* node, EffectTypes::ParamType param, EffectTypes::EffectType type);
     int JumpTarget(const std::string& tag, const std::string& path);

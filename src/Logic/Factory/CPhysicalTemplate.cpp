@@ -80,7 +80,7 @@ void CPhysicalTemplate::Parametrise(CPhysical* object, CTemplateParam* record)
     if (!record || !object)
         return;
     if (CEffectHandle* effect = record->GetEffect(PERM_EFFECT))
-        effect->Apply(object, Memory::RefCntPtr<CEffectSource>(), Memory::RefCntPtr<CExecutionContext>());
+        effect->ApplyPermanent(object, Memory::RefCntPtr<CEffectSource>(), Memory::RefCntPtr<CExecutionContext>());
 }
 
 void CPhysicalTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, int indent)
