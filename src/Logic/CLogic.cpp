@@ -7,6 +7,7 @@
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CRoot.h"
 #include "Input/CBindManager.h"
+#include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMapManager.h"
 #include "Logic/CPlayerManager.h"
@@ -28,6 +29,10 @@ CLogic::CLogic()
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     game->AddFrameListener(maps);
     maps->mScheduleLoading = MakeDelegate(game, &CGame::ScheduleLoadingRoutine);
+    // The AI schemes and their flow fields join the loop through this hook when they are first made.
+    CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
+        CGame::GetSingleton()->AddFrameListener(listener);
+    };
     game->AddKeyListener(this);
     game->AddMouseListener(this);
     HookMenus();
