@@ -41,12 +41,13 @@ void CActorAI::Update(float dt)
     mData.Update(dt);
     if (mActor->mState != CActor::STATE_ACTIVE)
         return;
-    // Only the walk below moves the actor: a push of the last step does not carry it on.
-    mActor->SetVelocity(Vector2f(0.f, 0.f));
     if (mScheme)
         mScheme->UpdateAI(&mData, dt);
     if (mData.mPassive)
         return;
+    // Only the walk below moves the actor: a push of the last step does not carry it on. The scheme above still
+    // saw the velocity of the last step, which flocking compares.
+    mActor->SetVelocity(Vector2f(0.f, 0.f));
     const float speed = mActor->mStats.GetCurrAspects()[Aspects::speed];
     switch (mData.mMoveMode) {
     case CActorAIData::MOVE_TO_WAYPOINT:
