@@ -23,7 +23,7 @@ def tiletypes():
     return out
 
 
-def build(name, width, height, paint, walls, sprites, regions, seed):
+def build(name, width, height, paint, walls, sprites, regions, seed, monsters=()):
     rnd = random.Random(seed)
     rows = []
     for y in range(height):
@@ -39,8 +39,15 @@ def build(name, width, height, paint, walls, sprites, regions, seed):
     lines.append("\t</tiles>")
     lines.append('\t<objtype code="sw" file="data/physicals/walls/stone-wall.xml"/>')
     lines.append('\t<objtype code="iw" file="data/physicals/invisible-wall.xml"/>')
+    kinds = {}
+    for code, kind, x, y, rot in monsters:
+        kinds.setdefault(code, kind)
+    for code, kind in kinds.items():
+        lines.append(f'\t<objtype code="{code}" file="data/physicals/monsters/{kind}.xml"/>')
     for code, x, y in walls:
         lines.append(f'\t<obj code="{code}" x="{x + 0.5:g}" y="{y + 0.5:g}"/>')
+    for code, kind, x, y, rot in monsters:
+        lines.append(f'\t<obj code="{code}" x="{x:g}" y="{y:g}" rot="{rot:g}"/>')
     for rname, x, y, rot, scale, target in regions:
         lines.append(f'\t<region name="{rname}" x="{x:g}" y="{y:g}" rot="{rot:g}" scale="{scale:g}">')
         if target:
@@ -86,7 +93,11 @@ def meadow_a():
                ("rock2", 16, 5, "background", 1), ("ruin1", 17.5, 12, "background", 1)]
     regions = [("entry", 5.5, 12.5, 0, 1, None), ("back", 11.5, 2, 180, 2, None),
                ("exit-north", 11.5, 0.5, 0, 2, ("data/maps/meadow-b.xml", "back"))]
-    build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1)
+    # A goblin that chases, a pack of wolves behind the wall row, a spider that keeps its distance and a slime
+    # that wanders: all of them notice a player at the entry within a few seconds.
+    monsters = [("gb", "goblin", 19.5, 13.5, 90), ("wf", "wolf", 16.5, 4.5, 180), ("wf", "wolf", 18.5, 4, 180),
+                ("wf", "wolf", 20, 5, 180), ("sp", "spider", 11.5, 5.5, 180), ("sl", "slime", 3.5, 4.5, 0)]
+    build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1, monsters)
 
 
 def meadow_b():
