@@ -10,8 +10,8 @@
 #include "Logic/AI/CStupidChaserScheme.h"
 #include "Logic/AI/CTurningScheme.h"
 #include "Logic/AI/CWandererScheme.h"
+#include "Utils/Check.h"
 
-#include <cassert>
 #include <cstdio>
 
 CAISchemeManager::AddFrameListenerHook CAISchemeManager::msAddFrameListener = nullptr;
@@ -68,13 +68,13 @@ CAISchemeManager::~CAISchemeManager()
 
 void CAISchemeManager::RegisterScheme(const std::wstring& name, CAIScheme* scheme)
 {
-    assert(mSchemes.count(name) == 0);
+    BRANNOC_CHECK(mSchemes.count(name) == 0 && "schemes.count(name) == 0");
     mSchemes[name] = scheme;
 }
 
 void CAISchemeManager::UnregisterScheme(const std::wstring& name)
 {
-    assert(mSchemes.count(name) > 0);
+    BRANNOC_CHECK(mSchemes.count(name) > 0 && "schemes.count(name) > 0");
     mSchemes.erase(name);
 }
 

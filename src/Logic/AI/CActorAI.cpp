@@ -73,7 +73,8 @@ void CActorAI::Walk(float dt)
     const float dist = AIGeometry::Length(d);
     const Vector2f dir = AIGeometry::Unit(d);
     const float reach = mActor->GetCircleRadius() + mData.mWaypointTolerance;
-    mData.TurnTowards(RotationFromVector(dir));
+    // Standing on the waypoint already (a stop in place) gives no direction: the facing stays.
+    mData.TurnTowards(dist > 0.f ? RotationFromVector(dir) : mActor->GetRotation());
     UpdateRotation(dt);
     const float speed = mActor->mStats.GetCurrAspects()[Aspects::speed];
     const float step = dt * speed;

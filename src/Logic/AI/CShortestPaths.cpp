@@ -8,11 +8,13 @@
 #include "Map/CCollisionMap.h"
 #include "Map/CMapManager.h"
 
-#include <cstdlib>
+#include <cmath>
 
 namespace {
 
-constexpr float RAND_SCALE = 4.656613e-10f;
+// Successive fields start their countdowns this far apart (the golden ratio's fraction spreads any number of
+// them evenly over the period).
+constexpr float PHASE_STEP = 0.618034f;
 
 // The four orthogonal neighbours in the order the search tries them, with the byte each gets.
 struct SNeighbour
@@ -55,7 +57,11 @@ void CShortestPaths::Initialize(const std::wstring& targetId, float reach, float
     mTargetId = targetId;
     mReach = reach;
     mFootprintWidth = footprintWidth;
-    mCountdown = float(rand()) * RAND_SCALE * mRefreshPeriod;
+    // Spread over the period so that fields rebuild in different steps. The phases come from a sequence of
+    // their own: the game's random sequence stays what the world's own draws make it.
+    static int fields = 0;
+    const float phase = std::fmod(PHASE_STEP * float(++fields), 1.f);
+    mCountdown = phase * mRefreshPeriod;
     Update();
 }
 

@@ -2,8 +2,8 @@
 // A flow field: for every collision cell within reach of one target physical ("player0" or "player1"), the step
 // that leads towards the target along a shortest path an actor of a given footprint can walk without touching
 // blocked cells. A breadth-first search over the current map's collision grid rebuilds it about once a second in
-// its own frame listener, at a random phase so that several fields spread their cost. The "quickchaser" scheme
-// owns the four shared fields (two players, narrow and wide actors) and asks them for waypoints.
+// its own frame listener, at phases spread over the period so that several fields spread their cost. The "quickchaser"
+// scheme owns the four shared fields (two players, narrow and wide actors) and asks them for waypoints.
 //
 // Rebuild takes the grid and the target's position, so tests and benchmarks drive the search without a map.
 

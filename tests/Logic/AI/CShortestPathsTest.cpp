@@ -137,8 +137,9 @@ TEST_F(ShortestPathsTest, BlockedStepKeepsItsDirectionAndDiagonalsNeedBothSides)
     // Every reached cell still leads home.
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            if (Reached(Vector2i(x, y)))
+            if (Reached(Vector2i(x, y))) {
                 EXPECT_TRUE(LeadsToSeed(Vector2i(x, y))) << x << "," << y;
+            }
 }
 
 TEST_F(ShortestPathsTest, WaypointLiesTwoCellsAheadOnStraightPathsAndAtTheTurnOtherwise)
