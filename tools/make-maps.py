@@ -23,7 +23,7 @@ def tiletypes():
     return out
 
 
-def build(name, width, height, paint, walls, sprites, regions, seed):
+def build(name, width, height, paint, walls, sprites, regions, seed, monsters=()):
     rnd = random.Random(seed)
     rows = []
     for y in range(height):
@@ -39,8 +39,20 @@ def build(name, width, height, paint, walls, sprites, regions, seed):
     lines.append("\t</tiles>")
     lines.append('\t<objtype code="sw" file="data/physicals/walls/stone-wall.xml"/>')
     lines.append('\t<objtype code="iw" file="data/physicals/invisible-wall.xml"/>')
+    # A creature is (code, kind, x, y, rot) with an optional sixth entry of further attributes in their order
+    # (its name, a boss trigger); a kind with a slash is a path under data/physicals, else a monster.
+    kinds = {}
+    for code, kind, *_ in monsters:
+        kinds.setdefault(code, kind if "/" in kind else "monsters/" + kind)
+    for code, kind in kinds.items():
+        lines.append(f'\t<objtype code="{code}" file="data/physicals/{kind}.xml"/>')
     for code, x, y in walls:
         lines.append(f'\t<obj code="{code}" x="{x + 0.5:g}" y="{y + 0.5:g}"/>')
+    for code, kind, x, y, rot, *more in monsters:
+        attributes = more[0] if more else []
+        named = [f' {key}="{value}"' for key, value in attributes if key == "name"]
+        others = [f' {key}="{value}"' for key, value in attributes if key != "name"]
+        lines.append(f'\t<obj code="{code}"{"".join(named)} x="{x:g}" y="{y:g}" rot="{rot:g}"{"".join(others)}/>')
     for rname, x, y, rot, scale, target in regions:
         lines.append(f'\t<region name="{rname}" x="{x:g}" y="{y:g}" rot="{rot:g}" scale="{scale:g}">')
         if target:
@@ -86,7 +98,14 @@ def meadow_a():
                ("rock2", 16, 5, "background", 1), ("ruin1", 17.5, 12, "background", 1)]
     regions = [("entry", 5.5, 12.5, 0, 1, None), ("back", 11.5, 2, 180, 2, None),
                ("exit-north", 11.5, 0.5, 0, 2, ("data/maps/meadow-b.xml", "back"))]
-    build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1)
+    # A goblin that chases, a pack of wolves behind the wall row, a spider that keeps its distance and a slime
+    # that wanders: all of them notice a player at the entry within a few seconds.
+    monsters = [("gb", "goblin", 19.5, 13.5, 90), ("wf", "wolf", 16.5, 4.5, 180), ("wf", "wolf", 18.5, 4, 180),
+                ("wf", "wolf", 20, 5, 180), ("sp", "spider", 11.5, 5.5, 180), ("sl", "slime", 3.5, 4.5, 0),
+                # The first quest: Greyfang leads the pack, and the hermit waits by the ruin.
+                ("wf", "wolf", 21.5, 5.5, 180, [("name", "wolf-greyfang")]),
+                ("he", "npc/hermit", 16.5, 14.5, 90, [("name", "hermit-odo")])]
+    build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1, monsters)
 
 
 def meadow_b():
@@ -111,7 +130,11 @@ def meadow_b():
                ("rock1", 4, 12, "background", 1)]
     regions = [("entry", 10, 7.5, 0, 1, None), ("back", 10, 13.5, 0, 2, None),
                ("exit-south", 10, 15.5, 180, 2, ("data/maps/meadow-a.xml", "back"))]
-    build("meadow-b.xml", w, h, paint, walls, sprites, regions, 2)
+    # The goblin chief guards the ruin: the boss fight starts when a player comes within five tiles.
+    boss = [("gb", "goblin", 10, 3.5, 270, [("name", "goblin-chief"), ("trigger-radius", "5"),
+                                             ("trigger-ai", "melee-chaser"),
+                                             ("trigger-playlist", "data/music/boss-goblin-chief.xml")])]
+    build("meadow-b.xml", w, h, paint, walls, sprites, regions, 2, boss)
 
 
 if __name__ == "__main__":

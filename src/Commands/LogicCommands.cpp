@@ -36,6 +36,7 @@ const CCommands::SCommandPair LogicCommands[] = {
     {L"new-player", "$MAN_NEW_PLAYER", CommandNewPlayer},
     {L"start-new-game", "$MAN_START_NEW_GAME", CommandStartNewGame},
     {L"add-xp", "$MAN_ADD_XP", CommandAddXP},
+    {L"show-boid-debug", "$MAN_SHOW_BOID_DEBUG", CommandShowBoidDebug},
     {nullptr, nullptr, nullptr},
 };
 
@@ -301,4 +302,15 @@ void CommandAddXP(unsigned long count, const std::vector<std::wstring>& words)
         silent = silent || words[i] == L"silent";
     }
     CPlayerManager::GetSingleton()->XPGained(value, ignoreSkillPoints, silent);
+}
+
+void CommandShowBoidDebug(unsigned long count, const std::vector<std::wstring>& words)
+{
+    const bool on = count >= 2 && words.size() >= 2 && words[1] == L"on";
+    const bool off = count >= 2 && words.size() >= 2 && words[1] == L"off";
+    if (!on && !off) {
+        Console()->Print(L"Usage: show-boid-debug on|off");
+        return;
+    }
+    CAISchemeManager::GetSingleton()->SetBoidDebug(on);
 }

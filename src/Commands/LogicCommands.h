@@ -26,6 +26,7 @@ void CommandSpawnPhysicalRot(unsigned long count, const std::vector<std::wstring
 void CommandSpawnRawPhysical(unsigned long count, const std::vector<std::wstring>& words);
 void CommandDestroyPhysical(unsigned long count, const std::vector<std::wstring>& words);
 void CommandSetEnemyAIScheme(unsigned long count, const std::vector<std::wstring>& words);
+void CommandShowBoidDebug(unsigned long count, const std::vector<std::wstring>& words);
 void CommandKillActor(unsigned long count, const std::vector<std::wstring>& words);
 void CommandClearPhysicals(unsigned long count, const std::vector<std::wstring>& words);
 void CommandKillAll(unsigned long count, const std::vector<std::wstring>& words);

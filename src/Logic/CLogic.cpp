@@ -12,6 +12,7 @@
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
+#include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMapManager.h"
 #include "Logic/CPlayerManager.h"
@@ -40,6 +41,10 @@ CLogic::CLogic()
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     game->AddFrameListener(maps);
     maps->mScheduleLoading = MakeDelegate(game, &CGame::ScheduleLoadingRoutine);
+    // The AI schemes and their flow fields join the loop through this hook when they are first made.
+    CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
+        CGame::GetSingleton()->AddFrameListener(listener);
+    };
     game->AddKeyListener(this);
     game->AddMouseListener(this);
     HookMenus();

@@ -5,7 +5,7 @@
 CNPC::CNPC(const std::wstring& id) : CActor(id)
 {
     auto* ai = new CActorAI(this);
-    ai->mData.mStandStill = true;
+    ai->mData.mPassive = 1;
     mController = ai;
 }
 

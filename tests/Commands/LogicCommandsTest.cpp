@@ -3,7 +3,7 @@
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
-#include "Logic/AI/CAIScheme.h"
+#include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
@@ -98,7 +98,7 @@ TEST_F(LogicCommandsTest, WordsGiveTheirCallOrTheirMessage)
          [&] {
              auto* boss = dynamic_cast<CEnemy*>(Find(L"boss1"));
              ASSERT_NE(boss->GetAI()->GetScheme(), nullptr);
-             EXPECT_EQ(boss->GetAI()->GetScheme()->GetName(), L"wanderer");
+             EXPECT_EQ(boss->GetAI()->GetScheme(), CAISchemeManager::GetSingleton()->GetScheme(L"wanderer"));
          }},
         {L"kill-actor", L"usage: kill-actor id", [] {}},
         {L"kill-actor box", L"actor box not found", [] {}},

@@ -267,7 +267,7 @@ TEST_F(ActorTest, NonPlayerCharacterDiesWithoutDropOrReport)
     const unsigned reportsBefore = CBossManager::GetSingleton()->mReportCount;
     CNPC npc;
     Prepare(npc);
-    EXPECT_TRUE(static_cast<CActorAI*>(npc.mController)->mData.mStandStill);
+    EXPECT_TRUE(static_cast<CActorAI*>(npc.mController)->mData.mPassive);
     npc.Kill();
     EXPECT_TRUE(npc.IsDead());
     EXPECT_EQ(CDropManager::GetSingleton()->mDropRequests, dropsBefore);

@@ -1,27 +1,97 @@
 #include "Logic/AI/CAISchemeManager.h"
 
+#include "Logic/AI/CBoidChaserScheme.h"
+#include "Logic/AI/CGenericCombatScheme.h"
+#include "Logic/AI/CIdleMovementScheme.h"
+#include "Logic/AI/CLairGuardianScheme.h"
+#include "Logic/AI/CMeleeChaserScheme.h"
+#include "Logic/AI/CQuickChaserScheme.h"
+#include "Logic/AI/CRangedCasterScheme.h"
+#include "Logic/AI/CStupidChaserScheme.h"
+#include "Logic/AI/CTurningScheme.h"
+#include "Logic/AI/CWandererScheme.h"
+#include "Utils/Check.h"
+
+#include <cstdio>
+
+CAISchemeManager::AddFrameListenerHook CAISchemeManager::msAddFrameListener = nullptr;
+
 namespace {
 
-const wchar_t* const SCHEME_NAMES[] = {L"wanderer",      L"stupidchaser", L"quickchaser", L"lair-guardian",
-                                       L"ranged-caster", L"melee-chaser", L"boid-chaser", L"generic-combat",
-                                       L"idle-movement", L"turning-only"};
+struct SSchemeEntry
+{
+    const wchar_t* name;
+    CAIScheme* (*create)();
+};
+
+template <typename T> CAIScheme* Make()
+{
+    return new T;
+}
+
+// Registration order; the quickchaser's construction builds the shared flow fields.
+const SSchemeEntry SCHEMES[] = {
+    {L"wanderer", Make<CWandererScheme>},          {L"stupidchaser", Make<CStupidChaserScheme>},
+    {L"quickchaser", Make<CQuickChaserScheme>},    {L"lair-guardian", Make<CLairGuardianScheme>},
+    {L"ranged-caster", Make<CRangedCasterScheme>}, {L"melee-chaser", Make<CMeleeChaserScheme>},
+    {L"boid-chaser", Make<CBoidChaserScheme>},     {L"generic-combat", Make<CGenericCombatScheme>},
+    {L"idle-movement", Make<CIdleMovementScheme>}, {L"turning-only", Make<CTurningScheme>},
+};
 
 } // namespace
 
+void CAISchemeManager::HookFrameListener(IFrameListener* listener)
+{
+    if (msAddFrameListener)
+        msAddFrameListener(listener);
+}
+
 CAISchemeManager::CAISchemeManager()
 {
-    for (const wchar_t* name : SCHEME_NAMES)
-        RegisterScheme(std::make_unique<CAIScheme>(name));
+    fprintf(stderr, "CAISchemeManager::CAISchemeManager()\n");
+    for (const SSchemeEntry& entry : SCHEMES) {
+        mOwned.emplace_back(entry.create());
+        RegisterScheme(entry.name, mOwned.back().get());
+    }
+    for (auto& [name, scheme] : mSchemes)
+        scheme->Init(*this);
+    HookFrameListener(this);
 }
 
-CAIScheme* CAISchemeManager::GetScheme(const std::wstring& name)
+CAISchemeManager::~CAISchemeManager()
+{
+    fprintf(stderr, "CAISchemeManager::~CAISchemeManager()\n");
+    // Controllers never call back into their scheme when they go, so the schemes can go first at shutdown.
+    mSchemes.clear();
+    mOwned.clear();
+}
+
+void CAISchemeManager::RegisterScheme(const std::wstring& name, CAIScheme* scheme)
+{
+    BRANNOC_CHECK(mSchemes.count(name) == 0 && "schemes.count(name) == 0");
+    mSchemes[name] = scheme;
+}
+
+void CAISchemeManager::UnregisterScheme(const std::wstring& name)
+{
+    BRANNOC_CHECK(mSchemes.count(name) > 0 && "schemes.count(name) > 0");
+    mSchemes.erase(name);
+}
+
+CAIScheme* CAISchemeManager::GetScheme(const std::wstring& name) const
 {
     const auto it = mSchemes.find(name);
-    return it == mSchemes.end() ? nullptr : it->second.get();
+    return it == mSchemes.end() ? nullptr : it->second;
 }
 
-void CAISchemeManager::RegisterScheme(std::unique_ptr<CAIScheme> scheme)
+void CAISchemeManager::SetBoidDebug(bool on)
 {
-    const std::wstring name = scheme->GetName();
-    mSchemes[name] = std::move(scheme);
+    if (auto* boids = dynamic_cast<CBoidChaserScheme*>(GetScheme(L"boid-chaser")))
+        boids->SetDebugLines(on);
+}
+
+void CAISchemeManager::FrameStarted(float dt)
+{
+    for (auto& [name, scheme] : mSchemes)
+        scheme->Update(dt);
 }

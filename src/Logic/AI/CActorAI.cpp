@@ -1,31 +1,166 @@
 #include "Logic/AI/CActorAI.h"
 
+#include "Logic/AI/AIGeometry.h"
+#include "Logic/AI/CAIAbilityHint.h"
 #include "Logic/AI/CAIScheme.h"
+#include "Logic/Abilities/CAbility.h"
 #include "Logic/CActor.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Utils/Maths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr float PI = 3.1415927f;
+constexpr float FULL_TURN = 360.f;
+// Turns smaller than this count as done.
+constexpr float TURN_DONE = 1.f;
+constexpr float ROTATION_REACHED = 0.0001f;
+
+} // namespace
 
 CActorAI::CActorAI(CActor* actor) : CActorController(actor) {}
 
-CActorAI::~CActorAI()
+void CActorAI::SetScheme(CAIScheme* scheme, float value)
 {
     if (mScheme)
-        mScheme->UnregisterController(this);
+        mScheme->UnregisterAI(Memory::CSafePtr<CActorAI>(this));
+    mScheme = scheme;
+    if (mScheme)
+        mScheme->RegisterAI(Memory::CSafePtr<CActorAI>(this));
+    mSchemeValue = value;
 }
 
 void CActorAI::Update(float dt)
 {
     CActorController::Update(dt);
-    // Until a scheme steers, the actor stands: what knock-back added last step does not carry it on.
-    mActor->SetVelocity(Vector2<float>(0.f, 0.f));
+    mData.Update(dt);
+    if (mActor->mState != CActor::STATE_ACTIVE)
+        return;
     if (mScheme)
-        mScheme->UpdateController(this, dt);
+        mScheme->UpdateAI(&mData, dt);
+    if (mData.mPassive)
+        return;
+    // Only the walk below moves the actor: a push of the last step does not carry it on. The scheme above still
+    // saw the velocity of the last step, which flocking compares.
+    mActor->SetVelocity(Vector2f(0.f, 0.f));
+    const float speed = mActor->mStats.GetCurrAspects()[Aspects::speed];
+    switch (mData.mMoveMode) {
+    case CActorAIData::MOVE_TO_WAYPOINT:
+        Walk(dt);
+        break;
+    case CActorAIData::MOVE_TURNING:
+        UpdateRotation(dt);
+        if (std::fabs(float(mActor->GetRotation() - mData.mTargetRotation)) < ROTATION_REACHED)
+            mData.mMoveMode = CActorAIData::MOVE_FREE;
+        break;
+    default:
+        SetSpeed(speed);
+        break;
+    }
+    UseAbilities();
 }
 
-void CActorAI::SetScheme(CAIScheme* scheme, float weight)
+void CActorAI::Walk(float dt)
 {
-    if (mScheme)
-        mScheme->UnregisterController(this);
-    mScheme = scheme;
-    mSchemeWeight = weight;
-    if (mScheme)
-        mScheme->RegisterController(this);
+    mData.mWaypointTimer += dt;
+    const Vector2f position = mActor->GetPosition();
+    const Vector2f d = mData.mWaypoint - position;
+    const float dist = AIGeometry::Length(d);
+    const Vector2f dir = AIGeometry::Unit(d);
+    const float reach = mActor->GetCircleRadius() + mData.mWaypointTolerance;
+    // Standing on the waypoint already (a stop in place) gives no direction: the facing stays.
+    mData.TurnTowards(dist > 0.f ? RotationFromVector(dir) : mActor->GetRotation());
+    UpdateRotation(dt);
+    const float speed = mActor->mStats.GetCurrAspects()[Aspects::speed];
+    const float step = dt * speed;
+    if (step + reach > dist) {
+        mData.mMoveMode = CActorAIData::MOVE_FREE;
+        mActor->SetVelocity(Vector2f(0.f, 0.f));
+        if (dist > reach)
+            mActor->SetPosition(position + dir * (dist - reach));
+        return;
+    }
+    SetMove(1);
+    SetSpeed(CalculateSpeedModifier(mTurnAngleLeft) * speed);
+}
+
+void CActorAI::UpdateRotation(float dt)
+{
+    const int current = mActor->GetRotation();
+    const int target = mData.mTargetRotation;
+    mTurnAngleLeft = std::fabs(float(current - target));
+    if (mTurnAngleLeft < TURN_DONE) {
+        mTurnAngleLeft = 0.f;
+        return;
+    }
+    // The exact angle follows a rotation set from outside (spawning, the console).
+    if (int(mTrueRot) != current)
+        mTrueRot = float(current);
+    const float maxTurn = dt * mActor->mStats.GetCurrAspects()[Aspects::turnspeed];
+    float a = float(target - current);
+    if (a < 0.f)
+        a = FULL_TURN + std::fmod(a, FULL_TURN);
+    float b = float(current - target);
+    if (b < 0.f)
+        b = FULL_TURN + std::fmod(b, FULL_TURN);
+    if (b > a)
+        TurnBy(std::min(a, maxTurn));
+    else
+        TurnBy(-std::min(b, maxTurn));
+}
+
+float CActorAI::CalculateSpeedModifier(float angle)
+{
+    return (std::cos(PI * angle / 180.f) + 1.f) * 0.2f + 0.6f;
+}
+
+int CActorAI::ChooseAbility() const
+{
+    if (mAvailableSlots.empty())
+        return -1;
+    return mAvailableSlots[static_cast<size_t>(rand()) % mAvailableSlots.size()];
+}
+
+bool CActorAI::ReachedWaypoint() const
+{
+    const float dist = AIGeometry::Length(mData.mWaypoint - mActor->GetPosition());
+    return dist < mActor->GetCircleRadius() + mData.mWaypointTolerance;
+}
+
+bool CActorAI::WantsAbility(CAbility* ability, CActor* actor, CActor* player)
+{
+    if (ability->mAIHint)
+        return ability->mAIHint->UseAbility(actor, player);
+    // The melee reach of an ability comes with the abilities themselves; until then no ability without a hint
+    // is tried.
+    return false;
+}
+
+void CActorAI::UseAbilities()
+{
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    std::vector<SAbilityInstance>& abilities = mActor->GetAbilities();
+    for (unsigned number = 0; number < CPlayerManager::PLAYER_COUNT; ++number) {
+        CPlayer* player = players->GetPlayerByNumber(int(number));
+        if (!player)
+            continue;
+        // Cooldowns come with the casting engine; until then every filled slot is ready.
+        mAvailableSlots.clear();
+        for (size_t slot = 0; slot < abilities.size(); ++slot)
+            if (abilities[slot].mAbility)
+                mAvailableSlots.push_back(int(slot));
+        const int slot = ChooseAbility();
+        if (slot < 0)
+            continue;
+        CAbility* ability = abilities[size_t(slot)].mAbility;
+        if (!ability || !WantsAbility(ability, mActor, player))
+            continue;
+        mActor->GetAbilityPerformer()->PerformAbility(slot, 0.f);
+        mActor->PlaySound("attack");
+    }
 }

@@ -1,36 +1,54 @@
 #pragma once
-// The controller of enemies and non-player characters: each step it runs its AI scheme and then steers the actor
-// and chooses its abilities, unless its data hold it standing still (non-player characters). Created by CEnemy
-// and CNPC and owned by the actor; the enemy template and "set-ai-scheme" choose its scheme. The steering and
-// ability choice come with the AI.
+// The controller of enemies and non-player characters, in the place the player controller takes for a player.
+// Created by CEnemy and CNPC and owned by the actor, whose update runs it first. Each step it runs its AI scheme
+// on its CActorAIData, carries out the movement the scheme ordered (turning to a facing, walking to a waypoint,
+// slower while it still has to turn), and lets the actor try one of its ready abilities against each player.
+// Schemes hold weak pointers to it (Memory::CSafePtr<CActorAI>); the enemy template and "set-ai-scheme" choose
+// its scheme.
 
+#include "Logic/AI/CActorAIData.h"
 #include "Logic/CActorController.h"
 #include "Utils/Memory/CSafePtrable.h"
 
-class CAIScheme;
+#include <vector>
 
-// What the AI keeps about its actor between steps.
-struct CActorAIData
-{
-    // The scheme runs but the controller neither walks nor casts on its own.
-    bool mStandStill = false;
-};
+class CAIScheme;
+class CAbility;
+class CPlayer;
 
 class CActorAI : public CActorController, public Memory::CSafePtrable<CActorAI>
 {
 public:
     explicit CActorAI(CActor* actor);
-    ~CActorAI() override;
+    ~CActorAI() override = default;
 
     void Update(float dt) override;
 
-    // Leaves the current scheme and joins this one; never null (callers check).
-    void SetScheme(CAIScheme* scheme, float weight);
+    // Leaves the current scheme and joins this one; null leaves the controller without a scheme.
+    void SetScheme(CAIScheme* scheme, float value);
     CAIScheme* GetScheme() const { return mScheme; }
 
-    CActorAIData mData;
+    // Turns toward the record's target rotation by at most the actor's turn speed for dt, the shorter way.
+    void UpdateRotation(float dt);
+    // 1 facing the waypoint, 0.8 at a right angle, 0.6 facing away.
+    static float CalculateSpeedModifier(float angle);
+    // A random one of the available slots; -1 when there is none.
+    int ChooseAbility() const;
+    bool ReachedWaypoint() const;
+    float GetTurnAngleLeft() const { return mTurnAngleLeft; }
+
+    // Whether the actor would use the ability against the player now: its hint decides; one without a hint is
+    // used in melee range only.
+    static bool WantsAbility(CAbility* ability, CActor* actor, CActor* player);
+
+    CActorAIData mData{this};
 
 private:
+    void Walk(float dt);
+    void UseAbilities();
+
+    float mTurnAngleLeft = 0.f;
     CAIScheme* mScheme = nullptr;
-    float mSchemeWeight = 1.f;
+    float mSchemeValue = 0.f;
+    std::vector<int> mAvailableSlots;
 };

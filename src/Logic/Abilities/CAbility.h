@@ -6,7 +6,10 @@
 
 #include "ResourceManager/IResource.h"
 
+#include <memory>
 #include <string>
+
+class CAIAbilityHint;
 
 class CAbility : public IResource
 {
@@ -21,4 +24,6 @@ public:
     std::string mTrigger;
     // Lasts while its last key is held.
     bool mIsChanneled = false;
+    // When the AI uses the ability, from the file's "ai-hint" element; null without one.
+    std::shared_ptr<CAIAbilityHint> mAIHint;
 };

@@ -1,7 +1,7 @@
 // Actor templates loaded through the resource registry's template factory, and the actors they create: one
 // blend fraction per actor for every range, ranges written backwards swapped, kinds checked exactly.
 
-#include "Logic/AI/CAIScheme.h"
+#include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CBestiary.h"
 #include "Logic/CEnemy.h"
@@ -102,7 +102,7 @@ TEST_F(ActorTemplateTest, EnemyTemplateGivesSchemeColourGenreAndBestiaryTexts)
     EXPECT_EQ(enemy->GetUniqueId(), L"wolf1");
     EXPECT_EQ(enemy->GetGenre(), L"wilk szary");
     ASSERT_NE(enemy->GetAI()->GetScheme(), nullptr);
-    EXPECT_EQ(enemy->GetAI()->GetScheme()->GetName(), L"melee-chaser");
+    EXPECT_EQ(enemy->GetAI()->GetScheme(), CAISchemeManager::GetSingleton()->GetScheme(L"melee-chaser"));
     float r, g, b, a;
     enemy->GetColor(&r, &g, &b, &a);
     EXPECT_FLOAT_EQ(g, 0.75f);

@@ -1,0 +1,22 @@
+#include "Logic/AI/CIdleMovementScheme.h"
+
+#include "Logic/AI/CAISchemeManager.h"
+#include "Logic/AI/CActorAIData.h"
+#include "Logic/CActor.h"
+
+#include <cassert>
+
+void CIdleMovementScheme::Init(CAISchemeManager& manager)
+{
+    mLairGuardian = manager.GetScheme(L"lair-guardian");
+    mWanderer = manager.GetScheme(L"wanderer");
+}
+
+void CIdleMovementScheme::UpdateAI(CActorAIData* ai, float dt)
+{
+    assert(ai != nullptr);
+    const CActor* actor = ai->GetActor();
+    CAIScheme* scheme = actor && actor->mHomeLair ? mLairGuardian : mWanderer;
+    if (scheme)
+        scheme->UpdateAI(ai, dt);
+}

@@ -1,0 +1,26 @@
+#include "Logic/AI/CWandererScheme.h"
+
+#include "Logic/AI/CActorAIData.h"
+#include "Logic/AI/MovementRules.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
+
+#include <cassert>
+
+void CWandererScheme::Init(CAISchemeManager&) {}
+
+void CWandererScheme::UpdateAI(CActorAIData* ai, float)
+{
+    assert(ai != nullptr);
+    if (MovementRules::IsBusy(*ai))
+        return;
+    const Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
+    if (!map)
+        return;
+    // A flock's own record is a point: it wanders with a radius of 0.
+    const float r = ai->GetRadius();
+    const Vector2i size = map->GetSize();
+    const float u1 = MovementRules::Draw();
+    const float u2 = MovementRules::Draw();
+    ai->MoveTo(Vector2f(r + u2 * (float(size.x) - 2.f * r), r + u1 * (float(size.y) - 2.f * r)), 0.f);
+}

@@ -1,0 +1,81 @@
+// The scheme registry: the ten names and their classes, unknown names, the boid-chaser's debug switch (also from
+// the console), and which pauses let the schemes step.
+
+#include "Commands/LogicCommands.h"
+#include "Console/CConsole.h"
+#include "Logic/AI/CAISchemeManager.h"
+#include "Logic/AI/CBoidChaserScheme.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+class AISchemeManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        mSchemes = CAISchemeManager::GetSingleton();
+    }
+    CBoidChaserScheme* Boids() const { return dynamic_cast<CBoidChaserScheme*>(mSchemes->GetScheme(L"boid-chaser")); }
+    CAISchemeManager* mSchemes = nullptr;
+};
+
+TEST_F(AISchemeManagerTest, TenNamesGiveTenDistinctSchemesAndOthersNone)
+{
+    const struct
+    {
+        const wchar_t* name;
+        const char* className;
+    } schemes[] = {
+        {L"wanderer", "CWandererScheme"},          {L"stupidchaser", "CStupidChaserScheme"},
+        {L"quickchaser", "CQuickChaserScheme"},    {L"lair-guardian", "CLairGuardianScheme"},
+        {L"ranged-caster", "CRangedCasterScheme"}, {L"melee-chaser", "CMeleeChaserScheme"},
+        {L"boid-chaser", "CBoidChaserScheme"},     {L"generic-combat", "CGenericCombatScheme"},
+        {L"idle-movement", "CIdleMovementScheme"}, {L"turning-only", "CTurningScheme"},
+    };
+    std::set<CAIScheme*> distinct;
+    for (const auto& s : schemes) {
+        CAIScheme* scheme = mSchemes->GetScheme(s.name);
+        ASSERT_NE(scheme, nullptr);
+        EXPECT_EQ(scheme->GetName(), s.className);
+        distinct.insert(scheme);
+    }
+    EXPECT_EQ(distinct.size(), 10u);
+    for (const wchar_t* unknown : {L"Wanderer", L"", L"boids", L"wanderer "})
+        EXPECT_EQ(mSchemes->GetScheme(unknown), nullptr);
+    EXPECT_EQ(mSchemes->GetSchemeCount(), 10u);
+}
+
+TEST_F(AISchemeManagerTest, BoidDebugSwitchesOnlyTheFlockingChaserAlsoFromTheConsole)
+{
+    ASSERT_NE(Boids(), nullptr);
+    EXPECT_FALSE(Boids()->GetDebugLines());
+    mSchemes->SetBoidDebug(true);
+    EXPECT_TRUE(Boids()->GetDebugLines());
+    mSchemes->SetBoidDebug(false);
+    EXPECT_FALSE(Boids()->GetDebugLines());
+
+    CConsole::GetSingleton();
+    RegisterLogicCommands();
+    EXPECT_EQ(TestSupport::RunLine(L"show-boid-debug on"), L"");
+    EXPECT_TRUE(Boids()->GetDebugLines());
+    for (const wchar_t* wrong : {L"show-boid-debug", L"show-boid-debug yes", L"show-boid-debug ON"}) {
+        EXPECT_EQ(TestSupport::RunLine(wrong), L"Usage: show-boid-debug on|off") << wrong;
+        EXPECT_TRUE(Boids()->GetDebugLines());
+    }
+    TestSupport::RunLine(L"show-boid-debug off");
+    EXPECT_FALSE(Boids()->GetDebugLines());
+}
+
+TEST_F(AISchemeManagerTest, SchemesStepOnlyWhileInputIsSuspended)
+{
+    for (EPauseVariant variant : {PV_PAUSED, PV_CONSOLE, PV_PAUSE_MENU, PV_LOADING})
+        EXPECT_FALSE(mSchemes->FramesDuringPause(variant)) << variant;
+    EXPECT_TRUE(mSchemes->FramesDuringPause(PV_INPUT_SUSPENDED));
+}
+
+} // namespace

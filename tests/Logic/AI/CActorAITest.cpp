@@ -1,0 +1,129 @@
+// The AI controller: arrival at a waypoint (at once, after walking, onto the waypoint with a negative
+// tolerance), the turn toward a target rotation the shorter way and the speed it leaves, passive and inactive
+// actors, and joining a scheme.
+
+#include "AITestWorld.h"
+#include "Logic/AI/CActorFlock.h"
+#include "Logic/AI/CBoidChaserScheme.h"
+
+#include <cmath>
+
+namespace {
+
+using ActorAITest = AITestWorld;
+
+float Distance(Vector2f a, Vector2f b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+TEST_F(ActorAITest, WalksToTheWaypointAndStopsOnTheArrivalCircle)
+{
+    const struct
+    {
+        float ahead;
+        float tolerance;
+        int stepsBeforeArrival;
+        float endDistance;
+    } cases[] = {
+        // 0.1 ahead of a radius of 0.5: arrived at once, not moved.
+        {0.1f, 0.f, 0, 0.1f},
+        // 2 tiles at 5 tiles a second: no arrival while 0.625 or more from the waypoint, then placed 0.5 from it.
+        {2.f, 0.f, 12, 0.5f},
+        // A tolerance of minus the radius ends on the waypoint itself.
+        {2.f, -0.5f, 16, 0.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ahead);
+        CEnemy* enemy = Enemy(Vector2f(5.f, 5.f), nullptr, 0.5f, 5.f, 720.f);
+        enemy->SetRotation(360); // facing up, toward the waypoint
+        CActorAI* ai = enemy->GetAI();
+        const Vector2f waypoint(5.f, 5.f - c.ahead);
+        ai->mData.MoveTo(waypoint, c.tolerance);
+        int steps = 0;
+        while (ai->mData.mMoveMode == CActorAIData::MOVE_TO_WAYPOINT && steps < 100) {
+            enemy->Update(DT);
+            ++steps;
+        }
+        EXPECT_EQ(steps - 1, c.stepsBeforeArrival);
+        EXPECT_EQ(enemy->GetVelocity(), Vector2f(0.f, 0.f));
+        EXPECT_NEAR(Distance(enemy->GetPosition(), waypoint), c.endDistance, 1e-4f);
+        EXPECT_NEAR(enemy->GetPosition().x, 5.f, 1e-4f);
+    }
+}
+
+TEST_F(ActorAITest, TurnsTheShorterWayAndSlowsWhileTurning)
+{
+    const struct
+    {
+        int from;
+        int to;
+        int after;
+        float left;
+    } cases[] = {
+        {350, 10, 360, 340.f},  // increasing rotation, by at most 10 degrees a step (400 degrees a second)
+        {10, 350, 0, 340.f},    // decreasing
+        {180, 360, 170, 180.f}, // half a turn goes toward decreasing rotation
+        {10, 10, 10, 0.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        CEnemy* enemy = Enemy(Vector2f(5.f, 5.f), nullptr, 0.4f, 4.f, 400.f);
+        enemy->SetRotation(c.from);
+        CActorAI* ai = enemy->GetAI();
+        ai->mData.TurnTowards(c.to);
+        ai->UpdateRotation(DT);
+        EXPECT_EQ(enemy->GetRotation(), c.after);
+        EXPECT_FLOAT_EQ(ai->GetTurnAngleLeft(), c.left);
+    }
+    EXPECT_NEAR(CActorAI::CalculateSpeedModifier(340.f), 0.988f, 1e-3f);
+    EXPECT_FLOAT_EQ(CActorAI::CalculateSpeedModifier(0.f), 1.f);
+    EXPECT_NEAR(CActorAI::CalculateSpeedModifier(90.f), 0.8f, 1e-6f);
+    EXPECT_NEAR(CActorAI::CalculateSpeedModifier(180.f), 0.6f, 1e-6f);
+
+    // Facing away from the waypoint, the first step walks at 60 percent of the speed.
+    CEnemy* walker = Enemy(Vector2f(5.f, 5.f), nullptr, 0.4f, 4.f, 1.f);
+    walker->SetRotation(180);
+    walker->GetAI()->mData.MoveTo(Vector2f(5.f, 1.f), 0.f);
+    walker->GetAI()->Update(DT);
+    EXPECT_NEAR(Distance(walker->GetVelocity(), Vector2f(0.f, 0.f)), 4.f * CActorAI::CalculateSpeedModifier(179.f),
+                1e-3f);
+}
+
+TEST_F(ActorAITest, PassiveActorsDecideButStandAndInactiveOnesDoNotDecide)
+{
+    Player(0, Vector2f(5.f, 8.f));
+    CEnemy* passive = Enemy(Vector2f(5.f, 5.f), L"melee-chaser");
+    passive->GetAI()->mData.mPassive = 1;
+    CEnemy* inactive = Enemy(Vector2f(6.f, 5.f), L"melee-chaser");
+    inactive->mState = CActor::STATE_INACTIVE;
+    for (int i = 0; i < 10; ++i) {
+        passive->Update(DT);
+        inactive->GetAI()->Update(DT);
+    }
+    EXPECT_NE(passive->GetAI()->mData.mTarget.Get(), nullptr);
+    EXPECT_EQ(passive->GetAI()->mData.mMoveMode, CActorAIData::MOVE_TO_WAYPOINT);
+    EXPECT_EQ(passive->GetPosition(), Vector2f(5.f, 5.f));
+    EXPECT_EQ(inactive->GetAI()->mData.mTarget.Get(), nullptr);
+    EXPECT_EQ(inactive->GetPosition(), Vector2f(6.f, 5.f));
+}
+
+TEST_F(ActorAITest, SettingASchemeLeavesTheOldOneAndAFlockLosesDestroyedMembers)
+{
+    auto* boids = dynamic_cast<CBoidChaserScheme*>(mSchemes->GetScheme(L"boid-chaser"));
+    ASSERT_NE(boids, nullptr);
+    CEnemy* enemy = Enemy(Vector2f(5.f, 5.f), L"boid-chaser");
+    EXPECT_EQ(boids->GetRegisteredAIs().size(), 1u);
+    EXPECT_EQ(enemy->GetAI()->mData.mFlock, &boids->GetMainFlock());
+    enemy->GetAI()->SetScheme(mSchemes->GetScheme(L"wanderer"), 1.f);
+    EXPECT_TRUE(boids->GetRegisteredAIs().empty());
+    // Still a member until destroyed.
+    EXPECT_EQ(boids->GetMainFlock().GetMembers().size(), 1u);
+    enemy->GetAI()->SetScheme(nullptr, 1.f);
+    EXPECT_EQ(enemy->GetAI()->GetScheme(), nullptr);
+    mPhysicals->DestroyPhysical(enemy);
+    boids->Update(DT);
+    EXPECT_TRUE(boids->GetMainFlock().GetMembers().empty());
+}
+
+} // namespace
