@@ -8,6 +8,8 @@
 #include "GUI/CRoot.h"
 #include "Input/CBindManager.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/Collisions.h"
+#include "Logic/MapObjects/CItem.h"
 #include "Map/CMapManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Utils/CAtomicFile.h"
@@ -39,6 +41,7 @@ CLogic::CLogic()
     root->mSetSlotBackground = MakeDelegate(this, &CLogic::SetAbilityBarsBackground);
     if (msRegisterCommands)
         msRegisterCommands();
+    CItem::msRunCommand = [](const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); };
 }
 
 void CLogic::FrameStarted(float dt)
@@ -55,6 +58,8 @@ void CLogic::UpdatePhysicals(float dt)
     const std::vector<CPhysical*>& physicals = registry.GetPhysicals();
     for (size_t i = 0; i < physicals.size(); ++i)
         physicals[i]->Update(dt);
+    // Still inside the pass: what a collision's console line destroys or loads waits for the end of the step.
+    Collisions::CheckAllCollisions();
 }
 
 void CLogic::SetDifficultyFactor(float factor)

@@ -7,6 +7,7 @@
 #include "Logic/Effects/CEffectSource.h"
 #include "Logic/Effects/CExecutionContext.h"
 #include "ResourceManager/IResource.h"
+#include "Utils/Vector2.h"
 
 #include <ostream>
 
@@ -25,6 +26,12 @@ public:
     // Applies the effect to the target with its own duration; the context may be null.
     virtual void Apply(CPhysical* target, Memory::RefCntPtr<CEffectSource> source,
                        Memory::RefCntPtr<CExecutionContext> context);
+    // Performs the effect at a point of the map (explosions, doors opening, regions entered); null source and
+    // context are allowed. Does nothing until the effect engine performs effects.
+    virtual void PerformAt(const Vector2<float>&, Memory::RefCntPtr<CEffectSource>,
+                           Memory::RefCntPtr<CExecutionContext>)
+    {
+    }
 
     int GetOffset() const { return mOffset; }
     // Writes the effect into a map file being saved (console effects in full, others as a comment).

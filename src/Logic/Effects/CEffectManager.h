@@ -6,6 +6,9 @@
 // statistics in step with the "modify" effects running on their owners. Created on first use; the nodes and every
 // object they own live until the program ends. Applying and performing effects come with the effect engine.
 
+#include "Logic/Effects/CEffectSource.h"
+#include "Logic/Effects/CExecutionContext.h"
+#include "Logic/Effects/CFocusObject.h"
 #include "Logic/Effects/EffectTypes.h"
 #include "Logic/Effects/SEffectNode.h"
 #include "Logic/Stats/EAspect.h"
@@ -65,6 +68,13 @@ public:
     // Only for an owner with statistics and running effects: the current value becomes the base value times the
     // amounts of the owner's running "modify" effects on that aspect (none run yet, so the base value itself).
     void RecalculateModifier(CPhysical* owner, EAspect aspect);
+
+    // Applies the compiled effect at the offset to the target for time seconds (NaN: the effect's own duration).
+    // Does nothing until the effect engine applies effects.
+    void Apply(CPhysical*, int, float, Memory::RefCntPtr<CEffectSource>, Memory::RefCntPtr<CExecutionContext>,
+               Memory::RefCntPtr<CFocusObject>)
+    {
+    }
 
     std::vector<SEffectNode> mNodes;
     std::vector<IDefferedLoadable*> mDeferredObjects;
