@@ -169,6 +169,14 @@ void ClampInto(CPhysical* physical, const Rect<float>& rect)
         physical->SetPosition(p, false);
 }
 
+// The parent of a cell; -1 for the root. Cells are filed parents first, so a parent's index is below its child's:
+// anything else ends the walk.
+int Parent(const std::vector<CQuadTreeSceneNode>& cells, int cell)
+{
+    const int parent = cells[cell].mParentId;
+    return cell == 0 || parent < 0 || parent >= cell ? -1 : parent;
+}
+
 CPhysical* MovingAt(std::vector<CQuadTreeSceneNode>& cells, int cell, std::size_t i)
 {
     return cells[cell].mMovingPhysicals[i]->mPhysical;
@@ -313,7 +321,7 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
         for (std::size_t j = 0; j < cells[c].mMovingPhysicals.size(); ++j) {
             for (std::size_t k = j; k-- > 0;)
                 CheckCollision(MovingAt(cells, c, j), MovingAt(cells, c, k));
-            for (int up = cells[c].mParentId; up >= 0; up = cells[up].mParentId)
+            for (int up = Parent(cells, c); up >= 0; up = Parent(cells, up))
                 for (std::size_t k = cells[up].mMovingPhysicals.size(); k-- > 0;)
                     CheckCollision(MovingAt(cells, c, j), MovingAt(cells, up, k));
         }
@@ -321,15 +329,15 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
 
     for (int c = 0; c < cellCount; ++c) {
         for (std::size_t m = 0; m < cells[c].mMovingPhysicals.size(); ++m) {
-            for (int x = c; x >= 0; x = cells[x].mParentId)
+            for (int x = c; x >= 0; x = Parent(cells, x))
                 for (std::size_t k = cells[x].mOtherPhysicals.size(); k-- > 0;)
                     CheckCollision(MovingAt(cells, c, m), OtherAt(cells, x, k));
             ClampToMap(MovingAt(cells, c, m), map, playersView);
         }
-        if (cells[c].mParentId < 0)
+        if (Parent(cells, c) < 0)
             continue;
         for (std::size_t k = 0; k < cells[c].mOtherPhysicals.size(); ++k)
-            for (int up = cells[c].mParentId; up >= 0; up = cells[up].mParentId)
+            for (int up = Parent(cells, c); up >= 0; up = Parent(cells, up))
                 for (std::size_t i = cells[up].mMovingPhysicals.size(); i-- > 0;)
                     CheckCollision(OtherAt(cells, c, k), MovingAt(cells, up, i));
     }

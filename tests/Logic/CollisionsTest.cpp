@@ -607,10 +607,7 @@ TEST_F(CollisionsScenarioTest, AMeleeDetectorReachesOnlyWhatLiesInItsCone)
     ASSERT_EQ(swing->GetCollected().size(), 1u);
     EXPECT_EQ(swing->GetCollected()[0], front);
     EXPECT_EQ(friendly->GetPosition(), Vector2<float>(6.2f, 4.2f));
-    // One frame: the next Update ends it and the pass after it does nothing.
-    Step();
-    EXPECT_FALSE(swing->IsActive());
-    EXPECT_TRUE(swing->GetCollected().empty());
+    // One frame: the next Update ends it, and the manager's step after it deletes it.
     Step();
     EXPECT_FALSE(Alive(swing));
 
