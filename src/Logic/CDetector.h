@@ -1,18 +1,31 @@
 #pragma once
-// An invisible physical that reacts to what it touches: hits with an effect, collects items, or opens the
-// dialogue of a talk partner. Made by CPhysicalManager::CreateDetector; the player controller makes a one-step
-// talk probe with it. Collision handling comes with the world model.
+// An invisible sensor: a circle that reacts to the physicals of its colliding mask that touch it. The same class
+// serves a player's talk probe (finds the non-player character to talk to), a lair's spawn-point check (hit flag),
+// a melee swing (applies the ability's effect to what lies in its cone) and an area effect (applies an effect to
+// everything in the circle). The collision pass hands it every physical it touches (HandleCollision) and never
+// pushes it; it is not kept inside the map. It ends after a number of Updates or seconds, when given one.
+//
+// Made by CPhysicalManager::CreateDetector and configured by its creator; the physical manager owns it. Its death
+// callbacks run from its destructor (a lair learns that its detector is gone). The effect source it acts for and
+// the execution context are shared references; the physicals it collects are only valid within the step.
 
+#include "Logic/CCallbackDispatcher.h"
 #include "Logic/CPhysical.h"
 #include "Logic/Effects/CEffectSource.h"
 #include "Logic/Effects/CExecutionContext.h"
+#include "Utils/Memory/CSafePtr.h"
+#include "Utils/Memory/RefCntPtr.h"
+
+#include <limits>
+#include <vector>
+
+class CDialogGraph;
+class CNPC;
 
 class CDetector : public CPhysical
 {
 public:
-    explicit CDetector(const std::wstring& id = L"") : CPhysical(id) {}
-
-    // Behaviour bits.
+    // Behaviour bits, tested in the order melee, hit, collect, apply, talk.
     enum EBehaviour
     {
         BEHAVIOUR_HIT_ONCE = 1,
@@ -22,27 +35,79 @@ public:
         BEHAVIOUR_TALK = 16,
     };
 
+    // Opens a non-player character's dialog; set by the in-game screens, which the world cannot name. Without it
+    // the talk only prints its line.
+    static inline void (*msDisplayDialog)(CDialogGraph* dialog) = nullptr;
+
+    explicit CDetector(const std::wstring& id = L"");
+    ~CDetector() override;
+
     // The categories of physicals it reacts to.
-    void SetCollidingPhysicals(int mask) { mCollidingPhysicals = mask; }
-    void SetBehaviour(int bits) { mBehaviour = bits; }
-    // The number of logic steps it lives; 1 is one step.
-    void SetFramesToDeath(int frames) { mFramesToDeath = frames; }
+    CDetector* SetCollidingPhysicals(int mask)
+    {
+        mCollidingPhysicals = mask;
+        return this;
+    }
+    CDetector* SetBehaviour(int bits)
+    {
+        mBehaviour = bits;
+        return this;
+    }
+    // The compiled effect the apply behaviour applies; negative for none.
+    CDetector* SetEffectOffset(int offset)
+    {
+        mEffectOffset = offset;
+        return this;
+    }
+    // The full opening of the melee cone around the detector's rotation, degrees.
+    CDetector* SetMeleeAngle(float degrees)
+    {
+        mMeleeAngle = degrees;
+        return this;
+    }
+    // The number of Updates it lives (1: one step); negative for no limit, 0 ends it at once.
+    void SetFramesToDeath(int frames);
+    // Seconds it lives; NaN for no limit, 0 ends it at once.
+    void SetTimeToDeath(float seconds);
+    void SetExecutionContext(Memory::RefCntPtr<CExecutionContext> context) { mContext = context; }
+    // The origin the detector acts for: its own source leads on to it.
+    void SetSource(Memory::RefCntPtr<CEffectSource> source);
+
+    // Whether the physical lies within reach and within the melee cone.
+    bool InMeleeRange(CPhysical* other);
+    void Update(float dt) override;
+    void HandleCollision(CPhysical* other);
+
+    bool IsActive() const { return mActive; }
+    bool WasHitLastStep() const { return mHitLastStep; }
+    bool IsHit() const { return mHit; }
+    CPhysical* GetTalkTarget() const { return mTalkTarget.Get(); }
+    const std::vector<CPhysical*>& GetCollected() const { return mCollected; }
+    const std::vector<CPhysical*>& GetCollectedLastStep() const { return mCollectedLastStep; }
+    CCallbackDispatcher& GetDeathCallbacks() { return mDeathCallbacks; }
+    Memory::RefCntPtr<CEffectSource> GetOwnSource() const { return mOwnSource; }
 
     int mCollidingPhysicals = 0;
     int mBehaviour = 0;
-    int mFramesToDeath = 0;
-
-    // What behaviour 4 applies on contact: the compiled effect at that offset, with the context and a source of
-    // the detector's own (a detector record chained to the given source). Set by the "area" effect.
-    void SetEffectOffset(int offset) { mEffectOffset = offset; }
-    void SetExecutionContext(Memory::RefCntPtr<CExecutionContext> context) { mContext = std::move(context); }
-    void SetSource(Memory::RefCntPtr<CEffectSource> source)
-    {
-        mSource = new CEffectSource(CEffectSource::KIND_DETECTOR, this);
-        mSource->mSecondary.SetNext(std::move(source));
-    }
-
+    int mFramesToDeath = -1;
+    float mTimeToDeath = std::numeric_limits<float>::quiet_NaN();
     int mEffectOffset = -1;
-    Memory::RefCntPtr<CExecutionContext> mContext;
+    float mMeleeAngle = 0.f;
+
+private:
+    // Marks it for deletion and stops it reacting.
+    void End();
+    void MakeOwnSource();
+
     Memory::RefCntPtr<CEffectSource> mSource;
+    Memory::RefCntPtr<CEffectSource> mOwnSource;
+    Memory::RefCntPtr<CExecutionContext> mContext;
+    bool mActive = true;
+    bool mHit = false;
+    bool mHitLastStep = false;
+    // A non-player character. Weak: it may die and be deleted between the pass and the next Update.
+    Memory::CSafePtr<CPhysical> mTalkTarget;
+    std::vector<CPhysical*> mCollected;
+    std::vector<CPhysical*> mCollectedLastStep;
+    CCallbackDispatcher mDeathCallbacks{this};
 };

@@ -14,6 +14,8 @@
 #include "Input/CBindManager.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/Collisions.h"
+#include "Logic/MapObjects/CItem.h"
 #include "Map/CMapManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CQuestManager.h"
@@ -56,6 +58,7 @@ CLogic::CLogic()
     root->mSetSlotBackground = MakeDelegate(this, &CLogic::SetAbilityBarsBackground);
     if (msRegisterCommands)
         msRegisterCommands();
+    CItem::msRunCommand = [](const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); };
 }
 
 void CLogic::FrameStarted(float dt)
@@ -104,6 +107,8 @@ void CLogic::UpdatePhysicals(float dt)
     const std::vector<CPhysical*>& physicals = registry.GetPhysicals();
     for (size_t i = 0; i < physicals.size(); ++i)
         physicals[i]->Update(dt);
+    // Still inside the pass: what a collision's console line destroys or loads waits for the end of the step.
+    Collisions::CheckAllCollisions();
 }
 
 void CLogic::SetDifficultyFactor(float factor)

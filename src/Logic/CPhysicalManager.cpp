@@ -1,6 +1,7 @@
 #include "Logic/CPhysicalManager.h"
 
 #include "Logic/CActor.h"
+#include "Logic/CBullet.h"
 #include "Logic/CDetector.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CNPC.h"
@@ -23,6 +24,11 @@ CPhysicalManager::~CPhysicalManager()
 CActor* CPhysicalManager::CreateActor(const std::wstring& id)
 {
     return Create<CActor>(id);
+}
+
+CBullet* CPhysicalManager::CreateBullet(const std::wstring& id)
+{
+    return Create<CBullet>(id);
 }
 
 CDetector* CPhysicalManager::CreateDetector(const std::wstring& id)

@@ -13,6 +13,7 @@
 #include <string>
 
 class CActor;
+class CBullet;
 class CDetector;
 class CEnemy;
 class CNPC;
@@ -26,6 +27,7 @@ public:
 
     template <typename T> T* Create(const std::wstring& id = L"") { return mRegistry.Create<T>(id); }
     CActor* CreateActor(const std::wstring& id);
+    CBullet* CreateBullet(const std::wstring& id);
     CDetector* CreateDetector(const std::wstring& id);
     CEnemy* CreateEnemy(const std::wstring& id);
     CNPC* CreateNPC(const std::wstring& id);

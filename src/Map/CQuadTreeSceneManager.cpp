@@ -146,9 +146,10 @@ void CQuadTreeSceneManager::UpdateScene()
         for (size_t read = 0; read < moving.size(); ++read) {
             CSceneNode* entry = moving[read];
             int target = i;
-            if (!mNodes[i].Contains(entry))
+            const bool stillMoving = !entry->mPhysical || (entry->mPhysical->GetCategory() & PHYSICAL_MOVING);
+            if (!stillMoving || !mNodes[i].Contains(entry))
                 target = GetNodeIdContaining(entry);
-            if (target == i)
+            if (target == i && stillMoving)
                 moving[kept++] = entry;
             else
                 mNodes[target].Add(entry);
@@ -163,7 +164,9 @@ void CQuadTreeSceneManager::UpdateScene()
             const bool nowMoving = entry->mPhysical && (entry->mPhysical->GetCategory() & PHYSICAL_MOVING);
             if (nowMoving || !mNodes[i].Contains(entry))
                 target = GetNodeIdContaining(entry);
-            if (target == i)
+            // An entry whose category became a moving one joins the moving list, even in the same cell: the
+            // collision pass never tests two entries of the other lists against each other.
+            if (target == i && !nowMoving)
                 others[kept++] = entry;
             else
                 mNodes[target].Add(entry);

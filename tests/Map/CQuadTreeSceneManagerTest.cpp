@@ -138,12 +138,14 @@ TEST_F(SceneTest, UpdateRefilesMovedPhysicalsAndCountsThemByCategory)
     EXPECT_EQ(mScene.GetQuadTreeNodes()[0].mMovingPhysicals.size(), 1u);
     EXPECT_TRUE(mScene.GetQuadTreeNodes()[23].mMovingPhysicals.empty());
 
-    // A moving physical whose place is still the root stays in the list it was filed in.
+    // A physical that turns moving joins the moving list even when its place is still the root: the collision
+    // pass never tests two entries of the other lists against each other.
     CPhysical* straddler = mRegistry.Create<CPhysical>(L"");
     straddler->SetCategory(PHYSICAL_PLAYER);
     straddler->SetPosition(Vector2<float>(16.f, 8.f), true);
     mScene.UpdateScene();
-    EXPECT_EQ(mScene.GetQuadTreeNodes()[0].mOtherPhysicals.size(), 1u);
+    EXPECT_TRUE(mScene.GetQuadTreeNodes()[0].mOtherPhysicals.empty());
+    EXPECT_EQ(mScene.GetQuadTreeNodes()[0].mMovingPhysicals.size(), 2u);
     EXPECT_EQ(mScene.GetPhysicalCount(PHYSICAL_PLAYER), 1);
 
     mRegistry.DestroyPhysical(monster);

@@ -6,6 +6,7 @@
 #include "Logic/Effects/CEffectSource.h"
 #include "Logic/Effects/CExecutionContext.h"
 #include "Utils/CXml.h"
+#include "Utils/Memory/RefCntPtr.h"
 
 class CPhysical;
 
@@ -20,6 +21,9 @@ public:
     {
         ++mPerformed;
     }
+    virtual ~CTargetChooser() = default;
+    // The physical chosen near the emitter, or null. Chooses nothing until the target choosers are built.
+    virtual CPhysical* Choose(CPhysical*, Memory::RefCntPtr<CExecutionContext>) { return nullptr; }
 
     bool mLoaded = false;
     // Performances asked for so far.

@@ -30,8 +30,8 @@ public:
     void ApplyPermanent(CPhysical* target, Memory::RefCntPtr<CEffectSource> source,
                         Memory::RefCntPtr<CExecutionContext> context);
     // Performs the effect at a point of the map, with no target (explosions, doors, regions).
-    void PerformAt(const Vector2<float>& point, Memory::RefCntPtr<CEffectSource> source,
-                   Memory::RefCntPtr<CExecutionContext> context);
+    virtual void PerformAt(const Vector2<float>& point, Memory::RefCntPtr<CEffectSource> source,
+                           Memory::RefCntPtr<CExecutionContext> context);
 
     int GetOffset() const { return mOffset; }
     // Writes the effect into a map file being saved (console effects in full, others as a comment).

@@ -1,7 +1,13 @@
 #include "Logic/MapObjects/CDynamicRegion.h"
 
+#include "Logic/Conditions/CCondition.h"
+#include "Logic/Effects/CEffectHandle.h"
 #include "Logic/PhysicalCategory.h"
+#include "Map/CMapManager.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
+
+#include <algorithm>
+#include <cstdio>
 
 CDynamicRegion::CDynamicRegion(const std::wstring& id) : CPhysical(id)
 {
@@ -12,9 +18,33 @@ CDynamicRegion::CDynamicRegion(const std::wstring& id) : CPhysical(id)
 void CDynamicRegion::Update(float dt)
 {
     CPhysical::Update(dt);
-    if (!mDrawDebug)
+    if (mDrawDebug) {
+        CPrimitivesDrawer* drawer = CPrimitivesDrawer::GetSingleton();
+        const Vector2<float> half = mRectSize * 0.5f;
+        drawer->DrawRect(drawer->GetClass("region"), mPosition - half, mPosition + half, OUTLINE_LIFETIME);
+    }
+    if (mTriggerTimer > 0.f)
+        mTriggerTimer = std::max(0.f, mTriggerTimer - dt);
+}
+
+void CDynamicRegion::Trigger(CPlayer*)
+{
+    if (mCondition && !mCondition->SpecificCheck())
         return;
-    CPrimitivesDrawer* drawer = CPrimitivesDrawer::GetSingleton();
-    const Vector2<float> half = mRectSize * 0.5f;
-    drawer->DrawRect(drawer->GetClass("region"), mPosition - half, mPosition + half, OUTLINE_LIFETIME);
+    mTriggerTimer = TRIGGER_TIME;
+    if (!mNextMap.empty()) {
+        fprintf(stderr, "scheduled set map for %s from region %ls\n", mNextMap.c_str(), GetUniqueId().c_str());
+        Map::CMapManager::GetSingleton()->ScheduleSetMap(mNextMap, true, mNextMapRegion);
+        return;
+    }
+    if (mEffectOnEnter)
+        mEffectOnEnter->PerformAt(mPosition, Memory::RefCntPtr<CEffectSource>(),
+                                  Memory::RefCntPtr<CExecutionContext>());
+}
+
+bool CDynamicRegion::IsTriggered()
+{
+    if (mTriggerTimer <= 0.f)
+        return false;
+    return !mCondition || mCondition->SpecificCheck();
 }

@@ -2,26 +2,39 @@
 // A trigger region: a named square of the map, made by the map's region descriptor each time the map becomes
 // current, that can lead to another map (its target map and the entry region there), carries a condition and an
 // effect run on entering, and gives players placed in it their facing. The physical manager owns it; the
-// descriptor keeps the condition and the effect. Entering and leaving come with the map objects; the console
-// can outline it ("show-region").
+// descriptor keeps the condition and the effect; conditions of the kind "region-triggered" hold it weakly.
+//
+// The collision pass calls Trigger for every player touching it, every step: while its condition holds, a map exit
+// schedules the switch (the map manager makes it after the running pass, never under it), any other region
+// performs its effect on enter where it lies, and either stays "triggered" for half a second. Monsters do nothing
+// to it. The console can outline it ("show-region").
 
 #include "Logic/CPhysical.h"
+#include "Utils/Memory/CSafePtrable.h"
 
 #include <string>
 
 class CCondition;
 class CEffectHandle;
+class CPlayer;
 
-class CDynamicRegion : public CPhysical
+class CDynamicRegion : public CPhysical, public Memory::CSafePtrable<CDynamicRegion>
 {
 public:
     // How long one step's outline stays: about one step.
     static constexpr float OUTLINE_LIFETIME = 0.05f;
+    // How long a region stays triggered after the last touch that counted.
+    static constexpr float TRIGGER_TIME = 0.5f;
 
     explicit CDynamicRegion(const std::wstring& id = L"");
 
-    // Outlines the region while asked to ("show-region").
+    // Outlines the region while asked to ("show-region") and runs the trigger timer down.
     void Update(float dt) override;
+    // A player touches the region; the player itself is not used.
+    void Trigger(CPlayer* player);
+    // Touched within the last half second, and its condition (when it has one) holds now.
+    bool IsTriggered();
+    float GetTriggerTimer() const { return mTriggerTimer; }
 
     const std::string& GetNextMap() const { return mNextMap; }
     const std::string& GetNextMapRegion() const { return mNextMapRegion; }
@@ -33,7 +46,11 @@ public:
     // Not owned: the region descriptor keeps them.
     void SetCondition(CCondition* condition) { mCondition = condition; }
     CCondition* GetCondition() const { return mCondition; }
-    void SetEffectOnEnter(CEffectHandle* effect) { mEffectOnEnter = effect; }
+    CDynamicRegion* SetEffectOnEnter(CEffectHandle* effect)
+    {
+        mEffectOnEnter = effect;
+        return this;
+    }
     CEffectHandle* GetEffectOnEnter() const { return mEffectOnEnter; }
     // Facing of players placed here, degrees.
     float mRotation = 0.f;
@@ -47,4 +64,5 @@ private:
     std::string mNextMapRegion;
     CCondition* mCondition = nullptr;
     CEffectHandle* mEffectOnEnter = nullptr;
+    float mTriggerTimer = 0.f;
 };

@@ -369,8 +369,8 @@ TEST_F(EffectRuntimeTest, AreasMakeAOneStepDetectorActingForTheSource)
     EXPECT_EQ(detector->mBehaviour, CDetector::BEHAVIOUR_APPLY_EFFECT);
     EXPECT_EQ(detector->mFramesToDeath, 1);
     EXPECT_EQ(detector->mEffectOffset, area + 3);
-    ASSERT_TRUE(detector->mSource);
-    EXPECT_EQ(detector->mSource->mPrimary.mKind, CEffectSource::KIND_DETECTOR);
+    ASSERT_TRUE(detector->GetOwnSource());
+    EXPECT_EQ(detector->GetOwnSource()->mPrimary.mKind, CEffectSource::KIND_DETECTOR);
     EXPECT_EQ(detector->mSource->mSecondary.mNext, source);
 }
 

@@ -1,0 +1,11 @@
+#include "Logic/MapObjects/CHook.h"
+
+#include "Logic/PhysicalCategory.h"
+
+CHook::CHook(const std::wstring& id, bool inEditor) : CPhysical(id)
+{
+    mCategory = PHYSICAL_HOOK;
+    mHasDisplayable = inEditor;
+    if (inEditor)
+        SetImage(EDITOR_ICON);
+}

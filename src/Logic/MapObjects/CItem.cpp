@@ -1,0 +1,26 @@
+#include "Logic/MapObjects/CItem.h"
+
+#include "Logic/CActor.h"
+#include "Logic/Effects/CEffectHandle.h"
+#include "Logic/PhysicalCategory.h"
+#include "Rendering/ZLayers.h"
+#include "Utils/VarnelUtils.h"
+
+CItem::CItem(const std::wstring& id) : CPhysical(id)
+{
+    mCategory = PHYSICAL_ITEM;
+    mZIndex = ZLayers::ITEMS;
+}
+
+CEffectHandle* CItem::GetEffect() const
+{
+    return mEffect;
+}
+
+void CItem::Perform(CActor* actor) const
+{
+    if (VarnelUtils::isGameInQuellanMode && !mCommand.empty() && msRunCommand)
+        msRunCommand(mCommand);
+    if (CEffectHandle* effect = GetEffect())
+        effect->Apply(actor, Memory::RefCntPtr<CEffectSource>(), Memory::RefCntPtr<CExecutionContext>());
+}

@@ -1,0 +1,766 @@
+// The collision pass: the pair rules as one table, the sharing of a push, clamping to the map, and scenarios on a
+// small fixture map run through the world step of the game-flow controller (walls and doors block, items are picked
+// up, exits schedule the switch, bullets hit and home in, melee and talk detectors find what they should).
+
+#include "Commands/CCommands.h"
+#include "Commands/LogicCommands.h"
+#include "Console/CConsole.h"
+#include "Logic/Abilities/CTargetChooser.h"
+#include "Logic/CActor.h"
+#include "Logic/CBullet.h"
+#include "Logic/CDetector.h"
+#include "Logic/CLogic.h"
+#include "Logic/CNPC.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/Conditions/CCondition.h"
+#include "Logic/Collisions.h"
+#include "Logic/Effects/CEffectHandle.h"
+#include "Logic/MapObjects/CDoor.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/MapObjects/CHook.h"
+#include "Logic/MapObjects/CItem.h"
+#include "Logic/MapObjects/CObstacle.h"
+#include "Logic/MapObjects/CWall.h"
+#include "Logic/PhysicalCategory.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
+#include "Rendering/Animations/SAnimation.h"
+#include "TestSupport.h"
+#include "Utils/Maths.h"
+#include "Utils/VarnelUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace Collisions;
+
+const char* const MAP_A = "tests/fixtures/maps/small-a.xml";
+const char* const MAP_B = "tests/fixtures/maps/small-b.xml";
+constexpr float STEP = 0.025f;
+
+float Length(const Vector2<float>& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// An effect that counts where it went and may run code of the test when applied.
+class CCountingEffect : public CEffectHandle
+{
+public:
+    void Apply(CPhysical* target, Memory::RefCntPtr<CEffectSource> source,
+               Memory::RefCntPtr<CExecutionContext>) override
+    {
+        mTargets.push_back(target);
+        mSources.push_back(source);
+        if (mOnApply)
+            mOnApply();
+    }
+    void PerformAt(const Vector2<float>& point, Memory::RefCntPtr<CEffectSource> source,
+                   Memory::RefCntPtr<CExecutionContext>) override
+    {
+        mPoints.push_back(point);
+        mSources.push_back(source);
+    }
+    std::vector<CPhysical*> mTargets;
+    std::vector<Vector2<float>> mPoints;
+    std::vector<Memory::RefCntPtr<CEffectSource>> mSources;
+    std::function<void()> mOnApply;
+};
+
+class CFixedChooser : public CTargetChooser
+{
+public:
+    CPhysical* Choose(CPhysical*, Memory::RefCntPtr<CExecutionContext>) override { return mChoice; }
+    CPhysical* mChoice = nullptr;
+};
+
+TEST(CollisionsTest, PairRulesTable)
+{
+    struct SCase
+    {
+        int mFirst;
+        int mSecond;
+        bool mFirstDead;
+        bool mSecondDead;
+        EPairAction mAction;
+    };
+    const SCase cases[] = {
+        {PHYSICAL_PLAYER, PHYSICAL_MONSTER, true, false, PAIR_IGNORE},
+        {PHYSICAL_MONSTER, PHYSICAL_BULLET, true, false, PAIR_IGNORE},
+        {PHYSICAL_PLAYER, PHYSICAL_MONSTER, false, true, PAIR_IGNORE},
+        {PHYSICAL_BULLET, PHYSICAL_LAIR, false, true, PAIR_IGNORE},
+        // A dead actor against a still object is no corpse rule: the wall still stops it.
+        {PHYSICAL_PLAYER, PHYSICAL_WALL, true, false, PAIR_SEPARATE},
+        {PHYSICAL_DETECTOR, PHYSICAL_NPC, false, false, PAIR_DETECTOR},
+        {PHYSICAL_DETECTOR, PHYSICAL_WALL, false, false, PAIR_DETECTOR},
+        {PHYSICAL_MONSTER, PHYSICAL_BULLET, false, false, PAIR_BULLET_HITS_FIRST},
+        {PHYSICAL_PLAYER, PHYSICAL_BULLET, false, false, PAIR_BULLET_HITS_FIRST},
+        {PHYSICAL_MONSTER, PHYSICAL_LAIR, false, false, PAIR_IGNORE},
+        {PHYSICAL_MONSTER, PHYSICAL_ITEM, false, false, PAIR_IGNORE},
+        {PHYSICAL_BULLET, PHYSICAL_LAIR, false, false, PAIR_BULLET_HITS_SECOND},
+        {PHYSICAL_BULLET, PHYSICAL_WALL, false, false, PAIR_BULLET_HITS_SECOND},
+        {PHYSICAL_BULLET, PHYSICAL_DOOR, false, false, PAIR_BULLET_HITS_CLOSED_DOOR},
+        {PHYSICAL_PLAYER, PHYSICAL_ITEM, false, false, PAIR_PICK_UP_ITEM},
+        {PHYSICAL_NPC, PHYSICAL_ITEM, false, false, PAIR_SEPARATE},
+        {PHYSICAL_PLAYER, PHYSICAL_DOOR, false, false, PAIR_DOOR},
+        {PHYSICAL_MONSTER, PHYSICAL_DOOR, false, false, PAIR_DOOR},
+        {PHYSICAL_PLAYER, PHYSICAL_REGION, false, false, PAIR_TRIGGER_REGION},
+        {PHYSICAL_MONSTER, PHYSICAL_REGION, false, false, PAIR_IGNORE},
+        {PHYSICAL_BULLET, PHYSICAL_REGION, false, false, PAIR_IGNORE},
+        {PHYSICAL_BULLET, PHYSICAL_OBSTACLE, false, false, PAIR_BULLET_HITS_STANDING_OBSTACLE},
+        {PHYSICAL_BULLET, PHYSICAL_TRAP, false, false, PAIR_SEPARATE},
+        {PHYSICAL_PLAYER, PHYSICAL_MONSTER, false, false, PAIR_SEPARATE},
+        {PHYSICAL_MONSTER, PHYSICAL_MONSTER, false, false, PAIR_SEPARATE},
+        {PHYSICAL_PLAYER, PHYSICAL_LAIR, false, false, PAIR_SEPARATE},
+        {PHYSICAL_NPC, PHYSICAL_WALL, false, false, PAIR_SEPARATE},
+        {PHYSICAL_MONSTER, PHYSICAL_OBSTACLE, false, false, PAIR_SEPARATE},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(PairRules[FindPairRule(c.mFirst, c.mSecond, c.mFirstDead, c.mSecondDead)].mAction, c.mAction)
+            << c.mFirst << " with " << c.mSecond << (c.mFirstDead ? " (first dead)" : "")
+            << (c.mSecondDead ? " (second dead)" : "");
+    EXPECT_EQ(PairRuleCount, 15u);
+}
+
+TEST(CollisionsTest, OnlyPairsWithAMovingFirstAreTested)
+{
+    struct SCase
+    {
+        int mFirst;
+        int mSecond;
+        bool mTested;
+    };
+    const SCase cases[] = {
+        {PHYSICAL_BULLET, PHYSICAL_BULLET, false},
+        {PHYSICAL_BULLET, PHYSICAL_ITEM, false},
+        {PHYSICAL_PLAYER, PHYSICAL_HOOK, false},
+        {PHYSICAL_BULLET, PHYSICAL_HOOK, false},
+        {0, PHYSICAL_WALL, false},
+        {PHYSICAL_WALL, PHYSICAL_DOOR, false},
+        {PHYSICAL_BULLET, PHYSICAL_WALL, true},
+        {PHYSICAL_PLAYER, PHYSICAL_ITEM, true},
+        {PHYSICAL_DETECTOR, PHYSICAL_MONSTER, true},
+    };
+    CPhysical first;
+    CPhysical second;
+    for (const SCase& c : cases) {
+        first.SetCategory(c.mFirst);
+        second.SetCategory(c.mSecond);
+        EXPECT_EQ(NeedToCheckCollision(&first, &second), c.mTested) << c.mFirst << " with " << c.mSecond;
+    }
+    EXPECT_FALSE(NeedToCheckCollision(&first, nullptr));
+}
+
+TEST(CollisionsTest, PushesAreSharedByHowFastEachApproaches)
+{
+    CPhysical a;
+    CPhysical b;
+    a.SetCategory(PHYSICAL_MONSTER);
+    b.SetCategory(PHYSICAL_MONSTER);
+
+    // Equal speeds towards each other, overlapping by 0.2: each moves 0.1.
+    a.SetPosition({5.f, 5.f}, true);
+    b.SetPosition({5.8f, 5.f}, true);
+    a.SetVelocity({1.f, 0.f});
+    b.SetVelocity({-1.f, 0.f});
+    CheckCollision(&a, &b);
+    EXPECT_NEAR(a.GetPosition().x, 4.9f, 1e-4f);
+    EXPECT_NEAR(b.GetPosition().x, 5.9f, 1e-4f);
+
+    // Walking into an idle monster: the walker takes almost all of it.
+    a.SetPosition({5.f, 5.f}, true);
+    b.SetPosition({5.8f, 5.f}, true);
+    b.SetVelocity({0.f, 0.f});
+    CheckCollision(&a, &b);
+    EXPECT_NEAR(a.GetPosition().x, 4.8f, 0.01f);
+    EXPECT_NEAR(b.GetPosition().x, 5.8f, 0.01f);
+
+    // Coinciding centres: no push, no response.
+    a.SetPosition({5.f, 5.f}, true);
+    b.SetPosition({5.f, 5.f}, true);
+    CheckCollision(&a, &b);
+    EXPECT_EQ(a.GetPosition(), b.GetPosition());
+
+    // A still object does not move: the player goes back by the whole push.
+    CPhysical wall;
+    wall.SetCategory(PHYSICAL_WALL);
+    wall.SetBoundingRect({1.f, 1.f});
+    wall.SetPosition({7.5f, 5.5f}, true);
+    a.SetCategory(PHYSICAL_PLAYER);
+    a.SetBoundingCircle(0.5f);
+    a.SetPosition({6.5f, 5.5f}, true);
+    a.SetPosition({6.8f, 5.5f});
+    CheckCollision(&wall, &a);
+    EXPECT_NEAR(a.GetPosition().x, 6.5f, 1e-4f);
+    EXPECT_EQ(wall.GetPosition(), Vector2<float>(7.5f, 5.5f));
+}
+
+TEST(CollisionsTest, MovingObjectsAreKeptInTheMapAndPlayersInTheSharedView)
+{
+    const Rect<float> map(0.f, 0.f, 20.f, 20.f);
+    CPhysical player;
+    player.SetCategory(PHYSICAL_PLAYER);
+    player.SetBoundingCircle(0.5f);
+    player.SetPosition({-1.f, 25.f}, true);
+    ClampToMap(&player, map, nullptr);
+    EXPECT_EQ(player.GetPosition(), Vector2<float>(0.5f, 19.5f));
+    // The previous position stays where the step left it.
+    EXPECT_EQ(player.GetOldPosition(), Vector2<float>(-1.f, 25.f));
+
+    const Rect<float> view(4.f, 4.f, 12.f, 10.f);
+    ClampToMap(&player, map, &view);
+    EXPECT_EQ(player.GetPosition(), Vector2<float>(4.5f, 9.5f));
+
+    CDetector detector;
+    detector.SetPosition({-3.f, -3.f}, true);
+    ClampToMap(&detector, map, &view);
+    EXPECT_EQ(detector.GetPosition(), Vector2<float>(-3.f, -3.f));
+
+    CBullet onEdge;
+    onEdge.mHitMask = CBullet::DEFAULT_HIT_MASK;
+    onEdge.SetPosition({20.f, 0.f}, true);
+    ClampToMap(&onEdge, map, nullptr);
+    EXPECT_FALSE(onEdge.IsMarkedForDelete());
+    CBullet outside;
+    CCountingEffect explosion;
+    outside.mExplosion = &explosion;
+    outside.SetPosition({20.1f, 3.f}, true);
+    ClampToMap(&outside, map, nullptr);
+    EXPECT_TRUE(outside.IsMarkedForDelete());
+    EXPECT_EQ(outside.GetPosition(), Vector2<float>(20.1f, 3.f));
+    ASSERT_EQ(explosion.mPoints.size(), 1u);
+    // It left the map: it explodes, but nobody is hit.
+    EXPECT_TRUE(explosion.mTargets.empty());
+}
+
+TEST(CollisionsTest, APhysicalOfAnotherClassNeverReachesAHandler)
+{
+    // The console can make any physical a "bullet" or a "detector": it goes on down the table, and is pushed.
+    CPhysical fakeBullet;
+    fakeBullet.SetCategory(PHYSICAL_BULLET);
+    CActor monster;
+    monster.SetCategory(PHYSICAL_MONSTER);
+    bool separate = false;
+    LogicalResponse(&monster, &fakeBullet, separate);
+    EXPECT_TRUE(separate);
+    CPhysical fakeDoor;
+    fakeDoor.SetCategory(PHYSICAL_DOOR);
+    LogicalResponse(&monster, &fakeDoor, separate);
+    EXPECT_TRUE(separate);
+}
+
+// Scenarios on the fixture map through the controller's world step.
+class CollisionsScenarioTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CConsole::GetSingleton();
+        RegisterLogicCommands();
+        mLogic = CLogic::GetSingleton();
+        mLogic->SetState(L"playing");
+        mMaps = Map::CMapManager::GetSingleton();
+        mPhysicals = CPhysicalManager::GetSingleton();
+        ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
+    }
+    void TearDown() override { VarnelUtils::isGameInQuellanMode = false; }
+
+    template <typename T> T* Make(const std::wstring& id, int category, Vector2<float> at, float radius = 0.4f)
+    {
+        T* physical = mPhysicals->Create<T>(id);
+        physical->SetCategory(category);
+        physical->SetBoundingCircle(radius);
+        physical->SetPosition(at, true);
+        return physical;
+    }
+    CWall* MakeWall(Vector2<float> at)
+    {
+        CWall* wall = mPhysicals->Create<CWall>(L"");
+        wall->SetCategory(PHYSICAL_WALL);
+        wall->SetBoundingRect({1.f, 1.f});
+        wall->SetPosition(at, true);
+        return wall;
+    }
+    // Moves the physical as its own step would, so that it comes from where it was.
+    static void MoveTo(CPhysical* physical, Vector2<float> to)
+    {
+        physical->SetVelocity({0.f, 0.f});
+        physical->SetPosition(to, false);
+    }
+    // One logic step as the game runs it: the scene re-filed, the world updated and collided, the marked
+    // physicals deleted, the map manager's step (which makes a switch kept for after the pass).
+    void Step(int steps = 1)
+    {
+        for (int i = 0; i < steps; ++i) {
+            mMaps->GetSceneManager()->UpdateScene();
+            mLogic->UpdatePhysicals(STEP);
+            mPhysicals->FrameStarted(STEP);
+            mMaps->FrameStarted(STEP);
+        }
+    }
+    bool Alive(CPhysical* physical) const
+    {
+        for (CPhysical* p : mPhysicals->GetPhysicals())
+            if (p == physical)
+                return true;
+        return false;
+    }
+
+    CLogic* mLogic = nullptr;
+    Map::CMapManager* mMaps = nullptr;
+    CPhysicalManager* mPhysicals = nullptr;
+};
+
+TEST_F(CollisionsScenarioTest, WallsAndClosedDoorsBlockAndAnOpenDoorLetsThrough)
+{
+    CActor* hero = Make<CActor>(L"hero", PHYSICAL_PLAYER, {5.5f, 6.5f});
+    MakeWall({6.5f, 6.5f});
+    MoveTo(hero, {5.9f, 6.5f});
+    Step();
+    EXPECT_NEAR(hero->GetPosition().x, 5.6f, 1e-3f);
+
+    CDoor* door = mPhysicals->Create<CDoor>(L"door");
+    door->SetBoundingRect({1.f, 1.f});
+    door->SetPosition({7.5f, 4.5f}, true);
+    CActor* walker = Make<CActor>(L"walker", PHYSICAL_MONSTER, {6.5f, 4.5f});
+    MoveTo(walker, {6.9f, 4.5f});
+    Step();
+    EXPECT_FALSE(door->GetOpened());
+    EXPECT_NEAR(walker->GetPosition().x, 6.6f, 1e-3f);
+
+    door->SetOpened(false);
+    EXPECT_TRUE(door->GetOpened());
+    EXPECT_FALSE(door->IsAutomatic());
+    MoveTo(walker, {7.3f, 4.5f});
+    Step();
+    EXPECT_NEAR(walker->GetPosition().x, 7.3f, 1e-3f);
+}
+
+TEST_F(CollisionsScenarioTest, APlayerPicksUpAnItemAndAMonsterWalksOverOne)
+{
+    CPlayer* player = mPhysicals->CreatePlayer(L"player0");
+    player->SetCategory(PHYSICAL_PLAYER);
+    player->SetBoundingCircle(0.4f);
+    player->SetPosition({5.f, 5.f}, true);
+    CCountingEffect potion;
+    CItem* item = Make<CItem>(L"potion", PHYSICAL_ITEM, {5.2f, 5.f}, 0.3f);
+    item->SetEffect(&potion);
+    CActor* monster = Make<CActor>(L"orc", PHYSICAL_MONSTER, {2.f, 6.5f});
+    CItem* other = Make<CItem>(L"ring", PHYSICAL_ITEM, {2.1f, 6.5f}, 0.3f);
+    other->SetEffect(&potion);
+
+    Step();
+    ASSERT_EQ(potion.mTargets.size(), 1u);
+    EXPECT_EQ(potion.mTargets[0], player);
+    EXPECT_FALSE(Alive(item));
+    EXPECT_TRUE(Alive(other));
+    EXPECT_EQ(monster->GetPosition(), Vector2<float>(2.f, 6.5f));
+    EXPECT_EQ(player->GetPosition(), Vector2<float>(5.f, 5.f));
+}
+
+TEST_F(CollisionsScenarioTest, AnExitRegionSchedulesTheSwitchForAfterTheStep)
+{
+    CPlayer* player = mPhysicals->CreatePlayer(L"player0");
+    player->SetCategory(PHYSICAL_PLAYER);
+    player->SetBoundingCircle(0.4f);
+    auto* exit = dynamic_cast<CDynamicRegion*>(mPhysicals->GetPhysicalById(L"exit"));
+    ASSERT_NE(exit, nullptr);
+    player->SetPosition(exit->GetPosition(), true);
+
+    testing::internal::CaptureStderr();
+    Step();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("scheduled set map for tests/fixtures/maps/small-b.xml from region exit"), std::string::npos)
+        << err;
+    EXPECT_TRUE(exit->IsTriggered());
+    CGame* game = CGame::GetSingleton();
+    ASSERT_TRUE(game->mLoadingScheduled);
+    EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), MAP_A);
+    // The main loop runs the routine between steps.
+    game->mLoadingScheduled = false;
+    EXPECT_TRUE(game->mLoadingRoutine(game->mLoadingData));
+    EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), MAP_B);
+}
+
+TEST_F(CollisionsScenarioTest, RegionsTriggerForPlayersOnlyAndStayTriggeredHalfASecond)
+{
+    auto* entry = dynamic_cast<CDynamicRegion*>(mPhysicals->GetPhysicalById(L"entry"));
+    ASSERT_NE(entry, nullptr);
+    CCountingEffect onEnter;
+    entry->SetEffectOnEnter(&onEnter);
+    CActor* monster = Make<CActor>(L"orc", PHYSICAL_MONSTER, entry->GetPosition());
+    Step();
+    EXPECT_FALSE(entry->IsTriggered());
+    EXPECT_TRUE(onEnter.mPoints.empty());
+    EXPECT_EQ(monster->GetPosition(), entry->GetPosition());
+
+    CActor* hero = Make<CPlayer>(L"player0", PHYSICAL_PLAYER, entry->GetPosition());
+    Step();
+    EXPECT_TRUE(entry->IsTriggered());
+    EXPECT_EQ(onEnter.mPoints.size(), 1u);
+    MoveTo(hero, {7.f, 7.f});
+    Step(18);
+    EXPECT_TRUE(entry->IsTriggered());
+    Step(3);
+    EXPECT_FALSE(entry->IsTriggered());
+    EXPECT_EQ(onEnter.mPoints.size(), 1u);
+}
+
+TEST_F(CollisionsScenarioTest, AConsoleLineRunByAPickUpNeitherDeletesNorSwitchesUnderThePass)
+{
+    // The item's effect destroys both colliders and another player, and loads a map at once; the special mode's
+    // command of a second item destroys a third object. All of it waits for the end of the pass.
+    VarnelUtils::isGameInQuellanMode = true;
+    CPlayer* player = mPhysicals->CreatePlayer(L"player0");
+    player->SetCategory(PHYSICAL_PLAYER);
+    player->SetBoundingCircle(0.4f);
+    player->SetPosition({5.f, 5.f}, true);
+    CActor* bystander = Make<CActor>(L"bystander", PHYSICAL_MONSTER, {5.f, 5.5f});
+    CCountingEffect trap;
+    trap.mOnApply = [] {
+        CCommands* commands = CCommands::GetSingleton();
+        commands->ParseCommand(L"destroy-physical player0");
+        commands->ParseCommand(L"destroy-physical trap");
+        commands->ParseCommand(L"destroy-physical bystander");
+        commands->ParseCommand(L"load-map tests/fixtures/maps/small-b.xml entry now");
+    };
+    CItem* item = Make<CItem>(L"trap", PHYSICAL_ITEM, {5.1f, 5.f}, 0.3f);
+    item->SetEffect(&trap);
+    Make<CActor>(L"victim", PHYSICAL_MONSTER, {1.f, 1.f});
+    CItem* scroll = Make<CItem>(L"scroll", PHYSICAL_ITEM, {4.9f, 5.f}, 0.3f);
+    scroll->mCommand = L"destroy-physical victim";
+
+    mMaps->GetSceneManager()->UpdateScene();
+    mLogic->UpdatePhysicals(STEP);
+    // Right after the pass everything is still there, only marked, and the map has not changed.
+    EXPECT_EQ(trap.mTargets.size(), 1u);
+    EXPECT_TRUE(Alive(player) && Alive(item) && Alive(bystander));
+    EXPECT_TRUE(player->IsMarkedForDelete());
+    EXPECT_TRUE(mPhysicals->GetPhysicalById(L"victim")->IsMarkedForDelete());
+    EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), MAP_A);
+    EXPECT_TRUE(mMaps->HasDeferredSwitch());
+
+    mPhysicals->FrameStarted(STEP);
+    mMaps->FrameStarted(STEP);
+    EXPECT_FALSE(Alive(player));
+    EXPECT_EQ(mPhysicals->GetPhysicalById(L"victim"), nullptr);
+    EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), MAP_B);
+}
+
+TEST_F(CollisionsScenarioTest, ABulletHitsAMonsterAndExplodesAfterItsShooterIsGone)
+{
+    CActor* monster = Make<CActor>(L"orc", PHYSICAL_MONSTER, {6.f, 5.f});
+    CActor* archer = Make<CActor>(L"archer", PHYSICAL_PLAYER, {2.f, 2.f});
+    CCountingEffect arrow;
+    CCountingEffect blast;
+    CBullet* bullet = mPhysicals->CreateBullet(L"");
+    bullet->SetBoundingCircle(0.1f);
+    bullet->SetPosition({5.3f, 5.f}, true);
+    bullet->SetVelocity({12.f, 0.f});
+    bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
+    bullet->mHitEffect = &arrow;
+    bullet->mExplosion = &blast;
+    bullet->mEmitterSource = new CEffectSource(CEffectSource::KIND_ACTOR, archer);
+    EXPECT_EQ(bullet->GetCategory(), PHYSICAL_BULLET);
+
+    // The shooter dies before the hit: the bullet flies on and its sources only lead to a gone physical.
+    mPhysicals->DestroyPhysical(archer);
+    Step();
+    ASSERT_EQ(arrow.mTargets.size(), 1u);
+    EXPECT_EQ(arrow.mTargets[0], monster);
+    ASSERT_EQ(blast.mPoints.size(), 1u);
+    EXPECT_NEAR(blast.mPoints[0].x, 5.6f, 1e-3f);
+    EXPECT_FALSE(Alive(bullet));
+    EXPECT_EQ(monster->GetPosition(), Vector2<float>(6.f, 5.f));
+    EXPECT_EQ(arrow.mSources[0]->DeterminePhysicalSource(), nullptr);
+    EXPECT_EQ(arrow.mSources[0]->mSecondary.mKind, CEffectSource::KIND_NEXT);
+}
+
+TEST_F(CollisionsScenarioTest, BulletsPassWhatTheyDoNotHitAndHitEachThingOnce)
+{
+    CActor* first = Make<CActor>(L"orc1", PHYSICAL_MONSTER, {6.f, 5.f});
+    Make<CActor>(L"orc2", PHYSICAL_MONSTER, {6.f, 5.3f});
+    CActor* npc = Make<CActor>(L"npc", PHYSICAL_NPC, {3.f, 3.f});
+    CCountingEffect arrow;
+    CBullet* through = mPhysicals->CreateBullet(L"");
+    through->SetBoundingCircle(0.1f);
+    through->SetPosition({3.f, 3.f}, true);
+    through->mHitMask = CBullet::DEFAULT_HIT_MASK;
+    through->mHitEffect = &arrow;
+    CBullet* bullet = mPhysicals->CreateBullet(L"");
+    bullet->SetBoundingCircle(0.1f);
+    bullet->SetPosition({6.f, 5.15f}, true);
+    bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
+    bullet->mHitEffect = &arrow;
+    Step();
+    // Touching both monsters in one pass, the bullet hits only one.
+    ASSERT_EQ(arrow.mTargets.size(), 1u);
+    EXPECT_NE(arrow.mTargets[0], npc);
+    EXPECT_TRUE(Alive(through));
+    EXPECT_FALSE(Alive(bullet));
+    (void)first;
+}
+
+TEST_F(CollisionsScenarioTest, AHomingBulletTurnsTowardsItsTarget)
+{
+    CActor* monster = Make<CActor>(L"orc", PHYSICAL_MONSTER, {2.f, 4.f});
+    CFixedChooser chooser;
+    chooser.mChoice = monster;
+    CBullet* bullet = mPhysicals->CreateBullet(L"");
+    bullet->SetPosition({6.f, 4.f}, true);
+    bullet->SetVelocity({0.f, -4.f});
+    bullet->mTargetChooser = &chooser;
+    bullet->mTrackingTime = 1.f;
+    bullet->mTurningSpeed = 90.f;
+    Step();
+    EXPECT_EQ(bullet->GetTarget(), monster);
+    // Up is 360, left 90: it turns by at most 2.25 degrees towards growing angles, keeping its speed.
+    EXPECT_LT(bullet->GetVelocity().x, 0.f);
+    EXPECT_NEAR(Length(bullet->GetVelocity()), 4.f, 1e-4f);
+    EXPECT_EQ(bullet->GetRotation(), 2);
+    Step(40);
+    EXPECT_GT(RotationFromVector(bullet->GetVelocity()), 60);
+    EXPECT_LE(bullet->mTrackingTime, 0.f);
+
+    // Without a chooser, or without tracking time, it flies straight.
+    CBullet* straight = mPhysicals->CreateBullet(L"");
+    straight->SetPosition({6.f, 6.f}, true);
+    straight->SetVelocity({0.f, -4.f});
+    straight->mTurningSpeed = 90.f;
+    straight->mTargetChooser = &chooser;
+    Step();
+    EXPECT_EQ(straight->GetVelocity(), Vector2<float>(0.f, -4.f));
+}
+
+TEST(CBulletTest, SpinsLifetimeRangeAndAcceleration)
+{
+    CBullet bullet;
+    bullet.mAngularSpeed = 90;
+    const int expected[] = {2, 4, 6, 9};
+    for (int rotation : expected) {
+        bullet.Update(STEP);
+        EXPECT_EQ(bullet.GetRotation(), rotation);
+    }
+    // Made without an emitter it never ends, turns or speeds up.
+    EXPECT_FALSE(bullet.IsMarkedForDelete());
+
+    CCountingEffect blast;
+    CBullet fading;
+    fading.mExplosion = &blast;
+    fading.SetVelocity({10.f, 0.f});
+    fading.mRangeLeft = 0.3f;
+    fading.Update(STEP);
+    EXPECT_FALSE(fading.IsMarkedForDelete());
+    fading.Update(STEP);
+    EXPECT_TRUE(fading.IsMarkedForDelete());
+    EXPECT_TRUE(blast.mPoints.empty());
+    CBullet exploding;
+    exploding.mExplosion = &blast;
+    exploding.mExplodeOnFade = true;
+    exploding.mTimeToLive = 0.01f;
+    exploding.Update(STEP);
+    EXPECT_TRUE(exploding.IsMarkedForDelete());
+    EXPECT_EQ(blast.mPoints.size(), 1u);
+
+    CBullet slowing;
+    slowing.SetVelocity({0.f, 1.f});
+    slowing.mAcceleration = -20.f;
+    slowing.Update(STEP);
+    EXPECT_NEAR(slowing.GetVelocity().y, 0.5f, 1e-5f);
+    slowing.Update(STEP);
+    slowing.Update(STEP);
+    EXPECT_EQ(slowing.GetVelocity(), Vector2<float>(0.f, 0.f));
+
+    // A target within a whole degree of the heading changes nothing.
+    CActor target;
+    target.SetPosition({0.01f, -5.f}, true);
+    CBullet aimed;
+    aimed.SetVelocity({0.f, -3.f});
+    aimed.mTurningSpeed = 1000.f;
+    aimed.SetRotation(17);
+    aimed.TurnTowards(&target, STEP);
+    EXPECT_EQ(aimed.GetVelocity(), Vector2<float>(0.f, -3.f));
+    EXPECT_EQ(aimed.GetRotation(), 17);
+}
+
+TEST_F(CollisionsScenarioTest, AMeleeDetectorReachesOnlyWhatLiesInItsCone)
+{
+    CActor* front = Make<CActor>(L"front", PHYSICAL_MONSTER, {5.f, 3.6f}, 0.5f);
+    Make<CActor>(L"behind", PHYSICAL_MONSTER, {5.f, 6.2f}, 0.5f);
+    Make<CActor>(L"far", PHYSICAL_MONSTER, {3.f, 3.f}, 0.5f);
+    CActor* friendly = Make<CActor>(L"friend", PHYSICAL_PLAYER, {6.2f, 4.2f}, 0.5f);
+    CDetector* swing = mPhysicals->CreateDetector(L"");
+    swing->SetPosition({5.f, 5.f}, true);
+    swing->SetBoundingCircle(2.f);
+    swing->SetRotation(0);
+    swing->SetCollidingPhysicals(PHYSICAL_MONSTER | PHYSICAL_LAIR)
+        ->SetBehaviour(CDetector::BEHAVIOUR_MELEE | CDetector::BEHAVIOUR_COLLECT | CDetector::BEHAVIOUR_APPLY_EFFECT)
+        ->SetMeleeAngle(90.f);
+    swing->SetFramesToDeath(1);
+    Step();
+    ASSERT_EQ(swing->GetCollected().size(), 1u);
+    EXPECT_EQ(swing->GetCollected()[0], front);
+    EXPECT_EQ(friendly->GetPosition(), Vector2<float>(6.2f, 4.2f));
+    // One frame: the next Update ends it, and the manager's step after it deletes it.
+    Step();
+    EXPECT_FALSE(Alive(swing));
+
+    // Within the reach by its circles but not by the melee test: 2.2² = 4.84 > 0.5 + 2².
+    CDetector reach;
+    reach.SetBoundingCircle(2.f);
+    reach.SetMeleeAngle(360.f);
+    CActor target;
+    target.SetBoundingCircle(0.5f);
+    target.SetPosition({0.f, -2.2f}, true);
+    EXPECT_FALSE(reach.InMeleeRange(&target));
+    target.SetPosition({0.f, -2.1f}, true);
+    EXPECT_TRUE(reach.InMeleeRange(&target));
+}
+
+TEST_F(CollisionsScenarioTest, ATalkDetectorFindsTheNonPlayerCharacterAndOpensItsDialog)
+{
+    static CDialogGraph* shown = nullptr;
+    CDetector::msDisplayDialog = [](CDialogGraph* dialog) { shown = dialog; };
+    CNPC* npc = Make<CNPC>(L"elder", PHYSICAL_NPC, {4.f, 4.f});
+    Make<CActor>(L"orc", PHYSICAL_MONSTER, {4.5f, 4.f});
+    CDetector* talk = mPhysicals->CreateDetector(L"");
+    talk->SetPosition({5.f, 4.f}, true);
+    talk->SetBoundingCircle(2.f);
+    talk->SetCollidingPhysicals(PHYSICAL_NPC)->SetBehaviour(CDetector::BEHAVIOUR_TALK);
+    talk->SetFramesToDeath(1);
+    Step();
+    EXPECT_EQ(talk->GetTalkTarget(), npc);
+    EXPECT_EQ(shown, nullptr);
+    testing::internal::CaptureStderr();
+    Step();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("I want to talk to you!"), std::string::npos);
+    EXPECT_EQ(shown, &npc->mDialogs);
+    CDetector::msDisplayDialog = nullptr;
+}
+
+TEST_F(CollisionsScenarioTest, DetectorsKeepTheirHitFlagWhileTouchedAndEndOnTime)
+{
+    CDetector* spawnPoint = mPhysicals->CreateDetector(L"");
+    spawnPoint->SetPosition({5.f, 5.f}, true);
+    spawnPoint->SetBoundingCircle(1.f);
+    spawnPoint->SetCollidingPhysicals(PHYSICAL_PLAYER | PHYSICAL_MONSTER)->SetBehaviour(CDetector::BEHAVIOUR_HIT_ONCE);
+    CActor* monster = Make<CActor>(L"orc", PHYSICAL_MONSTER, {5.5f, 5.f});
+    Step(2);
+    EXPECT_TRUE(spawnPoint->WasHitLastStep());
+    MoveTo(monster, {8.f, 7.f});
+    Step();
+    EXPECT_TRUE(spawnPoint->WasHitLastStep());
+    Step();
+    EXPECT_FALSE(spawnPoint->WasHitLastStep());
+
+    CDetector timed;
+    timed.SetTimeToDeath(0.03f);
+    timed.Update(STEP);
+    timed.Update(STEP);
+    EXPECT_TRUE(timed.IsActive());
+    timed.Update(STEP);
+    EXPECT_FALSE(timed.IsActive());
+    CDetector none;
+    none.SetFramesToDeath(0);
+    EXPECT_FALSE(none.IsActive());
+}
+
+TEST_F(CollisionsScenarioTest, BulletsPassOpenDoorsAndDyingObstacles)
+{
+    CDoor* door = mPhysicals->Create<CDoor>(L"door");
+    door->SetBoundingRect({1.f, 1.f});
+    door->SetPosition({5.5f, 2.5f}, true);
+    CObstacle* crate = mPhysicals->Create<CObstacle>(L"crate");
+    crate->SetBoundingRect({1.f, 1.f});
+    crate->SetPosition({5.5f, 6.5f}, true);
+    CCountingEffect arrow;
+    auto fire = [&](Vector2<float> at) {
+        CBullet* bullet = mPhysicals->CreateBullet(L"");
+        bullet->SetBoundingCircle(0.1f);
+        bullet->SetPosition(at, true);
+        bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
+        bullet->mHitEffect = &arrow;
+        return bullet;
+    };
+    fire({5.5f, 2.5f});
+    Step();
+    EXPECT_EQ(arrow.mTargets.size(), 1u);
+    door->SetOpened(true);
+    CBullet* passing = fire({5.5f, 2.5f});
+    Step();
+    EXPECT_EQ(arrow.mTargets.size(), 1u);
+    EXPECT_TRUE(Alive(passing));
+
+    // Without a death animation an obstacle goes at once; this one plays one, and bullets pass while it dies.
+    SAnimation death;
+    crate->SetDeathAnimation(&death);
+    crate->Kill();
+    EXPECT_TRUE(crate->IsDying());
+    fire({5.5f, 6.5f});
+    Step();
+    EXPECT_EQ(arrow.mTargets.size(), 1u);
+    EXPECT_FALSE(Alive(crate));
+
+    CObstacle* barrel = mPhysicals->Create<CObstacle>(L"barrel");
+    barrel->Kill();
+    EXPECT_TRUE(barrel->IsMarkedForDelete());
+}
+
+TEST(CMapObjectsTest, DoorsFollowTheirConditionAndPerformTheirEffectOnOpening)
+{
+    struct CSwitch : CCondition
+    {
+        bool SpecificCheck() override { return mOn; }
+        bool mOn = false;
+    };
+    CSwitch condition;
+    CCountingEffect opened;
+    CDoor door;
+    door.SetCondition(&condition);
+    door.SetOnOpened(&opened);
+    door.Update(STEP);
+    EXPECT_FALSE(door.LetThrough());
+    condition.mOn = true;
+    door.Update(STEP);
+    EXPECT_TRUE(door.LetThrough());
+    EXPECT_EQ(opened.mPoints.size(), 1u);
+    condition.mOn = false;
+    door.Update(STEP);
+    condition.mOn = true;
+    door.Update(STEP);
+    EXPECT_EQ(opened.mPoints.size(), 2u);
+
+    // Open from the start: no effect; pinned open: the condition no longer counts.
+    CDoor early;
+    early.SetCondition(&condition);
+    early.SetOnOpened(&opened);
+    early.Update(STEP);
+    EXPECT_EQ(opened.mPoints.size(), 2u);
+    CDoor pinned;
+    pinned.SetCondition(&condition);
+    condition.mOn = false;
+    pinned.SetOpened(false);
+    pinned.Update(STEP);
+    EXPECT_TRUE(pinned.GetOpened());
+    pinned.SetOpenedAuto();
+    pinned.Update(STEP);
+    EXPECT_FALSE(pinned.GetOpened());
+
+    // A door without a condition stays closed until opened.
+    CDoor plain;
+    plain.Update(STEP);
+    EXPECT_FALSE(plain.LetThrough());
+
+    CHook hook;
+    EXPECT_EQ(hook.GetCategory(), PHYSICAL_HOOK);
+    EXPECT_FALSE(hook.mHasDisplayable);
+    EXPECT_NE(hook.GetAppliedEffectContainer(), nullptr);
+}
+
+} // namespace
