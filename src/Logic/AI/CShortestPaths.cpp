@@ -210,7 +210,12 @@ bool CShortestPaths::GetNextWayPoint(CActorAIData* ai, Vector2f* waypoint, bool 
 bool CShortestPaths::GetNextWayPoint(const CCollisionMap& grid, const Vector2f& position, Vector2f* waypoint,
                                      bool allowStanding) const
 {
-    const Vector2i cell = grid.GetCellByCoords(position);
+    // The search files a footprint under the cell of its top-left corner, while an actor stands on its centre:
+    // the actor is looked up by its footprint's corner and sent to the centre of the next footprint, so that its
+    // body follows the cleared path instead of scraping the walls on its left and upper side.
+    const Vector2f half(mFootprintWidth / 2.f, mFootprintWidth / 2.f);
+    const Vector2f corner = position - half;
+    const Vector2i cell = grid.GetCellByCoords(corner);
     if (cell.x < 0 || cell.y < 0 || cell.x >= mGridSize.x || cell.y >= mGridSize.y)
         return false;
     const Vector2i first = Step(GetDirection(cell));
@@ -219,8 +224,8 @@ bool CShortestPaths::GetNextWayPoint(const CCollisionMap& grid, const Vector2f& 
     const Vector2i next = cell + first;
     Vector2f point = grid.GetCoordsByCell(next);
     const Vector2i second = Step(GetDirection(next));
-    if (first.x * second.x + first.y * second.y != 0 || AIGeometry::Length(position - point) < WAYPOINT_PASSED)
+    if (first.x * second.x + first.y * second.y != 0 || AIGeometry::Length(corner - point) < WAYPOINT_PASSED)
         point = grid.GetCoordsByCell(next + second);
-    *waypoint = point;
+    *waypoint = point + half;
     return true;
 }

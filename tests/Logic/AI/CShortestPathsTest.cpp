@@ -14,6 +14,12 @@ namespace {
 
 using Dir = CShortestPaths::EDirection;
 
+// An actor stands on its centre; the field files it under its footprint's top-left corner.
+Vector2f Centre(Vector2f corner, float width)
+{
+    return corner + Vector2f(width / 2.f, width / 2.f);
+}
+
 class ShortestPathsTest : public testing::Test
 {
 protected:
@@ -95,10 +101,10 @@ TEST_F(ShortestPathsTest, OpenGroundLeadsEveryCellInReachBackToTheTarget)
     EXPECT_GT(reached, 600);
     // The target's own cell gives no waypoint unless standing is allowed.
     Vector2f waypoint;
-    EXPECT_FALSE(field.GetNextWayPoint(mGrid, Vector2f(8.1f, 8.1f), &waypoint, false));
-    EXPECT_TRUE(field.GetNextWayPoint(mGrid, Vector2f(8.1f, 8.1f), &waypoint, true));
+    EXPECT_FALSE(field.GetNextWayPoint(mGrid, Centre(Vector2f(8.1f, 8.1f), 0.99f), &waypoint, false));
+    EXPECT_TRUE(field.GetNextWayPoint(mGrid, Centre(Vector2f(8.1f, 8.1f), 0.99f), &waypoint, true));
     // Out of reach: nothing.
-    EXPECT_FALSE(field.GetNextWayPoint(mGrid, Vector2f(14.f, 14.f), &waypoint, false));
+    EXPECT_FALSE(field.GetNextWayPoint(mGrid, Centre(Vector2f(14.f, 14.f), 0.99f), &waypoint, false));
 }
 
 TEST_F(ShortestPathsTest, OneTileCorridorLetsTheNarrowFieldThroughButNotTheWide)
@@ -112,11 +118,11 @@ TEST_F(ShortestPathsTest, OneTileCorridorLetsTheNarrowFieldThroughButNotTheWide)
     Field(0.99f, Vector2f(2.5f, 4.5f));
     EXPECT_TRUE(LeadsToSeed(beyond));
     Vector2f waypoint;
-    EXPECT_TRUE(mField.GetNextWayPoint(mGrid, Vector2f(10.1f, 4.6f), &waypoint, false));
+    EXPECT_TRUE(mField.GetNextWayPoint(mGrid, Centre(Vector2f(10.1f, 4.6f), 0.99f), &waypoint, false));
 
     Field(1.99f, Vector2f(2.5f, 4.5f));
     EXPECT_FALSE(Reached(beyond));
-    EXPECT_FALSE(mField.GetNextWayPoint(mGrid, Vector2f(10.1f, 4.6f), &waypoint, false));
+    EXPECT_FALSE(mField.GetNextWayPoint(mGrid, Centre(Vector2f(10.1f, 4.6f), 1.99f), &waypoint, false));
     // The wide field still covers the near side.
     EXPECT_TRUE(LeadsToSeed(Vector2i(16, 18)));
 }
@@ -148,11 +154,11 @@ TEST_F(ShortestPathsTest, WaypointLiesTwoCellsAheadOnStraightPathsAndAtTheTurnOt
     Field(0.99f, Vector2f(3.1f, 3.1f));
     Vector2f waypoint;
     // Straight left along row 12: two cells ahead.
-    ASSERT_TRUE(mField.GetNextWayPoint(mGrid, Vector2f(4.6f, 3.1f), &waypoint, false));
-    EXPECT_EQ(waypoint, Vector2f(4.f, 3.f));
+    ASSERT_TRUE(mField.GetNextWayPoint(mGrid, Centre(Vector2f(4.6f, 3.1f), 0.99f), &waypoint, false));
+    EXPECT_EQ(waypoint, Centre(Vector2f(4.f, 3.f), 0.99f));
     // One cell right of the target: the next cell is the target's, which gives no further step.
-    ASSERT_TRUE(mField.GetNextWayPoint(mGrid, Vector2f(3.4f, 3.1f), &waypoint, false));
-    EXPECT_EQ(waypoint, Vector2f(3.f, 3.f));
+    ASSERT_TRUE(mField.GetNextWayPoint(mGrid, Centre(Vector2f(3.4f, 3.1f), 0.99f), &waypoint, false));
+    EXPECT_EQ(waypoint, Centre(Vector2f(3.f, 3.f), 0.99f));
 }
 
 TEST_F(ShortestPathsTest, TargetAtTheEdgeSeedsInsideAndMissingTargetLeavesAllOpen)
@@ -168,7 +174,7 @@ TEST_F(ShortestPathsTest, TargetAtTheEdgeSeedsInsideAndMissingTargetLeavesAllOpe
         for (int x = 0; x < 32; ++x)
             ASSERT_EQ(mField.GetDirection(Vector2i(x, y)), Dir::OPEN);
     Vector2f waypoint;
-    EXPECT_FALSE(mField.GetNextWayPoint(mGrid, Vector2f(5.f, 5.f), &waypoint, false));
+    EXPECT_FALSE(mField.GetNextWayPoint(mGrid, Centre(Vector2f(5.f, 5.f), 0.99f), &waypoint, false));
 }
 
 TEST_F(ShortestPathsTest, RebuildAfterTheTargetMovedEqualsAFreshField)
