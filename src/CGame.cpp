@@ -15,6 +15,8 @@
 #include "Input/CBindManager.h"
 #include "Input/CInputHandler.h"
 #include "Logic/CLogic.h"
+#include "Logic/Conditions/CCondition.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/Items/CDropManager.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CBossManager.h"
@@ -138,6 +140,8 @@ void CGame::HookStory()
         CCommands::GetSingleton(), static_cast<void (CCommands::*)(const std::wstring&)>(&CCommands::ParseCommand));
     AddFrameListener(CConditionManager::GetSingleton());
     AddFrameListener(CBossManager::GetSingleton());
+    // A condition on a trigger region asks whether a player stands in it.
+    CCondition::msRegionTriggered = [](CDynamicRegion* region) { return region && region->IsTriggered(); };
 }
 
 void CGame::HookConsole()

@@ -3,13 +3,18 @@
 #include "Audio/CAudioManager.h"
 #include "CGame.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Notepad/CNotepad.h"
 #include "GUI/SGameScreenHooks.h"
 #include "Input/CPlayerController.h"
 #include "Logic/CActor.h"
+#include "Logic/CDetector.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CDialogGraph.h"
+#include "Logic/Quests/CEquipment.h"
+#include "Logic/Quests/CQuestEvent.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Logic/Stats/CStats.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -117,18 +122,57 @@ void HookGameScreens()
     Hooks::msAddListeners = &AddListeners;
     Hooks::msSetInputSuspended = &SetInputSuspended;
     Hooks::msPlaySound = &PlaySound;
-    // Quest flags, quest items and the dialogs' quest events come with the quest manager's flags and the
-    // player's equipment; until then no flag is defined and the player holds no quest item.
+    // Dialogs ask the story for flags and items and tell it what was said and what changed hands.
+    Hooks::msFlagDefined = [](const std::wstring& flag) {
+        return Quests::CQuestManager::GetSingleton()->FlagDefined(flag);
+    };
+    Hooks::msHasItem = [](const std::wstring& id) { return CEquipment::GetSingleton()->ContainsItem(id); };
+    Hooks::msGiveItem = [](const std::wstring& id, const std::wstring& name) {
+        CEquipment::GetSingleton()->AddItem(id, name);
+        Quests::CItemGiven event(id);
+        Quests::CQuestManager::GetSingleton()->HandleEvent(&event);
+    };
+    Hooks::msTakeItem = [](const std::wstring& id) {
+        CEquipment::GetSingleton()->RemoveItem(id);
+        Quests::CItemTaken event(id);
+        Quests::CQuestManager::GetSingleton()->HandleEvent(&event);
+    };
+    Hooks::msStatementShown = [](const std::wstring& uniqueId) {
+        Quests::CStatementDisplay event(uniqueId);
+        Quests::CQuestManager::GetSingleton()->HandleEvent(&event);
+    };
+    // A non-player character's talk opens its dialog; notes of the quests go to the notepad.
+    CDetector::msDisplayDialog = [](CDialogGraph* graph) {
+        if (graph)
+            OpenDialog(*graph);
+    };
+    Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
+    quests->mAddNote = MakeDelegate(GUI::CNotepad::GetSingleton(), &GUI::CNotepad::AddNote);
+    quests->mClearNotes = MakeDelegate(GUI::CNotepad::GetSingleton(), &GUI::CNotepad::Clear);
 }
 
 bool OpenDialog(CDialogGraph& graph)
 {
-    // The graph's nodes come with the dialog files' reader; a graph that gives no entry node opens nothing.
+    // The view holds the start node first, then the graph's nodes, so every child index moves up by one.
     GUI::SDialogView view;
     view.mSource = &graph;
-    GUI::SDialogNodeView start;
-    start.mType = "start";
-    view.mNodes.push_back(start);
+    auto copy = [](const SDialogNode& node) {
+        GUI::SDialogNodeView out;
+        out.mType = node.type;
+        out.mUniqueId = node.uniqueId;
+        out.mRequiredFlag = node.requiredFlag;
+        out.mForbiddenFlag = node.forbiddenFlag;
+        out.mItemId = node.itemId;
+        out.mItemName = node.itemName;
+        out.mText = node.text;
+        out.mParameters = node.params;
+        for (unsigned child : node.children)
+            out.mChildren.push_back(child + 1);
+        return out;
+    };
+    view.mNodes.push_back(copy(graph.GetStart()));
+    for (unsigned id = 0; id < graph.GetNodeCount(); ++id)
+        view.mNodes.push_back(copy(*graph.GetNode(id)));
     if (view.mNodes[0].mChildren.empty())
         return false;
     GUI::CDialogDisplayer::GetSingleton()->DisplayDialog(&view);
