@@ -87,9 +87,8 @@ void CGameScreens::InitHud()
 
 void CGameScreens::Show(const std::wstring& name)
 {
-    if (name.empty())
-        return;
-    mShown.insert(name);
+    if (!name.empty())
+        mShown.insert(name);
     if (name == L"hud") {
         for (auto& hud : mHud)
             hud->Show();
@@ -101,7 +100,6 @@ void CGameScreens::Show(const std::wstring& name)
         // The abilities window covers the badges.
         for (auto& hud : mHud)
             hud->Hide();
-        mShown.erase(L"hud");
         ShowCursor(true);
     } else if (const int helpPlayer = PlayerOf(name, L"controls"); helpPlayer >= 0) {
         SetVisible(mControls[helpPlayer], true);

@@ -18,6 +18,10 @@
 #include "Rendering/CDrawableManager.h"
 #include "TestSupport.h"
 
+#include "Logic/AI/CAISchemeManager.h"
+#include "Logic/AI/CActorAI.h"
+#include "Logic/CEnemy.h"
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -134,9 +138,12 @@ TEST(CollisionsScreenshot, BoltsHitARowOfGoblinsAndPassTheDoorOnlyOnceItIsOpen)
     TestSupport::WriteFile(dir + "/range.console", SCRIPT);
     CCommands::GetSingleton()->ParseCommand(L"exec " + std::wstring(dir.begin(), dir.end()) + L"/range.console");
     CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
-    auto goblin = [&](const wchar_t* id) { return dynamic_cast<CActor*>(physicals->GetPhysicalById(id)); };
+    auto goblin = [&](const wchar_t* id) { return dynamic_cast<CEnemy*>(physicals->GetPhysicalById(id)); };
     ASSERT_NE(goblin(L"g1"), nullptr);
     ASSERT_NE(goblin(L"g3"), nullptr);
+    // Targets that stand still: the goblins only turn.
+    for (const wchar_t* id : {L"g1", L"g2", L"g3"})
+        goblin(id)->GetAI()->SetScheme(CAISchemeManager::GetSingleton()->GetScheme(L"turning-only"), 0.f);
 
     CDoor* door = physicals->Create<CDoor>(L"gate");
     door->SetBoundingRect({1.f, 1.f});

@@ -371,7 +371,7 @@ TEST_F(EffectRuntimeTest, AreasMakeAOneStepDetectorActingForTheSource)
     EXPECT_EQ(detector->mEffectOffset, area + 3);
     ASSERT_TRUE(detector->GetOwnSource());
     EXPECT_EQ(detector->GetOwnSource()->mPrimary.mKind, CEffectSource::KIND_DETECTOR);
-    EXPECT_EQ(detector->mSource->mSecondary.mNext, source);
+    EXPECT_EQ(detector->GetOwnSource()->mSecondary.mNext, source);
 }
 
 TEST_F(EffectRuntimeTest, TransfersGiveTheCasterWhatTheyTake)

@@ -3,6 +3,7 @@
 // "set-boss" lines of a saved game.
 
 #include "Logic/AI/CAIScheme.h"
+#include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
@@ -56,7 +57,7 @@ TEST_F(BossManagerTest, APlayerWithinTheRadiusStartsTheFirstFightAndTheBossDeath
     mBosses->FrameStarted(0.025f);
     EXPECT_EQ(mBosses->GetBoss(), first);
     ASSERT_NE(first->GetAI()->GetScheme(), nullptr);
-    EXPECT_EQ(first->GetAI()->GetScheme()->GetName(), L"melee-chaser");
+    EXPECT_EQ(first->GetAI()->GetScheme(), CAISchemeManager::GetSingleton()->GetScheme(L"melee-chaser"));
     EXPECT_EQ(mBosses->SerializeLivingBosses(), "set-boss chief melee-chaser 3 \nset-boss shaman  3 \n");
 
     // The other traced boss dying changes nothing; the boss dying ends the fight and its trace.
