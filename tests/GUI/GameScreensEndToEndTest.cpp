@@ -21,6 +21,7 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CStats.h"
 #include "Platform/KeyCodes.h"
+#include "RealLoopTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -33,72 +34,16 @@
 
 namespace {
 
-constexpr int STEP_LIMIT = 2400;
-
-class GameScreensEndToEnd : public ::testing::Test
+class GameScreensEndToEnd : public TestSupport::RealLoopTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::Cleaner();
-        mGame = CGame::GetSingleton();
-        ASSERT_NE(mGame->GetRenderWindow(), nullptr);
-        mGame->mEventSource = [this](Platform::Event& e) {
-            if (mEvents.empty())
-                return false;
-            e = mEvents.front();
-            mEvents.pop_front();
-            return true;
-        };
-        mGame->mBeforeDisplay = [this] {
-            if (!mWantShot)
-                return;
-            sf::RenderWindow* window = mGame->GetRenderWindow();
-            sf::Texture capture;
-            capture.create(window->getSize().x, window->getSize().y);
-            capture.update(*window);
-            mShot = capture.copyToImage();
-            mWantShot = false;
-        };
-        CLogic::msRegisterCommands = &RegisterLogicCommands;
-        mGame->Start();
-        mLogic = CLogic::GetSingleton();
+        mShotPrefix = "screens-";
+        RealLoopTest::SetUp();
     }
 
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < STEP_LIMIT && mGame->IsRunning(); ++i) {
-            if (condition())
-                return true;
-            mGame->MainLoopStep(CGame::STEP * 1.2f);
-        }
-        return condition();
-    }
-
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            mGame->MainLoopStep(CGame::STEP * 1.2f);
-    }
-
-    sf::Image Shot(const std::string& name)
-    {
-        mWantShot = true;
-        Steps(1);
-        mShot.saveToFile(boost::filesystem::temp_directory_path().string() + "/brannoc-screens-" + name + ".png");
-        return mShot;
-    }
-
-    void Key(int code)
-    {
-        Platform::Event e;
-        e.Type = Platform::Event::KeyPressed;
-        e.Key.Code = code;
-        mEvents.push_back(e);
-        e.Type = Platform::Event::KeyReleased;
-        mEvents.push_back(e);
-        Steps(4);
-    }
+    void Key(int code) { RealLoopTest::Key(code, 4); }
 
     void Run(const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); }
 
@@ -114,12 +59,6 @@ protected:
             }
         return count;
     }
-
-    CGame* mGame = nullptr;
-    CLogic* mLogic = nullptr;
-    std::deque<Platform::Event> mEvents;
-    bool mWantShot = false;
-    sf::Image mShot;
 };
 
 TEST_F(GameScreensEndToEnd, HudCutsceneAndDialog)

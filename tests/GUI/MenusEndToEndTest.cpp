@@ -18,6 +18,7 @@
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Platform/KeyCodes.h"
+#include "RealLoopTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -29,107 +30,21 @@
 
 namespace {
 
-// Logic steps of 25 ms; the longest wait is a minute of game time.
-constexpr int STEP_LIMIT = 2400;
-
-class MenusEndToEnd : public ::testing::Test
+class MenusEndToEnd : public TestSupport::RealLoopTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::Cleaner();
-        mGame = CGame::GetSingleton();
-        ASSERT_NE(mGame->GetRenderWindow(), nullptr);
-        mGame->mEventSource = [this](Platform::Event& e) {
-            if (mEvents.empty())
-                return false;
-            e = mEvents.front();
-            mEvents.pop_front();
-            return true;
-        };
-        mGame->mBeforeDisplay = [this] {
-            if (!mWantShot)
-                return;
-            sf::RenderWindow* window = mGame->GetRenderWindow();
-            sf::Texture capture;
-            capture.create(window->getSize().x, window->getSize().y);
-            capture.update(*window);
-            mShot = capture.copyToImage();
-            mWantShot = false;
-        };
-        // As the game's entry point does: the logic registers its commands when it is built.
-        CLogic::msRegisterCommands = &RegisterLogicCommands;
-        mGame->Start();
-        mLogic = CLogic::GetSingleton();
+        mShotPrefix = "menus-";
+        RealLoopTest::SetUp();
         mMenus = mLogic->GetMenuScreens();
         mConsole = CConsole::GetSingleton();
-    }
-
-    // Steps the game until the condition holds; false when it never did.
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < STEP_LIMIT && mGame->IsRunning(); ++i) {
-            if (condition())
-                return true;
-            mGame->MainLoopStep(CGame::STEP * 1.2f);
-        }
-        return condition();
-    }
-
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            mGame->MainLoopStep(CGame::STEP * 1.2f);
-    }
-
-    // The next drawn frame, kept under the name.
-    sf::Image Shot(const std::string& name)
-    {
-        mWantShot = true;
-        Steps(1);
-        const std::string path = boost::filesystem::temp_directory_path().string() + "/brannoc-menus-" + name + ".png";
-        mShot.saveToFile(path);
-        return mShot;
-    }
-
-    void Key(int code)
-    {
-        Platform::Event e;
-        e.Type = Platform::Event::KeyPressed;
-        e.Key.Code = code;
-        mEvents.push_back(e);
-        e.Type = Platform::Event::KeyReleased;
-        mEvents.push_back(e);
-        // Apart enough for a key and for a click to count once each.
-        Steps(10);
     }
 
     void Type(const std::string& text)
     {
         for (char c : text)
             Key(c == ' ' ? KeyCodes::SPACE : c == '-' ? KeyCodes::DASH : c);
-    }
-
-    // A left click in the middle of a widget, in window pixels.
-    void Click(GUI::CGUIObject* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
-        const CGameOptions* options = CGameOptions::GetSingleton();
-        const int x =
-            static_cast<int>((widget->mGlobalPosition.x + widget->mGlobalSize.x / 2) * size.x / options->mWidth);
-        const int y =
-            static_cast<int>((widget->mGlobalPosition.y + widget->mGlobalSize.y / 2) * size.y / options->mHeight);
-        Platform::Event e;
-        e.Type = Platform::Event::MouseMoved;
-        e.MouseMove = {x, y};
-        mEvents.push_back(e);
-        e.Type = Platform::Event::MouseButtonPressed;
-        e.MouseButton = {0, x, y};
-        mEvents.push_back(e);
-        e.Type = Platform::Event::MouseButtonReleased;
-        mEvents.push_back(e);
-        Steps(12);
     }
 
     bool Visible(GUI::CWindow* window) { return window && window->GetVisible(); }
@@ -149,12 +64,8 @@ protected:
         return all ? static_cast<float>(count) / static_cast<float>(all) : 0.f;
     }
 
-    CGame* mGame = nullptr;
-    CLogic* mLogic = nullptr;
     GUI::CMenuScreens* mMenus = nullptr;
     CConsole* mConsole = nullptr;
-    std::deque<Platform::Event> mEvents;
-    bool mWantShot = false;
     sf::Image mShot;
 };
 

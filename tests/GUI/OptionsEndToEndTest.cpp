@@ -14,6 +14,7 @@
 #include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
 #include "Platform/KeyCodes.h"
+#include "RealLoopTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -25,100 +26,19 @@
 
 namespace {
 
-constexpr int STEP_LIMIT = 2400;
-
-class OptionsEndToEnd : public ::testing::Test
+class OptionsEndToEnd : public TestSupport::RealLoopTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::Cleaner();
-        mGame = CGame::GetSingleton();
-        ASSERT_NE(mGame->GetRenderWindow(), nullptr);
-        mGame->mEventSource = [this](Platform::Event& e) {
-            if (mEvents.empty())
-                return false;
-            e = mEvents.front();
-            mEvents.pop_front();
-            return true;
-        };
-        mGame->mBeforeDisplay = [this] {
-            if (!mWantShot)
-                return;
-            sf::RenderWindow* window = mGame->GetRenderWindow();
-            sf::Texture capture;
-            capture.create(window->getSize().x, window->getSize().y);
-            capture.update(*window);
-            capture.copyToImage().saveToFile(mShotPath);
-            mWantShot = false;
-        };
-        CLogic::msRegisterCommands = &RegisterLogicCommands;
-        mGame->Start();
-        mMenus = CLogic::GetSingleton()->GetMenuScreens();
-    }
-
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < STEP_LIMIT && mGame->IsRunning(); ++i) {
-            if (condition())
-                return true;
-            mGame->MainLoopStep(CGame::STEP * 1.2f);
-        }
-        return condition();
-    }
-
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            mGame->MainLoopStep(CGame::STEP * 1.2f);
-    }
-
-    void Shot(const std::string& name)
-    {
-        mShotPath = boost::filesystem::temp_directory_path().string() + "/brannoc-options-" + name + ".png";
-        mWantShot = true;
-        Steps(2);
-    }
-
-    void Key(int code)
-    {
-        Platform::Event e;
-        e.Type = Platform::Event::KeyPressed;
-        e.Key.Code = code;
-        mEvents.push_back(e);
-        e.Type = Platform::Event::KeyReleased;
-        mEvents.push_back(e);
-        Steps(10);
-    }
-
-    void Click(GUI::CGUIObject* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        Steps(2);
-        const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
-        const CGameOptions* options = CGameOptions::GetSingleton();
-        const int x =
-            static_cast<int>((widget->mGlobalPosition.x + widget->mGlobalSize.x / 2) * size.x / options->mWidth);
-        const int y =
-            static_cast<int>((widget->mGlobalPosition.y + widget->mGlobalSize.y / 2) * size.y / options->mHeight);
-        Platform::Event e;
-        e.Type = Platform::Event::MouseMoved;
-        e.MouseMove = {x, y};
-        mEvents.push_back(e);
-        e.Type = Platform::Event::MouseButtonPressed;
-        e.MouseButton = {0, x, y};
-        mEvents.push_back(e);
-        e.Type = Platform::Event::MouseButtonReleased;
-        mEvents.push_back(e);
-        Steps(12);
+        mShotPrefix = "options-";
+        RealLoopTest::SetUp();
+        mMenus = mLogic->GetMenuScreens();
     }
 
     bool Visible(GUI::CWindow* window) { return window && window->GetVisible(); }
 
-    CGame* mGame = nullptr;
     GUI::CMenuScreens* mMenus = nullptr;
-    std::deque<Platform::Event> mEvents;
-    bool mWantShot = false;
     std::string mShotPath;
 };
 

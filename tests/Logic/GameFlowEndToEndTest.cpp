@@ -15,6 +15,7 @@
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Platform/KeyCodes.h"
+#include "RealLoopTest.h"
 #include "TestSupport.h"
 
 #include <boost/filesystem.hpp>
@@ -25,61 +26,17 @@
 
 namespace {
 
-// Logic steps of 25 ms; the longest wait is a minute of game time.
-constexpr int STEP_LIMIT = 2400;
 // Where "entry" lies on the first map.
 const Vector2<float> ENTRY(5.5f, 12.5f);
 
-class GameFlowEndToEnd : public ::testing::Test
+class GameFlowEndToEnd : public TestSupport::RealLoopTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::Cleaner();
-        mGame = CGame::GetSingleton();
-        ASSERT_NE(mGame->GetRenderWindow(), nullptr);
-        mGame->mEventSource = [this](Platform::Event& e) {
-            if (mEvents.empty())
-                return false;
-            e = mEvents.front();
-            mEvents.pop_front();
-            return true;
-        };
-        CLogic::msRegisterCommands = &RegisterLogicCommands;
-        mGame->Start();
-        mLogic = CLogic::GetSingleton();
+        mShotPrefix = "gameflow-";
+        RealLoopTest::SetUp();
         mPlayers = CPlayerManager::GetSingleton();
-    }
-
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < STEP_LIMIT && mGame->IsRunning(); ++i) {
-            if (condition())
-                return true;
-            mGame->MainLoopStep(CGame::STEP * 1.2f);
-        }
-        return condition();
-    }
-
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            mGame->MainLoopStep(CGame::STEP * 1.2f);
-    }
-
-    void Send(Platform::Event::EventType type, int code)
-    {
-        Platform::Event e;
-        e.Type = type;
-        e.Key.Code = code;
-        mEvents.push_back(e);
-    }
-
-    void Key(int code)
-    {
-        Send(Platform::Event::KeyPressed, code);
-        Send(Platform::Event::KeyReleased, code);
-        Steps(10);
     }
 
     // The key of the player's current key map that walks forward.
@@ -165,8 +122,6 @@ protected:
         EXPECT_FALSE(mLogic->GetMenuScreens()->mScreenStack.empty());
     }
 
-    CGame* mGame = nullptr;
-    CLogic* mLogic = nullptr;
     CPlayerManager* mPlayers = nullptr;
     std::deque<Platform::Event> mEvents;
 };

@@ -1,0 +1,103 @@
+#include "RealLoopTest.h"
+
+#include "CGame.h"
+#include "CGameOptions.h"
+#include "Commands/LogicCommands.h"
+#include "GUI/CGUIObject.h"
+#include "Logic/CLogic.h"
+#include "TestSupport.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <boost/filesystem.hpp>
+
+namespace TestSupport {
+
+void RealLoopTest::SetUp()
+{
+    Cleaner();
+    mGame = CGame::GetSingleton();
+    ASSERT_NE(mGame->GetRenderWindow(), nullptr);
+    mGame->mEventSource = [this](Platform::Event& e) {
+        if (mEvents.empty())
+            return false;
+        e = mEvents.front();
+        mEvents.pop_front();
+        return true;
+    };
+    mGame->mBeforeDisplay = [this] {
+        if (!mWantShot)
+            return;
+        sf::RenderWindow* window = mGame->GetRenderWindow();
+        sf::Texture capture;
+        capture.create(window->getSize().x, window->getSize().y);
+        capture.update(*window);
+        mShot = capture.copyToImage();
+        mWantShot = false;
+    };
+    // As the game's entry point does: the logic registers its commands when it is built.
+    CLogic::msRegisterCommands = &RegisterLogicCommands;
+    mGame->Start();
+    mLogic = CLogic::GetSingleton();
+}
+
+bool RealLoopTest::WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < STEP_LIMIT && mGame->IsRunning(); ++i) {
+        if (condition())
+            return true;
+        mGame->MainLoopStep(CGame::STEP * 1.2f);
+    }
+    return condition();
+}
+
+void RealLoopTest::Steps(int count)
+{
+    for (int i = 0; i < count; ++i)
+        mGame->MainLoopStep(CGame::STEP * 1.2f);
+}
+
+sf::Image RealLoopTest::Shot(const std::string& name)
+{
+    mWantShot = true;
+    Steps(1);
+    mShot.saveToFile(boost::filesystem::temp_directory_path().string() + "/brannoc-" + mShotPrefix + name + ".png");
+    return mShot;
+}
+
+void RealLoopTest::Send(Platform::Event::EventType type, int code)
+{
+    Platform::Event e;
+    e.Type = type;
+    e.Key.Code = code;
+    mEvents.push_back(e);
+}
+
+void RealLoopTest::Key(int code, int steps)
+{
+    Send(Platform::Event::KeyPressed, code);
+    Send(Platform::Event::KeyReleased, code);
+    Steps(steps);
+}
+
+void RealLoopTest::Click(GUI::CGUIObject* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    Steps(2);
+    const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
+    const CGameOptions* options = CGameOptions::GetSingleton();
+    const int x = static_cast<int>((widget->mGlobalPosition.x + widget->mGlobalSize.x / 2) * size.x / options->mWidth);
+    const int y = static_cast<int>((widget->mGlobalPosition.y + widget->mGlobalSize.y / 2) * size.y / options->mHeight);
+    Platform::Event e;
+    e.Type = Platform::Event::MouseMoved;
+    e.MouseMove = {x, y};
+    mEvents.push_back(e);
+    e.Type = Platform::Event::MouseButtonPressed;
+    e.MouseButton = {0, x, y};
+    mEvents.push_back(e);
+    e.Type = Platform::Event::MouseButtonReleased;
+    mEvents.push_back(e);
+    Steps(12);
+}
+
+} // namespace TestSupport

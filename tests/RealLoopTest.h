@@ -1,0 +1,52 @@
+#pragma once
+// The fixture of the end-to-end tests that drive the real game in this process through its own main loop, as a
+// player would: events go in through the game's event source, frames can be kept as shots, and every wait is on
+// the game's state with a generous limit of steps. Set-up starts the game with its start-up script and the
+// logic's commands, as the game's entry point does. Shots are kept in the test temporary directory as
+// "brannoc-" + mShotPrefix + name + ".png" for a look by eye.
+
+#include "Platform/Event.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+class CGame;
+class CLogic;
+
+namespace GUI {
+class CGUIObject;
+}
+
+namespace TestSupport {
+
+class RealLoopTest : public ::testing::Test
+{
+protected:
+    // Logic steps of 25 ms; the longest wait is a minute of game time.
+    static constexpr int STEP_LIMIT = 2400;
+
+    void SetUp() override;
+
+    // Steps the game until the condition holds or the limit runs out; whether it holds.
+    bool WaitFor(const std::function<bool()>& condition);
+    void Steps(int count);
+    // The next drawn frame, also saved under the name.
+    sf::Image Shot(const std::string& name);
+    void Send(Platform::Event::EventType type, int code);
+    // A key pressed and released, then steps enough for it to count once.
+    void Key(int code, int steps = 10);
+    // A left click in the middle of a widget, in window pixels.
+    void Click(GUI::CGUIObject* widget);
+
+    CGame* mGame = nullptr;
+    CLogic* mLogic = nullptr;
+    std::deque<Platform::Event> mEvents;
+    std::string mShotPrefix;
+    bool mWantShot = false;
+    sf::Image mShot;
+};
+
+} // namespace TestSupport
