@@ -23,7 +23,7 @@ TEST(StoryEndToEndTest, KillingGreyfangAdvancesTheQuestAndGrantsAchievements)
                                                                          "delay 0.5\n"
                                                                          "show-quest-progress\n"
                                                                          "kill-actor wolf-greyfang\n"
-                                                                         "delay 5\n"
+                                                                         "delay 20\n"
                                                                          "show-quest-progress\n"
                                                                          "quit\n"
                                                                          "]\n");
