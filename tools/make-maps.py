@@ -102,8 +102,8 @@ def meadow_a():
     # that wanders: all of them notice a player at the entry within a few seconds.
     monsters = [("gb", "goblin", 19.5, 13.5, 90), ("wf", "wolf", 16.5, 4.5, 180), ("wf", "wolf", 18.5, 4, 180),
                 ("wf", "wolf", 20, 5, 180), ("sp", "spider", 11.5, 5.5, 180), ("sl", "slime", 3.5, 4.5, 0),
-                # The first quest: Greyfang leads the pack, and the hermit waits by the ruin.
-                ("wf", "wolf", 21.5, 5.5, 180, [("name", "wolf-greyfang")]),
+                # The first quest: Greyfang, who hunts alone beside the pack, and the hermit waiting by the ruin.
+                ("gf", "greyfang", 21.5, 5.5, 180, [("name", "wolf-greyfang")]),
                 ("he", "npc/hermit", 16.5, 14.5, 90, [("name", "hermit-odo")])]
     build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1, monsters)
 
