@@ -86,22 +86,6 @@ const std::string& DialogFont()
     return CLocalizator::GetSingleton()->GetFont(FONT_DIALOG);
 }
 
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide;
-    for (char c : text)
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    for (wchar_t c : text)
-        narrow += static_cast<char>(static_cast<unsigned long>(c) & 0xFF);
-    return narrow;
-}
-
 CWindow* MakeScreen(const std::string& name)
 {
     CWindow* window = CRoot::GetSingleton()->CreateWindow(name);
@@ -440,7 +424,7 @@ void CMenuScreens::SaveOptions()
         auto* list = Find<CDropList>(mOptions, "controls" + std::to_string(p));
         if (!list)
             continue;
-        const std::string name = Narrow(list->GetSelectedOption());
+        const std::string name = StringUtils::NarrowBytes(list->GetSelectedOption());
         if (name != before.controls[p] && mServices.mSetControls)
             mServices.mSetControls(name, static_cast<int>(p));
     }
@@ -637,7 +621,7 @@ void CMenuScreens::SaveBindingOptions(const std::wstring& player)
         return box && box->mChecked;
     };
     const std::wstring user = CLocalizator::GetSingleton()->GetText("CTRL_SET_USER");
-    const std::string userNarrow = Narrow(user);
+    const std::string userNarrow = StringUtils::NarrowBytes(user);
     CBindManager::SetActualBindManager(user, static_cast<unsigned>(p));
     mStoredControls[p] = user;
     CBindManager* map = CBindManager::GetBindManager(user, static_cast<unsigned>(p));
@@ -773,7 +757,7 @@ void CMenuScreens::UpdateBestiaryScreen()
         }
         avatar->SetPosition(10.f, 10.f, 80.f, 80.f, UNIT_PERCENT);
         avatar->mStringCallbacks[MOUSE_OVER] = MakeDelegate(this, &CMenuScreens::UpdateBestiaryTooltip);
-        avatar->mStringArguments[MOUSE_OVER] = Widen(names[i]);
+        avatar->mStringArguments[MOUSE_OVER] = StringUtils::WidenBytes(names[i]);
         avatar->mTooltip = page;
     }
 }
@@ -788,7 +772,7 @@ void CMenuScreens::UpdateBestiaryTooltip(const std::wstring& templateName)
     auto* description = dynamic_cast<CTextArea*>(page->FindObject("description"));
     auto* stats = dynamic_cast<CTextArea*>(page->FindObject("stats"));
     SBestiaryEntry entry;
-    if (!mServices.mGetBestiaryEntry(Narrow(templateName), entry))
+    if (!mServices.mGetBestiaryEntry(StringUtils::NarrowBytes(templateName), entry))
         return;
     if (img) {
         img->SetAnimation(entry.figure);

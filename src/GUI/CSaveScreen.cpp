@@ -34,22 +34,6 @@ constexpr const char* SCROLLBAR_HANDLE = "data/GUI/scrollbar-handle.png";
 // The game flow's difficulty levels, easiest first.
 constexpr float LEVEL_FACTORS[CSaveScreen::DIFFICULTY_LEVELS] = {1.0f, 1.2f, 1.5f, 2.0f, 3.0f};
 
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide;
-    for (char c : text)
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    for (wchar_t c : text)
-        narrow += static_cast<char>(static_cast<unsigned long>(c) & 0xFF);
-    return narrow;
-}
-
 CButton* MakeButton(CGUIObject* parent, const std::string& name, const char* textKey, float x, float y, float w,
                     float h, float fontPercent)
 {
@@ -194,7 +178,7 @@ void CSaveScreen::UpdateSlot(int index, const std::wstring& text, const std::str
     mSlotPaths[static_cast<unsigned>(index)] = savePath;
     button->SetText(text);
     button->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
-    const std::wstring wide = Widen(savePath);
+    const std::wstring wide = StringUtils::WidenBytes(savePath);
     if (mSaveMode) {
         button->mPointerCallbacks[MOUSE_PRESS_LEFT].Clear();
         button->mStringCallbacks[MOUSE_DOUBLE_CLICK].Clear();
@@ -225,7 +209,7 @@ void CSaveScreen::SelectSlot(void* slot)
         if (button)
             button->SetImage(n == selected ? SELECTED_BUTTON : BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
     }
-    mLoadButton->mClickArgument = Widen(mSlotPaths[selected]);
+    mLoadButton->mClickArgument = StringUtils::WidenBytes(mSlotPaths[selected]);
     UpdateDifficultyBar(slot);
 }
 
@@ -262,7 +246,7 @@ void CSaveScreen::ShowDifficulty(unsigned level)
 
 void CSaveScreen::SlotPressed(const std::wstring& savePath)
 {
-    const std::string path = Narrow(savePath);
+    const std::string path = StringUtils::NarrowBytes(savePath);
     if (path.empty())
         return;
     CLocalizator* locale = CLocalizator::GetSingleton();
@@ -299,7 +283,7 @@ float CSaveScreen::ReadDifficultyFactor(const std::string& bytes)
     if (begin == std::string::npos)
         return 1.f;
     float factor = 1.f;
-    if (!StringUtils::ReadNumber(Widen(bytes.substr(begin, end - begin)), factor))
+    if (!StringUtils::ReadNumber(StringUtils::WidenBytes(bytes.substr(begin, end - begin)), factor))
         return 1.f;
     return factor;
 }

@@ -201,6 +201,15 @@ std::wstring WidenBytes(const std::string& text)
     return wide;
 }
 
+std::string NarrowBytes(const std::wstring& text)
+{
+    std::string narrow;
+    narrow.reserve(text.size());
+    for (const wchar_t c : text)
+        narrow.push_back(static_cast<char>(static_cast<unsigned long>(c) & 0xFF));
+    return narrow;
+}
+
 std::wstring ReinterpretFromUTF8(std::string text)
 {
     const size_t n = text.size();

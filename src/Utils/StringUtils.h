@@ -38,6 +38,8 @@ std::wstring ReinterpretFromUTF8(std::string text);
 
 // Each byte as the character of the same code (0 to 255): names and words of data files, which are ASCII.
 std::wstring WidenBytes(const std::string& text);
+// The reverse: each character's low byte.
+std::string NarrowBytes(const std::wstring& text);
 
 // Without leading and trailing spaces, tabs, line feeds and carriage returns.
 std::string TrimWhiteSpaces(const std::string& text);
