@@ -20,7 +20,7 @@ TEST(StoryEndToEndTest, KillingGreyfangAdvancesTheQuestAndGrantsAchievements)
     }
     TestSupport::WriteFile(game.mPath + "/data/console/startup.console", "start-new-game new-game\n"
                                                                          "[\n"
-                                                                         "delay 0.5\n"
+                                                                         "delay 3\n"
                                                                          "show-quest-progress\n"
                                                                          "kill-actor wolf-greyfang\n"
                                                                          "delay 20\n"
