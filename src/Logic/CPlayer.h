@@ -8,7 +8,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+class CAbilityTree;
 class CPlayerController;
 
 class CPlayer : public CActor
@@ -47,6 +49,11 @@ public:
     bool IsDead() const { return mDead; }
 
     int mSkillPoints = 0;
+
+    // The player's ability trees and the code of each, parallel lists owned by the player template; bound once,
+    // null before.
+    const std::vector<CAbilityTree*>* mAbilityTrees = nullptr;
+    const std::vector<std::string>* mAbiCodes = nullptr;
 
     // Written by the player manager: 0 or 1 while registered, -1 otherwise.
     int mNumber = -1;
