@@ -15,7 +15,12 @@
 #include "Utils/Maths.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace Collisions {
 
@@ -23,6 +28,10 @@ namespace {
 
 // How much an object that does not approach the other counts in the sharing of a push.
 constexpr float IDLE_SHARE = 0.01f;
+
+// Bumped when a pass starts and whenever a handler may have run: a handler may run console lines that move, resize
+// or re-categorise any physical, so every copy of positions the pass made before it is stale.
+std::uint64_t gSnapshotEpoch = 0;
 
 float Dot(const Vector2<float>& a, const Vector2<float>& b)
 {
@@ -58,6 +67,8 @@ bool IsDeadActor(CPhysical* physical)
 bool Perform(EPairAction action, CPhysical* first, CPhysical* second, bool& separate)
 {
     separate = false;
+    if (action != PAIR_IGNORE && action != PAIR_SEPARATE)
+        ++gSnapshotEpoch;
     switch (action) {
     case PAIR_IGNORE:
         return true;
@@ -187,6 +198,235 @@ CPhysical* OtherAt(std::vector<CQuadTreeSceneNode>& cells, int cell, std::size_t
     return cells[cell].mOtherPhysicals[i]->mPhysical;
 }
 
+// The quick rejection. Most pairs the index offers lie far apart, and reading two physicals for each of them cost
+// more than everything else in the pass: the still physicals of each cell (walls above all) are copied into a
+// flat list of positions and reaches once a pass, and a pair is handed to CheckCollision only when it is not
+// plainly apart. A skipped pair is one BoundsApart rejects, so the pairs that do get through, their order and
+// their pushes are those of the full walk.
+//
+// A reach is the larger of half the rectangle and the radius along an axis, widened a little so that rounding can
+// never make the quick test reject what BoundsApart would keep: (a.w + b.w) / 2 and a.r + b.r are both at most
+// reach(a) + reach(b). A reach that is negative, huge or not a number is stored as NaN, and NaN rejects nothing.
+struct SReach
+{
+    float x;
+    float y;
+    float ex;
+    float ey;
+};
+
+constexpr float REACH_WIDENING = 1.f + 1.f / 1024.f;
+constexpr float REACH_FLOOR = 1e-20f;
+constexpr float HUGE_REACH = 1e30f;
+
+float AxisReach(float halfSide, float radius)
+{
+    const float reach = std::max(halfSide, radius);
+    if (!(reach >= 0.f && reach < HUGE_REACH))
+        return std::numeric_limits<float>::quiet_NaN();
+    return reach * REACH_WIDENING + REACH_FLOOR;
+}
+
+SReach ReachOf(const CPhysical* physical)
+{
+    const Vector2<float>& p = physical->GetPosition();
+    const Vector2<float>& size = physical->GetRectSize();
+    const float r = physical->GetCircleRadius();
+    return {p.x, p.y, AxisReach(size.x * 0.5f, r), AxisReach(size.y * 0.5f, r)};
+}
+
+bool PlainlyApart(const SReach& a, const SReach& b)
+{
+    const float dx = a.x - b.x;
+    const float rx = a.ex + b.ex;
+    const float dy = a.y - b.y;
+    const float ry = a.ey + b.ey;
+    return dx > rx || dx < -rx || dy > ry || dy < -ry;
+}
+
+// The copy of one cell's still list, and the box that holds every reach in it.
+struct SCellSnapshot
+{
+    std::vector<SReach> mReaches;
+    float mLeft = 0.f;
+    float mTop = 0.f;
+    float mRight = 0.f;
+    float mBottom = 0.f;
+    // A reach in the list is NaN: the box tells nothing.
+    bool mUnbounded = false;
+    std::uint64_t mEpoch = 0;
+    // The list's indices grouped by columns of the box, in rising order within each column, so that a search
+    // reads only the columns a reach can touch. mColumnStart has a column's first place in mColumnItems, and one
+    // more entry for the end; both are empty when the list is searched whole (short, or a reach unbounded).
+    std::vector<std::uint32_t> mColumnStart;
+    std::vector<std::uint32_t> mColumnItems;
+    float mColumnScale = 0.f;
+    float mLargestReachX = 0.f;
+};
+
+// Whether the gap from one side to the other is wider than anything rounding could account for.
+bool GapBeyond(float from, float to, float scale)
+{
+    return to - from > scale * (1.f / 4096.f) + REACH_FLOOR;
+}
+
+constexpr int COLUMNS = 32;
+// Shorter lists are searched whole: the columns would cost more than they save.
+constexpr std::size_t COLUMNS_FROM = 12;
+
+// The column of an x; the same rounding for the entries and for the edges of a search, so that an entry whose x
+// lies within a search's edges lies within their columns.
+int ColumnOf(const SCellSnapshot& snapshot, float x)
+{
+    const float column = (x - snapshot.mLeft) * snapshot.mColumnScale;
+    if (!(column >= 0.f))
+        return 0;
+    return column >= COLUMNS - 1 ? COLUMNS - 1 : static_cast<int>(column);
+}
+
+void BuildColumns(SCellSnapshot& snapshot)
+{
+    snapshot.mColumnStart.clear();
+    snapshot.mColumnItems.clear();
+    const std::size_t count = snapshot.mReaches.size();
+    const float width = snapshot.mRight - snapshot.mLeft;
+    if (count < COLUMNS_FROM || snapshot.mUnbounded || !(width > 0.f && width < HUGE_REACH))
+        return;
+    snapshot.mColumnScale = COLUMNS / width;
+    snapshot.mLargestReachX = 0.f;
+    snapshot.mColumnStart.assign(COLUMNS + 1, 0);
+    for (const SReach& reach : snapshot.mReaches) {
+        ++snapshot.mColumnStart[ColumnOf(snapshot, reach.x) + 1];
+        snapshot.mLargestReachX = std::max(snapshot.mLargestReachX, reach.ex);
+    }
+    for (int c = 0; c < COLUMNS; ++c)
+        snapshot.mColumnStart[c + 1] += snapshot.mColumnStart[c];
+    snapshot.mColumnItems.resize(count);
+    // Filled from each column's end backwards, walking the list backwards: each column ends up in rising order.
+    std::vector<std::uint32_t>& fill = snapshot.mColumnStart;
+    for (std::size_t i = count; i-- > 0;) {
+        const int column = ColumnOf(snapshot, snapshot.mReaches[i].x);
+        snapshot.mColumnItems[--fill[column + 1]] = static_cast<std::uint32_t>(i);
+    }
+    // Each column's end has come down to its start, one place on: shift the starts into place.
+    for (int c = 0; c < COLUMNS; ++c)
+        fill[c] = fill[c + 1];
+    fill[COLUMNS] = static_cast<std::uint32_t>(count);
+}
+
+// Kept across passes so that a pass allocates nothing once the lists have grown to their size.
+std::vector<SCellSnapshot>& Snapshots()
+{
+    static std::vector<SCellSnapshot> snapshots;
+    return snapshots;
+}
+
+// A still list holds only categories that nothing but a handler moves; an entry of a moving category (it changed
+// since the index filed it) may be pushed by the physical response, so it is never rejected.
+SReach StillReachOf(const CPhysical* physical)
+{
+    if (!physical || (physical->GetCategory() & PHYSICAL_MOVING)) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan, nan, nan};
+    }
+    return ReachOf(physical);
+}
+
+const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell)
+{
+    std::vector<SCellSnapshot>& snapshots = Snapshots();
+    if (snapshots.size() < cells.size())
+        snapshots.resize(cells.size());
+    SCellSnapshot& snapshot = snapshots[cell];
+    const std::vector<CSceneNode*>& list = cells[cell].mOtherPhysicals;
+    if (snapshot.mEpoch == gSnapshotEpoch && snapshot.mReaches.size() == list.size())
+        return snapshot;
+    snapshot.mEpoch = gSnapshotEpoch;
+    snapshot.mReaches.clear();
+    snapshot.mUnbounded = false;
+    float left = std::numeric_limits<float>::infinity(), top = left;
+    float right = -left, bottom = -left;
+    for (const CSceneNode* entry : list) {
+        const SReach reach = StillReachOf(entry->mPhysical);
+        snapshot.mReaches.push_back(reach);
+        const float l = reach.x - reach.ex, r = reach.x + reach.ex;
+        const float t = reach.y - reach.ey, b = reach.y + reach.ey;
+        if (!(l <= r && t <= b)) {
+            snapshot.mUnbounded = true;
+            continue;
+        }
+        left = std::min(left, l);
+        right = std::max(right, r);
+        top = std::min(top, t);
+        bottom = std::max(bottom, b);
+    }
+    snapshot.mLeft = left;
+    snapshot.mRight = right;
+    snapshot.mTop = top;
+    snapshot.mBottom = bottom;
+    BuildColumns(snapshot);
+    return snapshot;
+}
+
+// The indices below `below` of the entries of the list that the reach may touch, highest first: the order in which
+// the full walk meets them.
+void FindCandidates(const SCellSnapshot& snapshot, const SReach& reach, std::size_t below,
+                    std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    below = std::min(below, snapshot.mReaches.size());
+    const float span = reach.ex + snapshot.mLargestReachX;
+    const float margin =
+        (std::abs(reach.x) + span + std::abs(snapshot.mLeft) + std::abs(snapshot.mRight)) * (1.f / 4096.f) +
+        REACH_FLOOR;
+    const float from = reach.x - span - margin;
+    const float to = reach.x + span + margin;
+    if (snapshot.mColumnStart.empty() || !(from <= to)) {
+        for (std::size_t k = below; k-- > 0;)
+            if (!PlainlyApart(reach, snapshot.mReaches[k]))
+                out.push_back(static_cast<std::uint32_t>(k));
+        return;
+    }
+    if (GapBeyond(to, snapshot.mLeft, 0.f) || GapBeyond(snapshot.mRight, from, 0.f))
+        return;
+    const int first = ColumnOf(snapshot, from), last = ColumnOf(snapshot, to);
+    for (std::uint32_t i = snapshot.mColumnStart[first]; i < snapshot.mColumnStart[last + 1]; ++i) {
+        const std::uint32_t k = snapshot.mColumnItems[i];
+        if (k < below && !PlainlyApart(reach, snapshot.mReaches[k]))
+            out.push_back(k);
+    }
+    std::sort(out.begin(), out.end(), std::greater<std::uint32_t>());
+}
+
+bool SameReach(const SReach& a, const SReach& b)
+{
+    return a.x == b.x && a.y == b.y && a.ex == b.ex && a.ey == b.ey;
+}
+
+// Whether the physical's reach may touch a reach of the list: false only when it lies plainly outside the box.
+bool MayTouch(const SCellSnapshot& snapshot, const SReach& reach)
+{
+    if (snapshot.mUnbounded)
+        return true;
+    if (snapshot.mReaches.empty())
+        return false;
+    const float l = reach.x - reach.ex, r = reach.x + reach.ex;
+    const float t = reach.y - reach.ey, b = reach.y + reach.ey;
+    if (!(l <= r && t <= b))
+        return true;
+    const float scale = std::abs(reach.x) + std::abs(reach.y) + reach.ex + reach.ey + std::abs(snapshot.mLeft) +
+                        std::abs(snapshot.mRight) + std::abs(snapshot.mTop) + std::abs(snapshot.mBottom);
+    return !(GapBeyond(r, snapshot.mLeft, scale) || GapBeyond(snapshot.mRight, l, scale) ||
+             GapBeyond(b, snapshot.mTop, scale) || GapBeyond(snapshot.mBottom, t, scale));
+}
+
+struct SNearMover
+{
+    int mCell;
+    std::size_t mIndex;
+    SReach mReach;
+};
+
 } // namespace
 
 // clang-format off
@@ -290,6 +530,67 @@ void CheckCollision(CPhysical* a, CPhysical* b)
         PhysicalResponse(first, second, s);
 }
 
+namespace {
+
+// The rest of CheckStillAgainstAncestors once a handler has run: the pairs after (k, up, i) in the full walk's
+// order, each physical read afresh.
+void FinishStillAgainstAncestors(std::vector<CQuadTreeSceneNode>& cells, int c, std::size_t k, int up, std::size_t i)
+{
+    const SCellSnapshot* still = &SnapshotOf(cells, c);
+    std::uint64_t epoch = gSnapshotEpoch;
+    auto check = [&](std::size_t other, int cell, std::size_t mover) {
+        if (other < still->mReaches.size() &&
+            PlainlyApart(ReachOf(MovingAt(cells, cell, mover)), still->mReaches[other]))
+            return;
+        CheckCollision(OtherAt(cells, c, other), MovingAt(cells, cell, mover));
+        if (epoch != gSnapshotEpoch) {
+            still = &SnapshotOf(cells, c);
+            epoch = gSnapshotEpoch;
+        }
+    };
+    for (std::size_t m = i; m-- > 0;)
+        check(k, up, m);
+    for (int u = Parent(cells, up); u >= 0; u = Parent(cells, u))
+        for (std::size_t m = cells[u].mMovingPhysicals.size(); m-- > 0;)
+            check(k, u, m);
+    for (++k; k < cells[c].mOtherPhysicals.size(); ++k)
+        for (int u = Parent(cells, c); u >= 0; u = Parent(cells, u))
+            for (std::size_t m = cells[u].mMovingPhysicals.size(); m-- > 0;)
+                check(k, u, m);
+}
+
+// The still physicals of a cell against the moving ones of the cells above it, in the full walk's order: for each
+// still one, the ancestors upwards, each one's movers from the last. Only the movers that may reach the cell's
+// box are looked at, each through a copy of its reach that is renewed when a collision pushes it.
+void CheckStillAgainstAncestors(std::vector<CQuadTreeSceneNode>& cells, int c, std::vector<SNearMover>& near)
+{
+    const SCellSnapshot& still = SnapshotOf(cells, c);
+    near.clear();
+    for (int up = Parent(cells, c); up >= 0; up = Parent(cells, up))
+        for (std::size_t i = cells[up].mMovingPhysicals.size(); i-- > 0;) {
+            const SReach reach = ReachOf(MovingAt(cells, up, i));
+            if (MayTouch(still, reach))
+                near.push_back({up, i, reach});
+        }
+    if (near.empty())
+        return;
+    const std::uint64_t epoch = gSnapshotEpoch;
+    for (std::size_t k = 0; k < still.mReaches.size(); ++k) {
+        for (SNearMover& mover : near) {
+            if (PlainlyApart(mover.mReach, still.mReaches[k]))
+                continue;
+            CheckCollision(OtherAt(cells, c, k), MovingAt(cells, mover.mCell, mover.mIndex));
+            if (epoch != gSnapshotEpoch) {
+                FinishStillAgainstAncestors(cells, c, k, mover.mCell, mover.mIndex);
+                return;
+            }
+            mover.mReach = ReachOf(MovingAt(cells, mover.mCell, mover.mIndex));
+        }
+    }
+}
+
+} // namespace
+
 void ClampToMap(CPhysical* physical, const Rect<float>& map, const Rect<float>* playersView)
 {
     const int category = physical->GetCategory();
@@ -297,8 +598,10 @@ void ClampToMap(CPhysical* physical, const Rect<float>& map, const Rect<float>* 
         const Vector2<float>& p = physical->GetPosition();
         const bool inside = p.x >= map.Left && p.x <= map.Right && p.y >= map.Top && p.y <= map.Bottom;
         if (!inside)
-            if (CBullet* bullet = dynamic_cast<CBullet*>(physical))
+            if (CBullet* bullet = dynamic_cast<CBullet*>(physical)) {
+                ++gSnapshotEpoch;
                 bullet->HandleCollision(nullptr);
+            }
         return;
     }
     if (category == PHYSICAL_DETECTOR)
@@ -315,6 +618,10 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
         return;
     const Rect<float> map = cells[0].GetBoundingRect();
     const int cellCount = static_cast<int>(cells.size());
+    ++gSnapshotEpoch;
+    // The pairs one mover may touch in one list; reused from pass to pass.
+    static std::vector<std::uint32_t> candidates;
+    static std::vector<SNearMover> near;
 
     // Handlers may file new physicals: every list is indexed afresh and its length read again.
     for (int c = 0; c < cellCount; ++c) {
@@ -329,17 +636,36 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
 
     for (int c = 0; c < cellCount; ++c) {
         for (std::size_t m = 0; m < cells[c].mMovingPhysicals.size(); ++m) {
-            for (int x = c; x >= 0; x = Parent(cells, x))
-                for (std::size_t k = cells[x].mOtherPhysicals.size(); k-- > 0;)
+            for (int x = c; x >= 0; x = Parent(cells, x)) {
+                const SCellSnapshot* still = &SnapshotOf(cells, x);
+                SReach mover = ReachOf(MovingAt(cells, c, m));
+                if (!MayTouch(*still, mover))
+                    continue;
+                std::uint64_t epoch = gSnapshotEpoch;
+                FindCandidates(*still, mover, cells[x].mOtherPhysicals.size(), candidates);
+                for (std::size_t next = 0; next < candidates.size();) {
+                    const std::size_t k = candidates[next++];
+                    if (k >= cells[x].mOtherPhysicals.size())
+                        continue;
                     CheckCollision(MovingAt(cells, c, m), OtherAt(cells, x, k));
+                    // A push moves the mover, and a handler may have changed anything: the pairs still to come are
+                    // looked for again.
+                    const SReach now = ReachOf(MovingAt(cells, c, m));
+                    if (epoch == gSnapshotEpoch && SameReach(now, mover))
+                        continue;
+                    if (epoch != gSnapshotEpoch) {
+                        still = &SnapshotOf(cells, x);
+                        epoch = gSnapshotEpoch;
+                    }
+                    mover = now;
+                    FindCandidates(*still, mover, k, candidates);
+                    next = 0;
+                }
+            }
             ClampToMap(MovingAt(cells, c, m), map, playersView);
         }
-        if (Parent(cells, c) < 0)
-            continue;
-        for (std::size_t k = 0; k < cells[c].mOtherPhysicals.size(); ++k)
-            for (int up = Parent(cells, c); up >= 0; up = Parent(cells, up))
-                for (std::size_t i = cells[up].mMovingPhysicals.size(); i-- > 0;)
-                    CheckCollision(OtherAt(cells, c, k), MovingAt(cells, up, i));
+        if (Parent(cells, c) >= 0 && !cells[c].mOtherPhysicals.empty())
+            CheckStillAgainstAncestors(cells, c, near);
     }
 }
 

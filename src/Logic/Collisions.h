@@ -9,8 +9,10 @@
 // Which category pairs do what is one table (PairRules); a rule that names a class reaches only a physical of that
 // class, whatever category the console gave it: any other physical goes on down the table.
 //
-// Free functions, no state. Handlers may create physicals and mark them for deletion during the pass; the caller
-// holds the physical registry in a pass, so nothing is deleted and no map is switched under the walk.
+// Free functions; the pass keeps nothing from one step to the next but buffers it reuses (a copy of the still
+// physicals' positions, re-read every pass and after every handler). Handlers may create physicals and mark them for
+// deletion during the pass; the caller holds the physical registry in a pass, so nothing is deleted and no map is
+// switched under the walk.
 
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"

@@ -12,6 +12,7 @@
 #include "Logic/CLogic.h"
 #include "Logic/CNPC.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CPhysicalRegistry.h"
 #include "Logic/CPlayer.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Collisions.h"
@@ -25,6 +26,7 @@
 #include "Logic/PhysicalCategory.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "TestSupport.h"
 #include "Utils/Maths.h"
@@ -34,6 +36,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -252,6 +256,161 @@ TEST(CollisionsTest, APhysicalOfAnotherClassNeverReachesAHandler)
     fakeDoor.SetCategory(PHYSICAL_DOOR);
     LogicalResponse(&monster, &fakeDoor, separate);
     EXPECT_TRUE(separate);
+}
+
+// Every pair the scene index offers, tried one by one in the index's order with nothing skipped: the pass must
+// come to the same positions pair for pair, however it finds the pairs worth trying.
+void EveryPairWalk(CQuadTreeSceneManager& scene)
+{
+    std::vector<CQuadTreeSceneNode>& cells = scene.GetQuadTreeNodes();
+    const Rect<float> map = cells[0].GetBoundingRect();
+    const int count = static_cast<int>(cells.size());
+    auto parent = [&](int c) { return c == 0 ? -1 : cells[c].mParentId; };
+    auto moving = [&](int c, std::size_t i) { return cells[c].mMovingPhysicals[i]->mPhysical; };
+    auto other = [&](int c, std::size_t i) { return cells[c].mOtherPhysicals[i]->mPhysical; };
+    for (int c = 0; c < count; ++c)
+        for (std::size_t j = 0; j < cells[c].mMovingPhysicals.size(); ++j) {
+            for (std::size_t k = j; k-- > 0;)
+                CheckCollision(moving(c, j), moving(c, k));
+            for (int up = parent(c); up >= 0; up = parent(up))
+                for (std::size_t k = cells[up].mMovingPhysicals.size(); k-- > 0;)
+                    CheckCollision(moving(c, j), moving(up, k));
+        }
+    for (int c = 0; c < count; ++c) {
+        for (std::size_t m = 0; m < cells[c].mMovingPhysicals.size(); ++m) {
+            for (int x = c; x >= 0; x = parent(x))
+                for (std::size_t k = cells[x].mOtherPhysicals.size(); k-- > 0;)
+                    CheckCollision(moving(c, m), other(x, k));
+            ClampToMap(moving(c, m), map, nullptr);
+        }
+        if (parent(c) < 0)
+            continue;
+        for (std::size_t k = 0; k < cells[c].mOtherPhysicals.size(); ++k)
+            for (int up = parent(c); up >= 0; up = parent(up))
+                for (std::size_t i = cells[up].mMovingPhysicals.size(); i-- > 0;)
+                    CheckCollision(other(c, k), moving(up, i));
+    }
+}
+
+// A crowded 32 x 32 map: walls of two sizes, round obstacles, monsters, rectangular characters and players that
+// push one another, and bullets whose hits move a wall onto a monster and build a new wall under another in the
+// middle of the pass, as a console line run by a hit may. The walls lie on whole tiles, so that some straddle the
+// index's cell edges and are filed high up.
+struct SCrowdedWorld
+{
+    explicit SCrowdedWorld(unsigned seed)
+    {
+        mScene.Initialize(Vector2<int>(32, 32));
+        mRegistry = std::make_unique<CPhysicalRegistry>(&mScene);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> place(0.5f, 31.5f), speed(-6.f, 6.f), radius(0.25f, 0.7f);
+        auto make = [&](auto* physical, int category, Vector2<float> at) {
+            physical->SetCategory(category);
+            physical->SetPosition(at, true);
+            mAll.push_back(physical);
+            return physical;
+        };
+        for (int i = 0; i < 160; ++i) {
+            CWall* wall = make(mRegistry->Create<CWall>(L""), PHYSICAL_WALL, {0.f, 0.f});
+            const bool long_ = i % 10 == 0;
+            wall->SetBoundingRect({long_ ? 3.f : 1.f, 1.f});
+            wall->SetPosition({std::floor(place(random)) + (long_ ? 0.f : 0.5f), std::floor(place(random)) + 0.5f},
+                              true);
+            mWalls.push_back(wall);
+        }
+        for (int i = 0; i < 8; ++i)
+            make(mRegistry->Create<CObstacle>(L""), PHYSICAL_OBSTACLE, {place(random), place(random)})
+                ->SetBoundingCircle(0.6f);
+        for (int i = 0; i < 140; ++i) {
+            const int category = i < 2 ? PHYSICAL_PLAYER : i < 12 ? PHYSICAL_NPC : PHYSICAL_MONSTER;
+            CActor* actor = make(mRegistry->Create<CActor>(L""), category, {place(random), place(random)});
+            if (category == PHYSICAL_NPC)
+                actor->SetBoundingRect({0.8f, 0.6f});
+            else
+                actor->SetBoundingCircle(radius(random));
+            actor->SetVelocity({speed(random), speed(random)});
+            mMovers.push_back(actor);
+        }
+        // Touching a wall exactly, edge to edge.
+        mMovers.back()->SetPosition(mWalls[1]->GetPosition() - Vector2<float>(0.5f + 0.7f, 0.f), true);
+        for (int i = 0; i < 20; ++i) {
+            CBullet* bullet = make(mRegistry->Create<CBullet>(L""), PHYSICAL_BULLET, {place(random), place(random)});
+            bullet->SetBoundingCircle(0.2f);
+            bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
+            bullet->mHitEffect = &mHit;
+            bullet->SetVelocity({speed(random) * 3.f, speed(random) * 3.f});
+            mMovers.push_back(bullet);
+        }
+        mHit.mOnApply = [this] {
+            const std::size_t hit = mHit.mTargets.size();
+            // A wall filed at the root is tried against every mover: this one now lies on a monster.
+            std::vector<CSceneNode*>& root = mScene.GetQuadTreeNodes()[0].mOtherPhysicals;
+            root[hit % root.size()]->mPhysical->SetPosition(
+                mMovers[12 + hit * 7 % 120]->GetPosition() + Vector2<float>(0.6f, 0.3f), false);
+            // Now and then a new wall too, under another monster (it is filed at the root until the next step).
+            if (hit % 3 != 0)
+                return;
+            CWall* wall = mRegistry->Create<CWall>(L"");
+            wall->SetCategory(PHYSICAL_WALL);
+            wall->SetBoundingRect({1.f, 1.f});
+            wall->SetPosition(mMovers[40 + hit % 100]->GetPosition() + Vector2<float>(-0.3f, 0.6f), true);
+            mAll.push_back(wall);
+        };
+        mScene.UpdateScene();
+    }
+    ~SCrowdedWorld()
+    {
+        mRegistry.reset();
+        mScene.DropResources();
+    }
+
+    void Move()
+    {
+        for (CPhysical* mover : mMovers)
+            mover->CPhysical::Update(STEP);
+        mScene.UpdateScene();
+    }
+
+    CQuadTreeSceneManager mScene;
+    std::unique_ptr<CPhysicalRegistry> mRegistry;
+    CCountingEffect mHit;
+    std::vector<CPhysical*> mAll;
+    std::vector<CPhysical*> mWalls;
+    std::vector<CPhysical*> mMovers;
+};
+
+TEST(CollisionsTest, ThePassPushesExactlyAsTryingEveryPairInTurnWould)
+{
+    for (unsigned seed : {3u, 11u, 29u}) {
+        SCrowdedWorld pass(seed), walk(seed);
+        int pushes = 0;
+        for (int step = 0; step < 30; ++step) {
+            std::vector<Vector2<float>> before;
+            for (CPhysical* physical : pass.mAll)
+                before.push_back(physical->GetPosition());
+            {
+                CPhysicalRegistry::SPass inPass(*pass.mRegistry);
+                CheckAllCollisions(pass.mScene, nullptr);
+            }
+            {
+                CPhysicalRegistry::SPass inPass(*walk.mRegistry);
+                EveryPairWalk(walk.mScene);
+            }
+            ASSERT_EQ(pass.mAll.size(), walk.mAll.size()) << "seed " << seed << " step " << step;
+            for (std::size_t i = 0; i < pass.mAll.size(); ++i) {
+                ASSERT_EQ(pass.mAll[i]->GetPosition(), walk.mAll[i]->GetPosition())
+                    << "seed " << seed << " step " << step << " physical " << i;
+                ASSERT_EQ(pass.mAll[i]->IsMarkedForDelete(), walk.mAll[i]->IsMarkedForDelete());
+                pushes += i < before.size() && !(before[i] == pass.mAll[i]->GetPosition());
+            }
+            pass.Move();
+            walk.Move();
+        }
+        // The crowd did collide, and hits did move walls in the middle of passes.
+        EXPECT_GT(pushes, 100) << "seed " << seed;
+        EXPECT_GT(pass.mHit.mTargets.size(), 3u) << "seed " << seed;
+        EXPECT_EQ(pass.mHit.mTargets.size(), walk.mHit.mTargets.size());
+    }
 }
 
 // Scenarios on the fixture map through the controller's world step.

@@ -62,6 +62,9 @@ CSpriteRenderer::SQuad CSpriteRenderer::MakeQuad(const Rect<int>& full, const Re
     q.v0 = static_cast<float>(shown.Top);
     q.v1 = static_cast<float>(shown.Bottom);
     q.empty = shown.GetWidth() == 0;
+    const float farX = std::max(std::abs(q.x0), std::abs(q.x1));
+    const float farY = std::max(std::abs(q.y0), std::abs(q.y1));
+    q.reach = std::sqrt(farX * farX + farY * farY);
     return q;
 }
 
@@ -118,7 +121,8 @@ sf::BlendMode CSpriteRenderer::ToSfBlendMode(int blendMode)
     }
 }
 
-std::span<const sf::Vertex> CSpriteRenderer::BuildVertices(const CParticle* slots, unsigned count, bool trimmed)
+std::span<const sf::Vertex> CSpriteRenderer::BuildVertices(const CParticle* slots, unsigned count, bool trimmed,
+                                                           const Rect<float>* visible)
 {
     if (mVertices.size() < 4 * std::size_t(count))
         mVertices.resize(4 * std::size_t(count));
@@ -133,6 +137,13 @@ std::span<const sf::Vertex> CSpriteRenderer::BuildVertices(const CParticle* slot
         const SQuad& q = quads[p.mTexture];
         if (trimmed && (q.empty || p.mColor.a == 0))
             continue;
+        if (visible) {
+            // Whatever its turn, the picture lies within its reach of the position; a pixel more for rounding.
+            const float reach = std::abs(p.mSize) * q.reach + 1.f;
+            if (p.mPosition.x + reach < visible->Left || p.mPosition.x - reach > visible->Right ||
+                p.mPosition.y + reach < visible->Top || p.mPosition.y - reach > visible->Bottom)
+                continue;
+        }
         const float x0 = p.mSize * q.x0;
         const float x1 = p.mSize * q.x1;
         const float y0 = p.mSize * q.y0;
@@ -162,9 +173,15 @@ void CSpriteRenderer::Render(const CParticle* slots, unsigned count, int blendMo
     if (!window)
         return;
     const sf::BlendMode blend = ToSfBlendMode(blendMode);
+    // Particles off the screen are left out before they cost the driver anything; a turned view is not culled.
+    const sf::View& view = window->getView();
+    const sf::Vector2f centre = view.getCenter(), size = view.getSize();
+    const Rect<float> visible(centre.x - std::abs(size.x) * 0.5f, centre.y - std::abs(size.y) * 0.5f,
+                              centre.x + std::abs(size.x) * 0.5f, centre.y + std::abs(size.y) * 0.5f);
+    const bool cull = view.getRotation() == 0.f;
     // Only the modes that weigh a pixel by its alpha leave transparent pixels untouched.
     const std::span<const sf::Vertex> vertices =
-        BuildVertices(slots, count, blend == sf::BlendAlpha || blend == sf::BlendAdd);
+        BuildVertices(slots, count, blend == sf::BlendAlpha || blend == sf::BlendAdd, cull ? &visible : nullptr);
     if (vertices.empty())
         return;
     sf::RenderStates states(blend);

@@ -39,7 +39,9 @@ public:
     // Trimmed, each quad covers only the part of its picture that is not wholly transparent and particles whose colour
     // is wholly transparent are left out: in the blend modes that weigh a pixel by its alpha the picture is the same,
     // and far fewer pixels are filled.
-    std::span<const sf::Vertex> BuildVertices(const CParticle* slots, unsigned count, bool trimmed = false);
+    // With visible (in the window's coordinates), particles whose picture lies wholly outside it are left out too.
+    std::span<const sf::Vertex> BuildVertices(const CParticle* slots, unsigned count, bool trimmed = false,
+                                              const Rect<float>* visible = nullptr);
 
     unsigned GetRectCount() const { return static_cast<unsigned>(mRects.size()); }
     const std::vector<Rect<int>>& GetRects() const { return mRects; }
@@ -54,6 +56,8 @@ private:
     {
         float x0 = 0.f, x1 = 0.f, y0 = 0.f, y1 = 0.f;
         float u0 = 0.f, u1 = 0.f, v0 = 0.f, v1 = 0.f;
+        // The farthest corner from the particle's position at size 1, whatever the turn.
+        float reach = 0.f;
         bool empty = false;
     };
     static SQuad MakeQuad(const Rect<int>& full, const Rect<int>& shown);

@@ -103,6 +103,53 @@ TEST(SpriteRenderer, TrimmedQuadsCoverOnlyWhatIsNotTransparentInTheSamePlace)
     }
 }
 
+TEST(SpriteRenderer, ParticlesWhollyOffTheScreenAreLeftOutAndAnyCornerInsideKeepsOne)
+{
+    TestSupport::HeadlessGame();
+    part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
+    ASSERT_TRUE(renderer->LoadConfiguration("data/effects/particles/renderer.xml"));
+    const Rect<float> screen(0.f, 0.f, 800.f, 600.f);
+    // The spark fills its 32 x 32 cell: its corners lie 16 * sqrt(2) = 22.6 pixels from the middle at size 1, and a
+    // particle is kept while that reach and a pixel more touch the screen.
+    struct Case
+    {
+        Vector2<float> at;
+        float size;
+        float rotation;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{400.f, 300.f}, 1.f, 0.f, true},
+        {{-24.f, 300.f}, 1.f, 0.f, false},
+        // A corner turned by 45 degrees reaches 22.6 pixels out: 1.6 pixels of it on the screen.
+        {{-21.f, 300.f}, 1.f, 45.f, true},
+        {{400.f, 624.5f}, 1.f, 45.f, false},
+        {{820.f, 300.f}, 2.f, 0.f, true},
+        {{820.f, 300.f}, -2.f, 0.f, true},
+        {{400.f, -47.5f}, 2.f, 0.f, false},
+    };
+    for (const Case& c : cases) {
+        part::CParticle p;
+        p.mLife = 1.f;
+        p.mTexture = 2;
+        p.mPosition = c.at;
+        p.mSize = c.size;
+        p.mRotation = c.rotation;
+        const std::span<const sf::Vertex> all = renderer->BuildVertices(&p, 1, true);
+        ASSERT_EQ(all.size(), 4u);
+        bool inside = false;
+        for (const sf::Vertex& v : all)
+            inside = inside ||
+                     (v.position.x >= 0.f && v.position.x <= 800.f && v.position.y >= 0.f && v.position.y <= 600.f);
+        const std::span<const sf::Vertex> shown = renderer->BuildVertices(&p, 1, true, &screen);
+        EXPECT_EQ(shown.size(), c.drawn ? 4u : 0u) << c.at.x << ", " << c.at.y;
+        // Nothing with a corner on the screen is ever left out.
+        if (inside) {
+            EXPECT_EQ(shown.size(), 4u) << c.at.x << ", " << c.at.y;
+        }
+    }
+}
+
 TEST(SpriteRenderer, BlendModesMapOntoTheWindowLibrary)
 {
     using R = part::renderer::CSpriteRenderer;
