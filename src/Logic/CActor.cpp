@@ -267,5 +267,8 @@ void CActor::Kill()
         CPlayerManager::GetSingleton()->XPGained(mXPValue, false, false);
         if (!IsPlayer())
             CLogic::GetSingleton()->ScoreGained(Maths::SaturateToUnsigned(std::max(mXPValue, 0.f)));
+        // The quests hear of the death now, not when the corpse goes: the world may stand still meanwhile (a
+        // paused game, a window without focus), and the kill is what the story counts.
+        ReportDeath();
     }
 }

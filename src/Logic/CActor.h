@@ -2,7 +2,8 @@
 // A physical that acts: players, enemies, non-player characters and lairs. It owns its steering controller, its
 // statistics, the logical effects running on it, its bleeder, its ability instances and the casting state that
 // performs them; it plays animations by class from its template's animation set, is knocked back, takes damage
-// and healing, and dies with an optional death animation, giving experience and score once.
+// and healing, and dies with an optional death animation, giving experience and score once and telling the quests
+// of its death at the kill.
 //
 // Created through the physical manager, filled by its actor template (CActorTemplate::Fill); the game-flow
 // controller runs Update each step. Weak references (Memory::CSafePtr<CActor>) of effect contexts, summons and

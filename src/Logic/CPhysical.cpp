@@ -49,17 +49,26 @@ CPhysical::~CPhysical()
         part::CParticleManager::msSingleton->RemoveFromPhysical(this, 0);
     if (CGraphicalEffects::msSingleton)
         CGraphicalEffects::msSingleton->NoticePhysicalDestroyed(this);
-    // Last, so that the quests' console lines find the physical gone from the screen. Without a quest manager no
-    // quest is loaded to hear it.
-    if (Quests::CQuestManager* quests = Quests::CQuestManager::msSingleton) {
-        if (!mUniqueId.empty()) {
-            Quests::CPhysicalDeathById event(mUniqueId);
-            quests->HandleEvent(&event);
-        }
-        if (!mGenre.empty()) {
-            Quests::CPhysicalDeathByGenre event(mGenre);
-            quests->HandleEvent(&event);
-        }
+    // Last, so that the quests' console lines find the physical gone from the screen.
+    ReportDeath();
+}
+
+void CPhysical::ReportDeath()
+{
+    if (mDeathReported)
+        return;
+    mDeathReported = true;
+    // Without a quest manager no quest is loaded to hear it.
+    Quests::CQuestManager* quests = Quests::CQuestManager::msSingleton;
+    if (!quests)
+        return;
+    if (!mUniqueId.empty()) {
+        Quests::CPhysicalDeathById event(mUniqueId);
+        quests->HandleEvent(&event);
+    }
+    if (!mGenre.empty()) {
+        Quests::CPhysicalDeathByGenre event(mGenre);
+        quests->HandleEvent(&event);
     }
 }
 

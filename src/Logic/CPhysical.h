@@ -10,7 +10,10 @@
 // the scene index. Where it dies it is only marked (MarkForDelete, Kill); it keeps being updated, drawn and
 // collided until the manager's next step deletes it. Its destructor takes it out of the scene, destroys its
 // drawables, detaches particles and graphical effects and, last, tells the quests of its death by id and by
-// genre. Objects that keep a physical across steps (the camera trailing one) hold it through Memory::CSafePtr.
+// genre, unless the death was told already: a killed actor tells them at the kill (ReportDeath), so that its
+// death counts at once, even while the world stands still (a paused game, a window without focus) and a death
+// animation has not run out. A world cleared by the registry tells nothing. Objects that keep a physical across
+// steps (the camera trailing one) hold it through Memory::CSafePtr.
 
 #include "Map/CSceneNode.h"
 #include "Utils/Memory/CSafePtrable.h"
@@ -90,6 +93,9 @@ public:
     bool IsMarkedForDelete() const { return mMarkedForDelete; }
     virtual void Kill() { MarkForDelete(); }
     virtual bool IsDead() { return mMarkedForDelete; }
+    // Tells the quests of the death by id and by genre, once: a later call and the destructor tell nothing more.
+    void ReportDeath();
+    bool IsDeathReported() const { return mDeathReported; }
     // One logic step: moves by the velocity, keeping the position it left.
     virtual void Update(float dt);
     // Null for physicals without statistics, running effects or bleeding; actors have them.
@@ -133,4 +139,6 @@ private:
     friend class CPhysicalRegistry;
     // The registry's place of the physical in its list; -1 while not listed.
     int mManagerIndex = -1;
+    // The quests were told of the death, or must never be (the registry cleared the world).
+    bool mDeathReported = false;
 };

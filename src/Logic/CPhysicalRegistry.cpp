@@ -121,8 +121,12 @@ void CPhysicalRegistry::Remove(CPhysical* physical)
 
 void CPhysicalRegistry::Clear(bool now)
 {
-    for (CPhysical* physical : mPhysicals)
+    for (CPhysical* physical : mPhysicals) {
         physical->MarkForDelete();
+        // A new game or a loaded one clears the old world after its story was reset: what goes now must not
+        // move the new story on.
+        physical->mDeathReported = true;
+    }
     if (!now || IsInPass())
         return;
     for (int round = 0; round < MAX_CLEAR_ROUNDS; ++round) {

@@ -65,6 +65,7 @@ public:
     void ReleaseId(CPhysical* physical);
 
     // Marks every physical; with now, deletes them all before returning (unless in a pass: then the next step).
+    // Clearing the world is no death: the quests hear of none of them (a death told already stays told).
     void Clear(bool now);
     // The step: deletes the physicals marked when it starts, in list order. Does nothing inside a pass.
     void DeleteMarked();

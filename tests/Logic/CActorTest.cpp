@@ -1,5 +1,6 @@
 // Actors, enemies and their controllers without a window: damage through the difficulty factor, death with and
-// without a death animation (given once), knock-back, healing, the wounded look, and the steering base.
+// without a death animation (given once, and told to the quests at the kill), knock-back, healing, the wounded
+// look, and the steering base.
 
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CActorController.h"
@@ -12,6 +13,9 @@
 #include "Logic/Factory/CEnemyTemplate.h"
 #include "Logic/Items/CDropManager.h"
 #include "Logic/Quests/CBossManager.h"
+#include "Logic/Quests/CQuest.h"
+#include "Logic/Quests/CQuestEvent.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
@@ -202,6 +206,50 @@ TEST_F(ActorTest, DeathAnimationLeavesACorpseForItsLength)
     }
     EXPECT_TRUE(enemy.IsMarkedForDelete());
     EXPECT_NEAR(time, 0.5f + 0.025f, 0.03f);
+}
+
+// Writes down the death events it hears.
+class CDeathLog : public Quests::CQuest
+{
+public:
+    explicit CDeathLog(std::vector<std::wstring>* log) : mLog(log) {}
+    void Update(Quests::CQuestEvent* event) override
+    {
+        if (auto* byId = dynamic_cast<Quests::CPhysicalDeathById*>(event))
+            mLog->push_back(L"id:" + byId->GetText());
+        else if (auto* byGenre = dynamic_cast<Quests::CPhysicalDeathByGenre*>(event))
+            mLog->push_back(L"genre:" + byGenre->GetText());
+    }
+    std::vector<std::wstring>* mLog;
+};
+
+TEST_F(ActorTest, QuestsHearOfADeathAtTheKillOnceWhileTheCorpseStillLies)
+{
+    std::vector<std::wstring> log;
+    Quests::CQuestManager::GetSingleton()->AddQuest(std::make_unique<CDeathLog>(&log));
+    const std::vector<std::wstring> death{L"id:greyfang", L"genre:wolf"};
+    {
+        // Nothing steps the world after the kill: the death animation never runs out, as in a paused game.
+        CEnemy enemy(L"greyfang");
+        Prepare(enemy);
+        enemy.SetGenre(L"wolf");
+        enemy.SetAnimSet(MakeSet(0.5f));
+        enemy.Kill();
+        EXPECT_FALSE(enemy.IsMarkedForDelete());
+        EXPECT_EQ(log, death);
+        enemy.Kill();
+        enemy.DoDamage(500.f, DamageTypes::dtPhysical, Memory::RefCntPtr<CEffectSource>());
+    }
+    // Neither a second blow nor the corpse going tells it again.
+    EXPECT_EQ(log, death);
+    {
+        // One removed without dying is told when it goes, as every other physical is.
+        CEnemy enemy(L"bystander");
+        Prepare(enemy);
+        EXPECT_EQ(log, death);
+    }
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.back(), L"id:bystander");
 }
 
 TEST_F(ActorTest, WoundedSetOnceBelowHalfHealth)

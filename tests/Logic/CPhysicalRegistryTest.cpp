@@ -220,7 +220,7 @@ public:
     std::vector<std::wstring>* mLog;
 };
 
-TEST(CPhysicalRegistryTest, DestructionTellsTheQuestsByIdThenByGenre)
+TEST(CPhysicalRegistryTest, DestructionTellsTheQuestsByIdThenByGenreButClearingTheWorldDoesNot)
 {
     TestSupport::Cleaner();
     std::vector<std::wstring> log;
@@ -228,10 +228,20 @@ TEST(CPhysicalRegistryTest, DestructionTellsTheQuestsByIdThenByGenre)
     CPhysicalRegistry registry;
     CPhysical* named = registry.Create<CPhysical>(L"boss");
     named->SetGenre(L"troll");
-    registry.Create<CPhysical>(L"");
+    registry.Create<CPhysical>(L"")->MarkForDelete();
     registry.Create<CPhysical>(L"")->SetGenre(L"rat");
-    registry.Clear(true);
+    registry.GetPhysicals().back()->MarkForDelete();
+    registry.DestroyPhysical(named);
+    registry.DeleteMarked();
     EXPECT_EQ(log, (std::vector<std::wstring>{L"id:boss", L"genre:troll", L"genre:rat"}));
+
+    // A new game clears the old world after resetting the story: the old world's wolves are not slain in it.
+    log.clear();
+    registry.Create<CPhysical>(L"greyfang")->SetGenre(L"wolf");
+    registry.Create<CPhysical>(L"")->SetGenre(L"slime");
+    registry.Clear(true);
+    EXPECT_TRUE(registry.GetPhysicals().empty());
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(CPhysicalManagerTest, StepsOnlyWhileInputIsSuspended)

@@ -1,6 +1,6 @@
 // Our first chapter in the real game under Xvfb: a new game on the first map, the named wolf killed by a console
 // line; the quest moves on (its flag and progress, as a saved game would write them) and the achievements the
-// kill earns are written to the user's file.
+// kill earns are written to the user's file. A second new game starts the story afresh.
 
 #include "TestSupport.h"
 #include "Utils/FileUtils.h"
@@ -11,9 +11,10 @@
 
 namespace {
 
-// Set aside: on a busy machine the kill sometimes does not reach the quest (seen in the Release run even after
-// waiting 3 s for the map); it is enabled again once the cause is found.
-TEST(StoryEndToEndTest, DISABLED_KillingGreyfangAdvancesTheQuestAndGrantsAchievements)
+// The game runs on the shared display of the test run, where a window opened by another test takes the keyboard
+// focus and the game, without it, stands still: the kill must reach the quest all the same, while the corpse
+// still lies.
+TEST(StoryEndToEndTest, KillingGreyfangAdvancesTheQuestAndGrantsAchievements)
 {
     const TestSupport::GameDir game;
     for (const char* script : {"new-game", "pre-new-game", "post-new-game"}) {
@@ -25,7 +26,10 @@ TEST(StoryEndToEndTest, DISABLED_KillingGreyfangAdvancesTheQuestAndGrantsAchieve
                                                                          "delay 3\n"
                                                                          "show-quest-progress\n"
                                                                          "kill-actor wolf-greyfang\n"
-                                                                         "delay 20\n"
+                                                                         "delay 2\n"
+                                                                         "show-quest-progress\n"
+                                                                         "start-new-game new-game\n"
+                                                                         "delay 1\n"
                                                                          "show-quest-progress\n"
                                                                          "quit\n"
                                                                          "]\n");
@@ -42,6 +46,8 @@ TEST(StoryEndToEndTest, DISABLED_KillingGreyfangAdvancesTheQuestAndGrantsAchieve
     const size_t second = result.output.find(after, first);
     ASSERT_NE(second, std::string::npos) << result.output;
     EXPECT_NE(result.output.find("define-quest-flag greyfang-slain", first), std::string::npos) << result.output;
+    // A new game starts its story afresh: the old world cleared away kills no wolf in it.
+    EXPECT_NE(result.output.find(before, second), std::string::npos) << result.output;
 
     ASSERT_TRUE(FileUtils::IsFileExists(achievements)) << result.output;
     const std::string written = TestSupport::ReadFile(achievements);
