@@ -3,11 +3,14 @@
 #include "Audio/CAudioManager.h"
 #include "CGame.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/CGameScreens.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "GUI/SGameScreenHooks.h"
 #include "Input/CPlayerController.h"
 #include "Logic/CActor.h"
+#include "Logic/Abilities/CAbility.h"
 #include "Logic/CDetector.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CBossManager.h"
@@ -18,6 +21,7 @@
 #include "Logic/Stats/CStats.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "Platform/KeyCodes.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
 
@@ -52,6 +56,25 @@ bool ReadPlayer(unsigned number, GUI::SHudPlayerState& state)
         state.mLastResult = controller->mLastResult;
     }
     state.mPerformerState = player->GetAbilityPerformer()->GetState();
+    return true;
+}
+
+// The control help's view of a player's abilities: each owned one, and those on the slots by name.
+bool ReadAbilities(unsigned number, GUI::SHelpAbilities& out)
+{
+    CPlayer* player = Player(number);
+    if (!player)
+        return false;
+    const std::vector<SAbilityInstance>& owned = player->GetAbilities();
+    for (const SAbilityInstance& instance : owned)
+        if (instance.mAbility)
+            out.mOwned.push_back({instance.mAbility->mName, instance.mAbility->mTrigger, false});
+    if (const CPlayerController* controller = player->GetController())
+        for (unsigned slot = 0; slot < GUI::SHelpAbilities::SLOTS; ++slot) {
+            const int index = controller->mSlotAbilities[slot];
+            if (index >= 0 && static_cast<size_t>(index) < owned.size() && owned[index].mAbility)
+                out.mSlots[slot] = owned[index].mAbility->mName;
+        }
     return true;
 }
 
@@ -117,6 +140,7 @@ void HookGameScreens()
     Hooks::msReadPlayer = &ReadPlayer;
     Hooks::msReadPlayer0Position = &ReadPlayer0Position;
     Hooks::msReadBoss = &ReadBoss;
+    Hooks::msReadAbilities = &ReadAbilities;
     Hooks::msReadMap = &ReadMap;
     Hooks::msReadCamera = &ReadCamera;
     Hooks::msAddListeners = &AddListeners;
@@ -141,6 +165,14 @@ void HookGameScreens()
         Quests::CStatementDisplay event(uniqueId);
         Quests::CQuestManager::GetSingleton()->HandleEvent(&event);
     };
+    // The overlays' close buttons act as Escape; the game-over window's exit button goes back to the main menu
+    // once the death has run its course.
+    GUI::CGameScreens::msReturnToGame = [] {
+        Platform::KeyEvent escape{};
+        escape.Code = KeyCodes::ESCAPE;
+        CLogic::GetSingleton()->KeyPressed(escape);
+    };
+    GUI::CGameScreens::msCheckRestart = [] { CLogic::GetSingleton()->CheckRestart(); };
     // A non-player character's talk opens its dialog; notes of the quests go to the notepad.
     CDetector::msDisplayDialog = [](CDialogGraph* graph) {
         if (graph)
@@ -153,7 +185,10 @@ void HookGameScreens()
 
 bool OpenDialog(CDialogGraph& graph)
 {
-    // The view holds the start node first, then the graph's nodes, so every child index moves up by one.
+    // The graph is read afresh for every conversation; the display keeps a copy, so the graph is empty again
+    // between conversations. The view holds the start node first, then the graph's nodes, so every child index
+    // moves up by one.
+    graph.LoadDialogs();
     GUI::SDialogView view;
     view.mSource = &graph;
     auto copy = [](const SDialogNode& node) {
@@ -173,6 +208,7 @@ bool OpenDialog(CDialogGraph& graph)
     view.mNodes.push_back(copy(graph.GetStart()));
     for (unsigned id = 0; id < graph.GetNodeCount(); ++id)
         view.mNodes.push_back(copy(*graph.GetNode(id)));
+    graph.UnloadDialogs();
     if (view.mNodes[0].mChildren.empty())
         return false;
     GUI::CDialogDisplayer::GetSingleton()->DisplayDialog(&view);

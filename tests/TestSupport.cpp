@@ -2,6 +2,7 @@
 
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
 
 #include <SFML/Window/Context.hpp>
 
@@ -115,6 +116,13 @@ std::wstring RunLine(const std::wstring& line)
     for (const std::wstring& printed : CConsole::GetSingleton()->GetOutputLines())
         out += (out.empty() ? L"" : L"|") + printed;
     return out;
+}
+
+void SkipOpening()
+{
+    GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton;
+    if (cutscene && cutscene->IsPlaying())
+        cutscene->StopCutscene();
 }
 
 } // namespace TestSupport

@@ -64,6 +64,10 @@ std::string ReadFile(const std::string& path);
 // Runs one console line on a cleared console and answers what it printed, lines joined by "|".
 std::wstring RunLine(const std::wstring& line);
 
+// A new game opens on its cutscene, which holds the players' input until it ends; tests of play skip it, as
+// Escape does.
+void SkipOpening();
+
 // The console wraps long lines: messages are compared joined whole.
 inline std::wstring Joined(const std::vector<std::wstring>& lines)
 {

@@ -5,6 +5,7 @@
 #include "GUI/CCompass.h"
 #include "GUI/CHud.h"
 #include "GUI/CRoot.h"
+#include "GUI/CSaveScreen.h"
 #include "GUI/CWindow.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
@@ -54,7 +55,7 @@ void ShowCursor(bool show)
     root->ShowCursor(false);
 }
 
-CGameScreens::CGameScreens()
+CGameScreens::CGameScreens(SMenuServices* services)
 {
     for (std::wstring& tab : mActiveAbilityScreen)
         tab = L"abilities-fire";
@@ -62,10 +63,10 @@ CGameScreens::CGameScreens()
     for (unsigned player = 0; player < PLAYERS; ++player) {
         mAbiBar[player] = std::make_unique<CAbiSlotsBar>();
         mAbilities[player] = Overlay("abilities" + std::to_string(player));
-        mControls[player] = Overlay("controls");
+        InitControlListing(player);
     }
-    mGameOver = Overlay("game-over");
-    mLoadScreen = Overlay("load-game-screen");
+    InitGameOver();
+    mSaveScreen = std::make_unique<CSaveScreen>(AsScreens(), services);
     mEditor = CRoot::GetSingleton()->CreateWindow("editor-side");
     HideAll();
 }
@@ -103,8 +104,10 @@ void CGameScreens::Show(const std::wstring& name)
         ShowCursor(true);
     } else if (const int helpPlayer = PlayerOf(name, L"controls"); helpPlayer >= 0) {
         SetVisible(mControls[helpPlayer], true);
+        UpdateControlListing(static_cast<unsigned>(helpPlayer));
         ShowCursor(true);
     } else if (name == L"load-game") {
+        mSaveScreen->UpdateSlots(false);
         ShowCursor(true);
     } else if (name == L"game-over") {
         ShowCursor(true);
@@ -115,7 +118,7 @@ void CGameScreens::Show(const std::wstring& name)
         CNotepad::GetSingleton()->Show(L"");
         ShowCursor(true);
     }
-    SetVisible(mLoadScreen, name == L"load-game");
+    mSaveScreen->SetVisible(name == L"load-game");
     SetVisible(mGameOver, name == L"game-over");
     if (name != L"load-game")
         mShown.erase(L"load-game");
@@ -145,7 +148,7 @@ void CGameScreens::Hide(const std::wstring& name)
         mShown.erase(L"controls1");
         ShowCursor(false);
     } else if (name == L"load-game") {
-        SetVisible(mLoadScreen, false);
+        mSaveScreen->SetVisible(false);
         ShowCursor(false);
     } else if (name == L"game-over") {
         SetVisible(mGameOver, false);
@@ -172,7 +175,7 @@ void CGameScreens::HideAll()
     }
     SetVisible(mGameOver, false);
     SetVisible(mEditor, false);
-    SetVisible(mLoadScreen, false);
+    mSaveScreen->SetVisible(false);
     CNotepad::GetSingleton()->Hide();
     ShowCursor(false);
 }
@@ -181,6 +184,12 @@ void CGameScreens::ReturnToGame()
 {
     if (msReturnToGame)
         msReturnToGame();
+}
+
+void CGameScreens::CheckRestart()
+{
+    if (msCheckRestart)
+        msCheckRestart();
 }
 
 void CGameScreens::UpdateHud(float dt)

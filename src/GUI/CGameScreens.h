@@ -16,6 +16,10 @@
 #include <set>
 #include <string>
 
+namespace System::Input {
+class CBindManager;
+}
+
 namespace GUI {
 
 class CAbiSlotsBar;
@@ -23,6 +27,9 @@ class CBossHud;
 class CCompass;
 class CGUIObject;
 class CHud;
+class CSaveScreen;
+struct SHelpAbilities;
+struct SMenuServices;
 
 class CGameScreens : private CScreens
 {
@@ -30,7 +37,8 @@ public:
     static constexpr unsigned PLAYERS = 2;
     static constexpr int OVERLAY_LAYER = 16;
 
-    CGameScreens();
+    // The services let the load screen list and load saves (null: it lists nothing); they must outlive the set.
+    explicit CGameScreens(SMenuServices* services = nullptr);
     ~CGameScreens() override;
 
     void Show(const std::wstring& name) override;
@@ -40,6 +48,9 @@ public:
     // What the close buttons of the overlays do: an Escape key press to the game flow (set by CLogic).
     void ReturnToGame();
     static inline void (*msReturnToGame)() = nullptr;
+    // What the game-over window's exit button does: back to the main menu once the death has run its course
+    // (set by the game).
+    static inline void (*msCheckRestart)() = nullptr;
 
     void InitHud();
     void UpdateHud(float dt);
@@ -51,6 +62,21 @@ public:
     CCompass* GetCompass() { return mCompass.get(); }
     CGUIObject* GetControls(unsigned player) { return mControls[player]; }
     CGUIObject* GetGameOver() { return mGameOver; }
+    CSaveScreen* GetSaveScreen() { return mSaveScreen.get(); }
+
+    // --- The control help and the game over ---
+    // Builds a player's control-help sheet once.
+    void InitControlListing(unsigned player);
+    // Refills the sheet's texts from both key maps and the player's abilities; nothing while the player is absent.
+    void UpdateControlListing(unsigned player);
+    // Builds the game-over window once; the window.
+    CGUIObject* InitGameOver();
+    // The help text with the "Help" and "Abilities" keys of both players' key maps.
+    static std::wstring HelpText();
+    // The sheet's two columns, line by line: the abilities on the slots and those typed as key sequences (left),
+    // and their keys (right). The key map may be null (no keys are shown then).
+    static void ListAbilityKeys(const SHelpAbilities& abilities, const System::Input::CBindManager* keys,
+                                std::wstring& left, std::wstring& right);
     // The compass looks the exit up again (after a map switch).
     void ResetCompass();
 
@@ -63,6 +89,10 @@ public:
     void UpdateAbilitiesTextboxes(unsigned) {}
 
 private:
+    // The game-over window's buttons.
+    void ShowLoadGame() { Show(L"load-game"); }
+    void CheckRestart();
+
     // Owned; their widgets belong to the widget tree.
     std::unique_ptr<CHud> mHud[PLAYERS];
     std::unique_ptr<CAbiSlotsBar> mAbiBar[PLAYERS];
@@ -72,7 +102,8 @@ private:
     std::wstring mActiveAbilityScreen[PLAYERS];
     CGUIObject* mControls[PLAYERS] = {};
     CGUIObject* mGameOver = nullptr;
-    CGUIObject* mLoadScreen = nullptr;
+    // The load screen of the game-over window.
+    std::unique_ptr<CSaveScreen> mSaveScreen;
     CGUIObject* mEditor = nullptr;
     // The screens shown now.
     std::set<std::wstring> mShown;

@@ -1,4 +1,5 @@
 #include "GUI/CMenuScreens.h"
+#include "GUI/MenuScreenParts.h"
 
 #include "GUI/CButton.h"
 #include "GUI/CCheckBox.h"
@@ -17,21 +18,8 @@ namespace GUI {
 
 namespace {
 
-constexpr const char* BUTTON_UP = "data/GUI/btn-up.png";
-constexpr const char* BUTTON_HOVER = "data/GUI/btn-hover.png";
-constexpr const char* BUTTON_DOWN = "data/GUI/btn-down.png";
-constexpr const char* SCROLLBAR = "data/GUI/scrollbar.png";
-constexpr const char* SCROLLBAR_VERTICAL = "data/GUI/scrollbar-v.png";
-constexpr const char* SCROLLBAR_HANDLE = "data/GUI/scrollbar-handle.png";
-constexpr const char* CHECKBOX_TRUE = "data/GUI/checkbox-true.png";
-constexpr const char* CHECKBOX_FALSE = "data/GUI/checkbox-false.png";
-constexpr const char* TOOLTIP_BACKGROUND = "data/GUI/transparent-black.png";
+using namespace MenuParts;
 
-// The layer of tooltips, above every menu.
-constexpr int TOOLTIP_LAYER = 10;
-constexpr float TOOLTIP_WIDTH = 400.f;
-constexpr float TOOLTIP_MARGIN = 20.f;
-constexpr float SMALL_TEXT = 14.f;
 constexpr unsigned DIFFICULTY_LEVELS = 5;
 
 // A menu button: its name, the locale key of its caption, its row and where a click leads.
@@ -71,38 +59,6 @@ constexpr SMenuRow PAUSE_MENU[] = {
     {"readme-button", "MENU_README", 75.f, L"readme-screen", SMenuRow::SHOW},
     {"exit-game-button", "MENU_EXIT", 84.f, nullptr, SMenuRow::EXIT_TO_MAIN_MENU},
 };
-
-const std::string& MenuFont()
-{
-    return CLocalizator::GetSingleton()->GetFont(FONT_MENU);
-}
-
-const std::string& DialogFont()
-{
-    return CLocalizator::GetSingleton()->GetFont(FONT_DIALOG);
-}
-
-CWindow* MakeScreen(const std::string& name, const char* background)
-{
-    CWindow* window = CRoot::GetSingleton()->CreateWindow(name);
-    window->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
-    window->SetBackgroundImage(background);
-    // Show decides what is seen; a window built by anything else (HideLoadingScreen) stays out of sight.
-    window->SetVisible(false, true);
-    return window;
-}
-
-// A menu button with the three images and a centred caption from a localized record.
-CButton* MakeButton(CGUIObject* parent, const std::string& name, const char* textKey, float x, float y, float w,
-                    float h)
-{
-    CButton* button = parent->CreateButton(name);
-    button->SetText(CLocalizator::GetSingleton()->Get(textKey), MenuFont());
-    button->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
-    button->SetPosition(x, y, w, h, UNIT_PERCENT);
-    button->SetCenter(true);
-    return button;
-}
 
 CTextArea* MakeSmallText(CGUIObject* parent, const std::string& name, const std::wstring& text, float x, float y,
                          float w, float h)

@@ -10,6 +10,7 @@
 #include "GUI/CMenuScreens.h"
 #include "GUI/CRoot.h"
 #include "GUI/CSaveScreen.h"
+#include "GUI/MenuScreenParts.h"
 #include "GUI/CScrollBar.h"
 #include "GUI/CScrollPanel.h"
 #include "GUI/CTextArea.h"
@@ -32,30 +33,17 @@ namespace GUI {
 
 namespace {
 
+using namespace MenuParts;
 using System::Input::CBindManager;
 
-constexpr const char* BUTTON_UP = "data/GUI/btn-up.png";
-constexpr const char* BUTTON_HOVER = "data/GUI/btn-hover.png";
-constexpr const char* BUTTON_DOWN = "data/GUI/btn-down.png";
-constexpr const char* SCROLLBAR = "data/GUI/scrollbar.png";
-constexpr const char* SCROLLBAR_VERTICAL = "data/GUI/scrollbar-v.png";
-constexpr const char* SCROLLBAR_HANDLE = "data/GUI/scrollbar-handle.png";
-constexpr const char* CHECKBOX_TRUE = "data/GUI/checkbox-true.png";
-constexpr const char* CHECKBOX_FALSE = "data/GUI/checkbox-false.png";
 constexpr const char* DROPLIST = "data/GUI/droplist.png";
 constexpr const char* DROPLIST_HOVER = "data/GUI/droplistd.png";
 constexpr const char* DROPLIST_OPTION = "data/GUI/droplist-option.png";
 constexpr const char* DROPLIST_OPTION_HOVER = "data/GUI/droplist-optiond.png";
-constexpr const char* TOOLTIP_BACKGROUND = "data/GUI/transparent-black.png";
 constexpr const char* BEAST_BACKGROUND = "data/GUI/bestiary/background.png";
 constexpr const char* LOCKED_ACHIEVEMENT = "data/GUI/achievements/default.png";
 constexpr const char* CASTER_FONT = "data/GUI/font-dialog.ttf";
-constexpr const char* BACKGROUND = "data/GUI/bg-options.jpg";
 
-constexpr int TOOLTIP_LAYER = 10;
-constexpr float TOOLTIP_WIDTH = 400.f;
-constexpr float TOOLTIP_MARGIN = 20.f;
-constexpr float SMALL_TEXT = 14.f;
 constexpr unsigned VOLUME_STEPS = 100;
 constexpr float BEAST_PITCH = 90.f;
 constexpr float ACHIEVEMENT_PITCH = 138.f;
@@ -75,36 +63,6 @@ enum EBindingGroup
 };
 
 const char* const BINDING_BOXES[] = {"absolute", "mouse-look", "mouse-cast", "separate-seq"};
-
-const std::string& MenuFont()
-{
-    return CLocalizator::GetSingleton()->GetFont(FONT_MENU);
-}
-
-const std::string& DialogFont()
-{
-    return CLocalizator::GetSingleton()->GetFont(FONT_DIALOG);
-}
-
-CWindow* MakeScreen(const std::string& name)
-{
-    CWindow* window = CRoot::GetSingleton()->CreateWindow(name);
-    window->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
-    window->SetBackgroundImage(BACKGROUND);
-    window->SetVisible(false, true);
-    return window;
-}
-
-CButton* MakeButton(CGUIObject* parent, const std::string& name, const char* textKey, float x, float y, float w,
-                    float h)
-{
-    CButton* button = parent->CreateButton(name);
-    button->SetText(CLocalizator::GetSingleton()->Get(textKey), MenuFont());
-    button->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
-    button->SetPosition(x, y, w, h, UNIT_PERCENT);
-    button->SetCenter(true);
-    return button;
-}
 
 CTextArea* MakeLabel(CGUIObject* parent, const std::string& name, const char* textKey, float x, float y)
 {
@@ -250,7 +208,7 @@ void CMenuScreens::InitOptions()
 {
     if (mOptions)
         return;
-    CWindow* window = MakeScreen("options");
+    CWindow* window = MakeScreen("options", OPTIONS_BACKGROUND);
     MakeLabel(window, "resolution-txt", "OPT_RESOLUTION", 19.f, 15.f);
     CDropList* resolution = MakeDropList(window, "resolution", 51.f, 15.f);
     MakeLabel(window, "fullscreen-txt", "OPT_FULLSCREEN", 19.f, 23.f);
@@ -492,7 +450,7 @@ void CMenuScreens::InitBindingOptions()
         if (mBindingOptions[p])
             continue;
         const std::string n = std::to_string(p);
-        CWindow* window = MakeScreen("binding-options" + n);
+        CWindow* window = MakeScreen("binding-options" + n, OPTIONS_BACKGROUND);
         CButton* save = MakeButton(window, "save-options-button", "OPT_SAVE", 19.f, 80.f, 30.f, 6.f);
         save->mClickCallbackArg = MakeDelegate(this, &CMenuScreens::SaveBindingOptions);
         save->mClickArgument = std::to_wstring(p);
@@ -687,7 +645,7 @@ void CMenuScreens::InitBestiaryScreen()
 {
     if (mBestiary)
         return;
-    mBestiary = MakeScreen("bestiary-screen");
+    mBestiary = MakeScreen("bestiary-screen", OPTIONS_BACKGROUND);
     MakeListFrame(*this, mBestiary, "bestiary");
 }
 
@@ -695,7 +653,7 @@ void CMenuScreens::InitAchievementsScreen()
 {
     if (mAchievements)
         return;
-    mAchievements = MakeScreen("achievements-screen");
+    mAchievements = MakeScreen("achievements-screen", OPTIONS_BACKGROUND);
     MakeListFrame(*this, mAchievements, "achievements");
 }
 

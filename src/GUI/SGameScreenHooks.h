@@ -75,12 +75,34 @@ struct SDialogView
     void* mSource = nullptr;
 };
 
+// One ability a player owns, as the control help lists it.
+struct SHelpAbility
+{
+    std::wstring mName;
+    // The key sequence over the letters a to d ("ab": ability key 0, then 1).
+    std::string mTrigger;
+    // Passive abilities (and those made for others) are never typed.
+    bool mPassive = false;
+};
+
+// What the control help shows of a player's abilities.
+struct SHelpAbilities
+{
+    static constexpr unsigned SLOTS = 3;
+    // The owned abilities, in the player's order.
+    std::vector<SHelpAbility> mOwned;
+    // The names of the abilities on the ability-bar slots; empty for an empty slot.
+    std::array<std::wstring, SLOTS> mSlots;
+};
+
 struct SGameScreenHooks
 {
     // Players, by number; false when there is none.
     static inline bool (*msReadPlayer)(unsigned player, SHudPlayerState& state) = nullptr;
     // Player 0's position in tiles.
     static inline bool (*msReadPlayer0Position)(Vector2<float>& tiles) = nullptr;
+    // A player's abilities for the control help; false when there is no such player.
+    static inline bool (*msReadAbilities)(unsigned player, SHelpAbilities& abilities) = nullptr;
     // The boss of the running fight; false when none runs.
     static inline bool (*msReadBoss)(SBossState& boss) = nullptr;
     // The current map (an identity, never dereferenced; null without a map) and its exit in tiles.

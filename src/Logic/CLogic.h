@@ -120,5 +120,6 @@ private:
     bool mDeferredClear = false;
     bool mDeferredExit = false;
     GUI::CMenuScreens mMenuScreens;
-    GUI::CGameScreens mGameScreens;
+    // Its load screen lists and loads saves through the menus' services.
+    GUI::CGameScreens mGameScreens{&mMenuScreens.mServices};
 };

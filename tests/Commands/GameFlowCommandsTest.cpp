@@ -36,11 +36,13 @@ TEST(GameFlowCommandsTest, WordsGiveTheirCallOrTheirMessage)
         {L"pause", L"", [&] { EXPECT_TRUE(game->mPaused); }},
         {L"unpause", L"", [&] { EXPECT_FALSE(game->mPaused); }},
         {L"freeze", L"", [&] { EXPECT_TRUE(game->mInputSuspended); }},
-        // Starting a game lifts both flags.
+        // Starting a game lifts both flags; only its opening cutscene holds the input again.
         {L"pause", L"", [&] { EXPECT_TRUE(game->mPaused); }},
         {L"start-new-game", L"*",
          [&] {
              EXPECT_FALSE(game->mPaused);
+             EXPECT_TRUE(game->mInputSuspended);
+             TestSupport::SkipOpening();
              EXPECT_FALSE(game->mInputSuspended);
          }},
         {L"freeze", L"", [&] { EXPECT_TRUE(game->mInputSuspended); }},

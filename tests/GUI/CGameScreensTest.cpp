@@ -9,6 +9,7 @@
 #include "GUI/CHud.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CProgressBar.h"
+#include "GUI/CSaveScreen.h"
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
@@ -621,3 +622,119 @@ TEST_F(GameScreensTest, DialogKeyNamesFillPlaceholders)
 }
 
 } // namespace
+
+namespace {
+
+std::wstring KeyName(int code)
+{
+    const std::string s = KeyStrings::KeyToString(code);
+    return std::wstring(s.begin(), s.end());
+}
+
+} // namespace
+
+TEST_F(GameScreensTest, ControlHelpListsAbilitiesWithTheirKeys)
+{
+    using System::Input::CBindManager;
+    CBindManager keys(L"help-keys", 0);
+    const std::wstring q = KeyName('q'), w = KeyName('w'), e = KeyName('e'), r = KeyName('r'), z = KeyName('z'),
+                       s = KeyName('s');
+    SHelpAbilities owned;
+    owned.mOwned = {
+        {L"Spark", "a", false}, {L"Fireball", "ab", false}, {L"Nova", "dca", false}, {L"Aura", "abc", true}};
+    SHelpAbilities slotted = owned;
+    slotted.mSlots = {L"Heal", L"", L"Frost"};
+    const struct
+    {
+        const char* mName;
+        std::vector<std::pair<const char*, int>> mBinds;
+        const SHelpAbilities* mAbilities;
+        std::wstring mLeft, mRight;
+    } cases[] = {
+        // Single letters are the slots' business and passives are never typed.
+        {"sequences",
+         {{"Abi-0", 'q'}, {"Abi-1", 'w'}, {"Abi-2", 'e'}, {"Abi-3", 'r'}},
+         &owned,
+         L"\nFireball\nNova\n",
+         L"\n" + q + L", " + w + L"\n" + r + L", " + e + L", " + q + L"\n"},
+        {"second keys stand in",
+         {{"Abi-0", 'q'}, {"AbiX-1", 'z'}, {"Abi-2", 'e'}, {"Abi-3", 'r'}},
+         &owned,
+         L"\nFireball\nNova\n",
+         L"\n" + q + L", " + z + L"\n" + r + L", " + e + L", " + q + L"\n"},
+        // A slot key is the ability key, else the slot's own; an empty slot has no line.
+        {"slots",
+         {{"Slot-0", 's'}, {"Abi-2", 'e'}},
+         &slotted,
+         L"Heal\nFrost\n\nFireball\nNova\n",
+         s + L"\n" + e + L"\n\n" + L", \n" + L", " + e + L", \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        keys.mBinds.clear();
+        for (const auto& [action, key] : c.mBinds)
+            keys.mBinds[action] = key;
+        std::wstring left, right;
+        CGameScreens::ListAbilityKeys(*c.mAbilities, &keys, left, right);
+        EXPECT_EQ(left, c.mLeft);
+        EXPECT_EQ(right, c.mRight);
+    }
+    // Without a key map the slots keep their names and no key is shown.
+    std::wstring left, right;
+    CGameScreens::ListAbilityKeys(slotted, nullptr, left, right);
+    EXPECT_EQ(left, L"Heal\nFrost\n\nFireball\nNova\n");
+    EXPECT_EQ(right, L"\n, \n, , \n");
+}
+
+TEST_F(GameScreensTest, ControlHelpFillsOnOpeningOnlyForAPlayerThere)
+{
+    static SHelpAbilities abilities;
+    abilities.mOwned = {{L"Fireball", "ab", false}};
+    SGameScreenHooks::msReadAbilities = [](unsigned player, SHelpAbilities& out) {
+        if (player != 0)
+            return false;
+        out = abilities;
+        return true;
+    };
+    CGameScreens screens;
+    auto text = [&](unsigned player, const char* name) {
+        auto* area = dynamic_cast<CTextArea*>(screens.GetControls(player)->FindObject(name));
+        return area ? area->GetText() : L"<none>";
+    };
+    const std::wstring help = text(1, "help");
+    screens.Show(L"controls0");
+    EXPECT_TRUE(screens.GetControls(0)->GetVisible());
+    EXPECT_EQ(text(0, "abilities-txt-left"), L"\nFireball\n");
+    // Player 1 is not there: the window opens with its texts as they were.
+    screens.Show(L"controls1");
+    EXPECT_TRUE(screens.GetControls(1)->GetVisible());
+    EXPECT_EQ(text(1, "help"), help);
+    EXPECT_EQ(text(1, "abilities-txt-left"), L"");
+    SGameScreenHooks::msReadAbilities = nullptr;
+}
+
+TEST_F(GameScreensTest, GameOverButtonsOpenTheLoadScreenAndLeave)
+{
+    static int restarts = 0;
+    restarts = 0;
+    CGameScreens::msCheckRestart = [] { ++restarts; };
+    CGameScreens screens;
+    CSaveScreen* load = screens.GetSaveScreen();
+    ASSERT_NE(load, nullptr);
+    screens.Show(L"game-over");
+    auto* loadButton = dynamic_cast<CButton*>(screens.GetGameOver()->FindObject("load-game-button"));
+    auto* exitButton = dynamic_cast<CButton*>(screens.GetGameOver()->FindObject("exit-button"));
+    ASSERT_NE(loadButton, nullptr);
+    ASSERT_NE(exitButton, nullptr);
+    loadButton->mClickCallback();
+    EXPECT_FALSE(screens.GetGameOver()->GetVisible());
+    EXPECT_TRUE(load->GetWindow()->GetVisible());
+    EXPECT_FALSE(load->IsSaveMode());
+    // Leaving the load screen comes back to the game over.
+    screens.AsScreens()->ShowPrevious();
+    EXPECT_TRUE(screens.GetGameOver()->GetVisible());
+    EXPECT_FALSE(load->GetWindow()->GetVisible());
+    exitButton->mClickCallback();
+    EXPECT_EQ(restarts, 1);
+    CGameScreens::msCheckRestart = nullptr;
+}

@@ -1,14 +1,20 @@
-// The in-game screens in the real game in this process under Xvfb: "start-new-game" brings both heroes' HUD
-// badges up (a shot shows the badge drawn in the top-left corner), and player 1's badge follows its damage;
-// "play-cutscene" covers the screen with the opening and ends on its own, or at once on Escape; "start-dialog"
-// on the hermit opens a dialog when its dialog files can be read, and otherwise leaves play running. Every wait
-// is on the game's state with a generous limit. Shots are kept in the test temporary directory
+// The in-game screens in the real game in this process under Xvfb: a new game opens on its cutscene (which ends
+// on its own, or at once on Escape), then "start-new-game" brings both heroes' HUD badges up (a shot shows the
+// badge drawn in the top-left corner), and player 1's badge follows its damage; talking to the hermit on the first
+// map walks his dialog; Greyfang's bar shows while he lives; "Help" opens the key sheet, whose close button goes
+// back to play; a death shows the game-over window, whose buttons open the load screen and go back to the main
+// menu. Every wait is on the game's state with a generous limit. Shots are kept in the test temporary directory
 // ("brannoc-screens-*.png").
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
+#include "GUI/CBossHud.h"
 #include "GUI/CGameScreens.h"
+#include "GUI/CSaveScreen.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "Input/CBindManager.h"
+#include "Input/CPlayerController.h"
 #include "GUI/CHud.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CWindow.h"
@@ -47,6 +53,17 @@ protected:
 
     void Run(const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); }
 
+    // A new game for one player, its opening skipped.
+    void StartPlaying()
+    {
+        Run(L"start-new-game new-game");
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+        ASSERT_TRUE(GUI::CCutscenePlayer::GetSingleton()->IsPlaying());
+        Key(KeyCodes::ESCAPE);
+        ASSERT_FALSE(GUI::CCutscenePlayer::GetSingleton()->IsPlaying());
+        ASSERT_NE(CPlayerManager::GetSingleton()->GetPlayerByNumber(0), nullptr);
+    }
+
     // How many sampled pixels of a window-relative box are neither black nor the same colour as the first.
     static unsigned Colourful(const sf::Image& image, float left, float top, float right, float bottom)
     {
@@ -65,6 +82,15 @@ TEST_F(GameScreensEndToEnd, HudCutsceneAndDialog)
 {
     Run(L"start-new-game new-game-hs");
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    // The opening covers the screen, suspends the players' input, and ends on its own.
+    GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
+    ASSERT_TRUE(cutscene->IsPlaying());
+    EXPECT_TRUE(mGame->mInputSuspended);
+    ASSERT_TRUE(WaitFor([&] { return !cutscene->GetText()->GetText().empty(); }));
+    Shot("cutscene");
+    ASSERT_TRUE(WaitFor([&] { return !cutscene->IsPlaying(); }));
+    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(cutscene->GetImage()->GetVisible());
     CPlayerManager* players = CPlayerManager::GetSingleton();
     ASSERT_TRUE(WaitFor([&] { return players->GetPlayerByNumber(0) != nullptr; }));
     GUI::CHud* hud0 = mLogic->GetHud(0);
@@ -86,17 +112,6 @@ TEST_F(GameScreensEndToEnd, HudCutsceneAndDialog)
         EXPECT_TRUE(hud->mWindow->GetVisible());
     }
     Shot("hud-damaged");
-
-    // The opening cutscene covers the screen, suspends the players' input, and ends on its own.
-    GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
-    Run(L"play-cutscene data/cutscene/opening.xml");
-    ASSERT_TRUE(cutscene->IsPlaying());
-    EXPECT_TRUE(mGame->mInputSuspended);
-    ASSERT_TRUE(WaitFor([&] { return !cutscene->GetText()->GetText().empty(); }));
-    Shot("cutscene");
-    ASSERT_TRUE(WaitFor([&] { return !cutscene->IsPlaying(); }));
-    EXPECT_FALSE(mGame->mInputSuspended);
-    EXPECT_FALSE(cutscene->GetImage()->GetVisible());
 
     // Played again, Escape skips it.
     Run(L"play-cutscene data/cutscene/opening.xml");
@@ -121,6 +136,119 @@ TEST_F(GameScreensEndToEnd, HudCutsceneAndDialog)
         EXPECT_FALSE(mGame->mInputSuspended);
         EXPECT_EQ(mLogic->GetState(), L"playing");
     }
+}
+
+TEST_F(GameScreensEndToEnd, TalkingToTheHermitWalksHisDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
+    Run(L"set-physical-position " + player->GetUniqueId() + L" 15 14.5");
+    Steps(2);
+    player->GetController()->StartTalk();
+    GUI::CDialogDisplayer* dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = GUI::CDialogDisplayer::msSingleton;
+        return dialog && dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN;
+    }));
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    EXPECT_EQ(dialog->GetStatement()->GetText(), locale->GetText("DLG_HERMIT_GREETING"));
+    EXPECT_TRUE(mGame->mInputSuspended);
+    Shot("dialog");
+
+    // Space moves on to the answers; Down and Up walk them; Return picks the first, which Odo answers.
+    Key(KeyCodes::SPACE);
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetState() == GUI::CDialogDisplayer::CHOICES_SHOWN; }));
+    ASSERT_EQ(dialog->GetChoiceWidgets().size(), 2u);
+    Shot("dialog-choices");
+    Key(KeyCodes::DOWN);
+    EXPECT_EQ(dialog->GetSelected(), 1u);
+    Key(KeyCodes::UP);
+    EXPECT_EQ(dialog->GetSelected(), 0u);
+    // The chosen answer is said, then Odo replies.
+    Key(KeyCodes::RETURN);
+    auto says = [&](const char* key) {
+        return dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN &&
+               dialog->GetStatement()->GetText() == locale->GetText(key);
+    };
+    ASSERT_TRUE(WaitFor([&] { return says("DLG_HERMIT_ASK_WHO"); }));
+    Key(KeyCodes::SPACE);
+    ASSERT_TRUE(WaitFor([&] { return says("DLG_HERMIT_WHO"); }));
+    Shot("dialog-reply");
+
+    // His reply ends the dialog, and play goes on.
+    Key(KeyCodes::SPACE);
+    ASSERT_TRUE(WaitFor([&] { return !dialog->IsOpen(); }));
+    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+}
+
+TEST_F(GameScreensEndToEnd, GreyfangsBarShowsWhileHeLives)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    GUI::CBossHud* bar = mLogic->GetGameScreens()->GetBossHud();
+    Steps(5);
+    EXPECT_FALSE(bar->mWindow->GetVisible());
+    // The fight starts as soon as a player comes within the radius: anywhere on the map.
+    Run(L"set-boss wolf-greyfang melee-chaser 200");
+    ASSERT_TRUE(WaitFor([&] { return bar->mWindow->GetVisible(); }));
+    Steps(5);
+    Shot("boss-bar");
+    Run(L"kill-actor wolf-greyfang");
+    ASSERT_TRUE(WaitFor([&] { return !bar->mWindow->GetVisible(); }));
+}
+
+TEST_F(GameScreensEndToEnd, HelpSheetAndItsCloseButton)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
+    ASSERT_NE(keys, nullptr);
+    const auto help = keys->mBinds.find("Help");
+    ASSERT_NE(help, keys->mBinds.end());
+    GUI::CGameScreens* screens = mLogic->GetGameScreens();
+
+    Key(help->second);
+    ASSERT_TRUE(screens->IsShown(L"controls0"));
+    EXPECT_TRUE(screens->GetControls(0)->GetVisible());
+    EXPECT_TRUE(mGame->mInputSuspended);
+    auto* text = dynamic_cast<GUI::CTextArea*>(screens->GetControls(0)->FindObject("controls-txt"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->GetText().empty());
+    Steps(3);
+    Shot("help");
+
+    // The close button acts as Escape: play goes on, no pause menu.
+    Click(screens->GetControls(0)->FindObject("close-button"));
+    EXPECT_FALSE(screens->IsShown(L"controls0"));
+    EXPECT_FALSE(screens->GetControls(0)->GetVisible());
+    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+}
+
+TEST_F(GameScreensEndToEnd, DeathShowsTheGameOverWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    GUI::CGameScreens* screens = mLogic->GetGameScreens();
+    Run(L"kill-actor " + CPlayerManager::GetSingleton()->GetPlayerByNumber(0)->GetUniqueId());
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death-ready-to-restart"; }));
+    GUI::CGUIObject* gameOver = screens->GetGameOver();
+    ASSERT_TRUE(gameOver->GetVisible());
+    Steps(3);
+    Shot("game-over");
+
+    // "Load" opens the load screen over it; leaving that comes back to the game over.
+    GUI::CSaveScreen* load = screens->GetSaveScreen();
+    Click(gameOver->FindObject("load-game-button"));
+    EXPECT_TRUE(load->GetWindow()->GetVisible());
+    EXPECT_FALSE(load->IsSaveMode());
+    EXPECT_FALSE(gameOver->GetVisible());
+    Shot("game-over-load");
+    Click(load->GetWindow()->FindObject("save-screen-exit"));
+    EXPECT_FALSE(load->GetWindow()->GetVisible());
+    EXPECT_TRUE(gameOver->GetVisible());
+
+    Click(gameOver->FindObject("exit-button"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    EXPECT_FALSE(gameOver->GetVisible());
 }
 
 } // namespace

@@ -95,6 +95,7 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
         EXPECT_FALSE(boost::filesystem::exists(CGameOptions::GetSingleton()->GetUserDir() + "/first_game"));
     }
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    TestSupport::SkipOpening();
     EXPECT_FALSE(mGame->mPaused);
     EXPECT_TRUE(mMenus->mScreenStack.empty());
     // Player 0 stands on our first map, at its "entry" region.

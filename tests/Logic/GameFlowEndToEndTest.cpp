@@ -74,6 +74,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
         CCommands::GetSingleton()->ParseCommand(L"start-new-game " + mode);
         ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+        TestSupport::SkipOpening();
         ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
         EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), "data/maps/meadow-a.xml");
         ASSERT_EQ(mPlayers->GetPlayerCount(), players);

@@ -57,6 +57,7 @@ protected:
 TEST_F(PlayerDeathTest, DeathSavesGivesEverybodyGodModeAndEndsTheGame)
 {
     TestSupport::RunLine(L"start-new-game new-game-hs");
+    TestSupport::SkipOpening();
     CPlayer* first = mPlayers->GetPlayerByNumber(0);
     CPlayer* second = mPlayers->GetPlayerByNumber(1);
     ASSERT_NE(first, nullptr);
@@ -92,6 +93,7 @@ TEST_F(PlayerDeathTest, NothingToSaveWritesNothingAndSaysSo)
     mLogic->SetState(L"playing");
     EXPECT_FALSE(mLogic->TrySaveGame(mSave, true, true));
     TestSupport::RunLine(L"start-new-game");
+    TestSupport::SkipOpening();
     mLogic->SetState(L"death");
     TestSupport::RunLine(L"kill-actor player0");
     EXPECT_EQ(TestSupport::ReadFile(mSave), "the old save\n");
@@ -110,6 +112,7 @@ TEST_F(PlayerDeathTest, NothingToSaveWritesNothingAndSaysSo)
 TEST_F(PlayerDeathTest, GodModeKeepsAKilledPlayerAlive)
 {
     TestSupport::RunLine(L"start-new-game");
+    TestSupport::SkipOpening();
     CPlayer* player = mPlayers->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);
     mPlayers->SetGodMode(true);
