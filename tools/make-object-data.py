@@ -22,7 +22,7 @@ LAIRS = {
 
 # name: (picture, level, drop rate, effect)
 ITEMS = {
-    "healing-draught": ("potion", 1, 0.18,
+    "healing-draught": ("healing-draught", 1, 0.18,
                         '<effect type="heal"><amount value="35"/><show-amount/></effect>'),
     "great-healing-draught": ("great-healing-draught", 6, 0.08,
                               '<effect type="heal"><amount value="90"/><show-amount/></effect>'),

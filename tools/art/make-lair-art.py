@@ -5,7 +5,8 @@
   pool), each with an idle loop, a spawn burst ("attack") and a collapse ("death").
 - The wooden door in its stone frame shut, open, opening and closing.
 - A crate and a barrel that stand and break apart.
-- Six pick-ups: a small and a great healing draught, a mana draught, a green draught of swiftness, an amber
+- Six pick-ups (drawn at four times their 32-pixel design, as items are shown at a quarter size): a small and a
+  great healing draught, a mana draught, a green draught of swiftness, an amber
   draught of might and a warding amulet.
 - A timber palisade wall in two variants and the editor's hook icon.
 
@@ -340,6 +341,7 @@ def amulet(x, y):
 
 
 ITEMS = {
+    "healing-draught": objects.potion,
     "great-healing-draught": lambda x, y: flask(x, y, (0.40, 0.02, 0.06), (1.0, 0.30, 0.25), 0.36),
     "mana-draught": lambda x, y: flask(x, y, (0.02, 0.08, 0.40), (0.30, 0.55, 1.0)),
     "swiftness-draught": lambda x, y: flask(x, y, (0.03, 0.30, 0.08), (0.45, 0.95, 0.40), 0.26, True),
@@ -427,8 +429,10 @@ def anim_blocks(draw=True):
 
 
 def draw_pictures():
+    # Items are shown at a quarter of their size, so their pictures are drawn at four times the detail.
     for name, painter in ITEMS.items():
-        write_png("data/items/%s.png" % name, ITEM, ITEM, shade_rows(ITEM, ITEM, painter))
+        write_png("data/items/%s.png" % name, ITEM * 4, ITEM * 4,
+                  shade_rows(ITEM * 4, ITEM * 4, lambda x, y: painter(x / 4, y / 4)))
     for variant in (1, 2):
         write_png("data/physicals/walls/palisade%d.png" % variant, FRAME, FRAME,
                   shade_rows(FRAME, FRAME, lambda x, y: palisade(x, y, variant)))
