@@ -1,9 +1,12 @@
-// The second meadow in the real game in this process under Xvfb, through the main loop: its lairs fill the field
-// with monsters up to the map's cap and never past it, its crates break and are gone after their death
-// animation, and its door, its healing spring and its draughts lie where the map put them. The frame is kept as
-// "brannoc-lairs-meadow-b.png" for a look by eye. Every wait is on the game's state with a generous limit.
+// Map objects in the real game in this process under Xvfb, through the main loop. The second meadow: its lairs fill
+// the field with monsters up to the map's cap and never past it, its crates break and are gone after their death
+// animation, and its door, its healing spring and its draughts lie where the map put them. A walk along a corridor:
+// a healing spring mends the player, a thorny region hurts, and a door that opens after a while runs its console
+// lines and lets the player through. Frames are kept as "brannoc-lairs-*.png" for a look by eye. Every wait is on
+// the game's state with a generous limit.
 
 #include "Commands/CCommands.h"
+#include "Console/CConsole.h"
 #include "Logic/CLair.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
@@ -13,6 +16,7 @@
 #include "Logic/MapObjects/CDoor.h"
 #include "Logic/MapObjects/CObstacle.h"
 #include "Logic/PhysicalCategory.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
@@ -101,6 +105,63 @@ TEST_F(LairsEndToEnd, SecondMeadowFillsWithMonstersUpToItsCapAndItsCratesBreak)
     EXPECT_TRUE(crate->IsDying());
     Shot("meadow-b");
     ASSERT_TRUE(WaitFor([&] { return Count(PHYSICAL_OBSTACLE) == 4; }));
+}
+
+TEST_F(LairsEndToEnd, WalkPastASpringThroughThornsAndAnOpeningDoor)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    CCommands::GetSingleton()->ParseCommand(L"start-new-game new-game");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    maps->ScheduleSetMap("tests/fixtures/maps/walk.xml", true, "entry");
+    ASSERT_TRUE(WaitFor([&] {
+        return maps->GetCurrentMap() && maps->GetCurrentMap()->GetFilename() == "tests/fixtures/maps/walk.xml" &&
+               mLogic->GetState() == L"playing";
+    }));
+    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
+    ASSERT_NE(player, nullptr);
+    auto* door = dynamic_cast<CDoor*>(CPhysicalManager::GetSingleton()->GetPhysicalById(L"walk-door"));
+    ASSERT_NE(door, nullptr);
+    EXPECT_FALSE(door->GetOpened());
+    CConsole::GetSingleton()->CleanScreen();
+
+    // Wounded by the spring, the player mends: three hit points a second.
+    player->mStats.mHP *= 0.5f;
+    const float wounded = player->mStats.mHP;
+    Steps(120);
+    EXPECT_GT(player->mStats.mHP, wounded + 5.f);
+
+    // The walk east, a tenth of a tile a step, stopping where something stops the player.
+    const auto walkTo = [&](float x) {
+        for (int i = 0; i < 200 && player->GetPosition().x < x; ++i) {
+            player->SetPosition(player->GetPosition() + Vector2<float>(0.1f, 0.f));
+            Steps(1);
+        }
+    };
+    // Through the thorns: they hurt.
+    const float healed = player->mStats.mHP;
+    walkTo(5.5f);
+    Steps(10);
+    EXPECT_LT(player->mStats.mHP, healed - 2.f);
+    Shot("walk-thorns");
+
+    // The door is still shut: the player stays before it.
+    walkTo(9.5f);
+    EXPECT_FALSE(door->GetOpened());
+    EXPECT_LT(player->GetPosition().x, 8.f);
+    EXPECT_FALSE(Quests::CQuestManager::GetSingleton()->FlagDefined(L"walk-door-open"));
+
+    // Twelve seconds on the map open it: its console lines run, and the way is free.
+    ASSERT_TRUE(WaitFor([&] { return door->GetOpened(); }));
+    Steps(2);
+    EXPECT_TRUE(Quests::CQuestManager::GetSingleton()->FlagDefined(L"walk-door-open"));
+    bool echoed = false;
+    for (const std::wstring& line : CConsole::GetSingleton()->GetOutputLines())
+        echoed = echoed || line.find(L"the door opens") != std::wstring::npos;
+    EXPECT_TRUE(echoed);
+    walkTo(9.5f);
+    EXPECT_GE(player->GetPosition().x, 9.5f);
+    Shot("walk-through-door");
 }
 
 } // namespace
