@@ -3,7 +3,6 @@
 #include "Logic/CBullet.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/PhysicalCategory.h"
-#include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CDisplayable.h"
 
 #include <cstdlib>
@@ -28,12 +27,8 @@ bool CBulletTemplate::Load(CXml& xml)
         return false;
     mDamageMin = xml.GetFloat("damage", "min", 0.f);
     mDamageMax = xml.GetFloat("damage", "max", 0.f);
-    mAnimation = nullptr;
-    if (CXml::Node* anim = xml.GetChild(nullptr, "anim")) {
-        const std::string name = xml.GetString(anim, "name");
-        if (!name.empty())
-            mAnimation = CAnimationManager::GetSingleton()->GetAnimation(name);
-    }
+    CXml::Node* anim = xml.GetChild(nullptr, "anim");
+    mAnimation.SetName(anim ? xml.GetString(anim, "name") : std::string());
     ReadNames(xml, "image", "filename", mImages);
     ReadNames(xml, "effect", "name", mEffects);
     ReadNames(xml, "destroyEffect", "name", mDestroyEffects);
@@ -53,8 +48,8 @@ CPhysical* CBulletTemplate::Create(std::wstring)
         bullet->mHasDisplayable = false;
     else
         bullet->SetImage(mImages[static_cast<unsigned>(rand()) % mImages.size()]);
-    if (mAnimation)
-        bullet->SetAnimation(mAnimation);
+    if (SAnimation* animation = mAnimation.Get())
+        bullet->SetAnimation(animation);
     if (CDisplayable* displayable = bullet->GetDisplayable())
         displayable->SetScale(scale, scale);
     return bullet;

@@ -6,11 +6,10 @@
 // which owns it.
 
 #include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/Factory/SLazyAnimation.h"
 
 #include <string>
 #include <vector>
-
-struct SAnimation;
 
 class CBulletTemplate : public CPhysicalTemplate
 {
@@ -22,8 +21,8 @@ public:
     CPhysical* Create(std::wstring id) override;
 
     float mDamageMin = 0.f, mDamageMax = 0.f;
-    // Held by the animation manager.
-    SAnimation* mAnimation = nullptr;
+    // Looked up when the first bullet is made.
+    SLazyAnimation mAnimation;
     std::vector<std::string> mImages;
     std::vector<std::string> mEffects;
     std::vector<std::string> mDestroyEffects;

@@ -6,7 +6,6 @@
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/MapObjects/CDoor.h"
 #include "Logic/PhysicalCategory.h"
-#include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CDisplayable.h"
 
 #include <memory>
@@ -28,13 +27,13 @@ bool CDoorTemplate::Load(CXml& xml)
     const struct
     {
         const char* mType;
-        SAnimation** mField;
+        SLazyAnimation* mField;
     } fields[] = {{"open", &mOpen}, {"closed", &mClosed}, {"opening", &mOpening}, {"closing", &mClosing}};
     for (CXml::Node* anim = xml.GetChild(nullptr, "anim"); anim; anim = xml.GetSibl(anim, "anim")) {
         const std::string type = xml.GetString(anim, "type");
         for (const auto& field : fields)
             if (type == field.mType)
-                *field.mField = CAnimationManager::GetSingleton()->GetAnimation(xml.GetString(anim, "name"));
+                field.mField->SetName(xml.GetString(anim, "name"));
     }
     return true;
 }
@@ -45,18 +44,22 @@ CPhysical* CDoorTemplate::Create(std::wstring id)
     if (!door)
         return nullptr;
     door->mTemplate = this;
-    door->SetAnimation(CDoor::DOOR_OPEN, mOpen);
-    door->SetAnimation(CDoor::DOOR_CLOSED, mClosed);
-    door->SetAnimation(CDoor::DOOR_OPENING, mOpening ? mOpening : mOpen);
-    door->SetAnimation(CDoor::DOOR_CLOSING, mClosing ? mClosing : mClosed);
+    SAnimation* open = mOpen.Get();
+    SAnimation* closed = mClosed.Get();
+    SAnimation* opening = mOpening.Get();
+    SAnimation* closing = mClosing.Get();
+    door->SetAnimation(CDoor::DOOR_OPEN, open);
+    door->SetAnimation(CDoor::DOOR_CLOSED, closed);
+    door->SetAnimation(CDoor::DOOR_OPENING, opening ? opening : open);
+    door->SetAnimation(CDoor::DOOR_CLOSING, closing ? closing : closed);
     door->SetCategory(PHYSICAL_DOOR);
     return door;
 }
 
 void CDoorTemplate::PrepareEditorPreviewer(CDisplayable* preview)
 {
-    if (preview && mOpen)
-        preview->SetAnimation(mOpen);
+    if (SAnimation* open = preview ? mOpen.Get() : nullptr)
+        preview->SetAnimation(open);
 }
 
 CTemplateParam* CDoorTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record)

@@ -6,8 +6,7 @@
 // objects). Created by the registry's template factory, which owns it.
 
 #include "Logic/Factory/CPhysicalTemplate.h"
-
-struct SAnimation;
+#include "Logic/Factory/SLazyAnimation.h"
 
 class CDoorTemplate : public CPhysicalTemplate
 {
@@ -23,9 +22,9 @@ public:
     void Parametrise(CPhysical* object, CTemplateParam* record) override;
     void SerializeParam(std::ostream& out, CTemplateParam* record, int indent) override;
 
-    // Held by the animation manager; null when the file names none.
-    SAnimation* mClosed = nullptr;
-    SAnimation* mOpen = nullptr;
-    SAnimation* mClosing = nullptr;
-    SAnimation* mOpening = nullptr;
+    // Looked up when the first door is made; null when the file names none.
+    SLazyAnimation mClosed;
+    SLazyAnimation mOpen;
+    SLazyAnimation mClosing;
+    SLazyAnimation mOpening;
 };

@@ -3,16 +3,14 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/MapObjects/CObstacle.h"
 #include "Logic/PhysicalCategory.h"
-#include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CDisplayable.h"
 
 namespace {
 
-SAnimation* ReadAnimation(CXml& xml, const char* element)
+std::string ReadAnimationName(CXml& xml, const char* element)
 {
     CXml::Node* node = xml.GetChild(nullptr, element);
-    const std::string name = node ? xml.GetString(node, "") : std::string();
-    return name.empty() ? nullptr : CAnimationManager::GetSingleton()->GetAnimation(name);
+    return node ? xml.GetString(node, "") : std::string();
 }
 
 } // namespace
@@ -25,8 +23,8 @@ bool CObstacleTemplate::Load(CXml& xml)
         return false;
     mMinStats.Load(xml, "min");
     mMaxStats.Load(xml, "max");
-    mDefaultAnimation = ReadAnimation(xml, "def-anim");
-    mDeathAnimation = ReadAnimation(xml, "die-anim");
+    mDefaultAnimation.SetName(ReadAnimationName(xml, "def-anim"));
+    mDeathAnimation.SetName(ReadAnimationName(xml, "die-anim"));
     const char* const channels[4] = {"r", "g", "b", "a"};
     for (int i = 0; i < 4; ++i)
         mColor[i] = xml.GetFloat("color", channels[i], 1.f);
@@ -40,8 +38,8 @@ CPhysical* CObstacleTemplate::Create(std::wstring id)
         return nullptr;
     obstacle->mTemplate = this;
     obstacle->SetCategory(PHYSICAL_OBSTACLE);
-    obstacle->SetAnimation(mDefaultAnimation);
-    obstacle->SetDeathAnimation(mDeathAnimation);
+    obstacle->SetAnimation(mDefaultAnimation.Get());
+    obstacle->SetDeathAnimation(mDeathAnimation.Get());
     obstacle->SetGenre(mGenre);
     const float t = DrawFraction();
     obstacle->GetStats()->LerpContent(&mMinStats, &mMaxStats, t);
@@ -56,6 +54,6 @@ CPhysical* CObstacleTemplate::Create(std::wstring id)
 
 void CObstacleTemplate::PrepareEditorPreviewer(CDisplayable* preview)
 {
-    if (preview && mDefaultAnimation)
-        preview->SetAnimation(mDefaultAnimation);
+    if (SAnimation* standing = preview ? mDefaultAnimation.Get() : nullptr)
+        preview->SetAnimation(standing);
 }

@@ -6,9 +6,8 @@
 // registry's template factory, which owns it.
 
 #include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/Factory/SLazyAnimation.h"
 #include "Logic/Stats/CStats.h"
-
-struct SAnimation;
 
 class CObstacleTemplate : public CPhysicalTemplate
 {
@@ -19,9 +18,9 @@ public:
     CPhysical* Create(std::wstring id) override;
     void PrepareEditorPreviewer(CDisplayable* preview) override;
 
-    // Held by the animation manager.
-    SAnimation* mDefaultAnimation = nullptr;
-    SAnimation* mDeathAnimation = nullptr;
+    // Looked up when the first obstacle is made.
+    SLazyAnimation mDefaultAnimation;
+    SLazyAnimation mDeathAnimation;
     // No owner physical.
     CStats mMinStats;
     CStats mMaxStats;

@@ -72,7 +72,7 @@ TEST_F(ObjectTemplatesTest, BulletsAreAnonymousWithOneFractionForSizeAndRadius)
     auto* bare = Load<CBulletTemplate>("bullet-bare.xml");
     ASSERT_NE(bare, nullptr);
     EXPECT_FLOAT_EQ(bare->mDamageMax, 2.f);
-    EXPECT_NE(bare->mAnimation, nullptr);
+    EXPECT_NE(bare->mAnimation.Get(), nullptr);
     CPhysical* bullet = bare->Create(L"");
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->GetDisplayable(), nullptr);
