@@ -23,7 +23,7 @@ def tiletypes():
     return out
 
 
-def build(name, width, height, paint, walls, sprites, regions, seed, monsters=()):
+def build(name, width, height, paint, walls, sprites, regions, seed, monsters=(), max_monsters=None):
     rnd = random.Random(seed)
     rows = []
     for y in range(height):
@@ -33,26 +33,38 @@ def build(name, width, height, paint, walls, sprites, regions, seed, monsters=()
             row.append(f"{kind}{rnd.randint(1, 4)}")
         rows.append(" ".join(row))
     lines = ["<map>", "\t<version>3</version>", f"\t<width>{width}</width>", f"\t<height>{height}</height>"]
+    if max_monsters is not None:
+        lines.append(f"\t<max-living-monsters>{max_monsters}</max-living-monsters>")
     lines += tiletypes()
     lines.append("\t<tiles>")
     lines += ["\t\t" + r for r in rows]
     lines.append("\t</tiles>")
     lines.append('\t<objtype code="sw" file="data/physicals/walls/stone-wall.xml"/>')
     lines.append('\t<objtype code="iw" file="data/physicals/invisible-wall.xml"/>')
-    # A creature is (code, kind, x, y, rot) with an optional sixth entry of further attributes in their order
-    # (its name, a boss trigger); a kind with a slash is a path under data/physicals, else a monster.
+    lines.append('\t<objtype code="pw" file="data/physicals/walls/palisade.xml"/>')
+    # An object is (code, kind, x, y, rot) with an optional sixth entry of further attributes in their order
+    # (its name, a boss trigger) and an optional seventh of parameter elements (lines inside the "obj"); a kind with
+    # a slash is a path under data/physicals, one ending in ".xml" a path from the root, else a monster.
     kinds = {}
     for code, kind, *_ in monsters:
-        kinds.setdefault(code, kind if "/" in kind else "monsters/" + kind)
+        kinds.setdefault(code, kind if kind.endswith(".xml") else
+                         "data/physicals/" + (kind if "/" in kind else "monsters/" + kind) + ".xml")
     for code, kind in kinds.items():
-        lines.append(f'\t<objtype code="{code}" file="data/physicals/{kind}.xml"/>')
+        lines.append(f'\t<objtype code="{code}" file="{kind}"/>')
     for code, x, y in walls:
         lines.append(f'\t<obj code="{code}" x="{x + 0.5:g}" y="{y + 0.5:g}"/>')
     for code, kind, x, y, rot, *more in monsters:
         attributes = more[0] if more else []
+        params = more[1] if len(more) > 1 else []
         named = [f' {key}="{value}"' for key, value in attributes if key == "name"]
         others = [f' {key}="{value}"' for key, value in attributes if key != "name"]
-        lines.append(f'\t<obj code="{code}"{"".join(named)} x="{x:g}" y="{y:g}" rot="{rot:g}"{"".join(others)}/>')
+        head = f'\t<obj code="{code}"{"".join(named)} x="{x:g}" y="{y:g}" rot="{rot:g}"{"".join(others)}'
+        if params:
+            lines.append(head + ">")
+            lines += ["\t\t" + p for p in params]
+            lines.append("\t</obj>")
+        else:
+            lines.append(head + "/>")
     for rname, x, y, rot, scale, target in regions:
         lines.append(f'\t<region name="{rname}" x="{x:g}" y="{y:g}" rot="{rot:g}" scale="{scale:g}">')
         if target:
@@ -114,6 +126,8 @@ def meadow_b():
     def paint(x, y):
         if 5 <= x <= 14 and 4 <= y <= 10:
             return "d" if (x + y) % 5 else "s"
+        if 15 <= x <= 18 and 11 <= y <= 14:
+            return "s"
         if x in (9, 10):
             return "d"
         return "g"
@@ -125,16 +139,36 @@ def meadow_b():
                 walls.append(("sw", x, y))
     for y in range(1, h - 1):
         walls += [("sw", 0, y), ("sw", w - 1, y)]
+    # The goblins' storeroom in the south-east corner, shut by a door that opens once their chief is dead.
+    walls += [("pw", x, 10) for x in range(14, 19)]
+    walls += [("pw", 14, y) for y in (11, 13, 14)]
     sprites = [("ruin1", 7, 6, "background", 1), ("ruin2", 13, 9, "background", 1),
-               ("tree2", 3.5, 3.5, "foreground", 1), ("tree1", 16.5, 12, "foreground", 1),
-               ("rock1", 4, 12, "background", 1)]
+               ("tree2", 3.5, 3.5, "foreground", 1), ("tree1", 16.5, 2, "foreground", 1),
+               ("rock1", 2, 14, "background", 1)]
     regions = [("entry", 10, 7.5, 0, 1, None), ("back", 10, 13.5, 0, 2, None),
                ("exit-south", 10, 15.5, 180, 2, ("data/maps/meadow-a.xml", "back"))]
     # The goblin chief guards the ruin: the boss fight starts when a player comes within five tiles.
-    boss = [("gb", "goblin", 10, 3.5, 270, [("name", "goblin-chief"), ("trigger-radius", "5"),
-                                             ("trigger-ai", "melee-chaser"),
-                                             ("trigger-playlist", "data/music/boss-goblin-chief.xml")])]
-    build("meadow-b.xml", w, h, paint, walls, sprites, regions, 2, boss)
+    objects = [("gb", "goblin", 10, 3.5, 270, [("name", "goblin-chief"), ("trigger-radius", "5"),
+                                                ("trigger-ai", "melee-chaser"),
+                                                ("trigger-playlist", "data/music/boss-goblin-chief.xml")])]
+    # Lairs fill the field up to the map's cap of living monsters; the spider nest runs dry after four.
+    objects += [("wl", "lairs/wolf-lair", 16.5, 4.5, 0, [("name", "wolf-den")]),
+                ("sl", "lairs/slime-lair", 3.5, 8, 0, [("name", "slime-pool")]),
+                ("spl", "lairs/spider-lair", 5.5, 12.5, 90, [("name", "spider-nest")], ["<monster-count>4</monster-count>"])]
+    # Crates and barrels to break, the storeroom door, draughts on the ground and a healing spring by the way back.
+    objects += [("cr", "obstacles/crate", 7.5, 11.5, 0), ("cr", "obstacles/crate", 8.4, 12.1, 0),
+                ("br", "obstacles/barrel", 12, 11.6, 0), ("br", "obstacles/barrel", 12.7, 12.3, 0),
+                ("cr", "obstacles/crate", 17.5, 11.5, 0),
+                ("dr", "doors/oak-door", 14.5, 12.5, 90, [("name", "storeroom-door")],
+                 ['<cond check="once">', "\t<type>killed</type>", "\t<param>goblin-chief</param>", "</cond>",
+                  '<effect-on-open type="console"><text>[ msg $MSG_STOREROOM_OPEN ]</text></effect-on-open>']),
+                ("ih", "data/items/healing-draught.xml", 8.5, 8.5, 0),
+                ("im", "data/items/mana-draught.xml", 11.5, 8.5, 0),
+                ("is", "data/items/swiftness-draught.xml", 5.5, 5.5, 0),
+                ("ig", "data/items/great-healing-draught.xml", 16.5, 12.5, 0),
+                ("ia", "data/items/warding-amulet.xml", 17.5, 13.5, 0),
+                ("hs", "hooks/healing-spring", 10, 12.5, 0)]
+    build("meadow-b.xml", w, h, paint, walls, sprites, regions, 2, objects, max_monsters=9)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #include "Commands/LogicCommands.h"
+
 #include "Commands/StoryCommands.h"
 
+#include "Commands/ItemCommands.h"
 #include "Commands/ScreenCommands.h"
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
@@ -47,6 +49,8 @@ void RegisterLogicCommands()
     CCommands::GetSingleton()->RegisterCommands(StoryCommands);
     // The in-game screens' commands, which also tie the screens to the world.
     RegisterScreenCommands();
+    // The drop table: "load-items", "clear-items".
+    CCommands::GetSingleton()->RegisterCommands(ItemCommands);
 }
 
 namespace {

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The chance in percent that a killed enemy drops an item.
-constexpr int DROP_CHANCE = 10;
+// The level of the drops of every killed enemy: items up to it may drop.
+constexpr unsigned DROP_LEVEL = 10;
 
 } // namespace
 
@@ -34,7 +34,7 @@ void CEnemy::Kill()
     // dying (annihilated, destroyed) gives nothing at all.
     if (mKilled || IsMarkedForDelete())
         return;
-    CDropManager::GetSingleton()->DropItemAt(GetPosition(), DROP_CHANCE);
+    CDropManager::GetSingleton()->DropItemAt(GetPosition(), DROP_LEVEL);
     CBossManager::GetSingleton()->EnemyDied(this);
     CBestiary::GetSingleton()->EnableMonster(this);
     CActor::Kill();

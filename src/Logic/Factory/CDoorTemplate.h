@@ -1,11 +1,30 @@
 #pragma once
-// The template of doors, created by the registry's template factory for the "type" "door"; the registry owns it.
+// The template of doors ("type" "door"): the four animations of a door (open, closed, opening, closing; the
+// moving ones fall back to the state they lead to). A door placed on a map may carry an opening condition ("cond")
+// and an effect performed whenever it opens ("effect-on-open"), read from the map file and written back, a console
+// effect in the element form that reads back the same. Doors belong to the map itself (made whenever it spawns its
+// objects). Created by the registry's template factory, which owns it.
 
 #include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/Factory/SLazyAnimation.h"
 
 class CDoorTemplate : public CPhysicalTemplate
 {
 public:
     std::string GetType() override { return "CDoorTemplate"; }
     void Drop() override { delete this; }
+    bool Load(CXml& xml) override;
+    CPhysical* Create(std::wstring id) override;
+    void PrepareEditorPreviewer(CDisplayable* preview) override;
+    bool CoreMapObject() const override { return true; }
+
+    CTemplateParam* ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record) override;
+    void Parametrise(CPhysical* object, CTemplateParam* record) override;
+    void SerializeParam(std::ostream& out, CTemplateParam* record, int indent) override;
+
+    // Looked up when the first door is made; null when the file names none.
+    SLazyAnimation mClosed;
+    SLazyAnimation mOpen;
+    SLazyAnimation mClosing;
+    SLazyAnimation mOpening;
 };

@@ -42,6 +42,10 @@ public:
     void SetOnOpened(CEffectHandle* effect) { mOnOpened = effect; }
     // States outside 0 to 3 are ignored.
     void SetAnimation(DoorState state, SAnimation* animation);
+    SAnimation* GetStateAnimation(DoorState state) const
+    {
+        return state >= 0 && state < STATE_COUNT ? mAnimations[state] : nullptr;
+    }
     using CPhysical::SetAnimation;
 
 private:

@@ -16,7 +16,7 @@ public:
     explicit CHook(const std::wstring& id = L"", bool inEditor = false);
 
     // Hooks never move: only their effects run.
-    void Update(float) override {}
+    void Update(float dt) override { mAppliedEffects.Update(dt); }
     CAppliedEffectContainer* GetAppliedEffectContainer() override { return &mAppliedEffects; }
 
     CAppliedEffectContainer mAppliedEffects;

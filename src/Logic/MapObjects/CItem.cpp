@@ -2,6 +2,7 @@
 
 #include "Logic/CActor.h"
 #include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Factory/CItemTemplate.h"
 #include "Logic/PhysicalCategory.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/VarnelUtils.h"
@@ -14,7 +15,9 @@ CItem::CItem(const std::wstring& id) : CPhysical(id)
 
 CEffectHandle* CItem::GetEffect() const
 {
-    return mEffect;
+    if (mEffect)
+        return mEffect;
+    return mItemData ? mItemData->mEffect : nullptr;
 }
 
 void CItem::Perform(CActor* actor) const

@@ -1,0 +1,101 @@
+#include "Logic/Factory/CDoorTemplate.h"
+
+#include "Logic/CPhysicalManager.h"
+#include "Logic/Conditions/CCondition.h"
+#include "Logic/Effects/CEffectManager.h"
+#include "Logic/Factory/CTemplateParam.h"
+#include "Logic/MapObjects/CDoor.h"
+#include "Logic/PhysicalCategory.h"
+#include "Rendering/CDisplayable.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* COND = "cond";
+constexpr const char* ON_OPEN = "on-open";
+constexpr const char* EFFECT_ON_OPEN = "effect-on-open";
+
+} // namespace
+
+bool CDoorTemplate::Load(CXml& xml)
+{
+    if (!xml.GetRootNode() || !CPhysicalTemplate::Load(xml))
+        return false;
+    if (xml.GetString(xml.GetRootNode(), "type") != "door")
+        return false;
+    const struct
+    {
+        const char* mType;
+        SLazyAnimation* mField;
+    } fields[] = {{"open", &mOpen}, {"closed", &mClosed}, {"opening", &mOpening}, {"closing", &mClosing}};
+    for (CXml::Node* anim = xml.GetChild(nullptr, "anim"); anim; anim = xml.GetSibl(anim, "anim")) {
+        const std::string type = xml.GetString(anim, "type");
+        for (const auto& field : fields)
+            if (type == field.mType)
+                field.mField->SetName(xml.GetString(anim, "name"));
+    }
+    return true;
+}
+
+CPhysical* CDoorTemplate::Create(std::wstring id)
+{
+    CDoor* door = CPhysicalManager::GetSingleton()->Create<CDoor>(id);
+    if (!door)
+        return nullptr;
+    door->mTemplate = this;
+    SAnimation* open = mOpen.Get();
+    SAnimation* closed = mClosed.Get();
+    SAnimation* opening = mOpening.Get();
+    SAnimation* closing = mClosing.Get();
+    door->SetAnimation(CDoor::DOOR_OPEN, open);
+    door->SetAnimation(CDoor::DOOR_CLOSED, closed);
+    door->SetAnimation(CDoor::DOOR_OPENING, opening ? opening : open);
+    door->SetAnimation(CDoor::DOOR_CLOSING, closing ? closing : closed);
+    door->SetCategory(PHYSICAL_DOOR);
+    return door;
+}
+
+void CDoorTemplate::PrepareEditorPreviewer(CDisplayable* preview)
+{
+    if (SAnimation* open = preview ? mOpen.Get() : nullptr)
+        preview->SetAnimation(open);
+}
+
+CTemplateParam* CDoorTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record)
+{
+    if (!record)
+        record = new CTemplateParam;
+    if (CXml::Node* element = node ? xml.GetChild(node, COND) : nullptr) {
+        auto condition = std::make_unique<CCondition>();
+        condition->Load(xml, element);
+        record->SetCondition(COND, std::move(condition));
+    }
+    if (CXml::Node* effect = node ? xml.GetChild(node, EFFECT_ON_OPEN) : nullptr)
+        record->SetEffect(ON_OPEN, CEffectManager::GetSingleton()->LoadEffect(xml, effect));
+    return CPhysicalTemplate::ReadParam(xml, node, record);
+}
+
+void CDoorTemplate::Parametrise(CPhysical* object, CTemplateParam* record)
+{
+    if (!record)
+        return;
+    if (auto* door = dynamic_cast<CDoor*>(object)) {
+        if (CCondition* condition = record->GetCondition(COND))
+            door->SetCondition(condition);
+        if (CEffectHandle* effect = record->GetEffect(ON_OPEN))
+            door->SetOnOpened(effect);
+    }
+    CPhysicalTemplate::Parametrise(object, record);
+}
+
+void CDoorTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, int indent)
+{
+    if (!record)
+        return;
+    if (const CCondition* condition = record->GetCondition(COND))
+        condition->Serialize(out, indent + 1);
+    // The console form reads back the same; other kinds are written as the effect writer's comment.
+    CTemplateParam::WriteEffect(out, EFFECT_ON_OPEN, record->GetEffect(ON_OPEN), indent);
+    CPhysicalTemplate::SerializeParam(out, record, indent);
+}

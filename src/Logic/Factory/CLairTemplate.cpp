@@ -1,0 +1,113 @@
+#include "Logic/Factory/CLairTemplate.h"
+
+#include "Logic/CLair.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/Factory/CTemplateParam.h"
+#include "Logic/PhysicalCategory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr const char* MONSTER_COUNT = "monster-count";
+
+// Keeps a count from data within [low, MAX_SPAWN_COUNT], with a warning when it was outside.
+int CapCount(const std::string& file, const char* what, int value, int low)
+{
+    const int capped = std::clamp(value, low, CLairTemplate::MAX_SPAWN_COUNT);
+    if (capped != value)
+        fprintf(stderr, "WARNING: lair template %s: \"%s\" %d is outside %d to %d; using %d\n", file.c_str(), what,
+                value, low, CLairTemplate::MAX_SPAWN_COUNT, capped);
+    return capped;
+}
+
+} // namespace
+
+bool CLairTemplate::Load(CXml& xml)
+{
+    if (!xml.GetRootNode() || xml.GetString(xml.GetRootNode(), "type") != "lair")
+        return false;
+    CActorTemplate::Load(xml);
+
+    // Stored in 16 bits, as the file format has always had it.
+    mSpawnLimitMin = static_cast<int16_t>(xml.GetInt("spawnLimit", "min", 0));
+    mSpawnLimitMax = static_cast<int16_t>(xml.GetInt("spawnLimit", "max", 0));
+    if (mSpawnLimitMax < mSpawnLimitMin) {
+        fprintf(stderr, "WARNING: lair template %s: \"spawnLimit\" has its maximum %d below its minimum %d; swapped\n",
+                mFileName.c_str(), mSpawnLimitMax, mSpawnLimitMin);
+        std::swap(mSpawnLimitMin, mSpawnLimitMax);
+    }
+    mSpawnLimitMin = CapCount(mFileName, "spawnLimit", mSpawnLimitMin, 0);
+    mSpawnLimitMax = CapCount(mFileName, "spawnLimit", mSpawnLimitMax, 0);
+
+    ReadRange(xml, "spawnRate", 0.f, mSpawnRateMin, mSpawnRateMax);
+    if (mSpawnRateMin < 0.f) {
+        fprintf(stderr, "WARNING: lair template %s: \"spawnRate\" below 0; using 0\n", mFileName.c_str());
+        mSpawnRateMin = 0.f;
+        mSpawnRateMax = std::max(mSpawnRateMax, 0.f);
+    }
+    if (mSpawnRateMax <= 0.f)
+        fprintf(stderr, "WARNING: lair template %s has no \"spawnRate\" above 0: its lairs never spawn\n",
+                mFileName.c_str());
+
+    mSpawnPosition = Vector2<float>(xml.GetFloat("spawnPosition", "x", 0.f), xml.GetFloat("spawnPosition", "y", 0.f));
+    mGroupingHint = 1;
+    if (CXml::Node* grouping = xml.GetChild(nullptr, "grouping-hint"))
+        mGroupingHint = CapCount(mFileName, "grouping-hint", xml.GetInt(grouping, "", 1), 1);
+    mSpawnSound = xml.GetString("spawnSound", "filename");
+    mMonsters.clear();
+    for (CXml::Node* monster = xml.GetChild(nullptr, "monster"); monster; monster = xml.GetSibl(monster, "monster"))
+        mMonsters.push_back(xml.GetString(monster, "filename"));
+    return true;
+}
+
+CPhysical* CLairTemplate::Create(std::wstring id)
+{
+    CLair* lair = CPhysicalManager::GetSingleton()->Create<CLair>(id);
+    if (!lair)
+        return nullptr;
+    // Every limit from min to max is equally likely.
+    lair->mSpawnLimit = mSpawnLimitMin + static_cast<int>(static_cast<unsigned>(rand()) %
+                                                          static_cast<unsigned>(mSpawnLimitMax + 1 - mSpawnLimitMin));
+    const float rateFraction = DrawFraction();
+    lair->mSpawnRate = mSpawnRateMin + rateFraction * (mSpawnRateMax - mSpawnRateMin);
+    Fill(lair, DrawFraction());
+    lair->SetCategory(PHYSICAL_LAIR);
+    lair->mSpawnPosition = mSpawnPosition;
+    lair->mSpawnSound = mSpawnSound;
+    lair->mGrouping = mGroupingHint;
+    lair->SetGenre(mGenre);
+    for (const std::string& monster : mMonsters)
+        lair->AddEnemyType(monster);
+    lair->Ready();
+    return lair;
+}
+
+CTemplateParam* CLairTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record)
+{
+    if (!record)
+        record = new CTemplateParam;
+    if (CXml::Node* count = node ? xml.GetChild(node, MONSTER_COUNT) : nullptr)
+        record->SetInt(MONSTER_COUNT, xml.GetInt(count, "", -1));
+    return CActorTemplate::ReadParam(xml, node, record);
+}
+
+void CLairTemplate::Parametrise(CPhysical* object, CTemplateParam* record)
+{
+    if (!record)
+        return;
+    if (record->Has(MONSTER_COUNT))
+        if (auto* lair = dynamic_cast<CLair*>(object))
+            lair->mMonsterCount = record->GetInt(MONSTER_COUNT, -1);
+    CActorTemplate::Parametrise(object, record);
+}
+
+void CLairTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, int indent)
+{
+    if (record && record->Has(MONSTER_COUNT))
+        out << "<" << MONSTER_COUNT << ">" << record->GetInt(MONSTER_COUNT, -1) << "</" << MONSTER_COUNT << ">\n";
+    CActorTemplate::SerializeParam(out, record, indent);
+}

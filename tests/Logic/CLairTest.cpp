@@ -1,0 +1,351 @@
+// Lairs and their template: when groups come (expectations computed from the same seeded rand() sequence the lair
+// draws), how big they are, the limits of living spawnees and of the map's monsters, running dry, the blocked spawn
+// point, and spawnees outliving their lair. The template: ranges drawn once per lair, faulty data mended with a
+// warning, and "monster-count" read, applied and written back.
+
+#include "Logic/CDetector.h"
+#include "Logic/CEnemy.h"
+#include "Logic/CLair.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/Factory/CLairTemplate.h"
+#include "Logic/Factory/CTemplateParam.h"
+#include "Logic/PhysicalCategory.h"
+#include "Map/CMapManager.h"
+#include "Map/CQuadTreeSceneManager.h"
+#include "ResourceManager/CResourceManager.h"
+#include "TestSupport.h"
+#include "Utils/CXml.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const std::string WOLF = "tests/fixtures/Logic/templates/wolf.xml";
+const std::string DIR = "tests/fixtures/Logic/objects/";
+constexpr float DT = 0.025f;
+
+float Fraction()
+{
+    return static_cast<float>(static_cast<double>(rand()) / 2147483648.0);
+}
+
+class LairTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CLogic::GetSingleton();
+        mPhysicals = CPhysicalManager::GetSingleton();
+        // Loaded before any seeding, so that loading draws nothing from a seeded sequence.
+        ASSERT_NE(System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(WOLF), nullptr);
+    }
+
+    // A lair of one wolf kind at (5, 5) with its spawn point a tile below; Ready is left to the test.
+    CLair* MakeLair(float rate, int grouping, int limit)
+    {
+        CLair* lair = mPhysicals->Create<CLair>(L"");
+        lair->SetPosition(Vector2<float>(5.f, 5.f), true);
+        lair->mSpawnPosition = Vector2<float>(0.f, 1.f);
+        lair->mSpawnRate = rate;
+        lair->mGrouping = grouping;
+        lair->mSpawnLimit = limit;
+        lair->AddEnemyType(WOLF);
+        return lair;
+    }
+
+    // One logic step as the game takes it: the detector (listed before its lair) keeps what the last collision
+    // pass found, the lair steps, then the pass lets the newest spawnee touch the spawn point when it stays there.
+    void Step(CLair* lair, bool newestStays = false)
+    {
+        CDetector* detector = lair->mBlockDetector;
+        if (detector)
+            detector->Update(DT);
+        lair->Update(DT);
+        if (detector && newestStays && !lair->mSpawnees.empty())
+            detector->HandleCollision(lair->mSpawnees.back());
+    }
+
+    // Steps until the lair has spawned `count` in all (or the limit runs out); the steps taken.
+    int StepsUntilSpawned(CLair* lair, size_t count, int limit = 4000)
+    {
+        int steps = 0;
+        while (lair->mSpawnees.size() < count && steps < limit) {
+            Step(lair);
+            ++steps;
+        }
+        return steps;
+    }
+
+    CPhysicalManager* mPhysicals = nullptr;
+};
+
+TEST_F(LairTest, FirstGroupComesWhenTheSeededTimerPassesItsPeriod)
+{
+    for (const unsigned seed : {1u, 7u, 42u, 1234u, 99999u}) {
+        SCOPED_TRACE(seed);
+        CLair* lair = MakeLair(0.2f, 1, 15);
+        srand(seed);
+        const float timer = (0.5f - Fraction()) / 0.2f;
+        // The same sum in the same float steps as the lair: the group begins once the timer passes 1 / rate.
+        float t = timer;
+        int expected = 0;
+        do {
+            t += DT;
+            ++expected;
+        } while (!(t > 5.f));
+        srand(seed);
+        lair->Ready();
+        EXPECT_FLOAT_EQ(lair->mSpawnTimer, timer);
+        EXPECT_EQ(StepsUntilSpawned(lair, 1), expected);
+        // Between 2.5 s and 7.5 s after Ready.
+        EXPECT_GE(expected * DT, 2.5f - DT);
+        EXPECT_LE(expected * DT, 7.5f + DT);
+
+        CEnemy* wolf = lair->mSpawnees.front();
+        EXPECT_EQ(wolf->mHomeLair, lair);
+        EXPECT_EQ(wolf->GetPosition(), Vector2<float>(5.f, 6.f));
+        EXPECT_EQ(wolf->GetOldPosition(), wolf->GetPosition());
+        EXPECT_EQ(lair->mSpawnedCount, 1);
+        mPhysicals->DestroyPhysical(lair);
+    }
+}
+
+TEST_F(LairTest, SpawnPointTurnsWithTheLair)
+{
+    const struct
+    {
+        int mRotation;
+        Vector2<float> mPoint;
+    } cases[] = {{0, {5.f, 6.f}}, {90, {6.f, 5.f}}, {180, {5.f, 4.f}}, {270, {4.f, 5.f}}};
+    for (const auto& c : cases) {
+        CLair* lair = MakeLair(1.f, 1, 15);
+        lair->SetRotation(c.mRotation);
+        EXPECT_NEAR(lair->GetSpawnPoint().x, c.mPoint.x, 1e-5f) << c.mRotation;
+        EXPECT_NEAR(lair->GetSpawnPoint().y, c.mPoint.y, 1e-5f) << c.mRotation;
+        mPhysicals->DestroyPhysical(lair);
+    }
+}
+
+TEST_F(LairTest, GroupComesOnConsecutiveStepsUnlessTheSpawnPointIsTaken)
+{
+    CLair* lair = MakeLair(1.f, 3, 15);
+    lair->mSpawnTimer = 3.f;
+    // Each newcomer walks off at once: three steps, three wolves, and the timer starts over.
+    for (int i = 1; i <= 3; ++i) {
+        Step(lair);
+        EXPECT_EQ(lair->mSpawnees.size(), static_cast<size_t>(i));
+    }
+    EXPECT_EQ(lair->mGroupLeft, 0);
+    EXPECT_LT(lair->mSpawnTimer, 0.5f + DT);
+
+    // The next group: the first newcomer stays on the spawn point and holds the rest back.
+    lair->mSpawnTimer = 3.f;
+    Step(lair, true);
+    ASSERT_EQ(lair->mSpawnees.size(), 4u);
+    for (int i = 0; i < 20; ++i)
+        Step(lair, true);
+    EXPECT_EQ(lair->mSpawnees.size(), 4u);
+    EXPECT_EQ(lair->mGroupLeft, 2);
+    // Once it has gone, the pass after it finds the point free and the rest come on consecutive steps.
+    Step(lair);
+    EXPECT_EQ(lair->mSpawnees.size(), 4u);
+    Step(lair);
+    Step(lair);
+    EXPECT_EQ(lair->mSpawnees.size(), 6u);
+}
+
+TEST_F(LairTest, FullLairWaitsAFullPeriodAfterASpawneeIsDestroyed)
+{
+    CLair* lair = MakeLair(1.f, 1, 1);
+    lair->mSpawnTimer = 2.f;
+    Step(lair);
+    ASSERT_EQ(lair->mSpawnedCount, 1);
+    // Full: no more spawns however long it waits, and the timer holds.
+    for (int i = 0; i < 200; ++i)
+        Step(lair);
+    EXPECT_EQ(lair->mSpawnees.size(), 1u);
+    EXPECT_LE(lair->mSpawnTimer, 1.f);
+
+    // Killed, the wolf still counts while it waits for deletion; destroyed, it frees the place.
+    CEnemy* wolf = lair->mSpawnees.front();
+    wolf->Kill();
+    Step(lair);
+    EXPECT_EQ(lair->mSpawnedCount, 1);
+    mPhysicals->GetRegistry().DeleteMarked();
+    EXPECT_EQ(lair->mSpawnedCount, 0);
+    EXPECT_TRUE(lair->mSpawnees.empty());
+    EXPECT_FLOAT_EQ(lair->mSpawnTimer, 0.f);
+
+    float t = 0.f;
+    int expected = 0;
+    do {
+        t += DT;
+        ++expected;
+    } while (!(t > 1.f));
+    EXPECT_EQ(StepsUntilSpawned(lair, 1), expected);
+}
+
+TEST_F(LairTest, MonsterCountRunsDryAndEmptyLairsSpawnNothing)
+{
+    const struct
+    {
+        int mMonsterCount;
+        bool mWithTypes;
+        size_t mSpawned;
+    } cases[] = {{2, true, 2u}, {0, true, 0u}, {-1, true, 12u}, {-1, false, 0u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mMonsterCount);
+        CLair* lair = MakeLair(10.f, 1, 12);
+        if (!c.mWithTypes)
+            lair->mEnemyTypes.clear();
+        lair->mMonsterCount = c.mMonsterCount;
+        for (int i = 0; i < 1000; ++i)
+            Step(lair);
+        EXPECT_EQ(lair->mSpawnees.size(), c.mSpawned);
+        EXPECT_EQ(lair->mSpawnedCount, static_cast<int>(c.mSpawned));
+        EXPECT_EQ(lair->mMonsterCount, c.mMonsterCount > 0 ? 0 : c.mMonsterCount);
+        mPhysicals->Clear(true);
+    }
+}
+
+TEST_F(LairTest, DestroyedLairLeavesItsSpawneesHomelessAndUnhooked)
+{
+    CLair* lair = MakeLair(10.f, 1, 5);
+    StepsUntilSpawned(lair, 2);
+    ASSERT_EQ(lair->mSpawnees.size(), 2u);
+    CEnemy* first = lair->mSpawnees[0];
+    CEnemy* second = lair->mSpawnees[1];
+    CDetector* detector = lair->mBlockDetector;
+    mPhysicals->DestroyPhysical(lair);
+    EXPECT_EQ(first->mHomeLair, nullptr);
+    EXPECT_EQ(second->mHomeLair, nullptr);
+    EXPECT_TRUE(first->mDeathCallbacks.GetFunctions().empty());
+    EXPECT_TRUE(detector->IsMarkedForDelete());
+    // Destroying the spawnees afterwards calls nothing on the lair (the sanitizers would see it).
+    mPhysicals->DestroyPhysical(first);
+    mPhysicals->DestroyPhysical(second);
+    mPhysicals->GetRegistry().DeleteMarked();
+}
+
+TEST_F(LairTest, DestroyedDetectorStopsTheLair)
+{
+    CLair* lair = MakeLair(10.f, 1, 5);
+    mPhysicals->DestroyPhysical(lair->mBlockDetector);
+    EXPECT_EQ(lair->mBlockDetector, nullptr);
+    for (int i = 0; i < 200; ++i)
+        Step(lair);
+    EXPECT_TRUE(lair->mSpawnees.empty());
+}
+
+TEST_F(LairTest, MapCapOnLivingMonstersBlocksTheLair)
+{
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    // A map for two living monsters, one of which, a wolf of the map, is already there.
+    ASSERT_TRUE(maps->SetMap("tests/fixtures/maps/lair-cap.xml", true, "entry"));
+    CLair* lair = MakeLair(10.f, 1, 10);
+    for (int i = 0; i < 400; ++i) {
+        maps->GetSceneManager()->UpdateScene();
+        Step(lair);
+    }
+    maps->GetSceneManager()->UpdateScene();
+    EXPECT_EQ(lair->mSpawnees.size(), 1u);
+    EXPECT_EQ(maps->GetSceneManager()->GetPhysicalCount(PHYSICAL_MONSTER), 2);
+}
+
+TEST_F(LairTest, TemplateDrawsEachRangeOncePerLair)
+{
+    auto* lairTemplate = dynamic_cast<CLairTemplate*>(
+        System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(DIR + "lair.xml"));
+    ASSERT_NE(lairTemplate, nullptr);
+    EXPECT_EQ(lairTemplate->GetType(), "CLairTemplate");
+    for (const unsigned seed : {3u, 8u, 2024u}) {
+        SCOPED_TRACE(seed);
+        srand(seed);
+        const int limit = 3 + static_cast<int>(static_cast<unsigned>(rand()) % 3u);
+        const float rate = 0.2f + Fraction() * (0.4f - 0.2f);
+        srand(seed);
+        auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L"den-1"));
+        ASSERT_NE(lair, nullptr);
+        EXPECT_EQ(lair->GetUniqueId(), L"den-1");
+        EXPECT_EQ(lair->GetCategory(), PHYSICAL_LAIR);
+        EXPECT_EQ(lair->GetGenre(), L"den");
+        EXPECT_EQ(lair->mSpawnLimit, limit);
+        EXPECT_FLOAT_EQ(lair->mSpawnRate, rate);
+        EXPECT_EQ(lair->mGrouping, 3);
+        EXPECT_EQ(lair->mSpawnPosition, Vector2<float>(0.f, 1.f));
+        // The missing monster file is skipped; the wolf, listed twice, is there twice.
+        EXPECT_EQ(lair->mEnemyTypes.size(), 2u);
+        EXPECT_FLOAT_EQ(lair->mSpawnRadius, 0.5f);
+        // Ready ran: within half a period of 0.
+        EXPECT_LE(std::abs(lair->mSpawnTimer), 0.5f / rate);
+        mPhysicals->DestroyPhysical(lair);
+    }
+}
+
+TEST_F(LairTest, FaultyTemplateIsMendedWithWarnings)
+{
+    testing::internal::CaptureStderr();
+    auto* lairTemplate = dynamic_cast<CLairTemplate*>(
+        System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(DIR + "lair-faulty.xml"));
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    ASSERT_NE(lairTemplate, nullptr);
+    // Limits 6 to 2 are swapped rather than adding an unreduced random number to 6.
+    EXPECT_EQ(lairTemplate->mSpawnLimitMin, 2);
+    EXPECT_EQ(lairTemplate->mSpawnLimitMax, 6);
+    EXPECT_NE(warnings.find("\"spawnLimit\" has its maximum 2 below its minimum 6; swapped"), std::string::npos)
+        << warnings;
+    EXPECT_EQ(lairTemplate->mGroupingHint, CLairTemplate::MAX_SPAWN_COUNT);
+    EXPECT_NE(warnings.find("\"grouping-hint\" 100000 is outside"), std::string::npos) << warnings;
+    // Without a rate its lairs never spawn, and it says so; the timer stays a number.
+    EXPECT_NE(warnings.find("has no \"spawnRate\" above 0"), std::string::npos) << warnings;
+    for (int i = 0; i < 20; ++i) {
+        auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L""));
+        ASSERT_NE(lair, nullptr);
+        EXPECT_GE(lair->mSpawnLimit, 2);
+        EXPECT_LE(lair->mSpawnLimit, 6);
+        EXPECT_FLOAT_EQ(lair->mSpawnRate, 0.f);
+        EXPECT_FLOAT_EQ(lair->mSpawnTimer, 0.f);
+        for (int s = 0; s < 40; ++s)
+            Step(lair);
+        EXPECT_TRUE(lair->mSpawnees.empty());
+        mPhysicals->DestroyPhysical(lair);
+    }
+}
+
+TEST_F(LairTest, MonsterCountIsReadAppliedAndWrittenBack)
+{
+    auto* lairTemplate = dynamic_cast<CLairTemplate*>(
+        System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(DIR + "lair.xml"));
+    ASSERT_NE(lairTemplate, nullptr);
+    const struct
+    {
+        const char* mObject;
+        int mCount;
+        const char* mWritten;
+    } cases[] = {
+        {"<obj><monster-count>4</monster-count></obj>", 4, "<monster-count>4</monster-count>\n"},
+        {"<obj><monster-count>many</monster-count></obj>", -1, "<monster-count>-1</monster-count>\n"},
+        {"<obj><other/></obj>", -1, ""},
+    };
+    const std::string dir = TestSupport::MakeTempDir();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mObject);
+        TestSupport::WriteFile(dir + "/obj.xml", c.mObject);
+        CXml xml(dir + "/obj.xml", "obj");
+        std::unique_ptr<CTemplateParam> param(lairTemplate->ReadParam(xml, xml.GetRootNode(), nullptr));
+        auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L""));
+        ASSERT_NE(lair, nullptr);
+        lairTemplate->Parametrise(lair, param.get());
+        EXPECT_EQ(lair->mMonsterCount, c.mCount);
+        std::ostringstream written;
+        lairTemplate->SerializeParam(written, param.get(), 1);
+        EXPECT_EQ(written.str(), c.mWritten);
+        mPhysicals->DestroyPhysical(lair);
+    }
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// The templates of the map's smaller objects (bullets, doors, hooks, obstacles, items) loaded through the
+// registry's template factory, the objects they create (one blend fraction per object, names kept or dropped by
+// kind), and a door's parameters read and written back so that they read back the same.
+
+#include "Logic/CBullet.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Factory/CBulletTemplate.h"
+#include "Logic/Factory/CDoorTemplate.h"
+#include "Logic/Factory/CHookTemplate.h"
+#include "Logic/Factory/CItemTemplate.h"
+#include "Logic/Factory/CObstacleTemplate.h"
+#include "Logic/Factory/CTemplateParam.h"
+#include "Logic/MapObjects/CDoor.h"
+#include "Logic/MapObjects/CHook.h"
+#include "Logic/MapObjects/CItem.h"
+#include "Logic/MapObjects/CObstacle.h"
+#include "Logic/PhysicalCategory.h"
+#include "Rendering/Animations/CAnimationManager.h"
+#include "Rendering/CDisplayable.h"
+#include "ResourceManager/CResourceManager.h"
+#include "TestSupport.h"
+#include "Utils/CXml.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const std::string DIR = "tests/fixtures/Logic/objects/";
+
+class ObjectTemplatesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CLogic::GetSingleton();
+    }
+
+    template <typename T> T* Load(const std::string& file)
+    {
+        return dynamic_cast<T*>(System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(DIR + file));
+    }
+
+    static SAnimation* Anim(const std::string& name) { return CAnimationManager::GetSingleton()->GetAnimation(name); }
+};
+
+TEST_F(ObjectTemplatesTest, BulletsAreAnonymousWithOneFractionForSizeAndRadius)
+{
+    auto* bullets = Load<CBulletTemplate>("bullet.xml");
+    ASSERT_NE(bullets, nullptr);
+    EXPECT_EQ(bullets->GetType(), "CBulletTemplate");
+    // Without a "damage" element the root's own "min" and "max" give the range.
+    EXPECT_FLOAT_EQ(bullets->mDamageMin, 3.f);
+    EXPECT_FLOAT_EQ(bullets->mDamageMax, 7.f);
+    EXPECT_EQ(bullets->mEffects, std::vector<std::string>{"burn"});
+    EXPECT_EQ(bullets->mDestroyEffects, std::vector<std::string>{"smoke"});
+    for (int i = 0; i < 10; ++i) {
+        auto* bullet = dynamic_cast<CBullet*>(bullets->Create(L"named"));
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_TRUE(bullet->GetUniqueId().empty());
+        EXPECT_EQ(bullet->GetCategory(), PHYSICAL_BULLET);
+        EXPECT_TRUE(bullet->GetImage() == bullets->mImages[0] || bullet->GetImage() == bullets->mImages[1]);
+        ASSERT_NE(bullet->GetDisplayable(), nullptr);
+        const float t = (bullet->GetCircleRadius() - 0.1f) / 0.1f;
+        EXPECT_NEAR(bullet->GetDisplayable()->GetScale().x, 1.f + t, 1e-4f);
+    }
+
+    // No image: never drawn, even with an animation.
+    auto* bare = Load<CBulletTemplate>("bullet-bare.xml");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FLOAT_EQ(bare->mDamageMax, 2.f);
+    EXPECT_NE(bare->mAnimation.Get(), nullptr);
+    CPhysical* bullet = bare->Create(L"");
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->GetDisplayable(), nullptr);
+}
+
+TEST_F(ObjectTemplatesTest, DoorsHookAndObstaclesAreMadeAsTheirKind)
+{
+    auto* doors = Load<CDoorTemplate>("door.xml");
+    ASSERT_NE(doors, nullptr);
+    EXPECT_TRUE(doors->CoreMapObject());
+    auto* door = dynamic_cast<CDoor*>(doors->Create(L"gate"));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetUniqueId(), L"gate");
+    EXPECT_EQ(door->GetCategory(), PHYSICAL_DOOR);
+    EXPECT_EQ(door->mTemplate, doors);
+    // The second "open" wins, the unknown type is ignored, and the moving states borrow from where they lead.
+    const struct
+    {
+        CDoor::DoorState mState;
+        const char* mAnim;
+    } states[] = {{CDoor::DOOR_OPEN, "physicals/doors/oak-door/open"},
+                  {CDoor::DOOR_OPENING, "physicals/doors/oak-door/open"},
+                  {CDoor::DOOR_CLOSED, "physicals/doors/oak-door/closed"},
+                  {CDoor::DOOR_CLOSING, "physicals/doors/oak-door/closed"}};
+    for (const auto& s : states)
+        EXPECT_EQ(door->GetStateAnimation(s.mState), Anim(s.mAnim)) << s.mState;
+
+    auto* hooks = Load<CHookTemplate>("hook.xml");
+    ASSERT_NE(hooks, nullptr);
+    ASSERT_NE(hooks->mEffect, nullptr);
+    auto* first = dynamic_cast<CHook*>(hooks->Create(L"named"));
+    auto* second = dynamic_cast<CHook*>(hooks->Create(L""));
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->GetUniqueId().empty());
+    EXPECT_EQ(first->GetCategory(), PHYSICAL_HOOK);
+    EXPECT_EQ(first->mAppliedEffects.GetEffects().size(), 1u);
+    EXPECT_EQ(second->mAppliedEffects.GetEffects().size(), 1u);
+
+    auto* obstacles = Load<CObstacleTemplate>("obstacle.xml");
+    ASSERT_NE(obstacles, nullptr);
+    EXPECT_FALSE(obstacles->CoreMapObject());
+    for (int i = 0; i < 10; ++i) {
+        auto* crate = dynamic_cast<CObstacle*>(obstacles->Create(L""));
+        ASSERT_NE(crate, nullptr);
+        EXPECT_EQ(crate->GetCategory(), PHYSICAL_OBSTACLE);
+        EXPECT_EQ(crate->GetGenre(), L"skrzynia");
+        EXPECT_EQ(crate->GetAnimation(), Anim("physicals/obstacles/crate/idle"));
+        // One fraction: the sturdiest crate is the largest.
+        const float hp = crate->GetStats()->mHP;
+        const float t = (hp - 10.f) / 20.f;
+        EXPECT_GE(t, 0.f);
+        EXPECT_LT(t, 1.f);
+        EXPECT_NEAR(crate->GetCircleRadius(), 0.3f + 0.3f * t, 1e-4f);
+        ASSERT_NE(crate->GetDisplayable(), nullptr);
+        EXPECT_NEAR(crate->GetDisplayable()->GetScale().x, 1.f + t, 1e-4f);
+        // Broken, it plays its death animation before it goes.
+        crate->Kill();
+        EXPECT_EQ(crate->GetAnimation(), Anim("physicals/obstacles/crate/death"));
+        EXPECT_FALSE(crate->IsMarkedForDelete());
+    }
+}
+
+TEST_F(ObjectTemplatesTest, ItemsPointAtTheirTemplateRecord)
+{
+    auto* heal = Load<CItemTemplate>("item-level5.xml");
+    ASSERT_NE(heal, nullptr);
+    EXPECT_EQ(heal->mItem.mLevel, 5u);
+    EXPECT_FLOAT_EQ(heal->mItem.mDropRate, 1.2f);
+    EXPECT_EQ(heal->mItem.mName, L"item level5");
+    auto* item = dynamic_cast<CItem*>(heal->Create(L"flask"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetUniqueId(), L"flask");
+    EXPECT_EQ(item->GetCategory(), PHYSICAL_ITEM);
+    EXPECT_EQ(item->mItemData, &heal->mItem);
+    EXPECT_EQ(item->GetEffect(), heal->mItem.mEffect);
+    EXPECT_FLOAT_EQ(item->GetCircleRadius(), CItemTemplate::ITEM_RADIUS);
+
+    testing::internal::CaptureStderr();
+    auto* bare = Load<CItemTemplate>("item-bare.xml");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(bare, nullptr);
+    // A negative level ranks above all; no rate is 0; no effect is reported.
+    EXPECT_EQ(bare->mItem.mName, L"Pusta flaszka");
+    EXPECT_EQ(bare->mItem.mLevel, UINT32_MAX);
+    EXPECT_FLOAT_EQ(bare->mItem.mDropRate, 0.f);
+    EXPECT_EQ(bare->mItem.mEffect, nullptr);
+    EXPECT_NE(log.find("Item Pusta flaszka doesn't have any effect"), std::string::npos) << log;
+    EXPECT_TRUE(heal < *bare);
+}
+
+TEST_F(ObjectTemplatesTest, DoorParametersReadBackAsWritten)
+{
+    auto* doors = Load<CDoorTemplate>("door.xml");
+    ASSERT_NE(doors, nullptr);
+    const std::string dir = TestSupport::MakeTempDir();
+    // A console line with characters XML must escape, a condition, and a door without either.
+    const struct
+    {
+        const char* mObject;
+        bool mCondition, mEffect;
+    } cases[] = {
+        {"<obj><cond check=\"once\"><type>killed</type><param>chief</param></cond>"
+         "<effect-on-open type=\"console\"><text>[ msg \"a &lt;b&gt; &amp; c\" ]</text></effect-on-open></obj>",
+         true, true},
+        {"<obj><effect-on-open type=\"console\"><text>[ msg one\nmsg two ]</text></effect-on-open></obj>", false, true},
+        {"<obj><other/></obj>", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mObject);
+        TestSupport::WriteFile(dir + "/first.xml", c.mObject);
+        CXml first(dir + "/first.xml", "obj");
+        std::unique_ptr<CTemplateParam> param(doors->ReadParam(first, first.GetRootNode(), nullptr));
+        std::ostringstream written;
+        doors->SerializeParam(written, param.get(), 1);
+        EXPECT_EQ(written.str().find("effect-on-open") != std::string::npos, c.mEffect) << written.str();
+        EXPECT_EQ(written.str().find("<cond") != std::string::npos, c.mCondition) << written.str();
+
+        // What was written reads back to the same parameters, which write the same text again.
+        TestSupport::WriteFile(dir + "/second.xml", "<obj>\n" + written.str() + "</obj>\n");
+        CXml second(dir + "/second.xml", "obj");
+        ASSERT_NE(second.GetRootNode(), nullptr) << written.str();
+        std::unique_ptr<CTemplateParam> again(doors->ReadParam(second, second.GetRootNode(), nullptr));
+        std::ostringstream rewritten;
+        doors->SerializeParam(rewritten, again.get(), 1);
+        EXPECT_EQ(rewritten.str(), written.str());
+
+        // Applied to a door: its condition and its effect on opening.
+        auto* door = dynamic_cast<CDoor*>(doors->Create(L""));
+        ASSERT_NE(door, nullptr);
+        doors->Parametrise(door, again.get());
+        EXPECT_EQ(door->GetCondition() != nullptr, c.mCondition);
+    }
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The drop table: read from drop lists and kept by level, filled once until "clear-items", the items of a kill's
+// level chosen and dropped by rate and bonus (expectations from the same seeded rand() sequence the manager draws),
+// and the special game mode's ability drops. Also the console commands that fill and empty the table.
+
+#include "Commands/CCommands.h"
+#include "Commands/ItemCommands.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/Factory/CItemTemplate.h"
+#include "Logic/Items/CDropManager.h"
+#include "Logic/MapObjects/CItem.h"
+#include "TestSupport.h"
+#include "Utils/VarnelUtils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+const std::string DIR = "tests/fixtures/Logic/objects/";
+
+float Fraction()
+{
+    return static_cast<float>(static_cast<double>(rand()) / 2147483648.0);
+}
+
+class DropManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CLogic::GetSingleton();
+        CCommands::GetSingleton()->RegisterCommands(ItemCommands);
+        mDrops = CDropManager::GetSingleton();
+        mDrops->Clear();
+        CDropManager::msDropBonus = 0.f;
+    }
+    void TearDown() override { VarnelUtils::isGameInQuellanMode = false; }
+
+    std::vector<unsigned> Levels() const
+    {
+        std::vector<unsigned> levels;
+        for (const CItemTemplate* item : mDrops->GetTable())
+            levels.push_back(item->mItem.mLevel);
+        return levels;
+    }
+
+    CDropManager* mDrops = nullptr;
+};
+
+TEST_F(DropManagerTest, TableIsSortedByLevelAndFilledOnceUntilCleared)
+{
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(mDrops->LoadItems(DIR + "drops-levels.xml"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Levels(), (std::vector<unsigned>{1, 5, 12}));
+    EXPECT_NE(log.find("loaded 3 items (skipped 0 items)"), std::string::npos) << log;
+
+    // A second list changes nothing until the table is cleared.
+    EXPECT_TRUE(mDrops->LoadItems(DIR + "drops-mixed.xml"));
+    EXPECT_EQ(Levels(), (std::vector<unsigned>{1, 5, 12}));
+    mDrops->Clear();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(mDrops->LoadItems(DIR + "drops-mixed.xml"));
+    const std::string mixed = testing::internal::GetCapturedStderr();
+    // A missing file and an enemy template are skipped; a level written as -1 ranks above every other.
+    EXPECT_NE(mixed.find("can't locate item file (tests/fixtures/Logic/objects/no-such-item.xml)"), std::string::npos)
+        << mixed;
+    EXPECT_NE(mixed.find("can't locate item file (tests/fixtures/Logic/templates/wolf.xml)"), std::string::npos);
+    EXPECT_NE(mixed.find("loaded 2 items (skipped 2 items)"), std::string::npos) << mixed;
+    EXPECT_EQ(Levels(), (std::vector<unsigned>{0, UINT32_MAX}));
+
+    // Not a drop list: false, and the table stays empty.
+    mDrops->Clear();
+    EXPECT_FALSE(mDrops->LoadItems(DIR + "lair.xml"));
+    EXPECT_FALSE(mDrops->LoadItems(DIR + "no-such-list.xml"));
+    EXPECT_TRUE(mDrops->GetTable().empty());
+}
+
+TEST_F(DropManagerTest, KillChoosesAmongItemsOfItsLevel)
+{
+    ASSERT_TRUE(mDrops->LoadItems(DIR + "drops-levels.xml"));
+    const struct
+    {
+        unsigned mLevel;
+        std::set<unsigned> mPossible;
+    } cases[] = {{10, {1, 5}}, {12, {1, 5, 12}}, {0, {1}}, {1, {1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mLevel);
+        std::set<unsigned> seen;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            srand(seed);
+            const size_t eligible = c.mPossible.size();
+            const size_t index = eligible >= 2 ? static_cast<unsigned>(rand()) % eligible : 0;
+            srand(seed);
+            // Every rate here is 1.2: every kill drops.
+            auto* item = dynamic_cast<CItem*>(mDrops->DropItemAt(Vector2<float>(2.f, 3.f), c.mLevel));
+            ASSERT_NE(item, nullptr);
+            ASSERT_NE(item->mItemData, nullptr);
+            EXPECT_EQ(item->mItemData->mLevel, mDrops->GetTable()[index]->mItem.mLevel);
+            EXPECT_EQ(item->GetPosition(), Vector2<float>(2.f, 3.f));
+            EXPECT_TRUE(item->GetUniqueId().empty());
+            seen.insert(item->mItemData->mLevel);
+        }
+        EXPECT_EQ(seen, c.mPossible);
+    }
+}
+
+TEST_F(DropManagerTest, RateAndGrowingBonusDecideTheDrop)
+{
+    ASSERT_TRUE(mDrops->LoadItems(DIR + "drops-rate0.xml"));
+    // Rate 0: a kill drops when the bonus beats u × 1.1; a miss adds 0.002, a drop spends it all.
+    float bonus = 0.f;
+    int drops = 0;
+    for (unsigned seed = 1; seed <= 700; ++seed) {
+        srand(seed);
+        const bool expected = bonus > Fraction() * 1.1f;
+        srand(seed);
+        CPhysical* item = mDrops->DropItemAt(Vector2<float>(0.f, 0.f), 10);
+        ASSERT_EQ(item != nullptr, expected) << "kill " << seed;
+        bonus = expected ? 0.f : bonus + 0.002f;
+        EXPECT_FLOAT_EQ(CDropManager::msDropBonus, bonus);
+        drops += expected ? 1 : 0;
+    }
+    EXPECT_GT(drops, 0);
+    // A bonus of 1.1 makes the next kill drop for certain.
+    CDropManager::msDropBonus = 1.1f;
+    EXPECT_NE(mDrops->DropItemAt(Vector2<float>(0.f, 0.f), 10), nullptr);
+    EXPECT_FLOAT_EQ(CDropManager::msDropBonus, 0.f);
+
+    // An empty table drops nothing and leaves the bonus alone.
+    mDrops->Clear();
+    CDropManager::msDropBonus = 0.5f;
+    EXPECT_EQ(mDrops->DropItemAt(Vector2<float>(0.f, 0.f), 10), nullptr);
+    EXPECT_FLOAT_EQ(CDropManager::msDropBonus, 0.5f);
+}
+
+TEST_F(DropManagerTest, SpecialModeDropsTheTopItemWithAnAbilityLine)
+{
+    ASSERT_TRUE(mDrops->LoadItems(DIR + "drops-levels.xml"));
+    VarnelUtils::isGameInQuellanMode = true;
+    CDropManager::msDropBonus = 0.25f;
+    int drops = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        srand(seed);
+        const bool expected = Fraction() <= 0.06f;
+        srand(seed);
+        auto* item = dynamic_cast<CItem*>(mDrops->DropItemAt(Vector2<float>(1.f, 1.f), 1));
+        ASSERT_EQ(item != nullptr, expected) << seed;
+        if (!item)
+            continue;
+        ++drops;
+        EXPECT_EQ(item->mItemData->mLevel, 12u);
+        const std::wstring& line = item->mCommand;
+        const std::wstring prefix = L"set-ability player0 data/player/";
+        ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
+        const size_t blank = line.rfind(L' ');
+        const std::wstring file = line.substr(prefix.size(), blank - prefix.size());
+        bool known = false;
+        for (const char* ability : CDropManager::SPECIAL_ABILITIES)
+            known = known || file == std::wstring(ability, ability + std::strlen(ability));
+        EXPECT_TRUE(known) << line;
+        const std::wstring letter = line.substr(blank + 1);
+        EXPECT_TRUE(letter == L"a" || letter == L"b" || letter == L"c" || letter == L"d") << line;
+    }
+    EXPECT_GT(drops, 5);
+    EXPECT_LT(drops, 40);
+    EXPECT_FLOAT_EQ(CDropManager::msDropBonus, 0.25f);
+}
+
+TEST_F(DropManagerTest, ItemCommandsFillAndEmptyTheTable)
+{
+    EXPECT_EQ(TestSupport::RunLine(L"load-items"), L"Usage: load-items <filename.xml>");
+    // The console wraps the long line; it is compared whole.
+    std::wstring failed = TestSupport::RunLine(L"load-items tests/fixtures/Logic/objects/lair.xml");
+    failed.erase(std::remove(failed.begin(), failed.end(), L'|'), failed.end());
+    EXPECT_EQ(failed, L"Failed to load items configuration from tests/fixtures/Logic/objects/lair.xml file");
+    EXPECT_EQ(TestSupport::RunLine(L"load-items tests/fixtures/Logic/objects/drops-levels.xml"), L"");
+    EXPECT_EQ(mDrops->GetTable().size(), 3u);
+    // The second list is ignored silently until the table is cleared.
+    EXPECT_EQ(TestSupport::RunLine(L"load-items tests/fixtures/Logic/objects/drops-rate0.xml"), L"");
+    EXPECT_EQ(mDrops->GetTable().size(), 3u);
+    EXPECT_EQ(TestSupport::RunLine(L"clear-items"), L"");
+    EXPECT_TRUE(mDrops->GetTable().empty());
+    TestSupport::RunLine(L"load-items tests/fixtures/Logic/objects/drops-rate0.xml");
+    EXPECT_EQ(Levels(), (std::vector<unsigned>{0}));
+}
+
+} // namespace
