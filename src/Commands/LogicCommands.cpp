@@ -1,6 +1,7 @@
 #include "Commands/LogicCommands.h"
 #include "Commands/StoryCommands.h"
 
+#include "Commands/PlayerCommands.h"
 #include "Commands/ScreenCommands.h"
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
@@ -47,6 +48,8 @@ void RegisterLogicCommands()
     CCommands::GetSingleton()->RegisterCommands(StoryCommands);
     // The in-game screens' commands, which also tie the screens to the world.
     RegisterScreenCommands();
+    // Statistics, god mode, skill points, abilities and default attacks of players and actors.
+    RegisterPlayerCommands();
 }
 
 namespace {
