@@ -9,6 +9,7 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Effects/CEffectManager.h"
 #include "Logic/PhysicalCategory.h"
 #include "TestSupport.h"
 #include "Utils/CXml.h"
@@ -388,6 +389,7 @@ namespace {
 TEST_F(AbilityTest, EveryAbilityFileOfTheGameLoads)
 {
     namespace fs = boost::filesystem;
+    CEffectManager::GetSingleton();
     int count = 0;
     for (const char* folder : {"data/player", "data/abilities"}) {
         for (fs::directory_iterator it(folder); it != fs::directory_iterator(); ++it) {
