@@ -1,9 +1,9 @@
 #include "Commands/LogicCommands.h"
 
-#include "Commands/StoryCommands.h"
-
 #include "Commands/ItemCommands.h"
+#include "Commands/PlayerCommands.h"
 #include "Commands/ScreenCommands.h"
+#include "Commands/StoryCommands.h"
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
@@ -51,6 +51,8 @@ void RegisterLogicCommands()
     RegisterScreenCommands();
     // The drop table: "load-items", "clear-items".
     CCommands::GetSingleton()->RegisterCommands(ItemCommands);
+    // Statistics, god mode, skill points, abilities and default attacks of players and actors.
+    RegisterPlayerCommands();
 }
 
 namespace {

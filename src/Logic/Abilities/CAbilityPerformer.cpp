@@ -1,22 +1,385 @@
 #include "Logic/Abilities/CAbilityPerformer.h"
 
+#include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CActor.h"
+#include "Logic/Effects/CAppliedEffectContainer.h"
+#include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Effects/CEffectManager.h"
+#include "Utils/CRand.h"
 
-int CAbilityPerformer::PerformAbility(int slot, float)
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+std::vector<SAbilityInstance>& CAbilityPerformer::Instances()
 {
-    const std::vector<SAbilityInstance>& abilities = mOwner->GetAbilities();
-    if (slot < 0 || size_t(slot) >= abilities.size() || !abilities[size_t(slot)].mAbility)
+    return mOwner->GetAbilities();
+}
+
+void CAbilityPerformer::SyncSlots()
+{
+    const size_t count = Instances().size();
+    if (mSlots.size() < count)
+        mSlots.resize(count);
+}
+
+CAbilityPerformer::SAbilityData* CAbilityPerformer::GetSlotData(int slot)
+{
+    SyncSlots();
+    if (slot < 0 || size_t(slot) >= Instances().size())
+        return nullptr;
+    return &mSlots[size_t(slot)];
+}
+
+CAppliedEffectContainer* CAbilityPerformer::Container()
+{
+    return mOwner ? mOwner->GetAppliedEffectContainer() : nullptr;
+}
+
+CPinnedAbilityBatch* CAbilityPerformer::PinnedBatch()
+{
+    // Players publish their exported abilities through a pinned batch once they own ability trees.
+    return nullptr;
+}
+
+Memory::RefCntPtr<CExecutionContext> CAbilityPerformer::NewContext(SAbilityInstance* instance)
+{
+    return Memory::RefCntPtr<CExecutionContext>(CExecutionContext::Alloc(mOwner, mOwner, instance, PinnedBatch()));
+}
+
+void CAbilityPerformer::RemoveCurrentEffects()
+{
+    if (mCurrentSource)
+        if (CAppliedEffectContainer* container = Container())
+            container->RemoveEffects(mCurrentSource);
+    mCurrentSource.Reset();
+}
+
+void CAbilityPerformer::StartDelayEffect(CAbility* ability)
+{
+    if (!ability->mDelayEffect)
+        return;
+    mCurrentSource = new CEffectSource;
+    mCurrentSource->mPrimary.Set(CEffectSource::KIND_DELAYING_ABILITY, ability);
+    ability->mDelayEffect->ApplyPermanent(mOwner, mCurrentSource, Memory::RefCntPtr<CExecutionContext>());
+}
+
+Memory::RefCntPtr<CExecutionContext> CAbilityPerformer::RefreshContext(int slot)
+{
+    SAbilityData* data = GetSlotData(slot);
+    if (!data)
+        return NewContext(mActiveInstance);
+    if (!data->mContext || !data->mContext->StillValidFor(mOwner, mActiveInstance))
+        data->mContext = NewContext(mActiveInstance);
+    return data->mContext;
+}
+
+int CAbilityPerformer::PerformAbility(int slot, float timeSpent)
+{
+    std::vector<SAbilityInstance>& instances = Instances();
+    if (slot < 0 || size_t(slot) >= instances.size() || !instances[size_t(slot)].mAbility)
         return RESULT_NO_ABILITY;
+    SAbilityData* data = GetSlotData(slot);
+    if (data->mCooldownLeft > 0.f)
+        return RESULT_COOLING_DOWN;
+    const int result = PerformAbility(instances[size_t(slot)], false, slot, timeSpent);
+    if (result != RESULT_PERFORMED)
+        return result;
+    data = GetSlotData(slot);
+    data->mCooldownLeft = data->mCooldown + data->mDelay;
+    mLastAnimClass = size_t(slot) < mAnimClasses.size() ? mAnimClasses[size_t(slot)] : -1;
+    mActiveAnimClass = mLastAnimClass;
     return RESULT_PERFORMED;
 }
 
-void CAbilityPerformer::SetReadyingAnim(SAnimation* animation)
+int CAbilityPerformer::PerformAbility(SAbilityInstance& instance, bool free, int slot, float timeSpent)
 {
-    mReadyingAnim = animation;
+    BreakFocus();
+    CAbility* ability = instance.mAbility;
+    if (!ability)
+        return RESULT_NO_ABILITY;
+    if (mTimer > 0.f)
+        return RESULT_BUSY;
+
+    Memory::RefCntPtr<CExecutionContext> context = GetContext(slot);
+    const float manaCost = ability->mManaCost.Evaluate(context);
+    const float castTime = ability->mCastTime.Evaluate(context);
+    const float delay = ability->mDelay.Evaluate(context);
+    const float cooldown = ability->mCooldown.Evaluate(context);
+
+    if (!free && manaCost != 0.f) {
+        CStats* stats = mOwner->GetStats();
+        if (!stats) {
+            fprintf(stderr,
+                    "WARNING while performing ability %ls: tried to drain mana on object not having any. aborting\n",
+                    ability->mName.c_str());
+            return RESULT_NO_MANA;
+        }
+        if (mOwner->mHealthcastCount > 0) {
+            if (!stats->TryDrainHealth(manaCost))
+                return RESULT_NO_HEALTH;
+        } else if (!stats->TryDrainMana(manaCost)) {
+            return RESULT_NO_MANA;
+        }
+    }
+
+    // The cast replaces whatever phase the last one left behind.
+    RemoveCurrentEffects();
+    mActiveSlot = slot;
+    Memory::RefCntPtr<CFocusObject> focus;
+    if (ability->mIsChanneled) {
+        mFocus = CFocusObject::Alloc();
+        mFocusedAbility = ability;
+        mFocusTimeLeft = ability->mFocusMaxDuration.Evaluate(context);
+        focus = mFocus;
+    }
+    mActiveInstance = &instance;
+    mActiveDelay = delay;
+    mActiveCastTime = castTime;
+    mTimer = castTime + delay - timeSpent;
+    // Nothing left to wait for the cast: performed now, and only the delay follows.
+    if (timeSpent > castTime || mTimer <= 0.f) {
+        mState = STATE_DELAYING;
+        ability->Perform(mOwner, context, focus);
+        StartDelayEffect(ability);
+    } else {
+        mState = STATE_CASTING;
+        if (ability->mCastTimeEffect) {
+            mCurrentSource = new CEffectSource;
+            mCurrentSource->mPrimary.Set(CEffectSource::KIND_CASTING_ABILITY, ability);
+            ability->mCastTimeEffect->ApplyPermanent(mOwner, mCurrentSource, context);
+        }
+    }
+    if (SAbilityData* data = GetSlotData(slot)) {
+        data->mManaCost = manaCost;
+        data->mCastTime = castTime;
+        data->mDelay = delay;
+        data->mCooldown = cooldown;
+    }
+    mReadyingAnim = nullptr;
+    return RESULT_PERFORMED;
+}
+
+void CAbilityPerformer::Update(float dt)
+{
+    if (mFocus) {
+        assert(mFocusedAbility && "mFocusedAbility");
+        if (CStats* stats = mOwner->GetStats()) {
+            const float cost = mFocusedAbility->mFocusManaCost.Evaluate(GetContext(mActiveSlot));
+            if (!stats->TryDrainMana(cost * dt))
+                BreakFocus();
+        }
+        if (mFocus) {
+            mFocusTimeLeft -= dt;
+            if (mFocusTimeLeft < 0.f)
+                BreakFocus();
+        }
+    }
+
+    if (mState == STATE_CASTING || mState == STATE_DELAYING) {
+        mTimer -= dt;
+        CAbility* ability = mActiveInstance ? mActiveInstance->mAbility : nullptr;
+        if (mTimer <= 0.f) {
+            if (mState == STATE_CASTING && ability) {
+                Memory::RefCntPtr<CExecutionContext> context = RefreshContext(mActiveSlot);
+                ability->Perform(mOwner, context, mFocus);
+                if (ability->mCastTimeEffect)
+                    RemoveCurrentEffects();
+                mActiveInstance = nullptr;
+            } else if (mState == STATE_DELAYING && ability && ability->mDelayEffect) {
+                RemoveCurrentEffects();
+            }
+            // A source left by a replaced ability goes too.
+            RemoveCurrentEffects();
+            mState = STATE_IDLE;
+            mTimer = 0.f;
+        } else if (mState == STATE_CASTING) {
+            const SAbilityData* data = GetSlotData(mActiveSlot);
+            const float delay = data ? data->mDelay : mActiveDelay;
+            if (mTimer < delay) {
+                RemoveCurrentEffects();
+                mState = STATE_DELAYING;
+                if (ability) {
+                    StartDelayEffect(ability);
+                    if (!ability->mIsChanneled || mFocusTimeLeft > 0.f) {
+                        Memory::RefCntPtr<CExecutionContext> context =
+                            data ? data->mContext : Memory::RefCntPtr<CExecutionContext>();
+                        if (!context)
+                            context = GetContext(mActiveSlot);
+                        ability->Perform(mOwner, context, mFocus);
+                    }
+                }
+            }
+        }
+    }
+
+    SyncSlots();
+    for (SAbilityData& data : mSlots) {
+        data.mCooldownLeft -= dt;
+        if (data.mCooldownLeft < 0.f)
+            data.mCooldownLeft = 0.f;
+    }
 }
 
 bool CAbilityPerformer::BreakFocus()
 {
-    return false;
+    if (!mFocus)
+        return false;
+    mFocus->Invalidate();
+    mFocus.Reset();
+    mFocusedAbility = nullptr;
+    mFocusTimeLeft = 0.f;
+    fprintf(stderr, "Focus broken!\n");
+    return true;
+}
+
+void CAbilityPerformer::SetReadyingAnim(SAnimation* animation)
+{
+    if (mState == STATE_CASTING || mState == STATE_DELAYING)
+        return;
+    mReadyingAnim = animation;
+    mState = animation ? STATE_READYING : STATE_IDLE;
+}
+
+bool CAbilityPerformer::GetActiveAbilityComputedValues(float& cooldown, float& delay, float& castTime)
+{
+    const SAbilityData* data = mActiveInstance ? GetSlotData(mActiveSlot) : nullptr;
+    if (!data)
+        return false;
+    cooldown = data->mCooldown;
+    delay = data->mDelay;
+    castTime = data->mCastTime;
+    return true;
+}
+
+Memory::RefCntPtr<CExecutionContext> CAbilityPerformer::GetContext(int slot)
+{
+    if (slot < 0)
+        return NewContext(nullptr);
+    SAbilityData* data = GetSlotData(slot);
+    if (!data)
+        return NewContext(nullptr);
+    SAbilityInstance* instance = &Instances()[size_t(slot)];
+    if (data->mContext && data->mContext->StillValidFor(mOwner, instance) && mOwner->mNextAbilityLevelBonus == 0)
+        return data->mContext;
+    data->mContext = NewContext(instance);
+    return data->mContext;
+}
+
+void CAbilityPerformer::GetAvailableAbilities(std::vector<int>& out)
+{
+    SyncSlots();
+    for (size_t slot = 0; slot < Instances().size(); ++slot)
+        if (mSlots[slot].mCooldownLeft == 0.f)
+            out.push_back(int(slot));
+}
+
+int CAbilityPerformer::FindAbilityIndex(CAbility* ability)
+{
+    std::vector<SAbilityInstance>& instances = Instances();
+    for (size_t slot = 0; slot < instances.size(); ++slot)
+        if (instances[slot].mAbility == ability)
+            return int(slot);
+    return -1;
+}
+
+int CAbilityPerformer::AddAbility(SAbilityInstance& instance, int animClass)
+{
+    if (!instance.mAbility)
+        return -1;
+    SyncSlots();
+    std::vector<SAbilityInstance>& instances = Instances();
+    // The instance may live in the list itself; copy it before the list grows.
+    const SAbilityInstance copy = instance;
+    const int activeIndex = mActiveInstance ? int(mActiveInstance - instances.data()) : -1;
+    instances.push_back(copy);
+    SAbilityInstance& added = instances.back();
+    SAbilityData data;
+    data.mContext = NewContext(&added);
+    data.mSource = added.mAbility->MakeSource(mOwner);
+    mSlots.resize(instances.size() - 1);
+    mSlots.push_back(data);
+    mAnimClasses.resize(instances.size() - 1, -1);
+    mAnimClasses.push_back(animClass);
+    if (added.mAbility->mClass == CAbility::CLASS_PASSIVE && added.mAbility->mEffect)
+        CEffectManager::GetSingleton()->Apply(mOwner, added.mAbility->mEffect->GetOffset(),
+                                              std::numeric_limits<float>::infinity(), data.mSource, data.mContext,
+                                              Memory::RefCntPtr<CFocusObject>());
+    mAbilitiesChanged = true;
+    if (activeIndex >= 0 && size_t(activeIndex) < instances.size())
+        mActiveInstance = &instances[size_t(activeIndex)];
+    return int(instances.size()) - 1;
+}
+
+void CAbilityPerformer::AddOrSwapAbilityWithTrigger(SAbilityInstance& instance, const std::string& trigger,
+                                                    int animClass)
+{
+    std::vector<SAbilityInstance>& instances = Instances();
+    for (size_t slot = 0; slot < instances.size(); ++slot) {
+        CAbility* owned = instances[slot].mAbility;
+        if (!owned || owned->mTrigger != trigger)
+            continue;
+        if (!instance.mAbility)
+            return;
+        SyncSlots();
+        instances[slot] = instance;
+        SAbilityData data;
+        data.mSource = instance.mAbility->MakeSource(mOwner);
+        data.mContext = NewContext(&instances[slot]);
+        mSlots[slot] = data;
+        if (mAnimClasses.size() <= slot)
+            mAnimClasses.resize(slot + 1, -1);
+        mAnimClasses[slot] = animClass;
+        if (instance.mAbility->mClass == CAbility::CLASS_PASSIVE && instance.mAbility->mEffect)
+            CEffectManager::GetSingleton()->Apply(mOwner, instance.mAbility->mEffect->GetOffset(),
+                                                  std::numeric_limits<float>::infinity(), data.mSource, data.mContext,
+                                                  Memory::RefCntPtr<CFocusObject>());
+        mAbilitiesChanged = true;
+        return;
+    }
+    AddAbility(instance, animClass);
+}
+
+void CAbilityPerformer::AdvanceAbilityLevel(int slot)
+{
+    SAbilityData* data = GetSlotData(slot);
+    if (!data)
+        return;
+    SAbilityInstance& instance = Instances()[size_t(slot)];
+    ++instance.mLevel;
+    if (data->mContext)
+        data->mContext->mAspects.Set(Aspects::level, static_cast<float>(instance.mLevel));
+    else
+        data->mContext = NewContext(&instance);
+    CAbility* ability = instance.mAbility;
+    if (!ability || ability->mClass != CAbility::CLASS_PASSIVE || !ability->mEffect)
+        return;
+    if (!data->mSource)
+        data->mSource = ability->MakeSource(mOwner);
+    if (CAppliedEffectContainer* container = Container())
+        container->RemoveEffects(data->mSource);
+    CEffectManager::GetSingleton()->Apply(mOwner, ability->mEffect->GetOffset(), std::numeric_limits<float>::infinity(),
+                                          data->mSource, data->mContext, Memory::RefCntPtr<CFocusObject>());
+}
+
+void CAbilityPerformer::RandomizeDefaultAttack()
+{
+    std::vector<SAbilityInstance>& instances = Instances();
+    std::vector<int> candidates;
+    for (size_t slot = 0; slot < instances.size(); ++slot) {
+        const CAbility* ability = instances[slot].mAbility;
+        if (ability && (ability->mClass == CAbility::CLASS_MELEE || ability->mClass == CAbility::CLASS_BULLET ||
+                        ability->mClass == CAbility::CLASS_SELF))
+            candidates.push_back(int(slot));
+    }
+    if (candidates.empty())
+        return;
+    CRand::GetSingleton();
+    mDefaultAttack = candidates[size_t(rand()) % candidates.size()];
+    std::string name;
+    for (wchar_t c : instances[size_t(mDefaultAttack)].mAbility->mName)
+        name += static_cast<char>(c);
+    fprintf(stderr, "Ability set to %s\n", name.c_str());
 }

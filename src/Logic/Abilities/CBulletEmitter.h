@@ -1,28 +1,82 @@
 #pragma once
-// Fires the bullets of an ability or of a "bullet" effect. Created by its owner (the effect compiler defers its load
-// until the enclosing effect is compiled). Reading the emitter's element and firing come with the bullet emitters;
-// until then loading only notes that it happened, and a shot fires nothing.
+// Turns one shot into bullets: how many leave, in which directions (the single, equal, shotgun and random
+// spreads), from which point and how fast, and what each bullet carries (lifetime, range, acceleration, spin,
+// homing, hit filter, hit effect, explosion). Lives in an ability of class bullet, which loads it from its own
+// file's root element, or in a "bullet" effect, whose compiler defers the load until the enclosing effect is
+// compiled. Read-only once loaded; its effects and target chooser live for the whole run, the bullet template
+// belongs to the registry.
+//
+// Every number is a computed value evaluated against the shot's context. Angles are whole degrees, 0 up the
+// screen and growing counter-clockwise (RotationToVector).
 
+#include "Logic/Effects/CComputedValue.h"
 #include "Logic/Effects/CEffectSource.h"
 #include "Logic/Effects/CExecutionContext.h"
 #include "Logic/Effects/IDefferedLoadable.h"
 #include "Utils/Vector2.h"
 
+#include <vector>
+
+class CEffectHandle;
 class CPhysical;
+class CPhysicalTemplate;
+class CTargetChooser;
 
 class CBulletEmitter : public IDefferedLoadable
 {
 public:
-    void Load(CXml&, CXml::Node*) override { mLoaded = true; }
+    enum ESpread
+    {
+        SPREAD_NONE = 0,
+        SPREAD_SINGLE = 1,
+        SPREAD_EQUAL = 2,
+        SPREAD_SHOTGUN = 3,
+        SPREAD_RANDOM = 4,
+    };
+    // More bullets than this in one shot are refused with a warning: a count from data or a "calc" could ask for
+    // millions in one step.
+    static constexpr int MAX_BULLETS_PER_SHOT = 256;
+    // The filter of an emitter that names none: monster, lair, wall, door and obstacle.
+    static constexpr int DEFAULT_FILTER = 2404;
+
+    CBulletEmitter();
+
+    // Reads the keys from the children of the node; a null node reads the document's root element.
+    void Load(CXml& xml, CXml::Node* node) override;
 
     // One shot from a point: the angle in whole degrees (0 up the screen), the radius the shooter's.
-    void Shoot(const Vector2<float>&, int, float, Memory::RefCntPtr<CExecutionContext>,
-               Memory::RefCntPtr<CEffectSource>)
-    {
-        ++mShots;
-    }
+    void Shoot(const Vector2<float>& origin, int angle, float radius, Memory::RefCntPtr<CExecutionContext> context,
+               Memory::RefCntPtr<CEffectSource> source);
     // One shot from a physical: its position, rotation and collision radius.
-    void Shoot(CPhysical*, Memory::RefCntPtr<CExecutionContext>, Memory::RefCntPtr<CEffectSource>) { ++mShots; }
+    void Shoot(CPhysical* shooter, Memory::RefCntPtr<CExecutionContext> context,
+               Memory::RefCntPtr<CEffectSource> source);
+    // The launch speed of one bullet, varied within ±fuzziness/2 of the speed.
+    float GetSpeed(Memory::RefCntPtr<CExecutionContext> context);
+    // A new bullet from the template with everything it carries set; null when the template makes no bullet.
+    CPhysical* CreateBullet(Memory::RefCntPtr<CExecutionContext> context, Memory::RefCntPtr<CEffectSource> source);
+
+    // The angles of one shot's bullets, in launch order, for the truncated width and count.
+    std::vector<int> SpreadAngles(int angle, int width, int count) const;
+
+    CPhysicalTemplate* mBulletTemplate = nullptr;
+    CEffectHandle* mHitEffect = nullptr;
+    CComputedValue mTtl;
+    CComputedValue mSpeed;
+    CComputedValue mAcceleration;
+    CComputedValue mRange;
+    CComputedValue mWidth;
+    CComputedValue mCount;
+    int mSpreadType = SPREAD_NONE;
+    CComputedValue mSpeedFuzziness;
+    float mExtraOffset = 0.f;
+    CEffectHandle* mExplosionEffect = nullptr;
+    int mBulletAngularSpeed = 0;
+    int mExplodeOnFade = 0;
+    CEffectHandle* mFlightEffect = nullptr;
+    int mHitFilter = 0;
+    CComputedValue mTimeForTracking;
+    CComputedValue mTurningSpeed;
+    CTargetChooser* mTargetChooser = nullptr;
 
     bool mLoaded = false;
     // Shots asked for so far.

@@ -1,5 +1,12 @@
 #include "Logic/Abilities/CTriggerEffects.h"
 
+#include "Logic/Effects/CEffectManager.h"
+#include "Rendering/Animations/CAnimSet.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/CXml.h"
+
+#include <cstdio>
+
 namespace {
 
 bool IsKey(int key)
@@ -43,11 +50,46 @@ CTriggerEffects::STriggerEffect* CTriggerEffects::Find(const std::vector<int>& k
     return mKeyMap.mRoot.Find(keys, 0);
 }
 
-void CTriggerEffects::Add(std::string trigger, const STriggerEffect& entry)
+bool CTriggerEffects::Add(std::string trigger, const STriggerEffect& entry)
 {
-    for (char c : trigger)
-        if (!IsKey(c - 'a'))
-            return;
+    if (trigger.empty())
+        return false;
+    for (char c : trigger) {
+        if (!IsKey(c - 'a')) {
+            fprintf(stderr, "WARNING: trigger effects: sequence \"%s\" has a key outside a to d; skipped\n",
+                    trigger.c_str());
+            return false;
+        }
+    }
     STriggerEffect copy = entry;
     mKeyMap.mRoot.Add(trigger, 0, &copy);
+    return true;
+}
+
+CTriggerEffects::CTriggerEffects(const std::string& path, CAnimSet* animations)
+{
+    CXml xml(path, "root");
+    const std::string type = xml.GetRootNode() ? xml.GetString(xml.GetRootNode(), "type") : std::string();
+    if (type != "trigger-effects") {
+        fprintf(stderr, "WARNING: trying to load file %s as \"trigger-effects\", but its \"%s\". ABORTING\n",
+                path.c_str(), type.c_str());
+        return;
+    }
+    for (CXml::Node* sequence = xml.GetChild(nullptr, "sequence"); sequence;
+         sequence = xml.GetSibl(sequence, "sequence")) {
+        STriggerEffect entry;
+        if (CXml::Node* sound = xml.GetChild(sequence, "sound")) {
+            const std::string name = xml.GetString(sound, "");
+            if (!name.empty())
+                entry.mSound = System::Resource::CResourceManager::GetSingleton()->GetSound(name);
+        }
+        if (CXml::Node* effect = xml.GetChild(sequence, "effect"))
+            entry.mEffect = CEffectManager::GetSingleton()->LoadEffect(xml, effect);
+        if (CXml::Node* anim = xml.GetChild(sequence, "anim")) {
+            std::string name = xml.GetString(anim, "");
+            if (!name.empty() && animations)
+                entry.mAnimation = animations->GetAnim(CAnimSet::ParseAnimClass(name));
+        }
+        Add(xml.GetString(sequence, "trigger"), entry);
+    }
 }

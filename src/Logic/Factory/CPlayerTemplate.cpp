@@ -1,5 +1,7 @@
 #include "Logic/Factory/CPlayerTemplate.h"
 
+#include "Input/CPlayerController.h"
+#include "Logic/Abilities/CTriggerEffects.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/PhysicalCategory.h"
@@ -19,6 +21,11 @@ bool CPlayerTemplate::Load(CXml& xml)
     for (CXml::Node* tree = xml.GetChild(nullptr, "ability-tree"); tree; tree = xml.GetSibl(tree, "ability-tree")) {
         mAbilityTreeFiles.push_back(xml.GetString(tree, ""));
         mAbilityTreeCodes.push_back(xml.GetString(tree, "code"));
+    }
+    if (CXml::Node* triggers = xml.GetChild(nullptr, "trigger-effects")) {
+        const std::string path = xml.GetString(triggers, "");
+        if (!path.empty())
+            mTriggerEffects = std::make_shared<CTriggerEffects>(path, GetDefaultAnimSet());
     }
     CXml::Node* hud = xml.GetChild(nullptr, "hud");
     if (!hud) {
@@ -48,5 +55,6 @@ CPhysical* CPlayerTemplate::Create(std::wstring id)
     // Whatever the file's range said, a new player starts at the first level.
     player->mStats.SetBaseAspect(Aspects::level, 1.f);
     player->mHudImages = mHudImages;
+    player->GetController()->mTriggerEffects = mTriggerEffects.get();
     return player;
 }

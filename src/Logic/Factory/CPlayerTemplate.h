@@ -7,8 +7,11 @@
 #include "Logic/Factory/CActorTemplate.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CTriggerEffects;
 
 class CPlayerTemplate : public CActorTemplate
 {
@@ -27,4 +30,7 @@ public:
     std::vector<std::string> mAbilityTreeFiles;
     std::vector<std::string> mAbilityTreeCodes;
     std::array<std::string, HUD_IMAGE_COUNT> mHudImages;
+    // The key-sequence feedback of the "trigger-effects" file, shared by the players made from the template; null
+    // without one.
+    std::shared_ptr<CTriggerEffects> mTriggerEffects;
 };

@@ -1,0 +1,290 @@
+#include "Commands/PlayerCommands.h"
+
+#include "Console/CConsole.h"
+#include "GUI/Messages/CMessageSystem.h"
+#include "Input/CBindManager.h"
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
+#include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/CActor.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Logic/Effects/CAppliedEffect.h"
+#include "Logic/Effects/CEffectSource.h"
+#include "Logic/Effects/CExecutionContext.h"
+#include "Logic/Stats/EAspect.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/StringUtils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+const CCommands::SCommandPair PlayerCommands[] = {
+    {L"get-aspect", "$MAN_GET_ASPECT", CommandGetCurrAspect},
+    {L"get-base-aspect", "$MAN_GET_BASE_ASPECT", CommandGetBaseAspect},
+    {L"set-aspect", "$MAN_SET_ASPECT", CommandSetBaseAspect},
+    {L"switch-controls", "$MAN_SWITCH_CONTROLS", CommandSwitchControls},
+    {L"god-mode", "$MAN_GOD_MODE", CommandGodMode},
+    {L"display-effect-debug-data", "$MAN_DISPLAY_EFFECT_DEBUG_DATA", CommandDisplayEffectDebugData},
+    {L"display-abilities", "$MAN_DISPLAY_ABILITIES", CommandDisplayAbilities},
+    {L"set-ability", "$MAN_SET_ABILITY", CommandSetAbility},
+    {L"add-skill-points", "$MAN_ADD_SKILL_POINTS", CommandAddSkillPoints},
+    {L"do-default-attack", "$MAN_DO_DEFAULT_ATTACK", CommandDoDefaultAttack},
+    {L"randomize-default-attack", "$MAN_RANDOMIZE_DEFAULT_ATTACK", CommandRandomizeDefaultAttack},
+    {nullptr, nullptr, nullptr},
+};
+
+void RegisterPlayerCommands()
+{
+    CCommands::GetSingleton()->RegisterCommands(PlayerCommands);
+}
+
+namespace {
+
+CConsole* Console()
+{
+    return CConsole::GetSingleton();
+}
+
+const wchar_t* CommandWord(const std::vector<std::wstring>& words, const wchar_t* fallback)
+{
+    return words.empty() ? fallback : words[0].c_str();
+}
+
+bool HasWords(unsigned long count, const std::vector<std::wstring>& words, size_t needed)
+{
+    return count >= needed && words.size() >= needed;
+}
+
+std::string Narrow(const std::wstring& word)
+{
+    std::string narrow;
+    for (wchar_t c : word)
+        narrow += static_cast<char>(c);
+    return narrow;
+}
+
+CActor* FindActor(const std::wstring& id)
+{
+    return dynamic_cast<CActor*>(CPhysicalManager::GetSingleton()->GetPhysicalById(id));
+}
+
+CPlayer* FindPlayer(const std::wstring& id)
+{
+    return dynamic_cast<CPlayer*>(CPhysicalManager::GetSingleton()->GetPhysicalById(id));
+}
+
+// The actor of word 1 and the aspect of word 2, or a message and false.
+bool ActorAndAspect(const std::vector<std::wstring>& words, CActor*& actor, EAspect& aspect)
+{
+    actor = FindActor(words[1]);
+    if (!actor) {
+        Console()->Printf(L"actor %ls not found", words[1].c_str());
+        return false;
+    }
+    aspect = parseAspect(words[2]);
+    if (aspect == Aspects::noAspect) {
+        Console()->Printf(L"unrecognised aspect: %ls", words[2].c_str());
+        Console()->Printf(L"Available aspects: %ls", availableAspects().c_str());
+        return false;
+    }
+    return true;
+}
+
+void PrintAspect(unsigned long count, const std::vector<std::wstring>& words, bool base)
+{
+    if (!HasWords(count, words, 3)) {
+        Console()->Printf(L"usage: %ls id aspect", CommandWord(words, base ? L"get-base-aspect" : L"get-aspect"));
+        return;
+    }
+    CActor* actor = nullptr;
+    EAspect aspect = Aspects::noAspect;
+    if (!ActorAndAspect(words, actor, aspect))
+        return;
+    CStats* stats = actor->GetStats();
+    const double value = base ? stats->mBase[aspect] : stats->GetCurrAspects()[aspect];
+    Console()->Printf(base ? L"%ls base value: %lf" : L"%ls current value: %lf", words[2].c_str(), value);
+}
+
+// The actor of a default-attack command, or a message and null.
+CActor* AttackingActor(unsigned long count, const std::vector<std::wstring>& words, const wchar_t* command)
+{
+    if (!HasWords(count, words, 2)) {
+        Console()->Printf(L"usage: %ls physical", command);
+        return nullptr;
+    }
+    CPhysical* physical = CPhysicalManager::GetSingleton()->GetPhysicalById(words[1]);
+    if (!physical) {
+        Console()->Printf(L"physical %ls not found", words[1].c_str());
+        return nullptr;
+    }
+    auto* actor = dynamic_cast<CActor*>(physical);
+    if (!actor)
+        Console()->Printf(L"physical %ls is not an actor", words[1].c_str());
+    return actor;
+}
+
+} // namespace
+
+void CommandGetCurrAspect(unsigned long count, const std::vector<std::wstring>& words)
+{
+    PrintAspect(count, words, false);
+}
+
+void CommandGetBaseAspect(unsigned long count, const std::vector<std::wstring>& words)
+{
+    PrintAspect(count, words, true);
+}
+
+void CommandSetBaseAspect(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (!HasWords(count, words, 4)) {
+        Console()->Printf(L"usage: %ls id aspect value", CommandWord(words, L"set-aspect"));
+        return;
+    }
+    CActor* actor = nullptr;
+    EAspect aspect = Aspects::noAspect;
+    if (!ActorAndAspect(words, actor, aspect))
+        return;
+    float value = 0.f;
+    if (!StringUtils::ReadNumber(words[3], value) || !std::isfinite(value)) {
+        Console()->Printf(L"failed to parse value: %ls", words[3].c_str());
+        return;
+    }
+    actor->GetStats()->SetBaseAspect(aspect, value);
+}
+
+void CommandSwitchControls(unsigned long, const std::vector<std::wstring>&)
+{
+    System::Input::CBindManager::NextBindManager(0);
+}
+
+void CommandGodMode(unsigned long count, const std::vector<std::wstring>& words)
+{
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    if (!HasWords(count, words, 2))
+        Console()->Printf(L"usage: god-mode [on|off]");
+    else if (words[1] == L"off") {
+        players->SetGodMode(false);
+        Console()->Printf(L"immortality lost");
+        return;
+    }
+    players->SetGodMode(true);
+    Console()->Printf(L"immortality acquired");
+    if (Console()->GetVisible())
+        CCommands::GetSingleton()->ParseCommand(L"add-achievement $ACH_CHEATER");
+}
+
+void CommandDisplayEffectDebugData(unsigned long, const std::vector<std::wstring>&)
+{
+    Console()->Printf(L"Total CPhysical instances: %d",
+                      static_cast<int>(CPhysicalManager::GetSingleton()->GetPhysicals().size()));
+    Console()->Printf(L"Total CEffectSource instances: %d", CEffectSource::InstancesCount);
+    Console()->Printf(L"Total CAppliedEffect instances: %d", CAppliedEffect::InstancesCount);
+    Console()->Printf(L"Total CExecutionContext instances: %d", CExecutionContext::InstancesCount);
+}
+
+void CommandDisplayAbilities(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (!HasWords(count, words, 2)) {
+        Console()->Printf(L"usage: %ls id", CommandWord(words, L"display-abilities"));
+        return;
+    }
+    CPlayer* player = FindPlayer(words[1]);
+    if (!player) {
+        Console()->Printf(L"player %ls not found", words[1].c_str());
+        return;
+    }
+    if (!player->mAbilityTrees)
+        return;
+    for (const CAbilityTree* tree : *player->mAbilityTrees) {
+        if (!tree)
+            continue;
+        std::wstring line = tree->mName + L": ";
+        for (size_t index = 0; index < tree->mNodes.size(); ++index) {
+            const SAbilityNode& node = tree->mNodes[index];
+            if (index)
+                line += L"; ";
+            const auto& owned = player->GetAbilities();
+            const auto instance =
+                std::find_if(owned.begin(), owned.end(), [&](const SAbilityInstance& i) { return i.mNode == &node; });
+            const std::wstring code = StringUtils::WidenBytes(node.mCode);
+            if (instance != owned.end()) {
+                line += (instance->mAbility ? instance->mAbility->mName : std::wstring()) + L"[" + code + L"]: " +
+                        std::to_wstring(instance->mLevel);
+            } else {
+                line += (node.mAbility ? node.mAbility->mName : std::wstring()) + L"[" + code + L"]: 0";
+            }
+        }
+        // Names are data: printed as they are, never as a format.
+        Console()->Print(line);
+    }
+}
+
+void CommandSetAbility(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (!HasWords(count, words, 4)) {
+        Console()->Printf(L"usage: %ls id ability.xml trigger", CommandWord(words, L"set-ability"));
+        return;
+    }
+    CPlayer* player = FindPlayer(words[1]);
+    if (!player) {
+        Console()->Printf(L"player %ls not found", words[1].c_str());
+        return;
+    }
+    const std::string file = Narrow(words[2]);
+    CAbility* ability = System::Resource::CResourceManager::GetSingleton()->GetAbility(file);
+    if (!ability) {
+        Console()->Printf(L"ability %s not found", file.c_str());
+        return;
+    }
+    // The resource is shared: every owner of the ability sees the new trigger.
+    const std::string trigger = Narrow(words[3]);
+    ability->mTrigger = trigger;
+    SAbilityInstance instance;
+    instance.mLevel = 1;
+    instance.mTriggerEnabled = true;
+    instance.mAbility = ability;
+    player->GetAbilityPerformer()->AddOrSwapAbilityWithTrigger(instance, trigger, CActor::CLASS_ATTACK);
+    const std::wstring message = words[3] + L" " + words[2];
+    CMessageSystem::GetSingleton()->AddMessage(message.c_str());
+}
+
+void CommandAddSkillPoints(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (!HasWords(count, words, 3)) {
+        Console()->Printf(L"usage: %ls id amount", CommandWord(words, L"add-skill-points"));
+        return;
+    }
+    CPlayer* player = FindPlayer(words[1]);
+    if (!player) {
+        Console()->Printf(L"player %ls not found", words[1].c_str());
+        return;
+    }
+    long long amount = 0;
+    if (!StringUtils::ReadNumber(words[2], amount)) {
+        Console()->Printf(L"failed to parse %ls as integer", words[2].c_str());
+        return;
+    }
+    // The total stays an int whatever the amounts added.
+    player->mSkillPoints = static_cast<int>(
+        std::clamp(static_cast<long long>(player->mSkillPoints) + std::clamp(amount, -(1LL << 40), 1LL << 40),
+                   static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
+
+void CommandDoDefaultAttack(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (CActor* actor = AttackingActor(count, words, L"do-default-attack")) {
+        CAbilityPerformer* performer = actor->GetAbilityPerformer();
+        performer->PerformAbility(performer->mDefaultAttack, 0.f);
+    }
+}
+
+void CommandRandomizeDefaultAttack(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (CActor* actor = AttackingActor(count, words, L"randomize-default-attack"))
+        actor->GetAbilityPerformer()->RandomizeDefaultAttack();
+}
