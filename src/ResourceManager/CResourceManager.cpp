@@ -98,7 +98,7 @@ template <> uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(Params& p
     else if (type == "hook")
         physicalTemplate = new CHookTemplate;
     // These lie among the templates but have loaders of their own.
-    else if (type == "ability-tree" || type == "trigger-effects" || type == "droplist")
+    else if (type == "ability-tree" || type == "trigger-effects" || type == "droplist" || type == "ability")
         return 0;
 
     const uint64_t result = physicalTemplate ? Register(physicalTemplate, id, params, gid) : 0;

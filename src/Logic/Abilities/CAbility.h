@@ -24,6 +24,9 @@ public:
     std::string mTrigger;
     // Lasts while its last key is held.
     bool mIsChanneled = false;
+    // What buying levels from an ability tree asks of it: the highest level, and whether it is for sale at all.
+    int mMaxLevel = 2147483647;
+    bool mBuyable = true;
     // When the AI uses the ability, from the file's "ai-hint" element; null without one.
     std::shared_ptr<CAIAbilityHint> mAIHint;
 };

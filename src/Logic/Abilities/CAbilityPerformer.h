@@ -35,6 +35,11 @@ public:
     virtual void SetReadyingAnim(SAnimation* animation);
     // Ends the channelled ability, if any; true when one was ended.
     virtual bool BreakFocus();
+    // Appends a copy of the instance as a new slot with its animation class and flags the change; the new slot,
+    // or -1 (nothing added) for an instance without ability.
+    virtual int AddAbility(const SAbilityInstance& instance, int animClass);
+    // One level more for the instance of a valid slot.
+    virtual void AdvanceAbilityLevel(int slot);
     // The casting step of the actor's update.
     virtual void Update(float) {}
 
