@@ -9,6 +9,7 @@
 // the current boss read null once the actor is destroyed.
 
 #include "Logic/Abilities/CAbilityPerformer.h"
+#include "Logic/Abilities/CSummonContainer.h"
 #include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CCallbackDispatcher.h"
 #include "Logic/CPhysical.h"
@@ -131,6 +132,8 @@ public:
     CCallbackDispatcher mDeathCallbacks{this};
     // The lair that spawned the actor; cleared when that lair goes.
     CLair* mHomeLair = nullptr;
+    // What the actor summoned; they go when it goes.
+    CSummonContainer mSummons{this};
 
 protected:
     // Not owned: it belongs to the template.
