@@ -6,7 +6,17 @@
 #include "Logic/Abilities/CSummoner.h"
 #include "Logic/Abilities/CTargetChooser.h"
 #include "Logic/CActor.h"
+#include "Commands/CCommands.h"
+#include "Commands/LogicCommands.h"
+#include "Console/CConsole.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Effects/CEffectManager.h"
+#include "Logic/PhysicalCategory.h"
+#include "Map/CMapManager.h"
+#include "Map/CQuadTreeSceneManager.h"
+#include "Utils/StringUtils.h"
 #include "Logic/Factory/CActorTemplate.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
@@ -15,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -133,6 +144,63 @@ TEST_F(TargetChooserTest, LoadReadsItsElementsWithTheirDefaults)
     EXPECT_EQ(chooser.mCount.Evaluate(nullptr), 0.f) << "an element without a value counts 0";
     EXPECT_EQ(chooser.mAimAtGround, 1);
     EXPECT_EQ(chooser.mDeadBodies, 0);
+}
+
+// What "record-hit" was given, each run one entry.
+std::vector<std::vector<std::wstring>> hits;
+
+void CommandRecordHit(unsigned long, const std::vector<std::wstring>& words)
+{
+    hits.push_back(words);
+}
+
+TEST(RetargetTest, TargetsInRangeFirstThenGroundPointsForTheMissingOnes)
+{
+    TestSupport::HeadlessGame();
+    CConsole::GetSingleton();
+    RegisterLogicCommands();
+    CLogic::GetSingleton()->SetState(L"playing");
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    ASSERT_TRUE(maps->SetMap("tests/fixtures/maps/small-a.xml", true, ""));
+    CCommands::GetSingleton()->RegisterCommand(L"record-hit", nullptr, &CommandRecordHit);
+    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    auto make = [&](const wchar_t* id, int category, Vector2<float> at) {
+        CActor* actor = physicals->CreateActor(id);
+        actor->SetCategory(category);
+        actor->SetPosition(at, true);
+        return actor;
+    };
+    CActor* caster = make(L"caster", PHYSICAL_MONSTER, {5.f, 5.f});
+    make(L"ahead", PHYSICAL_MONSTER, {5.f, 3.f});
+    make(L"behind", PHYSICAL_MONSTER, {5.f, 7.f});
+    make(L"far", PHYSICAL_MONSTER, {5.f, -4.f});
+    make(L"friend", PHYSICAL_PLAYER, {5.5f, 3.f});
+    maps->GetSceneManager()->UpdateScene();
+
+    const std::string path = TestSupport::MakeTempDir() + "/retarget.xml";
+    TestSupport::WriteFile(path, "<effect type=\"retarget\"><target-chooser><filter value=\"monster\"/>"
+                                 "<range value=\"5\"/><angle value=\"90\"/><count value=\"3\"/>"
+                                 "<aim-at-ground value=\"1\"/></target-chooser>"
+                                 "<effect type=\"console\"><text>record-hit $THIS $X $Y</text></effect></effect>");
+    CXml xml(path, "effect");
+    std::unique_ptr<CEffectHandle> handle(CEffectManager::GetSingleton()->LoadEffect(xml, xml.GetRootNode()));
+    ASSERT_NE(handle, nullptr);
+    hits.clear();
+    Memory::RefCntPtr<CEffectSource> source(new CEffectSource(CEffectSource::KIND_ACTOR, caster));
+    CEffectManager::GetSingleton()->Apply(caster, handle->GetOffset(), std::nanf(""), source,
+                                          Memory::RefCntPtr<CExecutionContext>(), Memory::RefCntPtr<CFocusObject>());
+    // The one monster in the cone and in range, never the caster itself; then two points on the ground ahead.
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0], (std::vector<std::wstring>{L"record-hit", L"ahead", L"5", L"3"}));
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        ASSERT_EQ(hits[i].size(), 4u);
+        EXPECT_EQ(hits[i][1], L"$THIS");
+        const float x = StringUtils::Parse<float>(hits[i][2]);
+        const float y = StringUtils::Parse<float>(hits[i][3]);
+        EXPECT_LE(std::hypot(x - 5.f, y - 5.f), 5.f * 0.95f + 1e-3f);
+        EXPECT_LE(y, 5.f + 1e-3f) << "in front of the caster";
+    }
+    physicals->Clear(true);
 }
 
 class SummonerTest : public ::testing::Test
