@@ -27,6 +27,7 @@ class CActorController;
 class CAnimSet;
 class CCondition;
 class CLair;
+class CPinnedAbilityBatch;
 
 namespace System::Resource {
 class CSound;
@@ -83,6 +84,8 @@ public:
     CAppliedEffectContainer* GetAppliedEffectContainer() override { return &mAppliedEffects; }
     CBleeder* GetBleeder() override { return &mBleeder; }
 
+    // The exported ability levels the actor's execution contexts carry; only players have them.
+    virtual CPinnedAbilityBatch* GetPinnedAbilityBatch() { return nullptr; }
     // Virtual so that a stand-in casting state can take the performer's place.
     virtual CAbilityPerformer* GetAbilityPerformer() { return &mAbilityPerformer; }
     std::vector<SAbilityInstance>& GetAbilities() { return mAbilities; }

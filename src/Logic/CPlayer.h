@@ -94,7 +94,7 @@ public:
     // The node of a bound tree, or null for indices outside them.
     const SAbilityNode* GetTreeNode(int tree, int node) const;
 
-    CPinnedAbilityBatch* GetPinnedAbilityBatch() { return mPinnedAbilities.get(); }
+    CPinnedAbilityBatch* GetPinnedAbilityBatch() override { return mPinnedAbilities.get(); }
 
     // The player's ability trees and the code of each, parallel lists owned by the player template; bound once,
     // null before.
