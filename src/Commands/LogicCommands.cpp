@@ -1,4 +1,6 @@
 #include "Commands/LogicCommands.h"
+#include "Commands/StoryCommands.h"
+#include "Commands/AbilityTreeCommands.h"
 
 #include "Commands/ItemCommands.h"
 #include "Commands/PlayerCommands.h"
@@ -47,6 +49,8 @@ void RegisterLogicCommands()
     CCommands::GetSingleton()->RegisterCommands(LogicCommands);
     // Quest flags and progress, score, difficulty, arcade mode, achievements, bosses, the frame-rate display.
     CCommands::GetSingleton()->RegisterCommands(StoryCommands);
+    // Buying and choosing the players' ability-tree abilities.
+    CCommands::GetSingleton()->RegisterCommands(AbilityTreeCommands);
     // The in-game screens' commands, which also tie the screens to the world.
     RegisterScreenCommands();
     // The drop table: "load-items", "clear-items".

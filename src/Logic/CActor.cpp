@@ -30,6 +30,7 @@ float Length(const Vector2<float>& v)
 CActor::CActor(const std::wstring& id) : CPhysical(id), mAbilityPerformer(this)
 {
     mHasShadow = true;
+    mSummonContainer = &mSummons;
 }
 
 CActor::~CActor()

@@ -10,6 +10,7 @@
 // the current boss read null once the actor is destroyed.
 
 #include "Logic/Abilities/CAbilityPerformer.h"
+#include "Logic/Abilities/CSummonContainer.h"
 #include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CCallbackDispatcher.h"
 #include "Logic/CPhysical.h"
@@ -27,6 +28,7 @@ class CActorController;
 class CAnimSet;
 class CCondition;
 class CLair;
+class CPinnedAbilityBatch;
 
 namespace System::Resource {
 class CSound;
@@ -83,6 +85,8 @@ public:
     CAppliedEffectContainer* GetAppliedEffectContainer() override { return &mAppliedEffects; }
     CBleeder* GetBleeder() override { return &mBleeder; }
 
+    // The exported ability levels the actor's execution contexts carry; only players have them.
+    virtual CPinnedAbilityBatch* GetPinnedAbilityBatch() { return nullptr; }
     // Virtual so that a stand-in casting state can take the performer's place.
     virtual CAbilityPerformer* GetAbilityPerformer() { return &mAbilityPerformer; }
     std::vector<SAbilityInstance>& GetAbilities() { return mAbilities; }
@@ -132,6 +136,8 @@ public:
     CCallbackDispatcher mDeathCallbacks{this};
     // The lair that spawned the actor; cleared when that lair goes.
     CLair* mHomeLair = nullptr;
+    // What the actor summoned; they go when it goes.
+    CSummonContainer mSummons{this};
 
 protected:
     // Not owned: it belongs to the template.

@@ -3,11 +3,17 @@
 #include "Input/CPlayerController.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/Abilities/CPinnedAbilityBatch.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
+#include "Utils/VarnelUtils.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <cmath>
 
 namespace {
@@ -17,7 +23,7 @@ constexpr float GOD_MODE_REGENERATION = 20.f;
 
 } // namespace
 
-CPlayer::CPlayer()
+CPlayer::CPlayer() : mPinnedAbilities(std::make_unique<CPinnedAbilityBatch>(this))
 {
     mController = new CPlayerController(this);
 }
@@ -117,4 +123,160 @@ void CPlayer::NextLevel(bool ignoreSkillPoints, bool silent)
     }
     if (!silent)
         PlaySound("level-up");
+}
+
+void CPlayer::BindAbilityTrees(const std::vector<CAbilityTree*>* trees, const std::vector<std::string>* codes)
+{
+    assert(mAbilityTrees == NULL);
+    assert(this->mAbiCodes == NULL);
+    assert(trees != NULL);
+    assert(codes != NULL);
+    assert(codes->size() == trees->size());
+    mAbilityTrees = trees;
+    mAbiCodes = codes;
+    if (!VarnelUtils::isGameInQuellanMode)
+        for (std::size_t t = 0; t < trees->size(); ++t) {
+            if (!(*trees)[t])
+                continue;
+            const std::vector<SAbilityNode>& nodes = (*trees)[t]->mNodes;
+            for (std::size_t n = 0; n < nodes.size(); ++n)
+                for (int level = 0; level < nodes[n].mStartLevel; ++level)
+                    AdvanceAbilityLevel(static_cast<int>(t), static_cast<int>(n));
+        }
+    mPinnedAbilities->Init();
+}
+
+int CPlayer::FindAbilityTree(const std::string& code) const
+{
+    if (!mAbiCodes)
+        return -1;
+    for (std::size_t i = 0; i < mAbiCodes->size(); ++i)
+        if ((*mAbiCodes)[i] == code)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CPlayer::FindAbilityInTree(int tree, const std::string& code) const
+{
+    if (!mAbilityTrees || tree < 0 || std::size_t(tree) >= mAbilityTrees->size() || !(*mAbilityTrees)[tree])
+        return -1;
+    return (*mAbilityTrees)[tree]->FindAbility(code);
+}
+
+const SAbilityNode* CPlayer::GetTreeNode(int tree, int node) const
+{
+    if (!mAbilityTrees || tree < 0 || std::size_t(tree) >= mAbilityTrees->size() || !(*mAbilityTrees)[tree])
+        return nullptr;
+    const std::vector<SAbilityNode>& nodes = (*mAbilityTrees)[tree]->mNodes;
+    return node >= 0 && std::size_t(node) < nodes.size() ? &nodes[std::size_t(node)] : nullptr;
+}
+
+int CPlayer::FindOwnedInstance(const SAbilityNode* node) const
+{
+    if (!node)
+        return -1;
+    for (std::size_t i = 0; i < mAbilities.size(); ++i)
+        if (mAbilities[i].mNode == node)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CPlayer::AdvanceAbilityLevel(int tree, int node)
+{
+    const SAbilityNode* treeNode = GetTreeNode(tree, node);
+    if (!treeNode)
+        return;
+    const int owned = FindOwnedInstance(treeNode);
+    if (owned >= 0) {
+        GetAbilityPerformer()->AdvanceAbilityLevel(owned);
+    } else {
+        AddAbilityFromTree(treeNode);
+        EnableTriggerInAbility(tree, node);
+    }
+    mPinnedAbilities->Update();
+}
+
+void CPlayer::AddAbilityFromTree(const SAbilityNode* node)
+{
+    if (!node)
+        return;
+    SAbilityInstance instance;
+    instance.mLevel = 1;
+    instance.mTriggerEnabled = true;
+    instance.mAbility = node->mAbility;
+    instance.mNode = node;
+    GetAbilityPerformer()->AddAbility(instance, node->mAnimClass);
+    mPinnedAbilities->Update();
+}
+
+void CPlayer::EnableTriggerInAbility(int tree, int node)
+{
+    const SAbilityNode* treeNode = GetTreeNode(tree, node);
+    if (!treeNode || !treeNode->mSharedTrigger || !treeNode->mAbility)
+        return;
+    const std::string& trigger = treeNode->mAbility->mTrigger;
+    for (SAbilityInstance& instance : mAbilities)
+        if (instance.mAbility && instance.mAbility->mTrigger == trigger)
+            instance.mTriggerEnabled = instance.mNode == treeNode;
+    GetController()->RebuildAbilityData(mAbilities);
+}
+
+bool CPlayer::CheckPreqs(int tree, const std::vector<std::pair<int, int>>& reqs) const
+{
+    for (const auto& [node, level] : reqs) {
+        const int owned = FindOwnedInstance(GetTreeNode(tree, node));
+        if (owned < 0 || mAbilities[std::size_t(owned)].mLevel < level)
+            return false;
+    }
+    return true;
+}
+
+int CPlayer::CanBuyAbilityLevel(int tree, int node) const
+{
+    const SAbilityNode* treeNode = GetTreeNode(tree, node);
+    // A node whose ability did not load can never be owned: a point spent on it would buy nothing.
+    if (!treeNode || !treeNode->mAbility)
+        return BUY_NOT_FOR_SALE;
+    const CAbility* ability = treeNode->mAbility;
+    for (const SAbilityInstance& instance : mAbilities)
+        if (instance.mAbility == ability && instance.mLevel >= ability->mMaxLevel)
+            return BUY_MAX_LEVEL;
+    if (!ability->mBuyable)
+        return BUY_NOT_FOR_SALE;
+    if (mSkillPoints <= 0)
+        return BUY_NO_SKILL_POINTS;
+    if (GetLevel() < treeNode->mReqLevel)
+        return BUY_LEVEL_TOO_LOW;
+    if (!CheckPreqs(tree, treeNode->mReqs))
+        return BUY_PREREQUISITE;
+    return BUY_OK;
+}
+
+int CPlayer::TryBuyAbilityLevel(int tree, int node)
+{
+    const int result = CanBuyAbilityLevel(tree, node);
+    if (result == BUY_OK) {
+        --mSkillPoints;
+        AdvanceAbilityLevel(tree, node);
+    }
+    return result;
+}
+
+std::wstring CPlayer::GetUnboughtPrequisitivesString(int tree, int node) const
+{
+    std::wstring text = L" (";
+    const SAbilityNode* treeNode = GetTreeNode(tree, node);
+    bool first = true;
+    for (const std::pair<int, int>& req : treeNode ? treeNode->mReqs : std::vector<std::pair<int, int>>()) {
+        if (CheckPreqs(tree, {req}))
+            continue;
+        if (!first)
+            text += L", ";
+        first = false;
+        const SAbilityNode* required = GetTreeNode(tree, req.first);
+        if (required && required->mAbility)
+            text += required->mAbility->mName;
+        text += L" [" + std::to_wstring(req.second) + L"]";
+    }
+    return text + L")";
 }

@@ -7,11 +7,15 @@
 #include "Logic/CActor.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CAbilityTree;
+class CPinnedAbilityBatch;
 class CPlayerController;
+struct SAbilityNode;
 
 class CPlayer : public CActor
 {
@@ -50,6 +54,48 @@ public:
 
     int mSkillPoints = 0;
 
+    // Why a level of a tree node can or cannot be bought (CanBuyAbilityLevel, TryBuyAbilityLevel).
+    enum EBuyResult
+    {
+        BUY_OK = 0,
+        BUY_NO_SKILL_POINTS = 1,
+        BUY_LEVEL_TOO_LOW = 2,
+        BUY_MAX_LEVEL = 3,
+        BUY_PREREQUISITE = 4,
+        BUY_NOT_FOR_SALE = 5,
+    };
+
+    // Binds the template's trees and their codes once (both given, of equal length, nothing bound before; else
+    // the program stops). Outside the special game mode every node's start levels are granted for free; then the
+    // pinned batch is built.
+    void BindAbilityTrees(const std::vector<CAbilityTree*>* trees, const std::vector<std::string>* codes);
+    // The index of the tree with that code, -1 when none.
+    int FindAbilityTree(const std::string& code) const;
+    // The index of the node with that code in the tree, -1 when none or for a tree outside the list.
+    int FindAbilityInTree(int tree, const std::string& code) const;
+    // One level more of the node: the owned instance made from it rises, or the node's ability is added at level
+    // 1 (and made the active one of a shared key sequence). Indices outside the trees change nothing.
+    void AdvanceAbilityLevel(int tree, int node);
+    void AddAbilityFromTree(const SAbilityNode* node);
+    // For a shared-trigger node: of the owned abilities with the node's key sequence, only the one made from this
+    // node stays enabled. Anything else changes nothing.
+    void EnableTriggerInAbility(int tree, int node);
+    // Whether every (node, level) pair of the same tree is owned at least at that level.
+    bool CheckPreqs(int tree, const std::vector<std::pair<int, int>>& reqs) const;
+    // An EBuyResult: the first reason that fails, in the order max level, not for sale, skill points, player
+    // level, prerequisites. A node outside the trees, or whose ability did not load, is not for sale.
+    int CanBuyAbilityLevel(int tree, int node) const;
+    // Spends a skill point and raises the level when CanBuyAbilityLevel allows; its answer in every case.
+    int TryBuyAbilityLevel(int tree, int node);
+    // " (" + the unmet prerequisites as "name [level]" joined by ", " + ")".
+    std::wstring GetUnboughtPrequisitivesString(int tree, int node) const;
+    // The index of the first owned instance made from the node, -1 when none.
+    int FindOwnedInstance(const SAbilityNode* node) const;
+    // The node of a bound tree, or null for indices outside them.
+    const SAbilityNode* GetTreeNode(int tree, int node) const;
+
+    CPinnedAbilityBatch* GetPinnedAbilityBatch() override { return mPinnedAbilities.get(); }
+
     // The player's ability trees and the code of each, parallel lists owned by the player template; bound once,
     // null before.
     const std::vector<CAbilityTree*>* mAbilityTrees = nullptr;
@@ -63,6 +109,7 @@ public:
 private:
     bool IsPlayer() const override { return true; }
 
+    std::unique_ptr<CPinnedAbilityBatch> mPinnedAbilities;
     float mXP = 0.f;
     bool mGodMode = false;
     bool mDead = false;

@@ -90,6 +90,6 @@ public:
     CComputedValue mFocusMaxDuration;
     // When the AI uses the ability, from the file's "ai-hint" element; null without one.
     std::shared_ptr<CAIAbilityHint> mAIHint;
-    int mMaxLevel = -1;
+    int mMaxLevel = 2147483647;
     bool mBuyable = true;
 };

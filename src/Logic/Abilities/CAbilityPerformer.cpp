@@ -285,7 +285,7 @@ int CAbilityPerformer::FindAbilityIndex(CAbility* ability)
     return -1;
 }
 
-int CAbilityPerformer::AddAbility(SAbilityInstance& instance, int animClass)
+int CAbilityPerformer::AddAbility(const SAbilityInstance& instance, int animClass)
 {
     if (!instance.mAbility)
         return -1;

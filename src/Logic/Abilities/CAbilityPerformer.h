@@ -87,7 +87,7 @@ public:
     // The first slot holding that ability, -1 when none.
     int FindAbilityIndex(CAbility* ability);
     // A new slot for a copy of the instance; -1 when it has no ability. A passive ability's effect goes on for good.
-    int AddAbility(SAbilityInstance& instance, int animClass);
+    int AddAbility(const SAbilityInstance& instance, int animClass);
     // Replaces the first owned ability whose trigger is that text, or adds the instance when none is.
     void AddOrSwapAbilityWithTrigger(SAbilityInstance& instance, const std::string& trigger, int animClass);
     // One level up for the slot; a passive ability's effect is applied again at the new level.

@@ -1,6 +1,7 @@
 #include "Logic/Abilities/CPinnedAbilityBatch.h"
 
-#include "Logic/CActor.h"
+#include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/CPlayer.h"
 #include "Logic/Effects/CExecutionContext.h"
 
 #include <cmath>
@@ -51,9 +52,69 @@ CPinnedAbilityBatch::SExportedAbility* CPinnedAbilityBatch::GetByHash(int hash)
     return nullptr;
 }
 
+CPinnedAbilityBatch::SExportedAbility* CPinnedAbilityBatch::Find(const std::string& treeCode,
+                                                                 const std::string& abilityCode)
+{
+    const int hash = GetHash(treeCode, abilityCode);
+    for (SExportedAbility& entry : mExportedAbilities)
+        if (entry.mHash == hash && entry.mTreeCode == treeCode && entry.mAbilityCode == abilityCode)
+            return &entry;
+    return nullptr;
+}
+
+CAbility* CPinnedAbilityBatch::GetAbility(const std::string& treeCode, const std::string& abilityCode)
+{
+    const SExportedAbility* entry = Find(treeCode, abilityCode);
+    return entry ? entry->mAbility : nullptr;
+}
+
+void CPinnedAbilityBatch::Init()
+{
+    if (mInitialised)
+        return;
+    if (mPlayer && mPlayer->mAbilityTrees && mPlayer->mAbiCodes) {
+        const std::vector<CAbilityTree*>& trees = *mPlayer->mAbilityTrees;
+        const std::vector<std::string>& codes = *mPlayer->mAbiCodes;
+        for (std::size_t t = 0; t < trees.size() && t < codes.size(); ++t) {
+            if (!trees[t])
+                continue;
+            for (const SAbilityNode& node : trees[t]->mNodes) {
+                if (!node.mExported)
+                    continue;
+                SExportedAbility entry;
+                entry.mHash = GetHash(codes[t], node.mCode);
+                entry.mAbility = node.mAbility;
+                entry.mTreeCode = codes[t];
+                entry.mAbilityCode = node.mCode;
+                entry.mExportName = node.mExportName;
+                mExportedAbilities.push_back(entry);
+            }
+        }
+    }
+    mInitialised = true;
+    Update();
+}
+
+void CPinnedAbilityBatch::Update()
+{
+    if (!mInitialised || !mPlayer)
+        return;
+    const std::vector<SAbilityInstance>& owned = mPlayer->GetAbilities();
+    for (SExportedAbility& entry : mExportedAbilities) {
+        for (std::size_t i = 0; entry.mAbility && i < owned.size(); ++i)
+            if (owned[i].mAbility == entry.mAbility) {
+                entry.mInstanceIndex = static_cast<std::int32_t>(i);
+                break;
+            }
+        // An index the list no longer holds reads as not owned.
+        const bool owns = entry.mInstanceIndex >= 0 && std::size_t(entry.mInstanceIndex) < owned.size();
+        entry.mLevel = owns ? owned[std::size_t(entry.mInstanceIndex)].mLevel : 0.0;
+    }
+}
+
 int CPinnedAbilityBatch::GetAbilityLevel(const std::string& treeCode, const std::string& abilityCode)
 {
-    const SExportedAbility* entry = GetByHash(GetHash(treeCode, abilityCode));
+    const SExportedAbility* entry = Find(treeCode, abilityCode);
     // Levels are small; a value that is not one reads 0.
     if (!entry || !std::isfinite(entry->mLevel) || std::fabs(entry->mLevel) > 1e6)
         return 0;

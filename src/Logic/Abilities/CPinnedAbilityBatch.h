@@ -5,8 +5,8 @@
 // contexts carry a pointer to it.
 //
 // Every batch gets a generation number that no other batch ever shares, so an expression bound to a batch that
-// is gone is never mistaken for one bound to a new batch at the same address. Building the list from the
-// player's trees comes with the ability trees; until then the list is filled by its owner.
+// is gone is never mistaken for one bound to a new batch at the same address. Init builds the list once from the
+// player's bound trees; Update refreshes the levels after every change of the player's abilities.
 
 #include <cstdint>
 #include <string>
@@ -40,6 +40,11 @@ public:
     CPinnedAbilityBatch(const CPinnedAbilityBatch&) = delete;
     CPinnedAbilityBatch& operator=(const CPinnedAbilityBatch&) = delete;
 
+    // Builds the list from the player's bound trees (trees in binding order, nodes in file order), then Update.
+    void Init();
+    // Refreshes the owned instance and the level of every entry; nothing before Init.
+    void Update();
+
     std::uint64_t GetGeneration() const { return mGeneration; }
     // Whether the batch of that generation still exists.
     static bool IsAlive(std::uint64_t generation);
@@ -49,8 +54,13 @@ public:
     static int GetHash(const std::string& treeCode, const std::string& abilityCode);
     // The first entry with that hash, or null.
     SExportedAbility* GetByHash(int hash);
+    // The entry of exactly that pair: the hash finds the candidates and both codes must match, so two pairs that
+    // share a hash never read each other's level. Null when none.
+    SExportedAbility* Find(const std::string& treeCode, const std::string& abilityCode);
     // The level of the exported ability, cut toward zero; 0 when there is none.
     int GetAbilityLevel(const std::string& treeCode, const std::string& abilityCode);
+    // The exported node's ability, or null.
+    CAbility* GetAbility(const std::string& treeCode, const std::string& abilityCode);
     // A new context, not yet counted, for the caster of the given one at the exported ability's level, with this
     // batch: "inject" runs its effect with it.
     CExecutionContext* MorphContext(const std::string& treeCode, const std::string& abilityCode,

@@ -2,6 +2,7 @@
 
 #include "Input/CPlayerController.h"
 #include "Logic/Abilities/CTriggerEffects.h"
+#include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/PhysicalCategory.h"
@@ -12,6 +13,12 @@ const std::array<const char*, CPlayerTemplate::HUD_IMAGE_COUNT> CPlayerTemplate:
     "circle1", "bg",          "avatar0", "avatar1", "avatar2",   "avatar3", "avatar4", "circle2", "circle3", "hp",
     "mana",    "mana-flared", "xp",      "fg",      "fg-flared", "seq-q",   "seq-w",   "seq-e",   "seq-r"};
 
+CPlayerTemplate::~CPlayerTemplate()
+{
+    for (CAbilityTree* tree : mAbilityTrees)
+        delete tree;
+}
+
 bool CPlayerTemplate::Load(CXml& xml)
 {
     if (xml.GetString(xml.GetRootNode(), "type") != "player")
@@ -21,6 +28,8 @@ bool CPlayerTemplate::Load(CXml& xml)
     for (CXml::Node* tree = xml.GetChild(nullptr, "ability-tree"); tree; tree = xml.GetSibl(tree, "ability-tree")) {
         mAbilityTreeFiles.push_back(xml.GetString(tree, ""));
         mAbilityTreeCodes.push_back(xml.GetString(tree, "code"));
+        mAbilityTrees.push_back(new CAbilityTree);
+        mAbilityTrees.back()->Load(mAbilityTreeFiles.back());
     }
     if (CXml::Node* triggers = xml.GetChild(nullptr, "trigger-effects")) {
         const std::string path = xml.GetString(triggers, "");
@@ -56,5 +65,6 @@ CPhysical* CPlayerTemplate::Create(std::wstring id)
     player->mStats.SetBaseAspect(Aspects::level, 1.f);
     player->mHudImages = mHudImages;
     player->GetController()->mTriggerEffects = mTriggerEffects.get();
+    player->BindAbilityTrees(&mAbilityTrees, &mAbilityTreeCodes);
     return player;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CTriggerEffects;
+class CAbilityTree;
 
 class CPlayerTemplate : public CActorTemplate
 {
@@ -20,15 +21,22 @@ public:
     // The element names of the display image slots, in slot order.
     static const std::array<const char*, HUD_IMAGE_COUNT> HUD_SLOT_NAMES;
 
+    CPlayerTemplate() = default;
+    ~CPlayerTemplate() override;
+    CPlayerTemplate(const CPlayerTemplate&) = delete;
+    CPlayerTemplate& operator=(const CPlayerTemplate&) = delete;
+
     std::string GetType() override { return "CPlayerTemplate"; }
     void Drop() override { delete this; }
     bool Load(CXml& xml) override;
     CPhysical* Create(std::wstring id) override;
     bool CoreMapObject() const override { return true; }
 
-    // The ability tree files and their codes, in file order; bound to players when trees exist.
+    // The ability tree files and their codes, in file order, and the trees loaded from them (owned, parallel to
+    // the codes); every player made from the template binds these lists.
     std::vector<std::string> mAbilityTreeFiles;
     std::vector<std::string> mAbilityTreeCodes;
+    std::vector<CAbilityTree*> mAbilityTrees;
     std::array<std::string, HUD_IMAGE_COUNT> mHudImages;
     // The key-sequence feedback of the "trigger-effects" file, shared by the players made from the template; null
     // without one.

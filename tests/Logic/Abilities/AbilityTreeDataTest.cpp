@@ -1,0 +1,54 @@
+// The heroes' ability trees as the game ships them: both player templates bind the same four trees by code, every
+// tree has its background, its requirements all resolve, and together the trees name each ability file once.
+
+#include "GUI/Localization/CLocalizator.h"
+#include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/Factory/CPlayerTemplate.h"
+#include "ResourceManager/CResourceManager.h"
+#include "TestSupport.h"
+#include "Utils/StringUtils.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+TEST(AbilityTreeDataTest, BothHeroesBindTheFourTreesOfTheGame)
+{
+    TestSupport::HeadlessGame();
+    CLocalizator::GetSingleton()->LoadLanguage("en");
+    const std::set<std::string> expectedFiles = {
+        "acidcircus",       "acidspray",  "ball-lightning", "entangle",   "firearrow",    "fireball",
+        "fireburst",        "firecircle", "flaming-hands",  "freezebomb", "frostnova",    "healself",
+        "hibernate",        "icearrow",   "iceball",        "icecircle",  "ignite",       "invisibility",
+        "lightning-strike", "magicstorm", "meditation",     "poison",     "powerslash",   "pushback",
+        "quickshot",        "sting",      "superspeed",     "wrath",      "summon-wisps", "seeker-bolt"};
+    for (const char* file : {"data/player/player0.xml", "data/player/player1.xml"}) {
+        testing::internal::CaptureStderr();
+        auto* player = dynamic_cast<CPlayerTemplate*>(
+            System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(file));
+        const std::string messages = testing::internal::GetCapturedStderr();
+        ASSERT_NE(player, nullptr) << file;
+        EXPECT_EQ(messages.find("invalid req"), std::string::npos) << messages;
+        EXPECT_EQ(player->mAbilityTreeCodes, (std::vector<std::string>{"fire", "electricity", "support", "special"}));
+        ASSERT_EQ(player->mAbilityTrees.size(), 4u);
+        std::set<std::string> files;
+        for (std::size_t t = 0; t < 4; ++t) {
+            const CAbilityTree* tree = player->mAbilityTrees[t];
+            EXPECT_FALSE(tree->mName.empty() || tree->mName[0] == L'$') << file << " tree " << t;
+            EXPECT_TRUE(std::filesystem::exists(StringUtils::NarrowBytes(tree->mBackground)));
+            EXPECT_EQ(tree->mRowCount, 4);
+            for (const SAbilityNode& node : tree->mNodes) {
+                EXPECT_EQ(node.mAbilityFile, "data/player/" + node.mCode + ".xml");
+                EXPECT_TRUE(files.insert(node.mCode).second) << node.mCode << " named twice";
+            }
+        }
+        EXPECT_EQ(files, expectedFiles);
+    }
+    EXPECT_TRUE(std::filesystem::exists("data/GUI/skills-bkg.jpg"));
+    EXPECT_TRUE(std::filesystem::exists("data/player/summon-wisps.xml"));
+    EXPECT_TRUE(std::filesystem::exists("data/player/seeker-bolt.xml"));
+}
+
+} // namespace
