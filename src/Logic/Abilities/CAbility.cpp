@@ -113,7 +113,10 @@ bool CAbility::Load(std::map<std::string, std::string>& params)
     } else if (mClass == CLASS_BULLET) {
         mBulletEmitter = new CBulletEmitter;
         mBulletEmitter->Load(xml, nullptr);
-        // The bullets carry this ability's effect, not whatever the emitter read from the shared root.
+        // The bullets carry this ability's effect, not whatever the emitter read from the shared root; the handle
+        // the emitter made for that goes (its compiled effect stays with the effect engine).
+        if (mBulletEmitter->mHitEffect != mEffect)
+            delete mBulletEmitter->mHitEffect;
         mBulletEmitter->mHitEffect = mEffect;
     }
     return true;
