@@ -1,4 +1,6 @@
 #include "Commands/LogicCommands.h"
+
+#include "Commands/BestiaryCommands.h"
 #include "Commands/StoryCommands.h"
 
 #include "Commands/ScreenCommands.h"
@@ -47,6 +49,8 @@ void RegisterLogicCommands()
     CCommands::GetSingleton()->RegisterCommands(StoryCommands);
     // The in-game screens' commands, which also tie the screens to the world.
     RegisterScreenCommands();
+    // The bestiary list.
+    CCommands::GetSingleton()->RegisterCommands(BestiaryCommands);
 }
 
 namespace {
