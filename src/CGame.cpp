@@ -2,6 +2,7 @@
 
 #include "Audio/CAudioManager.h"
 #include "CGameOptions.h"
+#include "Logic/CBestiary.h"
 #include "CMenuHooks.h"
 #include "CTimeManipulator.h"
 #include "Commands/CCommands.h"
@@ -108,6 +109,8 @@ void CGame::Start()
     CDropManager::GetSingleton();
     Quests::CQuestManager::GetSingleton();
     HookStory();
+    // The monsters met in earlier games; its lines need the logic's commands.
+    CBestiary::GetSingleton()->Load(CGameOptions::GetSingleton()->GetUserDir() + "/bestiary.save");
     CClock::GetSingleton();
     CRand::GetSingleton()->Seed(static_cast<int>(std::time(nullptr)));
 

@@ -20,9 +20,6 @@
 
 namespace {
 
-// A first line longer than this is not a save time.
-constexpr size_t INFO_LIMIT = 64;
-
 // The game's side of the services; stateless, so one object serves every menu screen set.
 class CMenuServiceHandlers
 {
@@ -105,44 +102,11 @@ public:
         return list;
     }
 
-    // The saves as files: a save is listed when it can be read; its time comes from its first line.
-    bool CanLoadGame(const std::string& path)
-    {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
-            return false;
-        std::ifstream in(path, std::ios::binary);
-        return in.good();
-    }
-    // The save's first line without its comment mark (the time the game was saved); the file's own time when
-    // the line holds nothing to show.
-    std::wstring GetGameInfo(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        std::getline(in, line);
-        const size_t start = line.find_first_not_of("#/; \t");
-        line = start == std::string::npos ? std::string() : line.substr(start);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        const bool printable = !line.empty() && line.size() <= INFO_LIMIT &&
-                               std::all_of(line.begin(), line.end(),
-                                           [](char c) { return c == '\t' || static_cast<unsigned char>(c) >= 32; });
-        if (printable)
-            return CLocalizator::GetSingleton()->Localize(line);
-        std::error_code error;
-        const auto written = std::filesystem::last_write_time(path, error);
-        if (error)
-            return std::wstring();
-        const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-            written - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
-        const std::time_t time = std::chrono::system_clock::to_time_t(system);
-        std::tm local{};
-        localtime_r(&time, &local);
-        char text[32];
-        std::strftime(text, sizeof(text), "%Y.%m.%d %H:%M:%S", &local);
-        return std::wstring(text, text + std::strlen(text));
-    }
+    // The saves: the game flow writes, lists and loads them.
+    bool CanLoadGame(const std::string& path) { return CLogic::GetSingleton()->CanLoadGame(path); }
+    std::wstring GetGameInfo(const std::string& path) { return CLogic::GetSingleton()->GetGameInfo(path); }
+    bool SaveGameTo(const std::string& path) { return CLogic::GetSingleton()->TrySaveGame(path, true, true); }
+    bool LoadGame(const std::string& path) { return CLogic::GetSingleton()->LoadGame(path); }
     float GetDifficultyFactor() { return CLogic::GetSingleton()->GetDifficultyFactor(); }
     void ReturnToGame() { CLogic::GetSingleton()->ReturnToGame(); }
 };
@@ -171,5 +135,6 @@ void CMenuHooks::Fill(GUI::SMenuServices& s)
     s.mGetGameInfo = MakeDelegate(h, &CMenuServiceHandlers::GetGameInfo);
     s.mGetDifficultyFactor = MakeDelegate(h, &CMenuServiceHandlers::GetDifficultyFactor);
     s.mReturnToGame = MakeDelegate(h, &CMenuServiceHandlers::ReturnToGame);
-    // Saving into a slot and loading one (mSaveGameTo, mLoadGame) come with the save system.
+    s.mSaveGameTo = MakeDelegate(h, &CMenuServiceHandlers::SaveGameTo);
+    s.mLoadGame = MakeDelegate(h, &CMenuServiceHandlers::LoadGame);
 }

@@ -23,7 +23,61 @@ const wchar_t* const NO_HELP_TEXT = L"This command has no mercy nor help page.";
 // What the localizer answers for a key it does not know.
 const wchar_t* const MISSING_TEXT = L"???";
 
+// The commands a saved game and the bestiary file may run: what their writers emit, nothing more. A command
+// that is not listed is refused in those files until someone decides it belongs there.
+const struct
+{
+    const wchar_t* mName;
+    unsigned mPlaces;
+} COMMAND_PLACES[] = {
+    {L"exec", CCommands::PLACE_SAVE},
+    {L"set-arcade-mode", CCommands::PLACE_SAVE},
+    {L"new-player", CCommands::PLACE_SAVE},
+    {L"add-skill-points", CCommands::PLACE_SAVE},
+    {L"force-buy-ability", CCommands::PLACE_SAVE},
+    {L"set-active-ability", CCommands::PLACE_SAVE},
+    {L"set-slot-ability", CCommands::PLACE_SAVE},
+    {L"add-xp", CCommands::PLACE_SAVE},
+    {L"set-difficulty-factor", CCommands::PLACE_SAVE},
+    {L"set-score", CCommands::PLACE_SAVE},
+    {L"preload-map", CCommands::PLACE_SAVE},
+    {L"define-quest-flag", CCommands::PLACE_SAVE},
+    {L"set-quest-progress", CCommands::PLACE_SAVE},
+    {L"add-quest-item", CCommands::PLACE_SAVE},
+    {L"spawn-physical-rot", CCommands::PLACE_SAVE},
+    {L"set-boss", CCommands::PLACE_SAVE},
+    {L"set-physical-position", CCommands::PLACE_SAVE},
+    {L"bestiary-add", CCommands::PLACE_BESTIARY},
+};
+
+const wchar_t* PlaceName(unsigned place)
+{
+    return place == CCommands::PLACE_BESTIARY ? L"the bestiary file" : L"a saved game";
+}
+
 } // namespace
+
+unsigned CCommands::GetCommandPlaces(const std::wstring& name)
+{
+    for (const auto& entry : COMMAND_PLACES)
+        if (name == entry.mName)
+            return entry.mPlaces;
+    return PLACE_ANY;
+}
+
+bool CCommands::IsAllowedIn(const std::vector<std::wstring>& words, unsigned place)
+{
+    if (place == PLACE_ANY || words.empty() || (!words[0].empty() && words[0][0] == L'#'))
+        return true;
+    bool allowed = (GetCommandPlaces(words[0]) & place) != 0;
+    // "exec" only of a script of "data/console" named by its plain name.
+    if (allowed && words[0] == L"exec")
+        allowed = words.size() == 2 && StringUtils::IsPlainName(words[1]);
+    if (!allowed)
+        CConsole::GetSingleton()->Printf(L"ERROR: \"%ls\" may not run in %ls; the line is refused", words[0].c_str(),
+                                         PlaceName(place));
+    return allowed;
+}
 
 CCommands::CCommands()
 {

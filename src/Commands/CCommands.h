@@ -60,6 +60,24 @@ public:
     // Replaces whole words equal to a variable name; the results are not scanned again.
     static void InsertEnvironmentVariables(std::vector<std::wstring>& words, const Variables& variables);
 
+    // --- Where lines may run ---
+    // A saved game and the bestiary file are outside input: their own lines may run only the commands marked for
+    // that place ("exec" only with a plain script name of "data/console"); any other line is refused with a
+    // message. What those commands run in turn (the scripts of "data/console", quest nodes) is the game's own
+    // data and runs unrestricted.
+    enum EPlace : unsigned
+    {
+        PLACE_ANY = 0,
+        PLACE_SAVE = 1,
+        PLACE_BESTIARY = 2,
+    };
+    // The places a command may run in besides the console (bits of EPlace).
+    static unsigned GetCommandPlaces(const std::wstring& name);
+    // Whether a line of a file of that place may run; a refused line is reported on the console.
+    static bool IsAllowedIn(const std::vector<std::wstring>& words, unsigned place);
+    // The place the next script of "exec" comes from; "exec" takes it (and clears it) when it starts.
+    unsigned mNextScriptPlace = PLACE_ANY;
+
     // Splits a trimmed line into words at spaces; a word opened by a double quote runs to the next one.
     static std::vector<std::wstring> Tokenize(const std::wstring& line);
 

@@ -1,7 +1,7 @@
 #include "Commands/LogicCommands.h"
-#include "Commands/StoryCommands.h"
-#include "Commands/AbilityTreeCommands.h"
 
+#include "Commands/AbilityTreeCommands.h"
+#include "Commands/BestiaryCommands.h"
 #include "Commands/ItemCommands.h"
 #include "Commands/PlayerCommands.h"
 #include "Commands/ScreenCommands.h"
@@ -57,6 +57,8 @@ void RegisterLogicCommands()
     CCommands::GetSingleton()->RegisterCommands(ItemCommands);
     // Statistics, god mode, skill points, abilities and default attacks of players and actors.
     RegisterPlayerCommands();
+    // The bestiary list.
+    CCommands::GetSingleton()->RegisterCommands(BestiaryCommands);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "CGameOptions.h"
 #include "Commands/VFSCommands.h"
 #include "Console/CConsole.h"
+#include "Logic/CLogic.h"
 #include "Platform/CScreenImage.h"
 #include "Platform/GameWindow.h"
 #include "Rendering/Particles/CParticlePool.h"
@@ -142,8 +143,12 @@ void CommandCaptureScreen(unsigned long, const std::vector<std::wstring>&)
 {
     Platform::CScreenImage image;
     // Without a window there is nothing to show; the previous thumbnail stays.
-    if (CGame::GetSingleton()->CaptureScreen(image))
+    if (CGame::GetSingleton()->CaptureScreen(image)) {
         Thumbnail() = image;
+        // The next save's thumbnail.
+        if (CLogic* logic = CLogic::msSingleton)
+            logic->SetGameThumbnail(image);
+    }
 }
 
 void CommandLoadResource(unsigned long count, const std::vector<std::wstring>& words)

@@ -14,6 +14,7 @@
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -84,6 +85,10 @@ const CCommands::SCommandPair MiscCommands[] = {
 void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
 {
     CConsole* console = CConsole::GetSingleton();
+    CCommands* commands = CCommands::GetSingleton();
+    // The place this script's own lines run in, given by whoever asked for it (a saved game, the bestiary).
+    const unsigned place = commands->mNextScriptPlace;
+    commands->mNextScriptPlace = CCommands::PLACE_ANY;
     if (count < 2 || words.size() < 2) {
         console->Printf(L"usage: %ls folder_name/file_name", words.empty() ? L"exec" : words[0].c_str());
         return;
@@ -108,13 +113,23 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
         console->Printf(L"ERROR: scripts nested more than %d deep; %ls is not run", MAX_EXEC_DEPTH, words[1].c_str());
         return;
     }
+    // The whole script is read first: a line may rewrite the very file (the bestiary does).
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    file.close();
 
     ++execDepth;
-    CCommands* commands = CCommands::GetSingleton();
     const bool wasRecording = commands->IsRecording();
-    // One line at a time: a line's effects are in place before the next line is read.
-    for (std::string line; std::getline(file, line);)
-        commands->ParseCommand(StringUtils::ReinterpretFromUTF8(line));
+    // One line at a time: a line's effects are in place before the next line is run. A file of a restricted
+    // place has each of its own lines checked; what they run in turn is not.
+    for (const std::string& line : lines) {
+        const std::wstring text = StringUtils::ReinterpretFromUTF8(line);
+        if (place != CCommands::PLACE_ANY &&
+            !CCommands::IsAllowedIn(CCommands::Tokenize(StringUtils::TrimWhiteSpacesW(text)), place))
+            continue;
+        commands->ParseCommand(text);
+    }
     if (!wasRecording && commands->IsRecording()) {
         // Left open, the block would swallow every later line from any source, start-up and saves included.
         console->Printf(L"WARNING: %ls ends inside a '[' block; the block is closed", words[1].c_str());

@@ -21,6 +21,7 @@
 #include "Logic/Quests/CQuestManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/Maths.h"
+#include "Utils/StringUtils.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
@@ -157,22 +158,27 @@ bool CLogic::ShowLoading(bool show, bool instant)
     return mMenuScreens.HideLoadingScreen(!instant);
 }
 
-bool CLogic::TrySaveGame(const std::string& path, bool, bool)
+void CLogic::RunScript(const std::string& path, EScriptPlace place)
 {
-    const CPlayerManager* players = CPlayerManager::msSingleton;
-    const Map::CMapManager* maps = Map::CMapManager::msSingleton;
-    const bool running = mState == L"playing" || mState == L"pause-menu";
-    if (path.empty() || !running || !players || players->GetPlayerCount() == 0 || !maps || !maps->GetCurrentMap()) {
-        fprintf(stderr, "CLogic::SaveGame: nothing to save (no game is running); %s is left as it was\n",
-                path.empty() ? "the save" : path.c_str());
-        return false;
+    static_assert(unsigned(SCRIPT_SAVE) == unsigned(CCommands::PLACE_SAVE) &&
+                  unsigned(SCRIPT_BESTIARY) == unsigned(CCommands::PLACE_BESTIARY));
+    // The path is one word of the line, so a folder with a blank stays whole; a quote would end it.
+    if (path.find('"') != std::string::npos) {
+        CConsole::GetSingleton()->Printf(L"ERROR: cannot run %ls: a double quote in its path",
+                                         StringUtils::WidenBytes(path).c_str());
+        return;
     }
-    std::string error;
-    if (!CAtomicFile::WriteWholeFile(path, "# saved game\n", &error)) {
-        fprintf(stderr, "ERROR: CLogic::SaveGame: cannot save %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    CCommands* commands = CCommands::GetSingleton();
+    commands->mNextScriptPlace = place;
+    commands->ParseCommand(L"exec \"" + StringUtils::WidenBytes(path) + L"\"");
+    commands->mNextScriptPlace = CCommands::PLACE_ANY;
+}
+
+void CLogic::ResumeInput()
+{
+    CGame* game = CGame::GetSingleton();
+    game->mPaused = false;
+    game->mInputSuspended = false;
 }
 
 std::string CLogic::GetAutoSavePath()
@@ -185,17 +191,7 @@ std::string CLogic::GetAutoSavePath()
 
 void CLogic::StartNewGame(const std::wstring& script)
 {
-    CGame* game = CGame::GetSingleton();
-    game->mPaused = false;
-    game->mInputSuspended = false;
-    // The story belongs to one game: flags, quest progress, quest items, notes and conditions start afresh.
-    Quests::CQuestManager::GetSingleton()->ResetStory();
-    // The story of the last game goes: its notes, a cutscene or dialog still open.
-    GUI::CNotepad::GetSingleton()->Clear();
-    if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton)
-        cutscene->StopCutscene();
-    if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton)
-        dialog->ExitDialog();
+    ClearGameState();
     CCommands::GetSingleton()->ParseCommand(L"exec " + script);
     if (VarnelUtils::isGameInQuellanMode)
         CCommands::GetSingleton()->ParseCommand(L"exec quellan-mode");

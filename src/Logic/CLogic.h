@@ -15,8 +15,13 @@
 #include "IMouseListener.h"
 #include "Utils/CSingleton.h"
 
+#include "Platform/CScreenImage.h"
+
 #include <map>
+#include <memory>
 #include <string>
+
+class CPlayer;
 
 namespace GUI {
 class CHud;
@@ -43,11 +48,43 @@ public:
     // whether the loading screen is (still) visible.
     bool ShowLoading(bool show, bool instant);
 
-    // Writes the current game as a console script to path (a temporary file renamed over it). Only while a game
-    // runs on a loaded map ("playing", or "pause-menu" when leaving): otherwise nothing is written and a message
-    // says so, so that a good save is never replaced by an empty one. Answers whether the file was written.
+    // --- New game, saved games and their thumbnails (CLogicSaves.cpp) ---
+    // Writes the current game as a console script to path (a temporary file renamed over it), and the thumbnail
+    // beside it. Only while a game runs on a loaded map ("playing", "pause-menu"; "death" writes the last save
+    // again): otherwise nothing is written and a message says so, so that a good save is never replaced by an
+    // empty one. Answers whether the save was written; a failure keeps the old file and is printed.
     bool TrySaveGame(const std::string& path, bool thumbnail, bool positions);
     void SaveGame(const std::string& path, bool thumbnail, bool positions) { TrySaveGame(path, thumbnail, positions); }
+    // Rebuilds the text of a save (positions: where the players stand too). In "death" the last text stays; in
+    // "editor" and without a map nothing is built. Answers whether a text is ready.
+    bool PrepareToSaveGame(bool positions);
+    const std::string& GetPreparedSave() const { return mSaveText; }
+    // One player's lines of a save: the player, its skill points, the abilities bought, the shared triggers
+    // chosen and every filled ability-bar slot.
+    static std::string SerializePlayer(CPlayer& player, unsigned number);
+    // The save's path with ".save" replaced by ".jpg".
+    static std::string GetThumbnailPath(const std::string& savePath);
+    // The image written beside the next save; "capture-screen" sets it.
+    void SetGameThumbnail(const Platform::CScreenImage& image);
+    bool CanLoadGame(const std::string& path);
+    // Runs the save (its own lines restricted to what a save holds), fills the players' hit points and goes on
+    // playing; false, with nothing changed, when the file cannot be read.
+    bool LoadGame(const std::string& path);
+    // What a save slot shows: the time of the save from its first line, "YYYY.MM.DD hh:mm:ss".
+    std::wstring GetGameInfo(const std::string& path);
+    // Forgets what belongs to the running game before a new or a saved one starts: effects, messages, the story.
+    void ClearGameState();
+    // Where a script's own lines come from, as the interpreter restricts them.
+    enum EScriptPlace : unsigned
+    {
+        SCRIPT_ANY = 0,
+        SCRIPT_SAVE = 1,
+        SCRIPT_BESTIARY = 2,
+    };
+    // Runs the script at path ("exec" with the path as one word); its own lines only as the place allows.
+    static void RunScript(const std::string& path, EScriptPlace place);
+    // Clears the game's paused and input-suspended flags.
+    static void ResumeInput();
     // The automatic save of the user directory ("game.save"); empty while the user directory is unknown.
     std::string GetAutoSavePath();
     // Runs one console line at once (the player's death takes its thumbnail through it).
@@ -122,4 +159,7 @@ private:
     GUI::CMenuScreens mMenuScreens;
     // Its load screen lists and loads saves through the menus' services.
     GUI::CGameScreens mGameScreens{&mMenuScreens.mServices};
+    // The text of the last save built, and the thumbnail of the next.
+    std::string mSaveText;
+    std::unique_ptr<Platform::CScreenImage> mThumbnail;
 };

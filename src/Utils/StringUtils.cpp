@@ -384,6 +384,27 @@ bool AppendUTF8(std::string& out, wchar_t c)
     return true;
 }
 
+bool IsPlainName(const std::wstring& name)
+{
+    constexpr size_t LONGEST = 64;
+    if (name.empty() || name.size() > LONGEST)
+        return false;
+    for (wchar_t c : name)
+        if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
+              c == L'_'))
+            return false;
+    return true;
+}
+
+std::string ToUTF8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        if (!AppendUTF8(out, c))
+            out += '?';
+    return out;
+}
+
 bool ToFileName(const std::wstring& word, std::string& name)
 {
     std::string encoded;

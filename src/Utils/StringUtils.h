@@ -80,6 +80,12 @@ bool AppendUTF8(std::string& out, wchar_t c);
 // character, or a stray byte of undecoded text (a negative code).
 bool ToFileName(const std::wstring& word, std::string& name);
 
+// A plain name of a data script: 1 to 64 ASCII letters, digits, "-" and "_"; no folder, no blank, no dot.
+bool IsPlainName(const std::wstring& name);
+
+// Wide text as UTF-8; a character that is no Unicode character becomes "?".
+std::string ToUTF8(const std::wstring& text);
+
 // Default stream formatting in the classic locale: the texts are written to files and scripts.
 template <typename T> std::string ToString(const T& value)
 {

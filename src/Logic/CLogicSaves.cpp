@@ -1,0 +1,295 @@
+// The game flow's saved games: the script that rebuilds the running game, its thumbnail, the header line of a
+// save slot, and loading a save. A save is a console script; loading runs it with its own lines restricted to
+// the commands written here, so a damaged or hostile file can do nothing else.
+
+#include "Logic/CLogic.h"
+
+#include "Console/CConsole.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Messages/CMessageSystem.h"
+#include "GUI/Notepad/CNotepad.h"
+#include "Input/CPlayerController.h"
+#include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/PhysicalCategory.h"
+#include "Logic/Quests/CBossManager.h"
+#include "Logic/Quests/CQuestManager.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
+#include "Rendering/Effects/CGraphicalEffects.h"
+#include "Utils/CAtomicFile.h"
+#include "Utils/CClock.h"
+#include "Utils/StringUtils.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The kinds of physicals a save re-creates: the map line brings back the rest.
+constexpr int SAVED_CATEGORIES[] = {PHYSICAL_MONSTER, PHYSICAL_LAIR, PHYSICAL_OBSTACLE, PHYSICAL_ITEM};
+const char* const SAVE_EXTENSION = ".save";
+const char* const THUMBNAIL_EXTENSION = ".jpg";
+// The longest first line a save slot reads.
+constexpr size_t INFO_LINE_LIMIT = 256;
+
+// A float as the stream writes it by default: six significant digits at most.
+std::string Number(float value)
+{
+    return StringUtils::ToString(static_cast<double>(value));
+}
+
+// A word of a line: a data path with a blank is quoted so that it stays one word.
+std::string Word(const std::string& text)
+{
+    return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
+}
+
+bool IsSavedCategory(int category)
+{
+    for (int saved : SAVED_CATEGORIES)
+        if (category == saved)
+            return true;
+    return false;
+}
+
+// The tree code and node code that name a slot's ability: the first of the player's trees holding a node of the
+// same code with the same ability.
+bool FindSlotAbility(const CPlayer& player, const SAbilityNode& node, std::string& treeCode)
+{
+    const std::vector<CAbilityTree*>& trees = *player.mAbilityTrees;
+    for (size_t i = 0; i < trees.size() && i < player.mAbiCodes->size(); ++i) {
+        if (!trees[i])
+            continue;
+        for (const SAbilityNode& candidate : trees[i]->mNodes) {
+            if (candidate.mCode != node.mCode)
+                continue;
+            if (candidate.mAbility == node.mAbility) {
+                treeCode = (*player.mAbiCodes)[i];
+                return true;
+            }
+            // Only the first node of that code counts in each tree.
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string CLogic::SerializePlayer(CPlayer& player, unsigned number)
+{
+    const std::string n = std::to_string(number);
+    std::string out = "new-player " + n + "\n";
+    out += "add-skill-points player" + n + " " + std::to_string(player.mSkillPoints) + "\n";
+    if (!player.mAbilityTrees || !player.mAbiCodes)
+        return out;
+    const std::vector<SAbilityInstance>& owned = player.GetAbilities();
+    const std::vector<CAbilityTree*>& trees = *player.mAbilityTrees;
+    // Every ability bought first, then the shared triggers chosen among them.
+    std::string active;
+    for (size_t t = 0; t < trees.size() && t < player.mAbiCodes->size(); ++t) {
+        if (!trees[t])
+            continue;
+        const std::string& treeCode = (*player.mAbiCodes)[t];
+        for (const SAbilityNode& node : trees[t]->mNodes) {
+            const SAbilityInstance* instance = nullptr;
+            for (const SAbilityInstance& candidate : owned)
+                if (candidate.mNode == &node) {
+                    instance = &candidate;
+                    break;
+                }
+            if (!instance)
+                continue;
+            const int count = instance->mLevel - node.mStartLevel;
+            if (count >= 1)
+                out += "force-buy-ability player" + n + " " + treeCode + " " + node.mCode + " " +
+                       std::to_string(count) + "\n";
+            if (node.mSharedTrigger && instance->mTriggerEnabled)
+                active += "set-active-ability " + n + " " + treeCode + " " + node.mCode + "\n";
+        }
+    }
+    out += active;
+    // Every filled slot on its own line, whatever the slots before it hold.
+    const CPlayerController* controller = player.GetController();
+    if (!controller)
+        return out;
+    for (int slot = 0; slot < CPlayerController::QuickSlotCount; ++slot) {
+        const int index = controller->mSlotAbilities[slot];
+        if (index < 0 || static_cast<size_t>(index) >= owned.size() || !owned[static_cast<size_t>(index)].mNode)
+            continue;
+        const SAbilityNode& node = *owned[static_cast<size_t>(index)].mNode;
+        std::string treeCode;
+        if (FindSlotAbility(player, node, treeCode))
+            out += "set-slot-ability " + n + " " + std::to_string(slot) + " " + treeCode + " " + node.mCode + "\n";
+    }
+    return out;
+}
+
+bool CLogic::PrepareToSaveGame(bool positions)
+{
+    // During the death sequence the last save is written again; the editor's world is no game.
+    if (mState == L"death")
+        return !mSaveText.empty();
+    if (mState == L"editor")
+        return false;
+    const Map::CMapManager* maps = Map::CMapManager::msSingleton;
+    if (!maps || !maps->GetCurrentMap())
+        return false;
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    std::string out = "#" + CClock::GenerateTimestamp() + "\n";
+    out += "exec pre-new-game\n";
+    out += std::string("set-arcade-mode ") + (mArcadeMode ? "on" : "off") + "\n";
+    float xp = 0.f;
+    // Every player number that has a player, so that a lone second player is saved too.
+    for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n) {
+        CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n));
+        if (!player)
+            continue;
+        fprintf(stderr, "skillpoints = %d\n", player->mSkillPoints);
+        out += SerializePlayer(*player, n);
+        xp = player->GetXP();
+    }
+    out += "add-xp " + Number(xp) + " ignore-skill-points silent\n";
+    out += "set-difficulty-factor " + Number(mDifficultyFactor) + "\n";
+    out += "set-score " + std::to_string(mScore) + "\n";
+    out += "preload-map " + Word(maps->GetCurrentMap()->GetFilename()) + " entry false\n";
+    // Flags, each quest's progress and the quest items.
+    out += Quests::CQuestManager::GetSingleton()->SerializeStory();
+    for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+        if (!IsSavedCategory(physical->GetCategory()) || physical->IsDead() || physical->IsMarkedForDelete() ||
+            !physical->mTemplate || physical->mTemplate->mFileName.empty())
+            continue;
+        const std::string id = StringUtils::ToUTF8(physical->GetUniqueId());
+        out += "spawn-physical-rot " + Word(physical->mTemplate->mFileName) + (id.empty() ? "" : " " + id) + " " +
+               Number(physical->GetPosition().x) + " " + Number(physical->GetPosition().y) + " " +
+               std::to_string(physical->GetRotation()) + "\n";
+    }
+    if (CBossManager* bosses = CBossManager::msSingleton)
+        out += bosses->SerializeLivingBosses();
+    if (positions)
+        for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n)
+            if (const CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
+                out += "set-physical-position player" + std::to_string(n) + " " + Number(player->GetPosition().x) +
+                       " " + Number(player->GetPosition().y) + "\n";
+    out += "exec post-new-game\n";
+    mSaveText = out;
+    return true;
+}
+
+std::string CLogic::GetThumbnailPath(const std::string& savePath)
+{
+    const size_t length = std::char_traits<char>::length(SAVE_EXTENSION);
+    const bool saveName =
+        savePath.size() >= length && savePath.compare(savePath.size() - length, length, SAVE_EXTENSION) == 0;
+    return (saveName ? savePath.substr(0, savePath.size() - length) : savePath) + THUMBNAIL_EXTENSION;
+}
+
+bool CLogic::TrySaveGame(const std::string& path, bool thumbnail, bool positions)
+{
+    const bool running = mState == L"playing" || mState == L"pause-menu" || mState == L"death";
+    if (path.empty() || !running || !PrepareToSaveGame(positions)) {
+        // A good save is never replaced by an empty one.
+        fprintf(stderr, "CLogic::SaveGame: nothing to save (no game is running); %s is left as it was\n",
+                path.empty() ? "the save" : path.c_str());
+        return false;
+    }
+    // The new save is written whole beside the old one and only then takes its name.
+    std::string error;
+    if (!CAtomicFile::WriteWholeFile(path, mSaveText, &error)) {
+        fprintf(stderr, "ERROR: CLogic::SaveGame: cannot save %s: %s\n", path.c_str(), error.c_str());
+        if (CConsole* console = CConsole::msSingleton)
+            console->Printf(L"ERROR: the game could not be saved to %ls",
+                            StringUtils::ReinterpretFromUTF8(path).c_str());
+        return false;
+    }
+    if (thumbnail && mThumbnail && !mThumbnail->IsEmpty()) {
+        const std::string image = GetThumbnailPath(path);
+        if (!mThumbnail->SaveToFile(image))
+            if (CConsole* console = CConsole::msSingleton)
+                console->Printf(L"Unable to save game thumbnail: %ls", StringUtils::ReinterpretFromUTF8(image).c_str());
+    }
+    return true;
+}
+
+void CLogic::SetGameThumbnail(const Platform::CScreenImage& image)
+{
+    if (!mThumbnail)
+        mThumbnail = std::make_unique<Platform::CScreenImage>();
+    *mThumbnail = image;
+}
+
+bool CLogic::CanLoadGame(const std::string& path)
+{
+    // An empty file or a folder holds no game to offer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    return in.is_open();
+}
+
+void CLogic::ClearGameState()
+{
+    ResumeInput();
+    if (CGraphicalEffects* effects = CGraphicalEffects::msSingleton)
+        effects->ClearEffects();
+    if (CMessageSystem* messages = CMessageSystem::msSingleton)
+        messages->Clear();
+    // The story belongs to one game: flags, quest progress, quest items, notes and conditions start afresh.
+    Quests::CQuestManager::GetSingleton()->ResetStory();
+    GUI::CNotepad::GetSingleton()->Clear();
+    if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton)
+        cutscene->StopCutscene();
+    if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton)
+        dialog->ExitDialog();
+}
+
+bool CLogic::LoadGame(const std::string& path)
+{
+    if (!CanLoadGame(path)) {
+        fprintf(stderr, "CLogic::LoadGame: cannot read %s\n", path.c_str());
+        return false;
+    }
+    ClearGameState();
+    RunScript(path, SCRIPT_SAVE);
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n)
+        if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
+            player->GetStats()->SetHP(player->GetStats()->GetCurrAspects()[Aspects::maxhp]);
+    mState = L"playing";
+    mOpenOverlay.clear();
+    mMenuScreens.HideAll();
+    mMenuScreens.mScreenStack = {};
+    mGameScreens.HideAll();
+    mGameScreens.Show(L"hud");
+    return true;
+}
+
+std::wstring CLogic::GetGameInfo(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return StringUtils::WidenBytes(path);
+    std::string line;
+    for (char c; line.size() < INFO_LINE_LIMIT && in.get(c) && c != '\n';)
+        line += c;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    // "#" and the time stamp YYYYMMDDhhmmss read as YYYY.MM.DD hh:mm:ss.
+    if (line.size() > 12) {
+        line.insert(13, ":");
+        line.insert(11, ":");
+        line.insert(9, " ");
+        line.insert(7, ".");
+        line.insert(5, ".");
+        line.erase(0, 1);
+    }
+    return StringUtils::WidenBytes(line);
+}

@@ -1,0 +1,351 @@
+// Saved games without a window: the script a save writes, line by line; the player's ability lines from trees
+// filled by hand; the header a save slot shows; the states that write nothing or the last save again; a save in
+// a folder with a blank; a save whose writer is killed half-way; and a hostile save whose foreign lines are
+// refused while the rest loads.
+
+#include "Commands/CCommands.h"
+#include "Commands/LogicCommands.h"
+#include "Console/CConsole.h"
+#include "Input/CPlayerController.h"
+#include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/CEnemy.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Logic/Quests/CQuestManager.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
+#include "TestSupport.h"
+#include "Utils/StringUtils.h"
+
+#include <boost/filesystem.hpp>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Whether every expected line appears, in this order, among the lines (others may come between).
+::testing::AssertionResult InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+{
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < lines.size() && lines[at] != want)
+            ++at;
+        if (at == lines.size())
+            return ::testing::AssertionFailure() << "missing or out of order: \"" << want << "\"";
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class SaveGameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CConsole::GetSingleton();
+        RegisterLogicCommands();
+        mLogic = CLogic::GetSingleton();
+        mPlayers = CPlayerManager::GetSingleton();
+        mPhysicals = CPhysicalManager::GetSingleton();
+        mDir = TestSupport::MakeTempDir();
+    }
+
+    void TearDown() override { boost::filesystem::remove_all(mDir); }
+
+    std::wstring Run(const std::wstring& line) { return TestSupport::RunLine(line); }
+
+    CLogic* mLogic = nullptr;
+    CPlayerManager* mPlayers = nullptr;
+    CPhysicalManager* mPhysicals = nullptr;
+    std::string mDir;
+};
+
+TEST_F(SaveGameTest, ScriptRebuildsTheGameLineByLine)
+{
+    Run(L"start-new-game new-game-hs");
+    ASSERT_NE(mPlayers->GetPlayerByNumber(1), nullptr);
+    Run(L"add-xp 250 ignore-skill-points silent");
+    mPlayers->GetPlayerByNumber(0)->mSkillPoints = 4;
+    mLogic->SetDifficultyFactor(1.2f);
+    mLogic->SetScore(4000000000u);
+    mLogic->SetArcadeMode(true);
+    Run(L"define-quest-flag ford-open");
+    Run(L"define-quest-flag gué-passé");
+    Run(L"spawn-physical-rot data/physicals/monsters/wolf.xml pack-wolf 12.5 3.25 90");
+    Run(L"spawn-physical-rot data/physicals/monsters/wolf.xml dead-wolf 2 2 0");
+    mPhysicals->GetPhysicalById(L"dead-wolf")->MarkForDelete();
+    Run(L"spawn-physical-rot data/physicals/monsters/wolf.xml ulf-ø 1e-05 0.0001 0");
+    mPlayers->GetPlayerByNumber(0)->SetPosition(Vector2<float>(7.75f, 8.f), true);
+
+    ASSERT_TRUE(mLogic->PrepareToSaveGame(true));
+    const std::vector<std::string> lines = Lines(mLogic->GetPreparedSave());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("#[0-9]{14}"))) << lines[0];
+    EXPECT_TRUE(InOrder(lines, {
+                                   "exec pre-new-game",
+                                   "set-arcade-mode on",
+                                   "new-player 0",
+                                   "add-skill-points player0 4",
+                                   "new-player 1",
+                                   "add-skill-points player1 0",
+                                   "add-xp 250 ignore-skill-points silent",
+                                   "set-difficulty-factor 1.2",
+                                   "set-score 4000000000",
+                                   "preload-map data/maps/meadow-a.xml entry false",
+                                   "define-quest-flag ford-open",
+                                   "define-quest-flag gué-passé",
+                                   "spawn-physical-rot data/physicals/monsters/wolf.xml pack-wolf 12.5 3.25 90",
+                                   "spawn-physical-rot data/physicals/monsters/wolf.xml ulf-ø 1e-05 0.0001 0",
+                                   "set-physical-position player0 7.75 8",
+                                   "exec post-new-game",
+                               }));
+    EXPECT_EQ(lines.back(), "exec post-new-game");
+    size_t secondPlayerPlaced = 0;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("dead-wolf"), std::string::npos) << "a dead monster is not saved";
+        secondPlayerPlaced += line.rfind("set-physical-position player1 ", 0) == 0;
+    }
+    EXPECT_EQ(secondPlayerPlaced, 1u);
+
+    // Without positions, no player is put back by hand.
+    ASSERT_TRUE(mLogic->PrepareToSaveGame(false));
+    EXPECT_EQ(mLogic->GetPreparedSave().find("set-physical-position"), std::string::npos);
+}
+
+// Two trees filled by hand: what is owned above the free levels is bought again, shared triggers chosen come after
+// every purchase, and every filled slot has its line even behind an empty one.
+TEST_F(SaveGameTest, PlayerLinesFollowTheTreesAndEveryFilledSlot)
+{
+    Run(L"new-player 0");
+    CPlayer* player = mPlayers->GetPlayerByNumber(0);
+    ASSERT_NE(player, nullptr);
+    // Abilities are only compared here, never used.
+    CAbility* const ball = reinterpret_cast<CAbility*>(0x10);
+    CAbility* const bolt = reinterpret_cast<CAbility*>(0x20);
+    CAbility* const circle = reinterpret_cast<CAbility*>(0x30);
+    CAbilityTree fire, storm;
+    auto node = [](const char* code, CAbility* ability, int start, bool shared) {
+        SAbilityNode n;
+        n.mCode = code;
+        n.mAbility = ability;
+        n.mStartLevel = start;
+        n.mSharedTrigger = shared;
+        return n;
+    };
+    fire.mNodes = {node("fireball", ball, 1, false), node("firecircle", circle, 0, true),
+                   node("bolt", circle, 0, false)};
+    storm.mNodes = {node("bolt", bolt, 0, true), node("nova", ball, 0, true)};
+    const std::vector<CAbilityTree*> trees = {&fire, &storm};
+    const std::vector<std::string> codes = {"fire", "storm"};
+    player->mAbilityTrees = &trees;
+    player->mAbiCodes = &codes;
+    player->mSkillPoints = 2;
+    std::vector<SAbilityInstance>& owned = player->GetAbilities();
+    owned.clear();
+    auto instance = [](const SAbilityNode& n, int level, bool enabled) {
+        SAbilityInstance i;
+        i.mNode = &n;
+        i.mAbility = n.mAbility;
+        i.mLevel = level;
+        i.mTriggerEnabled = enabled;
+        return i;
+    };
+    owned.push_back(instance(storm.mNodes[0], 2, true));  // 0: bought twice, its shared trigger chosen
+    owned.push_back(instance(fire.mNodes[0], 3, true));   // 1: two levels above the free one
+    owned.push_back(instance(fire.mNodes[1], 1, true));   // 2: bought once, chosen
+    owned.push_back(instance(storm.mNodes[1], 1, false)); // 3: bought once, not chosen
+    owned.push_back(instance(fire.mNodes[0], 9, true));   // 4: a second instance of a node is not written
+    CPlayerController* controller = player->GetController();
+    ASSERT_NE(controller, nullptr);
+    controller->mSlotAbilities[0] = -1;
+    controller->mSlotAbilities[1] = 0; // "bolt" of fire holds another ability: storm's is the one
+    controller->mSlotAbilities[2] = 1;
+
+    EXPECT_EQ(CLogic::SerializePlayer(*player, 0), "new-player 0\n"
+                                                   "add-skill-points player0 2\n"
+                                                   "force-buy-ability player0 fire fireball 2\n"
+                                                   "force-buy-ability player0 fire firecircle 1\n"
+                                                   "force-buy-ability player0 storm bolt 2\n"
+                                                   "force-buy-ability player0 storm nova 1\n"
+                                                   "set-active-ability 0 fire firecircle\n"
+                                                   "set-active-ability 0 storm bolt\n"
+                                                   "set-slot-ability 0 1 storm bolt\n"
+                                                   "set-slot-ability 0 2 fire fireball\n");
+
+    // A level at the free one writes nothing; slots outside the list write nothing.
+    owned[1].mLevel = 1;
+    controller->mSlotAbilities[1] = 99;
+    controller->mSlotAbilities[2] = -1;
+    const std::string text = CLogic::SerializePlayer(*player, 0);
+    EXPECT_EQ(text.find("fireball"), std::string::npos) << text;
+    EXPECT_EQ(text.find("set-slot-ability"), std::string::npos) << text;
+    player->mAbilityTrees = nullptr;
+    player->mAbiCodes = nullptr;
+    owned.clear();
+}
+
+TEST_F(SaveGameTest, SlotHeaderAndThumbnailNames)
+{
+    const struct
+    {
+        const char* firstLine;
+        const wchar_t* shown;
+    } headers[] = {
+        {"#20261215013005\nexec pre-new-game\n", L"2026.12.15 01:30:05"},
+        {"#1234\n", L"#1234"},
+        {"#12345678901\n", L"#12345678901"},
+    };
+    for (const auto& header : headers) {
+        TestSupport::WriteFile(mDir + "/slot.save", header.firstLine);
+        EXPECT_EQ(mLogic->GetGameInfo(mDir + "/slot.save"), header.shown) << header.firstLine;
+    }
+    EXPECT_EQ(mLogic->GetGameInfo(mDir + "/none.save"), StringUtils::WidenBytes(mDir + "/none.save"));
+    EXPECT_FALSE(mLogic->CanLoadGame(mDir + "/none.save"));
+    EXPECT_FALSE(mLogic->CanLoadGame(mDir));
+
+    EXPECT_EQ(CLogic::GetThumbnailPath("/home/a b/game.save"), "/home/a b/game.jpg");
+    EXPECT_EQ(CLogic::GetThumbnailPath("/u/game3.save"), "/u/game3.jpg");
+}
+
+TEST_F(SaveGameTest, EditorAndMainMenuWriteNothingAndDeathWritesTheLastSaveAgain)
+{
+    const std::string path = mDir + "/game.save";
+    TestSupport::WriteFile(path, "the old save\n");
+    EXPECT_FALSE(mLogic->TrySaveGame(path, true, true)) << "no game runs in the main menu";
+    EXPECT_EQ(TestSupport::ReadFile(path), "the old save\n");
+
+    Run(L"start-new-game");
+    mLogic->SetScore(17);
+    ASSERT_TRUE(mLogic->TrySaveGame(path, true, true));
+    const std::string saved = TestSupport::ReadFile(path);
+    EXPECT_NE(saved.find("set-score 17\n"), std::string::npos);
+
+    mLogic->SetScore(99);
+    mLogic->SetState(L"death");
+    ASSERT_TRUE(mLogic->TrySaveGame(path, true, false));
+    EXPECT_EQ(TestSupport::ReadFile(path), saved) << "the death sequence repeats the last save";
+
+    mLogic->StartEditor();
+    EXPECT_FALSE(mLogic->TrySaveGame(path, true, true));
+    EXPECT_EQ(TestSupport::ReadFile(path), saved) << "the editor's world is no game";
+}
+
+TEST_F(SaveGameTest, SaveInAFolderWithABlankLoadsBack)
+{
+    const std::string dir = mDir + "/My Games";
+    boost::filesystem::create_directories(dir);
+    Run(L"start-new-game");
+    mLogic->SetScore(321);
+    Run(L"define-quest-flag ford-open");
+    ASSERT_TRUE(mLogic->TrySaveGame(dir + "/game1.save", true, true));
+
+    Run(L"start-new-game");
+    Run(L"define-quest-flag left-over");
+    mLogic->SetScore(0);
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(dir + "/game1.save"));
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    EXPECT_EQ(printed.find(L"File not found"), std::wstring::npos) << printed;
+    EXPECT_EQ(mLogic->GetScore(), 321u);
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
+    EXPECT_TRUE(quests->FlagDefined(L"ford-open"));
+    EXPECT_FALSE(quests->FlagDefined(L"left-over")) << "nothing of the game before leaks into the loaded one";
+    ASSERT_NE(mPlayers->GetPlayerByNumber(0), nullptr);
+}
+
+TEST_F(SaveGameTest, HostileLinesOfASaveAreRefusedAndTheRestLoads)
+{
+    Run(L"start-new-game");
+    // Only the save's own lines are checked: "pre-new-game" clears the world with commands no save may hold.
+    Run(L"spawn-physical-rot data/physicals/monsters/wolf.xml leftover 3 3 0");
+    const std::string script = mDir + "/evil.console";
+    TestSupport::WriteFile(script, "set-score 666\n");
+    const std::string path = mDir + "/game2.save";
+    TestSupport::WriteFile(path, "#20261215010101\n"
+                                 "exec pre-new-game\n"
+                                 "new-player 0\n"
+                                 "echo pwned\n"
+                                 "exec " +
+                                     script +
+                                     "\n"
+                                     "exec ../data/console/new-game\n"
+                                     "[\n"
+                                     "set-logic-state editor\n"
+                                     "]\n"
+                                     "set-score 5\n"
+                                     "bestiary-add data/physicals/monsters/wolf.xml\n"
+                                     "preload-map data/maps/meadow-a.xml entry false\n"
+                                     "exec post-new-game\n");
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    for (const wchar_t* refused : {L"\"echo\"", L"\"exec\"", L"\"[\"", L"\"set-logic-state\"", L"\"bestiary-add\""})
+        EXPECT_NE(printed.find(std::wstring(refused) + L" may not run in a saved game"), std::wstring::npos)
+            << refused << " in " << printed;
+    EXPECT_EQ(printed.find(L"pwned"), std::wstring::npos);
+    EXPECT_EQ(mLogic->GetScore(), 5u);
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    EXPECT_TRUE(CCommands::GetSingleton()->mRunningBlocks.empty()) << "no block waits to run later";
+    EXPECT_EQ(mPhysicals->GetPhysicalById(L"leftover"), nullptr);
+    ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
+    EXPECT_NE(mPlayers->GetPlayerByNumber(0), nullptr);
+
+    // The same lines typed at the console are not restricted.
+    EXPECT_EQ(Run(L"echo fine"), L"fine ");
+}
+
+// The writer killed half-way through (here by the file-size limit's signal) leaves the save before it whole and
+// loadable.
+TEST_F(SaveGameTest, SaveKilledWhileWritingLeavesThePreviousSave)
+{
+    const std::string path = mDir + "/game.save";
+    Run(L"start-new-game");
+    mLogic->SetScore(111);
+    ASSERT_TRUE(mLogic->TrySaveGame(path, false, true));
+    const std::string before = TestSupport::ReadFile(path);
+
+    mLogic->SetScore(222);
+    Run(L"spawn-physical-rot data/physicals/monsters/wolf.xml late-wolf 4 4 0");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        mLogic->TrySaveGame(path, false, true);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was to be killed half-way";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+
+    EXPECT_EQ(TestSupport::ReadFile(path), before);
+    ASSERT_TRUE(mLogic->CanLoadGame(path));
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    EXPECT_EQ(mLogic->GetScore(), 111u);
+    EXPECT_EQ(mPhysicals->GetPhysicalById(L"late-wolf"), nullptr);
+}
+
+} // namespace
