@@ -13,6 +13,8 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "RealLoopTest.h"
+#include "ResourceManager/CResourceManager.h"
+#include "TestSupport.h"
 #include "Utils/Maths.h"
 #include "Utils/Memory/CSafePtr.h"
 
@@ -64,12 +66,15 @@ TEST_F(AbilitiesEndToEnd, KeySequencesCastAMeleeABulletAndASelfAbilityAndAGoblin
     CCommands* commands = CCommands::GetSingleton();
     commands->ParseCommand(L"start-new-game new-game");
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    TestSupport::SkipOpening();
     CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);
 
     commands->ParseCommand(L"set-ability player0 data/player/flaming-hands.xml aa");
     commands->ParseCommand(L"set-ability player0 data/player/firearrow.xml ab");
     commands->ParseCommand(L"set-ability player0 data/player/healself.xml cc");
+    // The trees give the fire arrow and the healing at the start; the lines above put them on these sequences and
+    // add the flaming hands.
     ASSERT_EQ(player->GetAbilities().size(), 3u);
     const Vector2<float> at = player->GetPosition();
     commands->ParseCommand(L"spawn-physical-rot data/physicals/monsters/goblin.xml victim " + std::to_wstring(at.x) +
@@ -90,7 +95,10 @@ TEST_F(AbilitiesEndToEnd, KeySequencesCastAMeleeABulletAndASelfAbilityAndAGoblin
     Enter({0, 1});
     EXPECT_EQ(player->GetController()->mLastResult, CAbilityPerformer::RESULT_PERFORMED);
     EXPECT_LT(player->mStats.mMana, mana);
-    EXPECT_GT(performer->GetSlotData(1)->mCooldownLeft, 0.f);
+    const int arrowSlot = performer->FindAbilityIndex(
+        System::Resource::CResourceManager::GetSingleton()->GetAbility("data/player/firearrow.xml"));
+    ASSERT_GE(arrowSlot, 0);
+    EXPECT_GT(performer->GetSlotData(arrowSlot)->mCooldownLeft, 0.f);
     Steps(30);
 
     // The self ability closes the player's wounds after its cast time.

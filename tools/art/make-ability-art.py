@@ -48,6 +48,7 @@ ICONS = {
     "icearrow": ("special", "bullet", 0, 0.85), "iceball": ("special", "bullet", 30, 1.2),
     "freezebomb": ("special", "self", 15, 1.05), "icecircle": ("special", "passive", 0, 1.0),
     "acidcircus": ("special", "export", 45, 1.15),
+    "summon-wisps": ("support", "self", 60, 1.1), "seeker-bolt": ("electricity", "bullet", -50, 0.95),
 }
 
 BULLETS = {

@@ -34,7 +34,7 @@ bool CPlayerTemplate::Load(CXml& xml)
     if (CXml::Node* triggers = xml.GetChild(nullptr, "trigger-effects")) {
         const std::string path = xml.GetString(triggers, "");
         if (!path.empty())
-            mTriggerEffects = std::make_shared<CTriggerEffects>(path, GetDefaultAnimSet());
+            mTriggerEffectsPath = path;
     }
     CXml::Node* hud = xml.GetChild(nullptr, "hud");
     if (!hud) {
@@ -64,6 +64,10 @@ CPhysical* CPlayerTemplate::Create(std::wstring id)
     // Whatever the file's range said, a new player starts at the first level.
     player->mStats.SetBaseAspect(Aspects::level, 1.f);
     player->mHudImages = mHudImages;
+    // Read when the first player is made: the file's animations need the running game, which a resource check
+    // never starts.
+    if (!mTriggerEffects && !mTriggerEffectsPath.empty())
+        mTriggerEffects = std::make_shared<CTriggerEffects>(mTriggerEffectsPath, GetDefaultAnimSet());
     player->GetController()->mTriggerEffects = mTriggerEffects.get();
     player->BindAbilityTrees(&mAbilityTrees, &mAbilityTreeCodes);
     return player;

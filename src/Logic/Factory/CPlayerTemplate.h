@@ -41,4 +41,5 @@ public:
     // The key-sequence feedback of the "trigger-effects" file, shared by the players made from the template; null
     // without one.
     std::shared_ptr<CTriggerEffects> mTriggerEffects;
+    std::string mTriggerEffectsPath;
 };

@@ -1,6 +1,7 @@
 // Abilities without a window: reading ability files, melee reach, what performing each class does, and the casting
 // engine's timeline, costs, channels, slots and levels.
 
+#include "GUI/Localization/CLocalizator.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/Abilities/CBulletEmitter.h"
@@ -390,6 +391,8 @@ TEST_F(AbilityTest, EveryAbilityFileOfTheGameLoads)
 {
     namespace fs = boost::filesystem;
     CEffectManager::GetSingleton();
+    // Names given as locale keys need the texts.
+    CLocalizator::GetSingleton()->LoadLanguage("en");
     int count = 0;
     for (const char* folder : {"data/player", "data/abilities"}) {
         for (fs::directory_iterator it(folder); it != fs::directory_iterator(); ++it) {
