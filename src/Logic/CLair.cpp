@@ -152,9 +152,11 @@ CEnemy* CLair::Spawn()
     return enemy;
 }
 
-void CLair::RemoveSpawnee(CEnemy* enemy)
+void CLair::RemoveSpawnee(CPhysical* dying)
 {
-    const auto it = std::find(mSpawnees.begin(), mSpawnees.end(), enemy);
+    // Found by address: by the time the callback runs the spawnee is being destroyed and is no longer an enemy.
+    const auto it = std::find_if(mSpawnees.begin(), mSpawnees.end(),
+                                 [dying](CEnemy* spawnee) { return static_cast<CPhysical*>(spawnee) == dying; });
     if (it != mSpawnees.end())
         mSpawnees.erase(it);
     if (mSpawnedCount == mSpawnLimit)
@@ -164,7 +166,7 @@ void CLair::RemoveSpawnee(CEnemy* enemy)
 
 void CLair::SpawneeDeath(CPhysical* dying, void* callee, void*)
 {
-    static_cast<CLair*>(callee)->RemoveSpawnee(static_cast<CEnemy*>(dying));
+    static_cast<CLair*>(callee)->RemoveSpawnee(dying);
 }
 
 void CLair::DetectorDestroyed(CPhysical*, void* callee, void*)

@@ -37,7 +37,7 @@ public:
     // One enemy at the spawn point, or null without enemy types.
     CEnemy* Spawn();
     // Forgets a spawnee that is being destroyed.
-    void RemoveSpawnee(CEnemy* enemy);
+    void RemoveSpawnee(CPhysical* dying);
 
     // The spawn point: the offset turned with the lair, from its position.
     Vector2<float> GetSpawnPoint() const;

@@ -3,6 +3,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/AI/CAIAbilityHint.h"
 #include "Logic/Abilities/CBulletEmitter.h"
+#include "Logic/Abilities/CTargetChooser.h"
 #include "Logic/CActor.h"
 #include "Logic/CDetector.h"
 #include "Logic/CPhysicalManager.h"
@@ -59,7 +60,19 @@ CComputedValue ChildValue(CXml& xml, const char* name, float def)
 
 CAbility::~CAbility()
 {
-    delete mBulletEmitter;
+    // The emitter's handles were read for this ability; its hit effect is the ability's own.
+    if (mBulletEmitter) {
+        if (mBulletEmitter->mHitEffect != mEffect)
+            delete mBulletEmitter->mHitEffect;
+        delete mBulletEmitter->mExplosionEffect;
+        delete mBulletEmitter->mFlightEffect;
+        delete mBulletEmitter->mTargetChooser;
+        delete mBulletEmitter;
+    }
+    delete mEffect;
+    delete mSelfEffect;
+    delete mCastTimeEffect;
+    delete mDelayEffect;
 }
 
 bool CAbility::Load(std::map<std::string, std::string>& params)

@@ -1,5 +1,7 @@
 #include "Logic/Abilities/CTriggerEffects.h"
 
+#include "Logic/Effects/CEffectHandle.h"
+
 #include "Logic/Effects/CEffectManager.h"
 #include "Rendering/Animations/CAnimSet.h"
 #include "ResourceManager/CResourceManager.h"
@@ -83,8 +85,10 @@ CTriggerEffects::CTriggerEffects(const std::string& path, CAnimSet* animations)
             if (!name.empty())
                 entry.mSound = System::Resource::CResourceManager::GetSingleton()->GetSound(name);
         }
-        if (CXml::Node* effect = xml.GetChild(sequence, "effect"))
+        if (CXml::Node* effect = xml.GetChild(sequence, "effect")) {
             entry.mEffect = CEffectManager::GetSingleton()->LoadEffect(xml, effect);
+            mLoadedEffects.emplace_back(entry.mEffect);
+        }
         if (CXml::Node* anim = xml.GetChild(sequence, "anim")) {
             std::string name = xml.GetString(anim, "");
             if (!name.empty() && animations)

@@ -6,6 +6,9 @@
 // "sequence" child with its "trigger" attribute and optional "sound", "effect" and "anim" children. A trigger with
 // a letter outside a to d is refused with a warning.
 
+#include "Logic/Effects/CEffectHandle.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,4 +68,9 @@ public:
     bool Add(std::string trigger, const STriggerEffect& entry);
 
     CTriggerKeyMap mKeyMap;
+
+private:
+    // The effects read from the file, whichever node took them (or none, for a refused trigger); freed with the
+    // table.
+    std::vector<std::unique_ptr<CEffectHandle>> mLoadedEffects;
 };

@@ -21,8 +21,10 @@ CAppliedEffect* CAppliedEffect::Alloc()
 
 CAppliedEffect::Pool& CAppliedEffect::GetPool()
 {
-    static Pool pool;
-    return pool;
+    // Lives for the whole run, as the world's singletons do: effects still applied when the program ends stay
+    // reachable instead of pointing into a pool that is already gone.
+    static Pool* pool = new Pool;
+    return *pool;
 }
 
 void CAppliedEffect::Invalidate()
