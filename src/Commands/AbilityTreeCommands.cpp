@@ -1,5 +1,6 @@
 #include "Commands/AbilityTreeCommands.h"
 
+#include "Commands/CommandWords.h"
 #include "Console/CConsole.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CPinnedAbilityBatch.h"
@@ -21,23 +22,12 @@ const CCommands::SCommandPair AbilityTreeCommands[] = {
 
 namespace {
 
+using CommandWords::CommandWord;
+using CommandWords::Console;
+using CommandWords::HasWords;
+
 // A saved game may ask for many levels at once; no ability has more.
 constexpr int MAX_FORCED_LEVELS = 1000;
-
-CConsole* Console()
-{
-    return CConsole::GetSingleton();
-}
-
-const wchar_t* CommandWord(const std::vector<std::wstring>& words, const wchar_t* fallback)
-{
-    return words.empty() ? fallback : words[0].c_str();
-}
-
-bool HasWords(unsigned long count, const std::vector<std::wstring>& words, unsigned long needed)
-{
-    return count >= needed && words.size() >= needed;
-}
 
 struct STreeNode
 {

@@ -6,6 +6,7 @@
 #include "Commands/PlayerCommands.h"
 #include "Commands/ScreenCommands.h"
 #include "Commands/StoryCommands.h"
+#include "Commands/CommandWords.h"
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
@@ -63,15 +64,8 @@ void RegisterLogicCommands()
 
 namespace {
 
-CConsole* Console()
-{
-    return CConsole::GetSingleton();
-}
-
-const wchar_t* CommandWord(const std::vector<std::wstring>& words, const wchar_t* fallback)
-{
-    return words.empty() ? fallback : words[0].c_str();
-}
+using CommandWords::CommandWord;
+using CommandWords::Console;
 
 // The physical named by word 1, when the line has at least `needed` words.
 CPhysical* FindPhysical(unsigned long count, const std::vector<std::wstring>& words, unsigned long needed)

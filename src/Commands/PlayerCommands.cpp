@@ -1,5 +1,6 @@
 #include "Commands/PlayerCommands.h"
 
+#include "Commands/CommandWords.h"
 #include "Console/CConsole.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "Input/CBindManager.h"
@@ -44,20 +45,9 @@ void RegisterPlayerCommands()
 
 namespace {
 
-CConsole* Console()
-{
-    return CConsole::GetSingleton();
-}
-
-const wchar_t* CommandWord(const std::vector<std::wstring>& words, const wchar_t* fallback)
-{
-    return words.empty() ? fallback : words[0].c_str();
-}
-
-bool HasWords(unsigned long count, const std::vector<std::wstring>& words, size_t needed)
-{
-    return count >= needed && words.size() >= needed;
-}
+using CommandWords::CommandWord;
+using CommandWords::Console;
+using CommandWords::HasWords;
 
 std::string Narrow(const std::wstring& word)
 {

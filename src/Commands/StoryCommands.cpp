@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "CTimeManipulator.h"
+#include "Commands/CommandWords.h"
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CAchievementManager.h"
@@ -36,20 +37,9 @@ const CCommands::SCommandPair StoryCommands[] = {
 
 namespace {
 
-CConsole* Console()
-{
-    return CConsole::GetSingleton();
-}
-
-const wchar_t* CommandWord(const std::vector<std::wstring>& words, const wchar_t* fallback)
-{
-    return words.empty() ? fallback : words[0].c_str();
-}
-
-bool HasWords(unsigned long count, const std::vector<std::wstring>& words, unsigned long needed)
-{
-    return count >= needed && words.size() >= needed;
-}
+using CommandWords::CommandWord;
+using CommandWords::Console;
+using CommandWords::HasWords;
 
 // The shown console: what the user types there, or a script started from there, runs.
 bool AtShownConsole()

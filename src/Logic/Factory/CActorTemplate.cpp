@@ -153,11 +153,7 @@ CTemplateParam* CActorTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplate
 {
     if (!record)
         record = new CTemplateParam;
-    if (CXml::Node* element = node ? xml.GetChild(node, COND) : nullptr) {
-        auto condition = std::make_unique<CCondition>();
-        condition->Load(xml, element);
-        record->SetCondition(COND, std::move(condition));
-    }
+    record->ReadCondition(xml, node, COND);
     return CPhysicalTemplate::ReadParam(xml, node, record);
 }
 

@@ -66,11 +66,7 @@ CTemplateParam* CDoorTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateP
 {
     if (!record)
         record = new CTemplateParam;
-    if (CXml::Node* element = node ? xml.GetChild(node, COND) : nullptr) {
-        auto condition = std::make_unique<CCondition>();
-        condition->Load(xml, element);
-        record->SetCondition(COND, std::move(condition));
-    }
+    record->ReadCondition(xml, node, COND);
     if (CXml::Node* effect = node ? xml.GetChild(node, EFFECT_ON_OPEN) : nullptr)
         record->SetEffect(ON_OPEN, CEffectManager::GetSingleton()->LoadEffect(xml, effect));
     return CPhysicalTemplate::ReadParam(xml, node, record);

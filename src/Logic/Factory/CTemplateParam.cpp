@@ -52,6 +52,15 @@ void CTemplateParam::SetCondition(const std::string& key, std::unique_ptr<CCondi
     value.mCondition = std::move(condition);
 }
 
+void CTemplateParam::ReadCondition(CXml& xml, CXml::Node* node, const char* key)
+{
+    if (CXml::Node* element = node ? xml.GetChild(node, key) : nullptr) {
+        auto condition = std::make_unique<CCondition>();
+        condition->Load(xml, element);
+        SetCondition(key, std::move(condition));
+    }
+}
+
 void CTemplateParam::SetInt(const std::string& key, int value)
 {
     SValue& slot = mValues[key];

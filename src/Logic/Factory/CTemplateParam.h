@@ -33,6 +33,8 @@ public:
     void SetEffect(const std::string& key, CEffectHandle* effect);
     void SetCondition(const std::string& key, std::unique_ptr<CCondition> condition);
     void SetInt(const std::string& key, int value);
+    // Reads the condition of node's child element named key, when there is one, and keeps it under that key.
+    void ReadCondition(CXml& xml, CXml::Node* node, const char* key);
 
     // Writes an effect as the element it was read from: console effects in full (the reader reads them back the
     // same), others as the effect writer's comment, since only console effects can be written back.
