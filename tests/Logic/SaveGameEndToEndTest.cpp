@@ -1,12 +1,15 @@
 // A game saved and loaded again in the real game under Xvfb, through the menus' save and load services: two
-// players with experience and levels, a quest advanced with its flag and a quest item, a boss waiting, monsters
-// that walked about, a difficulty and a score. After a new game in between, loading gives back the same world,
-// players and story, compared by a dump of the state; the thumbnail lies beside the save.
+// players with experience and levels, unspent skill points and abilities bought from their trees, a quest advanced with
+// its flag and a quest item, a boss waiting, monsters that walked about, a difficulty and a score. After a new game in
+// between, loading gives back the same world, players and story, compared by a dump of the state; the thumbnail lies
+// beside the save.
 
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "GUI/CMenuScreens.h"
 #include "Logic/CLogic.h"
+#include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -41,16 +44,31 @@ class SaveGameEndToEnd : public TestSupport::RealLoopTest
 protected:
     void Run(const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); }
 
-    static bool HasCommand(const wchar_t* name)
+    // The tree code and node code of an owned tree node, "?" when the node is in none of the player's trees.
+    static std::string NodeName(const CPlayer& player, const SAbilityNode* node)
     {
-        for (const CCommands::SCommandPair& command : CCommands::GetSingleton()->mCommands)
-            if (std::wstring(command.mName) == name)
-                return true;
-        return false;
+        for (size_t t = 0; node && t < player.mAbilityTrees->size() && t < player.mAbiCodes->size(); ++t)
+            if (const CAbilityTree* tree = (*player.mAbilityTrees)[t])
+                for (const SAbilityNode& candidate : tree->mNodes)
+                    if (&candidate == node)
+                        return (*player.mAbiCodes)[t] + " " + candidate.mCode;
+        return "?";
     }
 
-    // Everything a loaded game must give back, one fact a line. Unspent skill points come back through
-    // "add-skill-points", counted once the players' commands have it.
+    // Each ability the player owns with its level and whether its trigger is the active one, sorted.
+    static std::vector<std::string> OwnedAbilities(CPlayer& player)
+    {
+        std::vector<std::string> owned;
+        if (!player.mAbilityTrees || !player.mAbiCodes)
+            return owned;
+        for (const SAbilityInstance& instance : player.GetAbilities())
+            owned.push_back("  ability " + NodeName(player, instance.mNode) + " level " +
+                            std::to_string(instance.mLevel) + " trigger " + (instance.mTriggerEnabled ? "on" : "off"));
+        std::sort(owned.begin(), owned.end());
+        return owned;
+    }
+
+    // Everything a loaded game must give back, one fact a line.
     std::string Dump() const
     {
         std::vector<std::string> facts;
@@ -63,12 +81,14 @@ protected:
         CPlayerManager* players = CPlayerManager::GetSingleton();
         facts.push_back("players " + std::to_string(players->GetPlayerCount()));
         for (int n = 0; n < 2; ++n)
-            if (CPlayer* player = players->GetPlayerByNumber(n))
+            if (CPlayer* player = players->GetPlayerByNumber(n)) {
                 facts.push_back("player " + std::to_string(n) + " " + StringUtils::ToUTF8(player->GetUniqueId()) +
                                 " xp " + Fixed(player->GetXP()) + " level " + std::to_string(player->GetLevel()) +
-                                (HasCommand(L"add-skill-points") ? " points " + std::to_string(player->mSkillPoints)
-                                                                 : std::string()) +
-                                " at " + Fixed(player->GetPosition().x) + " " + Fixed(player->GetPosition().y));
+                                " points " + std::to_string(player->mSkillPoints) + " at " +
+                                Fixed(player->GetPosition().x) + " " + Fixed(player->GetPosition().y));
+                const std::vector<std::string> owned = OwnedAbilities(*player);
+                facts.insert(facts.end(), owned.begin(), owned.end());
+            }
         facts.push_back("story\n" + Quests::CQuestManager::GetSingleton()->SerializeStory());
         facts.push_back("bosses\n" + CBossManager::GetSingleton()->SerializeLivingBosses());
         std::vector<std::string> objects;
@@ -109,6 +129,25 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     Run(L"set-boss goblin-chief melee-chaser 3");
     ASSERT_NE(CPhysicalManager::GetSingleton()->GetPhysicalById(L"goblin-chief"), nullptr);
     Run(L"set-physical-position player1 6.5 11.25");
+    // Skill points spent on both players' trees, some left over; levels above one and a node bought from nothing.
+    Run(L"add-skill-points player0 6");
+    Run(L"add-skill-points player1 5");
+    for (const wchar_t* line : {L"buy-ability player0 fire firearrow", L"buy-ability player0 fire fireball",
+                                L"buy-ability player0 fire fireball", L"buy-ability player0 support meditation",
+                                L"buy-ability player1 electricity icearrow",
+                                L"buy-ability player1 electricity icearrow", L"buy-ability player1 support healself"})
+        Run(line);
+    // Where nodes share a trigger, the one made active is the last bought of them.
+    for (int n = 0; n < 2; ++n) {
+        CPlayer* player = players->GetPlayerByNumber(n);
+        for (size_t t = 0; t < player->mAbilityTrees->size(); ++t)
+            if (const CAbilityTree* tree = (*player->mAbilityTrees)[t])
+                for (const SAbilityNode& node : tree->mNodes)
+                    if (node.mSharedTrigger)
+                        Run(L"set-active-ability " + std::to_wstring(n) + L" " +
+                            StringUtils::ReinterpretFromUTF8((*player->mAbiCodes)[t]) + L" " +
+                            StringUtils::ReinterpretFromUTF8(node.mCode));
+    }
     // The monsters walk about for a second.
     Steps(40);
     ASSERT_EQ(mLogic->GetState(), L"playing");
@@ -125,6 +164,9 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     EXPECT_NE(saved.find("greyfang-slain"), std::string::npos);
     EXPECT_NE(saved.find("hermit-key"), std::string::npos);
     EXPECT_NE(saved.find("set-boss goblin-chief"), std::string::npos);
+    EXPECT_NE(saved.find("ability fire fireball level 2 trigger on"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ability electricity icearrow level 2"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ability support healself level 2"), std::string::npos) << saved;
     const std::string text = TestSupport::ReadFile(save);
     EXPECT_NE(text.find("add-skill-points player1 " + std::to_string(players->GetPlayerByNumber(1)->mSkillPoints)),
               std::string::npos)

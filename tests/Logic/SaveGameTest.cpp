@@ -229,6 +229,8 @@ TEST_F(SaveGameTest, EditorAndMainMenuWriteNothingAndDeathWritesTheLastSaveAgain
 {
     const std::string path = mDir + "/game.save";
     TestSupport::WriteFile(path, "the old save\n");
+    // The tests before may have left a game running.
+    mLogic->SetState(L"main-menu");
     EXPECT_FALSE(mLogic->TrySaveGame(path, true, true)) << "no game runs in the main menu";
     EXPECT_EQ(TestSupport::ReadFile(path), "the old save\n");
 
