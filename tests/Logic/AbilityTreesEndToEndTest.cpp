@@ -118,7 +118,7 @@ TEST_F(AbilityTreesEndToEnd, BoughtWispsAreSummonedAndTheSeekerBoltTurnsOntoAGob
     player->SetRotation(RotationFromVector(Vector2<float>(0.f, -1.f)));
     const float goblinHP = goblin->mStats.mHP;
     player->mStats.mMana = player->mStats.GetCurrAspects()[Aspects::maxmana];
-    Enter({2, 0});
+    Enter({3, 3});
     EXPECT_EQ(player->GetController()->mLastResult, CAbilityPerformer::RESULT_PERFORMED);
     EXPECT_TRUE(WaitFor([&] { return !goblin || goblin->IsDead() || goblin->mStats.mHP < goblinHP; }))
         << "the seeker bolt never reached the goblin";
