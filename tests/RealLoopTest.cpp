@@ -4,6 +4,7 @@
 #include "CGameOptions.h"
 #include "Commands/LogicCommands.h"
 #include "GUI/CGUIObject.h"
+#include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
 #include "TestSupport.h"
 
@@ -98,6 +99,27 @@ void RealLoopTest::Click(GUI::CGUIObject* widget)
     e.Type = Platform::Event::MouseButtonReleased;
     mEvents.push_back(e);
     Steps(12);
+}
+
+int RealLoopTest::AbilityKey(int index)
+{
+    const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
+    if (!keys)
+        return -1;
+    const auto bound = keys->mBinds.find("Abi-" + std::to_string(index));
+    return bound == keys->mBinds.end() ? -1 : bound->second;
+}
+
+void RealLoopTest::Enter(const std::vector<int>& sequence)
+{
+    for (int index : sequence) {
+        const int key = AbilityKey(index);
+        ASSERT_GE(key, 0) << "no key for ability key " << index;
+        Send(Platform::Event::KeyPressed, key);
+        Steps(2);
+        Send(Platform::Event::KeyReleased, key);
+        Steps(3);
+    }
 }
 
 } // namespace TestSupport

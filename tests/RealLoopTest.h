@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 class CGame;
 class CLogic;
@@ -40,6 +41,11 @@ protected:
     void Key(int code, int steps = 10);
     // A left click in the middle of a widget, in window pixels.
     void Click(GUI::CGUIObject* widget);
+    // The key player 0's key map binds to ability key 0 to 3, -1 for none.
+    static int AbilityKey(int index);
+    // Enters a sequence of ability keys as a player would: each held for a couple of steps, the next one soon
+    // after, well within the pause a sequence allows.
+    void Enter(const std::vector<int>& sequence);
 
     CGame* mGame = nullptr;
     CLogic* mLogic = nullptr;

@@ -31,29 +31,6 @@ protected:
         RealLoopTest::SetUp();
     }
 
-    static int AbilityKey(int index)
-    {
-        const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
-        if (!keys)
-            return -1;
-        const auto bound = keys->mBinds.find("Abi-" + std::to_string(index));
-        return bound == keys->mBinds.end() ? -1 : bound->second;
-    }
-
-    // Enters the key sequence of ability keys (0 to 3) as a player would, key after key: each held for a couple
-    // of steps, and the next one soon after, well within the pause a sequence allows.
-    void Enter(const std::vector<int>& sequence)
-    {
-        for (int index : sequence) {
-            const int key = AbilityKey(index);
-            ASSERT_GE(key, 0) << "no key for ability key " << index;
-            Send(Platform::Event::KeyPressed, key);
-            Steps(2);
-            Send(Platform::Event::KeyReleased, key);
-            Steps(3);
-        }
-    }
-
     static void Face(CPlayer* player, CActor* target)
     {
         player->SetRotation(RotationFromVector(target->GetPosition() - player->GetPosition()));
