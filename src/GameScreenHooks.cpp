@@ -47,6 +47,7 @@ bool ReadPlayer(unsigned number, GUI::SHudPlayerState& state)
     state.mXPPreviouslyRequired = player->XPPreviouslyRequired();
     state.mXPRequired = player->XPRequired();
     state.mSkillPoints = player->mSkillPoints;
+    state.mLevel = player->GetLevel();
     for (unsigned i = 0; i < GUI::SHudPlayerState::IMAGE_COUNT; ++i)
         state.mImages[i] = player->mHudImages[i];
     if (CPlayerController* controller = player->GetController()) {

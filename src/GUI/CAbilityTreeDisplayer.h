@@ -1,18 +1,80 @@
 #pragma once
-// The widget that shows one ability tree of one player in the abilities window. Owned by its tab window; the
-// game screens build it. Here only its rebuild flag, which a switch of key map sets so that the tree relabels
-// its keys in its next update.
+// The widget that shows one ability tree of one player in the abilities window: a holder per node laid out in
+// rows, lines from each node to the nodes it needs, level labels and tooltips with the purchase line. A click
+// on a holder buys a level; a holder of an owned ability that can be cast is a drag source for the ability bar.
+// Owned by its tab window; the game screens build it. It reads the player's tree through the game-screen hooks
+// and rebuilds its records when mNeedsRebuild is set (a purchase, an opening of the window, a new key map).
 
 #include "GUI/CGUIObject.h"
+#include "GUI/SGameScreenHooks.h"
+
+#include <string>
+#include <vector>
+
+class CHudSprite;
 
 namespace GUI {
+
+class CButton;
+class CImageBox;
+class CTextArea;
 
 class CAbilityTreeDisplayer : public CGUIObject
 {
 public:
-    using CGUIObject::CGUIObject;
+    // One node's record: its widgets and what the last rebuild found.
+    class CAbilityNodeMirror
+    {
+    public:
+        virtual ~CAbilityNodeMirror() = default;
 
+        // The record's tree index in the player's bound trees and its node index; -1 each when not found.
+        void GetAbilityAddress(int& tree, int& node) const;
+        // The holder button's click: buys a level when the player can.
+        void AddAbilityCallback();
+        // Removes the record's holder (with its button), its label and its line sprites.
+        void Release();
+
+        // The tree widget the record belongs to.
+        CAbilityTreeDisplayer* mOwner = nullptr;
+        // The node's index in the tree and what it showed at the rebuild.
+        int mNodeIndex = -1;
+        SAbilityNodeView mNode;
+        CTextArea* mLevelLabel = nullptr;
+        CImageBox* mHolder = nullptr;
+        CButton* mHolderButton = nullptr;
+        std::vector<CHudSprite*> mLineSprites;
+        int mLevel = 0;
+        bool mAffordable = false;
+    };
+
+    // Reached through CGUIObject::CreateAbilityTreeDisplayer.
+    CAbilityTreeDisplayer(const std::string& name, CGUIObject* parent, unsigned layer, int player,
+                          const std::string& tree);
+    ~CAbilityTreeDisplayer() override;
+
+    // Holder image and padding (percent) for holders built afterwards.
+    void SetHolderImage(const std::string& path, float padding);
+    void SetDependencyLineImage(const std::string& path);
+    // Appends the record of one node with its widgets.
+    void LoadAbilityNode(const SAbilityNodeView& node, int index);
+    void UpdateSprites(float dt) override;
+
+    int GetPlayer() const { return mPlayer; }
+    const std::string& GetTreeCode() const { return mTreeCode; }
+    // The records of the last build, in node order.
+    const std::vector<CAbilityNodeMirror>& GetRecords() const { return mRecords; }
+
+    std::string mBoughtImage;
+    std::string mPotentialImage;
+    std::string mLabelFont;
+    unsigned mLabelFontSize = 20;
     bool mNeedsRebuild = false;
+
+private:
+    int mPlayer = 0;
+    std::string mTreeCode;
+    std::vector<CAbilityNodeMirror> mRecords;
 };
 
 } // namespace GUI

@@ -1,6 +1,7 @@
 #include "GUI/CGUIObject.h"
 
 #include "CGameOptions.h"
+#include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CAnimatedImage.h"
 #include "GUI/CButton.h"
 #include "GUI/CCheckBox.h"
@@ -279,6 +280,12 @@ CAnimatedImage* CGUIObject::CreateAnimatedImage(const std::string& name, bool us
 CKeyReader* CGUIObject::CreateKeyReader(const std::string& name, bool useLayer, int layer)
 {
     return AddChild(new CKeyReader(name, this, ChildLayer(useLayer, layer)));
+}
+
+CAbilityTreeDisplayer* CGUIObject::CreateAbilityTreeDisplayer(const std::string& name, int player,
+                                                              const std::string& tree, bool useLayer, int layer)
+{
+    return AddChild(new CAbilityTreeDisplayer(name, this, ChildLayer(useLayer, layer), player, tree));
 }
 
 CMultipanel* CGUIObject::CreateMultipanel(const std::string& name, unsigned panelCount, bool useLayer, int layer)

@@ -30,6 +30,7 @@ class CImage;
 
 namespace GUI {
 
+class CAbilityTreeDisplayer;
 class CAnimatedImage;
 class CButton;
 class CCheckBox;
@@ -147,6 +148,9 @@ public:
     CProgressBar* CreateProgressBar(const std::string& name, bool useLayer = false, int layer = 0);
     CAnimatedImage* CreateAnimatedImage(const std::string& name, bool useLayer = false, int layer = 0);
     CKeyReader* CreateKeyReader(const std::string& name, bool useLayer = false, int layer = 0);
+    // The tree widget of a player's ability tree, by the tree's code.
+    CAbilityTreeDisplayer* CreateAbilityTreeDisplayer(const std::string& name, int player, const std::string& tree,
+                                                      bool useLayer = false, int layer = 0);
     // panelCount must not be 0.
     CMultipanel* CreateMultipanel(const std::string& name, unsigned panelCount, bool useLayer = false, int layer = 0);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CAbility;
 class IFrameListener;
 class IKeyListener;
 
@@ -29,6 +30,7 @@ struct SHudPlayerState
     float mXPPreviouslyRequired = 0.f;
     float mXPRequired = 0.f;
     int mSkillPoints = 0;
+    int mLevel = 0;
     // The ability keys being typed (0 to 3), the last sequence performed, the time since the last key.
     std::vector<int> mSequence;
     std::vector<int> mLastSequence;
@@ -95,6 +97,42 @@ struct SHelpAbilities
     std::array<std::wstring, SLOTS> mSlots;
 };
 
+// An ability as the abilities screens show it.
+struct SAbilityView
+{
+    std::wstring mName;
+    std::wstring mDescription;
+    // The key sequence over the letters a to d ("ab": ability key 0, then 1).
+    std::string mTrigger;
+    std::string mIcon;
+    std::string mUnavailableIcon;
+    // 0 none, 1 melee, 2 bullet, 3 self, 4 passive, 5 export.
+    int mClass = 0;
+};
+
+// One node of a player's ability tree.
+struct SAbilityNodeView
+{
+    // The node's ability: an identity for the slots, never dereferenced by the screens; null when it did not load.
+    CAbility* mAbility = nullptr;
+    SAbilityView mView;
+    int mReqLevel = 0;
+    // The nodes it needs (index into the tree's nodes) and the level each must have.
+    std::vector<std::pair<int, int>> mReqs;
+    // -1 when the file gives none.
+    int mRow = -1;
+};
+
+// One of a player's bound ability trees.
+struct SAbilityTreeView
+{
+    // The tree's index in the player's list of bound trees.
+    int mIndex = -1;
+    std::wstring mBackground;
+    int mRowCount = 0;
+    std::vector<SAbilityNodeView> mNodes;
+};
+
 struct SGameScreenHooks
 {
     // Players, by number; false when there is none.
@@ -103,6 +141,23 @@ struct SGameScreenHooks
     static inline bool (*msReadPlayer0Position)(Vector2<float>& tiles) = nullptr;
     // A player's abilities for the control help; false when there is no such player.
     static inline bool (*msReadAbilities)(unsigned player, SHelpAbilities& abilities) = nullptr;
+    // The abilities screens. A player's bound tree by its code; false without the player or the tree.
+    static inline bool (*msReadAbilityTree)(unsigned player, const std::string& code, SAbilityTreeView& tree) = nullptr;
+    // The player's answers about a node of tree index `tree`: whether a level can be bought (0 yes, 1 no skill
+    // points, 2 player level too low, 3 maximum level, 4 prerequisites not met, 5 not for sale; -1 without the
+    // player), buying one, and the prerequisites still missing.
+    static inline int (*msCanBuyAbilityLevel)(unsigned player, int tree, int node) = nullptr;
+    static inline int (*msTryBuyAbilityLevel)(unsigned player, int tree, int node) = nullptr;
+    static inline std::wstring (*msUnboughtPrerequisites)(unsigned player, int tree, int node) = nullptr;
+    // The level of the first owned ability instance that came from the node; -1 when none is owned.
+    static inline int (*msOwnedNodeLevel)(unsigned player, int tree, int node) = nullptr;
+    // The number of registered players.
+    static inline unsigned (*msPlayerCount)() = nullptr;
+    // Writes a player's slot table: each slot gets the index of the first owned instance of its ability, -1
+    // for an empty slot or an ability the player does not own; false without the player.
+    static inline bool (*msSetSlotAbilities)(unsigned player, const std::array<CAbility*, 3>& slots) = nullptr;
+    // What an ability shows (for a slot's icon); false for null.
+    static inline bool (*msReadAbility)(const CAbility* ability, SAbilityView& view) = nullptr;
     // The boss of the running fight; false when none runs.
     static inline bool (*msReadBoss)(SBossState& boss) = nullptr;
     // The current map (an identity, never dereferenced; null without a map) and its exit in tiles.
