@@ -488,13 +488,14 @@ def play_melody(song, notes, bar, kind, level, transpose=0, ring=None):
 
 
 def harmony(song, chords, bar, pad_low=60, pad=0.05, bass=0.17, bass_beats=(0,), fifth=False):
-    """Pads and bass under the chords, one bar each, from the given bar on."""
+    """Pads and bass under the chords, one bar each, from the given bar on: a bass note on each of bass_beats,
+    held to the next (with its fifth for a drone)."""
     for i, chord in enumerate(chords):
         at = (bar + i) * 4
         for n in voicing(chord, pad_low):
             song.note("pad", at, n, 4.6, pad)
-        for b in bass_beats:
-            length = (bass_beats[bass_beats.index(b) + 1] if b != bass_beats[-1] else 4) - b
+        for b, until in zip(bass_beats, list(bass_beats[1:]) + [4]):
+            length = until - b
             song.note("bass", at + b, bass_note(chord), length, bass)
             if fifth:
                 song.note("bass", at + b, bass_note(chord) + 7, length, bass * 0.5)
