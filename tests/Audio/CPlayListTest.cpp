@@ -1,5 +1,5 @@
 // Playlist files: their type and random flag, songs found through the resource registry, and files that cannot
-// be read.
+// be read; and the game's own playlists, with every playlist its data names.
 
 #include "Audio/CPlayList.h"
 #include "ResourceManager/CMusic.h"
@@ -8,7 +8,10 @@
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <boost/filesystem.hpp>
+#include <regex>
+#include <set>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,6 +149,11 @@ TEST_F(PlayListTest, OnlyRegularFilesOfAModestSizeAreRead)
     }
 }
 
+std::wstring Wide(const std::string& path)
+{
+    return std::wstring(path.begin(), path.end());
+}
+
 TEST(GamePlayListTest, MainMenuListHoldsItsSongs)
 {
     TestSupport::HeadlessGame();
@@ -155,6 +163,85 @@ TEST(GamePlayListTest, MainMenuListHoldsItsSongs)
     EXPECT_GE(list.mSongs.size(), 2u);
     for (System::Resource::CMusic* song : list.mSongs)
         EXPECT_GT(song->mMusic.getDuration().asSeconds(), 10.f);
+}
+
+// Every playlist shipped in data/music loads, and so does every song it names: the loader skips a song that fails,
+// so the count of its entries must match.
+TEST(GamePlayListTest, EveryShippedListLoadsEverySongItNames)
+{
+    TestSupport::HeadlessGame();
+    int lists = 0;
+    for (const auto& entry : boost::filesystem::directory_iterator("data/music")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        const std::string path = "data/music/" + entry.path().filename().string();
+        const std::string text = TestSupport::ReadFile(path);
+        size_t entries = 0;
+        for (size_t at = text.find("<song "); at != std::string::npos; at = text.find("<song ", at + 1))
+            ++entries;
+        Audio::CPlayList list;
+        EXPECT_TRUE(list.Load(Wide(path))) << path;
+        EXPECT_EQ(list.mSongs.size(), entries) << path;
+        ++lists;
+    }
+    EXPECT_GE(lists, 7);
+}
+
+// The maps' and the boss fights' lists: one or two songs of a minute or two, played in file order, so a one-song
+// list loops its song and a two-song list alternates.
+TEST(GamePlayListTest, MapAndBossListsHoldSongsOfOneToTwoMinutes)
+{
+    TestSupport::HeadlessGame();
+    const std::pair<const char*, size_t> cases[] = {
+        {"data/music/tutorial.xml", 1}, {"data/music/meadows.xml", 2}, {"data/music/forest.xml", 1},
+        {"data/music/caves.xml", 1},    {"data/music/boss.xml", 1},    {"data/music/boss-goblin-chief.xml", 1},
+    };
+    for (const auto& [path, songs] : cases) {
+        Audio::CPlayList list;
+        ASSERT_TRUE(list.Load(Wide(path))) << path;
+        EXPECT_FALSE(list.mRandom) << path;
+        EXPECT_EQ(list.mSongs.size(), songs) << path;
+        for (System::Resource::CMusic* song : list.mSongs) {
+            const float seconds = song->mMusic.getDuration().asSeconds();
+            EXPECT_GE(seconds, 60.f) << path;
+            EXPECT_LE(seconds, 120.f) << path;
+        }
+    }
+    Audio::CPlayList boss;
+    Audio::CPlayList chief;
+    ASSERT_TRUE(boss.Load(L"data/music/boss.xml"));
+    ASSERT_TRUE(chief.Load(L"data/music/boss-goblin-chief.xml"));
+    EXPECT_EQ(chief.mSongs, boss.mSongs);
+}
+
+// Every playlist the data starts, whether by a "load-playlist" line in a script, a map or an effect, by a map
+// object's "trigger-playlist" or by the last word of a "set-boss" line, exists and loads.
+TEST(GamePlayListTest, EveryListNamedByTheDataLoads)
+{
+    TestSupport::HeadlessGame();
+    const std::regex references[] = {
+        std::regex(R"re(load-playlist\s+"?([^\s"<]+))re"),
+        std::regex(R"re(trigger-playlist="([^"]+)")re"),
+        std::regex(R"re(set-boss\s+\S+\s+\S+\s+\S+\s+"?([^\s"<]+))re"),
+    };
+    std::set<std::string> named;
+    for (const auto& entry : boost::filesystem::recursive_directory_iterator("data")) {
+        const std::string path = entry.path().string();
+        const std::string extension = entry.path().extension().string();
+        // The help texts show the commands' syntax, not real lines.
+        if (path.rfind("data/locale", 0) == 0 || (extension != ".xml" && extension != ".console"))
+            continue;
+        const std::string text = TestSupport::ReadFile(path);
+        for (const std::regex& reference : references)
+            for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it)
+                named.insert((*it)[1].str());
+    }
+    EXPECT_TRUE(named.count("data/music/main-menu.xml"));
+    EXPECT_TRUE(named.count("data/music/boss-goblin-chief.xml"));
+    for (const std::string& path : named) {
+        Audio::CPlayList list;
+        EXPECT_TRUE(list.Load(Wide(path))) << path;
+    }
 }
 
 } // namespace
