@@ -509,3 +509,82 @@ TEST_F(AbilityTreeTest, RebuildsLeaveTheWidgetCountFlat)
 }
 
 } // namespace
+
+#include "Rendering/CDrawableManager.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+namespace {
+
+// The tree drawn on a real window under Xvfb at 800 x 600; the shot is kept in the test temporary directory
+// ("brannoc-ability-tree.png").
+class AbilityTreeShotTest : public AbilityTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        AbilityTreeTest::SetUp();
+        CGame* game = CGame::GetSingleton();
+        game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(800, 600), "tree", sf::Style::None));
+        game->mEventSource = [](Platform::Event&) { return false; };
+        mRoot->ShowCursor(false);
+    }
+
+    sf::Image Shot(const char* name)
+    {
+        sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+        window->setActive(true);
+        window->clear(sf::Color::Black);
+        CDrawableManager::GetSingleton()->DrawFrame(nullptr);
+        sf::Texture capture;
+        capture.create(800, 600);
+        capture.update(*window);
+        window->display();
+        const sf::Image shot = capture.copyToImage();
+        shot.saveToFile(::testing::TempDir() + name);
+        return shot;
+    }
+};
+
+TEST_F(AbilityTreeShotTest, DrawsHoldersLinesBorderAndTooltip)
+{
+    gPlayer.mTree.mRowCount = 2;
+    gPlayer.mTree.mNodes = {Node(0), Node(1, 2, {{0, 1}}), Node(1, 4, {{0, 1}})};
+    gPlayer.mOwned[0] = 2;
+    gPlayer.mAnswer = {{0, 0}, {1, 0}, {2, 1}};
+    Open();
+    const Vector2<float> hovered = HolderCentre(1);
+    Send(hovered.x, hovered.y, MOUSE_MOVE);
+    Step();
+    Step();
+    const sf::Image shot = Shot("brannoc-ability-tree.png");
+    const CGUIObject* tooltip = Record(1).mHolderButton->mTooltip.Get();
+    ASSERT_TRUE(tooltip->GetVisible());
+    mTree->SetVisible(false, true);
+    Step();
+    const sf::Image bare = Shot("brannoc-ability-tree-bare.png");
+    // Whether anything was drawn within 3 pixels of the point: lines are 5 pixels thick on one side of their axis.
+    auto changed = [&](Vector2<float> p) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const auto x = static_cast<unsigned>(p.x + static_cast<float>(dx));
+                const auto y = static_cast<unsigned>(p.y + static_cast<float>(dy));
+                if (shot.getPixel(x, y) != bare.getPixel(x, y))
+                    return true;
+            }
+        return false;
+    };
+    // Each holder, the middle of each line and the border left of the hovered holder are drawn over the sheet.
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(changed(HolderCentre(i))) << i;
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_TRUE(changed((HolderCentre(0) + HolderCentre(i)) * 0.5f)) << i;
+    const CGUIObject* holder = Record(1).mHolder;
+    EXPECT_TRUE(changed({holder->mGlobalPosition.x - 4.f, hovered.y}));
+    // The tooltip opened beside the holder, drawn darker than the sheet under it.
+    EXPECT_TRUE(changed(tooltip->mGlobalPosition + tooltip->mGlobalSize * 0.5f));
+}
+
+} // namespace
