@@ -439,6 +439,14 @@ TEST_F(AbilityTreeTest, ClickBuysAndRebuildsOrChangesNothing)
     EXPECT_TRUE(Record(0).mLevelLabel->GetVisible());
     EXPECT_EQ(Record(0).mHolder->GetSequence(), std::vector<std::string>{BOUGHT});
     EXPECT_TRUE(Record(0).mHolderButton->mDraggable);
+
+    // A click on the draggable holder is a drag dropped where it began, and still buys the next level.
+    mRoot->mPrevEvent = MOUSE_MOVE;
+    Click(HolderCentre(0).x, HolderCentre(0).y);
+    EXPECT_EQ(gPlayer.mBuys, 3);
+    Step();
+    EXPECT_EQ(Record(0).mLevelLabel->GetText(), L"[2]");
+    EXPECT_EQ(mRoot->GetDragSource(), nullptr);
 }
 
 TEST_F(AbilityTreeTest, LinesRunFromEachPrerequisite)
