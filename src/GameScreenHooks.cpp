@@ -9,6 +9,7 @@
 #include "Input/CPlayerController.h"
 #include "Logic/CActor.h"
 #include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/CDetector.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
@@ -133,6 +134,63 @@ void PlaySound(const std::string& name)
         Audio::CAudioManager::GetSingleton()->GetSoundPlayer().Play(sound, {0.f, 0.f});
 }
 
+// The ability-tree widgets read a player's bound trees and ask the player's buying rules.
+void HookAbilityTrees()
+{
+    using Hooks = GUI::SGameScreenHooks;
+    Hooks::msReadAbilityTree = [](unsigned number, const std::string& code, GUI::SAbilityTreeView& view) {
+        CPlayer* player = Player(number);
+        const int index = player ? player->FindAbilityTree(code) : -1;
+        if (index < 0 || !player->mAbilityTrees || static_cast<size_t>(index) >= player->mAbilityTrees->size())
+            return false;
+        const CAbilityTree* tree = (*player->mAbilityTrees)[static_cast<size_t>(index)];
+        if (!tree)
+            return false;
+        view.mIndex = index;
+        view.mBackground = tree->mBackground;
+        view.mRowCount = tree->mRowCount;
+        view.mNodes.resize(tree->mNodes.size());
+        for (size_t i = 0; i < tree->mNodes.size(); ++i) {
+            const SAbilityNode& node = tree->mNodes[i];
+            GUI::SAbilityNodeView& out = view.mNodes[i];
+            out.mAbility = node.mAbility;
+            out.mReqLevel = node.mReqLevel;
+            out.mReqs = node.mReqs;
+            out.mRow = node.mRow;
+            out.mView = GUI::SAbilityView();
+            if (const CAbility* ability = node.mAbility) {
+                out.mView.mName = ability->mName;
+                out.mView.mDescription = ability->mDescription;
+                out.mView.mTrigger = ability->mTrigger;
+                out.mView.mIcon = ability->mIcon;
+                out.mView.mUnavailableIcon = ability->mUnavailableIcon;
+                out.mView.mClass = ability->mClass;
+            }
+        }
+        return true;
+    };
+    Hooks::msCanBuyAbilityLevel = [](unsigned number, int tree, int node) {
+        const CPlayer* player = Player(number);
+        return player ? player->CanBuyAbilityLevel(tree, node) : -1;
+    };
+    Hooks::msTryBuyAbilityLevel = [](unsigned number, int tree, int node) {
+        CPlayer* player = Player(number);
+        return player ? player->TryBuyAbilityLevel(tree, node) : -1;
+    };
+    Hooks::msUnboughtPrerequisites = [](unsigned number, int tree, int node) {
+        const CPlayer* player = Player(number);
+        return player ? player->GetUnboughtPrequisitivesString(tree, node) : std::wstring();
+    };
+    Hooks::msOwnedNodeLevel = [](unsigned number, int tree, int node) {
+        CPlayer* player = Player(number);
+        const SAbilityNode* treeNode = player ? player->GetTreeNode(tree, node) : nullptr;
+        const int owned = treeNode ? player->FindOwnedInstance(treeNode) : -1;
+        if (owned < 0 || static_cast<size_t>(owned) >= player->GetAbilities().size())
+            return -1;
+        return player->GetAbilities()[static_cast<size_t>(owned)].mLevel;
+    };
+}
+
 } // namespace
 
 void HookGameScreens()
@@ -147,6 +205,7 @@ void HookGameScreens()
     Hooks::msAddListeners = &AddListeners;
     Hooks::msSetInputSuspended = &SetInputSuspended;
     Hooks::msPlaySound = &PlaySound;
+    HookAbilityTrees();
     // Dialogs ask the story for flags and items and tell it what was said and what changed hands.
     Hooks::msFlagDefined = [](const std::wstring& flag) {
         return Quests::CQuestManager::GetSingleton()->FlagDefined(flag);

@@ -7,11 +7,15 @@
 
 #include "GUI/CGUIObject.h"
 #include "GUI/SGameScreenHooks.h"
+#include "Utils/Memory/CSafePtr.h"
 
 #include <string>
 #include <vector>
 
 class CHudSprite;
+namespace System::Resource {
+class CImage;
+}
 
 namespace GUI {
 
@@ -71,10 +75,43 @@ public:
     unsigned mLabelFontSize = 20;
     bool mNeedsRebuild = false;
 
+    // Holder width in percent of the widget's width, and the thickness of a dependency line in pixels.
+    static constexpr float HOLDER_SIZE = 7.5f;
+    static constexpr float DEPLINE_WIDTH = 5.f;
+    // Nodes whose row is missing, negative or larger go to the nearest of these rows.
+    static constexpr int MAX_ROW = 4;
+    static constexpr const char* HOVER_BORDER = "data/GUI/abilities-hover-border.png";
+    static constexpr const char* TOOLTIP_BACKGROUND = "data/GUI/transparent-black.png";
+
 private:
+    // The tooltip text of a node for a player: name, key sequence of a castable ability, usage hint, description.
+    static std::wstring TooltipText(const SAbilityView& ability, int player);
+    // " (" + the key of each letter of the trigger, separated by "," + ")".
+    static std::string KeySequenceText(const std::string& trigger, int player);
+    void Rebuild();
+    void Layout();
+    void PlaceLines();
+    void UpdateHover();
+    // The holder buttons' click, with the record's index as its argument.
+    void OnHolderClick(const std::wstring& index);
+    // The holder height in percent that makes it square.
+    float HolderHeight() const;
+
     int mPlayer = 0;
     std::string mTreeCode;
     std::vector<CAbilityNodeMirror> mRecords;
+    // The player's tree as read at the last visible frame; mTreeIndex is -1 without the player or the tree.
+    SAbilityTreeView mTree;
+    int mTreeIndex = -1;
+    bool mBuilt = false;
+    System::Resource::CImage* mLineImage = nullptr;
+    std::string mHolderImage;
+    float mHolderPadding = 0.f;
+    // Record indexes by row.
+    std::vector<std::vector<int>> mRows;
+    CImageBox* mHoverBorder = nullptr;
+    // The tooltip windows the records made under the root.
+    std::vector<Memory::CSafePtr<CGUIObject>> mTooltips;
 };
 
 } // namespace GUI
