@@ -32,6 +32,9 @@ public:
         const sf::Texture* mPage = nullptr;
         int mLeft = 0;
         int mTop = 0;
+        // Every pixel of the image is fully opaque: drawn untinted, it may replace what lies below instead of
+        // blending with it, which looks the same and spares the rasteriser reading the picture back.
+        bool mOpaque = false;
     };
 
     static CSpriteAtlas& GetShared();
