@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -76,7 +77,15 @@ const std::string& WorkDir()
     if (!dir.empty())
         return dir;
     char pattern[] = "/tmp/brannoc-whole-bench-XXXXXX";
-    dir = mkdtemp(pattern) ? pattern : "/tmp";
+    if (!mkdtemp(pattern)) {
+        perror("mkdtemp");
+        std::exit(1);
+    }
+    dir = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(WorkDir(), ignored);
+    });
     const std::string user = dir + "/BrannocGame";
     mkdir(user.c_str(), 0700);
     std::ifstream in("data/config.xml");
