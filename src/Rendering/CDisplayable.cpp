@@ -241,6 +241,7 @@ void CDisplayable::UseTexture(CImage* image)
     mPlacedTexture = &image->GetTexture();
     mPlacePage = place.mPage;
     mPlaceOffset = sf::Vector2f(static_cast<float>(place.mLeft), static_cast<float>(place.mTop));
+    mPlaceOpaque = place.mOpaque;
 }
 
 bool CDisplayable::AddToBatch(CSpriteBatch& batch, sf::RenderWindow& window)
@@ -257,9 +258,13 @@ bool CDisplayable::AddToBatch(CSpriteBatch& batch, sf::RenderWindow& window)
         texture = mPlacePage;
         offset = mPlaceOffset;
     }
+    bool opaque = texture == mPlacePage && mPlaceOpaque;
     sf::Vertex quad[4];
     mSprite.GetWorldQuad(quad, offset);
-    batch.Add(window, texture, sf::BlendAlpha, quad);
+    for (const sf::Vertex& corner : quad)
+        opaque = opaque && corner.color.a == 255;
+    // An opaque picture drawn untinted replaces what lies below exactly as blending it would.
+    batch.Add(window, texture, opaque ? sf::BlendNone : sf::BlendAlpha, quad);
     return true;
 }
 

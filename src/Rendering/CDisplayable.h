@@ -105,4 +105,5 @@ private:
     const sf::Texture* mPlacedTexture = nullptr;
     const sf::Texture* mPlacePage = nullptr;
     sf::Vector2f mPlaceOffset;
+    bool mPlaceOpaque = false;
 };

@@ -54,7 +54,8 @@ bool CImage::Load(std::map<std::string, std::string>& params)
     if (!mTexture->loadFromImage(pixels))
         return false;
     mTexture->setSmooth(true);
-    mAtlasPlace = CSpriteAtlas::GetShared().Add(pixels);
+    mAtlasPlace = CSpriteAtlas::SPlace();
+    mAtlasAsked = false;
     mRect = IntRect(0, 0, int(pixels.getSize().x), int(pixels.getSize().y));
 
     const size_t dot = mName.rfind('.');
@@ -118,6 +119,19 @@ void CImage::LoadAtlas(CImageAtlas* atlas)
     mImageAtlas = atlas;
     if (atlas)
         atlas->mLinkedImages.push_back(this);
+}
+
+const CSpriteAtlas::SPlace& CImage::GetAtlasPlace()
+{
+    if (mAtlasAsked)
+        return mAtlasPlace;
+    mAtlasAsked = true;
+    const sf::Vector2u size = mTexture ? mTexture->getSize() : sf::Vector2u();
+    // The pages refuse what is empty or too large: no need to read such an image back.
+    if (size.x == 0 || size.y == 0 || size.x > CSpriteAtlas::MAX_SIDE || size.y > CSpriteAtlas::MAX_SIDE)
+        return mAtlasPlace;
+    mAtlasPlace = CSpriteAtlas::GetShared().Add(mPixels ? *mPixels : mTexture->copyToImage());
+    return mAtlasPlace;
 }
 
 const sf::Image& CImage::GetPixels()

@@ -38,8 +38,10 @@ public:
     // Links the image to an atlas (null unlinks).
     void LoadAtlas(CImageAtlas* atlas);
 
-    // Where the image lies in the shared sprite pages; an empty place when it is not packed.
-    const CSpriteAtlas::SPlace& GetAtlasPlace() const { return mAtlasPlace; }
+    // Where the image lies in the shared sprite pages; an empty place when it is not packed. Only world
+    // displayables draw from the pages (widgets draw from the image's own texture), so an image is packed when it
+    // is first asked for its place rather than when it loads: the menu's pictures never take room or time there.
+    const CSpriteAtlas::SPlace& GetAtlasPlace();
 
     // The texture is made on first use: an image of the resource check, or loaded without a display, has none
     // until something draws it (a texture opens a graphics context, which needs a display).
@@ -65,6 +67,7 @@ public:
 private:
     mutable std::unique_ptr<sf::Texture> mTexture;
     CSpriteAtlas::SPlace mAtlasPlace;
+    bool mAtlasAsked = false;
     std::unique_ptr<sf::Image> mPixels;
 };
 

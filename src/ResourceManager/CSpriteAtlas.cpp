@@ -64,6 +64,10 @@ CSpriteAtlas::SPlace CSpriteAtlas::Add(const sf::Image& pixels)
     page->mTexture.update(mScratch.data(), outerWidth, outerHeight, x, y);
 
     SPlace place;
+    place.mOpaque = true;
+    const size_t bytes = size_t(width) * height * 4;
+    for (size_t alpha = 3; alpha < bytes && place.mOpaque; alpha += 4)
+        place.mOpaque = source[alpha] == 255;
     place.mPage = &page->mTexture;
     place.mLeft = static_cast<int>(x + BORDER);
     place.mTop = static_cast<int>(y + BORDER);

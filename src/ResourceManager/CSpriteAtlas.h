@@ -2,8 +2,8 @@
 // The shared pages the game's images are packed into when they load, so that sprites drawn one after another
 // use one texture and the drawable manager can send them to the driver as one vertex array: every change of
 // texture between two draws costs the driver a copy of its whole drawing state. Each image keeps its own texture
-// as well (widgets, screen sprites and effects draw from it); CImage::Load adds the image here and keeps its
-// place, and world displayables draw from the page.
+// as well (widgets, screen sprites and effects draw from it); an image is added here when a world displayable
+// first asks for its place, and world displayables draw from the page.
 //
 // Every image is surrounded by a copy of its own edge pixels, so that smooth sampling at its border reads what
 // the image's own texture, clamped at its edge, would read. A page keeps the space of an image that is dropped:
@@ -32,6 +32,9 @@ public:
         const sf::Texture* mPage = nullptr;
         int mLeft = 0;
         int mTop = 0;
+        // Every pixel of the image is fully opaque: drawn untinted, it may replace what lies below instead of
+        // blending with it, which looks the same and spares the rasteriser reading the picture back.
+        bool mOpaque = false;
     };
 
     static CSpriteAtlas& GetShared();

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -220,4 +221,48 @@ TEST_F(DrawableManager, RunsOfDisplayablesGoOutAsOneDrawCallInTheirOrder)
         manager->DestroyDrawable(d);
     manager->DestroyDrawable(hidden);
     manager->DestroyDrawable(behind);
+}
+
+// Opaque pictures drawn untinted replace what lies below rather than blend with it; the picture is the same as
+// drawing every displayable on its own with blending, and the change of blend mode splits the vertex array.
+TEST_F(DrawableManager, OpaquePicturesReplaceWhatLiesBelowWithTheSameLook)
+{
+    auto* window = new sf::RenderWindow(sf::VideoMode(200, 200), "opaque", sf::Style::None);
+    CGame::GetSingleton()->SetRenderWindow(window);
+    CDisplayable* behind = manager->CreateDisplayable(31);
+    behind->SetStaticImage("data/effects/anims/explosion-fire-1.png");
+    behind->SetPosition(1.f, 1.f);
+    CDisplayable* tile = manager->CreateDisplayable(30);
+    tile->SetStaticImage("data/maps/themes/meadow/grass1.png");
+    tile->SetPosition(1.3f, 1.2f);
+    CDisplayable* tinted = manager->CreateDisplayable(30);
+    tinted->SetStaticImage("data/maps/themes/meadow/dirt1.png");
+    tinted->SetPosition(0.8f, 1.6f);
+    tinted->SetColor(sf::Color(255, 255, 255, 120));
+    const auto picture = [window] {
+        sf::Texture capture;
+        capture.create(window->getSize().x, window->getSize().y);
+        capture.update(*window);
+        return capture.copyToImage();
+    };
+
+    window->clear(sf::Color(20, 40, 60, 0));
+    const size_t before = manager->GetBatch().GetDrawCalls();
+    EXPECT_TRUE(DrawnNames().empty());
+    EXPECT_EQ(manager->GetBatch().GetDrawCalls() - before, 3u) << "blended, replaced, blended";
+    const sf::Image batched = picture();
+
+    window->clear(sf::Color(20, 40, 60, 0));
+    for (CDisplayable* d : {behind, tile, tinted})
+        d->Draw(window);
+    const sf::Image alone = picture();
+    ASSERT_EQ(batched.getSize(), alone.getSize());
+    int different = 0;
+    for (unsigned y = 0; y < alone.getSize().y; ++y)
+        for (unsigned x = 0; x < alone.getSize().x; ++x)
+            different += batched.getPixel(x, y) != alone.getPixel(x, y) ? 1 : 0;
+    EXPECT_EQ(different, 0);
+
+    for (CDisplayable* d : {behind, tile, tinted})
+        manager->DestroyDrawable(d);
 }

@@ -1,6 +1,8 @@
 #include "Logic/AI/CAIAbilityHint.h"
 
 #include "Logic/AI/AIGeometry.h"
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CActor.h"
 #include "Utils/Maths.h"
 
@@ -49,7 +51,12 @@ void CAIAbilityHint::Load(CXml& xml, CXml::Node* node)
 bool CAIAbilityHint::UseAbility(CActor* caster, CActor* player) const
 {
     assert(mAbility != nullptr);
-    // The melee-range test of melee abilities comes with the abilities' classes; every other test is here.
+    if (mAbility->mClass == CAbility::CLASS_MELEE) {
+        CAbilityPerformer* performer = caster->GetAbilityPerformer();
+        const int slot = performer->FindAbilityIndex(mAbility);
+        if (!mAbility->InMeleeRange(caster, player, performer->GetContext(slot)))
+            return false;
+    }
     const Vector2f d = player->GetPosition() - caster->GetPosition();
     if (mPlayerDistance >= 0.f && AIGeometry::Length(d) > mPlayerDistance)
         return false;

@@ -4,6 +4,7 @@
 #include "Logic/AI/CAIAbilityHint.h"
 #include "Logic/AI/CAIScheme.h"
 #include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CActor.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -136,31 +137,32 @@ bool CActorAI::WantsAbility(CAbility* ability, CActor* actor, CActor* player)
 {
     if (ability->mAIHint)
         return ability->mAIHint->UseAbility(actor, player);
-    // The melee reach of an ability comes with the abilities themselves; until then no ability without a hint
-    // is tried.
-    return false;
+    CAbilityPerformer* performer = actor->GetAbilityPerformer();
+    return ability->InMeleeRange(actor, player, performer->GetContext(performer->FindAbilityIndex(ability)));
 }
 
 void CActorAI::UseAbilities()
 {
     CPlayerManager* players = CPlayerManager::GetSingleton();
+    CAbilityPerformer* performer = mActor->GetAbilityPerformer();
     std::vector<SAbilityInstance>& abilities = mActor->GetAbilities();
     for (unsigned number = 0; number < CPlayerManager::PLAYER_COUNT; ++number) {
         CPlayer* player = players->GetPlayerByNumber(int(number));
         if (!player)
             continue;
-        // Cooldowns come with the casting engine; until then every filled slot is ready.
+        // Listed again for each player: a slot just cast against the first is offered to the second only when its
+        // cooldown is still over. Slots cooling down are never offered, so no attempt is spent on one.
         mAvailableSlots.clear();
-        for (size_t slot = 0; slot < abilities.size(); ++slot)
-            if (abilities[slot].mAbility)
-                mAvailableSlots.push_back(int(slot));
+        performer->GetAvailableAbilities(mAvailableSlots);
+        std::erase_if(mAvailableSlots, [&](int slot) { return !abilities[size_t(slot)].mAbility; });
         const int slot = ChooseAbility();
         if (slot < 0)
             continue;
         CAbility* ability = abilities[size_t(slot)].mAbility;
-        if (!ability || !WantsAbility(ability, mActor, player))
+        if (!WantsAbility(ability, mActor, player))
             continue;
-        mActor->GetAbilityPerformer()->PerformAbility(slot, 0.f);
-        mActor->PlaySound("attack");
+        // Only a cast that started makes the attack sound; a busy caster would otherwise shout every step.
+        if (performer->PerformAbility(slot, 0.f) == CAbilityPerformer::RESULT_PERFORMED)
+            mActor->PlaySound("attack");
     }
 }

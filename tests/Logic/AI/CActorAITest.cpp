@@ -1,16 +1,43 @@
 // The AI controller: arrival at a waypoint (at once, after walking, onto the waypoint with a negative
 // tolerance), the turn toward a target rotation the shorter way and the speed it leaves, passive and inactive
-// actors, and joining a scheme.
+// actors, joining a scheme, and casting: only ready slots, at the pace of their cooldowns, melee ones in reach.
 
 #include "AITestWorld.h"
 #include "Logic/AI/CActorFlock.h"
 #include "Logic/AI/CBoidChaserScheme.h"
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
 
 namespace {
 
 using ActorAITest = AITestWorld;
+
+// A self-cast ability read from a file, with the given cooldown and optional hint.
+std::unique_ptr<CAbility> ReadAbility(const std::string& dir, const std::string& name, const std::string& cls,
+                                      const std::string& body)
+{
+    const std::string path = dir + "/" + name + ".xml";
+    TestSupport::WriteFile(path, "<root type=\"ability\" class=\"" + cls + "\">" + body +
+                                     "<effect type=\"heal\"><amount value=\"1\"/></effect></root>");
+    auto ability = std::make_unique<CAbility>();
+    std::map<std::string, std::string> params{{"name", path}};
+    if (!ability->Load(params))
+        return nullptr;
+    return ability;
+}
+
+int Give(CActor* actor, CAbility* ability)
+{
+    SAbilityInstance instance;
+    instance.mLevel = 1;
+    instance.mAbility = ability;
+    return actor->GetAbilityPerformer()->AddAbility(instance, -1);
+}
 
 float Distance(Vector2f a, Vector2f b)
 {
@@ -124,6 +151,87 @@ TEST_F(ActorAITest, SettingASchemeLeavesTheOldOneAndAFlockLosesDestroyedMembers)
     mPhysicals->DestroyPhysical(enemy);
     boids->Update(DT);
     EXPECT_TRUE(boids->GetMainFlock().GetMembers().empty());
+}
+
+TEST_F(ActorAITest, CastsOnlyReadySlotsAtThePaceOfTheirCooldowns)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string hint = "<ai-hint><player-distance>5</player-distance></ai-hint>";
+    auto quick = ReadAbility(dir, "quick", "self", "<cooldown value=\"1\"/>" + hint);
+    ASSERT_NE(quick, nullptr);
+    // Three slots that stay cooling down for the whole fight once cast: picking one of them must not cost the
+    // quick slot its turn.
+    std::vector<std::unique_ptr<CAbility>> slow;
+    for (int i = 0; i < 3; ++i) {
+        slow.push_back(ReadAbility(dir, "slow" + std::to_string(i), "self", "<cooldown value=\"1000\"/>" + hint));
+        ASSERT_NE(slow.back(), nullptr);
+    }
+    for (unsigned seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        srand(seed);
+        Player(0, Vector2f(5.f, 7.f));
+        CEnemy* enemy = Enemy(Vector2f(5.f, 5.f));
+        const int quickSlot = Give(enemy, quick.get());
+        for (auto& ability : slow)
+            Give(enemy, ability.get());
+        CAbilityPerformer* performer = enemy->GetAbilityPerformer();
+        int quickCasts = 0;
+        int slowCasts = 0;
+        int readyStepEnds = 0;
+        std::vector<float> before(4, 0.f);
+        for (int step = 0; step < 400; ++step) { // ten seconds
+            enemy->Update(DT);
+            for (int slot = 0; slot < 4; ++slot) {
+                const float left = performer->GetSlotData(slot)->mCooldownLeft;
+                if (left > before[size_t(slot)])
+                    ++(slot == quickSlot ? quickCasts : slowCasts);
+                before[size_t(slot)] = left;
+            }
+            // One slot is tried a step. Once the slow slots are all cooling down, a ready quick slot is cast in the
+            // very next step, so it ends at most one step ready in a row.
+            const bool ready = performer->GetSlotData(quickSlot)->mCooldownLeft == 0.f;
+            readyStepEnds = ready && slowCasts == 3 ? readyStepEnds + 1 : 0;
+            ASSERT_LE(readyStepEnds, 1) << "step " << step;
+        }
+        EXPECT_GE(quickCasts, 9);
+        EXPECT_LE(quickCasts, 11);
+        EXPECT_EQ(slowCasts, 3);
+        mPhysicals->Clear(true);
+    }
+}
+
+TEST_F(ActorAITest, MeleeAbilitiesNeedTheirReachWithOrWithoutAHint)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string melee = "<cooldown value=\"1\"/><range value=\"1\"/><width value=\"90\"/>";
+    const struct
+    {
+        const char* name;
+        const char* cls;
+        std::string body;
+        float distance;
+        bool cast;
+    } cases[] = {
+        {"bare-near", "melee", melee, 1.f, true},
+        {"bare-far", "melee", melee, 1.5f, false},
+        // Without a hint even a self ability waits for melee reach.
+        {"self-far", "self", "<cooldown value=\"1\"/>", 3.f, false},
+        // The hint allows 5 tiles, but a melee ability still has to reach.
+        {"hinted-far", "melee", melee + "<ai-hint><player-distance>5</player-distance></ai-hint>", 1.5f, false},
+        {"hinted-near", "melee", melee + "<ai-hint><player-distance>5</player-distance></ai-hint>", 1.f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ability = ReadAbility(dir, c.name, c.cls, c.body);
+        ASSERT_NE(ability, nullptr);
+        Player(0, Vector2f(5.f, 5.f - c.distance));
+        CEnemy* enemy = Enemy(Vector2f(5.f, 5.f));
+        enemy->SetRotation(360); // facing up, toward the player
+        const int slot = Give(enemy, ability.get());
+        enemy->Update(DT);
+        EXPECT_EQ(enemy->GetAbilityPerformer()->GetSlotData(slot)->mCooldownLeft > 0.f, c.cast);
+        mPhysicals->Clear(true);
+    }
 }
 
 } // namespace

@@ -1,0 +1,324 @@
+// The whole game measured through its own main loop over its own data, under xvfb-run from the repository root:
+// - one logic step (every frame listener of the loop, as a pass of the loop runs them) on a 128 x 128 meadow with
+//   5 % of its tiles walled, 500 monsters from the game's templates (three in four within 20 tiles of the players),
+//   two players and 20 particle systems of the game's effects riding on monsters near them; goal 2.5 ms on one
+//   core, a tenth of the step;
+// - one pass of the loop (a logic step, the frame drawn and shown) in the 1024 x 768 window with the meadow's
+//   tiles and 200 animated monsters in view; goal 120 frames a second under llvmpipe;
+// - the start-up of the game program to the first frame of the main menu shown; goal 1 s.
+// The maps are written to a temporary directory; the user directory is a temporary one with the default options
+// (vertical sync off), so no user file is touched. The players are immortal so that the fight goes on.
+// The start-up runs this very program again in a child process, which starts the game and reports the moment its
+// first frame was shown; run the benchmarks of this file by themselves (--benchmark_filter=WholeGame), since the
+// game is made once per process.
+
+#include "CGame.h"
+#include "Commands/CCommands.h"
+#include "Commands/LogicCommands.h"
+#include "IFrameListener.h"
+#include "Logic/CEnemy.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Map/CMapManager.h"
+#include "Platform/Platform.h"
+#include "Rendering/Particles/CParticleManager.h"
+#include "Utils/CSingletonCleaner.h"
+#include "Utils/StringUtils.h"
+
+#include <SFML/OpenGL.hpp>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int MAP_SIDE = 128;
+constexpr int CENTRE = MAP_SIDE / 2;
+const char* const STARTUP_FD_VARIABLE = "BRANNOC_BENCH_STARTUP_FD";
+const char* const MONSTERS[] = {"gb", "wf", "sp", "sl"};
+const char* const PARTICLE_SYSTEMS[] = {"flames", "smoke", "stars", "green-cloud", "trail"};
+
+double Now(clockid_t clock = CLOCK_MONOTONIC)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The game's data lies beside this file's folder.
+void GoToRepository()
+{
+    std::string dir = __FILE__;
+    dir = dir.substr(0, dir.rfind('/'));
+    dir = dir.substr(0, dir.rfind('/'));
+    if (chdir(dir.c_str()) != 0)
+        perror("chdir");
+}
+
+// A temporary directory holding the user directory (the default options with vertical sync off) and the maps.
+const std::string& WorkDir()
+{
+    static std::string dir;
+    if (!dir.empty())
+        return dir;
+    char pattern[] = "/tmp/brannoc-whole-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        perror("mkdtemp");
+        std::exit(1);
+    }
+    dir = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(WorkDir(), ignored);
+    });
+    const std::string user = dir + "/BrannocGame";
+    mkdir(user.c_str(), 0700);
+    std::ifstream in("data/config.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string config = text.str();
+    const std::string vsync = "vsync=\"1\"";
+    if (const size_t at = config.find(vsync); at != std::string::npos)
+        config.replace(at, vsync.size(), "vsync=\"0\"");
+    std::ofstream(user + "/config.xml") << config;
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
+    return dir;
+}
+
+// A meadow of side x side tiles walled round, with 5 % of the inner tiles walled at random (the middle left
+// free), the entry in the middle and the monsters on free tiles: a share of them within reach of the middle.
+std::string WriteMap(const std::string& name, int monsters, float nearShare, float nearReach)
+{
+    const std::string path = WorkDir() + "/" + name + ".xml";
+    std::mt19937 random(11);
+    std::vector<char> wall(MAP_SIDE * MAP_SIDE, 0);
+    for (int i = 0; i < MAP_SIDE; ++i) {
+        wall[size_t(i)] = wall[size_t((MAP_SIDE - 1) * MAP_SIDE + i)] = 1;
+        wall[size_t(i * MAP_SIDE)] = wall[size_t(i * MAP_SIDE + MAP_SIDE - 1)] = 1;
+    }
+    std::uniform_int_distribution<int> tile(1, MAP_SIDE - 2);
+    for (int i = 0; i < MAP_SIDE * MAP_SIDE / 20; ++i) {
+        const int x = tile(random), y = tile(random);
+        if (std::abs(x - CENTRE) > 3 || std::abs(y - CENTRE) > 3)
+            wall[size_t(y * MAP_SIDE + x)] = 1;
+    }
+    std::ofstream out(path);
+    out << "<map><version>3</version><width>" << MAP_SIDE << "</width><height>" << MAP_SIDE << "</height>\n";
+    for (const char* kind : {"grass", "dirt"})
+        for (int k = 1; k <= 4; ++k)
+            out << "<tiletype code=\"" << kind[0] << k << "\" image=\"data/maps/themes/meadow/" << kind << k
+                << ".png\" index=\"-1\"/>\n";
+    out << "<tiles>";
+    std::uniform_int_distribution<int> variant(1, 4);
+    for (int i = 0; i < MAP_SIDE * MAP_SIDE; ++i)
+        out << (random() % 6 == 0 ? 'd' : 'g') << variant(random) << (i % MAP_SIDE == MAP_SIDE - 1 ? '\n' : ' ');
+    out << "</tiles>\n<objtype code=\"sw\" file=\"data/physicals/walls/stone-wall.xml\"/>\n"
+        << "<objtype code=\"gb\" file=\"data/physicals/monsters/goblin.xml\"/>\n"
+        << "<objtype code=\"wf\" file=\"data/physicals/monsters/wolf.xml\"/>\n"
+        << "<objtype code=\"sp\" file=\"data/physicals/monsters/spider.xml\"/>\n"
+        << "<objtype code=\"sl\" file=\"data/physicals/monsters/slime.xml\"/>\n";
+    for (int i = 0; i < MAP_SIDE * MAP_SIDE; ++i)
+        if (wall[size_t(i)])
+            out << "<obj code=\"sw\" x=\"" << i % MAP_SIDE + 0.5f << "\" y=\"" << i / MAP_SIDE + 0.5f << "\"/>\n";
+    std::uniform_real_distribution<float> nearby(-nearReach, nearReach);
+    std::uniform_real_distribution<float> anywhere(1.f, MAP_SIDE - 1.f);
+    std::uniform_real_distribution<float> share(0.f, 1.f);
+    for (int placed = 0; placed < monsters;) {
+        const bool close = share(random) < nearShare;
+        const float x = close ? CENTRE + nearby(random) : anywhere(random);
+        const float y = close ? CENTRE + nearby(random) * 0.75f : anywhere(random);
+        const int cell = int(y) * MAP_SIDE + int(x);
+        if (wall[size_t(cell)] || (std::fabs(x - CENTRE) < 1.5f && std::fabs(y - CENTRE) < 1.5f))
+            continue;
+        out << "<obj code=\"" << MONSTERS[placed % 4] << "\" x=\"" << x << "\" y=\"" << y << "\"/>\n";
+        ++placed;
+    }
+    out << "<region name=\"entry\" x=\"" << CENTRE << "\" y=\"" << CENTRE << "\"/>\n</map>\n";
+    return path;
+}
+
+// The game as its entry point makes it, started and past its first frame; null (with the reason) when another
+// benchmark of this program made a game of its own first.
+CGame* Game(benchmark::State& state)
+{
+    static CGame* game = nullptr;
+    if (game)
+        return game;
+    if (CGame::msSingleton) {
+        state.SkipWithError("another benchmark made the game first: run with --benchmark_filter=WholeGame");
+        return nullptr;
+    }
+    GoToRepository();
+    WorkDir();
+    Platform::InitLocale();
+    Platform::TuneAllocator();
+    new CSingletonCleaner;
+    CLogic::msRegisterCommands = &RegisterLogicCommands;
+    game = CGame::GetSingleton();
+    game->Start();
+    game->MainLoopStep(CGame::STEP * 1.2f);
+    return game;
+}
+
+// A new game on the map with two immortal players at its entry; the given number of monsters near them carry
+// particle systems.
+bool Play(CGame* game, const std::string& map, int particleSystems)
+{
+    CCommands* commands = CCommands::GetSingleton();
+    commands->ParseCommand(L"start-new-game startup-no-map");
+    if (!Map::CMapManager::GetSingleton()->SetMap(map, true, "entry"))
+        return false;
+    commands->ParseCommand(L"new-player 1");
+    commands->ParseCommand(L"god-mode on");
+    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
+    if (!player || !CPlayerManager::GetSingleton()->GetPlayerByNumber(1))
+        return false;
+    part::CParticleManager* particles = part::CParticleManager::GetSingleton();
+    int added = 0;
+    for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+        if (added == particleSystems)
+            break;
+        const Vector2<float> d = physical->GetPosition() - player->GetPosition();
+        if (!dynamic_cast<CEnemy*>(physical) || d.x * d.x + d.y * d.y > 64.f)
+            continue;
+        const char* name = PARTICLE_SYSTEMS[added % 5];
+        added += particles->AddParticleSystem(StringUtils::GetStringHash(name), physical, 1e9f) ? 1 : 0;
+    }
+    // A second of play: the monsters notice the players and the flow fields are built.
+    for (int i = 0; i < 40; ++i)
+        game->MainLoopStep(CGame::STEP);
+    return added == particleSystems;
+}
+
+void CountWorld(benchmark::State& state)
+{
+    int monsters = 0;
+    for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals())
+        monsters += dynamic_cast<CEnemy*>(physical) && !physical->IsMarkedForDelete() ? 1 : 0;
+    state.counters["monsters"] = monsters;
+    state.counters["particle_systems"] = double(part::CParticleManager::GetSingleton()->GetSystems().size());
+}
+
+void BM_WholeGameLogicStep(benchmark::State& state)
+{
+    CGame* game = Game(state);
+    if (!game)
+        return;
+    if (!Play(game, WriteMap("logic", 500, 0.75f, 20.f), 20)) {
+        state.SkipWithError("the game did not start on the benchmark's map");
+        return;
+    }
+    // The step of the main loop: every frame listener, unpaused.
+    for (auto _ : state)
+        for (IFrameListener* listener : game->mFrameListeners)
+            listener->FrameStarted(game->mStep);
+    CountWorld(state);
+}
+BENCHMARK(BM_WholeGameLogicStep)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeGameFrame(benchmark::State& state)
+{
+    CGame* game = Game(state);
+    if (!game)
+        return;
+    // 200 monsters inside the 16 x 12 tiles of the view.
+    if (!Play(game, WriteMap("frame", 200, 1.f, 7.5f), 0)) {
+        state.SkipWithError("the game did not start on the benchmark's map");
+        return;
+    }
+    const double process0 = Now(CLOCK_PROCESS_CPUTIME_ID), thread0 = Now(CLOCK_THREAD_CPUTIME_ID);
+    for (auto _ : state) {
+        game->MainLoopStep(CGame::STEP);
+        glFinish();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double loopMs = (Now(CLOCK_THREAD_CPUTIME_ID) - thread0) * 1e3 / frames;
+    state.counters["loop_cpu_ms"] = loopMs;
+    state.counters["raster_cpu_ms"] = (Now(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3 / frames - loopMs;
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    CountWorld(state);
+}
+BENCHMARK(BM_WholeGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The child's part of the start-up: what the game's entry point does, up to the first frame shown. It writes the
+// moments it began and ended to the descriptor it was given and ends the process at once.
+void WholeGameStartupChild(benchmark::State& state)
+{
+    const double begun = Now();
+    const int fd = atoi(getenv(STARTUP_FD_VARIABLE));
+    Platform::InitLocale();
+    Platform::TuneAllocator();
+    new CSingletonCleaner;
+    CLogic::msRegisterCommands = &RegisterLogicCommands;
+    CGame* game = CGame::GetSingleton();
+    game->Start();
+    // The first pass that steps the menu's widgets (and so lays them out) draws it.
+    game->MainLoopStep(CGame::STEP * 1.2f);
+    glFinish();
+    const double times[] = {begun, Now()};
+    const ssize_t written = write(fd, times, sizeof(times));
+    _exit(written == ssize_t(sizeof(times)) ? 0 : 1);
+    for (auto _ : state) {
+    }
+}
+[[maybe_unused]] const bool gStartupChild =
+    getenv(STARTUP_FD_VARIABLE) && benchmark::RegisterBenchmark("WholeGameStartupChild", WholeGameStartupChild);
+
+// From the moment the program is started to its first frame shown, the main menu's; the in-process share leaves
+// out loading the program and its libraries.
+void BM_WholeGameStartup(benchmark::State& state)
+{
+    GoToRepository();
+    WorkDir();
+    double inProcess = 0.;
+    for (auto _ : state) {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const double start = Now();
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ends[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            setenv(STARTUP_FD_VARIABLE, std::to_string(ends[1]).c_str(), 1);
+            execl("/proc/self/exe", "brannoc_bench", "--benchmark_filter=^WholeGameStartupChild$", nullptr);
+            _exit(127);
+        }
+        close(ends[1]);
+        double times[2] = {0., 0.};
+        const bool read = ::read(ends[0], times, sizeof(times)) == ssize_t(sizeof(times));
+        close(ends[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        state.SetIterationTime(times[1] - start);
+        inProcess += times[1] - times[0];
+    }
+    state.counters["in_process_ms"] = inProcess * 1e3 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeGameStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
