@@ -225,7 +225,7 @@ def campaign():
 \t<cooldown value="1.6"/>
 \t<range value="1.7"/>
 \t<width value="120"/>
-\t<effect type="damage"><amount value="16"/><damage-type value="physical"/></effect>
+\t<effect type="damage"><amount value="14"/><damage-type value="physical"/></effect>
 \t<ai-hint>
 \t\t<player-distance>2</player-distance>
 \t\t<player-angle>50</player-angle>
@@ -278,7 +278,7 @@ def campaign():
                    "Mossjaw, the cave troll who ends the first chapter: generated art of tools/art/make-actor-art.py.",
                    "enemy", "troll",
                    [("scale", 1.8, 1.8), ("radius", 0.75, 0.75), ("mass", 8, 8), ("xp", 600, 600),
-                    ("maxhp", 700, 700), ("strength", 16, 16), ("speed", 2.3, 2.3), ("turnspeed", 200, 200),
+                    ("maxhp", 650, 650), ("strength", 13, 13), ("speed", 2.3, 2.3), ("turnspeed", 200, 200),
                     ("physresist", 25, 25), ("fireresist", 0, 0), ("iceresist", 15, 15)],
                    [("physicals/creatures/monsters/troll", MONSTER_ANIMS),
                     ("physicals/creatures/monsters/troll-wounded", MONSTER_ANIMS)],
