@@ -3,12 +3,14 @@
 // key held down through the game's event source until the exit takes them), the others by putting a hero on the
 // exit region, which then takes both; after each switch both stand on the new map by the region the exit names.
 // Then the story's chain of kills ends in the cave troll's boss fight, which starts as a hero comes near and ends
-// with the chapter's closing flag and the hoard door open; on the way the forester rewards the broodmother's death.
-// Every wait is on the game's state with a generous limit; frames are kept as "brannoc-campaign-*.png".
+// with the chapter's closing flag, its achievement and the hoard door open; on the way the forester rewards the
+// broodmother's death. Every wait is on the game's state with a generous limit; frames are kept as
+// "brannoc-campaign-*.png".
 
 #include "Commands/CCommands.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "Input/CBindManager.h"
+#include "Logic/CAchievementManager.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -200,6 +202,10 @@ TEST_F(CampaignEndToEnd, TheTrollFightEndsTheChapter)
     Run(L"kill-actor troll-mossjaw");
     ASSERT_TRUE(WaitFor([&] { return quests->FlagDefined(L"chapter-one-done"); }));
     EXPECT_EQ(bosses->GetBoss(), nullptr);
+    bool slayer = false;
+    for (const auto& achievement : CAchievementManager::GetSingleton()->mAchievements)
+        slayer = slayer || (achievement.name == "$ACH_TROLL_MOSSJAW" && achievement.completed);
+    EXPECT_TRUE(slayer) << "the troll's death earns its achievement";
     Memory::CSafePtr<CPhysical> watched(hoard);
     ASSERT_TRUE(WaitFor([&] { return !watched || hoard->GetOpened(); }));
     ASSERT_TRUE(watched);
