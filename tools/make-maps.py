@@ -216,7 +216,8 @@ def forest_path():
     def paint(x, y):
         if on_trail(x, y):
             return "p"
-        if (x - 6) ** 2 + (y - 6) ** 2 < 12 or (x - 20) ** 2 + (y - 17) ** 2 < 10 or (x + y) % 11 == 0:
+        # Leaf litter round the den and the hollow, and here and there a fallen drift of it.
+        if (x - 6) ** 2 + (y - 6) ** 2 < 12 or (x - 20) ** 2 + (y - 17) ** 2 < 10 or (x * 7 + y * 13) % 17 == 0:
             return "l"
         return "m"
 
