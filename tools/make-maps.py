@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the two small meadow maps, "data/maps/meadow-a.xml" and "data/maps/meadow-b.xml": a walled clearing
-with a pond and a stone court, and a ruined field beyond it, joined by exit regions (each map has a region "entry"
-where the players arrive and an exit leading to the other map's "back" region).
+"""Writes the maps of the first chapter, joined by exit regions: "data/maps/meadow-a.xml" (a walled clearing with a
+pond and a stone court, where a new game starts at "entry"), "data/maps/meadow-b.xml" (a ruined field held by the
+goblin chief, whose death opens the gate north), "data/maps/forest-path.xml" (a trail through the thickets, where
+the forester Wenna waits and the broodmother webs the cave mouth) and "data/maps/caves.xml" (the tunnels under the
+hill, ending in the cave troll's hall). Each map names the playlist it plays, has a region "entry" where the players
+arrive from the map before it, and arrival regions by each exit leading back.
 
 Run from the repository root:  python3 tools/make-maps.py
 Output is deterministic.
@@ -13,17 +16,24 @@ import random
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 THEME = "data/maps/themes/meadow"
 KINDS = {"g": "grass", "d": "dirt", "s": "stone", "w": "wateredge"}
+FOREST = ("data/maps/themes/forest", {"m": "moss", "p": "path", "l": "leaves"})
+CAVE = ("data/maps/themes/cave", {"f": "floor", "v": "gravel", "u": "mud", "c": "crystal"})
+# The wall kinds of the campaign maps beyond the meadows, after the three every map declares.
+CAMPAIGN_WALLS = [("tk", "data/physicals/walls/thicket.xml"), ("rk", "data/physicals/walls/cave-rock.xml")]
+MUSIC = "data/music/"
 
 
-def tiletypes():
+def tiletypes(theme=(THEME, KINDS)):
     out = []
-    for code, kind in KINDS.items():
+    folder, kinds = theme
+    for code, kind in kinds.items():
         for k in range(1, 5):
-            out.append(f'\t<tiletype code="{code}{k}" image="{THEME}/{kind}{k}.png" index="-1"/>')
+            out.append(f'\t<tiletype code="{code}{k}" image="{folder}/{kind}{k}.png" index="-1"/>')
     return out
 
 
-def build(name, width, height, paint, walls, sprites, regions, seed, monsters=(), max_monsters=None):
+def build(name, width, height, paint, walls, sprites, regions, seed, monsters=(), max_monsters=None, playlist=None,
+          theme=(THEME, KINDS), extra_walls=()):
     rnd = random.Random(seed)
     rows = []
     for y in range(height):
@@ -35,13 +45,16 @@ def build(name, width, height, paint, walls, sprites, regions, seed, monsters=()
     lines = ["<map>", "\t<version>3</version>", f"\t<width>{width}</width>", f"\t<height>{height}</height>"]
     if max_monsters is not None:
         lines.append(f"\t<max-living-monsters>{max_monsters}</max-living-monsters>")
-    lines += tiletypes()
+    if playlist:
+        lines.append(f"\t<playlist>{MUSIC}{playlist}.xml</playlist>")
+    lines += tiletypes(theme)
     lines.append("\t<tiles>")
     lines += ["\t\t" + r for r in rows]
     lines.append("\t</tiles>")
     lines.append('\t<objtype code="sw" file="data/physicals/walls/stone-wall.xml"/>')
     lines.append('\t<objtype code="iw" file="data/physicals/invisible-wall.xml"/>')
     lines.append('\t<objtype code="pw" file="data/physicals/walls/palisade.xml"/>')
+    lines += [f'\t<objtype code="{code}" file="{path}"/>' for code, path in extra_walls]
     # An object is (code, kind, x, y, rot) with an optional sixth entry of further attributes in their order
     # (its name, a boss trigger) and an optional seventh of parameter elements (lines inside the "obj"); a kind with
     # a slash is a path under data/physicals, one ending in ".xml" a path from the root, else a monster.
@@ -78,15 +91,15 @@ def build(name, width, height, paint, walls, sprites, regions, seed, monsters=()
         out.write("\n".join(lines) + "\n")
 
 
-def border_walls(width, height, gap):
+def border_walls(width, height, gap, code="sw", south_gap=()):
     walls = []
     for x in range(width):
         for y in (0, height - 1):
-            if not (y == 0 and x in gap):
-                walls.append(("sw", x, y))
+            if not (y == 0 and x in gap) and not (y == height - 1 and x in south_gap):
+                walls.append((code, x, y))
     for y in range(1, height - 1):
-        walls.append(("sw", 0, y))
-        walls.append(("sw", width - 1, y))
+        walls.append((code, 0, y))
+        walls.append((code, width - 1, y))
     return walls
 
 
@@ -117,7 +130,7 @@ def meadow_a():
                 # The first quest: Greyfang, who hunts alone beside the pack, and the hermit waiting by the ruin.
                 ("gf", "greyfang", 21.5, 5.5, 180, [("name", "wolf-greyfang")]),
                 ("he", "npc/hermit", 16.5, 14.5, 90, [("name", "hermit-odo")])]
-    build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1, monsters)
+    build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1, monsters, playlist="meadows")
 
 
 def meadow_b():
@@ -135,8 +148,10 @@ def meadow_b():
     walls = []
     for x in range(w):
         for y in (0, h - 1):
-            if not (y == h - 1 and x in (9, 10)):
+            if not (y == h - 1 and x in (9, 10)) and not (y == 0 and x == 10):
                 walls.append(("sw", x, y))
+    # The gate north to the woods: one tile wide, a door between two palisade posts, shut while the chief lives.
+    walls += [("pw", 9, 1), ("pw", 11, 1)]
     for y in range(1, h - 1):
         walls += [("sw", 0, y), ("sw", w - 1, y)]
     # The goblins' storeroom in the south-east corner, shut by a door that opens once their chief is dead.
@@ -146,7 +161,9 @@ def meadow_b():
                ("tree2", 3.5, 3.5, "foreground", 1), ("tree1", 16.5, 2, "foreground", 1),
                ("rock1", 2, 14, "background", 1)]
     regions = [("entry", 10, 7.5, 0, 1, None), ("back", 10, 13.5, 0, 2, None),
-               ("exit-south", 10, 15.5, 180, 2, ("data/maps/meadow-a.xml", "back"))]
+               ("exit-south", 10, 15.5, 180, 2, ("data/maps/meadow-a.xml", "back")),
+               ("from-forest", 10.5, 2.6, 180, 1, None),
+               ("exit-north", 10.5, 0.5, 0, 1, ("data/maps/forest-path.xml", "entry"))]
     # The goblin chief guards the ruin: the boss fight starts when a player comes within five tiles.
     objects = [("gb", "goblin", 10, 3.5, 270, [("name", "goblin-chief"), ("trigger-radius", "5"),
                                                 ("trigger-ai", "melee-chaser"),
@@ -167,10 +184,136 @@ def meadow_b():
                 ("is", "data/items/swiftness-draught.xml", 5.5, 5.5, 0),
                 ("ig", "data/items/great-healing-draught.xml", 16.5, 12.5, 0),
                 ("ia", "data/items/warding-amulet.xml", 17.5, 13.5, 0),
-                ("hs", "hooks/healing-spring", 10, 12.5, 0)]
-    build("meadow-b.xml", w, h, paint, walls, sprites, regions, 2, objects, max_monsters=9)
+                ("hs", "hooks/healing-spring", 10, 12.5, 0),
+                ("dr", "doors/oak-door", 10.5, 1.5, 0, [("name", "north-gate")],
+                 ['<cond check="once">', "\t<type>killed</type>", "\t<param>goblin-chief</param>", "</cond>",
+                  '<effect-on-open type="console"><text>[ msg $MSG_NORTH_GATE_OPEN ]</text></effect-on-open>'])]
+    build("meadow-b.xml", w, h, paint, walls, sprites, regions, 2, objects, max_monsters=9, playlist="meadows")
+
+
+
+def rect(code, x0, y0, x1, y1):
+    """Wall pieces filling the tiles x0..x1, y0..y1."""
+    return [(code, x, y) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1)]
+
+
+def gated_door(name, x, y, rot, killed, message):
+    """An oak door that opens once the named monster has died, showing the message."""
+    return ("dr", "doors/oak-door", x, y, rot, [("name", name)],
+            ['<cond check="once">', "\t<type>killed</type>", f"\t<param>{killed}</param>", "</cond>",
+             f'<effect-on-open type="console"><text>[ msg ${message} ]</text></effect-on-open>'])
+
+
+def forest_path():
+    """The trail from the goblins' field to the cave mouth: it enters in the south, bends east past the forester's
+    camp and the spider hollow, and climbs north to the cave door that the broodmother's web holds shut."""
+    w, h = 28, 22
+
+    def on_trail(x, y):
+        return ((13 <= x <= 14 and 11 <= y <= 21) or (13 <= x <= 23 and 11 <= y <= 12) or
+                (22 <= x <= 23 and 1 <= y <= 12))
+
+    def paint(x, y):
+        if on_trail(x, y):
+            return "p"
+        # Leaf litter round the den and the hollow, and here and there a fallen drift of it.
+        if (x - 6) ** 2 + (y - 6) ** 2 < 12 or (x - 20) ** 2 + (y - 17) ** 2 < 10 or (x * 7 + y * 13) % 17 == 0:
+            return "l"
+        return "m"
+
+    walls = border_walls(w, h, gap={22}, code="tk", south_gap={13, 14})
+    # Thickets that make the trail: a hedge west of the climb, clumps in the wood and a wall round the cave door.
+    walls += rect("tk", 17, 3, 18, 8) + rect("tk", 9, 8, 10, 10) + rect("tk", 3, 12, 5, 13)
+    walls += rect("tk", 16, 15, 17, 16) + rect("tk", 25, 5, 26, 7)
+    walls += [("tk", 21, 1), ("tk", 23, 1)]
+    sprites = [("pine1", 3, 3, "foreground", 1), ("pine2", 8, 16, "foreground", 1), ("pine1", 25.5, 14, "foreground", 1),
+               ("pine2", 12, 3.5, "foreground", 1), ("pine1", 19.5, 20, "foreground", 1),
+               ("stump1", 11.5, 18.5, "background", 1), ("toadstools1", 4.5, 9.5, "background", 1),
+               ("toadstools1", 24.5, 10, "background", 1), ("stump1", 20, 9.5, "background", 1),
+               ("rock1", 15.5, 6.5, "background", 1)]
+    regions = [("entry", 13.9, 19, 0, 1, None), ("from-caves", 22.5, 3, 180, 1, None),
+               ("exit-south", 14, 21.5, 180, 2, ("data/maps/meadow-b.xml", "from-forest")),
+               ("exit-caves", 22.5, 0.5, 0, 1, ("data/maps/caves.xml", "entry"))]
+    objects = [
+        # Wenna's camp by the trail, and the broodmother on the climb to the cave.
+        ("fo", "npc/forester", 11, 16.5, 90, [("name", "forester-wenna")]),
+        ("bm", "broodmother", 22.5, 6, 180, [("name", "brood-mother")]),
+        # The wood's own: a wolf den in the west, a spider hollow in the east, a few hunters on the move.
+        ("wl", "lairs/wolf-lair", 6, 5.5, 0, [("name", "wolf-den-woods")], ["<monster-count>5</monster-count>"]),
+        ("spl", "lairs/spider-lair", 20.5, 17, 270, [("name", "spider-hollow")], ["<monster-count>4</monster-count>"]),
+        ("wf", "wolf", 7.5, 11.5, 90), ("wf", "wolf", 8, 13, 90),
+        ("sp", "spider", 15.5, 9, 180), ("sp", "spider", 19.5, 12.5, 270), ("sl", "slime", 4, 17, 0),
+        ("gb", "goblin", 24.5, 16.5, 270),
+        # Draughts along the way, a spring at the bend, and supplies left by the goblins.
+        ("ih", "data/items/healing-draught.xml", 14, 15.5, 0),
+        ("im", "data/items/mana-draught.xml", 6.5, 2.5, 0),
+        ("ig", "data/items/might-draught.xml", 25.5, 9.5, 0),
+        ("is", "data/items/swiftness-draught.xml", 2.5, 19, 0),
+        ("ih", "data/items/healing-draught.xml", 21, 8.5, 0),
+        ("hs", "hooks/healing-spring", 15.5, 12, 0),
+        ("cr", "obstacles/crate", 25, 18.5, 0), ("br", "obstacles/barrel", 25.8, 19.3, 0),
+        ("cr", "obstacles/crate", 2.5, 14.5, 0),
+        gated_door("cave-door", 22.5, 1.5, 0, "brood-mother", "MSG_CAVE_DOOR_OPEN"),
+    ]
+    build("forest-path.xml", w, h, paint, walls, sprites, regions, 3, objects, max_monsters=10, playlist="forest",
+          theme=FOREST, extra_walls=CAMPAIGN_WALLS)
+
+
+def caves():
+    """The tunnels under the hill: a gallery of lairs behind the entrance, a rock wall with one opening, and the
+    troll's hall beyond it with the goblins' hoard shut behind a door until the troll is dead."""
+    w, h = 26, 24
+
+    def paint(x, y):
+        if 2 <= y <= 8 and 4 <= x <= 21:
+            return "c" if (x * 7 + y * 3) % 13 == 0 else "v"
+        if (x - 20) ** 2 + (y - 17) ** 2 < 9:
+            return "u"
+        if 12 <= x <= 13:
+            return "v"
+        return "f"
+
+    walls = border_walls(w, h, gap=set(), code="rk", south_gap={12, 13})
+    # The hall's south wall with its one opening, the hoard in the hall's north-west corner, and rock spurs that
+    # split the gallery into the goblins' side and the slimes' side.
+    walls += [("rk", x, 10) for x in range(1, w - 1) if x not in (12, 13)]
+    walls += [("rk", x, 4) for x in range(1, 4)] + [("rk", 4, y) for y in (1, 2, 4)]
+    walls += rect("rk", 8, 13, 9, 18) + rect("rk", 16, 12, 17, 15) + rect("rk", 1, 20, 3, 22)
+    sprites = [("stalagmite1", 6.5, 6.5, "background", 1), ("stalagmite2", 19.5, 3, "background", 1),
+               ("crystals1", 22.5, 7.5, "background", 1), ("crystals1", 3, 12.5, "background", 1),
+               ("bones1", 15, 6.5, "background", 1), ("bones1", 10.5, 3, "background", 1),
+               ("stalagmite2", 21.5, 20.5, "background", 1), ("crystals1", 11, 20, "background", 1),
+               ("stalagmite1", 4.5, 16, "background", 1)]
+    regions = [("entry", 12.9, 21, 0, 1, None),
+               ("exit-south", 13, 23.5, 180, 2, ("data/maps/forest-path.xml", "from-caves"))]
+    objects = [
+        # The chapter's end: the troll in his hall. The fight starts as a player comes within six tiles.
+        ("tr", "troll", 13, 4.5, 270, [("name", "troll-mossjaw"), ("trigger-radius", "6"),
+                                         ("trigger-ai", "melee-chaser"),
+                                         ("trigger-playlist", MUSIC + "boss.xml")]),
+        # Lairs of the gallery, capped by the map, and a flock of bats in the east.
+        ("gl", "lairs/goblin-lair", 4.5, 14, 90, [("name", "goblin-camp")], ["<monster-count>4</monster-count>"]),
+        ("sll", "lairs/slime-lair", 20.5, 18, 270, [("name", "ooze-pit")], ["<monster-count>4</monster-count>"]),
+        ("bt", "bat", 19.5, 12, 180), ("bt", "bat", 20.5, 12.5, 180), ("bt", "bat", 21, 11.5, 180),
+        ("gb", "goblin", 6, 18.5, 0), ("sp", "spider", 14.5, 16, 180),
+        # Supplies before the hall, a spring to rest by, and the hoard behind its door.
+        ("im", "data/items/mana-draught.xml", 11.5, 11.5, 0),
+        ("im", "data/items/mana-draught.xml", 14.5, 11.5, 0),
+        ("ih", "data/items/healing-draught.xml", 22.5, 15, 0),
+        ("ih", "data/items/healing-draught.xml", 6.5, 11.5, 0),
+        ("hs", "hooks/healing-spring", 12.9, 18, 0),
+        ("br", "obstacles/barrel", 10.5, 14, 0), ("cr", "obstacles/crate", 15, 19.5, 0),
+        ("cr", "obstacles/crate", 23.5, 21.5, 0),
+        gated_door("hoard-door", 4.5, 3.5, 90, "troll-mossjaw", "MSG_HOARD_OPEN"),
+        ("ia", "data/items/warding-amulet.xml", 2, 2, 0),
+        ("ig", "data/items/great-healing-draught.xml", 3, 2.5, 0),
+    ]
+    build("caves.xml", w, h, paint, walls, sprites, regions, 4, objects, max_monsters=10, playlist="caves",
+          theme=CAVE, extra_walls=CAMPAIGN_WALLS)
 
 
 if __name__ == "__main__":
     meadow_a()
     meadow_b()
+    forest_path()
+    caves()

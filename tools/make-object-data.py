@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the object templates of lairs, the fire bolt, items and their drop list, the oak door, the healing spring
-hook, the crate and the barrel, and the palisade wall. Their pictures come from tools/art/make-lair-art.py and
-tools/art/make-object-art.py.
+hook, the crate and the barrel, and the palisade wall; and those of the campaign beyond the meadows: the thicket
+and cave-rock walls, the cave bat, the broodmother, the cave troll with its abilities and thrown boulder, and the
+forester. Their pictures come from tools/art/make-lair-art.py, tools/art/make-object-art.py,
+tools/art/make-actor-art.py and tools/art/make-campaign-art.py.
 
 Run from the repository root:  python3 tools/make-object-data.py
 Output is deterministic.
@@ -135,6 +137,162 @@ def main():
 \t<size x="1" y="1"/>
 </root>
 """)
+
+    campaign()
+
+
+def actor_template(path, comment, kind, genre, stats, animsets, tail):
+    """An enemy or NPC template: stats are (element, min, max); animsets lists animation folders."""
+    lines = [f'<?xml version="1.0" encoding="utf-8"?>', f"<!-- {comment} -->", f'<root type="{kind}">',
+             f"  <genre>{genre}</genre>"]
+    lines += [f'  <{name} min="{lo:g}" max="{hi:g}"/>' for name, lo, hi in stats]
+    for folder, classes in animsets:
+        lines.append("  <animset>")
+        lines += [f'    <anim type="{cls}" name="{folder}/{anim}"/>' for cls, anim in classes]
+        lines.append("  </animset>")
+    lines += ["  " + t for t in tail]
+    lines += ['  <sound type="damaged" filename="data/sounds/damaged.ogg"/>',
+              '  <sound type="death" filename="data/sounds/death.ogg"/>', "</root>"]
+    full = os.path.join(ROOT, path)
+    with open(full, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+MONSTER_ANIMS = [("default", "idle"), ("move", "move"), ("attack", "attack"), ("death", "death")]
+NPC_ANIMS = [("default", "idle"), ("move", "move"), ("death", "death")]
+
+
+def ability(name, text):
+    write(f"data/abilities/{name}.xml", text)
+
+
+def campaign():
+    for wall, comment in (("thicket", "One tile of thorny undergrowth in the woods, in two cuts."),
+                          ("cave-rock", "One tile of cave rock, in two cuts.")):
+        write(f"data/physicals/walls/{wall}.xml", f"""<!-- {comment} -->
+<root type="wall">
+\t<image filename="data/physicals/walls/{wall}1.png"/>
+\t<image filename="data/physicals/walls/{wall}2.png"/>
+\t<size x="1" y="1"/>
+</root>
+""")
+    write("data/physicals/bullets/boulder.xml", """<!-- A lump of rock the cave troll hurls; its ability gives the damage. -->
+<root type="bullet">
+\t<scale min="1" max="1.2"/>
+\t<radius min="0.2" max="0.24"/>
+\t<image filename="data/physicals/bullets/boulder.png"/>
+</root>
+""")
+    ability("bat-bite", """<root type="ability" class="melee">
+\t<name>Bat Bite</name>
+\t<icon>data/abilities/icons/monster-melee.png</icon>
+\t<delay value="0.25"/>
+\t<cooldown value="0.7"/>
+\t<range value="0.9"/>
+\t<width value="90"/>
+\t<effect type="damage"><amount value="4"/><damage-type value="physical"/></effect>
+\t<ai-hint>
+\t\t<player-distance>1.2</player-distance>
+\t\t<player-angle>60</player-angle>
+\t</ai-hint>
+</root>
+""")
+    ability("broodmother-spit", """<root type="ability" class="bullet">
+\t<name>Venom Spray</name>
+\t<icon>data/abilities/icons/monster-bullet.png</icon>
+\t<casttime value="0.4"/>
+\t<delay value="0.3"/>
+\t<cooldown value="2.5"/>
+\t<speed value="6"/>
+\t<range value="9"/>
+\t<count value="3"/>
+\t<width value="30"/>
+\t<spread-type value="equal"/>
+\t<bullet value="data/physicals/bullets/thorn-seed.xml"/>
+\t<filter value="player,wall,door,obstacle"/>
+\t<effect type="damage"><amount value="5"/><damage-type value="poison"/></effect>
+\t<ai-hint>
+\t\t<player-distance>7</player-distance>
+\t\t<player-angle>25</player-angle>
+\t</ai-hint>
+</root>
+""")
+    # The troll's club is slow and heavy: a player sees it coming (0.7 s) and can step out of the swing.
+    ability("troll-club", """<root type="ability" class="melee">
+\t<name>Troll Club</name>
+\t<icon>data/abilities/icons/monster-melee.png</icon>
+\t<delay value="0.7"/>
+\t<cooldown value="1.6"/>
+\t<range value="1.7"/>
+\t<width value="120"/>
+\t<effect type="damage"><amount value="14"/><damage-type value="physical"/></effect>
+\t<ai-hint>
+\t\t<player-distance>2</player-distance>
+\t\t<player-angle>50</player-angle>
+\t</ai-hint>
+</root>
+""")
+    ability("troll-boulder", """<root type="ability" class="bullet">
+\t<name>Hurled Boulder</name>
+\t<icon>data/abilities/icons/monster-bullet.png</icon>
+\t<casttime value="0.6"/>
+\t<delay value="0.3"/>
+\t<cooldown value="4"/>
+\t<speed value="7"/>
+\t<range value="11"/>
+\t<count value="3"/>
+\t<width value="40"/>
+\t<spread-type value="equal"/>
+\t<bullet value="data/physicals/bullets/boulder.xml"/>
+\t<filter value="player,wall,door,obstacle"/>
+\t<effect type="damage"><amount value="10"/><damage-type value="physical"/></effect>
+\t<ai-hint>
+\t\t<player-distance>8</player-distance>
+\t\t<player-angle>25</player-angle>
+\t</ai-hint>
+</root>
+""")
+    actor_template("data/physicals/monsters/bat.xml",
+                   "The cave bat: generated art of tools/art/make-actor-art.py; weak alone, it hunts in flocks.",
+                   "enemy", "bat",
+                   [("scale", 0.8, 1.0), ("radius", 0.3, 0.36), ("mass", 0.5, 0.7), ("xp", 6, 12),
+                    ("maxhp", 16, 26), ("strength", 3, 5), ("speed", 3.8, 4.6), ("turnspeed", 400, 480),
+                    ("physresist", 0, 5), ("fireresist", 0, 0)],
+                   [("physicals/creatures/monsters/bat", MONSTER_ANIMS)],
+                   ['<color r="1" g="1" b="1" a="1"/>', '<ai name="boid-chaser"/>',
+                    '<ability name="data/abilities/bat-bite.xml" anim="attack" default="1"/>',
+                    '<bestiary><name value="$BESTIARY_BAT_NAME"/><desc value="$BESTIARY_BAT_DESC"/></bestiary>'])
+    actor_template("data/physicals/monsters/broodmother.xml",
+                   "The broodmother of the woods: the spider's art, larger and darker; she webs the cave mouth.",
+                   "enemy", "spider",
+                   [("scale", 1.6, 1.7), ("radius", 0.65, 0.7), ("mass", 3, 3.5), ("xp", 140, 160),
+                    ("maxhp", 260, 300), ("strength", 9, 11), ("speed", 2.4, 2.6), ("turnspeed", 300, 340),
+                    ("poisonresist", 60, 70), ("fireresist", 0, 0)],
+                   [("physicals/creatures/monsters/spider", MONSTER_ANIMS)],
+                   ['<color r="0.75" g="0.55" b="0.6" a="1"/>', '<ai name="ranged-caster"/>',
+                    '<ability name="data/abilities/spider-melee.xml" anim="attack" default="1"/>',
+                    '<ability name="data/abilities/broodmother-spit.xml" anim="attack"/>',
+                    '<bestiary><name value="$BESTIARY_BROODMOTHER_NAME"/>'
+                    '<desc value="$BESTIARY_BROODMOTHER_DESC"/></bestiary>'])
+    actor_template("data/physicals/monsters/troll.xml",
+                   "Mossjaw, the cave troll who ends the first chapter: generated art of tools/art/make-actor-art.py.",
+                   "enemy", "troll",
+                   [("scale", 1.8, 1.8), ("radius", 0.75, 0.75), ("mass", 8, 8), ("xp", 600, 600),
+                    ("maxhp", 650, 650), ("strength", 13, 13), ("speed", 2.3, 2.3), ("turnspeed", 200, 200),
+                    ("physresist", 25, 25), ("fireresist", 0, 0), ("iceresist", 15, 15)],
+                   [("physicals/creatures/monsters/troll", MONSTER_ANIMS),
+                    ("physicals/creatures/monsters/troll-wounded", MONSTER_ANIMS)],
+                   ['<color r="1" g="1" b="1" a="1"/>', '<ai name="melee-chaser"/>',
+                    '<ability name="data/abilities/troll-club.xml" anim="attack" default="1"/>',
+                    '<ability name="data/abilities/troll-boulder.xml" anim="attack"/>',
+                    '<bestiary><name value="$BESTIARY_TROLL_NAME"/><desc value="$BESTIARY_TROLL_DESC"/></bestiary>'])
+    actor_template("data/physicals/npc/forester.xml",
+                   "Wenna, the forester of the woods: generated art of tools/art/make-actor-art.py.",
+                   "npc", "forester",
+                   [("scale", 1, 1), ("radius", 0.4, 0.4), ("mass", 1, 1), ("xp", 0, 0), ("maxhp", 120, 120),
+                    ("speed", 1.5, 1.5), ("turnspeed", 180, 180), ("willpower", 20, 20)],
+                   [("physicals/creatures/npc/forester", NPC_ANIMS)],
+                   ['<color r="1" g="1" b="1" a="1"/>', '<dialog file="data/dialogs/forester.xml"/>'])
 
 
 if __name__ == "__main__":

@@ -92,6 +92,7 @@ void CMap::Reset()
     mSize = Vector2<int>();
     mAnyVisible = false;
     mMaxLivingMonsters = DEFAULT_MAX_LIVING_MONSTERS;
+    mPlaylist.clear();
 }
 
 bool CMap::LoadFromXML(const std::string& file)
@@ -129,6 +130,7 @@ bool CMap::LoadFromXML(const std::string& file)
 
     if (CXml::Node* cap = xml.GetChild(nullptr, "max-living-monsters"))
         mMaxLivingMonsters = xml.GetInt(cap, "", 0);
+    mPlaylist = ChildText(xml, "playlist");
 
     for (CXml::Node* node = xml.GetChild(nullptr, "tiletype"); node; node = xml.GetSibl(node, "tiletype")) {
         CMapTileType* type =
@@ -255,6 +257,8 @@ std::ostream& CMap::Serialize(std::ostream& out)
     out << "\t<height>" << mSize.y << "</height>\n";
     if (mMaxLivingMonsters != DEFAULT_MAX_LIVING_MONSTERS)
         out << "<max-living-monsters>" << mMaxLivingMonsters << "</max-living-monsters>\n";
+    if (!mPlaylist.empty())
+        out << "\t<playlist>" << StringUtils::EscapeXml(mPlaylist) << "</playlist>\n";
     for (const CMapTileType* type : mTileTypes) {
         out << "\t<tiletype";
         Attribute(out, "code", type->code);

@@ -74,6 +74,8 @@ public:
     int GetVersion() const { return mHeader ? mHeader->version : 0; }
     const std::string& GetFilename() const { return mFileName; }
     int GetMaxLivingMonsters() const { return mMaxLivingMonsters; }
+    // The playlist the map plays while it is current ("playlist" element); empty: the music goes on.
+    const std::string& GetPlaylist() const { return mPlaylist; }
 
     // The first tile type with the code; 0 (the first type) with a message when none has it.
     int GetTileTypeIndex(const std::string& code) const;
@@ -129,6 +131,7 @@ private:
     Rect<int> mVisibleTiles;
     bool mAnyVisible = false;
     int mMaxLivingMonsters = DEFAULT_MAX_LIVING_MONSTERS;
+    std::string mPlaylist;
 };
 
 } // namespace Map

@@ -2,6 +2,8 @@
 
 #include "Logic/Quests/CBossManager.h"
 
+#include "Audio/CAudioManager.h"
+#include "Audio/CPlayList.h"
 #include "Console/CConsole.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
@@ -15,6 +17,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/Delegate.h"
+#include "Utils/StringUtils.h"
 
 #include <chrono>
 #include <cstdio>
@@ -111,6 +114,7 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     if (!region.empty())
         MovePlayersToRegion(region);
     FrameCamera(region);
+    PlayMapMusic();
     mTimeOnMap = 0.f;
     if (CLogic::msSingleton)
         CLogic::msSingleton->GetGameScreens()->Show(L"hud");
@@ -120,6 +124,26 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
             elapsed >= QUICK_LOAD_SECONDS ? "show" : "hide");
     mQuickLoad = elapsed < QUICK_LOAD_SECONDS;
     return true;
+}
+
+void CMapManager::PlayMapMusic()
+{
+    if (!mCurrentMap)
+        return;
+    const std::string& file = mCurrentMap->GetPlaylist();
+    if (file.empty() || !Audio::CAudioManager::msSingleton)
+        return;
+    Audio::CPlayList list;
+    if (!list.Load(StringUtils::WidenBytes(file))) {
+        fprintf(stderr, "error @ CMapManager: cannot load the playlist %s of map %s\n", file.c_str(),
+                mCurrentMap->GetFilename().c_str());
+        return;
+    }
+    // Two maps of one playlist in a row: the song playing goes on instead of starting over.
+    Audio::CMusicPlayer& music = Audio::CAudioManager::msSingleton->GetMusicPlayer();
+    if (music.mSongs == list.mSongs && music.mCurrent)
+        return;
+    music.SetPlayList(list);
 }
 
 void CMapManager::FrameCamera(const std::string& region)

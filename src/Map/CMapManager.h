@@ -1,9 +1,10 @@
 #pragma once
 // Knows which map is current. Owns the scene index of the current map (CQuadTreeSceneManager) and its collision
 // grid (CCollisionMap), switches maps at once (SetMap) or as a loading routine of the main loop (ScheduleSetMap),
-// remembers the maps already left (each stays in the resource registry, so a return reuses its tiles and re-creates
-// its objects from its descriptors), counts the time spent on the current map, and each step re-files the scene
-// index and shows only the scene cells and tiles under the camera's view.
+// starts the playlist a map names as it becomes current, remembers the maps already left (each stays in the
+// resource registry, so a return reuses its tiles and re-creates its objects from its descriptors), counts the time
+// spent on the current map, and each step re-files the scene index and shows only the scene cells and tiles under
+// the camera's view.
 //
 // A new map is read and checked before the old one is left: a map that fails to load keeps the current one (and
 // the players on it). A switch asked for while the world is in a pass over its physicals (a console line run by
@@ -71,6 +72,10 @@ public:
     void ScheduleSetMap(const std::string& file, bool respawnAll, const std::string& region);
     // The routine: data is an SSetMapData.
     bool SetMapFromData(const void* data);
+    // Starts the current map's playlist ("playlist" element), unless the music player already plays that list;
+    // nothing without a current map, a playlist or the audio manager. Entering a map and the end of a boss fight
+    // call it.
+    void PlayMapMusic();
     // Leaves the current map without making another current; it joins the visited maps.
     void SetCurrentMapAsVisited();
 
@@ -93,7 +98,6 @@ private:
     void RunDeferredSwitch();
     // Jumps the view to the players after they were moved; without players, frames the new map.
     void FrameCamera(const std::string& region);
-
     CMap* mCurrentMap = nullptr;
     std::unique_ptr<CQuadTreeSceneManager> mScene;
     std::unique_ptr<CCollisionMap> mCollisionMap;

@@ -99,7 +99,7 @@ TEST(StoryCommandsTest, WordsGiveTheirCallOrTheirMessage)
         {L"set-quest-progress", L"usage: set-quest-progress quest-file node [counts...]", [] {}},
         {L"set-quest-progress nowhere.xml 0", L"quest not found: nowhere.xml", [] {}},
         {L"set-quest-progress " + questWord + L" 7 0 0 0", L"invalid progress of quest " + questWord, [] {}},
-        {L"set-quest-progress " + questWord + L" 0 0 1 1", L"",
+        {L"set-quest-progress " + questWord + L" 0 0 1 1 1 1 1 1", L"",
          [&] { EXPECT_EQ(quests->FindQuest(quest)->GetCurrentNode(), 0); }},
     };
     for (const auto& c : cases) {
@@ -109,7 +109,7 @@ TEST(StoryCommandsTest, WordsGiveTheirCallOrTheirMessage)
     }
     // What a saved game writes, the commands read back.
     const std::wstring shown = TestSupport::RunLine(L"show-quest-progress");
-    EXPECT_NE(shown.find(L"set-quest-progress \"" + questWord + L"\" 0 0 1 1"), std::wstring::npos) << shown;
+    EXPECT_NE(shown.find(L"set-quest-progress \"" + questWord + L"\" 0 0 1 1 1 1 1 1"), std::wstring::npos) << shown;
     EXPECT_NE(shown.find(L"add-quest-item \"key\" \"Old key\""), std::wstring::npos) << shown;
 }
 

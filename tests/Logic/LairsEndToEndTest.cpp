@@ -66,7 +66,8 @@ TEST_F(LairsEndToEnd, SecondMeadowFillsWithMonstersUpToItsCapAndItsCratesBreak)
     EXPECT_EQ(cap, 9);
     EXPECT_EQ(Count(PHYSICAL_LAIR), 3);
     EXPECT_EQ(Count(PHYSICAL_OBSTACLE), 5);
-    EXPECT_EQ(Count(PHYSICAL_DOOR), 1);
+    // The storeroom door and the north gate to the woods.
+    EXPECT_EQ(Count(PHYSICAL_DOOR), 2);
     EXPECT_EQ(Count(PHYSICAL_HOOK), 1);
     EXPECT_GE(Count(PHYSICAL_ITEM), 5);
     auto* nest = dynamic_cast<CLair*>(CPhysicalManager::GetSingleton()->GetPhysicalById(L"spider-nest"));

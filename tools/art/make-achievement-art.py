@@ -86,8 +86,16 @@ def crown(x, y):
     return min(base, points)
 
 
+def club(x, y):
+    """The troll's knobbed club, lying from the lower left to the upper right."""
+    handle = min(circle(x, y, 22 + 2.2 * k, 42 - 2.2 * k, 2.6) for k in range(7))
+    head = min(circle(x, y, 39, 25, 7.5), circle(x, y, 44, 21, 3), circle(x, y, 34, 20, 2.8),
+               circle(x, y, 43, 30, 2.8))
+    return min(handle, head)
+
+
 EMBLEMS = {"cheater": mask, "first-wolf": fang, "slime-tide": drops, "spider-nest": web, "greyfang": wolf,
-           "hermit-key": key, "goblin-chief": crown}
+           "hermit-key": key, "goblin-chief": crown, "troll-mossjaw": club}
 
 
 def medal(emblem):

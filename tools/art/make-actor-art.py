@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the animation sheets of the game's creatures, seen from above and facing up the screen (rotation 0).
 
-Four monster kinds (a grey wolf, a cave spider, a bog slime and a goblin with a cleaver), one non-player
-character (a hooded hermit) and the player (a mage in a blue cloak). Each has idle, move, attack and death
+Six monster kinds (a grey wolf, a cave spider, a bog slime, a goblin with a cleaver, a cave bat and the cave
+troll with its club), two non-player characters (a hooded hermit and a forester with a longbow) and the player (a
+mage in a blue cloak). Each has idle, move, attack and death
 sheets of 64-pixel frames; the player also strafes, and the wolf and the goblin have a wounded look, the same
 frames with blood on them. Every shape is a shaded dome lit from the upper left, with a dark rim and a fine
 grain, so the creatures share the style of the rest of the game's art.
@@ -257,6 +258,65 @@ def mage(cv, anim, t, wounded):
     humanoid(cv, anim, t, wounded, (50, 80, 170), (210, 180, 80), (230, 190, 160), (40, 64, 140), staff)
 
 
+def forester_bow(cv, x, y, swing, fall):
+    """A longbow held upright, its string drawn back in an attack."""
+    for k in range(7):
+        a = -1.0 + k / 3.0
+        cv.ellipse(x + 5 * math.cos(a) - 4, y + 9 * math.sin(a), 1.2, 1.6, (120, 84, 44), rim=0.1)
+    cv.line(x - 4 - swing * 4, y - 8, x - 4 - swing * 4, y + 8, 0.5, (220, 215, 200))
+
+
+def forester(cv, anim, t, wounded):
+    humanoid(cv, anim, t, wounded, (58, 96, 52), (150, 120, 70), (215, 170, 135), (70, 110, 60), forester_bow)
+
+
+def club(cv, x, y, swing, fall):
+    angle = -0.3 - swing * 1.8 + fall
+    tx, ty = x + 15 * math.sin(-angle), y - 15 * math.cos(angle)
+    cv.line(x, y, tx, ty, 2.0, (96, 70, 46))
+    cv.ellipse(tx, ty, 4.5, 4.5, (110, 82, 56), rim=0.5)
+    cv.ellipse(tx - 1.5, ty - 1.5, 1.2, 1.2, (150, 150, 150), rim=0.0)
+
+
+def troll(cv, anim, t, wounded):
+    """The cave troll: a hunched, broad grey-green brute with a knobbed club and a mossy back."""
+    skin, moss = (104, 122, 100), (70, 104, 52)
+    humanoid(cv, anim, t, wounded, skin, moss, (126, 140, 112), None, club)
+    fall = shading.smoothstep(0, 0.7, t) * 10 if anim == "death" else 0.0
+    for k in range(5):
+        a = k * 1.3
+        cv.ellipse(32 + 7 * math.cos(a), 36 + fall + 4 * math.sin(a), 3, 2.2, moss, flat=True, alpha=0.7)
+    for side in (-1, 1):
+        cv.ellipse(32 + side * 3.5, 23 + fall, 1.4, 1.4, (240, 170, 50), rim=0.0)
+        cv.ellipse(32 + side * 5, 27 + fall, 1.4, 2.2, (230, 225, 200), rim=0.1)
+
+
+def bat(cv, anim, t, wounded):
+    """A cave bat: a furry body between two leathery wings that beat all the time."""
+    body, wing, dark = (82, 64, 70), (60, 44, 54), (30, 22, 26)
+    phase = t * 2 * math.pi
+    if anim == "death":
+        death_pool(cv, t)
+        beat = 0.2 * (1 - t)
+        spread = 1.0 - 0.5 * shading.smoothstep(0, 1, t)
+    else:
+        beat = math.sin(phase * (2 if anim in ("move", "attack") else 1))
+        spread = 0.8 + 0.25 * beat
+    lunge = math.sin(min(t, 0.6) / 0.6 * math.pi) * 6 if anim == "attack" else 0.0
+    for side in (-1, 1):
+        for k in range(3):
+            cv.ellipse(32 + side * (8 + 6 * k) * spread, 31 - lunge * 0.3 + k * 2, 6 - k, 8 - k * 1.5, wing,
+                       angle=side * (0.5 + 0.2 * k), rim=0.45)
+        cv.line(32 + side * 4, 28 - lunge * 0.3, 32 + side * 22 * spread, 26 - lunge * 0.3, 0.8, dark)
+    cv.ellipse(32, 33 - lunge * 0.3, 6, 8, body)
+    cv.ellipse(32, 24 - lunge, 4.5, 4.5, body)
+    for side in (-1, 1):
+        cv.ellipse(32 + side * 3, 20 - lunge, 1.6, 3, body, angle=side * 0.3)
+        cv.ellipse(32 + side * 1.8, 23 - lunge, 0.9, 0.9, (250, 90, 60), rim=0.0)
+    if wounded:
+        blood(cv, 5, 2)
+
+
 # (name, painter, folder, animations as (class name, frames, seconds per frame, loops), wounded set)
 BASE = [("default", 4, 0.2), ("move", 6, 0.1), ("attack", 5, 0.08), ("death", 6, 0.12)]
 CREATURES = [
@@ -266,6 +326,10 @@ CREATURES = [
     ("goblin", goblin, "monsters", BASE, True),
     ("hermit", hermit, "npc", BASE[:2] + [("death", 6, 0.12)], False),
     ("mage", mage, "player", BASE + [("strafe", 6, 0.1)], False),
+    # The campaign beyond the meadows: the forester of the woods, the cave bats and the troll under the hill.
+    ("forester", forester, "npc", BASE[:2] + [("death", 6, 0.12)], False),
+    ("bat", bat, "monsters", BASE, False),
+    ("troll", troll, "monsters", BASE, True),
 ]
 ANIM_OF_CLASS = {"default": "idle", "move": "move", "attack": "attack", "death": "death", "strafe": "strafe"}
 

@@ -8,6 +8,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Map/CMapManager.h"
 #include "Utils/StringUtils.h"
 
 #include <cmath>
@@ -35,6 +36,9 @@ void CBossManager::EnemyDied(CEnemy* enemy)
     if (!enemy || mBoss.Get() != static_cast<CPhysical*>(enemy))
         return;
     StopBossFight();
+    // The fight's music gives way to the map's own again.
+    if (Map::CMapManager::msSingleton)
+        Map::CMapManager::msSingleton->PlayMapMusic();
     const std::wstring& id = enemy->GetUniqueId();
     for (auto traced = mTraced.begin(); traced != mTraced.end(); ++traced) {
         if (traced->mId == id) {

@@ -6,7 +6,9 @@
 #include "Logic/Quests/CQuestEvent.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "TestSupport.h"
+#include "Utils/StringUtils.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,7 +62,38 @@ TEST_F(QuestTest, TheStoryQuestIsLoadedFirst)
 {
     ASSERT_FALSE(mManager->mQuestFiles.empty());
     EXPECT_EQ(mManager->mQuestFiles[0], Quests::CQuestManager::STORY_QUEST);
-    EXPECT_EQ(mManager->mQuests[0]->GetRoot().children, std::vector<unsigned>{0});
+    // The story opens on Greyfang's death or, for a player who leaves him be, on the goblin chief's.
+    EXPECT_EQ(mManager->mQuests[0]->GetRoot().children, (std::vector<unsigned>{0, 2}));
+}
+
+// The doors keep the order of the chapter's three great kills (the goblin chief, the broodmother, the troll); the
+// talks and Greyfang may be left out, and the chapter must still end on the troll's death, once.
+TEST_F(QuestTest, TheStoryEndsOnTheTrollsDeathWhateverTalksAndSideKillsWereLeftOut)
+{
+    const std::vector<std::vector<std::wstring>> paths = {
+        {L"kill wolf-greyfang", L"say hermit-reward", L"kill goblin-chief", L"kill brood-mother",
+         L"say forester-reward", L"kill troll-mossjaw"},
+        {L"kill goblin-chief", L"kill brood-mother", L"kill troll-mossjaw"},
+        {L"kill wolf-greyfang", L"kill goblin-chief", L"kill brood-mother", L"kill troll-mossjaw"},
+        {L"kill wolf-greyfang", L"say hermit-reward", L"kill goblin-chief", L"kill brood-mother",
+         L"kill troll-mossjaw"},
+    };
+    const std::wstring closing = L"run define-quest-flag chapter-one-done";
+    for (const auto& path : paths) {
+        mManager->ResetStory();
+        mLog.clear();
+        for (size_t i = 0; i < path.size(); ++i) {
+            const std::wstring what = path[i].substr(path[i].find(L' ') + 1);
+            if (path[i].rfind(L"kill", 0) == 0)
+                Raise<Quests::CPhysicalDeathById>(what);
+            else
+                Raise<Quests::CStatementDisplay>(what);
+            const long closings = std::count(mLog.begin(), mLog.end(), closing);
+            EXPECT_EQ(closings, i + 1 == path.size() ? 1 : 0)
+                << "path of " << path.size() << " steps, step " << i << ": "
+                << StringUtils::ConvertToString(mLog.empty() ? L"" : mLog.back());
+        }
+    }
 }
 
 TEST_F(QuestTest, EventsWalkTheQuestToItsEndWithItsLinesAndNotes)
