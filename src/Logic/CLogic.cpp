@@ -322,6 +322,9 @@ struct SOverlayKey
     const char* mAction;
     const wchar_t* mOverlay;
 };
+// The quest flag defined when a player first opens an abilities window.
+const wchar_t* const ABILITIES_SEEN_FLAG = L"abilities-window-opened";
+
 const SOverlayKey OVERLAY_KEYS[] = {
     {0, "Help", L"controls0"},
     {1, "Help", L"controls1"},
@@ -381,6 +384,9 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
         mOpenOverlay = overlay;
         mGameScreens.Show(mOpenOverlay);
         GUI::CRoot::GetSingleton()->ShowCursor(!mOpenOverlay.empty());
+        // The story may wait for a player to have looked at their abilities (the tutorial's gate does).
+        if (mOpenOverlay.rfind(L"abilities", 0) == 0)
+            Quests::CQuestManager::GetSingleton()->DefineFlag(ABILITIES_SEEN_FLAG);
     }
     if (game->mInputSuspended == mOpenOverlay.empty())
         System::Input::CBindManager::ReleaseKeys();
