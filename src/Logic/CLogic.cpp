@@ -84,11 +84,13 @@ void CLogic::FrameStarted(float dt)
             mSecondsToStateChange = DEATH_SECONDS;
         }
     }
+    mScoreDisplay.Update(mArcadeMode && mState == L"playing", mScore);
 }
 
 void CLogic::SetState(const std::wstring& state)
 {
     mState = state;
+    mScoreDisplay.Update(mArcadeMode && mState == L"playing", mScore);
     if (state == L"playing")
         mGameScreens.Show(L"hud");
     else if (state == L"death")
@@ -192,6 +194,8 @@ std::string CLogic::GetAutoSavePath()
 void CLogic::StartNewGame(const std::wstring& script)
 {
     ClearGameState();
+    // A new game scores from nothing; a saved game sets its own score.
+    mScore = 0;
     CCommands::GetSingleton()->ParseCommand(L"exec " + script);
     if (VarnelUtils::isGameInQuellanMode)
         CCommands::GetSingleton()->ParseCommand(L"exec quellan-mode");
@@ -282,6 +286,7 @@ void CLogic::ExitToMainMenu()
     Clear();
     RunCommand(L"capture-screen");
     mState = L"main-menu";
+    mScoreDisplay.Update(false, mScore);
     mOpenOverlay.clear();
     mGameScreens.HideAll();
     mMenuScreens.mScreenStack = {};

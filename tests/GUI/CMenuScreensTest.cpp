@@ -333,8 +333,10 @@ TEST_F(MenuScreensTest, DifficultyBarOnlyShowsTheLevelUntilAGameStarts)
     ClickOn(mMenus.mNewGameOptions->FindObject("arcade"));
     EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"run set-arcade-mode on", L"run set-arcade-mode off"}));
     mGame.mLog.clear();
+    // Starting applies the level and the box as they stand, whatever an earlier or a loaded game had.
     ClickOn(mMenus.mNewGameOptions->FindObject("single-player-button"));
-    EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"difficulty 4", L"start new-game-tutorial"}));
+    EXPECT_EQ(mGame.mLog,
+              (std::vector<std::wstring>{L"difficulty 4", L"run set-arcade-mode off", L"start new-game-tutorial"}));
 }
 
 TEST_F(MenuScreensTest, LoadingWindowSlidesAwayInStepsThatDependOnTheWidth)
