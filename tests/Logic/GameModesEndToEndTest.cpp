@@ -245,23 +245,34 @@ TEST_F(GameModesEndToEnd, AnArcadeGameScoresItsKillsAtTheArcadeSpeed)
     };
     for (int step = 0; step < MINUTE && Player() && mLogic->GetState() == L"playing";) {
         CPlayer* player = Player();
-        // One monster at a time, spread damage kills nothing: when the last one is gone or has run off, the
-        // weakest within reach, else the nearest.
-        if (!target || target->IsDead() || distanceTo(player, target.Get()) > 10.f) {
-            target.Reset();
-            float best = 1e9f;
-            for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals()) {
-                auto* monster = dynamic_cast<CActor*>(p);
-                if (!monster || !(p->GetCategory() & PHYSICAL_MONSTER) || p->IsDead())
-                    continue;
-                const float distance = distanceTo(player, p);
-                const float score = distance < 9.f ? monster->mStats.mHP : 1000.f + distance;
-                if (score < best) {
-                    best = score;
-                    target = p;
-                }
+        // One monster at a time, spread damage kills nothing: the weakest of those biting, else the one aimed at
+        // while it is alive and near, else the weakest within reach, else the nearest.
+        CPhysical* biting = nullptr;
+        CPhysical* weakest = nullptr;
+        CPhysical* nearest = nullptr;
+        float bitingHP = 1e9f, weakestHP = 1e9f, nearestDistance = 1e9f;
+        for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+            auto* monster = dynamic_cast<CActor*>(p);
+            if (!monster || !(p->GetCategory() & PHYSICAL_MONSTER) || p->IsDead())
+                continue;
+            const float distance = distanceTo(player, p), hp = monster->mStats.mHP;
+            if (distance < 2.5f && hp < bitingHP) {
+                bitingHP = hp;
+                biting = p;
+            }
+            if (distance < 9.f && hp < weakestHP) {
+                weakestHP = hp;
+                weakest = p;
+            }
+            if (distance < nearestDistance) {
+                nearestDistance = distance;
+                nearest = p;
             }
         }
+        if (biting)
+            target = biting;
+        else if (!target || target->IsDead() || distanceTo(player, target.Get()) > 10.f)
+            target = weakest ? weakest : nearest;
         if (!target) {
             hold(-1);
             Steps(10);
