@@ -27,8 +27,8 @@ _spec = importlib.util.spec_from_file_location("make_maps", os.path.join(ROOT, "
 make_maps = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(make_maps)
 
-WIDTH, HEIGHT = 11, 34
-LANE = 5  # the door column: doors stand at x = LANE + 0.5
+WIDTH, HEIGHT = 17, 34
+LANE = 8  # the door column: doors stand at x = LANE + 0.5
 
 # The wall rows that part the rooms, south to north: (row, door name, flag that opens it, console lines on opening).
 GATES = [
@@ -41,7 +41,7 @@ GATES = [
 ]
 ENTRY = (LANE + 0.5, 31.5)
 STONE_CIRCLE = (LANE + 0.5, 28.5)
-MENTOR = (3, 10)
+MENTOR = (5.5, 10)
 
 
 def flag_condition(flag, check="once"):
@@ -112,9 +112,11 @@ def regions():
 
 
 def sprites():
-    return [("rock1", 2, 30, "background", 0.8), ("rock2", 8.5, 23.5, "background", 0.8),
-            ("tree1", 8.5, 10, "foreground", 0.9), ("ruin2", 2.5, 15.5, "background", 0.7),
-            ("tree2", 2.5, 4, "foreground", 0.9), ("rock1", 8.5, 3.5, "background", 0.7)]
+    return [("rock1", 3, 30, "background", 0.8), ("rock2", 13.5, 23.5, "background", 0.8),
+            ("tree1", 13, 10, "foreground", 0.9), ("ruin2", 3.5, 15.5, "background", 0.7),
+            ("tree2", 3.5, 4, "foreground", 0.9), ("rock1", 13.5, 3.5, "background", 0.7),
+            ("tree1", 14, 29, "foreground", 0.8), ("ruin1", 13, 18.5, "background", 0.6),
+            ("tree2", 2.5, 23, "foreground", 0.8)]
 
 
 QUEST = """<?xml version="1.0" encoding="UTF-8"?>
