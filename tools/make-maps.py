@@ -78,11 +78,13 @@ def build(name, width, height, paint, walls, sprites, regions, seed, monsters=()
             lines.append("\t</obj>")
         else:
             lines.append(head + "/>")
-    for rname, x, y, rot, scale, target in regions:
+    # A region may carry a seventh entry: element lines inside it (its condition, its effect on entering).
+    for rname, x, y, rot, scale, target, *inner in regions:
         lines.append(f'\t<region name="{rname}" x="{x:g}" y="{y:g}" rot="{rot:g}" scale="{scale:g}">')
         if target:
             lines.append(f"\t\t<next-map>{target[0]}</next-map>")
             lines.append(f"\t\t<next-map-region>{target[1]}</next-map-region>")
+        lines += ["\t\t" + p for p in (inner[0] if inner else [])]
         lines.append("\t</region>")
     for f, x, y, z, scale in sprites:
         lines.append(f'\t<sprite file="data/maps/doodahs/{f}.png" x="{x:g}" y="{y:g}" z="{z}" scale="{scale:g}" rot="0"/>')

@@ -237,6 +237,8 @@ void CMenuScreens::StartGame(const std::wstring& mode)
     // Browsing the difficulty changed nothing: the level the bar shows applies now.
     if (mServices.mSetDifficultyLevel)
         mServices.mSetDifficultyLevel(mDifficultyLevel);
+    // So does the arcade box, whatever the game before this one (or a loaded one) had.
+    UpdateArcadeMode();
     if (mServices.mStartNewGame)
         mServices.mStartNewGame(mode);
 }

@@ -162,6 +162,9 @@ void CPlayerController::RebuildAbilityData(std::vector<SAbilityInstance>& abilit
         if (!root)
             root = new CAbilityKeyMap::Node;
         root->Add(trigger, 1, int(i));
+        // A one-key trigger (the special game mode gives them) is cast by that key alone; see ResolveSequence.
+        if (trigger.size() == 1)
+            root->mAbility = int(i);
     }
 }
 
@@ -236,7 +239,11 @@ void CPlayerController::ResolveSequence()
         // A single separate key waits for a second one; any other single key 0 to 2 is a quick slot.
         if (mKeyType == KeyActionTypes::SeparateAbility)
             return;
-        const int ability = mSlotAbilities[mSequence[0]];
+        int ability = mSlotAbilities[mSequence[0]];
+        // An empty quick slot leaves the key to an ability whose trigger is that key alone, which would
+        // otherwise never be cast.
+        if (ability < 0 && mKeyMap->mRoots[mSequence[0]] && mKeyMap->mRoots[mSequence[0]]->mAbility >= 0)
+            ability = mKeyMap->mRoots[mSequence[0]]->mAbility;
         if (ability >= 0)
             Perform(ability);
         return;

@@ -84,11 +84,13 @@ void CLogic::FrameStarted(float dt)
             mSecondsToStateChange = DEATH_SECONDS;
         }
     }
+    mScoreDisplay.Update(mArcadeMode && mState == L"playing", mScore);
 }
 
 void CLogic::SetState(const std::wstring& state)
 {
     mState = state;
+    mScoreDisplay.Update(mArcadeMode && mState == L"playing", mScore);
     if (state == L"playing")
         mGameScreens.Show(L"hud");
     else if (state == L"death")
@@ -192,6 +194,8 @@ std::string CLogic::GetAutoSavePath()
 void CLogic::StartNewGame(const std::wstring& script)
 {
     ClearGameState();
+    // A new game scores from nothing; a saved game sets its own score.
+    mScore = 0;
     CCommands::GetSingleton()->ParseCommand(L"exec " + script);
     if (VarnelUtils::isGameInQuellanMode)
         CCommands::GetSingleton()->ParseCommand(L"exec quellan-mode");
@@ -282,6 +286,7 @@ void CLogic::ExitToMainMenu()
     Clear();
     RunCommand(L"capture-screen");
     mState = L"main-menu";
+    mScoreDisplay.Update(false, mScore);
     mOpenOverlay.clear();
     mGameScreens.HideAll();
     mMenuScreens.mScreenStack = {};
@@ -322,6 +327,9 @@ struct SOverlayKey
     const char* mAction;
     const wchar_t* mOverlay;
 };
+// The quest flag defined when a player first opens an abilities window.
+const wchar_t* const ABILITIES_SEEN_FLAG = L"abilities-window-opened";
+
 const SOverlayKey OVERLAY_KEYS[] = {
     {0, "Help", L"controls0"},
     {1, "Help", L"controls1"},
@@ -381,6 +389,9 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
         mOpenOverlay = overlay;
         mGameScreens.Show(mOpenOverlay);
         GUI::CRoot::GetSingleton()->ShowCursor(!mOpenOverlay.empty());
+        // The story may wait for a player to have looked at their abilities (the tutorial's gate does).
+        if (mOpenOverlay.rfind(L"abilities", 0) == 0)
+            Quests::CQuestManager::GetSingleton()->DefineFlag(ABILITIES_SEEN_FLAG);
     }
     if (game->mInputSuspended == mOpenOverlay.empty())
         System::Input::CBindManager::ReleaseKeys();

@@ -6,10 +6,11 @@
 // it updates the world unless input is suspended; during play it refreshes the HUDs. Escape pauses play (or
 // closes an open overlay or the console), goes back one menu elsewhere and toggles the console in the editor;
 // each player's "Help" and "Abilities" keys toggle that player's help and ability overlays; F10 takes a
-// screenshot in every state.
+// screenshot in every state. In arcade mode the score is shown over play.
 
 #include "GUI/CGameScreens.h"
 #include "GUI/CMenuScreens.h"
+#include "GUI/CScoreDisplay.h"
 #include "IFrameListener.h"
 #include "IKeyListener.h"
 #include "IMouseListener.h"
@@ -162,4 +163,8 @@ private:
     // The text of the last save built, and the thumbnail of the next.
     std::string mSaveText;
     std::unique_ptr<Platform::CScreenImage> mThumbnail;
+
+public:
+    // The score line over play, shown in arcade mode while the state is "playing".
+    GUI::CScoreDisplay mScoreDisplay;
 };

@@ -252,7 +252,7 @@ TEST_F(MenuScreensTest, TheFirstGameAsksForAControlSchemeOnce)
     mMenus.Show(L"new-game-options");
     // Without the marker the game starts at once.
     mMenus.TryStartGame(L"new-game");
-    EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"difficulty 0", L"start new-game"}));
+    EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"difficulty 0", L"run set-arcade-mode off", L"start new-game"}));
     mGame.mLog.clear();
 
     TestSupport::WriteFile(mGame.mUserDir + "/first_game", "");
@@ -263,13 +263,14 @@ TEST_F(MenuScreensTest, TheFirstGameAsksForAControlSchemeOnce)
     // Two players never get the question.
     mMenus.Show(L"new-game-options");
     ClickOn(mMenus.mNewGameOptions->FindObject("hot-seat-button"));
-    EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"difficulty 0", L"start new-game-hs"}));
+    EXPECT_EQ(mGame.mLog,
+              (std::vector<std::wstring>{L"difficulty 0", L"run set-arcade-mode off", L"start new-game-hs"}));
     mGame.mLog.clear();
 
     mMenus.Show(L"choose-controls-menu");
     ClickOn(mMenus.mChooseControlsMenu->FindObject("controls0"));
     EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"controls Keyboard 0", L"save options", L"difficulty 0",
-                                                     L"start new-game-tutorial"}));
+                                                     L"run set-arcade-mode off", L"start new-game-tutorial"}));
 }
 
 TEST_F(MenuScreensTest, OfferedSchemesStandInTwoColumnsWithTheirDescriptions)
@@ -333,8 +334,10 @@ TEST_F(MenuScreensTest, DifficultyBarOnlyShowsTheLevelUntilAGameStarts)
     ClickOn(mMenus.mNewGameOptions->FindObject("arcade"));
     EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"run set-arcade-mode on", L"run set-arcade-mode off"}));
     mGame.mLog.clear();
+    // Starting applies the level and the box as they stand, whatever an earlier or a loaded game had.
     ClickOn(mMenus.mNewGameOptions->FindObject("single-player-button"));
-    EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"difficulty 4", L"start new-game-tutorial"}));
+    EXPECT_EQ(mGame.mLog,
+              (std::vector<std::wstring>{L"difficulty 4", L"run set-arcade-mode off", L"start new-game-tutorial"}));
 }
 
 TEST_F(MenuScreensTest, LoadingWindowSlidesAwayInStepsThatDependOnTheWidth)

@@ -98,11 +98,11 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     TestSupport::SkipOpening();
     EXPECT_FALSE(mGame->mPaused);
     EXPECT_TRUE(mMenus->mScreenStack.empty());
-    // Player 0 stands on our first map, at its "entry" region.
+    // Player 0 stands on the tutorial's map, at its "entry" region.
     ASSERT_TRUE(WaitFor([&] { return CPlayerManager::GetSingleton()->GetPlayerByNumber(0) != nullptr; }));
     ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
-    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), "data/maps/meadow-a.xml");
-    EXPECT_EQ(CPlayerManager::GetSingleton()->GetPlayerByNumber(0)->GetPosition(), Vector2<float>(5.5f, 12.5f));
+    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), "data/maps/tutorial.xml");
+    EXPECT_EQ(CPlayerManager::GetSingleton()->GetPlayerByNumber(0)->GetPosition(), Vector2<float>(8.5f, 31.5f));
     Shot("first-map");
 
     // Escape opens the pause menu, and Escape again goes back to play.

@@ -410,6 +410,20 @@ TEST_F(PlayerControllerTest, HeldSingleKeyAbilityIsRetriedEveryStep)
     EXPECT_TRUE(mController->AllowKeyHold());
 }
 
+TEST_F(PlayerControllerTest, AOneKeyTriggerIsCastByItsKeyWhenNoQuickSlotHoldsAnother)
+{
+    // The special game mode gives abilities on one key: "a" (a quick-slot key) and "d" (not one).
+    GiveAbilities({"a", "d", "b"});
+    Step({{SEQUENCE, 0}});
+    EXPECT_EQ(Performed(), std::vector<int>{0});
+    Step({{SEQUENCE, 3}});
+    EXPECT_EQ(Performed(), (std::vector<int>{0, 1}));
+    // A filled quick slot keeps its key.
+    mController->mSlotAbilities[1] = 0;
+    Step({{SEQUENCE, 1}});
+    EXPECT_EQ(Performed(), (std::vector<int>{0, 1, 0}));
+}
+
 TEST_F(PlayerControllerTest, HeldKeysDoNotExtendAPendingSequence)
 {
     GiveAbilities({"abc"});

@@ -644,8 +644,9 @@ TEST(Options, AchievementsAndTheirQuestsAreLoaded)
     ASSERT_TRUE(CGameOptions::GetSingleton()->LoadOptions());
     const std::string dir = "data/plot/achievements/";
     EXPECT_EQ(Quests::CQuestManager::GetSingleton()->mQuestFiles,
-              (std::vector<std::string>{Quests::CQuestManager::STORY_QUEST, dir + "a.xml", dir + "b.xml",
-                                        dir + "sub2/d.xml", dir + "sub2/deep/e.xml", dir + "sub1/c.xml"}));
+              (std::vector<std::string>{Quests::CQuestManager::STORY_QUEST, Quests::CQuestManager::TUTORIAL_QUEST,
+                                        dir + "a.xml", dir + "b.xml", dir + "sub2/d.xml", dir + "sub2/deep/e.xml",
+                                        dir + "sub1/c.xml"}));
     const auto& achievements = CAchievementManager::GetSingleton()->mAchievements;
     ASSERT_EQ(achievements.size(), 2u);
     EXPECT_EQ(achievements[0].name, "$ACH_A");

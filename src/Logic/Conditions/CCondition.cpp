@@ -5,6 +5,7 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/PhysicalCategory.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Utils/StringUtils.h"
@@ -12,8 +13,8 @@
 #include <cstdio>
 #include <sstream>
 
-const char* const CCondition::ConditionTypeNames[ConditionTypeCount] = {"none", "clear", "time-elapsed",
-                                                                        "region-triggered", "killed"};
+const char* const CCondition::ConditionTypeNames[ConditionTypeCount] = {
+    "none", "clear", "time-elapsed", "region-triggered", "killed", "flag"};
 const char* const CCondition::SpecificCheckTypeNames[SpecificCheckTypeCount] = {"is", "isnt", "once", "never"};
 
 CCondition::~CCondition()
@@ -56,6 +57,7 @@ void CCondition::LoadParam(const std::string& raw)
     }
     case REGION_TRIGGERED:
     case KILLED:
+    case FLAG:
         mId = text;
         break;
     default:
@@ -110,6 +112,7 @@ void CCondition::SerializeParam(std::ostream& out, int indent) const
         break;
     case REGION_TRIGGERED:
     case KILLED:
+    case FLAG:
         value = StringUtils::EscapeXml(mId);
         break;
     default:
@@ -144,6 +147,11 @@ bool CCondition::Evaluate()
         CPhysicalManager* physicals = CPhysicalManager::msSingleton;
         CPhysical* found = physicals ? physicals->GetPhysicalById(StringUtils::WidenBytes(mId)) : nullptr;
         return found && found->IsDead();
+    }
+    case FLAG: {
+        // The name is read as UTF-8, as the quest files and saved games write flags.
+        const Quests::CQuestManager* quests = Quests::CQuestManager::msSingleton;
+        return quests && quests->FlagDefined(StringUtils::ReinterpretFromUTF8(mId));
     }
     default:
         return false;

@@ -1,10 +1,11 @@
 #pragma once
 // A condition: a small predicate over the world read from a "cond" element of a map or template file, that gates
 // doors, actors and trigger regions. Its type names the predicate (no monsters left, time spent on the map, a
-// trigger region triggered, a physical dying) and its check word turns it into the answer users read, two of them
-// sticky: "once" holds from the first time the predicate held, "never" until then. Sticky conditions are polled
-// every step by CConditionManager, so a short-lived truth is not missed; the others are evaluated when asked.
-// The owner (a region descriptor, a placement's parameters, the game flow) keeps it; the manager only points at it.
+// trigger region triggered, a physical dying, a quest flag defined) and its check word turns it into the answer users
+// read, two of them sticky: "once" holds from the first time the predicate held, "never" until then. Sticky conditions
+// are polled every step by CConditionManager, so a short-lived truth is not missed; the others are evaluated when
+// asked. The owner (a region descriptor, a placement's parameters, the game flow) keeps it; the manager only points at
+// it.
 
 #include "Utils/CXml.h"
 #include "Utils/Memory/CSafePtr.h"
@@ -25,6 +26,7 @@ public:
         TIME_ELAPSED = 2,
         REGION_TRIGGERED = 3,
         KILLED = 4,
+        FLAG = 5,
     };
     enum SpecificCheckType
     {
@@ -33,7 +35,7 @@ public:
         ONCE = 2,
         NEVER = 3,
     };
-    static constexpr int ConditionTypeCount = 5;
+    static constexpr int ConditionTypeCount = 6;
     static constexpr int SpecificCheckTypeCount = 4;
     static const char* const ConditionTypeNames[ConditionTypeCount];
     static const char* const SpecificCheckTypeNames[SpecificCheckTypeCount];

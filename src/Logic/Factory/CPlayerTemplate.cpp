@@ -2,10 +2,15 @@
 
 #include "Input/CPlayerController.h"
 #include "Logic/Abilities/CTriggerEffects.h"
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/PhysicalCategory.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/VarnelUtils.h"
 
 #include <cstdio>
 
@@ -54,6 +59,11 @@ bool CPlayerTemplate::Load(CXml& xml)
     return true;
 }
 
+namespace {
+// The one ability a player of the special game mode starts with.
+const char* const QUELLAN_FIRST_ABILITY = "data/player/firearrow.xml";
+} // namespace
+
 CPhysical* CPlayerTemplate::Create(std::wstring id)
 {
     CPlayer* player = CPhysicalManager::GetSingleton()->CreatePlayer(id);
@@ -69,6 +79,19 @@ CPhysical* CPlayerTemplate::Create(std::wstring id)
     if (!mTriggerEffects && !mTriggerEffectsPath.empty())
         mTriggerEffects = std::make_shared<CTriggerEffects>(mTriggerEffectsPath, GetDefaultAnimSet());
     player->GetController()->mTriggerEffects = mTriggerEffects.get();
+    // The special game mode starts a player with the fire arrow on the first ability key and nothing from the trees;
+    // the abilities come from what the monsters drop.
+    if (VarnelUtils::isGameInQuellanMode) {
+        if (CAbility* arrow = System::Resource::CResourceManager::GetSingleton()->GetAbility(QUELLAN_FIRST_ABILITY)) {
+            // The resource is shared: every owner of the fire arrow casts it with this key from now on.
+            arrow->mTrigger = "a";
+            SAbilityInstance instance;
+            instance.mLevel = 1;
+            instance.mTriggerEnabled = true;
+            instance.mAbility = arrow;
+            player->GetAbilityPerformer()->AddAbility(instance, CActor::CLASS_ATTACK);
+        }
+    }
     player->BindAbilityTrees(&mAbilityTrees, &mAbilityTreeCodes);
     return player;
 }

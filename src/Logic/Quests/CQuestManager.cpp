@@ -53,6 +53,7 @@ CQuestManager::CQuestManager()
 {
     fprintf(stderr, "CQuestManager::CQuestManager()\n");
     LoadQuest(STORY_QUEST);
+    LoadQuest(TUTORIAL_QUEST);
 }
 
 CQuestManager::~CQuestManager() = default;

@@ -1,5 +1,6 @@
 #pragma once
-// Quests and quest flags. Holds every loaded quest, "data/plot/test-quest.xml" (our story) first, then the
+// Quests and quest flags. Holds every loaded quest, "data/plot/test-quest.xml" (our story) first, then
+// "data/plot/tutorial.xml" (the tutorial's goals, which only the tutorial map's objects move on), then the
 // achievement quests, and hands each raised event to all of them in load order. Keeps the quest flags: named
 // markers that console lines define and undefine and that quests and dialogs test. Quest nodes act through
 // console lines and notepad notes, which reach the game through the two hooks the game sets (the world cannot
@@ -25,6 +26,7 @@ class CQuestManager : public CSingleton<CQuestManager>
 {
 public:
     static constexpr const char* STORY_QUEST = "data/plot/test-quest.xml";
+    static constexpr const char* TUTORIAL_QUEST = "data/plot/tutorial.xml";
 
     CQuestManager();
     ~CQuestManager() override;

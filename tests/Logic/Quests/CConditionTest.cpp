@@ -6,6 +6,7 @@
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
 #include "TestSupport.h"
 
@@ -108,6 +109,29 @@ TEST_F(ConditionTest, OnceRemembersADeathAndIsForgetsItWhenTheBodyIsGone)
     mManager->Clear();
     EXPECT_FALSE(once->SpecificCheck());
     EXPECT_TRUE(never->SpecificCheck());
+}
+
+TEST_F(ConditionTest, AFlagConditionFollowsTheQuestFlagAndOnceKeepsItAfterTheFlagGoes)
+{
+    Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
+    auto is = Read("<cond check=\"is\"><type>flag</type><param>gate-open</param></cond>");
+    auto once = Read("<cond check=\"once\"><type>flag</type><param>gate-open</param></cond>");
+    auto isnt = Read("<cond check=\"isnt\"><type>flag</type><param>gate-open</param></cond>");
+    Step();
+    EXPECT_FALSE(is->SpecificCheck());
+    EXPECT_FALSE(once->SpecificCheck());
+    EXPECT_TRUE(isnt->SpecificCheck());
+    ASSERT_TRUE(quests->DefineFlag(L"gate-open"));
+    Step();
+    EXPECT_TRUE(is->SpecificCheck());
+    EXPECT_TRUE(once->SpecificCheck());
+    EXPECT_FALSE(isnt->SpecificCheck());
+    quests->UndefFlag(L"gate-open");
+    Step();
+    EXPECT_FALSE(is->SpecificCheck());
+    EXPECT_TRUE(once->SpecificCheck());
+    // Written back as read.
+    EXPECT_EQ(Written(*once), "<cond check=\"once\">\n\t<type>flag</type>\n\t<param>gate-open</param>\n</cond>\n");
 }
 
 TEST_F(ConditionTest, ElementsAreWrittenBackAsRead)

@@ -1,0 +1,330 @@
+// The game modes played through in the real game under Xvfb, driven only by keys and clicks through the game's
+// event source, as a player would (no console line once the menu is up): the tutorial from the main menu, its goals
+// done in order (each door of the training lane opening only after its goal) and our first map reached through its
+// gate; a game with the arcade box ticked, played for a minute of game time by walking and casting at the monsters
+// near the entry, ending with a shown score above 0 at the arcade speed; and the special game mode started from the
+// main menu. Every wait is on the game's state with a generous limit of steps. Shots are kept in the test temporary
+// directory ("brannoc-modes-*.png").
+
+#include "CGameOptions.h"
+#include "CTimeManipulator.h"
+#include "GUI/CCheckBox.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CWindow.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Notepad/CNotepad.h"
+#include "Input/CBindManager.h"
+#include "Input/CPlayerController.h"
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/CActor.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Logic/MapObjects/CDoor.h"
+#include "Logic/PhysicalCategory.h"
+#include "Logic/Quests/CQuestManager.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
+#include "Platform/KeyCodes.h"
+#include "RealLoopTest.h"
+#include "TestSupport.h"
+#include "Utils/Maths.h"
+#include "Utils/Memory/CSafePtr.h"
+#include "Utils/VarnelUtils.h"
+
+#include <cmath>
+#include <set>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameModesEndToEnd : public TestSupport::RealLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        mShotPrefix = "modes-";
+        RealLoopTest::SetUp();
+        mMenus = mLogic->GetMenuScreens();
+    }
+
+    static bool Visible(GUI::CWindow* window) { return window && window->GetVisible(); }
+    static bool Flag(const wchar_t* flag) { return Quests::CQuestManager::GetSingleton()->FlagDefined(flag); }
+    static CPlayer* Player() { return CPlayerManager::GetSingleton()->GetPlayerByNumber(0); }
+    static std::string MapName()
+    {
+        const Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
+        return map ? map->GetFilename() : std::string();
+    }
+    static bool DoorOpen(const wchar_t* id)
+    {
+        auto* door = dynamic_cast<CDoor*>(CPhysicalManager::GetSingleton()->GetPhysicalById(id));
+        return door && door->GetOpened();
+    }
+
+    // The key player 0's key map binds to the first of the actions that is bound.
+    static int KeyFor(std::initializer_list<const char*> actions)
+    {
+        const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
+        if (!keys)
+            return -1;
+        for (const char* action : actions) {
+            const auto bound = keys->mBinds.find(action);
+            if (bound != keys->mBinds.end())
+                return bound->second;
+        }
+        return -1;
+    }
+    static int ForwardKey() { return KeyFor({"MoveUp", "MoveUpAbs"}); }
+
+    // From the main menu to a new game: the mode's button of the new-game options (its index among the buttons
+    // that start a single player), then the keyboard scheme when the first game asks for one.
+    void StartFromMenu(int singlePlayerButton, bool arcade)
+    {
+        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu) && mMenus->mMainMenu->mGlobalSize.x > 0; }));
+        Click(mMenus->mMainMenu->FindObject("new-game-button"));
+        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mNewGameOptions); }));
+        if (arcade) {
+            Click(mMenus->mNewGameOptions->FindObject("arcade"));
+            ASSERT_TRUE(WaitFor([&] { return mLogic->IsArcadeMode(); }));
+        }
+        GUI::CGUIObject* button = nullptr;
+        int seen = 0;
+        for (GUI::CGUIObject* child : mMenus->mNewGameOptions->GetChildren())
+            if (child->GetName() == "single-player-button" && seen++ == singlePlayerButton)
+                button = child;
+        Shot(arcade ? "arcade-options" : "new-game-options");
+        Click(button);
+        if (Visible(mMenus->mChooseControlsMenu)) {
+            GUI::CGUIObject* scheme = mMenus->mChooseControlsMenu->FindObject("controls0");
+            for (GUI::CGUIObject* child : mMenus->mChooseControlsMenu->GetChildren())
+                if (!scheme && child->GetName().rfind("controls", 0) == 0)
+                    scheme = child;
+            Click(scheme);
+        }
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
+    }
+
+    // Holds the forward key until the condition holds (or the limit runs out), then lets it go.
+    bool WalkUntil(const std::function<bool()>& condition)
+    {
+        Send(Platform::Event::KeyPressed, ForwardKey());
+        const bool reached = WaitFor(condition);
+        Send(Platform::Event::KeyReleased, ForwardKey());
+        Steps(5);
+        return reached;
+    }
+
+    // Types the fire arrow ("ab") again and again until the condition holds: mana and the cooldown set the pace.
+    bool CastUntil(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 60 && !condition(); ++i) {
+            Enter({0, 1});
+            Steps(20);
+        }
+        return WaitFor(condition);
+    }
+
+    // The opening cutscene of a new game: Escape skips it, as a player would, once it has begun.
+    void SkipCutscene()
+    {
+        ASSERT_TRUE(WaitFor([] {
+            const GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton;
+            return cutscene && cutscene->IsPlaying() && cutscene->TakesEscape();
+        }));
+        Key(KeyCodes::ESCAPE);
+        ASSERT_TRUE(WaitFor([&] { return !mGame->mInputSuspended && !mGame->mPaused; }));
+    }
+
+    GUI::CMenuScreens* mMenus = nullptr;
+};
+
+TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMeadow)
+{
+    StartFromMenu(0, false);
+    ASSERT_EQ(MapName(), "data/maps/tutorial.xml");
+    ASSERT_GE(ForwardKey(), 0);
+    EXPECT_FALSE(mLogic->IsArcadeMode());
+    Shot("tutorial-start");
+
+    // Moving: the stone circle ahead; its door opens behind the goal, not before.
+    EXPECT_FALSE(DoorOpen(L"tutorial-door-move"));
+    ASSERT_TRUE(WalkUntil([] { return Flag(L"tutorial-moved"); }));
+    ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-move"); }));
+    EXPECT_FALSE(Flag(L"tutorial-cast"));
+    EXPECT_FALSE(DoorOpen(L"tutorial-door-cast"));
+
+    // Casting: through the door, then a key sequence at the crate ahead until it breaks.
+    ASSERT_TRUE(WalkUntil([] { return Player()->GetPosition().y < 24.8f; }));
+    Shot("tutorial-cast");
+    ASSERT_TRUE(CastUntil([] { return Flag(L"tutorial-cast"); }));
+    ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-cast"); }));
+    EXPECT_FALSE(DoorOpen(L"tutorial-door-abilities"));
+
+    // The ability bar: the abilities window opens with its key (and the inner door with it); Escape closes it;
+    // then a cast at the next crate, here by a key sequence.
+    ASSERT_TRUE(WalkUntil([] { return Player()->GetPosition().y < 19.8f; }));
+    EXPECT_FALSE(Flag(L"abilities-window-opened"));
+    const int abilitiesKey = KeyFor({"Abilities"});
+    ASSERT_GE(abilitiesKey, 0);
+    Key(abilitiesKey);
+    ASSERT_TRUE(WaitFor([] { return Flag(L"abilities-window-opened"); }));
+    Shot("tutorial-abilities");
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return !mGame->mInputSuspended; }));
+    ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-abilities"); }));
+    EXPECT_FALSE(Flag(L"tutorial-bar"));
+    ASSERT_TRUE(CastUntil([] { return Flag(L"tutorial-bar"); }));
+    ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-bar"); }));
+    EXPECT_FALSE(DoorOpen(L"tutorial-door-talk"));
+
+    // Talking: the mentor speaks to whoever walks up; Space moves the talk on until it ends.
+    GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::GetSingleton();
+    ASSERT_TRUE(WalkUntil([&] { return dialog->IsOpen(); }));
+    ASSERT_TRUE(WaitFor([] { return Flag(L"tutorial-talked"); }));
+    Shot("tutorial-talk");
+    for (int i = 0; i < 10 && dialog->IsOpen(); ++i)
+        Key(KeyCodes::SPACE, 20);
+    ASSERT_FALSE(dialog->IsOpen());
+    ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-talk"); }));
+    EXPECT_FALSE(DoorOpen(L"tutorial-gate"));
+
+    // Picking up: the draught in the last room; then the gate opens and leads to our first meadow at its entry.
+    ASSERT_TRUE(WalkUntil([] { return Flag(L"tutorial-done"); }));
+    ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-gate"); }));
+    Shot("tutorial-gate");
+    ASSERT_TRUE(WalkUntil([&] { return MapName() == "data/maps/meadow-a.xml" && mLogic->GetState() == L"playing"; }));
+    ASSERT_TRUE(WaitFor([] { return Player() != nullptr; }));
+    // At the entry, give or take the steps walked before the key was let go.
+    EXPECT_NEAR(Player()->GetPosition().x, 5.5f, 0.5f);
+    EXPECT_NEAR(Player()->GetPosition().y, 12.5f, 1.f);
+    Shot("tutorial-meadow");
+
+    // The notepad kept a line for every goal the quest saw done, in order.
+    const auto& pages = GUI::CNotepad::GetSingleton()->GetPages();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.back().mNotes.size(), 4u);
+}
+
+TEST_F(GameModesEndToEnd, AnArcadeGameScoresItsKillsAtTheArcadeSpeed)
+{
+    StartFromMenu(1, true);
+    ASSERT_EQ(MapName(), "data/maps/meadow-a.xml");
+    SkipCutscene();
+    EXPECT_TRUE(mLogic->IsArcadeMode());
+    EXPECT_EQ(CTimeManipulator::GetSingleton()->mMode, CTimeManipulator::MODE_FASTER);
+    EXPECT_EQ(mLogic->GetScore(), 0u);
+    EXPECT_TRUE(mLogic->mScoreDisplay.IsShown());
+
+    // A minute of game time: face the nearest monster, walk up to it when it is far, cast the fire arrow when it
+    // is ahead, heal when badly hurt.
+    const int forward = ForwardKey(), left = KeyFor({"TurnLeft"}), right = KeyFor({"TurnRight"});
+    ASSERT_GE(forward, 0);
+    const bool turns = left >= 0 && right >= 0;
+    int held = -1;
+    const auto hold = [&](int key) {
+        if (key == held)
+            return;
+        if (held >= 0)
+            Send(Platform::Event::KeyReleased, held);
+        if (key >= 0)
+            Send(Platform::Event::KeyPressed, key);
+        held = key;
+    };
+    constexpr int MINUTE = 60 * 40;
+    const float fullHealth = Player()->mStats.mHP;
+    std::set<int> healedAt;
+    // Weak: a monster dies and goes while the bot still aims at it.
+    Memory::CSafePtr<CPhysical> target;
+    const auto distanceTo = [](CPhysical* a, CPhysical* b) {
+        const Vector2<float> d = b->GetPosition() - a->GetPosition();
+        return std::sqrt(d.x * d.x + d.y * d.y);
+    };
+    for (int step = 0; step < MINUTE && Player() && mLogic->GetState() == L"playing";) {
+        CPlayer* player = Player();
+        // One monster at a time, spread damage kills nothing: the weakest of those biting, else the one aimed at
+        // while it is alive and near, else the weakest within reach, else the nearest.
+        CPhysical* biting = nullptr;
+        CPhysical* weakest = nullptr;
+        CPhysical* nearest = nullptr;
+        float bitingHP = 1e9f, weakestHP = 1e9f, nearestDistance = 1e9f;
+        for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+            auto* monster = dynamic_cast<CActor*>(p);
+            if (!monster || !(p->GetCategory() & PHYSICAL_MONSTER) || p->IsDead())
+                continue;
+            const float distance = distanceTo(player, p), hp = monster->mStats.mHP;
+            if (distance < 2.5f && hp < bitingHP) {
+                bitingHP = hp;
+                biting = p;
+            }
+            if (distance < 9.f && hp < weakestHP) {
+                weakestHP = hp;
+                weakest = p;
+            }
+            if (distance < nearestDistance) {
+                nearestDistance = distance;
+                nearest = p;
+            }
+        }
+        if (biting)
+            target = biting;
+        else if (!target || target->IsDead() || distanceTo(player, target.Get()) > 10.f)
+            target = weakest ? weakest : nearest;
+        if (!target) {
+            hold(-1);
+            Steps(10);
+            step += 10;
+            continue;
+        }
+        const float distance = distanceTo(player, target.Get());
+        int diff = RotationFromVector(target->GetPosition() - player->GetPosition()) - player->GetRotation();
+        diff = ((diff % 360) + 540) % 360 - 180;
+        if (player->mStats.mHP < fullHealth * 0.5f && player->mStats.mMana > 30.f && !healedAt.count(step / 80)) {
+            // Hurt: the healing the support tree gives at the start ("cc"), once in a while.
+            healedAt.insert(step / 80);
+            hold(-1);
+            Enter({2, 2});
+            step += 10;
+        } else if (turns && std::abs(diff) > 8) {
+            hold(diff > 0 ? left : right);
+            Steps(1);
+            step += 1;
+        } else if (distance > 10.f) {
+            hold(forward);
+            Steps(5);
+            step += 5;
+        } else {
+            hold(-1);
+            Enter({0, 1});
+            step += 10;
+        }
+    }
+    hold(-1);
+    Steps(5);
+    Shot("arcade-minute");
+    EXPECT_GT(mLogic->GetScore(), 0u);
+    EXPECT_TRUE(mLogic->GetState() != L"playing" || mLogic->mScoreDisplay.IsShown());
+    EXPECT_EQ(mLogic->mScoreDisplay.GetText(), L"Score: " + std::to_wstring(mLogic->GetScore()));
+}
+
+TEST_F(GameModesEndToEnd, TheSpecialModeStartsFromTheMainMenuWithTheFireArrowOnTheFirstKey)
+{
+    VarnelUtils::isGameInQuellanMode = true;
+    StartFromMenu(1, false);
+    SkipCutscene();
+    // Only the fire arrow, on "a", and none of the trees' starting abilities.
+    const std::vector<SAbilityInstance>& abilities = Player()->GetAbilities();
+    ASSERT_EQ(abilities.size(), 1u);
+    ASSERT_NE(abilities[0].mAbility, nullptr);
+    EXPECT_EQ(abilities[0].mAbility->mTrigger, "a");
+    // One key casts it.
+    const float mana = Player()->mStats.mMana;
+    Enter({0});
+    EXPECT_TRUE(WaitFor([&] { return Player() && Player()->mStats.mMana < mana; }));
+    VarnelUtils::isGameInQuellanMode = false;
+}
+
+} // namespace

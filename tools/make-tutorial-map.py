@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Writes the tutorial: the map "data/maps/tutorial.xml", its goals "data/plot/tutorial.xml", its teacher
+"data/physicals/npc/tutorial-mentor.xml" with the dialog "data/dialogs/tutorial-mentor.xml".
+
+The map is a walled lane of meadow rooms climbing north, one goal a room, each room shut by an oak door that opens
+once the goal before it is done (a door's condition on a quest flag):
+  1. moving: walk onto the stone circle (a region defines "tutorial-moved");
+  2. casting: break the straw-bound crate with an ability key sequence (the goals' quest defines "tutorial-cast");
+  3. the ability bar: open the abilities window with the "Abilities" key (the game defines
+     "abilities-window-opened", which opens the inner door), then break the next crate with a slot key or a
+     sequence ("tutorial-bar");
+  4. talking: walk up to the mentor, who speaks at once ("tutorial-talked"); Space moves the talk on;
+  5. picking up: take the satchel's draught ("tutorial-done"), which opens the gate to "meadow-a.xml" at "entry".
+Every goal is announced by an on-screen message and the goals' quest writes each one done into the notepad.
+
+Uses the meadow tiles and decorations and the map writer of tools/make-maps.py.
+Run from the repository root:  python3 tools/make-tutorial-map.py
+Output is deterministic.
+"""
+
+import importlib.util
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+_spec = importlib.util.spec_from_file_location("make_maps", os.path.join(ROOT, "tools", "make-maps.py"))
+make_maps = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(make_maps)
+
+WIDTH, HEIGHT = 17, 34
+LANE = 8  # the door column: doors stand at x = LANE + 0.5
+
+# The wall rows that part the rooms, south to north: (row, door name, flag that opens it, console lines on opening).
+GATES = [
+    (26, "tutorial-door-move", "tutorial-moved", []),
+    (21, "tutorial-door-cast", "tutorial-cast", []),
+    (17, "tutorial-door-abilities", "abilities-window-opened", ["msg $TUT_GOAL_BAR"]),
+    (13, "tutorial-door-bar", "tutorial-bar", []),
+    (7, "tutorial-door-talk", "tutorial-talked", []),
+    (1, "tutorial-gate", "tutorial-done", []),
+]
+ENTRY = (LANE + 0.5, 31.5)
+STONE_CIRCLE = (LANE + 0.5, 28.5)
+MENTOR = (5.5, 10)
+
+
+def flag_condition(flag, check="once"):
+    return [f'<cond check="{check}">', "\t<type>flag</type>", f"\t<param>{flag}</param>", "</cond>"]
+
+
+def console_effect(tag, lines):
+    return [f'<{tag} type="console"><text>' + "\n".join(lines) + f"</text></{tag}>"]
+
+
+def paint(x, y):
+    if (x - STONE_CIRCLE[0] + 0.5) ** 2 + (y - STONE_CIRCLE[1] + 0.5) ** 2 <= 1.5:
+        return "s"
+    if y in [row for row, *_ in GATES] or y == 0:
+        return "s"
+    if x == LANE:
+        return "d"
+    if abs(x - MENTOR[0] + 0.5) <= 1 and abs(y - MENTOR[1] + 0.5) <= 1:
+        return "s"
+    return "g"
+
+
+def walls():
+    out = []
+    for x in range(WIDTH):
+        out.append(("sw", x, HEIGHT - 1))
+        if x != LANE:
+            out.append(("sw", x, 0))
+    for y in range(1, HEIGHT - 1):
+        out += [("sw", 0, y), ("sw", WIDTH - 1, y)]
+    for row, *_ in GATES:
+        out += [("sw", x, row) for x in range(1, WIDTH - 1) if x != LANE]
+    return out
+
+
+def objects():
+    out = []
+    for row, name, flag, on_open in GATES:
+        params = flag_condition(flag)
+        if on_open:
+            params += console_effect("effect-on-open", on_open)
+        out.append(("dr", "doors/oak-door", LANE + 0.5, row + 0.5, 0, [("name", name)], params))
+    # The two crates to break, each in the middle of its room, straight ahead of a player walking north.
+    out += [("cr", "obstacles/crate", LANE + 0.5, 22.5, 0, [("name", "tutorial-dummy-cast")]),
+            ("cr", "obstacles/crate", LANE + 0.5, 14.5, 0, [("name", "tutorial-dummy-bar")]),
+            ("mt", "data/physicals/npc/tutorial-mentor.xml", MENTOR[0], MENTOR[1], 270,
+             [("name", "tutorial-mentor")]),
+            ("it", "data/items/healing-draught.xml", LANE + 0.5, 4.5, 0, [("name", "tutorial-satchel")])]
+    return out
+
+
+def regions():
+    return [
+        ("entry", ENTRY[0], ENTRY[1], 0, 1, None),
+        # The stone circle: the first goal, good once.
+        ("tutorial-stone-circle", STONE_CIRCLE[0], STONE_CIRCLE[1], 0, 1, None,
+         flag_condition("tutorial-moved", "isnt") +
+         console_effect("effect-on-enter", ["define-quest-flag tutorial-moved", "msg $TUT_GOAL_CAST"])),
+        # Beside the mentor: whoever comes near is spoken to, until the lesson is heard (a region performs its
+        # effect at every step a player touches it).
+        ("tutorial-mentor-near", LANE + 0.5, MENTOR[1], 0, 2, None,
+         flag_condition("tutorial-talked", "isnt") +
+         console_effect("effect-on-enter", ["start-dialog tutorial-mentor"])),
+        # Beyond the gate: the campaign's first meadow, once every goal is done.
+        ("tutorial-exit", LANE + 0.5, 0.5, 0, 1, ("data/maps/meadow-a.xml", "entry"),
+         flag_condition("tutorial-done", "is")),
+    ]
+
+
+def sprites():
+    return [("rock1", 3, 30, "background", 0.8), ("rock2", 13.5, 23.5, "background", 0.8),
+            ("tree1", 13, 10, "foreground", 0.9), ("ruin2", 3.5, 15.5, "background", 0.7),
+            ("tree2", 3.5, 4, "foreground", 0.9), ("rock1", 13.5, 3.5, "background", 0.7),
+            ("tree1", 14, 29, "foreground", 0.8), ("ruin1", 13, 18.5, "background", 0.6),
+            ("tree2", 2.5, 23, "foreground", 0.8)]
+
+
+QUEST = """<?xml version="1.0" encoding="UTF-8"?>
+<!-- The tutorial's goals, in order; written by tools/make-tutorial-map.py. Moving on the stone circle is the map's
+     own region; the nodes here follow the crates, the mentor and the satchel of data/maps/tutorial.xml, and each
+     defines the flag that opens the next door. -->
+<root type="quest">
+	<startNode>0</startNode>
+{nodes}
+</root>
+"""
+
+GOALS = [
+    ("PhysicalDeathById", "tutorial-dummy-cast", "tutorial-cast", "$TUT_GOAL_ABILITIES", "$NOTE_TUT_CAST"),
+    ("PhysicalDeathById", "tutorial-dummy-bar", "tutorial-bar", "$TUT_GOAL_TALK", "$NOTE_TUT_BAR"),
+    ("StatementDisplay", "tutorial-mentor-lesson", "tutorial-talked", "$TUT_GOAL_PICK_UP", "$NOTE_TUT_TALK"),
+    ("PhysicalDeathById", "tutorial-satchel", "tutorial-done", "$TUT_DONE", "$NOTE_TUT_DONE"),
+]
+
+
+def quest():
+    nodes = []
+    for i, (kind, param, flag, message, note) in enumerate(GOALS):
+        child = f"\n\t\t<child>{i + 1}</child>" if i + 1 < len(GOALS) else ""
+        nodes.append(f"""\t<node>
+		<id>{i}</id>
+		<req><type>{kind}</type><param>{param}</param></req>
+		<action>define-quest-flag {flag}</action>
+		<action>msg {message}</action>
+		<note><page>$NOTE_PAGE_TUTORIAL</page><content>{note}</content></note>{child}
+	</node>""")
+    return QUEST.format(nodes="\n".join(nodes))
+
+
+DIALOG = """<?xml version="1.0" encoding="UTF-8"?>
+<!-- The tutorial's mentor; written by tools/make-tutorial-map.py. Her first line is the talking goal. -->
+<root type="dialog">
+	<startNode>0</startNode>
+	<node>
+		<id>0</id><type>npc</type><uniqueId>tutorial-mentor-lesson</uniqueId>
+		<string>$DLG_MENTOR_LESSON</string>
+		<child>1</child>
+	</node>
+	<node>
+		<id>1</id><type>npc</type>
+		<string>$DLG_MENTOR_FAREWELL</string>
+	</node>
+</root>
+"""
+
+MENTOR_TEMPLATE = """<?xml version="1.0" encoding="utf-8"?>
+<!-- The tutorial's mentor, in the hermit's robes; written by tools/make-tutorial-map.py. -->
+<root type="npc">
+  <genre>mentor</genre>
+  <scale min="1" max="1"/>
+  <radius min="0.4" max="0.4"/>
+  <mass min="1" max="1"/>
+  <xp min="0" max="0"/>
+  <maxhp min="120" max="120"/>
+  <speed min="1.5" max="1.5"/>
+  <turnspeed min="180" max="180"/>
+  <willpower min="20" max="20"/>
+  <color r="0.85" g="0.95" b="1" a="1"/>
+  <animset>
+    <anim type="default" name="physicals/creatures/npc/hermit/idle"/>
+    <anim type="move" name="physicals/creatures/npc/hermit/move"/>
+    <anim type="death" name="physicals/creatures/npc/hermit/death"/>
+  </animset>
+  <dialog file="data/dialogs/tutorial-mentor.xml"/>
+  <sound type="damaged" filename="data/sounds/damaged.ogg"/>
+  <sound type="death" filename="data/sounds/death.ogg"/>
+</root>
+"""
+
+
+def write(path, text):
+    with open(os.path.join(ROOT, path), "w") as out:
+        out.write(text)
+
+
+if __name__ == "__main__":
+    make_maps.build("tutorial.xml", WIDTH, HEIGHT, paint, walls(), sprites(), regions(), 37, objects())
+    write("data/plot/tutorial.xml", quest())
+    write("data/dialogs/tutorial-mentor.xml", DIALOG)
+    write("data/physicals/npc/tutorial-mentor.xml", MENTOR_TEMPLATE)
