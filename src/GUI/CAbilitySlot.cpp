@@ -14,6 +14,8 @@ namespace GUI {
 
 namespace {
 
+// The players' abilities windows are "abilities0" and "abilities1".
+constexpr unsigned MAX_PLAYERS = 2;
 // The tabs of an abilities window, each holding one tree widget named "abilities".
 const char* const TREE_TABS[] = {"abilities-fire", "abilities-electricity", "abilities-support", "abilities-special"};
 
@@ -137,9 +139,12 @@ void CAbilitySlot::Dropped()
 
 bool CAbilitySlot::FindHolderAbility(const CGUIObject* button, CAbility*& ability)
 {
-    const unsigned players = SGameScreenHooks::msPlayerCount ? SGameScreenHooks::msPlayerCount() : 0;
+    // Both windows are searched while anyone plays: a second player may play alone, and the count alone would
+    // then name only the first window.
+    const unsigned registered = SGameScreenHooks::msPlayerCount ? SGameScreenHooks::msPlayerCount() : 0;
+    const unsigned windows = registered > 0 ? MAX_PLAYERS : 0;
     CRoot* root = CRoot::GetSingleton();
-    for (unsigned player = 0; player < players; ++player) {
+    for (unsigned player = 0; player < windows; ++player) {
         CGUIObject* window = root->FindObject("abilities" + std::to_string(player));
         if (!window)
             continue;

@@ -19,6 +19,7 @@
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CLogic.h"
+#include "Rendering/CHudSprite.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Platform/KeyCodes.h"
@@ -114,6 +115,10 @@ TEST_F(AbilitiesScreensEndToEnd, TheAbilitiesKeyOpensTheWindowAndCloseOrEscapeCl
     EXPECT_TRUE(GUI::CRoot::GetSingleton()->GetCursor()->GetVisible());
     EXPECT_TRUE(mGame->mInputSuspended);
     Steps(3);
+    // The window dims the world behind the tree.
+    auto* background = dynamic_cast<GUI::CWindow*>(window)->GetBackground();
+    ASSERT_NE(background, nullptr);
+    EXPECT_TRUE(background->GetVisible());
     Shot("open");
 
     // The close button acts as Escape: the window and the bar go, the HUD comes back, no pause menu.
