@@ -36,7 +36,7 @@ const STreeTab TREE_TABS[] = {
 
 // The tree widget of every tab, by the name the key-map switch looks for too.
 constexpr const char* TREE_WIDGET = "abilities";
-constexpr const char* WINDOW_BACKGROUND = "data/GUI/transparent-black.png";
+constexpr const char* WINDOW_BACKGROUND = "data/GUI/abilities-veil.png";
 constexpr const char* BUTTON_UP = "data/GUI/bbtn-up.png";
 constexpr const char* BUTTON_HOVER = "data/GUI/bbtn-hover.png";
 constexpr const char* BUTTON_DOWN = "data/GUI/bbtn-down.png";
