@@ -128,6 +128,7 @@ void CGameScreens::Hide(const std::wstring& name)
         mCompass->Hide();
         mBossHud->Hide();
     } else if (PlayerOf(name, L"abilities") >= 0) {
+        EndAbilitiesDrag();
         // The controller learns the bar's slots when the window closes.
         for (auto& bar : mAbiBar) {
             bar->Hide();
@@ -165,6 +166,7 @@ void CGameScreens::HideAll()
     mShown.clear();
     for (auto& hud : mHud)
         hud->Hide();
+    EndAbilitiesDrag();
     for (auto& bar : mAbiBar) {
         bar->Hide();
         bar->UpdatePlayerData();

@@ -105,6 +105,8 @@ public:
     void SetSlotAbility(unsigned player, unsigned slot, CAbility* ability);
 
 private:
+    // Ends a drag that started in an abilities window or on a bar.
+    void EndAbilitiesDrag();
     // The game-over window's buttons.
     void ShowLoadGame() { Show(L"load-game"); }
     void CheckRestart();

@@ -216,6 +216,23 @@ void CGameScreens::SetActiveAbilityScreen(const std::wstring& tab)
         tree->mNeedsRebuild = true;
 }
 
+void CGameScreens::EndAbilitiesDrag()
+{
+    // A drag from a slot or a tree holder cut short by the window closing: its picture would otherwise follow the
+    // pointer over play until a release lands on some widget. A lifted slot ability is let go, as by a drop
+    // outside the bar.
+    CRoot* root = CRoot::msSingleton;
+    CGUIObject* source = root ? root->GetDragSource() : nullptr;
+    if (!source)
+        return;
+    bool ours = false;
+    for (unsigned n = 0; n < PLAYERS; ++n)
+        ours = ours || (mAbilities[n] && mAbilities[n]->HasDescendant(source)) ||
+               (mAbiBar[n] && mAbiBar[n]->GetWindow() && mAbiBar[n]->GetWindow()->HasDescendant(source));
+    if (ours)
+        root->CancelDrag();
+}
+
 void CGameScreens::SetSlotAbility(unsigned player, unsigned slot, CAbility* ability)
 {
     if (player < PLAYERS && mAbiBar[player])

@@ -7,6 +7,7 @@
 #include "GUI/CAbilitySlot.h"
 #include "GUI/CButton.h"
 #include "GUI/CGameScreens.h"
+#include "GUI/CImageBox.h"
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
@@ -372,6 +373,18 @@ TEST_F(AbilitiesWindowTest, TabsSwitchAndAreRememberedAcrossOpenings)
     EXPECT_FALSE(screens.GetAbiBar(1)->GetWindow()->GetVisible());
     screens.Show(L"abilities1");
     EXPECT_EQ(shownTabs(), "abilities-support");
+    // A drag cut short by the window closing ends with it: no picture is left following the pointer.
+    screens.SetSlotAbility(1, 0, HEAL);
+    Step();
+    const Vector2<float> slot = Middle(screens.GetAbiBar(1)->GetSlot(0));
+    Send(slot.x, slot.y, MOUSE_PRESS_LEFT);
+    ASSERT_EQ(mRoot->GetDragSource(), screens.GetAbiBar(1)->GetSlot(0));
+    ASSERT_TRUE(mRoot->GetDraggedImage()->GetVisible());
+    screens.Hide(L"abilities1");
+    EXPECT_EQ(mRoot->GetDragSource(), nullptr);
+    EXPECT_FALSE(mRoot->GetDraggedImage()->GetVisible());
+    EXPECT_EQ(screens.GetAbiBar(1)->GetSelectedAbility(0), nullptr) << "let go, as by a drop outside the bar";
+    screens.Show(L"abilities1");
     // A name that is no tab changes nothing.
     screens.SetActiveAbilityScreen(L"abilities-water");
     EXPECT_EQ(shownTabs(), "abilities-support");
