@@ -191,6 +191,46 @@ void HookAbilityTrees()
     };
 }
 
+// --- The ability bars: what a slot shows, and the slot table they write into a player's controller ---
+
+unsigned PlayerCount()
+{
+    CPlayerManager* players = CPlayerManager::msSingleton;
+    return players ? static_cast<unsigned>(players->GetPlayerCount()) : 0;
+}
+
+bool SetSlotAbilities(unsigned number, const std::array<CAbility*, 3>& slots)
+{
+    CPlayer* player = Player(number);
+    CPlayerController* controller = player ? player->GetController() : nullptr;
+    if (!controller)
+        return false;
+    const std::vector<SAbilityInstance>& owned = player->GetAbilities();
+    for (int slot = 0; slot < CPlayerController::QuickSlotCount; ++slot) {
+        CAbility* ability = slots[static_cast<size_t>(slot)];
+        controller->mSlotAbilities[slot] = -1;
+        for (size_t i = 0; ability && i < owned.size(); ++i)
+            if (owned[i].mAbility == ability) {
+                controller->mSlotAbilities[slot] = static_cast<int>(i);
+                break;
+            }
+    }
+    return true;
+}
+
+bool ReadAbility(const CAbility* ability, GUI::SAbilityView& view)
+{
+    if (!ability)
+        return false;
+    view.mName = ability->mName;
+    view.mDescription = ability->mDescription;
+    view.mTrigger = ability->mTrigger;
+    view.mIcon = ability->mIcon;
+    view.mUnavailableIcon = ability->mUnavailableIcon;
+    view.mClass = ability->mClass;
+    return true;
+}
+
 } // namespace
 
 void HookGameScreens()
@@ -206,6 +246,10 @@ void HookGameScreens()
     Hooks::msSetInputSuspended = &SetInputSuspended;
     Hooks::msPlaySound = &PlaySound;
     HookAbilityTrees();
+    // The ability bars.
+    Hooks::msPlayerCount = &PlayerCount;
+    Hooks::msSetSlotAbilities = &SetSlotAbilities;
+    Hooks::msReadAbility = &ReadAbility;
     // Dialogs ask the story for flags and items and tell it what was said and what changed hands.
     Hooks::msFlagDefined = [](const std::wstring& flag) {
         return Quests::CQuestManager::GetSingleton()->FlagDefined(flag);

@@ -4,6 +4,7 @@
 #include "CGameOptions.h"
 #include "Commands/LogicCommands.h"
 #include "GUI/CGUIObject.h"
+#include "GUI/CRoot.h"
 #include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
 #include "TestSupport.h"
@@ -81,14 +82,62 @@ void RealLoopTest::Key(int code, int steps)
     Steps(steps);
 }
 
-void RealLoopTest::Click(GUI::CGUIObject* widget)
+std::pair<int, int> RealLoopTest::WindowPoint(const GUI::CGUIObject* widget)
 {
-    ASSERT_NE(widget, nullptr);
-    Steps(2);
     const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
     const CGameOptions* options = CGameOptions::GetSingleton();
     const int x = static_cast<int>((widget->mGlobalPosition.x + widget->mGlobalSize.x / 2) * size.x / options->mWidth);
     const int y = static_cast<int>((widget->mGlobalPosition.y + widget->mGlobalSize.y / 2) * size.y / options->mHeight);
+    return {x, y};
+}
+
+void RealLoopTest::Drag(GUI::CGUIObject* from, GUI::CGUIObject* to)
+{
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    Steps(2);
+    const auto [fromX, fromY] = WindowPoint(from);
+    const auto [toX, toY] = WindowPoint(to);
+    Platform::Event e;
+    e.Type = Platform::Event::MouseMoved;
+    e.MouseMove = {fromX, fromY};
+    mEvents.push_back(e);
+    e.Type = Platform::Event::MouseButtonPressed;
+    e.MouseButton = {0, fromX, fromY};
+    mEvents.push_back(e);
+    Steps(2);
+    constexpr int MOVES = 5;
+    for (int i = 1; i <= MOVES; ++i) {
+        e.Type = Platform::Event::MouseMoved;
+        e.MouseMove = {fromX + (toX - fromX) * i / MOVES, fromY + (toY - fromY) * i / MOVES};
+        mEvents.push_back(e);
+        Steps(1);
+    }
+    e.Type = Platform::Event::MouseButtonReleased;
+    e.MouseButton = {0, toX, toY};
+    mEvents.push_back(e);
+    Steps(4);
+}
+
+size_t RealLoopTest::WidgetCount()
+{
+    std::vector<const GUI::CGUIObject*> open{GUI::CRoot::GetSingleton()};
+    size_t count = 0;
+    while (!open.empty()) {
+        const GUI::CGUIObject* widget = open.back();
+        open.pop_back();
+        ++count;
+        for (const GUI::CGUIObject* child : widget->GetChildren())
+            open.push_back(child);
+    }
+    return count;
+}
+
+void RealLoopTest::Click(GUI::CGUIObject* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    Steps(2);
+    const auto [x, y] = WindowPoint(widget);
     Platform::Event e;
     e.Type = Platform::Event::MouseMoved;
     e.MouseMove = {x, y};

@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CGame;
@@ -41,6 +42,13 @@ protected:
     void Key(int code, int steps = 10);
     // A left click in the middle of a widget, in window pixels.
     void Click(GUI::CGUIObject* widget);
+    // The left button pressed in the middle of one widget, the pointer moved over to the middle of the other in a
+    // few steps, and released there: a drag and drop as a player makes it.
+    void Drag(GUI::CGUIObject* from, GUI::CGUIObject* to);
+    // The middle of a widget in window pixels, from its layout at the configured resolution.
+    std::pair<int, int> WindowPoint(const GUI::CGUIObject* widget);
+    // The number of widgets in the tree, the root included.
+    static size_t WidgetCount();
     // The key player 0's key map binds to ability key 0 to 3, -1 for none.
     static int AbilityKey(int index);
     // Enters a sequence of ability keys as a player would: each held for a couple of steps, the next one soon

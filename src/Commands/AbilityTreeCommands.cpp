@@ -2,6 +2,9 @@
 
 #include "Commands/CommandWords.h"
 #include "Console/CConsole.h"
+#include "GUI/CGameScreens.h"
+#include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/CLogic.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CPinnedAbilityBatch.h"
 #include "Logic/CPhysicalManager.h"
@@ -17,6 +20,7 @@ const CCommands::SCommandPair AbilityTreeCommands[] = {
     {L"force-buy-ability", "$MAN_FORCE_BUY_ABILITY", CommandForceBuyAbility},
     {L"get-pinned-abis", "$MAN_GET_PINNED_ABIS", CommandGetPinnedAbis},
     {L"set-active-ability", "$MAN_SET_ACTIVE_ABILITY", CommandSetActiveAbility},
+    {L"set-slot-ability", "$MAN_SET_SLOT_ABILITY", CommandSetSlotAbility},
     {nullptr, nullptr, nullptr},
 };
 
@@ -144,4 +148,42 @@ void CommandSetActiveAbility(unsigned long count, const std::vector<std::wstring
         return;
     }
     player->EnableTriggerInAbility(tree, node);
+}
+
+void CommandSetSlotAbility(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (!HasWords(count, words, 5)) {
+        Console()->Printf(L"usage: %ls player-number slot-number tree ability",
+                          CommandWord(words, L"set-slot-ability"));
+        return;
+    }
+    // A number that does not read names no player and no slot.
+    int number = -1;
+    if (!StringUtils::ReadNumber(words[1], number))
+        number = -1;
+    CPlayerManager* players = CPlayerManager::msSingleton;
+    CPlayer* player = players && (number == 0 || number == 1) ? players->GetPlayerByNumber(number) : nullptr;
+    if (!player) {
+        Console()->Print(L"Invalid player number!");
+        return;
+    }
+    int slot = -1;
+    if (!StringUtils::ReadNumber(words[2], slot) || slot < 0 || slot > 2) {
+        Console()->Print(L"Invalid slot number!");
+        return;
+    }
+    const int tree = player->FindAbilityTree(StringUtils::NarrowBytes(words[3]));
+    if (tree < 0) {
+        Console()->Print(L"Invalid tree name!");
+        return;
+    }
+    const int node = player->FindAbilityInTree(tree, StringUtils::NarrowBytes(words[4]));
+    if (node < 0) {
+        Console()->Print(L"Invalid ability code!");
+        return;
+    }
+    const SAbilityNode* found = player->GetTreeNode(tree, node);
+    CAbility* ability = found ? found->mAbility : nullptr;
+    CLogic::GetSingleton()->GetGameScreens()->SetSlotAbility(static_cast<unsigned>(number), static_cast<unsigned>(slot),
+                                                             ability);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The console commands of the players' ability trees: buying a level with a skill point ("buy-ability"), raising a
 // level for free as saved games restore bought levels ("force-buy-ability"), choosing the active ability of a
-// shared key sequence ("set-active-ability") and listing player 0's exported ability levels ("get-pinned-abis").
+// shared key sequence ("set-active-ability"), putting an ability on a slot of the ability bar ("set-slot-ability")
+// and listing player 0's exported ability levels ("get-pinned-abis").
 // Trees and nodes are named by their codes. Registered with the logic's commands (RegisterLogicCommands).
 
 #include "Commands/CCommands.h"
@@ -21,3 +22,6 @@ void CommandForceBuyAbility(unsigned long count, const std::vector<std::wstring>
 void CommandGetPinnedAbis(unsigned long count, const std::vector<std::wstring>& words);
 // "set-active-ability player-number tree ability-id".
 void CommandSetActiveAbility(unsigned long count, const std::vector<std::wstring>& words);
+// "set-slot-ability player-number slot-number tree ability": puts the tree node's ability on a slot of the player's
+// ability bar, owned or not; the controller takes it at once.
+void CommandSetSlotAbility(unsigned long count, const std::vector<std::wstring>& words);

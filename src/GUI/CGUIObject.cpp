@@ -1,6 +1,7 @@
 #include "GUI/CGUIObject.h"
 
 #include "CGameOptions.h"
+#include "GUI/CAbilitySlot.h"
 #include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CAnimatedImage.h"
 #include "GUI/CButton.h"
@@ -286,6 +287,11 @@ CAbilityTreeDisplayer* CGUIObject::CreateAbilityTreeDisplayer(const std::string&
                                                               const std::string& tree, bool useLayer, int layer)
 {
     return AddChild(new CAbilityTreeDisplayer(name, this, ChildLayer(useLayer, layer), player, tree));
+}
+
+CAbilitySlot* CGUIObject::CreateAbilitySlot(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CAbilitySlot(name, this, ChildLayer(useLayer, layer)));
 }
 
 CMultipanel* CGUIObject::CreateMultipanel(const std::string& name, unsigned panelCount, bool useLayer, int layer)

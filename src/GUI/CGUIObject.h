@@ -30,6 +30,7 @@ class CImage;
 
 namespace GUI {
 
+class CAbilitySlot;
 class CAbilityTreeDisplayer;
 class CAnimatedImage;
 class CButton;
@@ -151,6 +152,8 @@ public:
     // The tree widget of a player's ability tree, by the tree's code.
     CAbilityTreeDisplayer* CreateAbilityTreeDisplayer(const std::string& name, int player, const std::string& tree,
                                                       bool useLayer = false, int layer = 0);
+    // One slot of an ability bar.
+    CAbilitySlot* CreateAbilitySlot(const std::string& name, bool useLayer = false, int layer = 0);
     // panelCount must not be 0.
     CMultipanel* CreateMultipanel(const std::string& name, unsigned panelCount, bool useLayer = false, int layer = 0);
 

@@ -14,14 +14,6 @@ namespace GUI {
 
 namespace {
 
-CGUIObject* Overlay(const std::string& name)
-{
-    CWindow* window = CRoot::GetSingleton()->CreateWindow(name, true, CGameScreens::OVERLAY_LAYER);
-    window->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
-    window->SetBackgroundImage("data/GUI/transparent-black.png");
-    return window;
-}
-
 // The player an overlay name belongs to ("abilities1" is 1), or -1 when the name is not base + digit.
 int PlayerOf(const std::wstring& name, const std::wstring& base)
 {
@@ -60,11 +52,10 @@ CGameScreens::CGameScreens(SMenuServices* services)
     for (std::wstring& tab : mActiveAbilityScreen)
         tab = L"abilities-fire";
     InitHud();
-    for (unsigned player = 0; player < PLAYERS; ++player) {
-        mAbiBar[player] = std::make_unique<CAbiSlotsBar>();
-        mAbilities[player] = Overlay("abilities" + std::to_string(player));
+    for (unsigned player = 0; player < PLAYERS; ++player)
+        InitAbilities(player);
+    for (unsigned player = 0; player < PLAYERS; ++player)
         InitControlListing(player);
-    }
     InitGameOver();
     mSaveScreen = std::make_unique<CSaveScreen>(AsScreens(), services);
     mEditor = CRoot::GetSingleton()->CreateWindow("editor-side");
@@ -97,11 +88,13 @@ void CGameScreens::Show(const std::wstring& name)
         mBossHud->Show();
         ShowCursor(false);
     } else if (const int player = PlayerOf(name, L"abilities"); player >= 0) {
-        SetVisible(mAbilities[player], true);
-        // The abilities window covers the badges.
-        for (auto& hud : mHud)
-            hud->Hide();
+        const unsigned n = static_cast<unsigned>(player);
+        mAbiBar[n]->Show();
+        SetVisible(mAbilities[n], true);
+        // Hides the HUD: the window covers the badges.
+        UpdateAbilities(n);
         ShowCursor(true);
+        SetActiveAbilityScreen(mActiveAbilityScreen[n]);
     } else if (const int helpPlayer = PlayerOf(name, L"controls"); helpPlayer >= 0) {
         SetVisible(mControls[helpPlayer], true);
         UpdateControlListing(static_cast<unsigned>(helpPlayer));
@@ -135,6 +128,12 @@ void CGameScreens::Hide(const std::wstring& name)
         mCompass->Hide();
         mBossHud->Hide();
     } else if (PlayerOf(name, L"abilities") >= 0) {
+        EndAbilitiesDrag();
+        // The controller learns the bar's slots when the window closes.
+        for (auto& bar : mAbiBar) {
+            bar->Hide();
+            bar->UpdatePlayerData();
+        }
         for (CGUIObject* window : mAbilities)
             SetVisible(window, false);
         mShown.erase(L"abilities0");
@@ -167,6 +166,11 @@ void CGameScreens::HideAll()
     mShown.clear();
     for (auto& hud : mHud)
         hud->Hide();
+    EndAbilitiesDrag();
+    for (auto& bar : mAbiBar) {
+        bar->Hide();
+        bar->UpdatePlayerData();
+    }
     mCompass->Hide();
     mBossHud->Hide();
     for (unsigned player = 0; player < PLAYERS; ++player) {

@@ -2,8 +2,8 @@
 // The in-game screen set: the screens that lie over play, shown and hidden by name. Owned by CLogic, which
 // builds it at program start (every widget is built then and hidden), switches its screens as the game flow
 // goes, and calls UpdateHud every step of play. It owns the two players' HUDs, the compass and the boss bar,
-// and the windows of the abilities screens, the control help and the game over; the notepad is its own
-// singleton. Any number of these screens may be visible at once: which overlay is open is CLogic's record.
+// and the ability bars, and the windows of the abilities screens, the control help and the game over; the notepad is
+// its own singleton. Any number of these screens may be visible at once: which overlay is open is CLogic's record.
 //
 //   "hud"                       both HUDs, the compass, the boss bar
 //   "abilities0", "abilities1"  a player's abilities window
@@ -15,6 +15,8 @@
 #include <memory>
 #include <set>
 #include <string>
+
+class CAbility;
 
 namespace System::Input {
 class CBindManager;
@@ -85,10 +87,26 @@ public:
 
     // Whether a screen is shown now, by the names above.
     bool IsShown(const std::wstring& name) const { return mShown.count(name) != 0; }
-    // Refreshes the texts of a player's open abilities window (they come with the abilities screens).
-    void UpdateAbilitiesTextboxes(unsigned) {}
+
+    // --- The abilities windows and the ability bars ---
+    // Builds both ability bars once, then the player's window once: four tabs, one per ability tree.
+    void InitAbilities(unsigned player);
+    // Prepares the player's window for opening: hides the HUD, has the trees rebuild, fills the texts. Nothing
+    // while the player is absent.
+    void UpdateAbilities(unsigned player);
+    // The experience, skill-point and level texts of every tab; nothing while the player is absent.
+    void UpdateAbilitiesTextboxes(unsigned player);
+    // Shows only this tab of the open abilities window and remembers it for the next opening.
+    void SetActiveAbilityScreen(const std::wstring& tab);
+    const std::wstring& GetActiveAbilityScreen(unsigned player) const { return mActiveAbilityScreen[player]; }
+    // A number of experience points as the window shows it: cut towards zero (339.7 shows 339).
+    static long long WholePoints(float value);
+    // Puts an ability into a slot of the player's bar (null empties it); callers pass player 0 or 1.
+    void SetSlotAbility(unsigned player, unsigned slot, CAbility* ability);
 
 private:
+    // Ends a drag that started in an abilities window or on a bar.
+    void EndAbilitiesDrag();
     // The game-over window's buttons.
     void ShowLoadGame() { Show(L"load-game"); }
     void CheckRestart();

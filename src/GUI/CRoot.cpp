@@ -232,6 +232,14 @@ void CRoot::StartDrag(CGUIObject* widget, float x, float y)
         mSetSlotBackground(SLOT_BACKGROUND_HIGHLIGHT);
 }
 
+void CRoot::CancelDrag()
+{
+    if (!mDragSource)
+        return;
+    EndDragImage();
+    mDragSource.Reset();
+}
+
 void CRoot::EndDragImage()
 {
     if (mSetSlotBackground)

@@ -60,6 +60,8 @@ public:
     CGUIObject* GetFocusedObject() const { return mFocusedObject.Get(); }
     // The widget a drag started from, while a drag is in progress.
     CGUIObject* GetDragSource() const { return mDragSource.Get(); }
+    // Ends a drag in progress without a drop, as when the screen it started on closes under the pointer.
+    void CancelDrag();
 
     // Routes one event at a point in configured-resolution pixels.
     void SendMouseEvent(float x, float y, mouseEvent event);

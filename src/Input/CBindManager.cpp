@@ -127,12 +127,17 @@ void CBindManager::SetActualBindManager(const std::wstring& id, unsigned player)
         if (maps[i]->mId != id)
             continue;
         mActual[player] = static_cast<unsigned>(i);
-        // The ability trees show the keys of the current map: have them relabel themselves.
+        // The ability trees show the keys of the current map: have them relabel themselves. Each tab of the
+        // player's abilities window holds its tree widget as "abilities".
         if (GUI::CGUIObject* abilities = CLogic::GetSingleton()->GetGameScreens()->GetAbilities(player)) {
             for (const char* tab :
-                 {"abilities-fire", "abilities-electricity", "abilities-support", "abilities-special"})
-                if (auto* tree = dynamic_cast<GUI::CAbilityTreeDisplayer*>(abilities->FindObject(tab)))
+                 {"abilities-fire", "abilities-electricity", "abilities-support", "abilities-special"}) {
+                GUI::CGUIObject* tabWindow = abilities->FindObject(tab);
+                if (auto* tree = tabWindow
+                                     ? dynamic_cast<GUI::CAbilityTreeDisplayer*>(tabWindow->FindObject("abilities"))
+                                     : nullptr)
                     tree->mNeedsRebuild = true;
+            }
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include "Logic/CLogic.h"
 
 #include "Console/CConsole.h"
+#include "GUI/CAbiSlotsBar.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Messages/CMessageSystem.h"
@@ -249,6 +250,11 @@ void CLogic::ClearGameState()
         cutscene->StopCutscene();
     if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton)
         dialog->ExitDialog();
+    // Both bars are emptied, whether or not their players are there now: nothing of the last game's bar stays
+    // to be handed to the next game's players.
+    for (unsigned player = 0; player < GUI::CGameScreens::PLAYERS; ++player)
+        for (unsigned slot = 0; slot < GUI::CAbiSlotsBar::SLOTS; ++slot)
+            mGameScreens.SetSlotAbility(player, slot, nullptr);
 }
 
 bool CLogic::LoadGame(const std::string& path)

@@ -1,0 +1,173 @@
+#include "GUI/CAbilitySlot.h"
+
+#include "GUI/CAbilityTreeDisplayer.h"
+#include "GUI/CButton.h"
+#include "GUI/CRoot.h"
+#include "GUI/SGameScreenHooks.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+namespace GUI {
+
+namespace {
+
+// The players' abilities windows are "abilities0" and "abilities1".
+constexpr unsigned MAX_PLAYERS = 2;
+// The tabs of an abilities window, each holding one tree widget named "abilities".
+const char* const TREE_TABS[] = {"abilities-fire", "abilities-electricity", "abilities-support", "abilities-special"};
+
+void Destroy(CHudSprite* sprite)
+{
+    if (sprite)
+        CDrawableManager::GetSingleton()->DestroyDrawable(sprite);
+}
+
+} // namespace
+
+CAbilitySlot::CAbilitySlot(const std::string& name, CGUIObject* parent, unsigned layer)
+    : CGUIObject(name, GUI_ABILITY_SLOT, parent, layer)
+{
+}
+
+CAbilitySlot::~CAbilitySlot()
+{
+    Destroy(mIcon);
+}
+
+void CAbilitySlot::SetSelectedAbility(CAbility* ability)
+{
+    mAbility = ability;
+    Destroy(mIcon);
+    mIcon = nullptr;
+    mDraggable = false;
+    MarkChanged();
+    if (!ability)
+        return;
+    mIcon = CreateSprite(static_cast<int>(mLayer));
+    SAbilityView view;
+    if (mIcon && SGameScreenHooks::msReadAbility && SGameScreenHooks::msReadAbility(ability, view))
+        SetSpriteImage(mIcon, view.mIcon);
+    mDraggable = mIcon != nullptr;
+    UpdateSprites(0.f);
+}
+
+void CAbilitySlot::Take(CAbility* ability, CHudSprite* icon)
+{
+    mAbility = ability;
+    mIcon = icon;
+    mDraggable = mAbility && mIcon;
+    MarkChanged();
+    UpdateSprites(0.f);
+}
+
+void CAbilitySlot::UpdateSprites(float)
+{
+    if (!mIcon)
+        return;
+    const bool visible = GetVisible();
+    mIcon->SetVisible(visible);
+    sf::Sprite* sprite = mIcon->GetSFSprite();
+    const sf::Texture* texture = sprite->getTexture();
+    if (!visible || !texture)
+        return;
+    const sf::IntRect rect = sprite->getTextureRect();
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    const float width = static_cast<float>(rect.width);
+    const float height = static_cast<float>(rect.height);
+    sprite->setOrigin(width * 0.5f, height * 0.5f);
+    sprite->setPosition(mGlobalPosition.x + mGlobalSize.x * 0.5f, mGlobalPosition.y + mGlobalSize.y * 0.5f);
+    sprite->setScale(mGlobalSize.x / width, mGlobalSize.y / height);
+    mIcon->SetClipRect(mClipRect);
+}
+
+bool CAbilitySlot::OnMouseEvent(float, float, mouseEvent event)
+{
+    // A slot has no callbacks and no tooltip of its own.
+    // A quick second press comes as a double click, and starts a drag all the same.
+    if (event == MOUSE_PRESS_LEFT || event == MOUSE_DOUBLE_CLICK) {
+        // The root has already copied the icon into the drag image: the slot lets go of its ability.
+        if (mAbility && mIcon) {
+            Destroy(mDraggedIcon);
+            mDraggedAbility = mAbility;
+            mDraggedIcon = mIcon;
+            mDraggedIcon->SetVisible(false);
+            mAbility = nullptr;
+            mIcon = nullptr;
+            mDraggable = false;
+            MarkChanged();
+        }
+        return true;
+    }
+    if (event == MOUSE_DROP) {
+        Dropped();
+        return false;
+    }
+    return true;
+}
+
+void CAbilitySlot::Dropped()
+{
+    CGUIObject* source = CRoot::GetSingleton()->GetDragSource();
+    if (source && source->GetType() == GUI_ABILITY_SLOT) {
+        // Another slot takes what this one holds: a swap, or a move onto an empty slot.
+        if (source != this)
+            static_cast<CAbilitySlot*>(source)->Take(mAbility, mIcon);
+        else
+            Destroy(mIcon);
+        Take(mDraggedAbility, mDraggedIcon);
+        mDraggedAbility = nullptr;
+        mDraggedIcon = nullptr;
+        return;
+    }
+    if (source && source->GetType() == GUI_BUTTON) {
+        CAbility* ability = nullptr;
+        if (!FindHolderAbility(source, ability))
+            return;
+        CHudSprite* image = source->GetDragSprite();
+        Destroy(mIcon);
+        CHudSprite* icon =
+            image ? CDrawableManager::GetSingleton()->CloneHudSprite(image, static_cast<int>(mLayer)) : nullptr;
+        Take(ability, icon);
+        return;
+    }
+    DropLifted();
+}
+
+bool CAbilitySlot::FindHolderAbility(const CGUIObject* button, CAbility*& ability)
+{
+    // Both windows are searched while anyone plays: a second player may play alone, and the count alone would
+    // then name only the first window.
+    const unsigned registered = SGameScreenHooks::msPlayerCount ? SGameScreenHooks::msPlayerCount() : 0;
+    const unsigned windows = registered > 0 ? MAX_PLAYERS : 0;
+    CRoot* root = CRoot::GetSingleton();
+    for (unsigned player = 0; player < windows; ++player) {
+        CGUIObject* window = root->FindObject("abilities" + std::to_string(player));
+        if (!window)
+            continue;
+        for (const char* tab : TREE_TABS) {
+            CGUIObject* tabWindow = window->FindObject(tab);
+            auto* tree = tabWindow ? dynamic_cast<CAbilityTreeDisplayer*>(tabWindow->FindObject("abilities")) : nullptr;
+            if (!tree)
+                continue;
+            for (const CAbilityTreeDisplayer::CAbilityNodeMirror& record : tree->GetRecords())
+                if (record.mHolderButton == button) {
+                    ability = record.mNode.mAbility;
+                    return true;
+                }
+        }
+    }
+    return false;
+}
+
+void CAbilitySlot::DropLifted()
+{
+    Destroy(mDraggedIcon);
+    mDraggedIcon = nullptr;
+    mDraggedAbility = nullptr;
+}
+
+} // namespace GUI
