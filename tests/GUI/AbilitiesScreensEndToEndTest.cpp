@@ -1,11 +1,14 @@
 // The abilities windows and the ability bar in the real game in this process under Xvfb: player 0's "Abilities"
 // key opens its window with the bar, the close button and Escape close it and play goes on; opening and closing
 // it again and again leaves the widget tree as large as it was; an ability put on a slot, by "set-slot-ability"
-// or by a drag from another slot, is cast with the slot key once the window has closed. Every wait is on the
-// game's state with a generous limit. Shots are kept in the test temporary directory ("brannoc-abiscreens-*.png").
+// by a drag from another slot or by a drag from the tree after a click bought it, is cast with the slot key once the
+// window has closed. Every wait is on the game's state with a generous limit. Shots are kept in the test temporary
+// directory ("brannoc-abiscreens-*.png").
 
 #include "Commands/CCommands.h"
 #include "GUI/CAbiSlotsBar.h"
+#include "GUI/CAbilityTreeDisplayer.h"
+#include "GUI/CButton.h"
 #include "GUI/CAbilitySlot.h"
 #include "GUI/CGameScreens.h"
 #include "GUI/CHud.h"
@@ -188,6 +191,47 @@ TEST_F(AbilitiesScreensEndToEnd, ASlotAbilityIsCastWithItsKeyOnceTheWindowCloses
     EXPECT_EQ(controller->mSlotAbilities[0], arrow);
     // Flaming hands went to slot 2 in the swap, and the player does not own them.
     EXPECT_EQ(controller->mSlotAbilities[2], -1);
+    EXPECT_TRUE(CastsWithSlotKey0());
+}
+
+TEST_F(AbilitiesScreensEndToEnd, ANodeBoughtByAClickAndDraggedOntoTheBarIsCastWithTheSlotKey)
+{
+    const std::string icon = "data/player/icons/firearrow.png";
+    const int arrow = OwnedIndex(icon);
+    ASSERT_GE(arrow, 0);
+    CPlayerController* controller = mPlayer->GetController();
+    ASSERT_EQ(controller->mSlotAbilities[0], -1) << "a new game starts with an empty bar";
+    Run(L"add-skill-points player0 1");
+    const int level = mPlayer->GetAbilities()[static_cast<size_t>(arrow)].mLevel;
+
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto* tree = dynamic_cast<GUI::CAbilityTreeDisplayer*>(
+        mScreens->GetAbilities(0)->FindObject("abilities-fire")->FindObject("abilities"));
+    ASSERT_NE(tree, nullptr);
+    const auto holder = [&]() -> GUI::CButton* {
+        for (const auto& record : tree->GetRecords())
+            if (record.mNode.mView.mIcon == icon)
+                return record.mHolderButton;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return holder() != nullptr; }));
+
+    // A click on the holder buys the next level; the tree rebuilds in the next frame.
+    Click(holder());
+    ASSERT_TRUE(WaitFor([&] { return mPlayer->GetAbilities()[static_cast<size_t>(arrow)].mLevel == level + 1; }));
+    EXPECT_EQ(mPlayer->mSkillPoints, 0);
+    ASSERT_TRUE(WaitFor([&] { return holder() != nullptr && holder()->mDraggable; }));
+
+    // Dragged onto the first slot: the bar shows it, the controller hears of it when the window closes.
+    GUI::CAbiSlotsBar* bar = mScreens->GetAbiBar(0);
+    Drag(holder(), bar->GetSlot(0));
+    ASSERT_NE(bar->GetSelectedAbility(0), nullptr);
+    EXPECT_EQ(bar->GetSelectedAbility(0), mPlayer->GetAbilities()[static_cast<size_t>(arrow)].mAbility);
+    EXPECT_EQ(controller->mSlotAbilities[0], -1);
+    Shot("tree-dragged");
+    Click(CloseButton());
+    ASSERT_TRUE(WaitFor([&] { return Closed(); }));
+    EXPECT_EQ(controller->mSlotAbilities[0], arrow);
     EXPECT_TRUE(CastsWithSlotKey0());
 }
 
