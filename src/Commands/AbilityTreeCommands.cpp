@@ -64,6 +64,15 @@ bool FindPlayerNode(const std::vector<std::wstring>& words, STreeNode& found)
     return true;
 }
 
+// Player 0 or 1 by a console word; null for any other word, or a player not in the game.
+CPlayer* PlayerByNumberWord(const std::wstring& word, int& number)
+{
+    if (!StringUtils::ReadNumber(word, number))
+        number = -1;
+    CPlayerManager* players = CPlayerManager::msSingleton;
+    return players && (number == 0 || number == 1) ? players->GetPlayerByNumber(number) : nullptr;
+}
+
 } // namespace
 
 void CommandBuyAbility(unsigned long count, const std::vector<std::wstring>& words)
@@ -129,10 +138,7 @@ void CommandSetActiveAbility(unsigned long count, const std::vector<std::wstring
         return;
     }
     int number = -1;
-    if (!StringUtils::ReadNumber(words[1], number))
-        number = -1;
-    CPlayerManager* players = CPlayerManager::msSingleton;
-    CPlayer* player = players && (number == 0 || number == 1) ? players->GetPlayerByNumber(number) : nullptr;
+    CPlayer* player = PlayerByNumberWord(words[1], number);
     if (!player) {
         Console()->Print(L"Invalid player number");
         return;
@@ -159,10 +165,7 @@ void CommandSetSlotAbility(unsigned long count, const std::vector<std::wstring>&
     }
     // A number that does not read names no player and no slot.
     int number = -1;
-    if (!StringUtils::ReadNumber(words[1], number))
-        number = -1;
-    CPlayerManager* players = CPlayerManager::msSingleton;
-    CPlayer* player = players && (number == 0 || number == 1) ? players->GetPlayerByNumber(number) : nullptr;
+    CPlayer* player = PlayerByNumberWord(words[1], number);
     if (!player) {
         Console()->Print(L"Invalid player number!");
         return;
