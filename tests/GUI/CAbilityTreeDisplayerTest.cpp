@@ -3,6 +3,7 @@
 // draggability per state and class, the tooltip text per class and key binding, the purchase line, buying by
 // click, the dependency lines and a widget count that stays flat over many rebuilds.
 
+#include "FrameCapture.h"
 #include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CButton.h"
 #include "GUI/CImageBox.h"
@@ -540,20 +541,7 @@ protected:
         mRoot->ShowCursor(false);
     }
 
-    sf::Image Shot(const char* name)
-    {
-        sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
-        window->setActive(true);
-        window->clear(sf::Color::Black);
-        CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-        sf::Texture capture;
-        capture.create(800, 600);
-        capture.update(*window);
-        window->display();
-        const sf::Image shot = capture.copyToImage();
-        shot.saveToFile(::testing::TempDir() + name);
-        return shot;
-    }
+    sf::Image Shot(const char* name) { return TestSupport::DrawAndCapture(nullptr, name); }
 };
 
 TEST_F(AbilityTreeShotTest, DrawsHoldersLinesBorderAndTooltip)
@@ -567,12 +555,12 @@ TEST_F(AbilityTreeShotTest, DrawsHoldersLinesBorderAndTooltip)
     Send(hovered.x, hovered.y, MOUSE_MOVE);
     Step();
     Step();
-    const sf::Image shot = Shot("brannoc-ability-tree.png");
+    const sf::Image shot = Shot("ability-tree");
     const CGUIObject* tooltip = Record(1).mHolderButton->mTooltip.Get();
     ASSERT_TRUE(tooltip->GetVisible());
     mTree->SetVisible(false, true);
     Step();
-    const sf::Image bare = Shot("brannoc-ability-tree-bare.png");
+    const sf::Image bare = Shot("ability-tree-bare");
     // Whether anything was drawn within 3 pixels of the point: lines are 5 pixels thick on one side of their axis.
     auto changed = [&](Vector2<float> p) {
         for (int dy = -3; dy <= 3; ++dy)

@@ -4,6 +4,7 @@
 // rims of the window, the button and the drop list's buttons, the green check mark, the white text inside its
 // area. Shots are kept in the test temporary directory ("brannoc-gui-*.png") for a look by eye.
 
+#include "FrameCapture.h"
 #include "GUI/CButton.h"
 #include "GUI/CCheckBox.h"
 #include "GUI/CDropList.h"
@@ -107,17 +108,7 @@ protected:
 
     sf::Image Shot(const std::string& name)
     {
-        sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
-        window->setActive(true);
-        window->clear(sf::Color::Black);
-        CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-        sf::Texture capture;
-        capture.create(mWidth, mHeight);
-        capture.update(*window);
-        window->display();
-        const sf::Image shot = capture.copyToImage();
-        shot.saveToFile(::testing::TempDir() + "brannoc-gui-" + name + "-" + std::to_string(mWidth) + ".png");
-        return shot;
+        return TestSupport::DrawAndCapture(nullptr, "gui-" + name + "-" + std::to_string(mWidth));
     }
 
     void BuildAndCheck()

@@ -3,6 +3,7 @@
 // turned by a positive angle and an animated image. The shot is read back and the cut edges and places are found
 // where the widgets put them. The shot is kept in the test temporary directory ("brannoc-widgets-800.png").
 
+#include "FrameCapture.h"
 #include "GUI/CAnimatedImage.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CProgressBar.h"
@@ -40,20 +41,7 @@ protected:
         mRoot->ShowCursor(false);
     }
 
-    sf::Image Shot()
-    {
-        sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
-        window->setActive(true);
-        window->clear(sf::Color::Black);
-        CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-        sf::Texture capture;
-        capture.create(800, 600);
-        capture.update(*window);
-        window->display();
-        const sf::Image shot = capture.copyToImage();
-        shot.saveToFile(::testing::TempDir() + "brannoc-widgets-800.png");
-        return shot;
-    }
+    sf::Image Shot() { return TestSupport::DrawAndCapture(nullptr, "widgets-800"); }
 
     CProgressBar* Bar(float x, float y, float w, float h, float value)
     {

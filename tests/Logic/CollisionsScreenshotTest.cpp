@@ -2,6 +2,7 @@
 // fly at them, the one in front of the closed door stops there, and once the door is opened the next bolt passes
 // and hits. The frames go to the test's temporary directory ("brannoc-collisions-*.png").
 
+#include "FrameCapture.h"
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
@@ -63,16 +64,7 @@ int ScreenY(float y)
 
 sf::Image Capture(sf::RenderWindow* window, const char* name)
 {
-    window->setActive(true);
-    window->clear(sf::Color::Black);
-    CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-    sf::Texture capture;
-    EXPECT_TRUE(capture.create(WIDTH, HEIGHT));
-    capture.update(*window);
-    window->display();
-    sf::Image image = capture.copyToImage();
-    image.saveToFile(::testing::TempDir() + "brannoc-collisions-" + name + ".png");
-    return image;
+    return TestSupport::DrawAndCapture(window, std::string("collisions-") + name);
 }
 
 // Fiery pixels (a bolt) within the box around a point.

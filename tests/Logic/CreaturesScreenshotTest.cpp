@@ -2,6 +2,7 @@
 // world steps them and drawn into a real window under Xvfb: each kind shows, plays its idle animation, and faces
 // its rotation counter-clockwise on screen. The game itself runs the same script as its start-up without errors.
 
+#include "FrameCapture.h"
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
@@ -78,14 +79,7 @@ SMass MassAround(const sf::Image& image, int cx, int cy)
 
 sf::Image Capture(sf::RenderWindow* window)
 {
-    window->setActive(true);
-    window->clear(sf::Color::Black);
-    CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-    sf::Texture capture;
-    EXPECT_TRUE(capture.create(WIDTH, HEIGHT));
-    capture.update(*window);
-    window->display();
-    return capture.copyToImage();
+    return TestSupport::DrawAndCapture(window);
 }
 
 // One step of the world: the physicals, their animations and the manager's deletions.

@@ -3,6 +3,7 @@
 // window, and moving the camera culls the tiles left behind. Shots are kept in the test temporary directory
 // ("brannoc-map-*.png") for a look by eye.
 
+#include "FrameCapture.h"
 #include "CGame.h"
 #include "CGameOptions.h"
 #include "Logic/CPhysicalManager.h"
@@ -48,17 +49,7 @@ protected:
     sf::Image Shot(const std::string& name)
     {
         mMaps->FrameStarted(0.f);
-        sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
-        window->setActive(true);
-        window->clear(sf::Color::Black);
-        CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-        sf::Texture capture;
-        capture.create(mSize.width, mSize.height);
-        capture.update(*window);
-        window->display();
-        const sf::Image shot = capture.copyToImage();
-        shot.saveToFile(::testing::TempDir() + "brannoc-map-" + name + "-" + std::to_string(mSize.width) + ".png");
-        return shot;
+        return TestSupport::DrawAndCapture(nullptr, "map-" + name + "-" + std::to_string(mSize.width));
     }
 
     // The window pixel of a point of the world, in tiles.

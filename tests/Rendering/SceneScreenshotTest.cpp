@@ -2,6 +2,7 @@
 // z order, the rotation sense, atlas parts, sub-rectangles, animations, and the camera's position and zoom all
 // show in coarse regions of the picture (llvmpipe may differ in detail, so no exact pixels).
 
+#include "FrameCapture.h"
 #include "CGameOptions.h"
 #include "Commands/AnimCommands.h"
 #include "Commands/CCommands.h"
@@ -110,15 +111,7 @@ TEST(SceneScreenshot, ScriptedSceneShowsInZOrderThroughTheCamera)
     // Let the animation manager step: the stopped explosion must stay on its frame.
     CAnimationManager::GetSingleton()->FrameStarted(CGame::STEP);
 
-    window->setActive(true);
-    window->clear(sf::Color::Black);
-    CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-    sf::Texture capture;
-    ASSERT_TRUE(capture.create(WIDTH, HEIGHT));
-    capture.update(*window);
-    window->display();
-    const sf::Image shot = capture.copyToImage();
-    shot.saveToFile(::testing::TempDir() + "brannoc-scene.png");
+    const sf::Image shot = TestSupport::DrawAndCapture(window, "scene");
 
     EXPECT_TRUE(Near(Mean(shot, 40, 172), 255, 0, 0, "red alone"));
     EXPECT_TRUE(Near(Mean(shot, 112, 172), 0, 0, 255, "blue over red"));

@@ -2,6 +2,7 @@
 // screen that rises, fades and goes, stepped by the real main loop. Shots are kept in the test temporary directory
 // ("brannoc-msg-*.png") for a look by eye.
 
+#include "FrameCapture.h"
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
@@ -24,17 +25,7 @@ constexpr unsigned HEIGHT = 480;
 
 sf::Image Shot(const std::string& name)
 {
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
-    window->setActive(true);
-    window->clear(sf::Color::Black);
-    CDrawableManager::GetSingleton()->DrawFrame(nullptr);
-    sf::Texture capture;
-    capture.create(WIDTH, HEIGHT);
-    capture.update(*window);
-    window->display();
-    const sf::Image shot = capture.copyToImage();
-    shot.saveToFile(::testing::TempDir() + "brannoc-msg-" + name + ".png");
-    return shot;
+    return TestSupport::DrawAndCapture(nullptr, "msg-" + name);
 }
 
 struct SInk
