@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "CGameOptions.h"
+#include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "GUI/CGUIObject.h"
 #include "GUI/CRoot.h"
@@ -169,6 +170,14 @@ void RealLoopTest::Enter(const std::vector<int>& sequence)
         Send(Platform::Event::KeyReleased, key);
         Steps(3);
     }
+}
+
+void RealLoopTest::StartNewGame(const std::wstring& script)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    CCommands::GetSingleton()->ParseCommand(L"start-new-game " + script);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    SkipOpening();
 }
 
 } // namespace TestSupport

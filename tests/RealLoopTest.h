@@ -54,6 +54,9 @@ protected:
     // Enters a sequence of ability keys as a player would: each held for a couple of steps, the next one soon
     // after, well within the pause a sequence allows.
     void Enter(const std::vector<int>& sequence);
+    // From the main menu, a new game by its console script ("new-game", "new-game-hs", ...) with the opening
+    // skipped; a fatal failure when it does not start (callers wrap it in ASSERT_NO_FATAL_FAILURE).
+    void StartNewGame(const std::wstring& script = L"new-game");
 
     CGame* mGame = nullptr;
     CLogic* mLogic = nullptr;

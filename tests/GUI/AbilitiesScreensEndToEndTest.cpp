@@ -40,10 +40,7 @@ protected:
     {
         mShotPrefix = "abiscreens-";
         RealLoopTest::SetUp();
-        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
-        Run(L"start-new-game new-game");
-        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
-        TestSupport::SkipOpening();
+        ASSERT_NO_FATAL_FAILURE(StartNewGame());
         mPlayer = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
         ASSERT_NE(mPlayer, nullptr);
         // The world runs on while the window is open: the hero must outlive the monsters' visits.

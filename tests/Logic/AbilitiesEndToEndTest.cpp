@@ -39,11 +39,8 @@ protected:
 
 TEST_F(AbilitiesEndToEnd, KeySequencesCastAMeleeABulletAndASelfAbilityAndAGoblinDies)
 {
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     CCommands* commands = CCommands::GetSingleton();
-    commands->ParseCommand(L"start-new-game new-game");
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
-    TestSupport::SkipOpening();
     CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);
 

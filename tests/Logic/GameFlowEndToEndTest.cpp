@@ -71,10 +71,7 @@ protected:
     void PlayAGame(const std::wstring& mode, unsigned players)
     {
         // The game opens on the main menu.
-        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
-        CCommands::GetSingleton()->ParseCommand(L"start-new-game " + mode);
-        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
-        TestSupport::SkipOpening();
+        ASSERT_NO_FATAL_FAILURE(StartNewGame(mode));
         ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
         EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), "data/maps/meadow-a.xml");
         ASSERT_EQ(mPlayers->GetPlayerCount(), players);

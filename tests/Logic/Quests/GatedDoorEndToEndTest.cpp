@@ -34,11 +34,8 @@ protected:
 
 TEST_F(GatedDoorEndToEnd, KillsMoveTheQuestOnAndOpenTheStoreroomDoor)
 {
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     CCommands* commands = CCommands::GetSingleton();
-    commands->ParseCommand(L"start-new-game new-game");
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
-    TestSupport::SkipOpening();
     CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);
     // The monsters may come for the player; the test watches the story, not the fight.
