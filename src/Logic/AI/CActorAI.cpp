@@ -90,6 +90,11 @@ void CActorAI::Walk(float dt)
     SetSpeed(CalculateSpeedModifier(mTurnAngleLeft) * speed);
 }
 
+void CActorAI::GotDamageFrom(float, Memory::RefCntPtr<CEffectSource>)
+{
+    mData.mAwake = true;
+}
+
 void CActorAI::UpdateRotation(float dt)
 {
     const int current = mActor->GetRotation();

@@ -23,6 +23,8 @@ public:
     ~CActorAI() override = default;
 
     void Update(float dt) override;
+    // A hurt actor wakes: it notices players at any distance from then on.
+    void GotDamageFrom(float amount, Memory::RefCntPtr<CEffectSource> source) override;
 
     // Leaves the current scheme and joins this one; null leaves the controller without a scheme.
     void SetScheme(CAIScheme* scheme, float value);

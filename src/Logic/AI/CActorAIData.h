@@ -50,4 +50,8 @@ struct CActorAIData
     float mSubSchemeTimer = 0.f;
     CActorFlock* mFlock = nullptr;
     bool mMoveOrdered = false;
+    // How near a player must come before the actor first notices one; 0 notices players at any distance. Once
+    // awake (it noticed a player or was hurt), it keeps choosing targets at any distance.
+    float mNoticeRadius = 0.f;
+    bool mAwake = false;
 };

@@ -16,6 +16,9 @@ void CIdleMovementScheme::UpdateAI(CActorAIData* ai, float dt)
 {
     assert(ai != nullptr);
     const CActor* actor = ai->GetActor();
+    // Asleep (a notice radius and no player noticed yet): it rests where it stands until a player comes near.
+    if (actor && ai->mNoticeRadius > 0.f && !ai->mAwake)
+        return;
     CAIScheme* scheme = actor && actor->mHomeLair ? mLairGuardian : mWanderer;
     if (scheme)
         scheme->UpdateAI(ai, dt);

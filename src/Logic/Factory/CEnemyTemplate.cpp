@@ -6,6 +6,8 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/PhysicalCategory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 bool CEnemyTemplate::Load(CXml& xml)
@@ -17,6 +19,11 @@ bool CEnemyTemplate::Load(CXml& xml)
     for (CXml::Node* ai = xml.GetChild(nullptr, "ai"); ai; ai = xml.GetSibl(ai, "ai")) {
         const std::string name = xml.GetString(ai, "name");
         mAISchemes.emplace_back(name.begin(), name.end());
+    }
+    // How near a player must come to wake a new enemy (0, the default: it notices players anywhere).
+    if (CXml::Node* notice = xml.GetChild(nullptr, "notice")) {
+        const float radius = xml.GetFloat(notice, "radius", 0.f);
+        mNoticeRadius = std::isfinite(radius) && radius > 0.f ? std::min(radius, 1024.f) : 0.f;
     }
     if (CXml::Node* bestiary = xml.GetChild(nullptr, "bestiary")) {
         mBestiaryName = xml.GetString(xml.GetChild(bestiary, "name"), "value");
@@ -38,5 +45,7 @@ CPhysical* CEnemyTemplate::Create(std::wstring id)
         if (CAIScheme* scheme = CAISchemeManager::GetSingleton()->GetScheme(name))
             enemy->GetAI()->SetScheme(scheme, 1.f);
     }
+    if (CActorAI* ai = enemy->GetAI())
+        ai->mData.mNoticeRadius = mNoticeRadius;
     return enemy;
 }

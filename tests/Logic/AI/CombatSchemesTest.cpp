@@ -1,7 +1,7 @@
-// The schemes that fight: the nearest player as target, the melee chaser walking straight or along the flow
-// field and idling a second after losing its target, the ranged caster's distances and its facing time, the
-// field a chaser's width picks, the lair guardian's square, ability hints, and a chaser that reaches a player
-// round a wall without walking through it.
+// The schemes that fight: the nearest player as target (for a sleeping enemy only within its notice radius), the melee
+// chaser walking straight or along the flow field and idling a second after losing its target, the ranged caster's
+// distances and its facing time, the field a chaser's width picks, the lair guardian's square, ability hints, and a
+// chaser that reaches a player round a wall without walking through it.
 
 #include "AITestWorld.h"
 #include "Logic/AI/CAIAbilityHint.h"
@@ -63,6 +63,50 @@ TEST_F(CombatSchemesTest, GenericCombatTargetsTheNearestPlayerBelowAThousandTile
     one->SetPosition(Vector2f(11.f, 10.f), true);
     combat->UpdateAI(&ai, DT);
     EXPECT_EQ(ai.mTarget.Get(), nullptr);
+}
+
+TEST_F(CombatSchemesTest, ASleepingEnemyNoticesOnlyWithinItsRadiusThenStaysAwake)
+{
+    CPlayer* player = Player(0, Vector2f(0.f, 0.f));
+    CAIScheme* combat = mSchemes->GetScheme(L"generic-combat");
+    CEnemy* sleeper = Enemy(Vector2f(10.f, 10.f));
+    CEnemy* hurt = Enemy(Vector2f(10.f, 10.f));
+    for (CEnemy* enemy : {sleeper, hurt})
+        enemy->GetAI()->mData.mNoticeRadius = 6.f;
+    combat->UpdateAI(&sleeper->GetAI()->mData, DT);
+    EXPECT_EQ(sleeper->GetAI()->mData.mTarget.Get(), nullptr);
+    // A hit wakes it wherever the player stands.
+    hurt->GetAI()->GotDamageFrom(1.f, nullptr);
+    combat->UpdateAI(&hurt->GetAI()->mData, DT);
+    EXPECT_EQ(hurt->GetAI()->mData.mTarget.Get(), player);
+    // Just within the radius it notices; once awake, distance no longer puts it back to sleep.
+    const struct
+    {
+        Vector2f at;
+        CActor* expected;
+    } steps[] = {{{10.f, 16.1f}, nullptr}, {{10.f, 15.9f}, player}, {{10.f, 40.f}, player}};
+    for (const auto& step : steps) {
+        player->SetPosition(step.at, true);
+        combat->UpdateAI(&sleeper->GetAI()->mData, DT);
+        EXPECT_EQ(sleeper->GetAI()->mData.mTarget.Get(), step.expected) << step.at.y;
+    }
+}
+
+TEST_F(CombatSchemesTest, ASleepingEnemyRestsWhereItStandsUntilWoken)
+{
+    CLair lair;
+    lair.SetPosition(Vector2f(20.f, 20.f), true);
+    CEnemy* enemy = Enemy(Vector2f(20.f, 20.f), L"idle-movement");
+    enemy->mHomeLair = &lair;
+    CActorAIData& ai = enemy->GetAI()->mData;
+    ai.mNoticeRadius = 5.f;
+    CAIScheme* idle = mSchemes->GetScheme(L"idle-movement");
+    idle->UpdateAI(&ai, DT);
+    EXPECT_EQ(ai.mMoveMode, CActorAIData::MOVE_FREE);
+    ai.mAwake = true;
+    idle->UpdateAI(&ai, DT);
+    EXPECT_EQ(ai.mMoveMode, CActorAIData::MOVE_TO_WAYPOINT);
+    enemy->mHomeLair = nullptr;
 }
 
 TEST_F(CombatSchemesTest, MeleeChaserWalksStraightWhenCloseAlongTheFieldOtherwiseAndIdlesASecond)

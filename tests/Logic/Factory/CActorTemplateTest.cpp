@@ -103,6 +103,9 @@ TEST_F(ActorTemplateTest, EnemyTemplateGivesSchemeColourGenreAndBestiaryTexts)
     EXPECT_EQ(enemy->GetGenre(), L"wilk szary");
     ASSERT_NE(enemy->GetAI()->GetScheme(), nullptr);
     EXPECT_EQ(enemy->GetAI()->GetScheme(), CAISchemeManager::GetSingleton()->GetScheme(L"melee-chaser"));
+    // It sleeps until a player comes within its notice radius.
+    EXPECT_FLOAT_EQ(enemy->GetAI()->mData.mNoticeRadius, 6.f);
+    EXPECT_FALSE(enemy->GetAI()->mData.mAwake);
     float r, g, b, a;
     enemy->GetColor(&r, &g, &b, &a);
     EXPECT_FLOAT_EQ(g, 0.75f);
@@ -121,6 +124,8 @@ TEST_F(ActorTemplateTest, EnemyTemplateGivesSchemeColourGenreAndBestiaryTexts)
     auto* other = dynamic_cast<CEnemy*>(backwards->Create(L""));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->GetAI()->GetScheme(), nullptr);
+    // A radius below 0 is no radius: it notices players anywhere.
+    EXPECT_FLOAT_EQ(other->GetAI()->mData.mNoticeRadius, 0.f);
 }
 
 TEST_F(ActorTemplateTest, NonPlayerCharactersGetTheirOwnDialogLists)
