@@ -144,7 +144,9 @@ bool CLogic::PrepareToSaveGame(bool positions)
     if (!maps || !maps->GetCurrentMap())
         return false;
     CPlayerManager* players = CPlayerManager::GetSingleton();
-    std::string out = "#" + CClock::GenerateTimestamp() + "\n";
+    std::string out = "#";
+    out += CClock::GenerateTimestamp();
+    out += "\n";
     out += "exec pre-new-game\n";
     out += std::string("set-arcade-mode ") + (mArcadeMode ? "on" : "off") + "\n";
     float xp = 0.f;
@@ -289,13 +291,8 @@ std::wstring CLogic::GetGameInfo(const std::string& path)
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     // "#" and the time stamp YYYYMMDDhhmmss read as YYYY.MM.DD hh:mm:ss.
-    if (line.size() > 12) {
-        line.insert(13, ":");
-        line.insert(11, ":");
-        line.insert(9, " ");
-        line.insert(7, ".");
-        line.insert(5, ".");
-        line.erase(0, 1);
-    }
+    if (line.size() > 12)
+        line = line.substr(1, 4) + "." + line.substr(5, 2) + "." + line.substr(7, 2) + " " + line.substr(9, 2) + ":" +
+               line.substr(11, 2) + ":" + line.substr(13);
     return StringUtils::WidenBytes(line);
 }
