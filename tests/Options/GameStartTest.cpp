@@ -133,7 +133,7 @@ TEST(GameStart, WindowIsMadeFromTheOptions)
         const bool ended = pid > 0 && !IsRunning(pid);
         if (!ended && pid > 0)
             kill(pid, SIGKILL);
-        EXPECT_TRUE(ended) << "the game should end when told";
+        EXPECT_TRUE(ended) << "the game should end when told; it wrote:\n" << TestSupport::ReadFile(home + "/out.txt");
         fs::remove_all(home);
     }
 }
