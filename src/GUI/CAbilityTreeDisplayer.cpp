@@ -320,13 +320,17 @@ void CAbilityTreeDisplayer::UpdateSprites(float)
         return;
     }
 
-    mTreeIndex = -1;
-    mTree.mNodes.clear();
-    if (SGameScreenHooks::msReadAbilityTree && mPlayer >= 0 &&
-        SGameScreenHooks::msReadAbilityTree(static_cast<unsigned>(mPlayer), mTreeCode, mTree))
-        mTreeIndex = mTree.mIndex;
-    if (mTreeIndex >= 0 && ((!mBuilt && mRecords.empty()) || mNeedsRebuild))
-        Rebuild();
+    // The player's tree is read (a copy of every node's texts) only when a build is due: a purchase, an opening of
+    // the window and a new key map ask for one, and nothing else changes what the records show.
+    if ((!mBuilt && mRecords.empty()) || mNeedsRebuild) {
+        mTreeIndex = -1;
+        mTree.mNodes.clear();
+        if (SGameScreenHooks::msReadAbilityTree && mPlayer >= 0 &&
+            SGameScreenHooks::msReadAbilityTree(static_cast<unsigned>(mPlayer), mTreeCode, mTree))
+            mTreeIndex = mTree.mIndex;
+        if (mTreeIndex >= 0)
+            Rebuild();
+    }
 
     for (CAbilityNodeMirror& record : mRecords)
         for (CHudSprite* line : record.mLineSprites)

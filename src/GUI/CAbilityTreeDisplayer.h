@@ -100,7 +100,7 @@ private:
     int mPlayer = 0;
     std::string mTreeCode;
     std::vector<CAbilityNodeMirror> mRecords;
-    // The player's tree as read at the last visible frame; mTreeIndex is -1 without the player or the tree.
+    // The player's tree as read at the last build that was due; mTreeIndex is -1 without the player or the tree.
     SAbilityTreeView mTree;
     int mTreeIndex = -1;
     bool mBuilt = false;
