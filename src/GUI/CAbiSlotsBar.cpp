@@ -7,7 +7,6 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/SGameScreenHooks.h"
 #include "Input/CBindManager.h"
-#include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -77,9 +76,10 @@ void CAbiSlotsBar::UpdateKeyStrings()
     if (!keys)
         return;
     for (unsigned i = 0; i < SLOTS; ++i) {
-        const auto bound = keys->mBinds.find("Abi-" + std::to_string(i));
-        if (bound != keys->mBinds.end() && mKeys[i])
-            mKeys[i]->SetText(StringUtils::WidenBytes(KeyStrings::KeyToString(bound->second)));
+        // An unbound action leaves the label as it was.
+        const std::string key = keys->BoundKeyName("Abi-" + std::to_string(i));
+        if (!key.empty() && mKeys[i])
+            mKeys[i]->SetText(StringUtils::WidenBytes(key));
     }
 }
 

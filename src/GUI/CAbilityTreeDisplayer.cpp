@@ -13,7 +13,6 @@
 #include "Rendering/CHudSprite.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
-#include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/Texture.hpp>
@@ -75,13 +74,10 @@ const SPurchaseLine& PurchaseLine(int answer)
     return PURCHASE_LINES[0];
 }
 
-// The name of the key bound to the action in the key map; empty when it is not bound.
+// The name of the key bound to the action in the key map; empty when it is not bound or there is no map.
 std::string BoundKeyName(const System::Input::CBindManager* keys, const std::string& action)
 {
-    if (!keys)
-        return std::string();
-    const auto bound = keys->mBinds.find(action);
-    return bound == keys->mBinds.end() ? std::string() : KeyStrings::KeyToString(bound->second);
+    return keys ? keys->BoundKeyName(action) : std::string();
 }
 
 void DestroySprites(std::vector<CHudSprite*>& sprites)
@@ -371,10 +367,7 @@ void CAbilityTreeDisplayer::Rebuild()
 
     if (mParent)
         if (auto* window = dynamic_cast<CWindow*>(mParent->GetParent())) {
-            std::string background;
-            for (wchar_t c : mTree.mBackground)
-                background += static_cast<char>(c);
-            window->SetBackgroundImage(background);
+            window->SetBackgroundImage(StringUtils::NarrowBytes(mTree.mBackground));
         }
 
     for (size_t i = 0; i < mTree.mNodes.size(); ++i)

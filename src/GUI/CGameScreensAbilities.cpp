@@ -7,6 +7,7 @@
 #include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CButton.h"
 #include "GUI/CGameScreens.h"
+#include "Utils/StringUtils.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
@@ -81,15 +82,6 @@ void SetText(CGUIObject* parent, const char* name, const std::wstring& text)
     auto* area = parent ? dynamic_cast<CTextArea*>(parent->FindObject(name)) : nullptr;
     if (area && area->GetText() != text)
         area->SetText(text);
-}
-
-// Widget names are narrow: each character cut to its low byte.
-std::string Narrowed(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        out += static_cast<char>(c & 0xFF);
-    return out;
 }
 
 } // namespace
@@ -203,7 +195,7 @@ void CGameScreens::SetActiveAbilityScreen(const std::wstring& tab)
     if (player == PLAYERS)
         return;
     auto* window = dynamic_cast<CWindow*>(mAbilities[player]);
-    auto* tabWindow = window ? dynamic_cast<CWindow*>(window->FindObject(Narrowed(tab))) : nullptr;
+    auto* tabWindow = window ? dynamic_cast<CWindow*>(window->FindObject(StringUtils::NarrowBytes(tab))) : nullptr;
     if (!tabWindow)
         return;
     mActiveAbilityScreen[player] = tab;

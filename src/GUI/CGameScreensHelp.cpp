@@ -13,7 +13,6 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/SGameScreenHooks.h"
 #include "Input/CBindManager.h"
-#include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -42,12 +41,7 @@ constexpr const wchar_t* NO_KEY = L"-";
 // The name of the key bound to the action, or empty when the map binds none (or there is no map).
 std::wstring KeyName(const CBindManager* keys, const std::string& action)
 {
-    if (!keys)
-        return std::wstring();
-    const auto bound = keys->mBinds.find(action);
-    if (bound == keys->mBinds.end())
-        return std::wstring();
-    return StringUtils::WidenBytes(KeyStrings::KeyToString(bound->second));
+    return keys ? StringUtils::WidenBytes(keys->BoundKeyName(action)) : std::wstring();
 }
 
 // The key of the first of the actions that has one; empty when none has.

@@ -286,6 +286,12 @@ void CBindManager::SetKeyState(std::string action, bool pressed)
         SendPress(it->second, pressed);
 }
 
+std::string CBindManager::BoundKeyName(const std::string& action) const
+{
+    const auto it = mBinds.find(action);
+    return it == mBinds.end() ? std::string() : KeyStrings::KeyToString(it->second);
+}
+
 unsigned CBindManager::Check(std::string action)
 {
     auto it = mBinds.find(action);

@@ -130,6 +130,8 @@ public:
     void Remove(std::string action);
     void SetKeyState(std::string action, bool pressed);
     unsigned Check(std::string action);
+    // The display name of the key bound to the action; empty when the action is not bound.
+    std::string BoundKeyName(const std::string& action) const;
     void AddSyncGroup(CKeySyncGroup group);
 
     // The slot of a joystick button or of one direction of an axis; -1 when it lies beyond the key map.
