@@ -150,7 +150,8 @@ TEST_P(RandomMapsTest, AGeneratedMapLoadsAndEveryFreeCellCanBeReachedFromTheEntr
         items += (category & PHYSICAL_ITEM) ? 1 : 0;
         const Vector2<int> at = grid.GetCellByCoords(p->GetPosition());
         EXPECT_TRUE(seen[size_t(at.y) * size_t(cells.x) + size_t(at.x)])
-            << StringUtils::ConvertToString(p->GetUniqueId()) << " at " << p->GetPosition().x << "," << p->GetPosition().y;
+            << StringUtils::ConvertToString(p->GetUniqueId()) << " at " << p->GetPosition().x << ","
+            << p->GetPosition().y;
     }
     EXPECT_EQ(lairs, 6);
     EXPECT_EQ(monsters, 30);
@@ -185,8 +186,18 @@ TEST(RandomMapCommandTest, WordsThatAreNoSizeOrNumberGetTheUsageLine)
     EXPECT_EQ(Said(L"generate-random-map " + file + L" swamp 10 10 50"),
               L"Generating map " + file +
                   L": FAILED!CRandomMapGenerator::PlaceTiles: map set \"swamp\" does not exist!");
-    const std::wstring full = Said(L"generate-random-map " + file + L" cave 1 1 0");
-    EXPECT_EQ(full.rfind(L"Generating map " + file + L": FAILED!", 0), 0u) << StringUtils::ConvertToString(full);
+    // One cell that no tunnel can free, and a map left all rock with objects asked for: each fails with a reason.
+    const struct
+    {
+        const wchar_t* words;
+        const wchar_t* reason;
+    } impossible[] = {{L"cave 1 1 0", L"free only 0 of the 1 cells"},
+                      {L"cave 8 8 100 1 2 1 1", L"no free cell to place objects on"}};
+    for (const auto& c : impossible) {
+        const std::wstring said = Said(L"generate-random-map " + file + L" " + c.words);
+        EXPECT_EQ(said.rfind(L"Generating map " + file + L": FAILED!", 0), 0u) << StringUtils::ConvertToString(said);
+        EXPECT_NE(said.find(c.reason), std::wstring::npos) << StringUtils::ConvertToString(said);
+    }
     EXPECT_FALSE(boost::filesystem::exists(dir + "/refused.xml"));
 
     // Without the placement words the map holds ground, walls and decorations only.
