@@ -228,11 +228,11 @@ TEST(RandomMapScreenshotTest, BlendedGroundFillsTheView)
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
 
     const std::string dir = TestSupport::MakeTempDir();
-    const char* const sets[] = {"meadow", "cave"};
+    const char* const sets[] = {"meadow", "forest", "cave"};
     for (const char* set : sets) {
         std::srand(21);
         const std::wstring file = StringUtils::WidenBytes(dir + "/" + set + ".xml");
-        ASSERT_EQ(Said(L"generate-random-map " + file + L" " + StringUtils::WidenBytes(set) + L" 32 32 20 1 0 0 0"),
+        ASSERT_EQ(Said(L"generate-random-map " + file + L" " + StringUtils::WidenBytes(set) + L" 32 32 50 1 0 0 0"),
                   L"Generating map " + file + L": OK!");
         ASSERT_TRUE(maps->SetMap(dir + "/" + set + ".xml", true, "entry"));
         maps->FrameStarted(0.f);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the decorations of the random map part sets that fill one tile each: data/maps/doodahs/bush1.png and
-bush2.png (meadow, rounded leafy crowns) and thicket1.png and thicket2.png (forest, darker crowns of needles).
+bush2.png (meadow, rounded leafy crowns), thicket1.png and thicket2.png (forest, darker crowns of needles), and
+boulder1.png and boulder2.png (cave, heaps of rock).
 
 The random map generator puts one decoration on every blocked tile, a little larger than the tile, so the blocked
 ground reads as a solid mass of growth; the campaign's trees (two tiles across) would reach over the paths and
@@ -36,6 +37,14 @@ def crown(seed, leaf, lit, lobes, spread):
     return map_art.sprite(SIZE, SIZE, blobs, shadow=(4, 5))
 
 
+def boulder(seed):
+    """A heap of rock seen from above that fills its tile: a large block with two smaller ones leaning on it."""
+    grey, lit = (0.27, 0.25, 0.24), (0.70, 0.67, 0.62)
+    blobs = [(32, 33, 27, 24, grey, lit, seed), (20, 24, 15, 14, grey, lit, seed + 1),
+             (45, 42, 14, 13, grey, lit, seed + 2)]
+    return map_art.sprite(SIZE, SIZE, blobs, shadow=(4, 5))
+
+
 def main():
     doodahs = "data/maps/doodahs"
     bush = ((0.12, 0.33, 0.11), (0.50, 0.76, 0.32))
@@ -44,6 +53,8 @@ def main():
     map_art.save(f"{doodahs}/bush2.png", SIZE, SIZE, crown(6, *bush, 5, 12), 4)
     map_art.save(f"{doodahs}/thicket1.png", SIZE, SIZE, crown(3, *thicket, 8, 14), 4)
     map_art.save(f"{doodahs}/thicket2.png", SIZE, SIZE, crown(9, *thicket, 7, 13), 4)
+    map_art.save(f"{doodahs}/boulder1.png", SIZE, SIZE, boulder(31), 4)
+    map_art.save(f"{doodahs}/boulder2.png", SIZE, SIZE, boulder(37), 4)
 
 
 if __name__ == "__main__":
