@@ -205,6 +205,29 @@ TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAR
     }
 }
 
+TEST_F(CRandomMapGeneratorTest, TunnelsCarveTwoCellsWideAlongTheDrawnNodes)
+{
+    // Nodes from (row, column) draws: 0 at (1, 1), 1 at (5, 1), 2 at (5, 3), the rest at (0, 0). The first tunnel
+    // runs 0 -> 1; the next must start at a used node, so the unused 7 is drawn again, then 1 -> 2. 56.25 % of
+    // 8 x 4 blocked leaves 14 cells to free, which the two tunnels give exactly.
+    std::deque<int> script = {1, 1, 1, 5, 3, 5};
+    script.resize(2 * CRandomMapGenerator::NODES, 0);
+    script.insert(script.end(), {0, 1, 7, 1, 2});
+    SRandomMapDesc request;
+    request.mObstaclesPercent = 56.25f;
+    Grid({"########", "########", "########", "########"}, request);
+    Script(script);
+    ASSERT_TRUE(mGen.GenerateTunnelsGraph());
+    EXPECT_TRUE(mScript.empty());
+    std::string grid;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x)
+            grid += mGen.GetCell(x, y) ? '.' : '#';
+        grid += '|';
+    }
+    EXPECT_EQ(grid, "########|#......#|#......#|#####..#|");
+}
+
 TEST_F(CRandomMapGeneratorTest, TheRandomWalkStopsWhenItCannotReachItsShare)
 {
     SRandomMapDesc request;
