@@ -84,6 +84,9 @@ constexpr unsigned long long MIN_FREE_CELL_DRAWS = 4096;
 // A tunnel repeats its pair's cells exactly, so once every ordered pair of nodes has been carved nothing more can
 // be freed; the draws are bounded on top of that in case the random source never offers the last pairs.
 constexpr unsigned long long MAX_TUNNEL_DRAWS = 4000000;
+// What a placed item and a placed lair leave in their cell; either still counts as free.
+constexpr int ITEM_CELL = 8;
+constexpr int LAIR_CELL = 4;
 // Random-walk steps per cell of the grid before the walk gives up.
 constexpr unsigned long long WALK_STEPS_PER_CELL = 64;
 
@@ -125,6 +128,7 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
             continue;
         }
         SPartSet set;
+        set.mPlaylist = xml.GetString(node, "playlist");
         if (CXml::Node* tiles = xml.GetChild(node, "tiles"))
             for (CXml::Node* tile = xml.GetChild(tiles, "tile"); tile; tile = xml.GetSibl(tile, "tile"))
                 set.mTiles.push_back(xml.GetString(tile, "image"));
@@ -214,6 +218,9 @@ bool CRandomMapGenerator::GenerateRandomMap(const std::string& file, const SRand
           << mRequest.mHeight << "</height>\n";
     if (mRequest.mPlaceObjects && mRequest.mMaxLivingMonsters > 0)
         mText << "<max-living-monsters>" << mRequest.mMaxLivingMonsters << "</max-living-monsters>\n";
+    const auto set = mPartSets.find(mRequest.mPartSet);
+    if (set != mPartSets.end() && !set->second.mPlaylist.empty())
+        mText << "\t<playlist>" << StringUtils::EscapeXml(set->second.mPlaylist) << "</playlist>\n";
 
     using Step = bool (CRandomMapGenerator::*)();
     const Step steps[] = {&CRandomMapGenerator::GenerateMap, &CRandomMapGenerator::PlaceTiles,
@@ -647,6 +654,16 @@ bool CRandomMapGenerator::RandomFreeCell(Vector2<int>& cell)
     return false;
 }
 
+bool CRandomMapGenerator::MarkFreeCell(int mark, Vector2<int>& cell, int& r1, int& r2)
+{
+    if (!RandomFreeCell(cell))
+        return false;
+    SetCell(cell.x, cell.y, mark);
+    r1 = Draw();
+    r2 = Draw();
+    return true;
+}
+
 bool CRandomMapGenerator::PlaceItems()
 {
     CStepTimer timer("- items: ");
@@ -664,11 +681,9 @@ bool CRandomMapGenerator::PlaceItems()
     const unsigned count = std::min(mRequest.mItems, mAvailableCells);
     for (unsigned n = 0; n < count; ++n) {
         Vector2<int> cell;
-        if (!RandomFreeCell(cell))
+        int r1, r2;
+        if (!MarkFreeCell(ITEM_CELL, cell, r1, r2))
             return false;
-        SetCell(cell.x, cell.y, 8);
-        const int r1 = Draw();
-        const int r2 = Draw();
         const int r3 = Draw();
         mText << "\t<obj code=\"item" << Mod(r3, candidates.size()) << "\" x=\"" << InCell(cell.x, r1) << "\" y=\""
               << InCell(cell.y, r2) << "\" />\n";
@@ -695,11 +710,9 @@ bool CRandomMapGenerator::PlaceLairs()
     const unsigned share = mRequest.mMaxMonsters > 0 ? (mRequest.mMaxMonsters + count - 1) / count : 0;
     for (unsigned n = 0; n < count; ++n) {
         Vector2<int> cell;
-        if (!RandomFreeCell(cell))
+        int r1, r2;
+        if (!MarkFreeCell(LAIR_CELL, cell, r1, r2))
             return false;
-        SetCell(cell.x, cell.y, 4);
-        const int r1 = Draw();
-        const int r2 = Draw();
         const int r3 = Draw();
         const unsigned kind = Mod(Draw(), 9);
         const int code = declared > 2 && kind < 2 ? 2 : declared > 1 && kind < 5 ? 1 : 0;

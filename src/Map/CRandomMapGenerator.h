@@ -57,6 +57,8 @@ public:
         };
         std::vector<std::string> mTiles;
         std::vector<SDoodah> mDoodahs;
+        // The music of the set's maps ("playlist" of the set); empty: the map keeps what plays.
+        std::string mPlaylist;
     };
 
     static constexpr const char* PART_SETS_FILE = "data/generator.xml";
@@ -145,6 +147,8 @@ private:
     const SPartSet* FindPartSet(const char* step);
     // A random free cell; false with the reason when the grid has none.
     bool RandomFreeCell(Vector2<int>& cell);
+    // A random free cell marked with the value, and the two offset draws that follow; false as RandomFreeCell.
+    bool MarkFreeCell(int mark, Vector2<int>& cell, int& r1, int& r2);
     unsigned Target() const;
     // Frees the 2 x 2 squares along the tunnel between two cells; the number freed.
     unsigned CarveTunnel(const Vector2<int>& a, const Vector2<int>& b);

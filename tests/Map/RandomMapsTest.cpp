@@ -88,6 +88,10 @@ TEST_P(RandomMapsTest, AGeneratedMapLoadsAndEveryFreeCellCanBeReachedFromTheEntr
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->GetSize(), Vector2<int>(c.size, c.size));
     EXPECT_EQ(map->GetMaxLivingMonsters(), 15);
+    const std::string music = std::string(c.set) == "meadow" ? "meadows"
+                              : std::string(c.set) == "cave" ? "caves"
+                                                             : "forest";
+    EXPECT_EQ(map->GetPlaylist(), "data/music/" + music + ".xml");
 
     const CCollisionMap& grid = *mMaps->GetCollisionMap();
     const Map::CRegionDescriptor* entry = map->GetRegionDescriptorByName("entry");
