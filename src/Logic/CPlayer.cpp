@@ -7,6 +7,7 @@
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Abilities/CPinnedAbilityBatch.h"
 #include "Logic/CLogic.h"
+#include "Rendering/ZLayers.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
 #include "Utils/VarnelUtils.h"
@@ -26,6 +27,8 @@ constexpr float GOD_MODE_REGENERATION = 20.f;
 CPlayer::CPlayer() : mPinnedAbilities(std::make_unique<CPinnedAbilityBatch>(this))
 {
     mController = new CPlayerController(this);
+    // Heroes draw above the monsters they fight, never under them.
+    mZIndex = ZLayers::PLAYERS;
 }
 
 CPlayer::~CPlayer()
