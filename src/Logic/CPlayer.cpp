@@ -7,9 +7,9 @@
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Abilities/CPinnedAbilityBatch.h"
 #include "Logic/CLogic.h"
-#include "Rendering/ZLayers.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
