@@ -180,7 +180,7 @@ def meadow_b():
                 ("cr", "obstacles/crate", 17.5, 11.5, 0),
                 ("dr", "doors/oak-door", 14.5, 12.5, 90, [("name", "storeroom-door")],
                  ['<cond check="once">', "\t<type>killed</type>", "\t<param>goblin-chief</param>", "</cond>",
-                  '<effect-on-open type="console"><text>[ msg $MSG_STOREROOM_OPEN ]</text></effect-on-open>']),
+                  '<effect-on-open type="console"><text>msg $MSG_STOREROOM_OPEN</text></effect-on-open>']),
                 ("ih", "data/items/healing-draught.xml", 8.5, 8.5, 0),
                 ("im", "data/items/mana-draught.xml", 11.5, 8.5, 0),
                 ("is", "data/items/swiftness-draught.xml", 5.5, 5.5, 0),
@@ -189,7 +189,7 @@ def meadow_b():
                 ("hs", "hooks/healing-spring", 10, 12.5, 0),
                 ("dr", "doors/oak-door", 10.5, 1.5, 0, [("name", "north-gate")],
                  ['<cond check="once">', "\t<type>killed</type>", "\t<param>goblin-chief</param>", "</cond>",
-                  '<effect-on-open type="console"><text>[ msg $MSG_NORTH_GATE_OPEN ]</text></effect-on-open>'])]
+                  '<effect-on-open type="console"><text>msg $MSG_NORTH_GATE_OPEN</text></effect-on-open>'])]
     build("meadow-b.xml", w, h, paint, walls, sprites, regions, 2, objects, max_monsters=9, playlist="meadows")
 
 
@@ -203,7 +203,7 @@ def gated_door(name, x, y, rot, killed, message):
     """An oak door that opens once the named monster has died, showing the message."""
     return ("dr", "doors/oak-door", x, y, rot, [("name", name)],
             ['<cond check="once">', "\t<type>killed</type>", f"\t<param>{killed}</param>", "</cond>",
-             f'<effect-on-open type="console"><text>[ msg ${message} ]</text></effect-on-open>'])
+             f'<effect-on-open type="console"><text>msg ${message}</text></effect-on-open>'])
 
 
 def forest_path():
