@@ -14,21 +14,6 @@ namespace fs = boost::filesystem;
 
 const std::string APP_ID = "org.brannoc.Brannoc";
 
-TestSupport::RunResult Shell(const std::string& command)
-{
-    TestSupport::RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 // Width and height from a PNG's header, or zeros.
 std::pair<unsigned, unsigned> PngSize(const std::string& path)
 {
@@ -48,7 +33,7 @@ TEST(Install, TheInstalledGameFindsItsDataFromAnotherDirectory)
 {
     const std::string prefix = TestSupport::MakeTempDir() + "/usr";
     const TestSupport::RunResult install =
-        Shell("cmake --install '" BRANNOC_BINARY_DIR "' --prefix '" + prefix + "' >/dev/null");
+        TestSupport::RunCommand("cmake --install '" BRANNOC_BINARY_DIR "' --prefix '" + prefix + "'");
     ASSERT_EQ(install.status, 0) << install.output;
 
     const std::string share = prefix + "/share";
@@ -62,7 +47,7 @@ TEST(Install, TheInstalledGameFindsItsDataFromAnotherDirectory)
     // tools/setup installs both checkers with the test packages.
     for (const std::string& check :
          {"desktop-file-validate '" + desktop + "'", "appstream-util validate-relax --nonet '" + metainfo + "'"}) {
-        const TestSupport::RunResult r = Shell(check);
+        const TestSupport::RunResult r = TestSupport::RunCommand(check);
         EXPECT_EQ(r.status, 0) << check << "\n" << r.output;
     }
 
@@ -78,7 +63,7 @@ TEST(Install, TheInstalledGameFindsItsDataFromAnotherDirectory)
     const std::string home = TestSupport::MakeTempDir();
     const std::string command =
         "cd '" + elsewhere + "' && XDG_DATA_HOME='" + home + "' '" + prefix + "/bin/brannoc' -mod mods/tiny </dev/null";
-    const TestSupport::RunResult game = Shell(command);
+    const TestSupport::RunResult game = TestSupport::RunCommand(command);
     EXPECT_EQ(game.status, 0) << game.output;
     EXPECT_NE(game.output.find("game data: " + fs::canonical(share + "/brannoc").string() + "\n"), std::string::npos)
         << game.output;
