@@ -85,7 +85,7 @@ def main():
     lines.append("")
     for p in range(PLAYERS):
         others = [text(strings, s.get("name")) for i, s in enumerate(schemes[p]) if i != chosen[p]]
-        lines.append("Player %d's other schemes: %s." % (p + 1, ", ".join(others)))
+        lines.append("Player %d's other schemes: %s." % (p + 1, ", ".join('"%s"' % o for o in others)))
     lines.append(END)
 
     readme = open(README, encoding="utf-8").read()
