@@ -5,7 +5,8 @@
 // Every command table the game registers is registered here, through the managers that own them, so that scripts
 // reach the playlist reader, the displayable and camera commands and the effects. "quit" is taken out: it would
 // close the game; so are the commands that write files or windows ("vfs-save", "vfs-extract", "print-screen",
-// "set-video-mode") and "force-load-all", which loads the whole data tree; no command left writes a file.
+// "set-video-mode", "generate-random-map", which also takes seconds for a large map) and "force-load-all", which
+// loads the whole data tree; no command left writes a file.
 
 #include "Audio/CAudioManager.h"
 #include "Commands/CCommands.h"
@@ -37,8 +38,9 @@ void RegisterEveryTable(CCommands* commands)
     CAnimationManager::GetSingleton();
     CCamera::GetSingleton();
     commands->ParseCommand(L"add-effect-commands");
-    static const wchar_t* const LEFT_OUT[] = {L"quit",         L"vfs-save",       L"vfs-extract",
-                                              L"print-screen", L"set-video-mode", L"force-load-all"};
+    static const wchar_t* const LEFT_OUT[] = {
+        L"quit",           L"vfs-save",       L"vfs-extract",        L"print-screen",
+        L"set-video-mode", L"force-load-all", L"generate-random-map"};
     auto& table = commands->mCommands;
     table.erase(std::remove_if(table.begin(), table.end(),
                                [](const CCommands::SCommandPair& c) {

@@ -6,10 +6,12 @@
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "Map/CRandomMapGenerator.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"
 
 #include <climits>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -69,6 +71,47 @@ bool ReadSide(const std::wstring& word, int& value)
     return true;
 }
 
+// A number filling the word, within [low, high]; false for anything else, so "12x" or "ten" never reads as 0.
+bool ReadWhole(const std::wstring& word, unsigned low, unsigned high, unsigned& value)
+{
+    int read = 0;
+    if (!ReadSide(word, read) || read < 0 || unsigned(read) < low || unsigned(read) > high)
+        return false;
+    value = unsigned(read);
+    return true;
+}
+
+bool ReadWhole(const std::wstring& word, float& value)
+{
+    std::wistringstream in(word);
+    in.imbue(std::locale::classic());
+    float read = 0.f;
+    if (!(in >> read) || !in.eof() || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+// The request of "generate-random-map" from its words; false when a word is not a number of its field.
+bool ReadRandomMapRequest(const std::vector<std::wstring>& words, Map::SRandomMapDesc& request)
+{
+    constexpr unsigned SIDE = Map::CRandomMapGenerator::MAX_SIDE;
+    // Counts beyond these would only make a map nobody can play, slowly.
+    constexpr unsigned MAX_COUNT = 65535;
+    request.mPartSet = StringUtils::ConvertToString(words[2]);
+    if (!ReadWhole(words[3], 1, SIDE, request.mWidth) || !ReadWhole(words[4], 1, SIDE, request.mHeight) ||
+        !ReadWhole(words[5], request.mObstaclesPercent))
+        return false;
+    unsigned* optional[] = {&request.mMapLevel, &request.mMonsters,    &request.mLairs,
+                            &request.mItems,    &request.mMaxMonsters, &request.mMaxLivingMonsters};
+    for (size_t i = 0; i < std::size(optional) && 6 + i < words.size(); ++i) {
+        if (!ReadWhole(words[6 + i], 0, MAX_COUNT, *optional[i]))
+            return false;
+        request.mPlaceObjects = true;
+    }
+    return true;
+}
+
 } // namespace
 
 const CCommands::SCommandPair MapCommands[] = {
@@ -81,6 +124,7 @@ const CCommands::SCommandPair MapCommands[] = {
     {L"save-map", "$MAN_SAVE_MAP", CommandSaveMap},
     {L"save-empty-map", "$MAN_SAVE_EMPTY_MAP", CommandSaveEmptyMap},
     {L"delete-region", "$MAN_DELETE_REGION", CommandDeleteRegion},
+    {L"generate-random-map", "$MAN_GENERATE_RANDOM_MAP", CommandGenerateRandomMap},
     {nullptr, nullptr, nullptr},
 };
 
@@ -170,4 +214,21 @@ void CommandDeleteRegion(unsigned long count, const std::vector<std::wstring>& w
     }
     if (CDynamicRegion* region = FindRegion(words[1]))
         CPhysicalManager::GetSingleton()->DestroyPhysical(region);
+}
+
+void CommandGenerateRandomMap(unsigned long count, const std::vector<std::wstring>& words)
+{
+    CConsole* console = CConsole::GetSingleton();
+    Map::SRandomMapDesc request;
+    if (count < 6 || words.size() < 6 || !ReadRandomMapRequest(words, request)) {
+        console->Printf(L"usage: %ls filename partsSet sizeX sizeY obstaclesPercent [mapLevel monstersCount lairsCount "
+                        L"itemsCount maxMonsters maxLivingMonsters]",
+                        Word(words, 0).c_str());
+        return;
+    }
+    Map::CRandomMapGenerator* generator = Map::CRandomMapGenerator::Get();
+    const bool done = generator->GenerateRandomMap(StringUtils::ConvertToString(words[1]), request);
+    console->Printf(L"Generating map %ls: %ls", words[1].c_str(), done ? L"OK!" : L"FAILED!");
+    if (!done && !generator->GetError().empty())
+        console->Printf(L"%ls", StringUtils::WidenBytes(generator->GetError()).c_str());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The map console commands: loading, switching and unloading maps ("load-map", "preload-map", "unload-map"),
 // saving them ("save-map", "save-empty-map"), inspecting the scene ("print-scene-stats") and trigger regions
-// ("show-region", "delete-region"), and making an object from a template ("create-wall"). The interpreter
-// registers the table right after MiscCommands when it is built.
+// ("show-region", "delete-region"), making an object from a template ("create-wall") and generating a random map
+// ("generate-random-map"). The interpreter registers the table right after MiscCommands when it is built.
 
 #include "Commands/CCommands.h"
 
@@ -21,3 +21,4 @@ void CommandShowRegion(unsigned long count, const std::vector<std::wstring>& wor
 void CommandSaveMap(unsigned long count, const std::vector<std::wstring>& words);
 void CommandSaveEmptyMap(unsigned long count, const std::vector<std::wstring>& words);
 void CommandDeleteRegion(unsigned long count, const std::vector<std::wstring>& words);
+void CommandGenerateRandomMap(unsigned long count, const std::vector<std::wstring>& words);

@@ -51,6 +51,8 @@ void CBullet::Update(float dt)
 {
     const Vector2<float> from = mPosition;
     CPhysical::Update(dt);
+    // Flight effects tick and end with the bullet's own steps.
+    mAppliedEffects.Update(dt);
 
     mTimeToLive -= dt;
     if (mTimeToLive < 0.f) {

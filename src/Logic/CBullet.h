@@ -51,7 +51,7 @@ public:
     CActor* GetTarget() const { return mTarget.Get(); }
 
     // --- Filled by the bullet emitter ---
-    CAppliedEffectContainer mAppliedEffects;
+    CAppliedEffectContainer mAppliedEffects{this};
     float mTimeToLive = std::numeric_limits<float>::infinity();
     float mRangeLeft = std::numeric_limits<float>::infinity();
     Memory::RefCntPtr<CEffectSource> mEmitterSource;

@@ -9,6 +9,7 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ constexpr float GOD_MODE_REGENERATION = 20.f;
 CPlayer::CPlayer() : mPinnedAbilities(std::make_unique<CPinnedAbilityBatch>(this))
 {
     mController = new CPlayerController(this);
+    // Heroes draw above the monsters they fight, never under them.
+    mZIndex = ZLayers::PLAYERS;
 }
 
 CPlayer::~CPlayer()

@@ -1,5 +1,6 @@
 #include "Logic/CPlayerRoster.h"
 
+#include "Logic/CActorController.h"
 #include "Logic/CPlayer.h"
 #include "Utils/Check.h"
 
@@ -52,6 +53,9 @@ void CPlayerRoster::PlaceAt(const Vector2<float>& position, int rotation)
     for (size_t i = 0; i < mPlayers.size(); ++i) {
         mPlayers[i]->SetPosition(position + Vector2<float>(0.5f * static_cast<float>(i), 0.f), true);
         mPlayers[i]->SetRotation(rotation);
+        // The controller steers from its own exact facing: left behind, the next turn would snap back to it.
+        if (mPlayers[i]->mController)
+            mPlayers[i]->mController->mTrueRot = static_cast<float>(mPlayers[i]->GetRotation());
     }
 }
 

@@ -522,7 +522,10 @@ void CheckCollision(CPhysical* a, CPhysical* b)
     if (!NeedToCheckCollision(first, second) || BoundsApart(first, second))
         return;
     const Vector2<float> s = Separation(first, second);
-    if (s.x == 0.f && s.y == 0.f)
+    // Circles on one centre overlap without a way apart: a detector there (an area cast at the caster's feet) still
+    // touches what stands on it, with nothing pushed.
+    const bool centred = first->GetCategory() == PHYSICAL_DETECTOR && first->GetPosition() == second->GetPosition();
+    if (s.x == 0.f && s.y == 0.f && !centred)
         return;
     bool separate = true;
     LogicalResponse(first, second, separate);

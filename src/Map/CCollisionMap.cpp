@@ -2,6 +2,7 @@
 
 #include "Logic/CPhysical.h"
 #include "Map/SearchTools/CDynamicRegionsGenerator.h"
+#include "Map/SearchTools/CPathFinder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@ void CCollisionMap::Initialize(const Vector2<int>& cells, const Vector2<int>& ma
     mCellSize = Vector2<float>(mCellsPerUnit.x != 0.f ? 1.f / mCellsPerUnit.x : 0.f,
                                mCellsPerUnit.y != 0.f ? 1.f / mCellsPerUnit.y : 0.f);
     mCells.assign(static_cast<size_t>(mSize.x) * static_cast<size_t>(mSize.y), CCell());
+    ++mBuild;
     UpdatePhysicals(physicals, PATH_BLOCKERS);
     UpdateRegions();
 }
@@ -169,4 +171,11 @@ void CCollisionMap::UpdateRegions()
     ClearRegions();
     Map::CDynamicRegionsGenerator generator(mSize, Vector2<int>(REGION_BLOCK, REGION_BLOCK));
     generator.GenerateRegions(mCells, mRegions);
+}
+
+bool CCollisionMap::FindPath(const Vector2<float>& from, const Vector2<float>& to, const Vector2<float>& size,
+                             CPath** path)
+{
+    CPathFinder finder(this);
+    return finder.FindPath(from, to, size, path);
 }

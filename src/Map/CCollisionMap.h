@@ -6,7 +6,8 @@
 // read it. It owns its cell regions (CCellRegion), made anew by each rebuild.
 //
 // A plain class: it is handed the map size and the physicals, so tests build it directly. Every query stays
-// inside the grid: cells outside it are blocked, and rectangles reaching past its edge are cut to it.
+// inside the grid: cells outside it are blocked, and rectangles reaching past its edge are cut to it. The paths it
+// hands out (FindPath) must not outlive it.
 
 #include "Map/SearchTools/CCellRegion.h"
 #include "Utils/Vector2.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class CPhysical;
+class CPath;
 
 struct CCell
 {
@@ -76,6 +78,12 @@ public:
         return ModifyPath(waypoints, size, -DENSITY_STEP);
     }
 
+    // A path between two positions in tiles for a walker of the size in tiles (CPathFinder): *path becomes a new
+    // path the caller owns, or null when there is none. Always true.
+    bool FindPath(const Vector2<float>& from, const Vector2<float>& to, const Vector2<float>& size, CPath** path);
+    // Counts the rebuilds, so that a path made before the last one leaves the new densities alone.
+    unsigned GetBuild() const { return mBuild; }
+
     // Marks (or frees) the cells under a path-blocking physical; others are ignored.
     void UpdatePhysical(const CPhysical* physical, bool blocked);
     void UpdatePhysicals(const std::vector<CPhysical*>& physicals, int categoryMask);
@@ -96,4 +104,5 @@ private:
     Vector2<float> mCellSize;
     std::vector<CCell> mCells;
     std::vector<CCellRegion*> mRegions;
+    unsigned mBuild = 0;
 };

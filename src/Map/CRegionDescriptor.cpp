@@ -24,6 +24,8 @@ CRegionDescriptor::CRegionDescriptor(const std::string& name, Vector2<float> pos
 CRegionDescriptor::~CRegionDescriptor()
 {
     fprintf(stderr, "destroying region descriptor %s\n", mName.c_str());
+    if (mRegion)
+        mRegion->SetCondition(nullptr);
     delete mCondition;
     delete mEffectOnEnter;
 }
@@ -35,6 +37,8 @@ void CRegionDescriptor::Load(CXml& xml, CXml::Node* element)
     if (CXml::Node* next = xml.GetChild(element, "next-map-region"))
         mNextMapRegion = xml.GetString(next, "");
     if (CXml::Node* cond = xml.GetChild(element, "cond")) {
+        if (mRegion)
+            mRegion->SetCondition(nullptr);
         delete mCondition;
         mCondition = new CCondition;
         mCondition->Load(xml, cond);
@@ -86,6 +90,7 @@ CDynamicRegion* CRegionDescriptor::Create()
     region->SetEffectOnEnter(mEffectOnEnter);
     region->mRotation = mRot;
     region->mDescriptorId = mId;
+    mRegion = region;
     region->SetBoundingRect(Vector2<float>(mScale, mScale));
     return region;
 }

@@ -6,6 +6,7 @@
 // here.
 
 #include "Utils/CXml.h"
+#include "Utils/Memory/CSafePtr.h"
 #include "Utils/Vector2.h"
 
 #include <ostream>
@@ -44,6 +45,8 @@ public:
     int mId;
 
 private:
+    // The live region made last; it lets go of the condition before the condition goes.
+    Memory::CSafePtr<CDynamicRegion> mRegion;
     static inline int msLastId = 0;
 };
 

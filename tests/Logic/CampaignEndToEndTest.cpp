@@ -125,8 +125,9 @@ TEST_F(CampaignEndToEnd, BothHeroesCrossEveryExitOfTheCampaign)
     ExpectBothNear("back");
     const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
     ASSERT_NE(keys, nullptr);
+    // The heroes arrive at "back" facing south, into the map: with relative keys, walking backwards goes north.
     int up = -1;
-    for (const char* action : {"MoveUpAbs", "MoveUp"}) {
+    for (const char* action : {"MoveUpAbs", "MoveDown"}) {
         const auto bound = keys->mBinds.find(action);
         if (up < 0 && bound != keys->mBinds.end())
             up = bound->second;

@@ -782,6 +782,21 @@ TEST_F(CollisionsScenarioTest, AMeleeDetectorReachesOnlyWhatLiesInItsCone)
     EXPECT_TRUE(reach.InMeleeRange(&target));
 }
 
+// An area cast at the caster's feet lies on the caster's own centre: it touches the caster, whom nothing pushes.
+TEST_F(CollisionsScenarioTest, ADetectorCentredOnAPhysicalTouchesIt)
+{
+    CActor* caster = Make<CActor>(L"caster", PHYSICAL_PLAYER, {5.f, 5.f}, 0.5f);
+    CDetector* circle = mPhysicals->CreateDetector(L"");
+    circle->SetPosition({5.f, 5.f}, true);
+    circle->SetBoundingCircle(3.f);
+    circle->SetCollidingPhysicals(PHYSICAL_PLAYER)->SetBehaviour(CDetector::BEHAVIOUR_COLLECT);
+    circle->SetFramesToDeath(1);
+    Step();
+    ASSERT_EQ(circle->GetCollected().size(), 1u);
+    EXPECT_EQ(circle->GetCollected()[0], caster);
+    EXPECT_EQ(caster->GetPosition(), Vector2<float>(5.f, 5.f));
+}
+
 TEST_F(CollisionsScenarioTest, ATalkDetectorFindsTheNonPlayerCharacterAndOpensItsDialog)
 {
     static CDialogGraph* shown = nullptr;

@@ -1,12 +1,19 @@
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
+#include "Logic/CActorController.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Logic/Conditions/CCondition.h"
+#include "Logic/Conditions/CConditionManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/PhysicalCategory.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CRegionDescriptor.h"
+#include "Rendering/ZLayers.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -18,6 +25,8 @@ namespace {
 
 const char* const MAP_A = "tests/fixtures/maps/small-a.xml";
 const char* const MAP_B = "tests/fixtures/maps/small-b.xml";
+// "shrine" answers only once "gate" has been passed on this visit ("once" of "gate" triggered).
+const char* const SHRINE = "tests/fixtures/maps/shrine.xml";
 
 class CMapManagerTest : public testing::Test
 {
@@ -99,6 +108,52 @@ TEST_F(CMapManagerTest, SwitchingMakesTheObjectsAndRemembersTheMapsLeft)
     // Without respawning everything, walls are still made: they belong to the map.
     ASSERT_TRUE(mMaps->SetMap(MAP_A, false, ""));
     EXPECT_EQ(Count(PHYSICAL_WALL), 1);
+}
+
+TEST_F(CMapManagerTest, PlayersArriveOnTheirOwnLayerAndTurnFromTheEntrysFacing)
+{
+    CLogic::GetSingleton();
+    CPlayer* player = CPlayerManager::GetSingleton()->LoadPlayer(0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetZIndex(), ZLayers::PLAYERS) << "monsters must not cover the hero";
+
+    player->mController->mTrueRot = 90.f;
+    ASSERT_TRUE(mMaps->SetMap(SHRINE, true, "entry"));
+    EXPECT_EQ(player->GetRotation(), 180);
+    player->mController->TurnBy(10.f);
+    EXPECT_EQ(player->GetRotation(), 190) << "the first turn starts from the entry's facing, not the old one";
+}
+
+TEST_F(CMapManagerTest, ARegionsOnceConditionStartsOverOnANewVisit)
+{
+    auto region = [this](const wchar_t* id) { return dynamic_cast<CDynamicRegion*>(mPhysicals->GetPhysicalById(id)); };
+    CConditionManager* conditions = CConditionManager::GetSingleton();
+    // As the game hooks it: a condition on a region asks the region.
+    CCondition::msRegionTriggered = [](CDynamicRegion* r) { return r && r->IsTriggered(); };
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(mMaps->SetMap(SHRINE, true, "entry"));
+        CDynamicRegion* shrine = region(L"shrine");
+        ASSERT_NE(shrine, nullptr);
+        ASSERT_NE(shrine->GetCondition(), nullptr);
+        EXPECT_GE(shrine->GetCondition()->GetIndex(), 0) << "polled while its map is current";
+        shrine->Trigger(nullptr);
+        EXPECT_FALSE(shrine->IsTriggered()) << "the gate is not passed yet on this visit";
+
+        CDynamicRegion* gate = region(L"gate");
+        gate->Trigger(nullptr);
+        conditions->FrameStarted(0.025f);
+        while (gate->GetTriggerTimer() > 0.f) {
+            gate->Update(0.025f);
+            conditions->FrameStarted(0.025f);
+        }
+        shrine->Trigger(nullptr);
+        EXPECT_TRUE(shrine->IsTriggered()) << "once the gate was passed, the shrine answers for good";
+
+        CCondition* condition = shrine->GetCondition();
+        ASSERT_TRUE(mMaps->SetMap(MAP_B, true, "entry"));
+        EXPECT_EQ(condition->GetIndex(), -1) << "not polled while its map is left";
+    }
 }
 
 TEST_F(CMapManagerTest, AMapThatFailsKeepsTheCurrentOne)

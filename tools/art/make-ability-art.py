@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the ability icons and the spell bullets. An icon is a 48 x 48 bevelled tile in its school's colours
-(fire embers, electric blue, support green, special violet) with a glowing emblem of the ability's class at its
-centre: a blade for melee, an arrow head for bullets, a ring for self abilities, a shield for passive ones and a
-star for exported ones; each ability turns and sizes its emblem its own way. The unavailable variant is the same
-tile greyed and darkened. The bullets are small glowing orbs with a bright core and a soft halo, 16 x 16.
+"""Draws the monsters' ability icons and the spell bullets. A monster icon is a 48 x 48 bevelled tile with a
+glowing emblem of the ability's class at its centre: a blade for melee, an arrow head for bullets. The bullets are
+small glowing orbs with a bright core and a soft halo, 16 x 16. The heroes' icons, each a picture of what its
+ability does, are drawn by tools/art/make-ability-icons.py.
 
 Run from the repository root:  python3 tools/art/make-ability-art.py
 Only the standard library is used. Output is deterministic.
@@ -28,27 +27,6 @@ SCHOOLS = {
     "support": ((0.05, 0.22, 0.08), (0.30, 0.70, 0.30), (0.85, 1.00, 0.70)),
     "special": ((0.18, 0.06, 0.26), (0.55, 0.30, 0.75), (0.95, 0.80, 1.00)),
     "monster": ((0.20, 0.14, 0.10), (0.55, 0.40, 0.28), (0.95, 0.85, 0.60)),
-}
-
-# Ability: school, class, emblem turn in degrees, emblem size.
-ICONS = {
-    "flaming-hands": ("fire", "melee", 20, 1.0), "firearrow": ("fire", "bullet", 0, 0.9),
-    "fireball": ("fire", "bullet", 45, 1.15), "fireburst": ("fire", "bullet", -30, 1.0),
-    "firecircle": ("fire", "self", 0, 1.1), "ignite": ("fire", "passive", 0, 1.0),
-    "wrath": ("fire", "export", 15, 1.1),
-    "sting": ("electricity", "melee", -20, 0.9), "lightning-strike": ("electricity", "bullet", 10, 1.0),
-    "ball-lightning": ("electricity", "bullet", 60, 1.2), "pushback": ("electricity", "self", 0, 0.9),
-    "superspeed": ("electricity", "self", 30, 1.15), "quickshot": ("electricity", "passive", 0, 0.9),
-    "magicstorm": ("electricity", "export", 0, 1.2),
-    "powerslash": ("support", "melee", 35, 1.15), "entangle": ("support", "bullet", -15, 1.0),
-    "healself": ("support", "self", 0, 1.0), "meditation": ("support", "self", 45, 0.8),
-    "hibernate": ("support", "self", 90, 1.2), "invisibility": ("support", "passive", 0, 1.1),
-    "frostnova": ("support", "export", 30, 1.0),
-    "poison": ("special", "melee", 0, 1.0), "acidspray": ("special", "bullet", -40, 1.0),
-    "icearrow": ("special", "bullet", 0, 0.85), "iceball": ("special", "bullet", 30, 1.2),
-    "freezebomb": ("special", "self", 15, 1.05), "icecircle": ("special", "passive", 0, 1.0),
-    "acidcircus": ("special", "export", 45, 1.15),
-    "summon-wisps": ("support", "self", 60, 1.1), "seeker-bolt": ("electricity", "bullet", -50, 0.95),
 }
 
 BULLETS = {
@@ -141,10 +119,6 @@ def bullet_shader(outer, inner):
 
 def main():
     os.chdir(ROOT)
-    for name, (school, kind, turn, size) in ICONS.items():
-        for grey, suffix in ((False, ""), (True, "-unavailable")):
-            rows = shade_rows(SIZE, SIZE, icon_shader(school, kind, turn, size, grey))
-            pngwrite.write_png("data/player/icons/%s%s.png" % (name, suffix), SIZE, SIZE, rows)
     for kind in ("melee", "bullet"):
         rows = shade_rows(SIZE, SIZE, icon_shader("monster", kind, 0, 1.0, False))
         pngwrite.write_png("data/abilities/icons/monster-%s.png" % kind, SIZE, SIZE, rows)

@@ -26,9 +26,13 @@ GRAIN = Noise(11)
 CLOUD = Noise(23)
 BADGE = 180
 
+# Aldwen (hero 0) is an old flame mage with a white beard and bushy brows under a peaked ember hood; Corra (hero 1)
+# a young storm warden, auburn fringe and a braid over her shoulder, her sea-blue hood pushed back.
 HEROES = {
-    "p0": {"hood": (0.62, 0.16, 0.10), "eyes": (1.0, 0.62, 0.20), "skin": (0.86, 0.66, 0.50)},
-    "p1": {"hood": (0.12, 0.30, 0.62), "eyes": (0.55, 0.85, 1.00), "skin": (0.80, 0.62, 0.50)},
+    "p0": {"hood": (0.62, 0.16, 0.10), "eyes": (1.0, 0.62, 0.20), "skin": (0.84, 0.64, 0.50),
+           "hair": (0.86, 0.85, 0.82), "beard": True, "peak": 0.07, "brow": 0.010, "chin": 0.135},
+    "p1": {"hood": (0.12, 0.30, 0.62), "eyes": (0.55, 0.85, 1.00), "skin": (0.90, 0.72, 0.60),
+           "hair": (0.50, 0.20, 0.10), "beard": False, "peak": 0.0, "brow": 0.006, "chin": 0.125},
 }
 BLOOD = (0.55, 0.04, 0.04)
 
@@ -96,44 +100,125 @@ def badge_background(hero):
     return shade
 
 
+def ellipse(u, v, cu, cv, ru, rv):
+    """Signed distance, roughly in badge fractions, to an ellipse: negative inside."""
+    return (math.hypot((u - cu) / ru, (v - cv) / rv) - 1) * min(ru, rv)
+
+
+def capsule(u, v, au, av, bu, bv, w):
+    pu, pv, du, dv = u - au, v - av, bu - au, bv - av
+    t = max(0.0, min(1.0, (pu * du + pv * dv) / max(du * du + dv * dv, 1e-12)))
+    return math.hypot(pu - du * t, pv - dv * t) - w
+
+
+def fill(d, soft=0.004):
+    return smoothstep(soft, -soft, d)
+
+
 def portrait(hero, hurt):
-    """A hooded mage's face in the badge's middle; hurt 0 (healthy) to 1 (near death)."""
+    """The hero's face in the badge's middle, lit from the top left; hurt 0 (healthy) to 1 (near death): bruises,
+    cuts and blood spread, the colour drains and the eyes narrow."""
     def shade(x, y):
         u, v = (x - BADGE / 2) / BADGE, (y - BADGE / 2) / BADGE
         r = math.hypot(u, v)
         cover = smoothstep(0.305, 0.295, r)
         if cover <= 0:
             return (0, 0, 0, 0)
+        light = 0.5 - u * 2.2 - v * 1.2
         # Night sky behind the head.
         c = mix((0.10, 0.10, 0.18), (0.03, 0.03, 0.06), v + 0.5)
-        # Hood: a tall rounded shape.
-        hood = smoothstep(0.01, -0.01, math.hypot(u / 0.22, (v + 0.02) / 0.27) - 1)
-        hood_col = scale(hero["hood"], 0.6 + 0.6 * (0.5 - u - v * 0.5))
-        hood_col = scale(hood_col, 0.85 + 0.3 * GRAIN.at(x * 0.15, y * 0.05))
-        c = mix(c, hood_col, hood)
-        # Face: an oval inside the hood, shaded from the top left.
-        face_d = math.hypot(u / 0.12, (v - 0.03) / 0.16) - 1
-        face = smoothstep(0.04, -0.04, face_d)
-        skin = mix(hero["skin"], (0.45, 0.45, 0.42), hurt * 0.6)
-        skin = scale(skin, 0.75 + 0.4 * (0.3 - u * 2 - v))
-        c = mix(c, skin, face)
-        # Shadow of the hood's brim on the forehead.
-        c = mix(c, INK, face * smoothstep(-0.06, -0.11, v) * 0.6)
-        # Eyes that glow, dimming as the wounds grow.
-        for ex in (-0.045, 0.045):
-            e = smoothstep(0.018, 0.008, math.hypot(u - ex, (v + 0.0) * 1.6))
-            eye = mix(hero["eyes"], (0.3, 0.3, 0.3), hurt * 0.7)
-            c = mix(c, eye, e * face)
-        # Mouth: a line that turns to a grimace.
-        m = smoothstep(0.006, 0.0, abs(v - 0.09 - 0.02 * hurt * math.cos(u * 30)) ) * smoothstep(0.05, 0.04, abs(u))
-        c = mix(c, (0.25, 0.1, 0.08), m * face)
-        # Wounds: cuts and blood that spread with hurt.
+        hood = hero["hood"]
+        # Shoulders under the cloak, with a clasp.
+        shoulders = fill(ellipse(u, v, 0.0, 0.30, 0.27, 0.13))
+        c = mix(c, scale(hood, 0.55 + 0.5 * (0.5 - u * 1.5)), shoulders)
+        c = mix(c, GOLD, fill(math.hypot(u, v - 0.205) - 0.014) * 0.9)
+        # The hood: peaked for Aldwen, pushed back into a collar for Corra.
+        peak = hero["peak"]
+        hood_d = ellipse(u, v, 0.0, -0.005 - peak * 0.3, 0.175, 0.215 + peak * 0.4)
+        if peak > 0:
+            hood_d = min(hood_d, capsule(u, v, 0.0, -0.20, 0.035, -0.27, 0.03))
+        hood_cover = fill(hood_d)
+        folds = 0.85 + 0.3 * GRAIN.at(x * 0.15, y * 0.05)
+        c = mix(c, scale(hood, (0.55 + 0.55 * light) * folds), hood_cover)
+        # The hood's dark hollow around the face.
+        hollow = fill(ellipse(u, v, 0.0, 0.02, 0.135, 0.18 if peak else 0.165))
+        c = mix(c, scale(hood, 0.25), hollow * (0.9 if peak else 0.5))
+        # Corra's hair frames her face inside the hood; her braid falls over her shoulder.
+        if not hero["beard"]:
+            hair = fill(ellipse(u, v, 0.0, -0.02, 0.128, 0.155))
+            strands = 0.75 + 0.35 * math.sin(u * 260 + v * 40)
+            c = mix(c, scale(hero["hair"], (0.6 + 0.6 * light) * strands), hair)
+            for k in range(6):
+                bu, bv = -0.095 - 0.012 * k, 0.10 + 0.035 * k
+                link = fill(ellipse(u, v, bu, bv, 0.022, 0.02))
+                c = mix(c, scale(hero["hair"], 0.7 + 0.5 * (0.02 - (v - bv)) * 20), link)
+        # The neck, then the face: an egg, narrower at the chin.
+        neck = fill(max(abs(u) - 0.04, abs(v - 0.15) - 0.05))
+        skin = mix(hero["skin"], (0.55, 0.52, 0.50), hurt * 0.5)
+        c = mix(c, scale(skin, 0.62 + 0.25 * light), neck)
+        chin = hero["chin"]
+        taper = 1.0 - 0.28 * max(0.0, v - 0.01) / chin
+        face_d = (math.hypot(u / (0.105 * taper), (v - 0.01) / chin) - 1) * 0.1
+        face = fill(face_d, 0.003)
+        c = mix(c, scale(skin, 0.72 + 0.45 * light), face)
+        # Cheeks a little warmer, the sides in shadow.
+        c = mix(c, (0.85, 0.45, 0.40), face * fill(ellipse(u, v, 0.0, 0.045, 0.09, 0.03) + 0.0, 0.02) * 0.12 * (1 - hurt))
+        # Corra's fringe across the brow, under the hair line.
+        if not hero["beard"]:
+            fringe = fill(max(ellipse(u, v, 0.0, -0.095, 0.12, 0.06), v + 0.048 + 0.012 * math.sin(u * 70)))
+            c = mix(c, scale(hero["hair"], 0.75 + 0.4 * light), fringe)
+        # Brows, eyes and lids.
+        brow_w = hero["brow"]
+        for side in (-1, 1):
+            eu = side * 0.042
+            brow = fill(capsule(u, v, eu - side * 0.026, -0.03 + 0.004, eu + side * 0.02, -0.035, brow_w))
+            c = mix(c, scale(hero["hair"], 0.8) if hero["beard"] else (0.25, 0.12, 0.07), brow * face)
+            white = fill(ellipse(u, v, eu, -0.008, 0.021, 0.0105 * (1 - 0.5 * hurt)), 0.002)
+            c = mix(c, (0.93, 0.90, 0.86), white * face)
+            iris = fill(math.hypot(u - eu - 0.002, v + 0.008) - 0.0085, 0.0015) * white
+            eye = mix(hero["eyes"], (0.35, 0.35, 0.35), hurt * 0.6)
+            c = mix(c, scale(eye, 0.8 + 0.4 * (v + 0.008) * -40), iris)
+            c = mix(c, INK, fill(math.hypot(u - eu - 0.002, v + 0.008) - 0.0038, 0.0015) * white)
+            c = mix(c, (1, 1, 1), fill(math.hypot(u - eu + 0.002, v + 0.011) - 0.0018, 0.001) * white)
+            lid = fill(capsule(u, v, eu - 0.022, -0.012, eu + 0.022, -0.014, 0.002), 0.002)
+            c = mix(c, scale(skin, 0.35), lid * face)
+        # The nose: a lit ridge, a shadowed side and the nostrils.
+        nose_side = fill(capsule(u, v, 0.010, -0.005, 0.016, 0.045, 0.006), 0.006)
+        c = mix(c, scale(skin, 0.6), nose_side * face * 0.7)
+        ridge = fill(capsule(u, v, -0.002, -0.004, -0.002, 0.04, 0.004), 0.004)
+        c = mix(c, scale(skin, 1.15), ridge * face * 0.5)
+        for side in (-1, 1):
+            c = mix(c, scale(skin, 0.45), fill(math.hypot(u - side * 0.011, v - 0.05) - 0.005, 0.002) * face * 0.8)
+        # The mouth: Corra's lips, Aldwen's under his moustache; it tightens with the wounds.
+        grimace = 0.008 * hurt * math.cos(u * 40)
+        lips = fill(ellipse(u, v, 0.0, 0.082 + grimace, 0.027, 0.0075), 0.002)
+        c = mix(c, mix((0.62, 0.28, 0.26), (0.40, 0.25, 0.25), hurt), lips * face)
+        c = mix(c, INK, fill(abs(v - 0.082 - grimace) - 0.0015, 0.001) * fill(abs(u) - 0.026, 0.002) * face * 0.7)
+        # Aldwen's white beard and moustache, combed into strands.
+        if hero["beard"]:
+            strands = 0.9 + 0.07 * math.sin(u * 420 + math.sin(v * 50) * 1.2) + 0.1 * GRAIN.at(x * 0.5, y * 0.08)
+            beard_d = max(ellipse(u / (1.0 - 0.35 * max(0.0, v - 0.1) / 0.13), v, 0.0, 0.095, 0.118, 0.135),
+                          -(v - 0.045 - 4 * u * u))
+            beard = fill(beard_d, 0.004) * fill(hood_d)
+            hair = scale(hero["hair"], (0.62 + 0.45 * light) * strands)
+            c = mix(c, hair, beard)
+            for side in (-1, 1):
+                tash = fill(capsule(u, v, side * 0.004, 0.064, side * 0.05, 0.085, 0.011), 0.003)
+                c = mix(c, scale(hero["hair"], 0.95 + 0.2 * light), tash)
+            c = mix(c, (0.25, 0.12, 0.10), fill(ellipse(u, v, 0.0, 0.092 + grimace, 0.018, 0.005), 0.002) * 0.8)
+        # Wounds: a bruise that darkens one eye, a cut across the cheek, blood from the brow.
         if hurt > 0:
-            cut = abs((u + v * 0.8) * 30 % 2 - 1)
-            cuts = smoothstep(0.12, 0.0, cut) * smoothstep(0.25 * hurt + 0.05, 0.0, abs(u + 0.05)) * face
-            stain = smoothstep(0.55, 0.75, CLOUD.fbm(x * 0.06, y * 0.06) + hurt * 0.45) * hurt
-            c = mix(c, BLOOD, min(1.0, cuts * hurt * 1.5 + stain * 0.8))
-            c = scale(c, 1.0 - 0.35 * hurt)
+            bruise = fill(ellipse(u, v, 0.045, 0.0, 0.035, 0.03), 0.02) * hurt * face
+            c = mix(c, (0.35, 0.18, 0.30), bruise * 0.5)
+            cut = fill(capsule(u, v, -0.085, 0.01, -0.03, 0.05, 0.0025), 0.002) * face * smoothstep(0.1, 0.4, hurt)
+            c = mix(c, BLOOD, cut)
+            trickle = fill(capsule(u, v, -0.06, -0.07, -0.065 + 0.01 * hurt, -0.07 + 0.12 * hurt, 0.005), 0.003)
+            c = mix(c, BLOOD, trickle * smoothstep(0.3, 0.6, hurt) * max(face, hood_cover * 0.0))
+            stain = smoothstep(0.6, 0.8, CLOUD.fbm(x * 0.06, y * 0.06) + hurt * 0.35) * hurt
+            c = mix(c, BLOOD, stain * 0.5 * face)
+            grey = 0.3 * c[0] + 0.55 * c[1] + 0.15 * c[2]
+            c = mix(c, (grey, grey, grey), hurt * 0.35)
+            c = scale(c, 1.0 - 0.3 * hurt)
         # Glass rim light.
         c = mix(c, GOLD, smoothstep(0.28, 0.3, r) * 0.5)
         return (*c, cover)

@@ -40,8 +40,9 @@ CAppliedEffectContainer* CAbilityPerformer::Container()
 
 CPinnedAbilityBatch* CAbilityPerformer::PinnedBatch()
 {
-    // Players publish their exported abilities through a pinned batch once they own ability trees.
-    return nullptr;
+    // Every context the performer makes carries the owner's exported levels, so "calc" names and "inject" of a
+    // tree's tagged effects read what the owner bought; actors without trees have none.
+    return mOwner ? mOwner->GetPinnedAbilityBatch() : nullptr;
 }
 
 Memory::RefCntPtr<CExecutionContext> CAbilityPerformer::NewContext(SAbilityInstance* instance)

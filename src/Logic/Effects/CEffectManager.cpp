@@ -561,6 +561,17 @@ float CEffectManager::DefaultRecast(EffectType type)
     }
 }
 
+void CEffectManager::CountActed(int type)
+{
+    if (type >= 0 && static_cast<size_t>(type) < mActed.size())
+        ++mActed[static_cast<size_t>(type)];
+}
+
+unsigned CEffectManager::GetActedCount(int type) const
+{
+    return type >= 0 && static_cast<size_t>(type) < mActed.size() ? mActed[static_cast<size_t>(type)] : 0u;
+}
+
 bool CEffectManager::RequiresDuration(EffectType type)
 {
     return type == timed || type == recastable || type == graphicalEffect || type == delayed || type == modify ||
@@ -577,6 +588,8 @@ void CEffectManager::Apply(CPhysical* target, int offset, float duration, Memory
         container->Bind(target);
     const EffectType type = static_cast<EffectType>(mNodes[offset].mValue);
     const int nested = hasParam(type, effectParam) ? offset + paramOffset(type, effectParam) : -1;
+    if (IsWrapper(type))
+        CountActed(type);
 
     switch (type) {
     case timed:
@@ -826,6 +839,7 @@ void CEffectManager::Perform(CPhysical* target, Memory::RefCntPtr<CAppliedEffect
         Apply(target, offset, NO_DURATION, source, context, effect->mFocus);
         return;
     }
+    CountActed(type);
     switch (type) {
     case area:
         PerformAt(target->GetPosition(), offset, source, context, Memory::RefCntPtr<CFocusObject>());
@@ -990,6 +1004,22 @@ void CEffectManager::PerformAt(const Vector2<float>& point, int offset, Memory::
     if (offset < 0 || static_cast<size_t>(offset) >= mNodes.size())
         return;
     const int type = mNodes[offset].mValue;
+    switch (type) {
+    case area:
+    case chance:
+    case graphicalEffect:
+    case list:
+    case console:
+    case bullet:
+    case linkedGraphicalEffect:
+    case jump:
+    case inject:
+    case sound:
+        CountActed(type);
+        break;
+    default:
+        return;
+    }
     switch (type) {
     case area: {
         CDetector* detector = CPhysicalManager::GetSingleton()->CreateDetector(L"");

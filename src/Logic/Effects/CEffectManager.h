@@ -27,6 +27,7 @@
 #include "Utils/CXml.h"
 #include "Utils/Vector2.h"
 
+#include <array>
 #include <map>
 #include <ostream>
 #include <string>
@@ -110,8 +111,14 @@ public:
     std::map<std::string, int> mTags;
 
     int GetJumpDepth() const { return mJumpDepth; }
+    // How often effects of the type have acted in this run (wrappers when applied, the others when performed,
+    // on a target or at a point): what of the effect language play has reached.
+    unsigned GetActedCount(int type) const;
 
 private:
+    void CountActed(int type);
+    std::array<unsigned, EffectTypes::healTarget + 1> mActed{};
+
     // A "jump" or "inject" that runs another effect at once: the node holding its tag, and that effect.
     struct SRunsAtOnce
     {

@@ -15,6 +15,24 @@ CDynamicRegion::CDynamicRegion(const std::wstring& id) : CPhysical(id)
     mHasDisplayable = false;
 }
 
+CDynamicRegion::~CDynamicRegion()
+{
+    SetCondition(nullptr);
+}
+
+void CDynamicRegion::SetCondition(CCondition* condition)
+{
+    if (mCondition) {
+        mCondition->Unregister();
+        mCondition->Reset();
+    }
+    mCondition = condition;
+    if (mCondition) {
+        mCondition->Register();
+        mCondition->Reset();
+    }
+}
+
 void CDynamicRegion::Update(float dt)
 {
     CPhysical::Update(dt);

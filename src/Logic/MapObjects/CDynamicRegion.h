@@ -27,6 +27,8 @@ public:
     static constexpr float TRIGGER_TIME = 0.5f;
 
     explicit CDynamicRegion(const std::wstring& id = L"");
+    // Lets go of its condition: unregistered and reset, not deleted.
+    ~CDynamicRegion() override;
 
     // Outlines the region while asked to ("show-region") and runs the trigger timer down.
     void Update(float dt) override;
@@ -43,8 +45,9 @@ public:
         mNextMap = map;
         mNextMapRegion = region;
     }
-    // Not owned: the region descriptor keeps them.
-    void SetCondition(CCondition* condition) { mCondition = condition; }
+    // Not owned: the region descriptor keeps them. Taking a condition registers it and clears what it remembered
+    // (a "once" region fires again on a new visit to its map); the condition let go of is unregistered and reset.
+    void SetCondition(CCondition* condition);
     CCondition* GetCondition() const { return mCondition; }
     CDynamicRegion* SetEffectOnEnter(CEffectHandle* effect)
     {

@@ -1,8 +1,10 @@
 // The heroes' ability trees as the game ships them: both player templates bind the same four trees by code, every
-// tree has its background, its requirements all resolve, and together the trees name each ability file once.
+// tree has its background, its requirements all resolve, and together the trees name each ability file once. The
+// game's own data uses every logical effect type somewhere.
 
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/Effects/EffectTypes.h"
 #include "Logic/Factory/CPlayerTemplate.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
@@ -10,6 +12,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <regex>
 #include <set>
 
 namespace {
@@ -49,6 +53,30 @@ TEST(AbilityTreeDataTest, BothHeroesBindTheFourTreesOfTheGame)
     EXPECT_TRUE(std::filesystem::exists("data/GUI/skills-bkg.jpg"));
     EXPECT_TRUE(std::filesystem::exists("data/player/summon-wisps.xml"));
     EXPECT_TRUE(std::filesystem::exists("data/player/seeker-bolt.xml"));
+}
+
+// Effect elements are "effect", "explosion", "effect-on-..." and "...-effect"; templates' own "type" words (a
+// bullet template, a sound of kind "death") are not effects and must not count.
+TEST(AbilityTreeDataTest, TheGamesDataUsesEveryEffectType)
+{
+    const std::regex element(R"re(<(effect|explosion|effect-[a-z-]+|[a-z-]+-effect)\b[^>]*\btype="([^"]+)")re");
+    std::map<std::wstring, std::string> firstUse;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("data")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        const std::string text = TestSupport::ReadFile(entry.path().generic_string());
+        for (std::sregex_iterator it(text.begin(), text.end(), element), end; it != end; ++it)
+            firstUse.emplace(StringUtils::WidenBytes((*it)[2].str()), entry.path().generic_string());
+    }
+    // "noEffect" only stands for a type word nobody knows: data never names it.
+    for (int type = EffectTypes::timed; type <= EffectTypes::healTarget; ++type) {
+        const std::wstring& name = EffectTypes::effectName(static_cast<EffectTypes::EffectType>(type));
+        EXPECT_TRUE(firstUse.count(name)) << StringUtils::NarrowBytes(name) << " is used by no data file";
+    }
+    for (const auto& [name, file] : firstUse) {
+        std::wstring word = name;
+        EXPECT_NE(EffectTypes::parseEffect(word, file), EffectTypes::noEffect) << file;
+    }
 }
 
 } // namespace

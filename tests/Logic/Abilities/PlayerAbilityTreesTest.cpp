@@ -5,6 +5,7 @@
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
 #include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Abilities/CPinnedAbilityBatch.h"
 #include "Logic/CLogic.h"
@@ -105,6 +106,20 @@ protected:
         return owned >= 0 && player->GetAbilities()[std::size_t(owned)].mTriggerEnabled;
     }
 
+    // An ability read from a file holding that body; its effects are compiled, tags included.
+    CAbility* Read(const std::string& cls, const std::string& body)
+    {
+        if (mDir.empty())
+            mDir = TestSupport::MakeTempDir();
+        const std::string path = mDir + "/a" + std::to_string(mAbilities.size()) + ".xml";
+        TestSupport::WriteFile(path, "<root type=\"ability\" class=\"" + cls + "\">" + body + "</root>");
+        mAbilities.push_back(std::make_unique<CAbility>());
+        std::map<std::string, std::string> params{{"name", path}};
+        EXPECT_TRUE(mAbilities.back()->Load(params)) << body;
+        return mAbilities.back().get();
+    }
+
+    std::string mDir;
     std::vector<std::unique_ptr<CAbility>> mAbilities;
     std::vector<std::unique_ptr<CAbilityTree>> mTrees;
     std::vector<CAbilityTree*> mTreeList;
@@ -227,6 +242,38 @@ TEST_F(PlayerAbilityTreesTest, ExportedLevelsFeedExpressionsAndInjectedContexts)
     EXPECT_EQ(injected->GetPhysical(), player);
     EXPECT_EQ(injected->GetPinnedBatch(), batch);
     EXPECT_FLOAT_EQ(injected->mAspects[Aspects::level], 2.f);
+}
+
+TEST_F(PlayerAbilityTreesTest, CastsThroughThePlayersOwnPerformerReadExportedLevels)
+{
+    // The tagged effect drains mana at the level of the exported ability that injects it; the cast itself restores
+    // ten per exported level.
+    Read("export", "<effect tag=\"spark-drain\" type=\"drain-mana\"><amount calc=\"lvl\"/></effect>");
+    CAbility* cast = Read("self", "<effect type=\"list\">"
+                                  "<effect type=\"restore-mana\"><amount calc=\"10 * spark\"/></effect>"
+                                  "<effect type=\"inject\"><tree value=\"fire\"/><code value=\"spark\"/>"
+                                  "<name value=\"spark-drain\"/></effect></effect>");
+    CPlayer* player = MakePlayer();
+    player->mStats.SetBaseAspect(Aspects::maxmana, 200.f);
+    SAbilityInstance instance;
+    instance.mLevel = 1;
+    instance.mAbility = cast;
+    CAbilityPerformer* performer = player->GetAbilityPerformer();
+    const int slot = performer->AddAbility(instance, -1);
+
+    const struct
+    {
+        int mSparkLevel;
+        float mGain;
+    } cases[] = {{1, 10.f - 1.f}, {3, 30.f - 3.f}};
+    for (const auto& c : cases) {
+        while (Level(player, 0, 0) < c.mSparkLevel)
+            player->AdvanceAbilityLevel(0, 0);
+        player->mStats.mMana = 50.f;
+        // No cost, cast time or cooldown: performed at the call.
+        ASSERT_EQ(performer->PerformAbility(slot, 1.f), CAbilityPerformer::RESULT_PERFORMED);
+        EXPECT_FLOAT_EQ(player->mStats.mMana, 50.f + c.mGain) << "spark at level " << c.mSparkLevel;
+    }
 }
 
 TEST_F(PlayerAbilityTreesTest, PairsSharingAHashKeepTheirOwnLevels)

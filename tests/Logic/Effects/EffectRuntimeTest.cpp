@@ -5,6 +5,7 @@
 #include "Logic/CActor.h"
 #include "Logic/CDetector.h"
 #include "Logic/CEnemy.h"
+#include "Logic/CBullet.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -310,6 +311,26 @@ TEST_F(EffectRuntimeTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
     Apply(player, effect, 2.5f);
     Steps(player, 120);
     EXPECT_EQ(recorded.size(), 2u);
+}
+
+TEST_F(EffectRuntimeTest, ABulletsFlightEffectTicksAndEndsWithTheBulletsSteps)
+{
+    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords);
+    // Kept for 1.5 s and run once a second: once, after a second of flight, then gone.
+    const int trail = Load("<effect type=\"console\"><text>record-words $X</text></effect>");
+    CBullet* bullet = mPhysicals->Create<CBullet>(L"");
+    bullet->SetVelocity(Vector2<float>(4.f, 0.f));
+    Apply(bullet, trail, 1.5f);
+    recorded.clear();
+    for (int step = 1; step <= 45; ++step)
+        bullet->Update(STEP);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_NEAR(std::stof(recorded[0][1]), 4.f, 0.15f) << "performed where the bullet has flown to";
+    EXPECT_EQ(bullet->mAppliedEffects.GetEffects().size(), 1u);
+    for (int step = 1; step <= 25; ++step)
+        bullet->Update(STEP);
+    EXPECT_TRUE(bullet->mAppliedEffects.GetEffects().empty()) << "its time ran out in flight";
+    EXPECT_EQ(recorded.size(), 1u);
 }
 
 TEST_F(EffectRuntimeTest, AConsoleLineNeverDeletesUnderTheRunningContainer)

@@ -201,9 +201,12 @@ TEST_F(ConditionTest, ARegionAskingAboutItselfGetsFalse)
         ++depth;
         return r->GetCondition()->SpecificCheck();
     };
+    // The region registered its condition: the manager's step checks it.
+    CConditionManager::GetSingleton()->FrameStarted(0.025f);
     EXPECT_FALSE(condition->SpecificCheck());
     EXPECT_EQ(depth, 1);
     CCondition::msRegionTriggered = [](CDynamicRegion*) { return true; };
+    CConditionManager::GetSingleton()->FrameStarted(0.025f);
     EXPECT_TRUE(condition->SpecificCheck());
     // The region destroyed, the link reads null and the id names nothing.
     mPhysicals->DestroyPhysical(region);

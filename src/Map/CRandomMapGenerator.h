@@ -1,0 +1,175 @@
+#pragma once
+// The random map generator behind the console command "generate-random-map": from a named part set of
+// "data/generator.xml" it carves two-cell-wide tunnels into a fully blocked grid of tiles, lays the set's tiles
+// with blended transition tiles between them (image files cached by name under "data/maps/generated_tiles"), puts
+// invisible walls along the edge of the free area, scatters decorations over the blocked area and, when the
+// request asks for them, places items, lairs, monsters and the "entry" and "exit" regions. The result is a map
+// file of version 3, written through the atomic writer, so a failed generation leaves no map at all.
+//
+// A plain class: tests build it with their own part sets, random source and tile folder. The console command
+// keeps one for the whole run (Get), made on first use from "data/generator.xml". Every step prints its duration
+// on standard error; a failing step prints why and ends the generation.
+
+#include "Platform/CPixelImage.h"
+#include "Utils/Vector2.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Map {
+
+// One request of "generate-random-map".
+struct SRandomMapDesc
+{
+    std::string mPartSet;
+    unsigned mWidth = 0;
+    unsigned mHeight = 0;
+    float mObstaclesPercent = 0.f;
+    unsigned mLairs = 0;
+    unsigned mMonsters = 0;
+    unsigned mItems = 0;
+    unsigned mMaxLivingMonsters = 0;
+    unsigned mMaxMonsters = 0;
+    unsigned mMapLevel = 0;
+    // The request named the placement words: the map gets its level's items, lairs, monsters and the regions.
+    bool mPlaceObjects = false;
+};
+
+class CRandomMapGenerator
+{
+public:
+    struct SPhysical
+    {
+        std::string mFile;
+        unsigned mLevel = 0;
+    };
+    struct SPartSet
+    {
+        struct SDoodah
+        {
+            std::string mFile;
+            bool mForeground = false;
+        };
+        std::vector<std::string> mTiles;
+        std::vector<SDoodah> mDoodahs;
+        // The music of the set's maps ("playlist" of the set); empty: the map keeps what plays.
+        std::string mPlaylist;
+    };
+
+    static constexpr const char* PART_SETS_FILE = "data/generator.xml";
+    static constexpr const char* GENERATED_TILES = "data/maps/generated_tiles";
+    static constexpr const char* INVISIBLE_WALL = "data/physicals/invisible-wall.xml";
+    // Where the exit of a generated map leads: the start of the campaign.
+    static constexpr const char* EXIT_MAP = "data/maps/meadow-a.xml";
+    static constexpr unsigned MAX_SIDE = 1024;
+    static constexpr int NODES = 50;
+    static constexpr unsigned NO_MASK = 0xFFFFFFFFu;
+    static constexpr unsigned TILE_PIXELS = 64;
+    static constexpr int REGION_TRIALS = 100;
+    static constexpr unsigned MAX_ITEM_CANDIDATES = 10;
+
+    CRandomMapGenerator();
+    ~CRandomMapGenerator();
+    CRandomMapGenerator(const CRandomMapGenerator&) = delete;
+    CRandomMapGenerator& operator=(const CRandomMapGenerator&) = delete;
+
+    // The generator of the console command, made on first use with the part sets of PART_SETS_FILE.
+    static CRandomMapGenerator* Get();
+
+    // Adds the part sets, object types and masks of a file; false when it is no part-set file.
+    bool LoadPartSets(const std::string& path);
+
+    // One whole generation into the file; false (no file written, the reason on standard error and in
+    // GetError) when a step fails.
+    bool GenerateRandomMap(const std::string& file, const SRandomMapDesc& request);
+
+    // The steps, each on the current grid and text; public so that tests drive them one by one.
+    void Begin(const SRandomMapDesc& request);
+    void ReleaseCurrent();
+    bool GenerateMap();
+    bool GenerateTunnelsGraph();
+    bool GenerateTunnelsFromRandomCenter();
+    bool PlaceTiles();
+    bool GenerateIntermediateTile(const std::string& file, const std::string& topLeft, const std::string& topRight,
+                                  const std::string& bottomLeft, const std::string& bottomRight, unsigned mask);
+    bool PlaceWalls();
+    bool PlaceDoodahs();
+    bool PlaceItems();
+    bool PlaceLairs();
+    bool PlaceMonsters();
+    bool PlaceRegions();
+    // Steps between two cells over 4-connected free cells; -1 when the goal cannot be reached.
+    int DistanceDijkstra(const Vector2<int>& from, const Vector2<int>& to) const;
+
+    // The random source, rand() unless a test sets another.
+    void SetRandom(std::function<int()> random) { mRandom = std::move(random); }
+    // Where blended tiles are written and looked for; GENERATED_TILES unless a test sets another.
+    void SetTilesDirectory(const std::string& directory) { mTilesDirectory = directory; }
+    const std::string& GetTilesDirectory() const { return mTilesDirectory; }
+
+    const std::map<std::string, SPartSet>& GetPartSets() const { return mPartSets; }
+    const std::vector<SPhysical>& GetLairTypes() const { return mLairTypes; }
+    const std::vector<SPhysical>& GetMonsterTypes() const { return mMonsterTypes; }
+    const std::vector<SPhysical>& GetItemTypes() const { return mItemTypes; }
+    const std::vector<std::string>& GetTileMasks() const { return mTileMasks; }
+
+    // The grid of the current generation: 0 blocked, 1 free, 4 a lair, 8 an item.
+    int GetCell(int x, int y) const { return mCells[Index(x, y)]; }
+    void SetCell(int x, int y, int value) { mCells[Index(x, y)] = value; }
+    unsigned GetAvailableCells() const { return mAvailableCells; }
+    std::string GetMapText() const { return mText.str(); }
+    const std::string& GetError() const { return mError; }
+
+    // The code of tile type i: letters 'a' to 'y', least significant first.
+    static std::string TileCode(unsigned index);
+    // The name of the blended tile of four corner images and a mask index, inside the tiles folder.
+    std::string BlendedTileName(const std::string& topLeft, const std::string& topRight, const std::string& bottomLeft,
+                                const std::string& bottomRight, unsigned mask) const;
+    // One blended tile of TILE_PIXELS square from four corner images, through the mask when it is given, else
+    // bilinear.
+    static Platform::CPixelImage Blend(const Platform::CPixelImage* corners[4], const Platform::CPixelImage* mask);
+
+private:
+    size_t Index(int x, int y) const { return size_t(y) * mRequest.mWidth + size_t(x); }
+    bool Inside(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && unsigned(x) < mRequest.mWidth && unsigned(y) < mRequest.mHeight;
+    }
+    bool IsFree(int x, int y) const { return Inside(x, y) && mCells[Index(x, y)] != 0; }
+    bool HasFreeSide(int x, int y) const;
+    int Draw() { return mRandom(); }
+    // The part set of the request, or null with the step's message.
+    const SPartSet* FindPartSet(const char* step);
+    // A random free cell; false with the reason when the grid has none.
+    bool RandomFreeCell(Vector2<int>& cell);
+    // A random free cell marked with the value, and the two offset draws that follow; false as RandomFreeCell.
+    bool MarkFreeCell(int mark, Vector2<int>& cell, int& r1, int& r2);
+    unsigned Target() const;
+    // Frees the 2 x 2 squares along the tunnel between two cells; the number freed.
+    unsigned CarveTunnel(const Vector2<int>& a, const Vector2<int>& b);
+    // A picture read once per generator; null when it cannot be read.
+    const Platform::CPixelImage* Picture(const std::string& name);
+    bool Fail(const std::string& reason);
+    bool IsGenerated(const std::string& name) const;
+
+    std::map<std::string, SPartSet> mPartSets;
+    std::vector<SPhysical> mLairTypes;
+    std::vector<SPhysical> mMonsterTypes;
+    std::vector<SPhysical> mItemTypes;
+    std::vector<std::string> mTileMasks;
+    std::vector<int> mCells;
+    unsigned mAvailableCells = 0;
+    SRandomMapDesc mRequest;
+    std::ostringstream mText;
+    std::string mError;
+    std::function<int()> mRandom;
+    std::string mTilesDirectory = GENERATED_TILES;
+    std::map<std::string, std::unique_ptr<Platform::CPixelImage>> mPictures;
+};
+
+} // namespace Map

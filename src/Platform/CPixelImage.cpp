@@ -1,0 +1,118 @@
+#include "Platform/CPixelImage.h"
+
+#include "VFS/VFSReader.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+// The extensions the image writer knows, in lower case.
+const char* const KNOWN_EXTENSIONS[] = {".jpg", ".jpeg", ".png", ".bmp", ".tga"};
+
+std::string LowerExtension(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+// Flushes a finished file to the disk; the writer closed it already.
+bool SyncFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+CPixelImage::CPixelImage(unsigned width, unsigned height, SPixel fill)
+    : mWidth(width), mHeight(height), mPixels(size_t(width) * height, fill)
+{
+}
+
+bool CPixelImage::Load(const std::string& name)
+{
+    *this = CPixelImage();
+    System::IO::VFSFile file = System::IO::VFSReader::GetSingleton()->GetFile(name);
+    if (!file.mData)
+        return false;
+    sf::Image image;
+    const bool decoded = file.mLength > 0 && image.loadFromMemory(file.mData, size_t(file.mLength));
+    delete[] file.mData;
+    if (!decoded || image.getSize().x == 0 || image.getSize().y == 0)
+        return false;
+    mWidth = image.getSize().x;
+    mHeight = image.getSize().y;
+    mPixels.resize(size_t(mWidth) * mHeight);
+    std::memcpy(mPixels.data(), image.getPixelsPtr(), mPixels.size() * 4);
+    return true;
+}
+
+bool CPixelImage::Save(const std::string& path, std::string* error) const
+{
+    static_assert(sizeof(SPixel) == 4, "pixels are handed to the image writer as RGBA bytes");
+    if (IsEmpty()) {
+        SetError(error, "empty image");
+        return false;
+    }
+    sf::Image image;
+    image.create(mWidth, mHeight, reinterpret_cast<const sf::Uint8*>(mPixels.data()));
+    return SaveImageAtomically(image, path, error);
+}
+
+bool SaveImageAtomically(const sf::Image& image, const std::string& path, std::string* error)
+{
+    const std::string extension = LowerExtension(path);
+    if (std::find(std::begin(KNOWN_EXTENSIONS), std::end(KNOWN_EXTENSIONS), extension) == std::end(KNOWN_EXTENSIONS)) {
+        SetError(error, "no image format for the extension \"" + extension + "\"");
+        return false;
+    }
+    if (image.getSize().x == 0 || image.getSize().y == 0) {
+        SetError(error, "empty image");
+        return false;
+    }
+    // The writer picks the format from the extension, so the temporary name keeps it.
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string temporary = directory + ".image-" + std::to_string(getpid()) + "-" +
+                                  std::to_string(reinterpret_cast<uintptr_t>(&image)) + extension;
+    errno = 0;
+    if (!image.saveToFile(temporary)) {
+        SetError(error, errno ? std::strerror(errno) : "the image writer failed");
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (!SyncFile(temporary) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        SetError(error, std::strerror(errno));
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Platform

@@ -1,0 +1,465 @@
+// The random map generator piece by piece: reading part sets, the tunnels and their bounds, tiles and blended
+// tiles, walls, decorations and the placement of objects and regions, each on small grids with a random source
+// the test controls. Part sets, pictures and blended tiles live in a temporary folder of the test's own.
+
+#include "Map/CRandomMapGenerator.h"
+#include "Platform/CPixelImage.h"
+#include "TestSupport.h"
+#include "Utils/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <cstdlib>
+#include <deque>
+#include <regex>
+#include <set>
+
+namespace {
+
+using Map::CRandomMapGenerator;
+using Map::SRandomMapDesc;
+using Platform::CPixelImage;
+using Platform::SPixel;
+
+class CRandomMapGeneratorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        mDir = TestSupport::MakeTempDir();
+        mGen.SetTilesDirectory(mDir + "/tiles");
+        // Four plain pictures and a mask of each kind the blend reads.
+        Picture("red.png", 64, 64, {255, 0, 0, 255});
+        Picture("green.png", 64, 64, {0, 255, 0, 255});
+        Picture("blue.png", 32, 32, {0, 0, 255, 255});
+        Picture("white.png", 64, 64, {255, 255, 255, 255});
+        Picture("clear-mask.png", 64, 64, {0, 0, 0, 0});
+        Picture("red-mask.png", 64, 64, {255, 0, 0, 255});
+        Picture("small-mask.png", 32, 32, {255, 0, 0, 255});
+    }
+    void TearDown() override { boost::filesystem::remove_all(mDir); }
+
+    std::string Path(const std::string& name) const { return mDir + "/" + name; }
+
+    void Picture(const std::string& name, unsigned w, unsigned h, SPixel colour)
+    {
+        ASSERT_TRUE(CPixelImage(w, h, colour).Save(Path(name)));
+    }
+
+    // A part-set file of the sets given, with the object types of every test.
+    std::string Sets(const std::string& sets, const std::string& masks = "")
+    {
+        const std::string file = Path("generator.xml");
+        TestSupport::WriteFile(file,
+                               "<root type=\"map-gen\">" + sets +
+                                   "<lairs><lair level=\"3\" file=\"l3\"/><lair level=\"1\" file=\"l1\"/>"
+                                   "<lair level=\"2\" file=\"l2\"/></lairs>"
+                                   "<monsters><monster level=\"1\" file=\"m1\"/><monster level=\"2\" file=\"m2\"/>"
+                                   "<monster level=\"5\" file=\"m5\"/></monsters>"
+                                   "<items><item level=\"2\" file=\"i2\"/><item level=\"4\" file=\"i4\"/></items>"
+                                   "<tile-masks>" +
+                                   masks + "</tile-masks></root>");
+        return file;
+    }
+
+    std::string Set(const std::string& name, const std::vector<std::string>& tiles)
+    {
+        std::string text = "<set name=\"" + name + "\"><tiles>";
+        for (const std::string& t : tiles)
+            text += "<tile image=\"" + Path(t) + "\"/>";
+        return text + "</tiles><doodahs><doodah file=\"rock.png\"/><doodah file=\"tree.png\" z=\"foreground\"/>"
+                      "</doodahs></set>";
+    }
+
+    // Draws come from the list, then from 0 upwards; the test knows every value the generator sees.
+    void Script(std::deque<int> values)
+    {
+        mScript = std::move(values);
+        mGen.SetRandom([this] {
+            if (mScript.empty())
+                return mNext++;
+            const int v = mScript.front();
+            mScript.pop_front();
+            return v;
+        });
+    }
+
+    // A grid of the size with the cells of the text free ('.' free, '#' blocked), rows top to bottom.
+    void Grid(const std::vector<std::string>& rows, SRandomMapDesc request = {})
+    {
+        request.mWidth = unsigned(rows[0].size());
+        request.mHeight = unsigned(rows.size());
+        if (request.mPartSet.empty())
+            request.mPartSet = "one";
+        mGen.Begin(request);
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (size_t x = 0; x < rows[y].size(); ++x)
+                mGen.SetCell(int(x), int(y), rows[y][x] == '.' ? 1 : 0);
+    }
+
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+
+    static std::vector<float> Numbers(const std::string& text, const std::string& attribute)
+    {
+        std::vector<float> out;
+        const std::regex pattern(attribute + "=\"([-0-9.e]+)\"");
+        for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+            out.push_back(std::stof((*it)[1]));
+        return out;
+    }
+
+    std::string mDir;
+    CRandomMapGenerator mGen;
+    std::deque<int> mScript;
+    int mNext = 0;
+};
+
+TEST_F(CRandomMapGeneratorTest, PartSetsKeepTheFirstOfANameAndSkipSetsMissingTilesOrDecorations)
+{
+    const std::string file = Sets(Set("one", {"red.png"}) + Set("one", {"green.png", "red.png"}) +
+                                      "<set name=\"bare\"><doodahs><doodah file=\"x.png\"/></doodahs></set>"
+                                      "<set name=\"plain\"><tiles><tile image=\"x.png\"/></tiles></set>",
+                                  "<tile-mask file=\"" + Path("red-mask.png") + "\"/><tile-mask file=\"" +
+                                      Path("small-mask.png") + "\"/><tile-mask file=\"" + Path("missing.png") + "\"/>");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(mGen.LoadPartSets(file));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("set one already loaded, omitting..."), std::string::npos);
+    EXPECT_NE(err.find("set bare doesn't contain any tiles, omitting..."), std::string::npos);
+    EXPECT_NE(err.find("set plain doesn't contain any doodahs, omitting..."), std::string::npos);
+    ASSERT_EQ(mGen.GetPartSets().size(), 1u);
+    EXPECT_EQ(mGen.GetPartSets().at("one").mTiles, std::vector<std::string>{Path("red.png")});
+    EXPECT_TRUE(mGen.GetPartSets().at("one").mDoodahs[1].mForeground);
+    EXPECT_FALSE(mGen.GetPartSets().at("one").mDoodahs[0].mForeground);
+
+    // Lists sorted by level; a mask that is not 64 x 64, or no picture at all, is refused when read.
+    ASSERT_EQ(mGen.GetLairTypes().size(), 3u);
+    EXPECT_EQ(mGen.GetLairTypes()[0].mFile, "l1");
+    EXPECT_EQ(mGen.GetLairTypes()[2].mFile, "l3");
+    EXPECT_EQ(mGen.GetTileMasks(), std::vector<std::string>{Path("red-mask.png")});
+    EXPECT_NE(err.find("small-mask.png is not a 64x64 image"), std::string::npos);
+    EXPECT_NE(err.find("missing.png is not a 64x64 image"), std::string::npos);
+
+    TestSupport::WriteFile(Path("wrong.xml"), "<root type=\"map\"/>");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mGen.LoadPartSets(Path("wrong.xml")));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("invalid XML type \"map\", \"map-gen\" expected"),
+              std::string::npos);
+}
+
+TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAReason)
+{
+    ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png"}))));
+    struct SCase
+    {
+        unsigned w, h;
+        float percent;
+        bool done;
+        unsigned minFree, maxFree;
+    };
+    const SCase cases[] = {
+        {40, 30, 60.f, true, 480, 1200},   // at least 40 % freed, one network
+        {40, 30, 100.f, true, 0, 0},       // target 0: nothing carved
+        {40, 30, 250.f, true, 0, 0},       // clamped to 100
+        {12, 12, -5.f, true, 144, 144},    // clamped to 0: every cell, which 50 nodes reach on a small map
+        {1, 1, 0.f, false, 0, 0},          // one cell: no tunnel has a length
+        {600, 600, 0.f, false, 1, 359999}, // 50 nodes cannot reach every cell of a large map
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.percent << "%");
+        std::srand(7);
+        SRandomMapDesc request;
+        request.mPartSet = "one";
+        request.mWidth = c.w;
+        request.mHeight = c.h;
+        request.mObstaclesPercent = c.percent;
+        mGen.Begin(request);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mGen.GenerateMap(), c.done);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("- map (tunnels): "), std::string::npos);
+        std::vector<Vector2<int>> free;
+        for (int y = 0; y < int(c.h); ++y)
+            for (int x = 0; x < int(c.w); ++x)
+                if (mGen.GetCell(x, y))
+                    free.push_back({x, y});
+        EXPECT_GE(free.size(), c.minFree);
+        EXPECT_LE(free.size(), c.maxFree);
+        if (!c.done) {
+            EXPECT_NE(mGen.GetError().find("free only"), std::string::npos) << mGen.GetError();
+        }
+        // Every tunnel after the first starts where an earlier one went: one network.
+        if (c.done && free.size() > 1 && c.w * c.h < 5000) {
+            for (const Vector2<int>& cell : free)
+                ASSERT_NE(mGen.DistanceDijkstra(free[0], cell), -1) << cell.x << "," << cell.y;
+        }
+    }
+}
+
+TEST_F(CRandomMapGeneratorTest, TunnelsCarveTwoCellsWideAlongTheDrawnNodes)
+{
+    // Nodes from (row, column) draws: 0 at (1, 1), 1 at (5, 1), 2 at (5, 3), the rest at (0, 0). The first tunnel
+    // runs 0 -> 1; the next must start at a used node, so the unused 7 is drawn again, then 1 -> 2. 56.25 % of
+    // 8 x 4 blocked leaves 14 cells to free, which the two tunnels give exactly.
+    std::deque<int> script = {1, 1, 1, 5, 3, 5};
+    script.resize(2 * CRandomMapGenerator::NODES, 0);
+    script.insert(script.end(), {0, 1, 7, 1, 2});
+    SRandomMapDesc request;
+    request.mObstaclesPercent = 56.25f;
+    Grid({"########", "########", "########", "########"}, request);
+    Script(script);
+    ASSERT_TRUE(mGen.GenerateTunnelsGraph());
+    EXPECT_TRUE(mScript.empty());
+    std::string grid;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x)
+            grid += mGen.GetCell(x, y) ? '.' : '#';
+        grid += '|';
+    }
+    EXPECT_EQ(grid, "########|#......#|#......#|#####..#|");
+}
+
+TEST_F(CRandomMapGeneratorTest, TheRandomWalkStopsWhenItCannotReachItsShare)
+{
+    SRandomMapDesc request;
+    request.mWidth = 1;
+    request.mHeight = 1;
+    mGen.Begin(request);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mGen.GenerateTunnelsFromRandomCenter());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the walk freed only 0 of the 1 cells"), std::string::npos);
+
+    std::srand(3);
+    request.mWidth = 20;
+    request.mHeight = 20;
+    request.mObstaclesPercent = 50.f;
+    mGen.Begin(request);
+    EXPECT_TRUE(mGen.GenerateTunnelsFromRandomCenter());
+    int free = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            free += mGen.GetCell(x, y) ? 1 : 0;
+    EXPECT_EQ(free, 200);
+}
+
+TEST_F(CRandomMapGeneratorTest, TileCodesCountInTwentyFiveLetters)
+{
+    const std::pair<unsigned, const char*> cases[] = {{0, "a"},   {24, "y"},  {25, "ab"},
+                                                      {26, "bb"}, {50, "ac"}, {625, "aab"}};
+    for (const auto& [index, code] : cases)
+        EXPECT_EQ(CRandomMapGenerator::TileCode(index), code) << index;
+}
+
+TEST_F(CRandomMapGeneratorTest, BlendsFollowTheMaskOrFadeBilinearly)
+{
+    CPixelImage red, green, blue, white, clear, redMask;
+    ASSERT_TRUE(red.Load(Path("red.png")) && green.Load(Path("green.png")) && blue.Load(Path("blue.png")) &&
+                white.Load(Path("white.png")) && clear.Load(Path("clear-mask.png")) &&
+                redMask.Load(Path("red-mask.png")));
+    const CPixelImage* corners[4] = {&red, &green, &blue, &white};
+    // A transparent mask pixel shows the bottom-right picture alone, an opaque red one the top left alone.
+    EXPECT_EQ(CRandomMapGenerator::Blend(corners, &clear).Get(10, 50), (SPixel{255, 255, 255, 255}));
+    EXPECT_EQ(CRandomMapGenerator::Blend(corners, &redMask).Get(50, 10), (SPixel{255, 0, 0, 255}));
+    // Without a mask: the top-left corner pixel is the top-left picture, the middle a quarter of each (the
+    // 32 x 32 picture stretched over the tile), truncated per picture: 63 from the white one and 63 from the
+    // coloured one in every channel.
+    const CPixelImage plain = CRandomMapGenerator::Blend(corners, nullptr);
+    EXPECT_EQ(plain.Get(0, 0), (SPixel{255, 0, 0, 255}));
+    EXPECT_EQ(plain.Get(32, 32), (SPixel{126, 126, 126, 255}));
+    EXPECT_EQ(plain.GetWidth(), 64u);
+}
+
+TEST_F(CRandomMapGeneratorTest, TilesBlendBetweenBaseTilesAndReuseTheirFiles)
+{
+    ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png"}) + Set("two", {"red.png", "green.png"}),
+                                       "<tile-mask file=\"" + Path("red-mask.png") + "\"/>")));
+    // One picture: every blended tile is that picture, saved once for the one mask.
+    Grid({"...", "...", "..."});
+    ASSERT_TRUE(mGen.PlaceTiles());
+    std::string text = mGen.GetMapText();
+    const std::string copy =
+        mGen.BlendedTileName(Path("red.png"), Path("red.png"), Path("red.png"), Path("red.png"), 0);
+    EXPECT_EQ(Count(text, "<tiletype"), 2);
+    EXPECT_NE(text.find("<tiletype code=\"b\" image=\"" + copy + "\"/>"), std::string::npos);
+    EXPECT_NE(text.find("\t<tiles>\n\ta b a \n\tb b b \n\ta b a \n\t</tiles>\n"), std::string::npos) << text;
+    CPixelImage saved;
+    ASSERT_TRUE(saved.Load(copy));
+    EXPECT_EQ(saved.Get(5, 5), (SPixel{255, 0, 0, 255}));
+
+    // Two pictures, base tiles drawn 1 (green) then 0 (red) on a 4-wide row: the odd last column and row blend
+    // towards the base tile before them, so they name one picture on both sides.
+    SRandomMapDesc two;
+    two.mPartSet = "two";
+    Grid({"....", "...."}, two);
+    Script({1, 0});
+    ASSERT_TRUE(mGen.PlaceTiles());
+    text = mGen.GetMapText();
+    const std::string g = Path("green.png"), r = Path("red.png");
+    EXPECT_NE(text.find(mGen.BlendedTileName(g, r, g, r, 0)), std::string::npos);
+    EXPECT_NE(text.find(mGen.BlendedTileName(r, r, r, r, 0)), std::string::npos);
+    EXPECT_NE(text.find(mGen.BlendedTileName(g, g, g, g, 0)), std::string::npos);
+    EXPECT_EQ(text.find(mGen.BlendedTileName(r, g, r, g, 0)), std::string::npos);
+    // Width 1: only vertical blends.
+    Grid({".", ".", "."}, two);
+    Script({0, 1});
+    ASSERT_TRUE(mGen.PlaceTiles());
+    EXPECT_NE(mGen.GetMapText().find(mGen.BlendedTileName(r, r, g, g, 0)), std::string::npos);
+}
+
+TEST_F(CRandomMapGeneratorTest, ATileThatCannotBeMadeFailsTheGenerationWithoutAMap)
+{
+    ASSERT_TRUE(mGen.LoadPartSets(
+        Sets(Set("one", {"red.png"}) + Set("broken", {"missing.png"}) + Set("generated", {"tiles/1_2.png"}))));
+    const std::string map = Path("out.xml");
+    TestSupport::WriteFile(map, "old map");
+    SRandomMapDesc request;
+    request.mWidth = 8;
+    request.mHeight = 8;
+    request.mObstaclesPercent = 50.f;
+    struct SCase
+    {
+        const char* set;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"broken", "ERROR: Tile image not loaded: "},
+        {"generated", "OMG FATAL ERROR (trying to generate from generated)!"},
+        {"nowhere", "map set \"nowhere\" does not exist!"},
+        {"one", "cannot save"}, // the blended tile's name is taken by a folder
+    };
+    boost::filesystem::create_directories(
+        mGen.BlendedTileName(Path("red.png"), Path("red.png"), Path("red.png"), Path("red.png"), 0xFFFFFFFFu));
+    for (const SCase& c : cases) {
+        request.mPartSet = c.set;
+        std::srand(1);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(mGen.GenerateRandomMap(map, request)) << c.set;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("Whole map: "), std::string::npos);
+        EXPECT_EQ(TestSupport::ReadFile(map), "old map");
+    }
+}
+
+TEST_F(CRandomMapGeneratorTest, WallsEdgeTheFreeAreaAndDecorationsCoverTheRest)
+{
+    ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png"}))));
+    Grid({"###", "#.#", "###"});
+    ASSERT_TRUE(mGen.PlaceWalls());
+    const std::string walls = mGen.GetMapText();
+    EXPECT_NE(walls.find("<objtype code=\"iw\" file=\"data/physicals/invisible-wall.xml\" />"), std::string::npos);
+    // The four side neighbours of the free cell, at their centres, row by row; corners have no free side.
+    EXPECT_EQ(Numbers(walls, "x"), (std::vector<float>{1.5f, 0.5f, 2.5f, 1.5f}));
+    EXPECT_EQ(Numbers(walls, "y"), (std::vector<float>{0.5f, 1.5f, 1.5f, 2.5f}));
+
+    Grid({"###", "#.#", "###"});
+    // Per blocked cell: doodah, x, y, scale, rotation. The largest fractions, so edge scales are capped.
+    mGen.SetRandom([] { return 0x7FFFFFFF; });
+    ASSERT_TRUE(mGen.PlaceDoodahs());
+    const std::string text = mGen.GetMapText();
+    EXPECT_EQ(Count(text, "<sprite"), 8);
+    const std::vector<float> scales = Numbers(text, "scale");
+    ASSERT_EQ(scales.size(), 8u);
+    for (size_t i = 0; i < scales.size(); ++i) {
+        const bool corner = i == 0 || i == 2 || i == 5 || i == 7;
+        if (corner)
+            EXPECT_NEAR(scales[i], 4.3f / 3.f, 1e-4f);
+        else
+            EXPECT_FLOAT_EQ(scales[i], 1.1f);
+    }
+    // Within the middle half of the cell, as far as six written digits tell.
+    for (float x : Numbers(text, "x")) {
+        EXPECT_GE(x - std::floor(x), 0.25f);
+        EXPECT_LE(x - std::floor(x), 0.75f);
+    }
+    EXPECT_NE(text.find("file=\"tree.png\""), std::string::npos);
+    EXPECT_NE(text.find("rot=\"" + std::to_string(0x7FFFFFFF % 360) + "\" z=\"foreground\""), std::string::npos);
+}
+
+TEST_F(CRandomMapGeneratorTest, ObjectsOfTheMapLevelStandOnFreeCells)
+{
+    ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png"}))));
+    SRandomMapDesc request;
+    request.mMapLevel = 2;
+    request.mLairs = 9;
+    request.mItems = 3;
+    request.mMonsters = 4;
+    Grid({"#..", "...", "..#"}, request);
+    // Lairs: free cell (col 2, row 1 from draws 1 then 2), offsets, rotation 0, kind draws 0 to 8.
+    std::deque<int> script;
+    for (int k = 0; k < 9; ++k)
+        script.insert(script.end(), {1, 2, 0, 0, 0, k});
+    Script(script);
+    ASSERT_TRUE(mGen.PlaceLairs());
+    std::string text = mGen.GetMapText();
+    // Level 2 reaches the second type: lair0 is level 2, lair1 level 1, no lair2.
+    EXPECT_NE(text.find("<objtype code=\"lair0\" file=\"l2\" />"), std::string::npos);
+    EXPECT_NE(text.find("<objtype code=\"lair1\" file=\"l1\" />"), std::string::npos);
+    EXPECT_EQ(text.find("lair2"), std::string::npos);
+    EXPECT_EQ(Count(text, "<obj code=\"lair1\""), 5); // kinds 0 to 4
+    EXPECT_EQ(Count(text, "<obj code=\"lair0\""), 4);
+    EXPECT_EQ(mGen.GetCell(2, 1), 4);
+    EXPECT_EQ(mGen.GetAvailableCells(), 0u);
+
+    // Items: candidates are the types not above the level, highest first; a blocked draw (0, 0) is drawn again.
+    request.mItems = 1;
+    Grid({"#..", "...", "..#"}, request);
+    Script({0, 0, 0, 1, 0, 0, 1});
+    ASSERT_TRUE(mGen.PlaceItems());
+    text = mGen.GetMapText();
+    EXPECT_NE(text.find("<objtype code=\"item0\" file=\"i2\" />"), std::string::npos);
+    EXPECT_EQ(text.find("i4"), std::string::npos);
+    EXPECT_NE(text.find("<obj code=\"item0\" x=\"1.25\" y=\"0.25\" />"), std::string::npos) << text;
+    EXPECT_EQ(mGen.GetCell(1, 0), 8);
+
+    // Monsters climb from the lowest type: level 1 is below 2, so q = r4 mod 2 below 1 stops at type 1, and
+    // otherwise type 1 (level 2) is reached by its level.
+    request.mMonsters = 2;
+    Grid({"...", "...", "..."}, request);
+    Script({0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 2});
+    ASSERT_TRUE(mGen.PlaceMonsters());
+    text = mGen.GetMapText();
+    EXPECT_EQ(Count(text, "<objtype code=\"monster"), 3);
+    EXPECT_EQ(Count(text, "<obj code=\"monster1\""), 2);
+}
+
+TEST_F(CRandomMapGeneratorTest, RegionsLieFarApartOnFreeCellsAndAGridWithoutOneFails)
+{
+    ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png"}))));
+    std::srand(5);
+    Grid({".....", "####.", ".....", ".####", "....."});
+    EXPECT_EQ(mGen.DistanceDijkstra({0, 0}, {4, 4}), 16);
+    EXPECT_EQ(mGen.DistanceDijkstra({2, 2}, {2, 2}), 0);
+    ASSERT_TRUE(mGen.PlaceRegions());
+    const std::string text = mGen.GetMapText();
+    const std::vector<float> xs = Numbers(text, "x"), ys = Numbers(text, "y");
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_EQ(mGen.GetCell(int(xs[0]), int(ys[0])), 1);
+    EXPECT_EQ(mGen.GetCell(int(xs[1]), int(ys[1])), 1);
+    EXPECT_GE(mGen.DistanceDijkstra({int(xs[0]), int(ys[0])}, {int(xs[1]), int(ys[1])}), 12);
+    EXPECT_NE(text.find("<next-map>data/maps/meadow-a.xml</next-map>"), std::string::npos);
+
+    // One free cell: the entry stands on it and no exit is made beside it.
+    Grid({"##", "#."});
+    ASSERT_TRUE(mGen.PlaceRegions());
+    EXPECT_NE(mGen.GetMapText().find("<region name=\"entry\" x=\"1.5\" y=\"1.5\""), std::string::npos);
+    EXPECT_EQ(mGen.GetMapText().find("exit"), std::string::npos);
+
+    Grid({"##", "##"});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mGen.PlaceRegions());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no free cell"), std::string::npos);
+    Grid({"."});
+    EXPECT_FALSE(mGen.PlaceRegions());
+}
+
+} // namespace

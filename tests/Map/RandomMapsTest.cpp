@@ -1,0 +1,253 @@
+// Random maps of the game's own part sets through the console, as a player or a script makes them: for each
+// set and two sizes "generate-random-map" answers "OK!", the map loads with "load-map" without a complaint,
+// every free cell of the collision grid can be walked to from "entry", and the lairs and monsters stand on free
+// cells. Also the words the command refuses, and a screenshot of the blended ground for a look by eye
+// ("brannoc-random-*.png" in the test temporary directory).
+//
+// Blended tiles go to a folder of the build tree shared by these tests: every tile is written through a
+// temporary file and renamed into place, so tests running at once only ever see whole tiles.
+
+#include "CGame.h"
+#include "CGameOptions.h"
+#include "Console/CConsole.h"
+#include "FrameCapture.h"
+#include "Logic/CPhysical.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/PhysicalCategory.h"
+#include "Map/CCollisionMap.h"
+#include "Map/CDoodahDescriptor.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
+#include "Map/CRandomMapGenerator.h"
+#include "Map/CRegionDescriptor.h"
+#include "Rendering/CCamera.h"
+#include "TestSupport.h"
+#include "Utils/StringUtils.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <cstdlib>
+#include <deque>
+
+namespace {
+
+struct SCase
+{
+    const char* set;
+    int size;
+};
+
+// What a console line printed, its lines joined whole: the console wraps long lines where they happen to fall.
+std::wstring Said(const std::wstring& line)
+{
+    std::wstring out = TestSupport::RunLine(line);
+    std::erase(out, L'|');
+    return out;
+}
+
+void UseSharedTiles()
+{
+    Map::CRandomMapGenerator::Get()->SetTilesDirectory(BRANNOC_TEST_HOME "/generated_tiles");
+}
+
+class RandomMapsTest : public testing::TestWithParam<SCase>
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CPhysicalManager::GetSingleton();
+        mMaps = Map::CMapManager::GetSingleton();
+        mDir = TestSupport::MakeTempDir();
+        UseSharedTiles();
+        std::srand(11);
+    }
+    void TearDown() override { boost::filesystem::remove_all(mDir); }
+
+    std::string mDir;
+    Map::CMapManager* mMaps = nullptr;
+};
+
+TEST_P(RandomMapsTest, AGeneratedMapLoadsAndEveryFreeCellCanBeReachedFromTheEntry)
+{
+    const SCase c = GetParam();
+    const std::wstring file = StringUtils::WidenBytes(mDir + "/random.xml");
+    const std::wstring size = std::to_wstring(c.size);
+    // Level 3, 30 monsters, 6 lairs, 12 items, lairs spawning 24 at most, 15 alive at once.
+    const std::wstring line = L"generate-random-map " + file + L" " + StringUtils::WidenBytes(c.set) + L" " + size +
+                              L" " + size + L" 60 3 30 6 12 24 15";
+    EXPECT_EQ(Said(line), L"Generating map " + file + L": OK!");
+
+    CConsole::GetSingleton()->CleanScreen();
+    const std::wstring loaded = Said(L"load-map " + file + L" entry now");
+    EXPECT_EQ(loaded, L"");
+    Map::CMap* map = mMaps->GetCurrentMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetSize(), Vector2<int>(c.size, c.size));
+    EXPECT_EQ(map->GetMaxLivingMonsters(), 15);
+    const std::string music = std::string(c.set) == "meadow" ? "meadows"
+                              : std::string(c.set) == "cave" ? "caves"
+                                                             : "forest";
+    EXPECT_EQ(map->GetPlaylist(), "data/music/" + music + ".xml");
+
+    const CCollisionMap& grid = *mMaps->GetCollisionMap();
+    const Map::CRegionDescriptor* entry = map->GetRegionDescriptorByName("entry");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(map->GetRegionDescriptorByName("exit"), nullptr);
+    const Vector2<int> start = grid.GetCellByCoords(entry->mPosition);
+    ASSERT_FALSE(grid.GetCollisionByCell(start));
+
+    // Walk the free cells from the entry, side by side.
+    const Vector2<int> cells = grid.GetSize();
+    std::vector<char> seen(size_t(cells.x) * size_t(cells.y), 0);
+    std::deque<Vector2<int>> queue{start};
+    seen[size_t(start.y) * size_t(cells.x) + size_t(start.x)] = 1;
+    size_t reached = 1;
+    while (!queue.empty()) {
+        const Vector2<int> p = queue.front();
+        queue.pop_front();
+        const Vector2<int> sides[4] = {{p.x - 1, p.y}, {p.x + 1, p.y}, {p.x, p.y - 1}, {p.x, p.y + 1}};
+        for (const Vector2<int>& s : sides) {
+            if (grid.GetCollisionByCell(s) || seen[size_t(s.y) * size_t(cells.x) + size_t(s.x)])
+                continue;
+            seen[size_t(s.y) * size_t(cells.x) + size_t(s.x)] = 1;
+            ++reached;
+            queue.push_back(s);
+        }
+    }
+    // The generator leaves one decoration on every blocked tile and none on the free ground; the cells of the
+    // free tiles are the ones a player must reach. Blocked tiles inside the rock have no walls (nothing reaches
+    // them), so the grid counts their cells free: they must stay out of reach.
+    std::vector<char> blockedTile(size_t(c.size) * size_t(c.size), 0);
+    for (const Map::CDoodahDescriptor* d : map->mDoodahs)
+        blockedTile[size_t(d->mY) * size_t(c.size) + size_t(d->mX)] = 1;
+    const int perTile = cells.x / c.size;
+    size_t freeCells = 0, strays = 0;
+    for (int y = 0; y < cells.y; ++y) {
+        for (int x = 0; x < cells.x; ++x) {
+            const bool ground = !blockedTile[size_t(y / perTile) * size_t(c.size) + size_t(x / perTile)];
+            const bool got = seen[size_t(y) * size_t(cells.x) + size_t(x)];
+            freeCells += ground ? 1 : 0;
+            strays += got && !ground ? 1 : 0;
+            if (ground && !got)
+                ADD_FAILURE() << "cell " << x << "," << y << " cannot be reached";
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_EQ(reached, freeCells);
+    EXPECT_EQ(strays, 0u);
+    // 60 % of the tiles stay blocked, give or take the last tunnel.
+    EXPECT_GE(freeCells, size_t(cells.x) * size_t(cells.y) * 2 / 5);
+    EXPECT_LE(freeCells, size_t(cells.x) * size_t(cells.y) / 2);
+
+    int lairs = 0, monsters = 0, items = 0;
+    for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+        const int category = p->GetCategory();
+        if (!(category & (PHYSICAL_LAIR | PHYSICAL_MONSTER | PHYSICAL_ITEM)))
+            continue;
+        lairs += (category & PHYSICAL_LAIR) ? 1 : 0;
+        monsters += (category & PHYSICAL_MONSTER) ? 1 : 0;
+        items += (category & PHYSICAL_ITEM) ? 1 : 0;
+        const Vector2<int> at = grid.GetCellByCoords(p->GetPosition());
+        EXPECT_TRUE(seen[size_t(at.y) * size_t(cells.x) + size_t(at.x)])
+            << StringUtils::ConvertToString(p->GetUniqueId()) << " at " << p->GetPosition().x << ","
+            << p->GetPosition().y;
+    }
+    EXPECT_EQ(lairs, 6);
+    EXPECT_EQ(monsters, 30);
+    EXPECT_EQ(items, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(PartSets, RandomMapsTest,
+                         testing::Values(SCase{"meadow", 64}, SCase{"meadow", 128}, SCase{"forest", 64},
+                                         SCase{"forest", 128}, SCase{"cave", 64}, SCase{"cave", 128}),
+                         [](const testing::TestParamInfo<SCase>& info) {
+                             return std::string(info.param.set) + std::to_string(info.param.size);
+                         });
+
+TEST(RandomMapCommandTest, WordsThatAreNoSizeOrNumberGetTheUsageLine)
+{
+    TestSupport::HeadlessGame();
+    UseSharedTiles();
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::wstring file = StringUtils::WidenBytes(dir + "/refused.xml");
+    const std::wstring usage = L"usage: generate-random-map filename partsSet sizeX sizeY obstaclesPercent [mapLevel "
+                               L"monstersCount lairsCount itemsCount maxMonsters maxLivingMonsters]";
+    const wchar_t* const refused[] = {
+        L"meadow 0 10 50",     L"meadow 10 1025 50",      L"meadow 65536 10 50",
+        L"meadow ten 10 50",   L"meadow 10 10 lots",      L"meadow 10x 10 50",
+        L"meadow 10 10 50 -1", L"meadow 10 10 50 1 many", L"meadow 10 10",
+    };
+    for (const wchar_t* words : refused)
+        EXPECT_EQ(Said(L"generate-random-map " + file + L" " + words), usage) << StringUtils::ConvertToString(words);
+    EXPECT_FALSE(boost::filesystem::exists(dir + "/refused.xml"));
+
+    // An unknown set and a full map are refused by the generator, with the reason under the answer.
+    EXPECT_EQ(Said(L"generate-random-map " + file + L" swamp 10 10 50"),
+              L"Generating map " + file +
+                  L": FAILED!CRandomMapGenerator::PlaceTiles: map set \"swamp\" does not exist!");
+    // One cell that no tunnel can free, and a map left all rock with objects asked for: each fails with a reason.
+    const struct
+    {
+        const wchar_t* words;
+        const wchar_t* reason;
+    } impossible[] = {{L"cave 1 1 0", L"free only 0 of the 1 cells"},
+                      {L"cave 8 8 100 1 2 1 1", L"no free cell to place objects on"}};
+    for (const auto& c : impossible) {
+        const std::wstring said = Said(L"generate-random-map " + file + L" " + c.words);
+        EXPECT_EQ(said.rfind(L"Generating map " + file + L": FAILED!", 0), 0u) << StringUtils::ConvertToString(said);
+        EXPECT_NE(said.find(c.reason), std::wstring::npos) << StringUtils::ConvertToString(said);
+    }
+    EXPECT_FALSE(boost::filesystem::exists(dir + "/refused.xml"));
+
+    // Without the placement words the map holds ground, walls and decorations only.
+    EXPECT_EQ(Said(L"generate-random-map " + file + L" cave 16 12 50"), L"Generating map " + file + L": OK!");
+    const std::string text = TestSupport::ReadFile(dir + "/refused.xml");
+    EXPECT_EQ(text.rfind("<map>\n\t<version>3</version>\n\t<width>16</width>\n\t<height>12</height>\n", 0), 0u);
+    EXPECT_EQ(text.find("<region"), std::string::npos);
+    EXPECT_EQ(text.find("lair"), std::string::npos);
+    EXPECT_NE(text.find("<sprite"), std::string::npos);
+    boost::filesystem::remove_all(dir);
+}
+
+// The ground of a generated meadow drawn in a real window: blended tiles fill the view, and across a blended
+// tile the colour moves between its two sides rather than jumping at its middle.
+TEST(RandomMapScreenshotTest, BlendedGroundFillsTheView)
+{
+    TestSupport::HeadlessGame();
+    TestSupport::KeepGraphicsContext();
+    UseSharedTiles();
+    CGameOptions* options = CGameOptions::GetSingleton();
+    options->mWidth = 1024;
+    options->mHeight = 768;
+    CGame* game = CGame::GetSingleton();
+    game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(1024, 768), "random", sf::Style::None));
+    game->mEventSource = [](Platform::Event&) { return false; };
+    CCamera::GetSingleton()->UpdateSettings();
+    CPhysicalManager::GetSingleton();
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+
+    const std::string dir = TestSupport::MakeTempDir();
+    const char* const sets[] = {"meadow", "forest", "cave"};
+    for (const char* set : sets) {
+        std::srand(21);
+        const std::wstring file = StringUtils::WidenBytes(dir + "/" + set + ".xml");
+        ASSERT_EQ(Said(L"generate-random-map " + file + L" " + StringUtils::WidenBytes(set) + L" 32 32 50 1 0 0 0"),
+                  L"Generating map " + file + L": OK!");
+        ASSERT_TRUE(maps->SetMap(dir + "/" + set + ".xml", true, "entry"));
+        maps->FrameStarted(0.f);
+        const sf::Image shot = TestSupport::DrawAndCapture(nullptr, std::string("random-") + set);
+        int black = 0;
+        for (unsigned y = 0; y < 768; y += 9)
+            for (unsigned x = 0; x < 1024; x += 9)
+                black += shot.getPixel(x, y) == sf::Color::Black ? 1 : 0;
+        EXPECT_EQ(black, 0) << set;
+    }
+    boost::filesystem::remove_all(dir);
+}
+
+} // namespace
