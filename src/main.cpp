@@ -1,8 +1,10 @@
-// Program entry: builds the singleton clean-up, reads the command-line switches, runs the tool modes that end
-// the program at once, and otherwise runs the game. Returning from main is the program's shutdown.
+// Program entry: builds the singleton clean-up, finds the game's data and makes its directory current, reads the
+// command-line switches, runs the tool modes that end the program at once, and otherwise runs the game. Returning
+// from main is the program's shutdown.
 
 #include "CGame.h"
 #include "CGameOptions.h"
+#include "CommandLine.h"
 #include "Commands/LogicCommands.h"
 #include "Logic/CLogic.h"
 #include "Logic/Effects/EffectTypes.h"
@@ -12,11 +14,42 @@
 #include "Utils/CLocaleIntegrityChecker.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/CTests.h"
+#include "Utils/DataPaths.h"
 #include "Utils/FileUtils.h"
 #include "Utils/VarnelUtils.h"
 
+#include <boost/filesystem.hpp>
 #include <cstdio>
 #include <string>
+
+#ifndef BRANNOC_INSTALLED_DATA_ROOT
+#define BRANNOC_INSTALLED_DATA_ROOT ""
+#endif
+
+namespace {
+
+// Makes the directory holding the game's data current, since every data path is relative to it; answers the
+// directory the program was started from when it moved, so that paths given on the command line keep their
+// meaning, and empty when it stayed.
+boost::filesystem::path EnterDataRoot()
+{
+    namespace fs = boost::filesystem;
+    boost::system::error_code error;
+    const fs::path started = fs::current_path(error);
+    const std::string root =
+        DataPaths::FindDataRoot(started.string(), Platform::GetExecutablePath(), BRANNOC_INSTALLED_DATA_ROOT);
+    if (root.empty())
+        return fs::path();
+    fs::current_path(root, error);
+    if (error) {
+        fprintf(stderr, "cannot enter the game's data directory %s: %s\n", root.c_str(), error.message().c_str());
+        return fs::path();
+    }
+    fprintf(stderr, "game data: %s\n", root.c_str());
+    return started;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,6 +58,7 @@ int main(int argc, char** argv)
     CSingletonCleaner cleaner;
     // The logic lives below the command tables and cannot name its own: it registers them through this hook.
     CLogic::msRegisterCommands = &RegisterLogicCommands;
+    const boost::filesystem::path startedIn = EnterDataRoot();
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -33,16 +67,21 @@ int main(int argc, char** argv)
                 fprintf(stderr, "no mod name specified; loading base game data...\n");
                 continue;
             }
-            const std::string dir = argv[++i];
+            const std::string given = argv[++i];
+            // Messages name the mod as the player gave it; the path itself still means what it meant where the
+            // game was started.
+            std::string dir = given;
+            if (!startedIn.empty() && !dir.empty() && dir[0] != '/')
+                dir = (startedIn / dir).string();
             if (CGameOptions::ModUserDirName(dir).empty()) {
                 // The mod's user files go to a sub-directory of the user directory named like the mod.
-                fprintf(stderr, "mod %s has no usable directory name; loading base game data...\n", dir.c_str());
+                fprintf(stderr, "mod %s has no usable directory name; loading base game data...\n", given.c_str());
             } else if (FileUtils::IsFileExists(dir + "/mod-info.xml")) {
-                fprintf(stderr, "loading mod %s...\n", dir.c_str());
+                fprintf(stderr, "loading mod %s...\n", given.c_str());
                 CGameOptions::mModDir = dir + "/";
             } else {
                 fprintf(stderr, "mod %s not found or %s/mod-info.xml is missing; loading base game data...\n",
-                        dir.c_str(), dir.c_str());
+                        given.c_str(), given.c_str());
             }
         } else if (arg == "--tests") {
             CTests::RunAll();
@@ -77,6 +116,11 @@ int main(int argc, char** argv)
                 return 1;
             }
             CGame::GetSingleton()->mQuickLoadMap = new std::string(argv[++i]);
+        } else if (arg == "--help") {
+            CommandLine::PrintHelp(stdout);
+            return 0;
+        } else if (!CommandLine::Find(arg)) {
+            fprintf(stderr, "unknown switch %s (brannoc --help lists them)\n", arg.c_str());
         }
     }
 

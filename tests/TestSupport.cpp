@@ -46,19 +46,25 @@ RunResult RunBrannoc(const std::vector<std::string>& args, const std::string& st
         cmd += ' ';
         cmd += Quote(a);
     }
-    cmd += " <" + Quote(in) + " 2>&1";
+    cmd += " <" + Quote(in);
+    RunResult result = RunCommand(cmd);
+    boost::filesystem::remove_all(dir);
+    return result;
+}
+
+RunResult RunCommand(const std::string& command)
+{
     RunResult result;
-    FILE* pipe = popen(cmd.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
         return result;
     char buffer[4096];
     size_t n;
     while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
         result.output.append(buffer, n);
-    int status = pclose(pipe);
+    const int status = pclose(pipe);
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
-    boost::filesystem::remove_all(dir);
     return result;
 }
 

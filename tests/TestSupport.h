@@ -42,6 +42,9 @@ struct RunResult
 RunResult RunBrannoc(const std::vector<std::string>& args, const std::string& stdinText = "",
                      const std::string& workDir = BRANNOC_SOURCE_DIR);
 
+// Runs a shell command line, standard error joined to standard output.
+RunResult RunCommand(const std::string& command);
+
 // A working directory for the real game whose data/ links to the repository's data, except for data/console,
 // which is its own (empty) folder for the test's scripts. Removed with the object (the links, not their targets).
 struct GameDir

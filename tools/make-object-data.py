@@ -190,7 +190,8 @@ def campaign():
 \t<cooldown value="0.7"/>
 \t<range value="0.9"/>
 \t<width value="90"/>
-\t<effect type="damage"><amount value="4"/><damage-type value="physical"/></effect>
+\t<!-- A life-draining bite: what it takes heals the bat. -->
+\t<effect type="transfer-life"><amount value="4"/></effect>
 \t<ai-hint>
 \t\t<player-distance>1.2</player-distance>
 \t\t<player-angle>60</player-angle>
@@ -210,7 +211,9 @@ def campaign():
 \t<spread-type value="equal"/>
 \t<bullet value="data/physicals/bullets/thorn-seed.xml"/>
 \t<filter value="player,wall,door,obstacle"/>
-\t<effect type="damage"><amount value="5"/><damage-type value="poison"/></effect>
+\t<!-- She holds her aim while the venom gathers; what it hits loses mana as well as life. -->
+\t<cast-time-effect type="AIState"/>
+\t<effect type="list"><effect type="damage"><amount value="5"/><damage-type value="poison"/></effect><effect type="drain-mana"><amount value="6"/></effect></effect>
 \t<ai-hint>
 \t\t<player-distance>7</player-distance>
 \t\t<player-angle>25</player-angle>

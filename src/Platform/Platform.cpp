@@ -43,6 +43,13 @@ std::string GetUserDataRoot()
     return GetHomeDir() + "/.local/share/BrannocGame";
 }
 
+std::string GetExecutablePath()
+{
+    boost::system::error_code ec;
+    const boost::filesystem::path self = boost::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
 bool CreateDirectoryIfNotExists(const std::string& path)
 {
     boost::system::error_code ec;

@@ -21,6 +21,9 @@ std::string GetHomeDir();
 // The root of the per-user data: $XDG_DATA_HOME/BrannocGame, default ~/.local/share/BrannocGame.
 std::string GetUserDataRoot();
 
+// The program's own file as the system knows it (/proc/self/exe); empty when it cannot tell.
+std::string GetExecutablePath();
+
 // Creates the directory with its parents; true when it exists afterwards.
 bool CreateDirectoryIfNotExists(const std::string& path);
 

@@ -2,6 +2,8 @@
 
 #include "Utils/FileUtils.h"
 
+#include <boost/filesystem.hpp>
+
 namespace DataPaths {
 
 std::string modDirectory;
@@ -22,6 +24,30 @@ std::string FindOnDisk(const std::string& name)
 {
     std::vector<std::string> found = Candidates(name);
     return found.empty() ? std::string() : found.front();
+}
+
+std::string FindDataRoot(const std::string& workingDir, const std::string& executablePath,
+                         const std::string& installedRoot)
+{
+    namespace fs = boost::filesystem;
+    const auto holdsData = [](const fs::path& dir) {
+        return !dir.empty() && FileUtils::IsFileExists((dir / ROOT_MARKER).string());
+    };
+    if (holdsData(workingDir))
+        return std::string();
+    // Relative to the program first: a tree installed under another prefix than the one it was built for (a
+    // scratch prefix, a moved or unpacked tree) must not pick up some other installed copy's data.
+    fs::path nextToProgram;
+    if (!executablePath.empty())
+        nextToProgram = fs::path(executablePath).parent_path().parent_path() / "share" / "brannoc";
+    for (const fs::path& dir : {nextToProgram, fs::path(installedRoot)}) {
+        if (holdsData(dir)) {
+            boost::system::error_code error;
+            const fs::path canonical = fs::canonical(dir, error);
+            return (error ? dir : canonical).string();
+        }
+    }
+    return std::string();
 }
 
 } // namespace DataPaths

@@ -20,4 +20,15 @@ std::vector<std::string> Candidates(const std::string& name);
 // The first candidate, or the empty string when neither the mod nor the plain path holds the file.
 std::string FindOnDisk(const std::string& name);
 
+// The file whose presence marks a directory as holding the game's data (its "data/" folder).
+inline const char* const ROOT_MARKER = "data/config.xml";
+
+// The directory that holds the game's data folder, so that data paths resolve from it: the working directory
+// when it holds the data (the repository's root, a test's own directory), else the installed tree next to the
+// program (<prefix>/bin/brannoc finds <prefix>/share/brannoc, wherever the prefix was moved), else the directory
+// the build installs the data to. Empty when the working directory is the one to keep, or when none of them holds
+// the data: the game then reports the missing files as they are asked for.
+std::string FindDataRoot(const std::string& workingDir, const std::string& executablePath,
+                         const std::string& installedRoot);
+
 } // namespace DataPaths

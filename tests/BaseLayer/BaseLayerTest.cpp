@@ -83,4 +83,38 @@ TEST_F(BaseLayerTest, KeyDescriptionsComeFromTheHandedTextSource)
     EXPECT_EQ(KeyStrings::GetBindDesc("Abi-0"), L"CTRL_ABI-0_DESC");
 }
 
+// The game's data is found from the working directory first, then next to the program, then where the build
+// installs it; "data/config.xml" marks a data tree, and a directory of that name does not.
+TEST_F(BaseLayerTest, TheDataRootIsTheFirstTreeHoldingTheData)
+{
+    Write("work/data/config.xml", "<root/>");
+    Write("prefix/bin/brannoc", "");
+    Write("prefix/share/brannoc/data/config.xml", "<root/>");
+    Write("usr/share/brannoc/data/config.xml", "<root/>");
+    std::filesystem::create_directories("fake/data/config.xml");
+    const std::string here = mDir.string() + "/";
+    const std::string prefix = here + "prefix/share/brannoc", usr = here + "usr/share/brannoc";
+    const struct
+    {
+        const char* work;
+        const char* program;
+        const char* installed;
+        std::string expected;
+    } cases[] = {
+        {"work", "prefix/bin/brannoc", "usr/share/brannoc", ""},
+        {"elsewhere", "prefix/bin/brannoc", "usr/share/brannoc", prefix},
+        {"elsewhere", "prefix/bin/../bin/brannoc", "", prefix},
+        {"fake", "build/brannoc", "usr/share/brannoc", usr},
+        {"elsewhere", "", "usr/share/brannoc", usr},
+        {"elsewhere", "build/brannoc", "nowhere", ""},
+        {"elsewhere", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string installed = *c.installed ? here + c.installed : std::string();
+        const std::string program = *c.program ? here + c.program : std::string();
+        EXPECT_EQ(DataPaths::FindDataRoot(here + c.work, program, installed), c.expected)
+            << c.work << " " << c.program << " " << c.installed;
+    }
+}
+
 } // namespace

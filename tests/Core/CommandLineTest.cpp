@@ -18,6 +18,8 @@ TEST(CommandLineTest, ToolSwitchesAndTheirStatuses)
         {{"--tests-only", "-mod"}, 0, ""},
         {{"-modx", "--tests-onlyx", "-tests-only", "--tests-only"}, 0, "CSingletonCleaner::CSingletonCleaner()"},
         {{"--effect-syntax"}, 0, "displaying logical effect syntax data..."},
+        {{"--help"}, 0, "\n  --quick-load-map NAME  start a one-player game"},
+        {{"-modx", "--help"}, 0, "unknown switch -modx (brannoc --help lists them)\n"},
     };
     for (const Case& c : cases) {
         TestSupport::RunResult r = TestSupport::RunBrannoc(c.args);
