@@ -257,6 +257,8 @@ void CLogic::RunDeferred()
 void CLogic::StartEditor()
 {
     Clear();
+    if (msInitEditor)
+        msInitEditor();
     mState = L"editor";
     mMenuScreens.HideAll();
     mMenuScreens.mScreenStack = {};
@@ -306,7 +308,10 @@ void CLogic::KeyPressed(const Platform::KeyEvent& key)
     } else if (mState == L"editor") {
         if (key.Code == KeyCodes::ESCAPE) {
             CConsole* console = CConsole::GetSingleton();
-            console->SetVisible(!console->GetVisible());
+            if (console->GetVisible())
+                console->SetVisible(false);
+            else if (msEditorEscape)
+                msEditorEscape();
         }
     } else if (key.Code == KeyCodes::ESCAPE) {
         if (!mMenuScreens.mScreenStack.empty())
