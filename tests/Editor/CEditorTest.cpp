@@ -6,8 +6,11 @@
 #include "Platform/Event.h"
 #include "TestSupport.h"
 
+#include "GUI/Editor/CEditorResourceSet.h"
+
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +90,44 @@ TEST(CEditorTest, TurningAndScalingStopAtTheirLimits)
     m.Code = 'm';
     editor->KeyPressed(m);
     EXPECT_EQ(editor->GetMode(), CEditor::MODIFYING_MODE);
+}
+
+TEST(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
+{
+    TestSupport::HeadlessGame();
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string wall = "data/physicals/walls/stone-wall";
+    TestSupport::WriteFile(dir + "/" + wall + ".xml", TestSupport::ReadFile(wall + ".xml"));
+    TestSupport::WriteFile(dir + "/" + wall + ".png", TestSupport::ReadFile(wall + ".png"));
+    TestSupport::WriteFile(dir + "/data/physicals/broken.xml", "<root type=\"wall\"><size x=");
+    TestSupport::WriteFile(dir + "/data/physicals/unknown-kind.xml", "<root type=\"nothing-known\"/>");
+    TestSupport::WriteFile(dir + "/data/maps/themes/grass.png",
+                           TestSupport::ReadFile("data/maps/themes/test/rgrass.png"));
+    const std::string home = boost::filesystem::current_path().string();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    CEditor* editor = CEditor::GetSingleton();
+    editor->Init();
+    CEditorResourceSet* palettes[3] = {editor->GetPalette(0), editor->GetPalette(1), editor->GetPalette(2)};
+    ASSERT_NE(palettes[0], nullptr);
+    EXPECT_EQ(palettes[0]->GetCount(), 1u);
+    // No decoration folder: an empty page.
+    EXPECT_EQ(palettes[1]->GetCount(), 0u);
+    // The region first, then the one template that loads.
+    ASSERT_EQ(palettes[2]->GetCount(), 2u);
+    EXPECT_EQ(palettes[2]->Get(0), editor->GetRegionEntry());
+    EXPECT_EQ(palettes[2]->Get(1)->GetName(), wall + ".xml");
+
+    // A second start reuses what the first built.
+    editor->Stop();
+    editor->Init();
+    for (int page = 0; page < 3; ++page)
+        EXPECT_EQ(editor->GetPalette(page), palettes[page]);
+    EXPECT_EQ(palettes[2]->GetCount(), 2u);
+    EXPECT_TRUE(editor->IsActive());
+
+    ASSERT_EQ(chdir(home.c_str()), 0);
+    boost::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -262,6 +262,14 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     // Outside the map nothing is placed (the view may show a margin beyond its edge).
     ClickTile(-0.5f, 3.f);
     EXPECT_EQ(Current()->mRegions.size(), 1u);
+    // A second region, erased in the regions' own mode, which leaves the objects alone.
+    ClickTile(9.5f, 4.f);
+    ASSERT_EQ(Current()->mRegions.size(), 2u);
+    Key('4', 3);
+    ClickTile(9.5f, 4.f);
+    ASSERT_EQ(Current()->mRegions.size(), 1u);
+    EXPECT_NEAR(Current()->mRegions[0]->mPosition.x, 6.5f, 0.05f);
+    EXPECT_EQ(Current()->mMapObjects.size(), objects.size() + 1);
 
     // Erasing: the key chooses the mode and the list follows it; the crate under the cursor goes.
     Key('3', 3);
