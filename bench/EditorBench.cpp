@@ -71,10 +71,9 @@ void EditorEntryChild(benchmark::State& state)
 
 void BM_EditorFirstFrame(benchmark::State& state)
 {
-    std::string source = __FILE__;
-    source = source.substr(0, source.rfind('/'));
-    if (chdir(source.substr(0, source.rfind('/')).c_str()) != 0) {
-        state.SkipWithError("no repository");
+    // Run from the repository root, as every benchmark: the game's data lies there.
+    if (!std::filesystem::is_directory("data/maps")) {
+        state.SkipWithError("run from the repository root");
         return;
     }
     char pattern[] = "/tmp/brannoc-editor-bench-XXXXXX";
