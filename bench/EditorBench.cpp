@@ -4,6 +4,8 @@
 // Each iteration runs this very program again in a child process, since the first entry is the one that counts
 // and a game is made once per process; the user directory is a temporary one, so no user file is touched.
 
+#include "ChildRun.h"
+
 #include "CGame.h"
 #include "Commands/LogicCommands.h"
 #include "Editor/CEditor.h"
@@ -14,41 +16,28 @@
 #include <SFML/OpenGL.hpp>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 const char* const CHILD_FD_VARIABLE = "BRANNOC_BENCH_EDITOR_FD";
 
-double Now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The editor entry and the frame after it, finished on the graphics side.
 double EnterEditor(CGame* game)
 {
-    const double start = Now();
+    const double start = ChildRun::Now();
     CLogic::GetSingleton()->StartEditor();
     game->MainLoopStep(CGame::STEP * 1.2f);
     glFinish();
-    return Now() - start;
+    return ChildRun::Now() - start;
 }
 
 // The child: the game made and on its main menu (not timed), then the first and a second editor entry; both
 // durations go to the descriptor it was given.
 void EditorEntryChild(benchmark::State& state)
 {
-    const int fd = atoi(getenv(CHILD_FD_VARIABLE));
     Platform::InitLocale();
     Platform::TuneAllocator();
     new CSingletonCleaner;
@@ -61,8 +50,7 @@ void EditorEntryChild(benchmark::State& state)
     CEditor::GetSingleton()->Leave();
     game->MainLoopStep(CGame::STEP * 1.2f);
     const double times[] = {first, EnterEditor(game)};
-    const ssize_t written = write(fd, times, sizeof(times));
-    _exit(written == ssize_t(sizeof(times)) ? 0 : 1);
+    ChildRun::Report(CHILD_FD_VARIABLE, times, 2);
     for (auto _ : state) {
     }
 }
@@ -82,31 +70,11 @@ void BM_EditorFirstFrame(benchmark::State& state)
         return;
     }
     double second = 0.;
+    setenv("XDG_DATA_HOME", pattern, 1);
+    setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
     for (auto _ : state) {
-        int ends[2];
-        if (pipe(ends) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(ends[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            setenv(CHILD_FD_VARIABLE, std::to_string(ends[1]).c_str(), 1);
-            setenv("XDG_DATA_HOME", pattern, 1);
-            setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
-            execl("/proc/self/exe", "brannoc_bench", "--benchmark_filter=^EditorEntryChild$", nullptr);
-            _exit(127);
-        }
-        close(ends[1]);
         double times[2] = {0., 0.};
-        const bool read = ::read(ends[0], times, sizeof(times)) == ssize_t(sizeof(times));
-        close(ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!ChildRun::Run(CHILD_FD_VARIABLE, "EditorEntryChild", times, 2)) {
             state.SkipWithError("the editor did not start");
             break;
         }

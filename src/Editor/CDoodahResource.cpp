@@ -1,18 +1,12 @@
 #include "Editor/CDoodahResource.h"
 
 #include "Editor/EditorPreview.h"
-#include "GUI/CButton.h"
 #include "Map/CMap.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/TileSize.h"
 #include "Rendering/ZLayers.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
-
-void CDoodahResource::ConfigureButton(GUI::CButton* button)
-{
-    button->SetImage(mFile, "", "");
-}
 
 void CDoodahResource::PrepareDisplayable(CDisplayable* preview)
 {

@@ -2,23 +2,18 @@
 // A palette entry of the map editor that places one decoration picture (a doodah) at the cursor, turned and
 // scaled as the editor says, in front of or behind the objects. Owned by the editor's decoration palette.
 
-#include "GUI/Editor/IEditorResource.h"
+#include "Editor/CImageResource.h"
 
 #include <string>
 
-class CDoodahResource : public IEditorResource
+class CDoodahResource : public CImageResource
 {
 public:
-    explicit CDoodahResource(const std::string& file) : mFile(file) {}
+    explicit CDoodahResource(const std::string& file) : CImageResource(file) {}
 
-    void ConfigureButton(GUI::CButton* button) override;
     void PrepareDisplayable(CDisplayable* preview) override;
     void UpdateDisplayable(CDisplayable* preview, Vector2<float> position, float rotation, float scale,
                            bool foreground) override;
     bool Place(Vector2<float> position, float rotation, float scale, bool foreground) override;
     bool ContinuousPlacement() override { return false; }
-    const std::string& GetName() const override { return mFile; }
-
-private:
-    std::string mFile;
 };

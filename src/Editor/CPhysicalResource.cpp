@@ -8,11 +8,6 @@
 #include "Rendering/ZLayers.h"
 #include "Utils/StringUtils.h"
 
-namespace {
-const char* const BUTTON_IMAGE = "data/GUI/editor-entry.png";
-const char* const BUTTON_HOVER_IMAGE = "data/GUI/editor-entry-hover.png";
-} // namespace
-
 std::wstring CPhysicalResource::Caption(const std::string& file)
 {
     const size_t slash = file.find_last_of('/');
@@ -36,7 +31,7 @@ bool CPhysicalResource::IsInvisibleWall() const
 
 void CPhysicalResource::ConfigureButton(GUI::CButton* button)
 {
-    button->SetImage(BUTTON_IMAGE, BUTTON_HOVER_IMAGE, "");
+    button->SetImage(EditorPreview::ENTRY_PLATE, EditorPreview::ENTRY_PLATE_HOVER, "");
     button->SetText(Caption(mFile));
 }
 

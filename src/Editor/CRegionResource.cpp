@@ -16,7 +16,7 @@ constexpr float OUTLINE_LIFETIME = 0.05f;
 
 void CRegionResource::ConfigureButton(GUI::CButton* button)
 {
-    button->SetImage("data/GUI/editor-entry.png", "data/GUI/editor-entry-hover.png", "");
+    button->SetImage(EditorPreview::ENTRY_PLATE, EditorPreview::ENTRY_PLATE_HOVER, "");
     button->SetText(CLocalizator::GetSingleton()->GetText("EDITOR_REGION"));
 }
 

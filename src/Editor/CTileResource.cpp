@@ -1,17 +1,11 @@
 #include "Editor/CTileResource.h"
 
 #include "Editor/EditorPreview.h"
-#include "GUI/CButton.h"
 #include "Map/CMap.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/ZLayers.h"
 
 #include <cmath>
-
-void CTileResource::ConfigureButton(GUI::CButton* button)
-{
-    button->SetImage(mFile, "", "");
-}
 
 void CTileResource::PrepareDisplayable(CDisplayable* preview)
 {
