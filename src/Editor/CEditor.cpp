@@ -14,6 +14,7 @@
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/PhysicalCategory.h"
+#include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CSceneNode.h"
@@ -398,6 +399,37 @@ void CEditor::EraseCandidate()
     Map::CMapManager::GetSingleton()->GetSceneManager()->RemoveSceneNode(node, true);
 }
 
+void CEditor::PickUpCandidate()
+{
+    // What the candidate was made from, and how it lay, before it goes.
+    std::string name;
+    float rotation = 0.f;
+    float scale = 1.f;
+    Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
+    if (CPhysical* physical = mCandidate->mPhysical) {
+        name = physical->mTemplate ? physical->mTemplate->mFileName : std::string();
+        rotation = static_cast<float>(physical->GetRotation());
+    } else if (map) {
+        for (const Map::CDoodahDescriptor* doodah : map->mDoodahs)
+            if (doodah->mId == mCandidate->mDoodahId) {
+                name = doodah->mFile;
+                rotation = doodah->mRot;
+                scale = doodah->mScale;
+            }
+    }
+    EraseCandidate();
+    // The same entry goes back to the cursor, turned and scaled as it was, to be placed again.
+    for (const auto& palette : mPalettes)
+        for (size_t i = 0; palette && i < palette->GetCount() && !name.empty(); ++i)
+            if (palette->Get(i)->GetName() == name) {
+                SetSelected(palette->Get(i));
+                mRotation = rotation;
+                mScale = std::clamp(scale, MIN_SCALE, MAX_SCALE);
+                name.clear();
+            }
+    SetMode(PLACEMENT_MODE, mBackToModify);
+}
+
 void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
 {
     if (!mActive)
@@ -412,9 +444,11 @@ void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
             if (mBackToModify)
                 SetMode(MODIFYING_MODE, false);
         } else if (mMode != PLACEMENT_MODE && mCandidate) {
-            EraseCandidate();
-            if (mMode == MODIFYING_MODE)
-                SetMode(PLACEMENT_MODE, mBackToModify);
+            if (mMode == MODIFYING_MODE) {
+                PickUpCandidate();
+            } else {
+                EraseCandidate();
+            }
         }
     } else if (e.Button == RIGHT_BUTTON) {
         mRightHeld = true;

@@ -11,6 +11,9 @@
 // Escape or the side window's button leaves for the main menu, asking first when a map has changes that were not
 // saved; leaving drops those changes, so the next game reads the map's file again.
 //
+// Modify mode picks an object or a decoration up: it leaves the map and its palette entry comes back under the
+// cursor, turned and scaled as it lay, to be placed again.
+//
 // Keys: I shows the invisible walls, M modify mode, 1 to 5 choose a mode, Z puts decorations in front, Left and
 // Right turn, Up and Down scale. Left button: place, paint or erase; right button: drag the view.
 
@@ -98,7 +101,7 @@ public:
     Vector2<float> GetMousePosInWorld() const;
     bool MouseInWorkspace() const;
 
-    IEditorResource* GetSelected() const { return mSelected; }
+    IEditorResource* GetSelected() const override { return mSelected; }
     IEditorResource* GetRegionEntry() const { return mRegionEntry; }
     CSceneNode* GetEraseCandidate() const { return mCandidate; }
     CDisplayable* GetPreview() const { return mPreview; }
@@ -126,6 +129,8 @@ private:
     void LoadDoodahs();
     void LoadPhysicals();
     void EraseCandidate();
+    // Modify mode's click: erases the candidate and puts its palette entry back under the cursor as it lay.
+    void PickUpCandidate();
     // The physical or decoration the mode picks under the cursor.
     CSceneNode* PickCandidate();
     // Forgets the erase candidate without touching it (its scene is going).

@@ -32,6 +32,8 @@
 #include "Rendering/CCamera.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/TileSize.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/StringUtils.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 
@@ -292,6 +294,20 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         if (physical->mTemplate && physical->mTemplate->mFileName == "data/physicals/invisible-wall.xml")
             shown = physical->GetDisplayable() && physical->GetDisplayable()->GetVisible();
     EXPECT_TRUE(shown);
+
+    // Modify mode picks the wall up; it comes back under the cursor and is put down a tile lower.
+    Key('m', 3);
+    ClickTile(8.5f, 2.5f);
+    EXPECT_EQ(Editor()->GetMode(), CEditor::PLACEMENT_MODE);
+    ASSERT_NE(Editor()->GetSelected(), nullptr);
+    EXPECT_EQ(Editor()->GetSelected()->GetName(), objects[0].file);
+    EXPECT_EQ(Current()->mMapObjects.size(), objects.size() - 1);
+    ClickTile(8.5f, 3.5f);
+    ASSERT_EQ(Current()->mMapObjects.size(), objects.size());
+    SPlaced wall = objects[0];
+    wall.y = 3.5f;
+    objects.erase(objects.begin());
+    objects.push_back(wall);
     Shot("placed");
 
     // Escape asks before unsaved changes go; Escape again stays.
@@ -299,6 +315,12 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     EXPECT_TRUE(Screens()->IsLeaveQuestionShown());
     Shot("question");
     Key(KeyCodes::ESCAPE);
+    EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    EXPECT_EQ(mLogic->GetState(), L"editor");
+    // The side window's button asks the same; its "stay" stays.
+    Click(Screens()->GetWindow()->FindObject("editor-leave"));
+    EXPECT_TRUE(Screens()->IsLeaveQuestionShown());
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-stay"));
     EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
     EXPECT_EQ(mLogic->GetState(), L"editor");
 
@@ -316,14 +338,24 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     }();
     const Vector2<float> regionAt = Current()->mRegions[0]->mPosition;
 
-    // Saved: Escape leaves at once, and the game is as after leaving a game.
+    // A tile painted after the save, then left with the question's "leave": the change is dropped with the map,
+    // which the next use reads from its file again, and the game is as after leaving a game.
+    ASSERT_NE(Choose(0, tile), nullptr);
+    ClickTile(1.5f, 3.5f);
+    EXPECT_TRUE(Current()->HasUnsavedChanges());
     Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
     EXPECT_FALSE(Editor()->IsActive());
     EXPECT_FALSE(mGame->mInputSuspended);
     EXPECT_EQ(Current(), nullptr);
+    EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(StringUtils::GetStringHash(path)), nullptr);
     EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
     EXPECT_TRUE(mLogic->GetMenuScreens()->mMainMenu->GetVisible());
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"hud"));
+    EXPECT_NE(Current(), nullptr);
 
     // A new game process reads the map and writes it again.
     const TestSupport::GameDir game;
@@ -339,6 +371,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         const std::string& code = map.GetMapTiles()[static_cast<size_t>(12 + column)]->GetCode();
         EXPECT_EQ(map.mTileTypes[static_cast<size_t>(map.GetTileTypeIndex(code))]->image, tile) << column;
     }
+    EXPECT_NE(map.mTileTypes[static_cast<size_t>(map.GetTileTypeIndex(map.GetMapTiles()[37]->GetCode()))]->image, tile);
     ASSERT_EQ(map.mDoodahs.size(), 1u);
     const Map::CDoodahDescriptor* doodah = map.mDoodahs[0];
     EXPECT_EQ(doodah->mFile, pine);

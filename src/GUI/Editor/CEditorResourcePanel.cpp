@@ -58,6 +58,12 @@ void CEditorResourcePanel::Load(CEditorResourceSet* palette, IEditorControl* edi
     mScrollPanel->mVerticalBar = mScrollBar;
     mScrollPanel->SetChildsClipping(true);
 
+    // Made before the buttons, it lies under them: its frame shows around the chosen one and never takes the click
+    // meant for it.
+    mHighlighter = mScrollPanel->CreateImageBox("highlighter");
+    mHighlighter->AddImageToSequence(HIGHLIGHT_IMAGE);
+    mHighlighter->SetVisible(false);
+
     const std::string& font = CLocalizator::GetSingleton()->GetFont(FONT_DIALOG);
     const size_t count = palette ? palette->GetCount() : 0;
     for (size_t i = 0; i < count; ++i) {
@@ -72,9 +78,6 @@ void CEditorResourcePanel::Load(CEditorResourceSet* palette, IEditorControl* edi
         mButtons.push_back({entry, button});
     }
 
-    mHighlighter = mScrollPanel->CreateImageBox("highlighter");
-    mHighlighter->AddImageToSequence(HIGHLIGHT_IMAGE);
-    mHighlighter->SetVisible(false);
     MarkChanged();
 }
 
@@ -90,6 +93,17 @@ void CEditorResourcePanel::SelectCallback(const std::wstring& index)
     MarkChanged();
     if (mEditor)
         mEditor->SetSelected(mButtons[static_cast<size_t>(value)].mEntry);
+}
+
+void CEditorResourcePanel::ShowSelection(const IEditorResource* entry)
+{
+    for (size_t i = 0; i < mButtons.size(); ++i)
+        if (mButtons[i].mEntry == entry && mSelected != static_cast<int>(i)) {
+            mSelected = static_cast<int>(i);
+            mLaidOutWidth = -1.f;
+            mHighlighter->SetVisible(true);
+            MarkChanged();
+        }
 }
 
 void CEditorResourcePanel::UpdateSprites(float)

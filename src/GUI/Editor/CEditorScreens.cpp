@@ -168,6 +168,12 @@ void CEditorScreens::Update()
         mListMode = mControl->GetMode();
         mModeList->SetSelectedOption(ModeName(mListMode));
     }
+    if (mControl->GetSelected() != mShownSelection) {
+        mShownSelection = mControl->GetSelected();
+        for (int page = 0; page < IEditorControl::PAGE_COUNT; ++page)
+            if (CEditorResourcePanel* panel = GetPanel(page))
+                panel->ShowSelection(mShownSelection);
+    }
     UpdateHint();
 }
 

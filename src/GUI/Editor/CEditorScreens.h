@@ -11,6 +11,8 @@
 
 #include <string>
 
+class IEditorResource;
+
 namespace GUI {
 
 class CButton;
@@ -63,6 +65,8 @@ private:
     // list follows the editor (a mode chosen by key).
     int mListMode = 0;
     int mHintState = -1;
+    // The editor's selection at the last step: the pages frame a new one.
+    const IEditorResource* mShownSelection = nullptr;
 };
 
 } // namespace GUI

@@ -21,6 +21,7 @@ public:
     // Null for a page out of range.
     virtual CEditorResourceSet* GetPalette(int page) = 0;
     virtual void SetSelected(IEditorResource* entry) = 0;
+    virtual IEditorResource* GetSelected() const = 0;
     // In percent of the window: where the mouse edits the map.
     virtual void SetEditorWorkspace(float left, float top, float right, float bottom) = 0;
     // Whether a map is current: the hint says how to get one when none is.
