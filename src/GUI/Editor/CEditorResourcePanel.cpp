@@ -10,6 +10,8 @@
 #include "Utils/Check.h"
 
 #include <SFML/Graphics/Color.hpp>
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 
 namespace GUI {
@@ -18,7 +20,6 @@ namespace {
 const char* const SCROLL_BAR_IMAGE = "data/GUI/scrollbar-v.png";
 const char* const SCROLL_HANDLE_IMAGE = "data/GUI/scrollbar-handle.png";
 const char* const HIGHLIGHT_IMAGE = "data/GUI/editor-resource-highlight.png";
-constexpr float BUTTON_FONT_PIXELS = 10.f;
 constexpr float HANDLE_RATIO = 0.05f;
 // Light on the dark walnut of the side window.
 const sf::Color PARCHMENT(236, 222, 186);
@@ -33,6 +34,14 @@ float CEditorResourcePanel::ButtonSide(float panelWidth)
 {
     // The margin lies before the first button only: the third ends at the grid's right edge.
     return (panelWidth * GRID_SHARE - MARGIN - (COLUMNS - 1) * GAP) / COLUMNS;
+}
+
+float CEditorResourcePanel::CaptionPixels(float buttonSide, size_t longestLine)
+{
+    if (longestLine == 0)
+        return FONT_PIXELS;
+    const float fitting = buttonSide / (CHARACTER_WIDTH * static_cast<float>(longestLine));
+    return std::floor(std::clamp(fitting, SMALLEST_FONT_PIXELS, FONT_PIXELS));
 }
 
 float CEditorResourcePanel::ButtonOffset(float panelWidth, int index)
@@ -64,18 +73,25 @@ void CEditorResourcePanel::Load(CEditorResourceSet* palette, IEditorControl* edi
     mHighlighter->AddImageToSequence(HIGHLIGHT_IMAGE);
     mHighlighter->SetVisible(false);
 
-    const std::string& font = CLocalizator::GetSingleton()->GetFont(FONT_DIALOG);
+    mFont = CLocalizator::GetSingleton()->GetFont(FONT_DIALOG);
     const size_t count = palette ? palette->GetCount() : 0;
     for (size_t i = 0; i < count; ++i) {
         IEditorResource* entry = palette->Get(i);
         CButton* button = mScrollPanel->CreateButton("btn-" + std::to_string(i));
-        button->SetFont(font, BUTTON_FONT_PIXELS, UNIT_PIXEL);
+        button->SetFont(mFont, FONT_PIXELS, UNIT_PIXEL);
         button->SetColor(PARCHMENT);
         button->SetCenter(true);
         entry->ConfigureButton(button);
         button->mClickCallbackArg = MakeDelegate(this, &CEditorResourcePanel::SelectCallback);
         button->mClickArgument = std::to_wstring(i);
-        mButtons.push_back({entry, button});
+        size_t longest = 0;
+        const std::wstring caption = button->GetText();
+        for (size_t start = 0; start < caption.size();) {
+            const size_t end = std::min(caption.find(L'\n', start), caption.size());
+            longest = std::max(longest, end - start);
+            start = end + 1;
+        }
+        mButtons.push_back({entry, button, longest});
     }
 
     MarkChanged();
@@ -115,6 +131,7 @@ void CEditorResourcePanel::UpdateSprites(float)
     const float side = ButtonSide(width);
     for (size_t i = 0; i < mButtons.size(); ++i) {
         const int n = static_cast<int>(i);
+        mButtons[i].mButton->SetFont(mFont, CaptionPixels(side, mButtons[i].mLongestLine), UNIT_PIXEL);
         mButtons[i].mButton->SetPosition(
             ButtonOffset(width, n), MARGIN + static_cast<float>(n / COLUMNS) * (side + GAP), side, side, UNIT_PIXEL);
     }

@@ -36,7 +36,16 @@ public:
     {
         IEditorResource* mEntry;
         CButton* mButton;
+        // Characters of the caption's longest line, which must fit the button.
+        size_t mLongestLine;
     };
+    // A caption's characters are about this share of its font size wide; captions shrink to fit down to the
+    // smallest size.
+    static constexpr float CHARACTER_WIDTH = 0.6f;
+    static constexpr float SMALLEST_FONT_PIXELS = 7.f;
+    static constexpr float FONT_PIXELS = 10.f;
+    // The caption's size in pixels on a button this wide.
+    static float CaptionPixels(float buttonSide, size_t longestLine);
 
     CEditorResourcePanel(const std::string& name, CGUIObject* parent, unsigned layer);
 
@@ -62,6 +71,7 @@ public:
 private:
     CEditorResourceSet* mPalette = nullptr;
     IEditorControl* mEditor = nullptr;
+    std::string mFont;
     CScrollPanel* mScrollPanel = nullptr;
     CScrollBar* mScrollBar = nullptr;
     std::vector<SResourceContainer> mButtons;
