@@ -317,14 +317,16 @@ void CEditor::SetSelectedToErase(CSceneNode* node)
         return;
     if (mCandidate) {
         if (auto* region = dynamic_cast<CDynamicRegion*>(mCandidate->mPhysical))
-            region->mDrawDebug = false;
+            region->mDrawDebug = mCandidateOutlined;
         else
             mCandidate->SetPreviousColor();
     }
     if (node) {
-        if (auto* region = dynamic_cast<CDynamicRegion*>(node->mPhysical))
+        if (auto* region = dynamic_cast<CDynamicRegion*>(node->mPhysical)) {
+            // A region shows itself by its outline; it gets back the one it had.
+            mCandidateOutlined = region->mDrawDebug;
             region->mDrawDebug = true;
-        else
+        } else
             node->SetColor(CANDIDATE_TINT[0], CANDIDATE_TINT[1], CANDIDATE_TINT[2], CANDIDATE_TINT[3]);
     }
     mCandidate = node;
