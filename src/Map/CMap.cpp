@@ -86,6 +86,9 @@ void CMap::Reset()
     ClearTiles();
     ClearMapObjects();
     ClearDoodahs();
+    for (CMapObjectDescriptor* object : mErasedMapObjects)
+        delete object;
+    mErasedMapObjects.clear();
     for (CMapObjectType* type : mObjectTypes)
         delete type;
     mObjectTypes.clear();

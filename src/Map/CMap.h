@@ -133,8 +133,9 @@ public:
                                  bool spawn);
     // Takes the descriptor, makes its trigger region at once and outlines it; the region.
     CDynamicRegion* AddRegion(CRegionDescriptor* region, bool spawn);
-    // Each removes and destroys the first descriptor of its kind with the id; false when none has it. A region's
-    // live trigger region goes too, as it refers to the descriptor's condition and effect.
+    // Each removes the first descriptor of its kind with the id; false when none has it. A region's live trigger
+    // region goes with its descriptor, as it refers to the descriptor's condition and effect; an erased placed
+    // object's descriptor is kept aside until the map goes, since its live object borrows its parameters.
     bool EraseDoodah(int id);
     bool EraseMapObject(int id);
     bool EraseRegion(int id);
@@ -146,6 +147,7 @@ public:
     void ShowInvisibleWalls(bool show);
     // Whether an editing operation changed the map since it was read or last saved.
     bool HasUnsavedChanges() const { return mUnsavedChanges; }
+    const std::vector<CMapObjectDescriptor*>& GetErasedMapObjects() const { return mErasedMapObjects; }
 
     std::vector<CMapTileType*> mTileTypes;
     std::vector<CMapObjectType*> mObjectTypes;
@@ -170,6 +172,9 @@ private:
     int mMaxLivingMonsters = DEFAULT_MAX_LIVING_MONSTERS;
     std::string mPlaylist;
     bool mUnsavedChanges = false;
+    // Placed objects erased by the editor: their live objects borrow conditions and effects from the descriptors'
+    // parameters until the physical manager deletes them, so the descriptors last as long as the map.
+    std::vector<CMapObjectDescriptor*> mErasedMapObjects;
 };
 
 } // namespace Map

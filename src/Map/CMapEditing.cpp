@@ -171,7 +171,13 @@ bool CMap::EraseDoodah(int id)
 
 bool CMap::EraseMapObject(int id)
 {
-    const bool erased = EraseById(mMapObjects, id);
+    auto it = std::find_if(mMapObjects.begin(), mMapObjects.end(),
+                           [id](const CMapObjectDescriptor* object) { return object->mId == id; });
+    const bool erased = it != mMapObjects.end();
+    if (erased) {
+        mErasedMapObjects.push_back(*it);
+        mMapObjects.erase(it);
+    }
     mUnsavedChanges = mUnsavedChanges || erased;
     return erased;
 }
@@ -238,7 +244,12 @@ bool CMap::Resize(int width, int height, const std::string& image)
         for (int id : regions)
             EraseRegion(id);
         drop(mDoodahs, [](const CDoodahDescriptor* d) { return Vector2<float>(d->mX, d->mY); });
-        drop(mMapObjects, [](const CMapObjectDescriptor* o) { return Vector2<float>(o->mX, o->mY); });
+        std::vector<int> objects;
+        for (const CMapObjectDescriptor* object : mMapObjects)
+            if (outside(object->mX, object->mY))
+                objects.push_back(object->mId);
+        for (int id : objects)
+            EraseMapObject(id);
     }
 
     std::vector<CTile*> tiles;

@@ -176,6 +176,8 @@ TEST_F(CMapEditingTest, ErasingByIdRemovesOnlyThatDescriptor)
         EXPECT_FALSE(kind.erase(-1));
         EXPECT_EQ(kind.ids().size(), 2u);
     }
+    // The erased placed object's descriptor stays aside while the map lives: its object may still borrow from it.
+    ASSERT_EQ(mMap->GetErasedMapObjects().size(), 1u);
 }
 
 TEST_F(CMapEditingTest, ResizeGrowsAndShrinks)
