@@ -1,12 +1,14 @@
 #include "Editor/CEditor.h"
 
 #include "CGame.h"
+#include "CGameOptions.h"
 #include "Console/CConsole.h"
 #include "Editor/CDoodahResource.h"
 #include "Editor/CPhysicalResource.h"
 #include "Editor/CRegionResource.h"
 #include "Editor/CTileResource.h"
 #include "GUI/CGameScreens.h"
+#include "GUI/CMenuScreens.h"
 #include "GUI/Editor/CEditorResourceSet.h"
 #include "GUI/Editor/CEditorScreens.h"
 #include "Logic/CLogic.h"
@@ -97,6 +99,12 @@ void CEditor::Hook()
         if (CEditor::msSingleton)
             CEditor::msSingleton->EscapePressed();
     };
+}
+
+void CEditor::EnableFromCommandLine()
+{
+    CGameOptions::GetSingleton();
+    CLogic::GetSingleton()->GetMenuScreens()->SetFlag(GUI::CMenuScreens::FLAG_EDITOR, false);
 }
 
 std::vector<std::string> CEditor::ListFiles(const std::string& directory, const std::string& extension)

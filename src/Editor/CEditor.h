@@ -75,6 +75,9 @@ public:
 
     // Hooks the editor's start and its Escape into the game flow; the game calls it once.
     static void Hook();
+    // What the "--editor" switch does: the options and the game flow are made at once, and the main menu offers
+    // the editor.
+    static void EnableFromCommandLine();
 
     // Builds the palettes on the first start, then activates the editor: input suspended, the view kept inside
     // the workspace, the side window handed the editor.

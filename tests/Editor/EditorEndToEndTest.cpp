@@ -55,6 +55,8 @@ protected:
     {
         mShotPrefix = "editor-";
         RealLoopTest::SetUp();
+        // Started as with "--editor".
+        CEditor::EnableFromCommandLine();
         mDir = TestSupport::MakeTempDir();
     }
     void TearDown() override { boost::filesystem::remove_all(mDir); }
@@ -183,8 +185,6 @@ struct SPlaced
 TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
 {
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
-    // What the "--editor" switch does: the main menu offers the editor.
-    mLogic->GetMenuScreens()->SetFlag(GUI::CMenuScreens::FLAG_EDITOR, false);
     Steps(2);
     Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor"; }));
