@@ -118,14 +118,14 @@ protected:
         return {static_cast<int>(std::lround((x - view.Left) / (view.Right - view.Left) * window.x)),
                 static_cast<int>(std::lround((y - view.Top) / (view.Bottom - view.Top) * window.y))};
     }
-    void Mouse(Platform::Event::EventType type, std::pair<int, int> at)
+    void Mouse(Platform::Event::EventType type, std::pair<int, int> at, int button = 0)
     {
         Platform::Event e;
         e.Type = type;
         if (type == Platform::Event::MouseMoved)
             e.MouseMove = {at.first, at.second};
         else
-            e.MouseButton = {0, at.first, at.second};
+            e.MouseButton = {button, at.first, at.second};
         mEvents.push_back(e);
     }
     // Moves there, waits for the editor's step to pick what lies under the cursor, and clicks.
@@ -338,10 +338,36 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     }();
     const Vector2<float> regionAt = Current()->mRegions[0]->mPosition;
 
-    // A tile painted after the save, then left with the question's "leave": the change is dropped with the map,
-    // which the next use reads from its file again, and the game is as after leaving a game.
+    // A campaign map, larger than the view (which opens at its left edge): the right button drags the view, 64
+    // window pixels a tile.
+    const std::string meadow = "data/maps/meadow-a.xml";
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map meadow-a.xml"));
+    ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == meadow; }));
+    Steps(4);
+    CCamera* camera = CCamera::GetSingleton();
+    const Vector2<float> before = camera->GetPositionInGame();
+    Mouse(Platform::Event::MouseMoved, {300, 300});
+    Mouse(Platform::Event::MouseButtonPressed, {300, 300}, 1);
+    Steps(1);
+    for (int step = 1; step <= 4; ++step) {
+        Mouse(Platform::Event::MouseMoved, {300 - 32 * step, 300});
+        Steps(1);
+    }
+    Mouse(Platform::Event::MouseButtonReleased, {172, 300}, 1);
+    Steps(3);
+    EXPECT_NEAR(camera->GetPositionInGame().x, before.x + 2.f, 0.05f);
+    EXPECT_NEAR(camera->GetPositionInGame().y, before.y, 0.05f);
+
+    // A tile painted there without saving, then left with the question's "leave": the change is dropped with the
+    // map, which the next game reads from its file again, and the game is as after leaving a game.
+    const Rect<float> view = camera->GetViewRectInGame();
+    const int column = static_cast<int>((view.Left + view.Right) / 2.f);
+    const int row = static_cast<int>((view.Top + view.Bottom) / 2.f);
+    const size_t cell = static_cast<size_t>(row * Current()->GetSize().x + column);
+    const std::string original = Current()->GetMapTiles()[cell]->GetCode();
     ASSERT_NE(Choose(0, tile), nullptr);
-    ClickTile(1.5f, 3.5f);
+    ClickTile(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
+    EXPECT_NE(Current()->GetMapTiles()[cell]->GetCode(), original);
     EXPECT_TRUE(Current()->HasUnsavedChanges());
     Key(KeyCodes::ESCAPE);
     ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
@@ -350,12 +376,16 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     EXPECT_FALSE(Editor()->IsActive());
     EXPECT_FALSE(mGame->mInputSuspended);
     EXPECT_EQ(Current(), nullptr);
-    EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(StringUtils::GetStringHash(path)), nullptr);
+    EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(StringUtils::GetStringHash(meadow)), nullptr);
+    // The saved map was kept.
+    EXPECT_NE(System::Resource::CResourceManager::GetSingleton()->GetMap(StringUtils::GetStringHash(path)), nullptr);
     EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
     EXPECT_TRUE(mLogic->GetMenuScreens()->mMainMenu->GetVisible());
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"hud"));
-    EXPECT_NE(Current(), nullptr);
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->GetFilename(), meadow);
+    EXPECT_EQ(Current()->GetMapTiles()[cell]->GetCode(), original);
 
     // A new game process reads the map and writes it again.
     const TestSupport::GameDir game;
