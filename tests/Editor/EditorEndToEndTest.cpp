@@ -195,6 +195,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     EXPECT_TRUE(mGame->mInputSuspended);
     const std::wstring noMap = CLocalizator::GetSingleton()->GetText("EDITOR_NO_MAP");
     EXPECT_EQ(Screens()->GetHint()->GetText().find(noMap), 0u);
+    Shot("entered");
 
     const std::string path = mDir + "/edited.xml";
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-empty-map " + path + " 12 10"));
