@@ -99,6 +99,10 @@ void CEditor::Hook()
         if (CEditor::msSingleton)
             CEditor::msSingleton->EscapePressed();
     };
+    CLogic::msStopEditor = [] {
+        if (CEditor::msSingleton)
+            CEditor::msSingleton->StopAndDiscard();
+    };
 }
 
 void CEditor::EnableFromCommandLine()
@@ -231,10 +235,16 @@ void CEditor::RequestLeave()
 
 void CEditor::Leave()
 {
+    // The way back to the main menu stops the editor (StopAndDiscard, through the game flow's hook).
+    if (mActive)
+        CLogic::GetSingleton()->ExitToMainMenu();
+}
+
+void CEditor::StopAndDiscard()
+{
     if (!mActive)
         return;
     Stop();
-    CLogic::GetSingleton()->ExitToMainMenu();
     const int dropped = Map::CMapManager::GetSingleton()->DiscardUnsavedMaps();
     if (dropped > 0)
         fprintf(stderr, "CEditor: left without saving; %d edited map(s) will be read again from their files\n",

@@ -84,6 +84,9 @@ public:
     void Init();
     // Deactivates the editor and gives the game back its input and its whole window.
     void Stop();
+    // Stops the editor and drops the maps whose changes were not saved, so that the next use reads their files:
+    // what leaving does, by the editor's own ways or by a console line ("exit-to-main-menu", "start-new-game").
+    void StopAndDiscard();
     bool IsActive() const { return mActive; }
 
     // --- What the side window asks (GUI::IEditorControl) ---

@@ -193,6 +193,7 @@ std::string CLogic::GetAutoSavePath()
 
 void CLogic::StartNewGame(const std::wstring& script)
 {
+    StopEditor();
     ClearGameState();
     // A new game scores from nothing; a saved game sets its own score.
     mScore = 0;
@@ -265,6 +266,12 @@ void CLogic::StartEditor()
     mGameScreens.Show(L"editor");
 }
 
+void CLogic::StopEditor()
+{
+    if (mState == L"editor" && msStopEditor)
+        msStopEditor();
+}
+
 void CLogic::ReturnToGame()
 {
     mMenuScreens.HideAll();
@@ -282,6 +289,7 @@ void CLogic::ExitToMainMenu()
         mDeferredExit = true;
         return;
     }
+    StopEditor();
     Audio::CPlayList music;
     if (music.Load(MAIN_MENU_MUSIC))
         Audio::CAudioManager::GetSingleton()->GetMusicPlayer().SetPlayList(music);

@@ -143,6 +143,9 @@ public:
     // Escape in the editor when the console is closed (leaving for the main menu).
     static inline void (*msInitEditor)() = nullptr;
     static inline void (*msEditorEscape)() = nullptr;
+    // And its stop, when the game leaves the editor by other ways than the editor's own (a console line starting a
+    // game or going back to the main menu): the input, the view and the mouse are the game's again.
+    static inline void (*msStopEditor)() = nullptr;
 
 private:
     // Fills the menus' services with the game flow's, the game object's and the interpreter's operations.
@@ -153,6 +156,8 @@ private:
     std::wstring OverlayForKey(int code) const;
     // Runs a clear or an exit to the main menu that a pass of the world put off.
     void RunDeferred();
+    // Stops the editor when the game is in it.
+    void StopEditor();
 
     float mDifficultyFactor = 1.f;
     unsigned mScore = 0;

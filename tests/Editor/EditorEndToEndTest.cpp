@@ -429,4 +429,27 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     EXPECT_FLOAT_EQ(map.mRegions[0]->mScale, 1.f);
 }
 
+TEST_F(EditorEndToEndTest, AConsoleLineLeavingTheEditorGivesTheGameItsInputBack)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    Steps(2);
+    Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor"; }));
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map meadow-b.xml"));
+    ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == "data/maps/meadow-b.xml"; }));
+    ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
+    ClickTile(2.5f, 2.5f);
+    ASSERT_TRUE(Current()->HasUnsavedChanges());
+
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("exit-to-main-menu"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    EXPECT_FALSE(Editor()->IsActive());
+    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
+    EXPECT_FALSE(Map::CMapManager::GetSingleton()->HasUnsavedMaps());
+    EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(
+                  StringUtils::GetStringHash("data/maps/meadow-b.xml")),
+              nullptr);
+}
+
 } // namespace
