@@ -11,6 +11,8 @@
 #include "GUI/CMenuScreens.h"
 #include "GUI/CMultipanel.h"
 #include "GUI/CRoot.h"
+#include "GUI/CScrollBar.h"
+#include "GUI/CScrollPanel.h"
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Editor/CEditorResourcePanel.h"
@@ -223,6 +225,17 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         EXPECT_EQ(Current()->GetMapTiles()[static_cast<size_t>(12 + column)]->GetCode(), painted) << column;
     EXPECT_NE(Current()->GetMapTiles()[12]->GetCode(), painted);
     EXPECT_NE(Current()->GetMapTiles()[17]->GetCode(), painted);
+
+    // The tile page is longer than the window: the wheel over it scrolls it.
+    GUI::CEditorResourcePanel* tiles = Screens()->GetPanel(0);
+    Mouse(Platform::Event::MouseMoved, WindowPoint(tiles->GetButtons()[4].mButton));
+    Steps(2);
+    Platform::Event wheel;
+    wheel.Type = Platform::Event::MouseWheelMoved;
+    wheel.MouseWheel.Delta = -1;
+    mEvents.push_back(wheel);
+    Steps(3);
+    EXPECT_GT(tiles->GetScrollPanel()->mVerticalBar->mValue, 0.f);
 
     // A decoration, turned and scaled by holding keys, in front of the objects.
     const std::string pine = "data/maps/doodahs/pine2.png";
