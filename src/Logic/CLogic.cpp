@@ -268,8 +268,11 @@ void CLogic::StartEditor()
 
 void CLogic::StopEditor()
 {
-    if (mState == L"editor" && msStopEditor)
+    if (mState != L"editor")
+        return;
+    if (msStopEditor)
         msStopEditor();
+    mGameScreens.Hide(L"editor");
 }
 
 void CLogic::ReturnToGame()

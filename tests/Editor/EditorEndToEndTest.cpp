@@ -463,6 +463,15 @@ TEST_F(EditorEndToEndTest, AConsoleLineLeavingTheEditorGivesTheGameItsInputBack)
     EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(
                   StringUtils::GetStringHash("data/maps/meadow-b.xml")),
               nullptr);
+
+    // And a new game started from the editor's console: play, with the side window gone.
+    Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor" && Editor()->IsActive(); }));
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("start-new-game new-game"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    EXPECT_FALSE(Editor()->IsActive());
+    EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
+    EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"editor"));
 }
 
 } // namespace
