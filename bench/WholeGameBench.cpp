@@ -12,6 +12,8 @@
 // first frame was shown; run the benchmarks of this file by themselves (--benchmark_filter=WholeGame), since the
 // game is made once per process.
 
+#include "ChildRun.h"
+
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
@@ -261,7 +263,6 @@ BENCHMARK(BM_WholeGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 void WholeGameStartupChild(benchmark::State& state)
 {
     const double begun = Now();
-    const int fd = atoi(getenv(STARTUP_FD_VARIABLE));
     Platform::InitLocale();
     Platform::TuneAllocator();
     new CSingletonCleaner;
@@ -272,8 +273,7 @@ void WholeGameStartupChild(benchmark::State& state)
     game->MainLoopStep(CGame::STEP * 1.2f);
     glFinish();
     const double times[] = {begun, Now()};
-    const ssize_t written = write(fd, times, sizeof(times));
-    _exit(written == ssize_t(sizeof(times)) ? 0 : 1);
+    ChildRun::Report(STARTUP_FD_VARIABLE, times, 2);
     for (auto _ : state) {
     }
 }
@@ -288,29 +288,9 @@ void BM_WholeGameStartup(benchmark::State& state)
     WorkDir();
     double inProcess = 0.;
     for (auto _ : state) {
-        int ends[2];
-        if (pipe(ends) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const double start = Now();
-        const pid_t child = fork();
-        if (child == 0) {
-            close(ends[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            setenv(STARTUP_FD_VARIABLE, std::to_string(ends[1]).c_str(), 1);
-            execl("/proc/self/exe", "brannoc_bench", "--benchmark_filter=^WholeGameStartupChild$", nullptr);
-            _exit(127);
-        }
-        close(ends[1]);
         double times[2] = {0., 0.};
-        const bool read = ::read(ends[0], times, sizeof(times)) == ssize_t(sizeof(times));
-        close(ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        double start = 0.;
+        if (!ChildRun::Run(STARTUP_FD_VARIABLE, "WholeGameStartupChild", times, 2, &start)) {
             state.SkipWithError("the game did not start");
             return;
         }

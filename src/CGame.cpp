@@ -7,6 +7,7 @@
 #include "CTimeManipulator.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
+#include "Editor/CEditor.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
 #include "IFrameListener.h"
@@ -109,6 +110,7 @@ void CGame::Start()
     CDropManager::GetSingleton();
     Quests::CQuestManager::GetSingleton();
     HookStory();
+    CEditor::Hook();
     // The monsters met in earlier games; its lines need the logic's commands.
     CBestiary::GetSingleton()->Load(CGameOptions::GetSingleton()->GetUserDir() + "/bestiary.save");
     CClock::GetSingleton();

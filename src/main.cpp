@@ -6,6 +6,7 @@
 #include "CGameOptions.h"
 #include "CommandLine.h"
 #include "Commands/LogicCommands.h"
+#include "Editor/CEditor.h"
 #include "Logic/CLogic.h"
 #include "Logic/Effects/EffectTypes.h"
 #include "Platform/Platform.h"
@@ -94,8 +95,7 @@ int main(int argc, char** argv)
             VarnelUtils::isGameInQuellanMode = true;
         } else if (arg == "--editor") {
             fprintf(stderr, "running in editor mode...\n");
-            CGameOptions::GetSingleton();
-            CLogic::GetSingleton()->GetMenuScreens()->SetFlag(1, false);
+            CEditor::EnableFromCommandLine();
         } else if (arg == "--effect-syntax") {
             fprintf(stderr, "displaying logical effect syntax data...\n");
             EffectTypes::PrintOutSyntax();

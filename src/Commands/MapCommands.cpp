@@ -1,6 +1,7 @@
 #include "Commands/MapCommands.h"
 
 #include "Console/CConsole.h"
+#include "GUI/Localization/CLocalizator.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
@@ -10,6 +11,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <sstream>
@@ -121,6 +123,7 @@ const CCommands::SCommandPair MapCommands[] = {
     {L"print-scene-stats", "$MAN_PRINT_SCENE_STATS", CommandPrintSceneStats},
     {L"create-wall", "$MAN_CREATE_WALL", CommandCreateWall},
     {L"show-region", "$MAN_SHOW_REGION", CommandShowRegion},
+    {L"editor-help", "$MAN_EDITOR_HELP", CommandEditorHelp},
     {L"save-map", "$MAN_SAVE_MAP", CommandSaveMap},
     {L"save-empty-map", "$MAN_SAVE_EMPTY_MAP", CommandSaveEmptyMap},
     {L"delete-region", "$MAN_DELETE_REGION", CommandDeleteRegion},
@@ -178,6 +181,22 @@ void CommandShowRegion(unsigned long count, const std::vector<std::wstring>& wor
     }
     if (CDynamicRegion* region = FindRegion(words[1]))
         region->mDrawDebug = mode != L"off";
+}
+
+void CommandEditorHelp(unsigned long, const std::vector<std::wstring>&)
+{
+    CConsole* console = CConsole::GetSingleton();
+    console->Printf(L"load-map <map-name>");
+    console->Printf(L"save-map <map-name>");
+    console->Printf(L"save-empty-map <map-name> <width> <height>");
+    // The editor's keys and buttons, in the player's language; one locale line a console line.
+    const std::wstring keys = CLocalizator::GetSingleton()->GetText("EDITOR_HELP_KEYS");
+    size_t start = 0;
+    while (start < keys.size()) {
+        const size_t end = std::min(keys.find(L'\n', start), keys.size());
+        console->Print(keys.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
 void CommandSaveMap(unsigned long count, const std::vector<std::wstring>& words)

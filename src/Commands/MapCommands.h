@@ -18,6 +18,7 @@ void CommandUnloadMap(unsigned long count, const std::vector<std::wstring>& word
 void CommandPrintSceneStats(unsigned long count, const std::vector<std::wstring>& words);
 void CommandCreateWall(unsigned long count, const std::vector<std::wstring>& words);
 void CommandShowRegion(unsigned long count, const std::vector<std::wstring>& words);
+void CommandEditorHelp(unsigned long count, const std::vector<std::wstring>& words);
 void CommandSaveMap(unsigned long count, const std::vector<std::wstring>& words);
 void CommandSaveEmptyMap(unsigned long count, const std::vector<std::wstring>& words);
 void CommandDeleteRegion(unsigned long count, const std::vector<std::wstring>& words);

@@ -7,6 +7,7 @@
 #include "GUI/CButton.h"
 #include "GUI/CCheckBox.h"
 #include "GUI/CDropList.h"
+#include "GUI/Editor/CEditorResourcePanel.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CKeyReader.h"
 #include "GUI/CMultipanel.h"
@@ -292,6 +293,11 @@ CAbilityTreeDisplayer* CGUIObject::CreateAbilityTreeDisplayer(const std::string&
 CAbilitySlot* CGUIObject::CreateAbilitySlot(const std::string& name, bool useLayer, int layer)
 {
     return AddChild(new CAbilitySlot(name, this, ChildLayer(useLayer, layer)));
+}
+
+CEditorResourcePanel* CGUIObject::CreateEditorResourcePanel(const std::string& name, bool useLayer, int layer)
+{
+    return AddChild(new CEditorResourcePanel(name, this, ChildLayer(useLayer, layer)));
 }
 
 CMultipanel* CGUIObject::CreateMultipanel(const std::string& name, unsigned panelCount, bool useLayer, int layer)

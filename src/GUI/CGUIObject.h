@@ -36,6 +36,7 @@ class CAnimatedImage;
 class CButton;
 class CCheckBox;
 class CDropList;
+class CEditorResourcePanel;
 class CImageBox;
 class CKeyReader;
 class CMultipanel;
@@ -154,6 +155,8 @@ public:
                                                       bool useLayer = false, int layer = 0);
     // One slot of an ability bar.
     CAbilitySlot* CreateAbilitySlot(const std::string& name, bool useLayer = false, int layer = 0);
+    // One page of the map editor's palettes.
+    CEditorResourcePanel* CreateEditorResourcePanel(const std::string& name, bool useLayer = false, int layer = 0);
     // panelCount must not be 0.
     CMultipanel* CreateMultipanel(const std::string& name, unsigned panelCount, bool useLayer = false, int layer = 0);
 

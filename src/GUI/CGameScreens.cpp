@@ -7,6 +7,7 @@
 #include "GUI/CRoot.h"
 #include "GUI/CSaveScreen.h"
 #include "GUI/CWindow.h"
+#include "GUI/Editor/CEditorScreens.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
 
@@ -58,7 +59,7 @@ CGameScreens::CGameScreens(SMenuServices* services)
         InitControlListing(player);
     InitGameOver();
     mSaveScreen = std::make_unique<CSaveScreen>(AsScreens(), services);
-    mEditor = CRoot::GetSingleton()->CreateWindow("editor-side");
+    mEditorScreens = std::make_unique<CEditorScreens>();
     HideAll();
 }
 
@@ -105,7 +106,8 @@ void CGameScreens::Show(const std::wstring& name)
     } else if (name == L"game-over") {
         ShowCursor(true);
     } else if (name == L"editor") {
-        SetVisible(mEditor, true);
+        // The side window needs the editor, which hands itself over when it starts.
+        mEditorScreens->Show();
         ShowCursor(true);
     } else if (name == L"notepad") {
         CNotepad::GetSingleton()->Show(L"");
@@ -153,7 +155,7 @@ void CGameScreens::Hide(const std::wstring& name)
         SetVisible(mGameOver, false);
         ShowCursor(false);
     } else if (name == L"editor") {
-        SetVisible(mEditor, false);
+        mEditorScreens->Hide();
         ShowCursor(false);
     } else if (name == L"notepad") {
         CNotepad::GetSingleton()->Hide();
@@ -178,7 +180,7 @@ void CGameScreens::HideAll()
         SetVisible(mControls[player], false);
     }
     SetVisible(mGameOver, false);
-    SetVisible(mEditor, false);
+    mEditorScreens->Hide();
     mSaveScreen->SetVisible(false);
     CNotepad::GetSingleton()->Hide();
     ShowCursor(false);

@@ -27,6 +27,7 @@ namespace GUI {
 class CAbiSlotsBar;
 class CBossHud;
 class CCompass;
+class CEditorScreens;
 class CGUIObject;
 class CHud;
 class CSaveScreen;
@@ -65,6 +66,7 @@ public:
     CGUIObject* GetControls(unsigned player) { return mControls[player]; }
     CGUIObject* GetGameOver() { return mGameOver; }
     CSaveScreen* GetSaveScreen() { return mSaveScreen.get(); }
+    CEditorScreens* GetEditorScreens() { return mEditorScreens.get(); }
 
     // --- The control help and the game over ---
     // Builds a player's control-help sheet once.
@@ -122,7 +124,8 @@ private:
     CGUIObject* mGameOver = nullptr;
     // The load screen of the game-over window.
     std::unique_ptr<CSaveScreen> mSaveScreen;
-    CGUIObject* mEditor = nullptr;
+    // The map editor's side window, built when first shown.
+    std::unique_ptr<CEditorScreens> mEditorScreens;
     // The screens shown now.
     std::set<std::wstring> mShown;
 };

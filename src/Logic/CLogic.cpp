@@ -193,6 +193,7 @@ std::string CLogic::GetAutoSavePath()
 
 void CLogic::StartNewGame(const std::wstring& script)
 {
+    StopEditor();
     ClearGameState();
     // A new game scores from nothing; a saved game sets its own score.
     mScore = 0;
@@ -257,10 +258,21 @@ void CLogic::RunDeferred()
 void CLogic::StartEditor()
 {
     Clear();
+    if (msInitEditor)
+        msInitEditor();
     mState = L"editor";
     mMenuScreens.HideAll();
     mMenuScreens.mScreenStack = {};
     mGameScreens.Show(L"editor");
+}
+
+void CLogic::StopEditor()
+{
+    if (mState != L"editor")
+        return;
+    if (msStopEditor)
+        msStopEditor();
+    mGameScreens.Hide(L"editor");
 }
 
 void CLogic::ReturnToGame()
@@ -280,6 +292,7 @@ void CLogic::ExitToMainMenu()
         mDeferredExit = true;
         return;
     }
+    StopEditor();
     Audio::CPlayList music;
     if (music.Load(MAIN_MENU_MUSIC))
         Audio::CAudioManager::GetSingleton()->GetMusicPlayer().SetPlayList(music);
@@ -306,7 +319,10 @@ void CLogic::KeyPressed(const Platform::KeyEvent& key)
     } else if (mState == L"editor") {
         if (key.Code == KeyCodes::ESCAPE) {
             CConsole* console = CConsole::GetSingleton();
-            console->SetVisible(!console->GetVisible());
+            if (console->GetVisible())
+                console->SetVisible(false);
+            else if (msEditorEscape)
+                msEditorEscape();
         }
     } else if (key.Code == KeyCodes::ESCAPE) {
         if (!mMenuScreens.mScreenStack.empty())

@@ -4,7 +4,8 @@
 // States: "main-menu", "playing", "pause-menu", "death" (a killed player is gone; counts down 120 steps),
 // "death-ready-to-restart" (the game-over screen offers the way back to the main menu) and "editor". Each step
 // it updates the world unless input is suspended; during play it refreshes the HUDs. Escape pauses play (or
-// closes an open overlay or the console), goes back one menu elsewhere and toggles the console in the editor;
+// closes an open overlay or the console), goes back one menu elsewhere, and in the editor closes the console or
+// else asks the editor to leave;
 // each player's "Help" and "Abilities" keys toggle that player's help and ability overlays; F10 takes a
 // screenshot in every state. In arcade mode the score is shown over play.
 
@@ -138,6 +139,13 @@ public:
     void UpdatePhysicals(float dt);
     // Set by the game layer before the logic is built: registers the logic's console commands.
     static inline void (*msRegisterCommands)() = nullptr;
+    // Set by the game: the map editor lives above the world. Its start (palettes, input), and its answer to
+    // Escape in the editor when the console is closed (leaving for the main menu).
+    static inline void (*msInitEditor)() = nullptr;
+    static inline void (*msEditorEscape)() = nullptr;
+    // And its stop, when the game leaves the editor by other ways than the editor's own (a console line starting a
+    // game or going back to the main menu): the input, the view and the mouse are the game's again.
+    static inline void (*msStopEditor)() = nullptr;
 
 private:
     // Fills the menus' services with the game flow's, the game object's and the interpreter's operations.
@@ -148,6 +156,8 @@ private:
     std::wstring OverlayForKey(int code) const;
     // Runs a clear or an exit to the main menu that a pass of the world put off.
     void RunDeferred();
+    // Stops the editor when the game is in it.
+    void StopEditor();
 
     float mDifficultyFactor = 1.f;
     unsigned mScore = 0;

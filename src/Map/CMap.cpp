@@ -86,6 +86,9 @@ void CMap::Reset()
     ClearTiles();
     ClearMapObjects();
     ClearDoodahs();
+    for (CMapObjectDescriptor* object : mErasedMapObjects)
+        delete object;
+    mErasedMapObjects.clear();
     for (CMapObjectType* type : mObjectTypes)
         delete type;
     mObjectTypes.clear();
@@ -93,6 +96,7 @@ void CMap::Reset()
     mAnyVisible = false;
     mMaxLivingMonsters = DEFAULT_MAX_LIVING_MONSTERS;
     mPlaylist.clear();
+    mUnsavedChanges = false;
 }
 
 bool CMap::LoadFromXML(const std::string& file)
@@ -339,6 +343,7 @@ bool CMap::Save(const std::string& file)
         fprintf(stderr, "Cannot write map %s: %s\n", file.c_str(), error.c_str());
         return false;
     }
+    mUnsavedChanges = false;
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CDynamicRegion;
 class CPhysicalTemplate;
 
 namespace Map {
@@ -110,6 +111,44 @@ public:
         return mAnyVisible;
     }
 
+    // --- Editing, for the map editor (CMapEditing.cpp) ---
+    // What the code makers answer when all 500 two-letter codes are taken.
+    static constexpr int MAX_CODES = 500;
+    static const std::string NO_CODE;
+    // The code of the first tile type showing the image, or of a new type appended for it; NO_CODE when every
+    // code is taken.
+    const std::string& GetOrCreateTileCode(const std::string& image);
+    // The same for object types and a template.
+    const std::string& GetOrCreateMapObjectCode(CPhysicalTemplate* templ);
+    // Whether a point in tiles lies on the map.
+    bool Contains(const Vector2<float>& point) const;
+    // Replaces the tile at the cell; false, with nothing changed, for a cell outside the map (which would
+    // otherwise land in the next row or outside the list).
+    bool SetTile(int column, int row, const std::string& code);
+    // A placed object of the object type with the code, rotation cut to whole degrees, made at once with spawn;
+    // null, with nothing changed, when no object type has the code.
+    CMapObjectDescriptor* AddMapObject(const std::string& code, float x, float y, float rotation, bool spawn,
+                                       const std::string& name);
+    CDoodahDescriptor* AddDoodah(const std::string& file, float x, float y, int layer, float rotation, float scale,
+                                 bool spawn);
+    // Takes the descriptor, makes its trigger region at once and outlines it; the region.
+    CDynamicRegion* AddRegion(CRegionDescriptor* region, bool spawn);
+    // Each removes the first descriptor of its kind with the id; false when none has it. A region's live trigger
+    // region goes with its descriptor, as it refers to the descriptor's condition and effect; an erased placed
+    // object's descriptor is kept aside until the map goes, since its live object borrows its parameters.
+    bool EraseDoodah(int id);
+    bool EraseMapObject(int id);
+    bool EraseRegion(int id);
+    // Sides 1 to 1024; what lies beyond a shrunk side is dropped, a grown side is filled with the image's tile
+    // type (empty: the first type). False, with a message and nothing changed, for a bad size or a map without
+    // a tile type to fill with.
+    bool Resize(int width, int height, const std::string& image);
+    // Shows or hides the walls of the current scene that have no picture of their own.
+    void ShowInvisibleWalls(bool show);
+    // Whether an editing operation changed the map since it was read or last saved.
+    bool HasUnsavedChanges() const { return mUnsavedChanges; }
+    const std::vector<CMapObjectDescriptor*>& GetErasedMapObjects() const { return mErasedMapObjects; }
+
     std::vector<CMapTileType*> mTileTypes;
     std::vector<CMapObjectType*> mObjectTypes;
     std::vector<CMapObjectDescriptor*> mMapObjects;
@@ -132,6 +171,10 @@ private:
     bool mAnyVisible = false;
     int mMaxLivingMonsters = DEFAULT_MAX_LIVING_MONSTERS;
     std::string mPlaylist;
+    bool mUnsavedChanges = false;
+    // Placed objects erased by the editor: their live objects borrow conditions and effects from the descriptors'
+    // parameters until the physical manager deletes them, so the descriptors last as long as the map.
+    std::vector<CMapObjectDescriptor*> mErasedMapObjects;
 };
 
 } // namespace Map

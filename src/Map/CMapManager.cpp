@@ -19,6 +19,7 @@
 #include "Utils/Delegate.h"
 #include "Utils/StringUtils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -116,7 +117,8 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     FrameCamera(region);
     PlayMapMusic();
     mTimeOnMap = 0.f;
-    if (CLogic::msSingleton)
+    // The editor keeps its own screen over the map it edits.
+    if (CLogic::msSingleton && CLogic::msSingleton->GetState() != L"editor")
         CLogic::msSingleton->GetGameScreens()->Show(L"hud");
 
     const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
@@ -199,6 +201,8 @@ void CMapManager::SetCurrentMapAsVisited()
 {
     if (!mCurrentMap)
         return;
+    if (mBeforeSceneCleared)
+        mBeforeSceneCleared();
     mScene->ClearScene();
     bool known = false;
     for (const CMap* map : mVisitedMaps)
@@ -260,6 +264,32 @@ void CMapManager::FrameStarted(float dt)
 bool CMapManager::FramesDuringPause(EPauseVariant variant)
 {
     return variant == PV_INPUT_SUSPENDED || variant == PV_PAUSE_MENU || variant == PV_LOADING;
+}
+
+bool CMapManager::HasUnsavedMaps() const
+{
+    if (mCurrentMap && mCurrentMap->HasUnsavedChanges())
+        return true;
+    return std::any_of(mVisitedMaps.begin(), mVisitedMaps.end(),
+                       [](const CMap* map) { return map->HasUnsavedChanges(); });
+}
+
+int CMapManager::DiscardUnsavedMaps()
+{
+    if (mCurrentMap && mCurrentMap->HasUnsavedChanges())
+        SetCurrentMapAsVisited();
+    int dropped = 0;
+    for (auto it = mVisitedMaps.begin(); it != mVisitedMaps.end();) {
+        if (!(*it)->HasUnsavedChanges()) {
+            ++it;
+            continue;
+        }
+        const std::string file = (*it)->GetFilename();
+        it = mVisitedMaps.erase(it);
+        System::Resource::CResourceManager::GetSingleton()->DropResource(file);
+        ++dropped;
+    }
+    return dropped;
 }
 
 } // namespace Map

@@ -85,6 +85,14 @@ public:
     // outside 1 to 1024 or a file that cannot be written.
     static bool SaveEmptyMap(const std::string& file, const Vector2<int>& size);
 
+    // Forgets every map (current or visited) with editing changes that were not saved, so that the next use reads
+    // its file again; the current one is left first. How many were dropped.
+    int DiscardUnsavedMaps();
+    // Whether the current or a visited map has editing changes that were not saved.
+    bool HasUnsavedMaps() const;
+    // Called before the scene is emptied, while its entries still exist (the editor forgets what it points at).
+    CDelegate<void()> mBeforeSceneCleared;
+
     // Whether a switch waits for the world's pass to end.
     bool HasDeferredSwitch() const { return mDeferred != nullptr; }
 

@@ -302,7 +302,7 @@ void CQuadTreeSceneManager::GetPhysicalsBetweenPoints(const Vector2<float>& a, c
     });
 }
 
-CSceneNode* CQuadTreeSceneManager::GetPhysicalAt(const Vector2<float>& point)
+CSceneNode* CQuadTreeSceneManager::GetPhysicalAt(const Vector2<float>& point, int mask)
 {
     if (mNodes.empty())
         return nullptr;
@@ -311,7 +311,8 @@ CSceneNode* CQuadTreeSceneManager::GetPhysicalAt(const Vector2<float>& point)
     WalkLevels(x, y, x, y, [&](CQuadTreeSceneNode& cell) {
         for (const std::vector<CSceneNode*>* list : {&cell.mMovingPhysicals, &cell.mOtherPhysicals}) {
             for (auto it = list->rbegin(); it != list->rend() && !found; ++it)
-                if (RectHolds((*it)->GetBoundingRect(), point))
+                if ((mask == -1 || ((*it)->mPhysical && ((*it)->mPhysical->GetCategory() & mask))) &&
+                    RectHolds((*it)->GetBoundingRect(), point))
                     found = *it;
         }
     });

@@ -59,8 +59,9 @@ public:
     // segment's bounding box and their ancestors are searched.
     void GetPhysicalsBetweenPoints(const Vector2<float>& a, const Vector2<float>& b, float width, int mask,
                                    std::vector<CPhysical*>& out);
-    // The entry of the last-filed physical whose rectangle holds the point, finest cells first; null when none.
-    CSceneNode* GetPhysicalAt(const Vector2<float>& point);
+    // The entry of the last-filed physical whose rectangle holds the point, finest cells first, of the mask's
+    // categories (-1: any); null when none.
+    CSceneNode* GetPhysicalAt(const Vector2<float>& point, int mask = -1);
     // The doodah under the point whose centre is nearest to it; null when none.
     CSceneNode* GetDisplayableAt(const Vector2<float>& point);
 

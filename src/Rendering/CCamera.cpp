@@ -225,6 +225,24 @@ Rect<float> CCamera::GetViewRectInGame() const
                        (topLeft.y + size.y) / TILE_SIZE);
 }
 
+Vector2<float> CCamera::GetWindowSize() const
+{
+    if (const sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow())
+        return Vector2<float>(static_cast<float>(window->getSize().x), static_cast<float>(window->getSize().y));
+    return Platform::FromSf(mView.getSize());
+}
+
+Vector2<float> CCamera::WindowToTiles(Vector2<float> pixel) const
+{
+    const Vector2<float> window = GetWindowSize();
+    const Vector2<float> view = Platform::FromSf(mView.getSize());
+    const Vector2<float> topLeft = GetViewTopLeft();
+    if (window.x <= 0.f || window.y <= 0.f)
+        return topLeft / TILE_SIZE;
+    return Vector2<float>((topLeft.x + pixel.x * view.x / window.x) / TILE_SIZE,
+                          (topLeft.y + pixel.y * view.y / window.y) / TILE_SIZE);
+}
+
 Vector2<float> CCamera::TileToGui(Vector2<float> tiles) const
 {
     const Vector2<float> topLeft = GetViewTopLeft();

@@ -77,6 +77,10 @@ public:
     CPhysical* GetTrailedPhysical() const { return mTrailedPhysical.Get(); }
     Vector2<float> GetViewTopLeft() const;
     Rect<float> GetViewRectInGame() const;
+    // The game window's size in pixels (the view's size without a window).
+    Vector2<float> GetWindowSize() const;
+    // The point in tiles under a pixel of the game window, through the view and the window's scaling.
+    Vector2<float> WindowToTiles(Vector2<float> pixel) const;
     // Where a tile position lies in the view, in percent of its width and height, each clamped to 0..100.
     Vector2<float> TileToGui(Vector2<float> tiles) const;
 

@@ -133,7 +133,7 @@ TEST_F(LogicTest, EscapeAndTheOverlayKeysInPlay)
     EXPECT_FALSE(mGame->mInputSuspended);
 }
 
-TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndTogglesItInTheEditor)
+TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndThenAsksTheEditorToLeave)
 {
     Play();
     mConsole->SetVisible(true);
@@ -142,14 +142,20 @@ TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndTogglesItInTheEditor)
     EXPECT_EQ(mLogic->GetState(), L"playing");
     EXPECT_FALSE(mGame->mPaused);
 
+    static int escapes = 0;
+    CLogic::msEditorEscape = [] { ++escapes; };
     mLogic->StartEditor();
     EXPECT_EQ(mLogic->GetState(), L"editor");
     EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"editor"));
-    Press(KeyCodes::ESCAPE);
-    EXPECT_TRUE(mConsole->GetVisible());
+    mConsole->SetVisible(true);
     Press(KeyCodes::ESCAPE);
     EXPECT_FALSE(mConsole->GetVisible());
+    EXPECT_EQ(escapes, 0);
+    Press(KeyCodes::ESCAPE);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_FALSE(mConsole->GetVisible());
     EXPECT_EQ(mLogic->GetState(), L"editor");
+    CLogic::msEditorEscape = nullptr;
 }
 
 TEST_F(LogicTest, F10TakesAScreenshotInEveryState)

@@ -250,6 +250,7 @@ TEST_F(CMapManagerTest, CommandsReadTheirWordsAndReport)
         {L"create-wall", "usage: create-wall scheme id"},
         {L"create-wall data/physicals/nowhere.xml", "Couldn't find template data/physicals/nowhere.xml."},
         {L"create-wall data/physicals/invisible-wall.xml named", ""},
+        {L"editor-help", "load-map <map-name>|save-map <map-name>|save-empty-map <map-name> <width> <height>"},
         {L"save-map", "usage: save-map folder_name/file_name"},
         {L"save-map " + dir + L"/no/such/dir.xml", "Cannot save map: "},
         {L"save-empty-map " + dir + L"/e.xml 4", "usage: save-empty-map dir_name/file_name width height"},

@@ -4,6 +4,7 @@
 #include "Logic/MapObjects/CWall.h"
 #include "Logic/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
 #include "Rendering/ZLayers.h"
 
 #include <cstdlib>
@@ -38,6 +39,15 @@ CPhysical* CWallTemplate::Create(std::wstring)
     if (CDisplayable* displayable = wall->GetDisplayable())
         displayable->SetScale(mSize.x, mSize.y);
     return wall;
+}
+
+void CWallTemplate::PrepareEditorPreviewer(CDisplayable* preview)
+{
+    if (!preview || mImages.empty())
+        return;
+    preview->SetStaticImage(mImages.front(), -1, 0.f);
+    preview->SetScale(mSize.x, mSize.y);
+    CDrawableManager::GetSingleton()->RegisterDrawable(preview, ZLayers::FOREGROUND_DECORATIONS - 1);
 }
 
 void CWallTemplate::SetImageFilename(const std::string& image)

@@ -1,0 +1,61 @@
+#pragma once
+// Runs this benchmark program again in a child process with only one benchmark of it, for the measures that need a
+// fresh game: the start-up, the editor's first entry. The child inherits the environment (the user directory),
+// finds the write end of a pipe in an environment variable, writes its figures there as doubles and ends.
+
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ChildRun {
+
+inline double Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs the benchmark named exactly so in a child whose output is silenced and reads count doubles from it; started
+// (when given) is the moment just before the child was made. False when the child did not write them all or
+// failed.
+inline bool Run(const char* fdVariable, const std::string& benchmark, double* figures, size_t count,
+                double* started = nullptr)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return false;
+    if (started)
+        *started = Now();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        setenv(fdVariable, std::to_string(ends[1]).c_str(), 1);
+        const std::string filter = "--benchmark_filter=^" + benchmark + "$";
+        execl("/proc/self/exe", "brannoc_bench", filter.c_str(), nullptr);
+        _exit(127);
+    }
+    close(ends[1]);
+    const ssize_t size = static_cast<ssize_t>(count * sizeof(double));
+    const bool read = ::read(ends[0], figures, static_cast<size_t>(size)) == size;
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The child's side: writes the figures to the pipe named by the variable and ends the process at once.
+[[noreturn]] inline void Report(const char* fdVariable, const double* figures, size_t count)
+{
+    const ssize_t size = static_cast<ssize_t>(count * sizeof(double));
+    const ssize_t written = write(atoi(getenv(fdVariable)), figures, static_cast<size_t>(size));
+    _exit(written == size ? 0 : 1);
+}
+
+} // namespace ChildRun

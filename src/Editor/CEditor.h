@@ -1,0 +1,175 @@
+#pragma once
+// The in-game map editor: on the current map the developer paints tiles, places decorations, objects of every
+// template kind and trigger regions, erases them, turns and scales what is placed, drags the view and shows the
+// walls that have no picture, with the mouse and a few keys; maps are loaded, made and saved with the console
+// ("load-map", "save-empty-map", "save-map"; "editor-help" lists them).
+//
+// A singleton built when the main menu's editor button first starts it (CLogic::StartEditor calls Init through
+// the hook the game sets). It listens to frames, keys and the mouse for the rest of the run but does nothing while
+// inactive. It builds its three palettes once, from the pictures and templates under data/, sorted by name, and
+// owns them; the side window (GUI::CEditorScreens) shows them and keeps its mode list in step with the editor.
+// Escape or the side window's button leaves for the main menu, asking first when a map has changes that were not
+// saved; leaving drops those changes, so the next game reads the map's file again.
+//
+// Modify mode picks an object or a decoration up: it leaves the map and its palette entry comes back under the
+// cursor, turned and scaled as it lay, to be placed again.
+//
+// Keys: I shows the invisible walls, M modify mode, 1 to 5 choose a mode, Z puts decorations in front, Left and
+// Right turn, Up and Down scale. Left button: place, paint or erase; right button: drag the view.
+
+#include "EPauseVariant.h"
+#include "GUI/Editor/IEditorControl.h"
+#include "IFrameListener.h"
+#include "IKeyListener.h"
+#include "IMouseListener.h"
+#include "Utils/CSingleton.h"
+#include "Utils/Memory/CSafePtr.h"
+#include "Utils/Rect.h"
+#include "Utils/Vector2.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDisplayable;
+class CEditorResourceSet;
+class CPhysical;
+class CSceneNode;
+class IEditorResource;
+
+namespace GUI {
+class CEditorScreens;
+}
+
+class CEditor : public CSingleton<CEditor>,
+                public IFrameListener,
+                public IMouseListener,
+                public IKeyListener,
+                public GUI::IEditorControl
+{
+public:
+    enum editorMode
+    {
+        PLACEMENT_MODE = 0,
+        DOODAHS_ERASING_MODE = 1,
+        PHYSICALS_ERASING_MODE = 2,
+        REGIONS_ERASING_MODE = 3,
+        MODIFYING_MODE = 4,
+    };
+    static constexpr float MIN_SCALE = 0.1f;
+    static constexpr float MAX_SCALE = 10.f;
+    // Degrees and scale per second while a key is held.
+    static constexpr float ROTATION_SPEED = 90.f;
+    static constexpr float SCALE_SPEED = 0.5f;
+    // How near the cursor an object is picked in modify mode, in tiles.
+    static constexpr float MODIFY_RADIUS = 0.02f;
+    static constexpr int ALL_CATEGORIES = 8191;
+    static constexpr const char* INVISIBLE_WALL = "invisible-wall";
+    // Where the palettes come from.
+    static constexpr const char* TILES_DIR = "data/maps/themes";
+    static constexpr const char* DOODAHS_DIR = "data/maps/doodahs";
+    static constexpr const char* TEMPLATES_DIR = "data/physicals";
+
+    CEditor();
+    ~CEditor() override;
+
+    // Hooks the editor's start and its Escape into the game flow; the game calls it once.
+    static void Hook();
+    // What the "--editor" switch does: the options and the game flow are made at once, and the main menu offers
+    // the editor.
+    static void EnableFromCommandLine();
+
+    // Builds the palettes on the first start, then activates the editor: input suspended, the view kept inside
+    // the workspace, the side window handed the editor.
+    void Init();
+    // Deactivates the editor and gives the game back its input and its whole window.
+    void Stop();
+    // Stops the editor and drops the maps whose changes were not saved, so that the next use reads their files:
+    // what leaving does, by the editor's own ways or by a console line ("exit-to-main-menu", "start-new-game").
+    void StopAndDiscard();
+    bool IsActive() const { return mActive; }
+
+    // --- What the side window asks (GUI::IEditorControl) ---
+    int GetMode() const override { return mMode; }
+    void SetMode(int mode, bool backToModify) override;
+    CEditorResourceSet* GetPalette(int page) override;
+    void SetSelected(IEditorResource* entry) override;
+    void SetEditorWorkspace(float left, float top, float right, float bottom) override;
+    bool HasMap() const override;
+    void RequestLeave() override;
+    void Leave() override;
+
+    // Escape with the console closed: answers the open question (stay), or asks to leave.
+    void EscapePressed();
+    void SetSelectedToErase(CSceneNode* node);
+    void SetEditorScreens(GUI::CEditorScreens* screens) { mScreens = screens; }
+
+    Vector2<float> GetMousePosInWorld() const;
+    bool MouseInWorkspace() const;
+
+    IEditorResource* GetSelected() const override { return mSelected; }
+    IEditorResource* GetRegionEntry() const { return mRegionEntry; }
+    CSceneNode* GetEraseCandidate() const { return mCandidate; }
+    CDisplayable* GetPreview() const { return mPreview; }
+    float GetRotation() const { return mRotation; }
+    float GetScale() const { return mScale; }
+    bool GetForeground() const { return mForeground; }
+    bool GetInvisibleWallsShown() const { return mInvisibleWallsShown; }
+    const Rect<float>& GetWorkspace() const { return mWorkspace; }
+
+    // The files of a palette: every file under the directory (and its sub-directories) with the extension,
+    // sorted by name, so that every machine lists them alike.
+    static std::vector<std::string> ListFiles(const std::string& directory, const std::string& extension);
+
+    void FrameStarted(float dt) override;
+    bool FramesDuringPause(EPauseVariant) override { return true; }
+    void MousePressed(const Platform::MouseButtonEvent& e) override;
+    void MouseReleased(const Platform::MouseButtonEvent& e) override;
+    void MouseMoved(const Platform::MouseMoveEvent& e) override;
+    void KeyPressed(const Platform::KeyEvent& e) override;
+    void KeyReleased(const Platform::KeyEvent& e) override;
+
+private:
+    void BuildPalettes();
+    void LoadTiles();
+    void LoadDoodahs();
+    void LoadPhysicals();
+    void EraseCandidate();
+    // Modify mode's click: erases the candidate and puts its palette entry back under the cursor as it lay.
+    void PickUpCandidate();
+    // The physical or decoration the mode picks under the cursor.
+    CSceneNode* PickCandidate();
+    // Forgets the erase candidate without touching it (its scene is going).
+    void ForgetCandidate();
+    bool QuestionShown() const;
+
+    bool mActive = false;
+    editorMode mMode = PLACEMENT_MODE;
+    bool mLeftHeld = false;
+    bool mRightHeld = false;
+    Vector2<float> mDragStart;
+    Vector2<float> mCameraStart;
+    Vector2<float> mMousePixel;
+    std::unique_ptr<CEditorResourceSet> mPalettes[PAGE_COUNT];
+    bool mPalettesBuilt = false;
+    // Owned by the object palette, which lists it first.
+    IEditorResource* mRegionEntry = nullptr;
+    IEditorResource* mSelected = nullptr;
+    CSceneNode* mCandidate = nullptr;
+    // The candidate's physical, when it is one: a physical destroyed elsewhere takes its entry along.
+    Memory::CSafePtr<CPhysical> mCandidatePhysical;
+    // Whether the candidate region was outlined before it was picked.
+    bool mCandidateOutlined = false;
+    // The drawable manager's; shows the selection under the cursor.
+    CDisplayable* mPreview = nullptr;
+    float mRotation = 0.f;
+    float mRotationSpeed = 0.f;
+    float mScale = 1.f;
+    float mScaleSpeed = 0.f;
+    bool mForeground = false;
+    bool mInvisibleWallsShown = false;
+    bool mBackToModify = false;
+    // Fractions of the window: left, top, right, bottom.
+    Rect<float> mWorkspace{0.f, 0.f, 1.f, 1.f};
+    GUI::CEditorScreens* mScreens = nullptr;
+};

@@ -1,0 +1,83 @@
+#pragma once
+// One page of the map editor's side window: a palette shown as a scrolling grid of square buttons, three a row,
+// with a frame around the last one clicked. A click selects that entry in the editor. Built by CEditorScreens
+// inside a multipanel page and loaded once with its palette; a widget of the tree like any other, owned by its
+// parent. The palette and its entries belong to the editor.
+
+#include "GUI/CGUIObject.h"
+
+#include <string>
+#include <vector>
+
+class CEditorResourceSet;
+class IEditorResource;
+
+namespace GUI {
+
+class CButton;
+class CImageBox;
+class CScrollBar;
+class CScrollPanel;
+class IEditorControl;
+
+class CEditorResourcePanel : public CGUIObject
+{
+public:
+    // The buttons' spacing in pixels: the margin before the first of a row or column and the gap between two.
+    static constexpr float MARGIN = 5.f;
+    static constexpr float GAP = 7.5f;
+    static constexpr int COLUMNS = 3;
+    // How far the highlight frame reaches beyond its button on every side, in pixels.
+    static constexpr float FRAME = 3.f;
+    // Share of the panel's width the grid takes; the scroll bar takes the rest.
+    static constexpr float GRID_SHARE = 0.9f;
+
+    struct SResourceContainer
+    {
+        IEditorResource* mEntry;
+        CButton* mButton;
+        // Characters of the caption's longest line, which must fit the button.
+        size_t mLongestLine;
+    };
+    // A caption's characters are about this share of its font size wide; captions shrink to fit down to the
+    // smallest size.
+    static constexpr float CHARACTER_WIDTH = 0.6f;
+    static constexpr float SMALLEST_FONT_PIXELS = 7.f;
+    static constexpr float FONT_PIXELS = 10.f;
+    // The caption's size in pixels on a button this wide.
+    static float CaptionPixels(float buttonSide, size_t longestLine);
+
+    CEditorResourcePanel(const std::string& name, CGUIObject* parent, unsigned layer);
+
+    // Builds the buttons of the palette; a panel is loaded once (a second load stops the program).
+    void Load(CEditorResourceSet* palette, IEditorControl* editor);
+    // A button's click, with its index as decimal text.
+    void SelectCallback(const std::wstring& index);
+    // Frames the entry's button when the entry is on this page (the editor chose it some other way); other
+    // entries leave the frame where it is.
+    void ShowSelection(const IEditorResource* entry);
+    // The buttons' side and the left edges of a row's three, for a panel this many pixels wide.
+    static float ButtonSide(float panelWidth);
+    static float ButtonOffset(float panelWidth, int index);
+
+    // The panel itself takes no event: its buttons and scroll bar take their own.
+    bool OnMouseEvent(float, float, mouseEvent) override { return false; }
+    void UpdateSprites(float dt) override;
+
+    const std::vector<SResourceContainer>& GetButtons() const { return mButtons; }
+    CImageBox* GetHighlighter() const { return mHighlighter; }
+    CScrollPanel* GetScrollPanel() const { return mScrollPanel; }
+
+private:
+    CEditorResourceSet* mPalette = nullptr;
+    IEditorControl* mEditor = nullptr;
+    std::string mFont;
+    CScrollPanel* mScrollPanel = nullptr;
+    CScrollBar* mScrollBar = nullptr;
+    std::vector<SResourceContainer> mButtons;
+    CImageBox* mHighlighter = nullptr;
+    int mSelected = -1;
+    float mLaidOutWidth = -1.f;
+};
+
+} // namespace GUI

@@ -1,0 +1,72 @@
+#pragma once
+// The map editor's side window: the right fifth of the window holds the list of the editor's modes, three
+// palette pages (tiles, decorations, objects) and a short hint, with a button back to the main menu; a question
+// over the map asks before changes that were not saved are dropped. The left four fifths stay the editor's
+// workspace.
+//
+// Owned by GUI::CGameScreens, which shows it for the game screen "editor" and hides it with the others. The editor
+// hands itself over (SetControl) when it starts and calls Update at the end of each of its steps, which keeps the
+// list and the editor's mode in step both ways. The widgets belong to the widget tree; the window is built at the
+// first Show and then only shown and hidden.
+
+#include <string>
+
+class IEditorResource;
+
+namespace GUI {
+
+class CButton;
+class CDropList;
+class CEditorResourcePanel;
+class CGUIObject;
+class CMultipanel;
+class CTextArea;
+class IEditorControl;
+
+class CEditorScreens
+{
+public:
+    static constexpr float WORKSPACE_RIGHT = 80.f;
+
+    void SetControl(IEditorControl* control) { mControl = control; }
+    void Show();
+    void Hide();
+    // Builds the side window once (the editor must be set); the window.
+    CGUIObject* Init();
+    // Keeps the list and the editor's mode in step and the hint up to date.
+    void Update();
+
+    void ShowLeaveQuestion(bool show);
+    bool IsLeaveQuestionShown() const;
+
+    CGUIObject* GetWindow() const { return mWindow; }
+    CDropList* GetModeList() const { return mModeList; }
+    CMultipanel* GetPages() const { return mPages; }
+    CEditorResourcePanel* GetPanel(int page) const;
+    CTextArea* GetHint() const { return mHint; }
+    CGUIObject* GetLeaveQuestion() const { return mQuestion; }
+
+    // The texts of the mode list, by mode.
+    static std::wstring ModeName(int mode);
+
+private:
+    void UpdateHint();
+    void LeaveClicked();
+    void StayClicked();
+    void LeaveConfirmed();
+
+    IEditorControl* mControl = nullptr;
+    CGUIObject* mWindow = nullptr;
+    CDropList* mModeList = nullptr;
+    CMultipanel* mPages = nullptr;
+    CTextArea* mHint = nullptr;
+    CGUIObject* mQuestion = nullptr;
+    // The list's choice at the last step: a new choice is the user's, which the editor follows; otherwise the
+    // list follows the editor (a mode chosen by key).
+    int mListMode = 0;
+    int mHintState = -1;
+    // The editor's selection at the last step: the pages frame a new one.
+    const IEditorResource* mShownSelection = nullptr;
+};
+
+} // namespace GUI

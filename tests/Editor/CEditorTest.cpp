@@ -1,0 +1,133 @@
+// The editor's parts that need no window: palette files listed in name order, object captions, the grid of the
+// palette page, and the rotation and scale keys over many steps.
+#include "Editor/CEditor.h"
+#include "Editor/CPhysicalResource.h"
+#include "GUI/Editor/CEditorResourcePanel.h"
+#include "Platform/Event.h"
+#include "TestSupport.h"
+
+#include "GUI/Editor/CEditorResourceSet.h"
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(CEditorTest, PaletteFilesAreListedByNameWithTheirFolders)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    for (const char* name : {"b.png", "a/z.png", "a/c.png", "c.txt", "A.png"})
+        TestSupport::WriteFile(dir + "/" + name, "x");
+    EXPECT_EQ(CEditor::ListFiles(dir, ".png"),
+              (std::vector<std::string>{dir + "/A.png", dir + "/a/c.png", dir + "/a/z.png", dir + "/b.png"}));
+    EXPECT_TRUE(CEditor::ListFiles(dir + "/missing", ".png").empty());
+    boost::filesystem::remove_all(dir);
+}
+
+TEST(CEditorTest, ObjectCaptionsAreTheFileNameWordByWord)
+{
+    const struct
+    {
+        const char* file;
+        const wchar_t* caption;
+    } cases[] = {
+        {"data/physicals/walls/invisible-wall.xml", L"invisible\nwall\n"},
+        {"data/physicals/lairs/wolf-lair.xml", L"wolf\nlair\n"},
+        {"crate.xml", L"crate\n"},
+        {"data/physicals/--odd--name.v2.xml", L"odd\nname\n"},
+        {"data/physicals/", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CPhysicalResource::Caption(c.file), c.caption) << c.file;
+}
+
+TEST(CEditorTest, PaletteButtonsFillThreeColumns)
+{
+    // A page 250 pixels wide: a grid of 225 pixels, buttons of 68.33 pixels, 7.5 apart, the third at the edge.
+    EXPECT_NEAR(GUI::CEditorResourcePanel::ButtonSide(250.f), 68.333f, 0.01f);
+    const float lefts[] = {5.f, 80.833f, 156.667f, 5.f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(GUI::CEditorResourcePanel::ButtonOffset(250.f, i), lefts[i], 0.01f) << i;
+    EXPECT_NEAR(GUI::CEditorResourcePanel::ButtonOffset(250.f, 2) + GUI::CEditorResourcePanel::ButtonSide(250.f), 225.f,
+                0.01f);
+}
+
+TEST(CEditorTest, TurningAndScalingStopAtTheirLimits)
+{
+    TestSupport::HeadlessGame();
+    CEditor* editor = CEditor::GetSingleton();
+    editor->Init();
+    auto hold = [&](int code, float seconds) {
+        Platform::KeyEvent key;
+        key.Code = code;
+        editor->KeyPressed(key);
+        for (int i = 0; i < static_cast<int>(seconds / 0.025f + 0.5f); ++i)
+            editor->FrameStarted(0.025f);
+        editor->KeyReleased(key);
+    };
+    hold(293, 40.f);
+    EXPECT_FLOAT_EQ(editor->GetScale(), CEditor::MAX_SCALE);
+    hold(294, 40.f);
+    EXPECT_FLOAT_EQ(editor->GetScale(), CEditor::MIN_SCALE);
+    // The remainder keeps its sign: turning right from 0 goes negative.
+    hold(292, 5.f);
+    EXPECT_NEAR(editor->GetRotation(), -90.f, 0.01f);
+    hold(291, 1.f);
+    EXPECT_NEAR(editor->GetRotation(), 0.f, 0.01f);
+    // Released keys stop the turn.
+    editor->FrameStarted(0.025f);
+    EXPECT_NEAR(editor->GetRotation(), 0.f, 0.01f);
+    // Every mode is reached by its key, and the key for modify mode too.
+    for (int mode = 0; mode < GUI::IEditorControl::MODE_COUNT; ++mode) {
+        Platform::KeyEvent key;
+        key.Code = '1' + mode;
+        editor->KeyPressed(key);
+        editor->FrameStarted(0.025f);
+        EXPECT_EQ(editor->GetMode(), mode);
+    }
+    Platform::KeyEvent m;
+    m.Code = 'm';
+    editor->KeyPressed(m);
+    EXPECT_EQ(editor->GetMode(), CEditor::MODIFYING_MODE);
+}
+
+TEST(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
+{
+    TestSupport::HeadlessGame();
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string wall = "data/physicals/walls/stone-wall";
+    TestSupport::WriteFile(dir + "/" + wall + ".xml", TestSupport::ReadFile(wall + ".xml"));
+    TestSupport::WriteFile(dir + "/" + wall + ".png", TestSupport::ReadFile(wall + ".png"));
+    TestSupport::WriteFile(dir + "/data/physicals/broken.xml", "<root type=\"wall\"><size x=");
+    TestSupport::WriteFile(dir + "/data/physicals/unknown-kind.xml", "<root type=\"nothing-known\"/>");
+    TestSupport::WriteFile(dir + "/data/maps/themes/grass.png",
+                           TestSupport::ReadFile("data/maps/themes/test/rgrass.png"));
+    const std::string home = boost::filesystem::current_path().string();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    CEditor* editor = CEditor::GetSingleton();
+    editor->Init();
+    CEditorResourceSet* palettes[3] = {editor->GetPalette(0), editor->GetPalette(1), editor->GetPalette(2)};
+    ASSERT_NE(palettes[0], nullptr);
+    EXPECT_EQ(palettes[0]->GetCount(), 1u);
+    // No decoration folder: an empty page.
+    EXPECT_EQ(palettes[1]->GetCount(), 0u);
+    // The region first, then the one template that loads.
+    ASSERT_EQ(palettes[2]->GetCount(), 2u);
+    EXPECT_EQ(palettes[2]->Get(0), editor->GetRegionEntry());
+    EXPECT_EQ(palettes[2]->Get(1)->GetName(), wall + ".xml");
+
+    // A second start reuses what the first built.
+    editor->Stop();
+    editor->Init();
+    for (int page = 0; page < 3; ++page)
+        EXPECT_EQ(editor->GetPalette(page), palettes[page]);
+    EXPECT_EQ(palettes[2]->GetCount(), 2u);
+    EXPECT_TRUE(editor->IsActive());
+
+    ASSERT_EQ(chdir(home.c_str()), 0);
+    boost::filesystem::remove_all(dir);
+}
+
+} // namespace

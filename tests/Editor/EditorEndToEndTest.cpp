@@ -1,0 +1,477 @@
+// The map editor in the real game under Xvfb, driven by mouse and key events from the main menu on: a map is made
+// and loaded at the console, tiles painted, a decoration, a wall, a door, a lair, an invisible wall and a region
+// placed, some turned and scaled, one object erased, the invisible walls shown, the map saved at the console and
+// the editor left for the main menu. A new game process then reads the saved map and writes it again, and every
+// placement is found there with its position, rotation and scale.
+#include "Console/CConsole.h"
+#include "Editor/CEditor.h"
+#include "GUI/CButton.h"
+#include "GUI/CDropList.h"
+#include "GUI/CGameScreens.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CMultipanel.h"
+#include "GUI/CRoot.h"
+#include "GUI/CScrollBar.h"
+#include "GUI/CScrollPanel.h"
+#include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
+#include "GUI/Editor/CEditorResourcePanel.h"
+#include "GUI/Editor/CEditorResourceSet.h"
+#include "GUI/Editor/CEditorScreens.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "CGameOptions.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysical.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Map/CDoodahDescriptor.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
+#include "Map/CMapObjectDescriptor.h"
+#include "Map/CRegionDescriptor.h"
+#include "Map/CTile.h"
+#include "Platform/KeyCodes.h"
+#include "Rendering/CCamera.h"
+#include "Rendering/CDisplayable.h"
+#include "Rendering/TileSize.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/StringUtils.h"
+#include "RealLoopTest.h"
+#include "TestSupport.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <boost/filesystem.hpp>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+constexpr int KEY_LEFT = 291;
+constexpr int KEY_UP = 293;
+
+class EditorEndToEndTest : public TestSupport::RealLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        mShotPrefix = "editor-";
+        RealLoopTest::SetUp();
+        // Started as with "--editor".
+        CEditor::EnableFromCommandLine();
+        mDir = TestSupport::MakeTempDir();
+    }
+    void TearDown() override { boost::filesystem::remove_all(mDir); }
+
+    CEditor* Editor() { return CEditor::msSingleton; }
+    GUI::CEditorScreens* Screens() { return mLogic->GetGameScreens()->GetEditorScreens(); }
+
+    void PushKey(int code, bool pressed, bool shift = false)
+    {
+        Platform::Event e;
+        e.Type = pressed ? Platform::Event::KeyPressed : Platform::Event::KeyReleased;
+        e.Key.Code = code;
+        e.Key.Shift = shift;
+        mEvents.push_back(e);
+    }
+    // Typed at the console, a key a character, then Return.
+    void Type(const std::string& line)
+    {
+        for (char c : line) {
+            int code = c;
+            if (c == '-')
+                code = KeyCodes::DASH;
+            else if (c == '/')
+                code = KeyCodes::SLASH;
+            else if (c == '.')
+                code = KeyCodes::PERIOD;
+            else if (c == ' ')
+                code = KeyCodes::SPACE;
+            PushKey(code, true);
+            PushKey(code, false);
+            Steps(1);
+        }
+        Key(KeyCodes::RETURN);
+    }
+    void ConsoleLine(const std::string& line)
+    {
+        CConsole* console = CConsole::GetSingleton();
+        Key(KeyCodes::F11);
+        ASSERT_TRUE(WaitFor([&] { return console->IsFullyDown(); }));
+        Type(line);
+        Key(KeyCodes::F11);
+        ASSERT_TRUE(WaitFor([&] { return !console->GetVisible(); }));
+    }
+    // A key held for some steps.
+    void Hold(int code, int steps)
+    {
+        PushKey(code, true);
+        Steps(steps);
+        PushKey(code, false);
+        Steps(2);
+    }
+
+    // Window pixels of a point in tiles, through the camera's view.
+    std::pair<int, int> TilePixel(float x, float y)
+    {
+        CCamera* camera = CCamera::GetSingleton();
+        const Rect<float> view = camera->GetViewRectInGame();
+        const Vector2<float> window = camera->GetWindowSize();
+        return {static_cast<int>(std::lround((x - view.Left) / (view.Right - view.Left) * window.x)),
+                static_cast<int>(std::lround((y - view.Top) / (view.Bottom - view.Top) * window.y))};
+    }
+    void Mouse(Platform::Event::EventType type, std::pair<int, int> at, int button = 0)
+    {
+        Platform::Event e;
+        e.Type = type;
+        if (type == Platform::Event::MouseMoved)
+            e.MouseMove = {at.first, at.second};
+        else
+            e.MouseButton = {button, at.first, at.second};
+        mEvents.push_back(e);
+    }
+    // Moves there, waits for the editor's step to pick what lies under the cursor, and clicks.
+    void ClickTile(float x, float y)
+    {
+        const auto at = TilePixel(x, y);
+        Mouse(Platform::Event::MouseMoved, at);
+        Steps(3);
+        Mouse(Platform::Event::MouseButtonPressed, at);
+        Mouse(Platform::Event::MouseButtonReleased, at);
+        Steps(3);
+    }
+    // The page's switcher in the multipanel's strip.
+    void ShowPage(int page)
+    {
+        GUI::CMultipanel* pages = Screens()->GetPages();
+        const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
+        const CGameOptions* options = CGameOptions::GetSingleton();
+        const float x = pages->mGlobalPosition.x + pages->mGlobalSize.x * (static_cast<float>(page) + 0.5f) / 3.f;
+        const float y = pages->mGlobalPosition.y + pages->mGlobalSize.y * 0.04f;
+        const std::pair<int, int> at{static_cast<int>(x * size.x / options->mWidth),
+                                     static_cast<int>(y * size.y / options->mHeight)};
+        Mouse(Platform::Event::MouseMoved, at);
+        Mouse(Platform::Event::MouseButtonPressed, at);
+        Mouse(Platform::Event::MouseButtonReleased, at);
+        Steps(4);
+        ASSERT_EQ(pages->GetActiveWindowIndex(), static_cast<unsigned>(page));
+    }
+    // Clicks the palette button of the entry named so on the page; the entry.
+    IEditorResource* Choose(int page, const std::string& name)
+    {
+        ShowPage(page);
+        GUI::CEditorResourcePanel* panel = Screens()->GetPanel(page);
+        for (const auto& item : panel->GetButtons()) {
+            if (item.mEntry->GetName() != name)
+                continue;
+            Click(item.mButton);
+            EXPECT_EQ(Editor()->GetSelected(), item.mEntry) << name;
+            return item.mEntry;
+        }
+        ADD_FAILURE() << "no palette entry " << name;
+        return nullptr;
+    }
+    Map::CMap* Current() { return Map::CMapManager::GetSingleton()->GetCurrentMap(); }
+
+    std::string mDir;
+};
+
+// What was placed, as the test expects to find it in the saved map.
+struct SPlaced
+{
+    std::string file;
+    float x, y;
+    int rot;
+};
+
+TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    Steps(2);
+    Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor"; }));
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_TRUE(Editor()->IsActive());
+    ASSERT_NE(Screens()->GetWindow(), nullptr);
+    EXPECT_TRUE(Screens()->GetWindow()->GetVisible());
+    EXPECT_TRUE(mGame->mInputSuspended);
+    const std::wstring noMap = CLocalizator::GetSingleton()->GetText("EDITOR_NO_MAP");
+    EXPECT_EQ(Screens()->GetHint()->GetText().find(noMap), 0u);
+    Shot("entered");
+
+    const std::string path = mDir + "/edited.xml";
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-empty-map " + path + " 12 10"));
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map " + path));
+    ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == path; }));
+    Steps(4);
+    EXPECT_EQ(Screens()->GetHint()->GetText().find(noMap), std::wstring::npos);
+    EXPECT_EQ(mLogic->GetState(), L"editor");
+
+    // Tiles: the button held over a row paints every cell it passes.
+    const std::string tile = "data/maps/themes/cave/floor1.png";
+    ASSERT_NE(Choose(0, tile), nullptr);
+    Mouse(Platform::Event::MouseMoved, TilePixel(1.5f, 1.5f));
+    Steps(2);
+    Mouse(Platform::Event::MouseButtonPressed, TilePixel(1.5f, 1.5f));
+    Steps(1);
+    for (float x : {2.5f, 3.5f, 4.5f}) {
+        Mouse(Platform::Event::MouseMoved, TilePixel(x, 1.5f));
+        Steps(1);
+    }
+    Mouse(Platform::Event::MouseButtonReleased, TilePixel(4.5f, 1.5f));
+    Steps(2);
+    const std::string painted = Current()->GetOrCreateTileCode(tile);
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ(Current()->GetMapTiles()[static_cast<size_t>(12 + column)]->GetCode(), painted) << column;
+    EXPECT_NE(Current()->GetMapTiles()[12]->GetCode(), painted);
+    EXPECT_NE(Current()->GetMapTiles()[17]->GetCode(), painted);
+
+    // The tile page is longer than the window: the wheel over it scrolls it.
+    GUI::CEditorResourcePanel* tiles = Screens()->GetPanel(0);
+    Mouse(Platform::Event::MouseMoved, WindowPoint(tiles->GetButtons()[4].mButton));
+    Steps(2);
+    Platform::Event wheel;
+    wheel.Type = Platform::Event::MouseWheelMoved;
+    wheel.MouseWheel.Delta = -1;
+    mEvents.push_back(wheel);
+    Steps(3);
+    EXPECT_GT(tiles->GetScrollPanel()->mVerticalBar->mValue, 0.f);
+
+    // A decoration, turned and scaled by holding keys, in front of the objects.
+    const std::string pine = "data/maps/doodahs/pine2.png";
+    ASSERT_NE(Choose(1, pine), nullptr);
+    Hold(KEY_LEFT, 12);
+    Hold(KEY_UP, 20);
+    Key('z', 2);
+    const float doodahRot = Editor()->GetRotation();
+    const float doodahScale = Editor()->GetScale();
+    EXPECT_GT(doodahRot, 10.f);
+    EXPECT_GT(doodahScale, 1.2f);
+    ClickTile(6.25f, 3.75f);
+    ASSERT_EQ(Current()->mDoodahs.size(), 1u);
+    mShotPrefix = "editor-" + std::to_string(mGame->GetRenderWindow()->getSize().x) + "-";
+    Shot("placing");
+
+    // Objects: a wall, a door turned a little, a lair, an invisible wall, a crate to erase, and a region.
+    std::vector<SPlaced> objects = {
+        {"data/physicals/walls/stone-wall.xml", 8.5f, 2.5f, 0},
+        {"data/physicals/doors/oak-door.xml", 8.5f, 5.5f, 0},
+        {"data/physicals/lairs/wolf-lair.xml", 3.5f, 7.5f, 0},
+        {"data/physicals/invisible-wall.xml", 10.5f, 8.5f, 0},
+    };
+    for (SPlaced& placed : objects) {
+        ASSERT_NE(Choose(2, placed.file), nullptr);
+        if (placed.file.find("door") != std::string::npos) {
+            Hold(KEY_LEFT, 10);
+            placed.rot = static_cast<int>(Editor()->GetRotation());
+            EXPECT_GT(placed.rot, 5);
+        }
+        ClickTile(placed.x, placed.y);
+    }
+    ASSERT_EQ(Current()->mMapObjects.size(), objects.size());
+    ASSERT_NE(Choose(2, "data/physicals/obstacles/crate.xml"), nullptr);
+    ClickTile(5.5f, 5.5f);
+    ASSERT_EQ(Current()->mMapObjects.size(), objects.size() + 1);
+    ASSERT_NE(Choose(2, "region"), nullptr);
+    ClickTile(6.5f, 8.f);
+    ASSERT_EQ(Current()->mRegions.size(), 1u);
+    // Outside the map nothing is placed (the view may show a margin beyond its edge).
+    ClickTile(-0.5f, 3.f);
+    EXPECT_EQ(Current()->mRegions.size(), 1u);
+    // A second region, erased in the regions' own mode, which leaves the objects alone.
+    ClickTile(9.5f, 4.f);
+    ASSERT_EQ(Current()->mRegions.size(), 2u);
+    Key('4', 3);
+    ClickTile(9.5f, 4.f);
+    ASSERT_EQ(Current()->mRegions.size(), 1u);
+    EXPECT_NEAR(Current()->mRegions[0]->mPosition.x, 6.5f, 0.05f);
+    EXPECT_EQ(Current()->mMapObjects.size(), objects.size() + 1);
+
+    // Erasing: the key chooses the mode and the list follows it; the crate under the cursor goes.
+    Key('3', 3);
+    EXPECT_EQ(Editor()->GetMode(), CEditor::PHYSICALS_ERASING_MODE);
+    EXPECT_EQ(Screens()->GetModeList()->GetSelectedIndex(), CEditor::PHYSICALS_ERASING_MODE);
+    ClickTile(5.5f, 5.5f);
+    EXPECT_EQ(Current()->mMapObjects.size(), objects.size());
+    for (const Map::CMapObjectDescriptor* object : Current()->mMapObjects)
+        EXPECT_EQ(object->mTemplate->mFileName.find("crate"), std::string::npos);
+    // The list chooses a mode too, and it stays chosen.
+    Click(Screens()->GetModeList());
+    Click(Screens()->GetModeList()->GetOptions()[CEditor::PLACEMENT_MODE]);
+    Steps(4);
+    EXPECT_EQ(Editor()->GetMode(), CEditor::PLACEMENT_MODE);
+
+    // I shows the walls that have no picture.
+    Key('i', 3);
+    bool shown = false;
+    for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals())
+        if (physical->mTemplate && physical->mTemplate->mFileName == "data/physicals/invisible-wall.xml")
+            shown = physical->GetDisplayable() && physical->GetDisplayable()->GetVisible();
+    EXPECT_TRUE(shown);
+
+    // Modify mode picks the wall up; it comes back under the cursor and is put down a tile lower.
+    Key('m', 3);
+    ClickTile(8.5f, 2.5f);
+    EXPECT_EQ(Editor()->GetMode(), CEditor::PLACEMENT_MODE);
+    ASSERT_NE(Editor()->GetSelected(), nullptr);
+    EXPECT_EQ(Editor()->GetSelected()->GetName(), objects[0].file);
+    EXPECT_EQ(Current()->mMapObjects.size(), objects.size() - 1);
+    ClickTile(8.5f, 3.5f);
+    ASSERT_EQ(Current()->mMapObjects.size(), objects.size());
+    SPlaced wall = objects[0];
+    wall.y = 3.5f;
+    objects.erase(objects.begin());
+    objects.push_back(wall);
+    Shot("placed");
+
+    // Escape asks before unsaved changes go; Escape again stays.
+    Key(KeyCodes::ESCAPE);
+    EXPECT_TRUE(Screens()->IsLeaveQuestionShown());
+    Shot("question");
+    Key(KeyCodes::ESCAPE);
+    EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    EXPECT_EQ(mLogic->GetState(), L"editor");
+    // The side window's button asks the same; its "stay" stays.
+    Click(Screens()->GetWindow()->FindObject("editor-leave"));
+    EXPECT_TRUE(Screens()->IsLeaveQuestionShown());
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-stay"));
+    EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    EXPECT_EQ(mLogic->GetState(), L"editor");
+
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
+    ASSERT_TRUE(WaitFor([&] { return !Current()->HasUnsavedChanges(); }));
+    const Map::CDoodahDescriptor expectedDoodah = [&] {
+        Map::CDoodahDescriptor d;
+        d.mFile = Current()->mDoodahs[0]->mFile;
+        d.mX = Current()->mDoodahs[0]->mX;
+        d.mY = Current()->mDoodahs[0]->mY;
+        d.mRot = Current()->mDoodahs[0]->mRot;
+        d.mScale = Current()->mDoodahs[0]->mScale;
+        d.mLayer = Current()->mDoodahs[0]->mLayer;
+        return d;
+    }();
+    const Vector2<float> regionAt = Current()->mRegions[0]->mPosition;
+
+    // A campaign map, larger than the view (which opens at its left edge): the right button drags the view, 64
+    // window pixels a tile.
+    const std::string meadow = "data/maps/meadow-a.xml";
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map meadow-a.xml"));
+    ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == meadow; }));
+    Steps(4);
+    CCamera* camera = CCamera::GetSingleton();
+    const Vector2<float> before = camera->GetPositionInGame();
+    Mouse(Platform::Event::MouseMoved, {300, 300});
+    Mouse(Platform::Event::MouseButtonPressed, {300, 300}, 1);
+    Steps(1);
+    for (int step = 1; step <= 4; ++step) {
+        Mouse(Platform::Event::MouseMoved, {300 - 32 * step, 300});
+        Steps(1);
+    }
+    Mouse(Platform::Event::MouseButtonReleased, {172, 300}, 1);
+    Steps(3);
+    EXPECT_NEAR(camera->GetPositionInGame().x, before.x + 2.f, 0.05f);
+    EXPECT_NEAR(camera->GetPositionInGame().y, before.y, 0.05f);
+
+    // A tile painted there without saving, then left with the question's "leave": the change is dropped with the
+    // map, which the next game reads from its file again, and the game is as after leaving a game.
+    const Rect<float> view = camera->GetViewRectInGame();
+    const int column = static_cast<int>((view.Left + view.Right) / 2.f);
+    const int row = static_cast<int>((view.Top + view.Bottom) / 2.f);
+    const size_t cell = static_cast<size_t>(row * Current()->GetSize().x + column);
+    const std::string original = Current()->GetMapTiles()[cell]->GetCode();
+    ASSERT_NE(Choose(0, tile), nullptr);
+    ClickTile(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
+    EXPECT_NE(Current()->GetMapTiles()[cell]->GetCode(), original);
+    EXPECT_TRUE(Current()->HasUnsavedChanges());
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    EXPECT_FALSE(Editor()->IsActive());
+    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_EQ(Current(), nullptr);
+    EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(StringUtils::GetStringHash(meadow)), nullptr);
+    // The saved map was kept.
+    EXPECT_NE(System::Resource::CResourceManager::GetSingleton()->GetMap(StringUtils::GetStringHash(path)), nullptr);
+    EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
+    EXPECT_TRUE(mLogic->GetMenuScreens()->mMainMenu->GetVisible());
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"hud"));
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->GetFilename(), meadow);
+    EXPECT_EQ(Current()->GetMapTiles()[cell]->GetCode(), original);
+
+    // A new game process reads the map and writes it again.
+    const TestSupport::GameDir game;
+    const std::string again = mDir + "/again.xml";
+    TestSupport::WriteFile(game.mPath + "/data/console/startup-no-map.console",
+                           "[\ndelay 0.5\nsave-map " + again + "\nquit\n]\n");
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", path}, "", game.mPath);
+    ASSERT_EQ(result.status, 0) << result.output;
+    Map::CMap map;
+    ASSERT_TRUE(map.LoadFromXML(again)) << result.output;
+    ASSERT_EQ(map.GetSize().x, 12);
+    for (int column = 1; column <= 4; ++column) {
+        const std::string& code = map.GetMapTiles()[static_cast<size_t>(12 + column)]->GetCode();
+        EXPECT_EQ(map.mTileTypes[static_cast<size_t>(map.GetTileTypeIndex(code))]->image, tile) << column;
+    }
+    EXPECT_NE(map.mTileTypes[static_cast<size_t>(map.GetTileTypeIndex(map.GetMapTiles()[37]->GetCode()))]->image, tile);
+    ASSERT_EQ(map.mDoodahs.size(), 1u);
+    const Map::CDoodahDescriptor* doodah = map.mDoodahs[0];
+    EXPECT_EQ(doodah->mFile, pine);
+    EXPECT_NEAR(doodah->mX, 6.25f, 0.05f);
+    EXPECT_NEAR(doodah->mY, 3.75f, 0.05f);
+    EXPECT_NEAR(doodah->mX, expectedDoodah.mX, 1e-4f);
+    EXPECT_NEAR(doodah->mRot, doodahRot, 1e-3f);
+    EXPECT_NEAR(doodah->mScale, doodahScale, 1e-4f);
+    EXPECT_EQ(doodah->mLayer, Map::CMap::FOREGROUND);
+    ASSERT_EQ(map.mMapObjects.size(), objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(objects[i].file);
+        const Map::CMapObjectDescriptor* object = map.mMapObjects[i];
+        ASSERT_NE(object->mTemplate, nullptr);
+        EXPECT_EQ(object->mTemplate->mFileName, objects[i].file);
+        EXPECT_NEAR(object->mX, objects[i].x, 0.05f);
+        EXPECT_NEAR(object->mY, objects[i].y, 0.05f);
+        EXPECT_EQ(object->mRot, objects[i].rot);
+        EXPECT_TRUE(object->mName.empty());
+    }
+    ASSERT_EQ(map.mRegions.size(), 1u);
+    EXPECT_NEAR(map.mRegions[0]->mPosition.x, regionAt.x, 1e-4f);
+    EXPECT_NEAR(map.mRegions[0]->mPosition.y, regionAt.y, 1e-4f);
+    EXPECT_FLOAT_EQ(map.mRegions[0]->mScale, 1.f);
+}
+
+TEST_F(EditorEndToEndTest, AConsoleLineLeavingTheEditorGivesTheGameItsInputBack)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    Steps(2);
+    Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor"; }));
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map meadow-b.xml"));
+    ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == "data/maps/meadow-b.xml"; }));
+    ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
+    ClickTile(2.5f, 2.5f);
+    ASSERT_TRUE(Current()->HasUnsavedChanges());
+
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("exit-to-main-menu"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    EXPECT_FALSE(Editor()->IsActive());
+    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
+    EXPECT_FALSE(Map::CMapManager::GetSingleton()->HasUnsavedMaps());
+    EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(
+                  StringUtils::GetStringHash("data/maps/meadow-b.xml")),
+              nullptr);
+
+    // And a new game started from the editor's console: play, with the side window gone.
+    Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor" && Editor()->IsActive(); }));
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("start-new-game new-game"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    EXPECT_FALSE(Editor()->IsActive());
+    EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
+    EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"editor"));
+}
+
+} // namespace
