@@ -12,7 +12,12 @@ template <int N> struct Named : CSingleton<Named<N>>
 {
     static inline int built = 0;
     Named() { ++built; }
-    void Cleanup() override { gCleaned.push_back("S" + std::to_string(N)); }
+    void Cleanup() override
+    {
+        std::string name(1, 'S');
+        name += std::to_string(N);
+        gCleaned.push_back(name);
+    }
 };
 
 } // namespace

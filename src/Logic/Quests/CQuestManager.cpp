@@ -31,7 +31,10 @@ std::string Quoted(const std::wstring& word)
     for (wchar_t& c : safe)
         if (c == L'"')
             c = L'\'';
-    return "\"" + ToUTF8(safe) + "\"";
+    std::string quoted(1, '"');
+    quoted += ToUTF8(safe);
+    quoted += '"';
+    return quoted;
 }
 
 } // namespace
@@ -141,13 +144,24 @@ std::string CQuestManager::SerializeStory() const
         if (quest->GetPath().empty() || quest->GetPath().find('"') != std::string::npos)
             continue;
         const std::vector<int> counts = quest->GetCounts();
-        std::string line = "set-quest-progress \"" + quest->GetPath() + "\" " + std::to_string(quest->GetCurrentNode());
-        for (int count : counts)
-            line += " " + std::to_string(count);
-        out += line + "\n";
+        std::string line = "set-quest-progress \"";
+        line += quest->GetPath();
+        line += "\" ";
+        line += std::to_string(quest->GetCurrentNode());
+        for (int count : counts) {
+            line += ' ';
+            line += std::to_string(count);
+        }
+        out += line;
+        out += '\n';
     }
-    for (const CEquipment::SQuestItem& item : CEquipment::GetSingleton()->GetItems())
-        out += "add-quest-item " + Quoted(item.id) + " " + Quoted(item.name) + "\n";
+    for (const CEquipment::SQuestItem& item : CEquipment::GetSingleton()->GetItems()) {
+        out += "add-quest-item ";
+        out += Quoted(item.id);
+        out += ' ';
+        out += Quoted(item.name);
+        out += '\n';
+    }
     return out;
 }
 
