@@ -23,12 +23,15 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Platform/CPixelImage.h"
 #include "Platform/CScreenImage.h"
 #include "Platform/EventTranslation.h"
+#include "Platform/Platform.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/PostProcessing/CPostProcessing.h"
 #include "Utils/CClock.h"
+#include "Utils/LoadProgress.h"
 #include "Utils/CRand.h"
 #include "Utils/StringUtils.h"
 
@@ -50,6 +53,16 @@ CGame::CGame()
 {
     fprintf(stderr, "CGame::CGame()\n");
     fflush(stderr);
+    // Whatever writes a file (a save, the options, a map) gets a failed write from a file-size limit, not death.
+    Platform::IgnoreFileSizeSignal();
+    LoadProgress::msKeepAlive = [] {
+        if (CGame* game = CGame::msSingleton)
+            game->KeepAnsweringDuringLoad();
+    };
+    LoadProgress::msFinished = [] {
+        if (CGame* game = CGame::msSingleton)
+            game->FinishLoadingAnswers();
+    };
     if (!dontLoadWindowHack) {
         // The options come first so that the window is made once, at its configured size; what loads before it
         // (fonts, images) uses the window library's own hidden context.
@@ -64,6 +77,8 @@ CGame::CGame()
 CGame::~CGame()
 {
     fprintf(stderr, "CGame::~CGame()\n");
+    LoadProgress::msKeepAlive = nullptr;
+    LoadProgress::msFinished = nullptr;
     Cleanup();
 }
 
@@ -111,6 +126,8 @@ void CGame::Start()
     Quests::CQuestManager::GetSingleton();
     HookStory();
     CEditor::Hook();
+    // Thumbnails and screenshots whose writing a kill cut short would otherwise stay in the user directory.
+    Platform::RemoveStaleImageTemporaries(CGameOptions::GetSingleton()->GetUserDir());
     // The monsters met in earlier games; its lines need the logic's commands.
     CBestiary::GetSingleton()->Load(CGameOptions::GetSingleton()->GetUserDir() + "/bestiary.save");
     CClock::GetSingleton();
@@ -272,8 +289,42 @@ void CGame::StepListeners(std::optional<EPauseVariant> variant)
             listener->FrameStarted(mStep);
 }
 
+void CGame::KeepAnsweringDuringLoad()
+{
+    if (!mRenderWindow)
+        return;
+    // Only what can wait: the held events are handled once the world is whole again.
+    constexpr size_t MOST_HELD = 4096;
+    sf::Event raw;
+    Platform::Event event;
+    while (mRenderWindow->pollEvent(raw))
+        if (Platform::TranslateEvent(raw, event) && mHeldEvents.size() < MOST_HELD)
+            mHeldEvents.push_back(event);
+    if (!mLoadingScheduled && !mLoadingShownByLoad && CLogic::msSingleton) {
+        CLogic::msSingleton->ShowLoading(true, true);
+        mLoadingShownByLoad = true;
+    }
+    // The interface alone: the world is half made while it loads.
+    mRenderWindow->setActive(true);
+    glClear(GL_COLOR_BUFFER_BIT);
+    CDrawableManager::GetSingleton()->DrawLayers(nullptr, ZLayers::INTERFACE, 0);
+    mRenderWindow->display();
+}
+
+void CGame::FinishLoadingAnswers()
+{
+    if (mLoadingShownByLoad && !mLoadingScheduled && CLogic::msSingleton)
+        CLogic::msSingleton->ShowLoading(false, true);
+    mLoadingShownByLoad = false;
+}
+
 bool CGame::PollEvent(Platform::Event& event)
 {
+    if (!mHeldEvents.empty()) {
+        event = mHeldEvents.front();
+        mHeldEvents.pop_front();
+        return true;
+    }
     if (mEventSource)
         return mEventSource(event);
     if (!mRenderWindow)

@@ -13,6 +13,7 @@
 
 #include <SFML/System/Clock.hpp>
 #include <functional>
+#include <deque>
 #include <optional>
 #include <set>
 #include <string>
@@ -121,6 +122,13 @@ public:
     // Set by "--resource-check": no window, no options.
     static inline bool dontLoadWindowHack = false;
 
+    // Inside a long load (LoadProgress): reads the window's events into mHeldEvents, which the game dispatches
+    // after the load, and shows the loading screen drawn over a cleared window. The window stays answering and the
+    // player sees that the game works.
+    void KeepAnsweringDuringLoad();
+    // After a load that needed the above: the loading screen goes again, unless a scheduled load owns it.
+    void FinishLoadingAnswers();
+
 private:
     bool PollEvent(Platform::Event& event);
     // Dispatches one event; false when it closed the window.
@@ -136,6 +144,10 @@ private:
     void RenderFrame();
 
     bool mCloseRequested = false;
+    // Events read during a long load, dispatched first afterwards.
+    std::deque<Platform::Event> mHeldEvents;
+    // Whether the current long load put the loading screen up itself.
+    bool mLoadingShownByLoad = false;
     float mLastFpsDisplay = -1.f;
     sf::Clock mFrameClock;
 };

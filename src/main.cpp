@@ -56,6 +56,7 @@ int main(int argc, char** argv)
 {
     Platform::InitLocale();
     Platform::TuneAllocator();
+    Platform::IgnoreFileSizeSignal();
     CSingletonCleaner cleaner;
     // The logic lives below the command tables and cannot name its own: it registers them through this hook.
     CLogic::msRegisterCommands = &RegisterLogicCommands;

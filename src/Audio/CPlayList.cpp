@@ -1,5 +1,6 @@
 #include "Audio/CPlayList.h"
 
+#include "Console/CConsole.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace Audio {
 
@@ -37,6 +39,28 @@ int NestingDepth(const std::vector<char>& text)
     return deepest;
 }
 
+// A missing or empty playlist or song is told on the console once a run (the error stream keeps the loader's own
+// line each time; logged says it has one): a map or a boss fight that names it again and again would otherwise
+// fill the console, and silence alone says nothing.
+void TellOnce(const std::string& key, const std::wstring& message, bool logged = true)
+{
+    static std::set<std::string> told;
+    CConsole* console = CConsole::msSingleton;
+    if (!console) {
+        // Without a console the error stream is all there is: a message not logged yet goes there.
+        if (!logged)
+            fprintf(stderr, "%ls\n", message.c_str());
+        return;
+    }
+    if (told.insert(key).second)
+        console->Print(message);
+}
+
+std::wstring Missing(const std::string& file)
+{
+    return L"WARNING: playlist " + StringUtils::WidenBytes(file) + L" is missing or cannot be read";
+}
+
 } // namespace
 
 bool CPlayList::Load(const std::wstring& path)
@@ -46,11 +70,13 @@ bool CPlayList::Load(const std::wstring& path)
     std::string reason;
     if (!FileUtils::ReadRegularFile(file, MAX_FILE_SIZE, &text, &reason)) {
         fprintf(stderr, "ERROR: CPlayList::Load: cannot open playlist %s: %s\n", file.c_str(), reason.c_str());
+        TellOnce("list:" + file, Missing(file));
         return false;
     }
     text.push_back('\0');
     if (NestingDepth(text) > MAX_NESTING_DEPTH) {
         fprintf(stderr, "ERROR: CPlayList::Load: playlist %s is nested too deeply\n", file.c_str());
+        TellOnce("list:" + file, Missing(file));
         return false;
     }
 
@@ -59,11 +85,13 @@ bool CPlayList::Load(const std::wstring& path)
         document.parse<0>(text.data());
     } catch (const rapidxml::parse_error& error) {
         fprintf(stderr, "ERROR: CPlayList::Load: cannot parse playlist %s: %s\n", file.c_str(), error.what());
+        TellOnce("list:" + file, Missing(file));
         return false;
     }
     rapidxml::xml_node<char>* root = document.first_node("root");
     if (!root) {
         fprintf(stderr, "ERROR: CPlayList::Load: playlist %s has no root element\n", file.c_str());
+        TellOnce("list:" + file, Missing(file));
         return false;
     }
 
@@ -72,6 +100,7 @@ bool CPlayList::Load(const std::wstring& path)
     rapidxml::xml_attribute<char>* type = root->first_attribute("type");
     if (!type || strcmp(type->value(), FILE_TYPE) != 0) {
         fprintf(stderr, "WARNING: CPlayList::Load: %s is not a playlist\n", file.c_str());
+        TellOnce("list:" + file, Missing(file));
         return false;
     }
 
@@ -80,8 +109,18 @@ bool CPlayList::Load(const std::wstring& path)
         rapidxml::xml_attribute<char>* name = song->first_attribute("name");
         if (!name)
             continue;
-        if (System::Resource::CMusic* music = resources->GetMusic(name->value()))
+        if (System::Resource::CMusic* music = resources->GetMusic(name->value())) {
             AddSong(music);
+        } else {
+            TellOnce(std::string("song:") + name->value(),
+                     L"WARNING: song " + StringUtils::WidenBytes(name->value()) + L" of playlist " +
+                         StringUtils::WidenBytes(file) + L" is missing or empty",
+                     false);
+        }
+    }
+    if (mSongs.empty()) {
+        TellOnce("list:" + file, L"WARNING: playlist " + StringUtils::WidenBytes(file) + L" has no song to play",
+                 false);
     }
     return !mSongs.empty();
 }

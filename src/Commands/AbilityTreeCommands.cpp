@@ -17,10 +17,10 @@
 
 const CCommands::SCommandPair AbilityTreeCommands[] = {
     {L"buy-ability", "$MAN_BUY_ABILITY", CommandBuyAbility},
-    {L"force-buy-ability", "$MAN_FORCE_BUY_ABILITY", CommandForceBuyAbility},
+    {L"force-buy-ability", "$MAN_FORCE_BUY_ABILITY", CommandForceBuyAbility, CCommands::PLACE_SAVE},
     {L"get-pinned-abis", "$MAN_GET_PINNED_ABIS", CommandGetPinnedAbis},
-    {L"set-active-ability", "$MAN_SET_ACTIVE_ABILITY", CommandSetActiveAbility},
-    {L"set-slot-ability", "$MAN_SET_SLOT_ABILITY", CommandSetSlotAbility},
+    {L"set-active-ability", "$MAN_SET_ACTIVE_ABILITY", CommandSetActiveAbility, CCommands::PLACE_SAVE},
+    {L"set-slot-ability", "$MAN_SET_SLOT_ABILITY", CommandSetSlotAbility, CCommands::PLACE_SAVE},
     {nullptr, nullptr, nullptr},
 };
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 const CCommands::SCommandPair BestiaryCommands[] = {
-    {L"bestiary-add", "$MAN_BESTIARY_ADD", CommandBestiaryAdd},
+    {L"bestiary-add", "$MAN_BESTIARY_ADD", CommandBestiaryAdd, CCommands::PLACE_BESTIARY},
     {nullptr, nullptr, nullptr},
 };
 

@@ -6,6 +6,7 @@
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Utils/DataPaths.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
@@ -23,33 +24,6 @@ const wchar_t* const NO_HELP_TEXT = L"This command has no mercy nor help page.";
 // What the localizer answers for a key it does not know.
 const wchar_t* const MISSING_TEXT = L"???";
 
-// The commands a saved game and the bestiary file may run: what their writers emit, nothing more. A command
-// that is not listed is refused in those files until someone decides it belongs there.
-const struct
-{
-    const wchar_t* mName;
-    unsigned mPlaces;
-} COMMAND_PLACES[] = {
-    {L"exec", CCommands::PLACE_SAVE},
-    {L"set-arcade-mode", CCommands::PLACE_SAVE},
-    {L"new-player", CCommands::PLACE_SAVE},
-    {L"add-skill-points", CCommands::PLACE_SAVE},
-    {L"force-buy-ability", CCommands::PLACE_SAVE},
-    {L"set-active-ability", CCommands::PLACE_SAVE},
-    {L"set-slot-ability", CCommands::PLACE_SAVE},
-    {L"add-xp", CCommands::PLACE_SAVE},
-    {L"set-difficulty-factor", CCommands::PLACE_SAVE},
-    {L"set-score", CCommands::PLACE_SAVE},
-    {L"preload-map", CCommands::PLACE_SAVE},
-    {L"define-quest-flag", CCommands::PLACE_SAVE},
-    {L"set-quest-progress", CCommands::PLACE_SAVE},
-    {L"add-quest-item", CCommands::PLACE_SAVE},
-    {L"spawn-physical-rot", CCommands::PLACE_SAVE},
-    {L"set-boss", CCommands::PLACE_SAVE},
-    {L"set-physical-position", CCommands::PLACE_SAVE},
-    {L"bestiary-add", CCommands::PLACE_BESTIARY},
-};
-
 const wchar_t* PlaceName(unsigned place)
 {
     return place == CCommands::PLACE_BESTIARY ? L"the bestiary file" : L"a saved game";
@@ -59,9 +33,9 @@ const wchar_t* PlaceName(unsigned place)
 
 unsigned CCommands::GetCommandPlaces(const std::wstring& name)
 {
-    for (const auto& entry : COMMAND_PLACES)
-        if (name == entry.mName)
-            return entry.mPlaces;
+    for (const SCommandPair& command : GetSingleton()->mCommands)
+        if (command.mName && name == command.mName)
+            return command.mPlaces;
     return PLACE_ANY;
 }
 
@@ -73,6 +47,16 @@ bool CCommands::IsAllowedIn(const std::vector<std::wstring>& words, unsigned pla
     // "exec" only of a script of "data/console" named by its plain name.
     if (allowed && words[0] == L"exec")
         allowed = words.size() == 2 && StringUtils::IsPlainName(words[1]);
+    // The map and template files such a line names are the game's own: a data path resolved inside the data
+    // directory and the mod's, never a file of the line's choosing (whose region or hook effects would then run
+    // any line at all). A map named without a folder is one of "data/maps". The name is checked as the command
+    // will open it.
+    if (allowed && (words[0] == L"preload-map" || words[0] == L"spawn-physical-rot" || words[0] == L"bestiary-add")) {
+        std::string name = words.size() >= 2 ? StringUtils::ConvertToString(words[1]) : std::string();
+        if (words[0] == L"preload-map" && !name.empty() && name.find('/') == std::string::npos)
+            name = "data/maps/" + name;
+        allowed = name.empty() || DataPaths::IsGameDataPath(name);
+    }
     if (!allowed)
         CConsole::GetSingleton()->Printf(L"ERROR: \"%ls\" may not run in %ls; the line is refused", words[0].c_str(),
                                          PlaceName(place));

@@ -27,6 +27,10 @@ public:
         // The locale key of the help text: "$MAN_" and the command word in upper case, "-" turned into "_".
         const char* mHelpKey;
         CommandHandler mHandler;
+        // The files besides the console whose own lines may run the command (bits of EPlace): what the writers
+        // of saved games and of the bestiary emit, nothing more. A command left at 0 is refused in those files
+        // until someone decides it belongs there.
+        unsigned mPlaces = 0;
     };
 
     // A recorded block of lines, run over frames.
@@ -71,12 +75,16 @@ public:
         PLACE_SAVE = 1,
         PLACE_BESTIARY = 2,
     };
-    // The places a command may run in besides the console (bits of EPlace).
+    // The places a command may run in besides the console (bits of EPlace), as its table row says; 0 for a
+    // command nobody registered.
     static unsigned GetCommandPlaces(const std::wstring& name);
     // Whether a line of a file of that place may run; a refused line is reported on the console.
     static bool IsAllowedIn(const std::vector<std::wstring>& words, unsigned place);
     // The place the next script of "exec" comes from; "exec" takes it (and clears it) when it starts.
     unsigned mNextScriptPlace = PLACE_ANY;
+    // Set while a line of such a file runs "exec": the script is looked up in "data/console" only, never as a
+    // file of the working directory. "exec" takes it (and clears it) when it starts.
+    bool mNextScriptFromDataOnly = false;
 
     // Splits a trimmed line into words at spaces; a word opened by a double quote runs to the next one.
     static std::vector<std::wstring> Tokenize(const std::wstring& line);

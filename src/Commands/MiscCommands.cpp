@@ -42,7 +42,7 @@ int execDepth = 0;
 // In the order "help" lists them and completion offers them; the game-flow commands take their places between
 // these as they come.
 const CCommands::SCommandPair MiscCommands[] = {
-    {L"exec", "$MAN_EXEC", CommandExec},
+    {L"exec", "$MAN_EXEC", CommandExec, CCommands::PLACE_SAVE},
     {L"print-screen", "$MAN_PRINT_SCREEN", CommandPrintScreen},
     {L"capture-screen", "$MAN_CAPTURE_SCREEN", CommandCaptureScreen},
     {L"clean", "$MAN_CLEAN", CommandCleanConsole},
@@ -89,6 +89,8 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
     // The place this script's own lines run in, given by whoever asked for it (a saved game, the bestiary).
     const unsigned place = commands->mNextScriptPlace;
     commands->mNextScriptPlace = CCommands::PLACE_ANY;
+    const bool fromDataOnly = commands->mNextScriptFromDataOnly;
+    commands->mNextScriptFromDataOnly = false;
     if (count < 2 || words.size() < 2) {
         console->Printf(L"usage: %ls folder_name/file_name", words.empty() ? L"exec" : words[0].c_str());
         return;
@@ -97,7 +99,7 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
     std::ifstream file;
     // A zero character would cut the name short and open some other file than the one named.
     const bool usableName = name.find('\0') == std::string::npos;
-    if (usableName && FileUtils::IsFileExists(name))
+    if (usableName && !fromDataOnly && FileUtils::IsFileExists(name))
         file.open(name, std::ios::binary);
     if (usableName && !file.is_open()) {
         const std::string path = SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION;
@@ -125,10 +127,14 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
     // place has each of its own lines checked; what they run in turn is not.
     for (const std::string& line : lines) {
         const std::wstring text = StringUtils::ReinterpretFromUTF8(line);
-        if (place != CCommands::PLACE_ANY &&
-            !CCommands::IsAllowedIn(CCommands::Tokenize(StringUtils::TrimWhiteSpacesW(text)), place))
-            continue;
+        if (place != CCommands::PLACE_ANY) {
+            const std::vector<std::wstring> lineWords = CCommands::Tokenize(StringUtils::TrimWhiteSpacesW(text));
+            if (!CCommands::IsAllowedIn(lineWords, place))
+                continue;
+            commands->mNextScriptFromDataOnly = !lineWords.empty() && lineWords[0] == L"exec";
+        }
         commands->ParseCommand(text);
+        commands->mNextScriptFromDataOnly = false;
     }
     if (!wasRecording && commands->IsRecording()) {
         // Left open, the block would swallow every later line from any source, start-up and saves included.

@@ -32,7 +32,7 @@ const CCommands::SCommandPair PlayerCommands[] = {
     {L"display-effect-debug-data", "$MAN_DISPLAY_EFFECT_DEBUG_DATA", CommandDisplayEffectDebugData},
     {L"display-abilities", "$MAN_DISPLAY_ABILITIES", CommandDisplayAbilities},
     {L"set-ability", "$MAN_SET_ABILITY", CommandSetAbility},
-    {L"add-skill-points", "$MAN_ADD_SKILL_POINTS", CommandAddSkillPoints},
+    {L"add-skill-points", "$MAN_ADD_SKILL_POINTS", CommandAddSkillPoints, CCommands::PLACE_SAVE},
     {L"do-default-attack", "$MAN_DO_DEFAULT_ATTACK", CommandDoDefaultAttack},
     {L"randomize-default-attack", "$MAN_RANDOMIZE_DEFAULT_ATTACK", CommandRandomizeDefaultAttack},
     {nullptr, nullptr, nullptr},

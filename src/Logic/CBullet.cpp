@@ -23,10 +23,12 @@ float Length(const Vector2<float>& v)
 CBullet::CBullet(const std::wstring& id) : CPhysical(id)
 {
     mCategory = PHYSICAL_BULLET;
+    ++msLiving;
 }
 
 CBullet::~CBullet()
 {
+    --msLiving;
     // Effects still running for the bullet's own source are credited onwards to whoever fired.
     if (mOwnSource) {
         mOwnSource->Invalidate();

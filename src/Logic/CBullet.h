@@ -48,6 +48,13 @@ public:
     Memory::RefCntPtr<CEffectSource> SourceForUse();
 
     bool IsSpent() const { return mSpent; }
+
+    // Bullets alive now (made and not yet deleted). One map holds the game's bullets, so this is the map's count;
+    // emitters fire no more while it is at MAX_LIVING.
+    static int LivingCount() { return msLiving; }
+    // Enough for every monster of a crowded map firing fans; a flood of them (hundreds a shot with no cooldown)
+    // would otherwise slow the game to a crawl and grow memory without end.
+    static constexpr int MAX_LIVING = 2048;
     CActor* GetTarget() const { return mTarget.Get(); }
 
     // --- Filled by the bullet emitter ---
@@ -75,4 +82,5 @@ private:
     Memory::RefCntPtr<CEffectSource> mOwnSource;
     float mRotationRemainder = 0.f;
     bool mSpent = false;
+    static inline int msLiving = 0;
 };

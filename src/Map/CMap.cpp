@@ -11,10 +11,12 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CXml.h"
+#include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 namespace Map {
@@ -168,15 +170,25 @@ bool CMap::LoadFromXML(const std::string& file)
         std::string next;
         if (codes >> next)
             code = next;
+        LoadProgress::Tick();
         CTile* tile = new CTile(code);
         mTileTypeOfTile.push_back(GetTileTypeIndex(code));
         tile->SetPosition(static_cast<float>(i % width) + 0.5f, static_cast<float>(i / width) + 0.5f);
         mTiles.push_back(tile);
     }
 
+    // Codes of templates refused because their loading came back to itself: the map loads without their objects.
+    std::set<std::string> leftOut;
     for (CXml::Node* node = xml.GetChild(nullptr, "objtype"); node; node = xml.GetSibl(node, "objtype")) {
         const std::string path = xml.GetString(node, "file");
-        if (CResourceManager::GetSingleton()->LoadPhysicalTemplate(path, 0) == 0) {
+        const bool loaded = CResourceManager::GetSingleton()->LoadPhysicalTemplate(path, 0) != 0;
+        if (!loaded && CResourceManager::GetSingleton()->mRefusedCycles.count(path)) {
+            CConsole::GetSingleton()->Printf(L"WARNING: map %s is loaded without its objects of %ls", file.c_str(),
+                                             StringUtils::WidenBytes(path).c_str());
+            leftOut.insert(xml.GetString(node, "code"));
+            continue;
+        }
+        if (!loaded) {
             CConsole::GetSingleton()->Printf(L"Cannot load object template file: %ls",
                                              StringUtils::WidenBytes(path).c_str());
             ClearTiles();
@@ -187,8 +199,11 @@ bool CMap::LoadFromXML(const std::string& file)
     }
 
     for (CXml::Node* node = xml.GetChild(nullptr, "obj"); node; node = xml.GetSibl(node, "obj")) {
+        LoadProgress::Tick();
         const std::string objCode = xml.GetString(node, "code");
         const int type = GetMapObjectTypeIndex(objCode);
+        if (type < 0 && leftOut.count(objCode))
+            continue;
         if (type < 0) {
             CConsole::GetSingleton()->Printf(L"Unknown object type %ls in map %s",
                                              StringUtils::WidenBytes(objCode).c_str(), file.c_str());
@@ -374,6 +389,7 @@ void CMap::ClearDoodahs()
 void CMap::RespawnMapObjects(bool all)
 {
     for (CMapObjectDescriptor* object : mMapObjects) {
+        LoadProgress::Tick();
         if (all || object->CoreMapObject())
             object->Create();
     }
@@ -419,6 +435,7 @@ void CMap::CreateTileDisplayables()
     if (mTileDisplayables || mTileTypes.empty())
         return;
     for (size_t i = 0; i < mTiles.size(); ++i) {
+        LoadProgress::Tick();
         const CMapTileType* type = mTileTypes[static_cast<size_t>(mTileTypeOfTile[i])];
         mTiles[i]->InitializeTile(type->image, type->index);
     }

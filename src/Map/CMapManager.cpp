@@ -18,6 +18,7 @@
 #include "Utils/CAtomicFile.h"
 #include "Utils/Delegate.h"
 #include "Utils/StringUtils.h"
+#include "Utils/LoadProgress.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +76,8 @@ bool CMapManager::SetMap(const std::string& file, bool respawnAll, const std::st
 bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const std::string& region)
 {
     const auto start = std::chrono::steady_clock::now();
+    // A long switch keeps the window answering and shows the loading screen.
+    const LoadProgress::CScope loading;
     if (mCurrentMap && mCurrentMap->GetFilename() == file) {
         if (!region.empty())
             MovePlayersToRegion(region);

@@ -4,6 +4,7 @@
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/EffectTypes.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Map/MapXml.h"
@@ -13,6 +14,54 @@
 #include <sstream>
 
 namespace Map {
+
+namespace {
+
+// Whether an element below (or at) the node has a "type" no effect of the game bears.
+bool NamesUnknownEffect(const CXml::Node* node)
+{
+    for (const rapidxml::xml_attribute<char>* type = node->first_attribute("type"); type;
+         type = type->next_attribute("type")) {
+        const std::wstring name = StringUtils::ReinterpretFromUTF8(std::string(type->value(), type->value_size()));
+        if (name.empty())
+            continue;
+        bool known = false;
+        for (const std::wstring& effect : EffectTypes::effectNames)
+            known = known || effect == name;
+        if (!known)
+            return true;
+    }
+    for (const CXml::Node* child = node->first_node(); child; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element && NamesUnknownEffect(child))
+            return true;
+    return false;
+}
+
+// An element as the reader sees it: its name, its attributes in order and its contents (text, character data and
+// elements), all escaped, with no white space added, so that reading it again gives the same element.
+void WriteElement(std::ostream& out, const CXml::Node* node)
+{
+    const std::string name(node->name(), node->name_size());
+    out << '<' << name;
+    for (const rapidxml::xml_attribute<char>* attribute = node->first_attribute(); attribute;
+         attribute = attribute->next_attribute())
+        out << ' ' << std::string(attribute->name(), attribute->name_size()) << "=\""
+            << StringUtils::EscapeXml(std::string(attribute->value(), attribute->value_size())) << '"';
+    if (!node->first_node()) {
+        out << "/>";
+        return;
+    }
+    out << '>';
+    for (const CXml::Node* child = node->first_node(); child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element)
+            WriteElement(out, child);
+        else if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata)
+            out << StringUtils::EscapeXml(std::string(child->value(), child->value_size()));
+    }
+    out << "</" << name << '>';
+}
+
+} // namespace
 
 CRegionDescriptor::CRegionDescriptor(const std::string& name, Vector2<float> position, float scale)
     : mName(name), mPosition(position), mScale(scale), mId(++msLastId)
@@ -46,6 +95,12 @@ void CRegionDescriptor::Load(CXml& xml, CXml::Node* element)
     if (CXml::Node* effect = xml.GetChild(element, "effect-on-enter")) {
         delete mEffectOnEnter;
         mEffectOnEnter = CEffectManager::GetSingleton()->LoadEffect(xml, effect);
+        mEffectAsWritten.clear();
+        if (NamesUnknownEffect(effect)) {
+            std::ostringstream out;
+            WriteElement(out, effect);
+            mEffectAsWritten = out.str();
+        }
     }
     mRot = xml.GetFloat(element, "rot", 0.f);
 }
@@ -66,7 +121,9 @@ std::ostream& CRegionDescriptor::Serialize(std::ostream& out, int indent) const
     }
     if (mCondition)
         mCondition->Serialize(out, indent + 1);
-    if (mEffectOnEnter)
+    if (!mEffectAsWritten.empty())
+        out << tabs << '\t' << mEffectAsWritten << '\n';
+    else if (mEffectOnEnter)
         CTemplateParam::WriteEffect(out, "effect-on-enter", mEffectOnEnter, indent);
     out << tabs << "</region>\n";
     return out;

@@ -43,6 +43,10 @@ public:
     float mRot = 0.f;
     float mScale;
     int mId;
+    // The "effect-on-enter" element as it was read, when it names an effect type this game does not know (a
+    // newer game's, a mod's): the writer writes it back as it stood instead of the effect it became, so reading
+    // and writing the map changes nothing. Empty otherwise.
+    std::string mEffectAsWritten;
 
 private:
     // The live region made last; it lets go of the condition before the condition goes.

@@ -5,15 +5,22 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace Platform {
 
 namespace {
+
+// The start of the temporary name of an image being written: the prefix, the writer's process id, "-", a number,
+// and the final extension. The dot hides it from the save slots and from a plain listing.
+const char* const TEMPORARY_PREFIX = ".screen-";
 
 // The extensions the image writer knows, in lower case.
 const char* const KNOWN_EXTENSIONS[] = {".jpg", ".jpeg", ".png", ".bmp", ".tga"};
@@ -99,7 +106,7 @@ bool SaveImageAtomically(const sf::Image& image, const std::string& path, std::s
     // The writer picks the format from the extension, so the temporary name keeps it.
     const size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string temporary = directory + ".image-" + std::to_string(getpid()) + "-" +
+    const std::string temporary = directory + TEMPORARY_PREFIX + std::to_string(getpid()) + "-" +
                                   std::to_string(reinterpret_cast<uintptr_t>(&image)) + extension;
     errno = 0;
     if (!image.saveToFile(temporary)) {
@@ -113,6 +120,42 @@ bool SaveImageAtomically(const sf::Image& image, const std::string& path, std::s
         return false;
     }
     return true;
+}
+
+int RemoveStaleImageTemporaries(const std::string& directory)
+{
+    namespace fs = boost::filesystem;
+    const size_t prefixLength = std::strlen(TEMPORARY_PREFIX);
+    int removed = 0;
+    boost::system::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::string extension = LowerExtension(name);
+        if (name.compare(0, prefixLength, TEMPORARY_PREFIX) != 0 ||
+            std::find(std::begin(KNOWN_EXTENSIONS), std::end(KNOWN_EXTENSIONS), extension) ==
+                std::end(KNOWN_EXTENSIONS))
+            continue;
+        // The writer's process id: a writer still running (another game at the same time) keeps its file.
+        const char* digits = name.c_str() + prefixLength;
+        char* after = nullptr;
+        errno = 0;
+        const long pid = std::strtol(digits, &after, 10);
+        const bool named = after != digits && *after == '-' && errno == 0 && pid > 0;
+        if (named && (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            continue;
+        boost::system::error_code status;
+        if (fs::is_regular_file(fs::symlink_status(entry->path(), status)))
+            stale.push_back(entry->path());
+    }
+    for (const fs::path& path : stale) {
+        boost::system::error_code failed;
+        if (fs::remove(path, failed) && !failed) {
+            fprintf(stderr, "removed %s, left by an image write that was cut short\n", path.string().c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace Platform

@@ -54,4 +54,8 @@ private:
 // reason in *error and no temporary file left, when the extension names no format or any step fails.
 bool SaveImageAtomically(const sf::Image& image, const std::string& path, std::string* error = nullptr);
 
+// Removes from the directory the temporary files of image writes that were cut short (the game killed while it
+// wrote a thumbnail or a screenshot): those of a writer that no longer runs. Answers how many went.
+int RemoveStaleImageTemporaries(const std::string& directory);
+
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <boost/filesystem.hpp>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <malloc.h>
 #include <pwd.h>
@@ -15,6 +16,11 @@ void InitLocale()
         if (!setlocale(LC_CTYPE, "C.UTF-8"))
             setlocale(LC_CTYPE, "");
     setlocale(LC_NUMERIC, "C");
+}
+
+void IgnoreFileSizeSignal()
+{
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 void TuneAllocator()

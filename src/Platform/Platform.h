@@ -15,6 +15,11 @@ void InitLocale();
 // start, before the window exists.
 void TuneAllocator();
 
+// Makes a file-size limit (the shell's "ulimit -f") an ordinary write error: by default the system kills the
+// process with SIGXFSZ when a write crosses the limit, so a save would end the game instead of failing like a
+// full disk does (the old file kept, a message). Call once at start; forked children keep it.
+void IgnoreFileSizeSignal();
+
 // The home directory: $HOME, else the password database; empty when neither is known.
 std::string GetHomeDir();
 

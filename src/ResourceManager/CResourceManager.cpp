@@ -11,6 +11,7 @@
 #include "Logic/Factory/CObstacleTemplate.h"
 #include "Logic/Factory/CPlayerTemplate.h"
 #include "Logic/Factory/CWallTemplate.h"
+#include "Console/CConsole.h"
 #include "Map/CMap.h"
 #include "ResourceManager/CFont.h"
 #include "ResourceManager/CImage.h"
@@ -21,6 +22,8 @@
 #include "Utils/StringUtils.h"
 
 #include <boost/filesystem.hpp>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace System::Resource {
@@ -47,7 +50,38 @@ uint64_t CResourceManager::TakeId(Params& params)
 uint64_t CResourceManager::Register(IResource* resource, uint64_t id, Params& params, int gid)
 {
     resource->mGid = gid;
-    if (!resource->Load(params)) {
+    const std::string name = params["name"];
+    for (size_t depth = 0; depth < mLoading.size(); ++depth) {
+        if (mLoading[depth].mId != id || name.empty())
+            continue;
+        // The chain from the first load of this name back to it: all of it is refused.
+        std::string chain;
+        for (size_t i = depth; i < mLoading.size(); ++i)
+            chain += mLoading[i].mName + " -> ";
+        chain += name;
+        if (CConsole* console = CConsole::msSingleton)
+            console->Printf(L"ERROR: %ls comes back to itself (%ls); it is not loaded",
+                            StringUtils::WidenBytes(name).c_str(), StringUtils::WidenBytes(chain).c_str());
+        else
+            fprintf(stderr, "ERROR: %s comes back to itself (%s); it is not loaded\n", name.c_str(), chain.c_str());
+        mRefuseFrom = std::min(mRefuseFrom, depth);
+        ++mErrorCount;
+        resource->Drop();
+        return 0;
+    }
+    const size_t depth = mLoading.size();
+    mLoading.push_back(SLoading{id, name});
+    const bool loaded = resource->Load(params);
+    mLoading.pop_back();
+    if (depth >= mRefuseFrom) {
+        if (!name.empty())
+            mRefusedCycles.insert(name);
+        if (depth == mRefuseFrom)
+            mRefuseFrom = SIZE_MAX;
+        resource->Drop();
+        return 0;
+    }
+    if (!loaded) {
         resource->Drop();
         return 0;
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ public:
     // The name of every successful load, in load order, as the kind's Load left it.
     std::vector<std::string> mLoadedNames;
     int mErrorCount = 0;
+    // The names refused because loading them came back to themselves (a template whose ability summons that
+    // template again, two templates that summon each other, ...). A map leaves objects of those out instead of
+    // failing whole.
+    std::set<std::string> mRefusedCycles;
     // Ids of loads without a name.
     static inline uint64_t mResourceEnumerator = 4096;
 
@@ -109,6 +114,18 @@ private:
     static uint64_t TakeId(Params& params);
     // Stores a loaded resource, or drops it when its load failed; the id or 0.
     uint64_t Register(IResource* resource, uint64_t id, Params& params, int gid);
+
+    // The loads under way, outermost first: a load asks for others (a template for its abilities, an ability for
+    // the templates it summons or shoots), and a request for one of these would recurse without end.
+    struct SLoading
+    {
+        uint64_t mId;
+        std::string mName;
+    };
+    std::vector<SLoading> mLoading;
+    // The depth from which every load under way is refused when it ends: the start of a cycle found; none when
+    // it equals the end of mLoading or more.
+    size_t mRefuseFrom = SIZE_MAX;
 };
 
 template <> uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(Params& params, int gid);

@@ -3,11 +3,15 @@
 #include "Utils/DataPaths.h"
 #include "Utils/FileUtils.h"
 
+#include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -105,6 +109,13 @@ bool ReadWholeFile(const std::string& path, std::vector<char>* bytes)
     bytes->resize(static_cast<size_t>(in.gcount()) + 1);
     bytes->back() = '\0';
     return true;
+}
+
+// The "C" locale, for numbers in the form the data files use whatever the user's locale is.
+locale_t ClassicLocale()
+{
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return classic;
 }
 
 template <typename T> bool ReadNumber(const std::string& text, T* value)
@@ -209,8 +220,19 @@ float CXml::GetFloat(Node* node, const std::string& attribute, float def) const
 {
     std::string text;
     float value = def;
-    if (FindText(node, attribute, &text))
-        ReadNumber(text, &value);
+    if (!FindText(node, attribute, &text))
+        return value;
+    // A number that is not finite ("nan", "inf", "1e999") would spread through every computation that reads it:
+    // it is refused with a warning and the default.
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const double wide = strtod_l(start, &end, ClassicLocale());
+    if (end != start && (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max())) {
+        fprintf(stderr, "WARNING: %s: \"%s\" is not a finite number; %g is used\n", mPath.c_str(), text.c_str(),
+                static_cast<double>(def));
+        return def;
+    }
+    ReadNumber(text, &value);
     return value;
 }
 

@@ -20,6 +20,27 @@ std::vector<std::string> Candidates(const std::string& name)
     return found;
 }
 
+bool IsGameDataPath(const std::string& name)
+{
+    constexpr size_t LONGEST = 1024;
+    if (name.size() > LONGEST || name.compare(0, 5, "data/") != 0)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (unsigned char c : part)
+            if (c < 0x20 || c == 0x7f || c == '\\')
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string FindOnDisk(const std::string& name)
 {
     std::vector<std::string> found = Candidates(name);

@@ -17,6 +17,12 @@ extern std::string modDirectory;
 // regular files are listed; a loader that fails on one tries the next.
 std::vector<std::string> Candidates(const std::string& name);
 
+// Whether the name is a data path of the game's own files: relative, below "data/", made of plain parts (no
+// empty part, no "." or "..", no backslash, no control character). Such a name resolves only inside the data
+// directory and the mod's (Candidates); a name from outside input (a saved game) must pass this before it is
+// opened, so the file can never pick a path of its own choosing.
+bool IsGameDataPath(const std::string& name);
+
 // The first candidate, or the empty string when neither the mod nor the plain path holds the file.
 std::string FindOnDisk(const std::string& name);
 

@@ -2,6 +2,7 @@
 // be read; and the game's own playlists, with every playlist its data names.
 
 #include "Audio/CPlayList.h"
+#include "Console/CConsole.h"
 #include "ResourceManager/CMusic.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
@@ -146,6 +147,43 @@ TEST_F(PlayListTest, OnlyRegularFilesOfAModestSizeAreRead)
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "ERROR: CPlayList::Load: cannot open playlist " + c.path + ": " + c.reason + "\n");
         EXPECT_EQ(list.mSongs.size(), 1u) << c.path;
+    }
+}
+
+// A missing playlist, an empty one and a missing song each say so on the console, once however often they are
+// loaded (a map names its playlist on every load).
+TEST_F(PlayListTest, MissingOrEmptyListsAndSongsAreToldOnce)
+{
+    CConsole* console = CConsole::GetSingleton();
+    const std::string songless = mDir + "/songless.xml";
+    TestSupport::WriteFile(songless, "<root type=\"playlist\"></root>");
+    const std::string lost = mDir + "/lost.xml";
+    TestSupport::WriteFile(lost, "<root type=\"playlist\"><song name=\"" + mDir + "/gone.ogg\" /><song name=\"" + mDir +
+                                     "/a.wav\" /></root>");
+    const std::string empty = mDir + "/empty.xml";
+    TestSupport::WriteFile(empty, "");
+    const struct
+    {
+        std::string mPath;
+        std::string mTold;
+        bool mLoads;
+    } cases[] = {
+        {mDir + "/none.xml", "playlist " + mDir + "/none.xml is missing", false},
+        {empty, "playlist " + empty + " is missing or cannot be read", false},
+        {songless, "playlist " + songless + " has no song to play", false},
+        {lost, "song " + mDir + "/gone.ogg of playlist " + lost + " is missing or empty", true},
+    };
+    for (const auto& c : cases) {
+        console->CleanScreen();
+        for (int time = 0; time < 3; ++time) {
+            Audio::CPlayList list;
+            EXPECT_EQ(list.Load(std::wstring(c.mPath.begin(), c.mPath.end())), c.mLoads) << c.mPath;
+        }
+        const std::wstring printed = TestSupport::Joined(console->GetOutputLines());
+        const std::wstring told(c.mTold.begin(), c.mTold.end());
+        const size_t first = printed.find(told);
+        EXPECT_NE(first, std::wstring::npos) << c.mTold << " in " << std::string(printed.begin(), printed.end());
+        EXPECT_EQ(printed.find(told, first + 1), std::wstring::npos) << "told more than once: " << c.mTold;
     }
 }
 

@@ -350,4 +350,125 @@ TEST_F(SaveGameTest, SaveKilledWhileWritingLeavesThePreviousSave)
     EXPECT_EQ(mPhysicals->GetPhysicalById(L"late-wolf"), nullptr);
 }
 
+// A save names maps and templates only among the game's own data: a file of its own choosing would bring region or
+// hook effects that run any line. One file is enough to try: a save that is also a hook template and spawns itself.
+TEST_F(SaveGameTest, ASaveThatSpawnsItselfAsAHookIsRefused)
+{
+    Run(L"start-new-game");
+    const std::string path = mDir + "/game3.save";
+    TestSupport::WriteFile(path,
+                           "<root type=\"hook\"><effect type=\"console\"><text>set-score 666</text></effect><!--\n"
+                           "exec pre-new-game\n"
+                           "new-player 0\n"
+                           "set-score 5\n"
+                           "preload-map data/maps/meadow-a.xml entry false\n"
+                           "spawn-physical-rot " +
+                               path +
+                               " self-hook 3 3 0\n"
+                               "spawn-physical-rot data/physicals/monsters/../../../" +
+                               path +
+                               " up-hook 3 3 0\n"
+                               "spawn-physical-rot data/physicals/monsters/wolf.xml kept-wolf 4 4 0\n"
+                               "exec post-new-game\n"
+                               "--></root>\n");
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    size_t refusals = 0;
+    for (size_t at = printed.find(L"\"spawn-physical-rot\" may not run in a saved game"); at != std::wstring::npos;
+         at = printed.find(L"\"spawn-physical-rot\" may not run in a saved game", at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 2u) << printed;
+    EXPECT_EQ(mPhysicals->GetPhysicalById(L"self-hook"), nullptr);
+    EXPECT_EQ(mPhysicals->GetPhysicalById(L"up-hook"), nullptr);
+    EXPECT_NE(mPhysicals->GetPhysicalById(L"kept-wolf"), nullptr) << "the game's own templates still spawn";
+    EXPECT_EQ(mLogic->GetScore(), 5u);
+}
+
+// Two files: the save preloads a map of the user's, whose regions would run console lines. The map is refused and
+// the one the game had stays.
+TEST_F(SaveGameTest, ASaveThatPreloadsAMapOutsideTheDataIsRefused)
+{
+    Run(L"start-new-game");
+    const std::string map = mDir + "/evil.xml";
+    TestSupport::WriteFile(map, TestSupport::ReadFile("data/maps/meadow-a.xml"));
+    const std::string path = mDir + "/game4.save";
+    for (const std::string& name : {map, std::string("data/maps/../../") + map, std::string("../evil.xml")}) {
+        TestSupport::WriteFile(path, "#20261215010101\n"
+                                     "exec pre-new-game\n"
+                                     "new-player 0\n"
+                                     "preload-map " +
+                                         name +
+                                         " entry false\n"
+                                         "exec post-new-game\n");
+        CConsole::GetSingleton()->CleanScreen();
+        mLogic->LoadGame(path);
+        const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+        EXPECT_NE(printed.find(L"\"preload-map\" may not run in a saved game"), std::wstring::npos)
+            << name << ": " << printed;
+        const Map::CMap* current = Map::CMapManager::GetSingleton()->GetCurrentMap();
+        EXPECT_TRUE(current == nullptr || current->GetFilename().find("evil") == std::string::npos) << name;
+    }
+}
+
+// "exec NAME" in a save runs the script of "data/console", never a file of that name in the working directory.
+TEST_F(SaveGameTest, ASaveRunsScriptsOnlyFromTheDataDirectory)
+{
+    Run(L"start-new-game");
+    const std::string name = "save-probe-" + std::to_string(getpid());
+    const std::string planted = (boost::filesystem::current_path() / name).string();
+    TestSupport::WriteFile(planted, "set-score 666\n");
+    const std::string path = mDir + "/game5.save";
+    TestSupport::WriteFile(path, "#20261215010101\n"
+                                 "exec pre-new-game\n"
+                                 "new-player 0\n"
+                                 "set-score 5\n"
+                                 "preload-map data/maps/meadow-a.xml entry false\n"
+                                 "exec " +
+                                     name +
+                                     "\n"
+                                     "exec post-new-game\n");
+    CConsole::GetSingleton()->CleanScreen();
+    const bool loaded = mLogic->LoadGame(path);
+    boost::filesystem::remove(planted);
+    ASSERT_TRUE(loaded);
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    EXPECT_NE(printed.find(L"File not found. (" + StringUtils::WidenBytes(name) + L")"), std::wstring::npos) << printed;
+    EXPECT_EQ(mLogic->GetScore(), 5u);
+    // Typed at the console, "exec" still finds a file of the working directory.
+    TestSupport::WriteFile(planted, "set-score 7\n");
+    Run(L"exec " + StringUtils::WidenBytes(name));
+    boost::filesystem::remove(planted);
+    EXPECT_EQ(mLogic->GetScore(), 7u);
+}
+
+// A file-size limit (the shell's "ulimit -f") makes the save an ordinary failed write: the game lives on, says so
+// and keeps the save before it.
+TEST_F(SaveGameTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldOne)
+{
+    const std::string path = mDir + "/game.save";
+    Run(L"start-new-game");
+    mLogic->SetScore(111);
+    ASSERT_TRUE(mLogic->TrySaveGame(path, false, true));
+    const std::string before = TestSupport::ReadFile(path);
+
+    mLogic->SetScore(222);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = mLogic->TrySaveGame(path, false, true);
+        _exit(saved ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failed write";
+    EXPECT_EQ(TestSupport::ReadFile(path), before);
+}
+
 } // namespace

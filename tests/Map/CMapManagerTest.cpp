@@ -15,6 +15,7 @@
 #include "Map/CRegionDescriptor.h"
 #include "Rendering/ZLayers.h"
 #include "TestSupport.h"
+#include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,43 @@ TEST_F(CMapManagerTest, ARegionsOnceConditionStartsOverOnANewVisit)
         ASSERT_TRUE(mMaps->SetMap(MAP_B, true, "entry"));
         EXPECT_EQ(condition->GetIndex(), -1) << "not polled while its map is left";
     }
+}
+
+// A switch hands over to the game's keep-alive hook from inside its loops (here at every look at the clock), so a
+// long load can read the window's events and show the loading screen; the end of the switch is told once.
+TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
+{
+    mDir = TestSupport::MakeTempDir();
+    const std::string path = mDir + "/wide.xml";
+    std::string tiles;
+    for (int i = 0; i < 128 * 128; ++i)
+        tiles += "aa ";
+    TestSupport::WriteFile(path, "<map><version>3</version><width>128</width><height>128</height><tiletype code=\"aa\" "
+                                 "image=\"data/maps/themes/test/rgrass.png\"/><tiles>" +
+                                     tiles + "</tiles><region name=\"entry\" x=\"2\" y=\"2\"/></map>");
+    static int kept = 0;
+    static int finished = 0;
+    const auto hook = LoadProgress::msKeepAlive;
+    const auto end = LoadProgress::msFinished;
+    const auto interval = LoadProgress::msInterval;
+    LoadProgress::msKeepAlive = [] { ++kept; };
+    LoadProgress::msFinished = [] { ++finished; };
+    LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
+    const bool switched = mMaps->SetMap(path, true, "entry");
+    LoadProgress::msKeepAlive = hook;
+    LoadProgress::msFinished = end;
+    LoadProgress::msInterval = interval;
+    ASSERT_TRUE(switched) << Console();
+    // Tiles are read and made one by one: well over a hundred looks at the clock for 16,384 tiles.
+    EXPECT_GE(kept, 100);
+    EXPECT_EQ(finished, 1);
+    // Outside a load nothing is handed over.
+    LoadProgress::msKeepAlive = [] { ++kept; };
+    const int before = kept;
+    for (int i = 0; i < 10000; ++i)
+        LoadProgress::Tick();
+    LoadProgress::msKeepAlive = hook;
+    EXPECT_EQ(kept, before);
 }
 
 TEST_F(CMapManagerTest, AMapThatFailsKeepsTheCurrentOne)

@@ -11,6 +11,7 @@
 #include "Map/CRegionDescriptor.h"
 #include "Map/CTile.h"
 #include "Rendering/CDisplayable.h"
+#include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -126,6 +127,65 @@ TEST_F(CMapTest, ReadsEveryElementAndWritesItBackTheSame)
     EXPECT_EQ(mMap->mMapObjects[1]->mName, "gate \"old\"");
     EXPECT_EQ(mMap->mRegions[0]->mCondition->GetId(), "a<b");
     EXPECT_EQ(mMap->mRegions[0]->mCondition->GetType(), CCondition::KILLED);
+}
+
+// A region effect of a type this game does not know is written back as it was read, so reading, writing and
+// reading again gives the same map; the effect around it and an unknown type deep inside are kept too.
+TEST_F(CMapTest, UnknownRegionEffectsAreKeptAsWritten)
+{
+    for (const std::string effect :
+         {"<effect-on-enter type=\"nova\"><power value=\"3\"/></effect-on-enter>",
+          "<effect-on-enter type=\"list\"><effect type=\"heal\"><amount value=\"2\"/></effect>"
+          "<effect type=\"teleport-far\" x=\"a&amp;b\">text &lt;here&gt;</effect></effect-on-enter>"}) {
+        ASSERT_TRUE(ReadText(Plain("<width>1</width><height>1</height>",
+                                   "<tiles>aa</tiles><region name=\"r\" x=\"0.5\" y=\"0.5\">" + effect + "</region>")))
+            << Console();
+        const std::string first = Written();
+        EXPECT_NE(first.find(effect), std::string::npos) << first;
+        ASSERT_TRUE(ReadText(first)) << Console() << first;
+        EXPECT_EQ(Written(), first);
+    }
+}
+
+// A template whose ability summons that template again, and two templates summoning each other, would load for
+// ever: each is refused with its chain named, and the map loads without their objects.
+TEST_F(CMapTest, TemplatesThatSummonThemselvesAreLeftOut)
+{
+    mDir = TestSupport::MakeTempDir();
+    const auto monster = [this](const std::string& name, const std::string& summoned) {
+        TestSupport::WriteFile(mDir + "/" + name + ".xml",
+                               "<root type=\"enemy\"><maxhp min=\"10\" max=\"10\"/><ability name=\"" + mDir + "/" +
+                                   name + "-call.xml\"/></root>");
+        TestSupport::WriteFile(mDir + "/" + name + "-call.xml",
+                               "<root type=\"ability\" class=\"self\"><effect type=\"summon\"><summoner><template "
+                               "value=\"" +
+                                   mDir + "/" + summoned + ".xml\"/><count value=\"1\"/></summoner></effect></root>");
+    };
+    monster("narcissus", "narcissus");
+    monster("echo", "nymph");
+    monster("nymph", "echo");
+    const std::string text = Plain("<width>2</width><height>2</height>",
+                                   "<tiles>aa aa aa aa</tiles>"
+                                   "<objtype code=\"na\" file=\"" +
+                                       mDir + "/narcissus.xml\"/><objtype code=\"ec\" file=\"" + mDir +
+                                       "/echo.xml\"/><objtype code=\"wo\" file=\"data/physicals/monsters/wolf.xml\"/>"
+                                       "<obj code=\"na\" x=\"0.5\" y=\"0.5\"/><obj code=\"ec\" x=\"1.5\" y=\"0.5\"/>"
+                                       "<obj code=\"wo\" x=\"1.5\" y=\"1.5\"/>");
+    const std::string path = mDir + "/map.xml";
+    TestSupport::WriteFile(path, text);
+    ASSERT_TRUE(Read(path)) << Console();
+    ASSERT_EQ(mMap->mMapObjects.size(), 1u);
+    EXPECT_EQ(mMap->mMapObjects[0]->mCode, "wo");
+    const std::string printed = Console();
+    for (const std::string chain :
+         {mDir + "/narcissus.xml -> " + mDir + "/narcissus-call.xml -> " + mDir + "/narcissus.xml",
+          mDir + "/echo.xml -> " + mDir + "/echo-call.xml -> " + mDir + "/nymph.xml -> " + mDir +
+              "/nymph-call.xml -> " + mDir + "/echo.xml"})
+        EXPECT_NE(printed.find(chain), std::string::npos) << chain << " in " << printed;
+    auto* resources = System::Resource::CResourceManager::GetSingleton();
+    EXPECT_EQ(resources->GetPhysicalTemplate(mDir + "/narcissus.xml"), nullptr);
+    EXPECT_EQ(resources->GetPhysicalTemplate(mDir + "/nymph.xml"), nullptr) << "the whole chain is refused";
+    EXPECT_NE(resources->GetPhysicalTemplate("data/physicals/monsters/wolf.xml"), nullptr);
 }
 
 TEST_F(CMapTest, WritesTheFileLayout)

@@ -9,6 +9,7 @@
 #include "Utils/CRand.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -103,6 +104,8 @@ int CAbilityPerformer::PerformAbility(SAbilityInstance& instance, bool free, int
         return RESULT_NO_ABILITY;
     if (mTimer > 0.f)
         return RESULT_BUSY;
+    if (!TakeCastAllowance())
+        return RESULT_BUSY;
 
     Memory::RefCntPtr<CExecutionContext> context = GetContext(slot);
     const float manaCost = ability->mManaCost.Evaluate(context);
@@ -163,8 +166,28 @@ int CAbilityPerformer::PerformAbility(SAbilityInstance& instance, bool free, int
     return RESULT_PERFORMED;
 }
 
+bool CAbilityPerformer::TakeCastAllowance()
+{
+    if (!(mClock - mSecondStart < 1.f)) {
+        mSecondStart = mClock;
+        mCastsThisSecond = 0;
+    }
+    if (mCastsThisSecond >= MAX_CASTS_PER_SECOND) {
+        static bool warned = false;
+        if (!warned)
+            fprintf(stderr, "WARNING: an actor tried more than %d casts in a second; the rest wait\n",
+                    MAX_CASTS_PER_SECOND);
+        warned = true;
+        return false;
+    }
+    ++mCastsThisSecond;
+    return true;
+}
+
 void CAbilityPerformer::Update(float dt)
 {
+    if (std::isfinite(dt) && dt > 0.f)
+        mClock += dt;
     if (mFocus) {
         assert(mFocusedAbility && "mFocusedAbility");
         if (CStats* stats = mOwner->GetStats()) {

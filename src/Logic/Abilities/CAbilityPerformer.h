@@ -125,7 +125,20 @@ public:
     float mActiveCastTime = 0.f;
     int mActiveAnimClass = -1;
 
+    // More casts than this within one second of game time are refused (as busy), with a warning the first
+    // time: an ability without cast time, delay or cooldown would otherwise be cast on every step, and each cast
+    // may fire hundreds of bullets or summon a crowd.
+    static constexpr int MAX_CASTS_PER_SECOND = 20;
+
 private:
+    // Counts a cast in the current second; false when the second already holds its most.
+    bool TakeCastAllowance();
+
+    // Game time this performer has run, and the second of it that mCastsThisSecond counts.
+    float mClock = 0.f;
+    float mSecondStart = 0.f;
+    int mCastsThisSecond = 0;
+
     std::vector<SAbilityInstance>& Instances();
     // Grows the slot records to the instance list.
     void SyncSlots();

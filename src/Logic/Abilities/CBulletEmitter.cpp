@@ -202,6 +202,14 @@ CPhysical* CBulletEmitter::CreateBullet(Memory::RefCntPtr<CExecutionContext> con
     const float acceleration = mAcceleration.Evaluate(context);
     if (!mBulletTemplate)
         return nullptr;
+    if (CBullet::LivingCount() >= CBullet::MAX_LIVING) {
+        static bool warned = false;
+        if (!warned)
+            fprintf(stderr, "WARNING: %d bullets are flying; no more are fired until some of them land\n",
+                    CBullet::MAX_LIVING);
+        warned = true;
+        return nullptr;
+    }
     CPhysical* created = mBulletTemplate->Create(L"");
     auto* bullet = dynamic_cast<CBullet*>(created);
     if (!bullet) {

@@ -1,5 +1,7 @@
 #include "Map/SearchTools/CDynamicRegionsGenerator.h"
 
+#include "Utils/LoadProgress.h"
+
 #include <algorithm>
 
 namespace Map {
@@ -29,6 +31,7 @@ void CDynamicRegionsGenerator::GenerateRegions(std::vector<CCell>& cells, std::v
             if (start.x < 0)
                 break;
             mCursor = start;
+            LoadProgress::Tick();
             FillRegion(start);
         }
     }

@@ -1,0 +1,47 @@
+#include "Utils/LoadProgress.h"
+
+namespace LoadProgress {
+
+namespace {
+
+// Calls of Tick between two looks at the clock.
+constexpr unsigned TICKS_PER_LOOK = 256;
+
+int depth = 0;
+unsigned ticks = 0;
+bool kept = false;
+std::chrono::steady_clock::time_point last;
+
+} // namespace
+
+void Begin()
+{
+    if (depth++ > 0)
+        return;
+    ticks = 0;
+    kept = false;
+    last = std::chrono::steady_clock::now();
+}
+
+void Tick()
+{
+    if (depth == 0 || !msKeepAlive || ++ticks % TICKS_PER_LOOK != 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < msInterval)
+        return;
+    kept = true;
+    msKeepAlive();
+    last = std::chrono::steady_clock::now();
+}
+
+void End()
+{
+    if (depth == 0 || --depth > 0)
+        return;
+    if (kept && msFinished)
+        msFinished();
+    kept = false;
+}
+
+} // namespace LoadProgress
