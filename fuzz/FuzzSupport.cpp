@@ -58,6 +58,30 @@ std::string WriteInput(const std::string& relativePath, const uint8_t* data, siz
     return path.string();
 }
 
+std::string WriteText(const std::string& relativePath, const std::string& text)
+{
+    return WriteInput(relativePath, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void CopyGameFiles(const std::string& directory, const std::string& suffix)
+{
+    const std::filesystem::path from = std::filesystem::path(BRANNOC_SOURCE_DIR) / directory;
+    const std::filesystem::path to = std::filesystem::path(WorkDir()) / directory;
+    std::error_code error;
+    std::filesystem::create_directories(to, error);
+    for (const auto& entry : std::filesystem::directory_iterator(from, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.size() < suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        std::filesystem::copy_file(entry.path(), to / name, std::filesystem::copy_options::overwrite_existing, error);
+    }
+    if (error) {
+        fprintf(stderr, "fuzz: cannot copy the game's files of %s\n", directory.c_str());
+        abort();
+    }
+}
+
 void HeadlessGame()
 {
     static bool built = false;

@@ -17,6 +17,14 @@ const std::string& WorkDir();
 // Writes the bytes to a file below the working directory, creating its parents; returns its absolute path.
 std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size);
 
+// As WriteInput, for a fixed text the target lays out once (a file its inputs may name).
+std::string WriteText(const std::string& relativePath, const std::string& text);
+
+// Copies the game's own files of a data directory (relative to the repository, as "data/player") whose names end
+// in the suffix into the same place below the working directory: the files an input names by their usual paths
+// (abilities, trees, bullets) are then the real ones. Only these, never the whole data tree.
+void CopyGameFiles(const std::string& directory, const std::string& suffix);
+
 // The singleton clean-up and a game object without a window or options, built once, as the game's own tools do.
 void HeadlessGame();
 

@@ -466,6 +466,11 @@ std::string EscapeXml(const std::string& text)
         case '\'':
             out += "&apos;";
             break;
+        case '\0':
+            // A reference, which reads back as the zero it stands for: the byte itself would end the file for the
+            // reader, and the whole file would no longer read.
+            out += "&#x0;";
+            break;
         default:
             out += c;
         }

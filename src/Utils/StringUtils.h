@@ -129,7 +129,8 @@ template <typename T> T Parse(const std::wstring& text, T fallback)
 }
 
 // The text made safe inside an XML attribute value (between double quotes) or element text: "&", "<", ">",
-// double and single quotes become entities; everything else is kept byte for byte.
+// double and single quotes become entities, a zero byte the reference "&#x0;"; everything else is kept byte for
+// byte.
 std::string EscapeXml(const std::string& text);
 
 } // namespace StringUtils

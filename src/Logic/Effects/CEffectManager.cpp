@@ -419,7 +419,12 @@ SEffectNode* CEffectManager::GetParamNode(int offset, ParamType param)
 {
     if (offset < 0 || static_cast<size_t>(offset) >= mNodes.size())
         return nullptr;
-    const int at = paramOffset(static_cast<EffectType>(mNodes[offset].mValue), param);
+    // Only the head of an effect holds its type; any other node's value is no type at all (and an enumeration
+    // cannot even hold most of them).
+    const int type = mNodes[offset].mValue;
+    if (type < 0 || type >= effectTypeCount)
+        return nullptr;
+    const int at = paramOffset(static_cast<EffectType>(type), param);
     if (at < 0 || static_cast<size_t>(offset + at) >= mNodes.size())
         return nullptr;
     return &mNodes[offset + at];
