@@ -56,6 +56,11 @@ private:
     float FontPixels() const;
     // What the present wrap was made for; a wrap with the same inputs would give the same text.
     bool WrapIsCurrent() const;
+    // Shrinks the font from the size asked for until the wrapped text fits the inner rectangle; remembers the
+    // size found, so that an unchanged text is not fitted again.
+    void FitText(unsigned pixels);
+    // Inside a scroll panel a text may run long: the panel scrolls it.
+    bool Scrolls() const;
 
     CHudSprite* mBackground = nullptr;
     CHudStaticText* mDrawnText = nullptr;
@@ -74,6 +79,15 @@ private:
         unsigned mStyle = 0;
     };
     SWrapInputs mWrapped;
+
+    struct SFit
+    {
+        unsigned mAsked = 0;
+        unsigned mFound = 0;
+        float mWidth = -1.f;
+        float mHeight = -1.f;
+    };
+    SFit mFit;
 };
 
 } // namespace GUI
