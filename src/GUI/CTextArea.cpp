@@ -91,6 +91,14 @@ void CTextArea::SetBackgroundImage(const std::string& path)
     MarkChanged();
 }
 
+void CTextArea::SetFitToArea(bool fit)
+{
+    mFitToArea = fit;
+    mFit = SFit();
+    mNeedsWrapping = true;
+    MarkChanged();
+}
+
 sf::Text* CTextArea::GetSFString()
 {
     return mDrawnText ? mDrawnText->GetSFString() : nullptr;
@@ -219,7 +227,7 @@ void CTextArea::UpdateSprites(float)
         // the same text, so it is not made again.
         if (mNeedsWrapping || !WrapIsCurrent()) {
             UpdateText();
-            if (!fitted && !mAutoHeight && !mDrawnText->GetFontName().empty())
+            if (!fitted && mFitToArea && !mAutoHeight && !mDrawnText->GetFontName().empty())
                 FitText(pixels);
         }
         const sf::Text* drawn = mDrawnText->GetSFString();

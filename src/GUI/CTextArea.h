@@ -39,6 +39,8 @@ public:
     // The area's height follows its wrapped lines (in pixels; its percent height becomes 0).
     void SetAutoHeight(bool autoHeight);
     void SetBackgroundImage(const std::string& path);
+    // Whether a text too large for the area is drawn smaller (the default) or left to run past its edges.
+    void SetFitToArea(bool fit);
     // The drawn text, for its style and size.
     sf::Text* GetSFString();
     CHudSprite* GetBackground() const { return mBackground; }
@@ -69,6 +71,7 @@ private:
     bool mAutoHeight = false;
     bool mNeedsWrapping = true;
     bool mCentered = false;
+    bool mFitToArea = true;
     unsigned mLines = 1;
 
     struct SWrapInputs

@@ -328,7 +328,7 @@ TEST_P(ScreenLayout, Play)
     Run(L"add-xp 400");
     Steps(20);
     Check("messages");
-    Steps(60);
+    Steps(40);
     Check("messages-risen");
 
     // The talk box with the badges and a goal line.
@@ -354,6 +354,18 @@ TEST_P(ScreenLayout, Play)
     ASSERT_TRUE(WaitFor([&] { return screens->GetBossHud()->mWindow->GetVisible(); }));
     Check("boss-bar");
     Run(L"kill-actor wolf-greyfang");
+}
+
+TEST_P(ScreenLayout, WindowsOverPlay)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    Run(L"start-new-game new-game-hs");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    TestSupport::SkipOpening();
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    ASSERT_TRUE(WaitFor([&] { return players->GetPlayerByNumber(1) != nullptr; }));
+    GUI::CGameScreens* screens = mLogic->GetGameScreens();
+    Run(L"add-xp 400");
     Run(L"god-mode on");
 
     // Each player's abilities window, in arcade mode with its score, and the tooltip of the ability farthest right.

@@ -190,6 +190,8 @@ void CMessageSystem::Clear()
 
 void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float step)
 {
+    float floor = TOP_LINE;
+    const float rowRise = mOrigin.y - mQueueLine * PERCENT;
     for (auto it = messages.begin(); it != messages.end();) {
         MS_Message* message = *it;
         if (message->mLife < END_LIFE) {
@@ -202,8 +204,11 @@ void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float ste
         GUI::CTextArea* area = message->mArea;
         const float x = area->mPosition[0].x * PERCENT;
         float y = area->mPosition[0].y * PERCENT - step * message->mRise;
-        if (&messages == &mMessages)
-            y = std::max(y, TOP_LINE);
+        if (&messages == &mMessages) {
+            // The oldest line stops at the top; each later one stops below the rows of the line before it.
+            y = std::max(y, floor);
+            floor = y + static_cast<float>(std::max(1u, area->GetLineCount())) * rowRise;
+        }
         area->SetPosition(x, y, mWidth, mHeight, GUI::UNIT_PERCENT, false);
         if (message->mLife < FADE_LIFE) {
             const float alpha = std::clamp(ALPHA_PER_LIFE * message->mLife, 0.f, 255.f);
