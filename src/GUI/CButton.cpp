@@ -18,6 +18,9 @@ namespace {
 constexpr unsigned BUTTON_CHILD_LAYER_STEP = 2;
 constexpr float PERCENT = 0.01f;
 constexpr float PIXEL_SLACK = 0.001f;
+// A caption that does not fit shrinks down to this size at the least, in a few measured steps.
+constexpr unsigned MIN_CAPTION_PIXELS = 8;
+constexpr int FIT_TRIES = 6;
 } // namespace
 
 void PlayClickSound()
@@ -165,7 +168,7 @@ void CButton::UpdateSprites(float)
     mCaption->SetVisible(showable);
     if (!showable)
         return;
-    mCaption->SetFontSize(CaptionPixels());
+    FitCaption();
     mCaption->SetClipRect(mClipRect);
     // The text's bounds start below and right of its position by the font's bearings: take them out, so that
     // the visible glyphs are what is centred.
@@ -174,6 +177,27 @@ void CButton::UpdateSprites(float)
     const float x =
         mCentered ? (mInnerRect.Left + mInnerRect.Right - bounds.width) * 0.5f - bounds.left : mInnerRect.Left;
     mCaption->SetPosition(x, y);
+}
+
+void CButton::FitCaption()
+{
+    // A caption longer than its button (a longer language, a smaller screen) is drawn smaller rather than spilled
+    // over the button's edges or cut by them.
+    unsigned pixels = CaptionPixels();
+    mCaption->SetFontSize(pixels);
+    const float width = mInnerRect.GetWidth();
+    const float height = mInnerRect.GetHeight();
+    if (width <= 0.f || height <= 0.f)
+        return;
+    for (int tries = 0; tries < FIT_TRIES && pixels > MIN_CAPTION_PIXELS; ++tries) {
+        const sf::FloatRect bounds = mCaption->GetSFString()->getLocalBounds();
+        if (bounds.width <= width && bounds.height <= height)
+            return;
+        const float scale = std::min(width / std::max(bounds.width, 1.f), height / std::max(bounds.height, 1.f));
+        const unsigned smaller = static_cast<unsigned>(static_cast<float>(pixels) * scale);
+        pixels = std::max(MIN_CAPTION_PIXELS, std::min(pixels - 1, smaller));
+        mCaption->SetFontSize(pixels);
+    }
 }
 
 CHudSprite* CButton::GetDragSprite()

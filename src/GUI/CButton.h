@@ -59,6 +59,8 @@ private:
         IMAGE_HOVER = 1,
         IMAGE_PRESSED = 2,
     };
+    // Sets the caption's size: the size asked for, or smaller when the caption would not fit the inner rectangle.
+    void FitCaption();
     CHudStaticText* Caption();
     // The caption's size in pixels at the button's present height.
     unsigned CaptionPixels() const;

@@ -139,9 +139,9 @@ void CGameScreens::InitAbilities(unsigned player)
         tree->SetDependencyLineImage(DEPENDENCY_LINE);
         tree->mLabelFont = locale->GetFont(FONT_MESSAGE);
         tree->mLabelFontSize = TREE_FONT_PIXELS;
-        MakeText(tree, "xptext", 87.f, 15.f, L"XP: ?");
-        MakeText(tree, "skill-points", 90.f, 10.f, L"SP: ?");
-        MakeText(tree, "player-level", 93.f, 10.f, L"LVL: ?");
+        MakeText(tree, "xptext", 87.f, 3.f, L"XP: ?");
+        MakeText(tree, "skill-points", 90.f, 3.f, L"SP: ?");
+        MakeText(tree, "player-level", 93.f, 3.f, L"LVL: ?");
         CImageBox* avatar = tree->CreateImageBox("avatar");
         avatar->SetPosition(95.f, 5.f, 0.f, 0.f, UNIT_PERCENT);
         avatar->SetPosition(-PORTRAIT_PIXELS, 0.f, PORTRAIT_PIXELS, PORTRAIT_PIXELS, UNIT_PIXEL);

@@ -99,7 +99,7 @@ CSaveScreen::CSaveScreen(CScreens* owner, SMenuServices* services) : mOwner(owne
     for (unsigned n = 0; n < SLOTS; ++n) {
         const std::string name = "save-slot" + std::to_string(n);
         CWindow* slot = mWindow->CreateWindow(name);
-        slot->SetPosition(14.f, 10.f + 12.f * static_cast<float>(n), 86.f, 9.f, UNIT_PERCENT);
+        slot->SetPosition(7.f, 10.f + 12.f * static_cast<float>(n), 86.f, 9.f, UNIT_PERCENT);
         CImageBox* thumb = slot->CreateImageBox(name + "-thumb");
         thumb->SetPosition(0.f, 0.f, 12.f, 100.f, UNIT_PERCENT);
         MakeButton(slot, name + "-button", nullptr, 12.f, 0.f, 88.f, 100.f, 25.f);

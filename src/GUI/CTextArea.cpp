@@ -22,6 +22,9 @@ constexpr float PIXEL_SLACK = 0.001f;
 constexpr size_t NONE = static_cast<size_t>(-1);
 // The letter whose glyph reaches lowest below the baseline in the game's fonts.
 constexpr wchar_t DESCENDER = L'j';
+// A text that does not fit its area shrinks down to this size at the least, in a few measured steps.
+constexpr unsigned MIN_FIT_PIXELS = 7;
+constexpr int FIT_TRIES = 6;
 } // namespace
 
 CTextArea::CTextArea(const std::string& name, CGUIObject* parent, unsigned layer)
@@ -42,6 +45,8 @@ CTextArea::~CTextArea()
 
 void CTextArea::SetText(const std::wstring& text)
 {
+    if (text != mText)
+        mFit = SFit();
     mText = text;
     mNeedsWrapping = true;
     MarkChanged();
@@ -83,6 +88,14 @@ void CTextArea::SetBackgroundImage(const std::string& path)
         return;
     if (System::Resource::CImage* image = CGUIObject::GetImage(path))
         mBackground->GetSFSprite()->setTexture(image->GetTexture(), true);
+    MarkChanged();
+}
+
+void CTextArea::SetFitToArea(bool fit)
+{
+    mFitToArea = fit;
+    mFit = SFit();
+    mNeedsWrapping = true;
     MarkChanged();
 }
 
@@ -204,14 +217,19 @@ void CTextArea::UpdateSprites(float)
         return;
     mDrawnText->SetVisible(mVisible);
     if (mVisible) {
-        const float pixels = std::floor(FontPixels());
+        const unsigned pixels = static_cast<unsigned>(std::max(std::floor(FontPixels()), 0.f));
         mDrawnText->SetClipRect(mClipRect);
+        const bool fitted =
+            mFit.mAsked == pixels && mFit.mWidth == mInnerRect.GetWidth() && mFit.mHeight == mInnerRect.GetHeight();
         if (!mDrawnText->GetFontName().empty())
-            mDrawnText->SetFontSize(static_cast<unsigned>(std::max(pixels, 0.f)));
+            mDrawnText->SetFontSize(fitted ? mFit.mFound : pixels);
         // A visible text follows its width and size at once; the result of a wrap with unchanged inputs would be
         // the same text, so it is not made again.
-        if (mNeedsWrapping || !WrapIsCurrent())
+        if (mNeedsWrapping || !WrapIsCurrent()) {
             UpdateText();
+            if (!fitted && mFitToArea && !mAutoHeight && !mDrawnText->GetFontName().empty())
+                FitText(pixels);
+        }
         const sf::Text* drawn = mDrawnText->GetSFString();
         if (mCentered) {
             // The bounds start below and right of the text's position by the font's bearings: take them out,
@@ -227,6 +245,38 @@ void CTextArea::UpdateSprites(float)
     } else if (mNeedsWrapping) {
         UpdateText();
     }
+}
+
+bool CTextArea::Scrolls() const
+{
+    for (const CGUIObject* w = GetParent(); w; w = w->GetParent())
+        if (w->GetType() == GUI_SCROLL_PANEL)
+            return true;
+    return false;
+}
+
+void CTextArea::FitText(unsigned pixels)
+{
+    // A longer language or a smaller screen must not push the text over the area's edges: it is drawn smaller.
+    const float width = mInnerRect.GetWidth();
+    const float height = mInnerRect.GetHeight();
+    mFit = {pixels, pixels, width, height};
+    if (width <= 0.f || height <= 0.f || Scrolls())
+        return;
+    unsigned size = pixels;
+    for (int tries = 0; tries < FIT_TRIES && size > MIN_FIT_PIXELS; ++tries) {
+        const sf::FloatRect bounds = mDrawnText->GetSFString()->getLocalBounds();
+        // Centred text is placed by its glyphs; other text starts at the top, below the font's bearing.
+        const float drawnHeight = mCentered ? bounds.height : bounds.top + bounds.height;
+        const float drawnWidth = mCentered ? bounds.width : bounds.left + bounds.width;
+        if (drawnHeight <= height && drawnWidth <= width)
+            break;
+        const float scale = std::min(height / std::max(drawnHeight, 1.f), width / std::max(drawnWidth, 1.f));
+        size = std::max(MIN_FIT_PIXELS, std::min(size - 1, static_cast<unsigned>(static_cast<float>(size) * scale)));
+        mDrawnText->SetFontSize(size);
+        UpdateText();
+    }
+    mFit.mFound = size;
 }
 
 } // namespace GUI

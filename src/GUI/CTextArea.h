@@ -39,6 +39,8 @@ public:
     // The area's height follows its wrapped lines (in pixels; its percent height becomes 0).
     void SetAutoHeight(bool autoHeight);
     void SetBackgroundImage(const std::string& path);
+    // Whether a text too large for the area is drawn smaller (the default) or left to run past its edges.
+    void SetFitToArea(bool fit);
     // The drawn text, for its style and size.
     sf::Text* GetSFString();
     CHudSprite* GetBackground() const { return mBackground; }
@@ -56,6 +58,11 @@ private:
     float FontPixels() const;
     // What the present wrap was made for; a wrap with the same inputs would give the same text.
     bool WrapIsCurrent() const;
+    // Shrinks the font from the size asked for until the wrapped text fits the inner rectangle; remembers the
+    // size found, so that an unchanged text is not fitted again.
+    void FitText(unsigned pixels);
+    // Inside a scroll panel a text may run long: the panel scrolls it.
+    bool Scrolls() const;
 
     CHudSprite* mBackground = nullptr;
     CHudStaticText* mDrawnText = nullptr;
@@ -64,6 +71,7 @@ private:
     bool mAutoHeight = false;
     bool mNeedsWrapping = true;
     bool mCentered = false;
+    bool mFitToArea = true;
     unsigned mLines = 1;
 
     struct SWrapInputs
@@ -74,6 +82,15 @@ private:
         unsigned mStyle = 0;
     };
     SWrapInputs mWrapped;
+
+    struct SFit
+    {
+        unsigned mAsked = 0;
+        unsigned mFound = 0;
+        float mWidth = -1.f;
+        float mHeight = -1.f;
+    };
+    SFit mFit;
 };
 
 } // namespace GUI

@@ -84,13 +84,19 @@ void CLogic::FrameStarted(float dt)
             mSecondsToStateChange = DEATH_SECONDS;
         }
     }
-    mScoreDisplay.Update(mArcadeMode && mState == L"playing", mScore);
+    mScoreDisplay.Update(ScoreShown(), mScore);
+}
+
+bool CLogic::ScoreShown() const
+{
+    // The score lies over play only: a window opened over play (abilities, help sheet) is not drawn over.
+    return mArcadeMode && mState == L"playing" && mOpenOverlay.empty();
 }
 
 void CLogic::SetState(const std::wstring& state)
 {
     mState = state;
-    mScoreDisplay.Update(mArcadeMode && mState == L"playing", mScore);
+    mScoreDisplay.Update(ScoreShown(), mScore);
     if (state == L"playing")
         mGameScreens.Show(L"hud");
     else if (state == L"death")

@@ -158,6 +158,8 @@ private:
     void RunDeferred();
     // Stops the editor when the game is in it.
     void StopEditor();
+    // Whether the arcade score shows: in arcade play while no window lies over play.
+    bool ScoreShown() const;
 
     float mDifficultyFactor = 1.f;
     unsigned mScore = 0;

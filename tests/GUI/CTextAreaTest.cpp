@@ -39,6 +39,8 @@ protected:
         CTextArea* area = mRoot->CreateTextArea("area", true, 20);
         area->SetFont(FONT, static_cast<float>(SIZE), UNIT_PIXEL);
         area->SetPosition(0, 0, width, 200, UNIT_PIXEL);
+        // The wrap itself: a word longer than the line runs past the edge rather than shrinking the text.
+        area->SetFitToArea(false);
         return area;
     }
     std::wstring Drawn(CTextArea* area) { return area->GetSFString()->getString().toWideString(); }

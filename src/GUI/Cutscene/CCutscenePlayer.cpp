@@ -12,12 +12,26 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace GUI {
 
 namespace {
 
 constexpr int CUTSCENE_LAYER = 22;
+// The caption's top in percent of the screen, its padding in pixels, and its letters: a thirty-second of the
+// screen's height, within a readable range.
+constexpr float CAPTION_TOP = 78.f;
+constexpr float CAPTION_PADDING = 12.f;
+constexpr float CAPTION_LINES_PER_SCREEN = 32.f;
+constexpr float CAPTION_MIN_PIXELS = 16.f;
+constexpr float CAPTION_MAX_PIXELS = 32.f;
+
+float CaptionPixels()
+{
+    const float height = CRoot::GetConfiguredResolution().y;
+    return std::round(std::clamp(height / CAPTION_LINES_PER_SCREEN, CAPTION_MIN_PIXELS, CAPTION_MAX_PIXELS));
+}
 
 // Localized paths become narrow again character by character: only single-byte characters survive.
 std::string LocalizedPath(const std::string& text)
@@ -45,9 +59,12 @@ CCutscenePlayer::CCutscenePlayer()
     mImage->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
     mImage->SetVisible(false);
     mText = mImage->CreateTextArea("cutscene-text");
-    mText->SetPosition(5.f, 80.f, 90.f, 18.f, UNIT_PERCENT);
-    mText->SetPadding(2.f, 2.f, 2.f, 2.f, UNIT_PERCENT);
-    mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), 14.f, UNIT_PIXEL);
+    // The caption is a band that fits its lines, in a size that follows the screen's height.
+    mText->SetPosition(5.f, CAPTION_TOP, 90.f, 0.f, UNIT_PERCENT);
+    mText->SetPadding(CAPTION_PADDING, CAPTION_PADDING, CAPTION_PADDING, CAPTION_PADDING, UNIT_PIXEL);
+    mText->SetAutoHeight(true);
+    mText->SetCenter(true);
+    mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), CaptionPixels(), UNIT_PIXEL);
     mText->SetBackgroundImage("data/cutscene/bg.png");
     mText->SetColor(sf::Color::White);
     mText->SetVisible(false);
@@ -92,7 +109,9 @@ void CCutscenePlayer::PlayCutscene(const std::string& path)
     mPlaying = 1;
     mClock = 0.f;
     mImage->SetVisible(true);
-    mText->SetVisible(true);
+    // The band shows with its first caption, at the size the present screen asks for.
+    mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), CaptionPixels(), UNIT_PIXEL);
+    mText->SetVisible(!mText->GetText().empty());
     SetInputSuspended(true);
 }
 
@@ -110,6 +129,7 @@ void CCutscenePlayer::Start(CCutsceneAction* action)
         break;
     case CCutsceneAction::TEXT:
         mText->SetText(static_cast<CCutsceneText*>(action)->mText);
+        mText->SetVisible(mImage->GetVisible() && !mText->GetText().empty());
         break;
     default:
         break;
@@ -139,8 +159,10 @@ void CCutscenePlayer::FrameStarted(float dt)
             mImage->MarkChanged();
         } else if (action->mKind == CCutsceneAction::TEXT && action->End() < mClock) {
             // A later caption that replaced this one stays.
-            if (mText->GetText() == static_cast<CCutsceneText*>(action)->mText)
+            if (mText->GetText() == static_cast<CCutsceneText*>(action)->mText) {
                 mText->SetText(L"");
+                mText->SetVisible(false);
+            }
         }
     }
     auto ended = std::stable_partition(mRunning.begin(), mRunning.end(),

@@ -18,6 +18,11 @@ namespace {
 constexpr int BOX_LAYER = 22;
 constexpr int CHOICE_LAYER = 21;
 constexpr const char* BOX_BACKGROUND = "data/cutscene/bg.png";
+// The talk box and the choices open below the band of the HUD badges and of the message lines between them, so
+// that neither covers the other while a player reads; the choices stay clear of the compass at the bottom.
+constexpr float BOX_TOP = CHud::BADGE_SIZE + 10.f;
+constexpr float CHOICES_HEIGHT = 35.f;
+constexpr float BOX_PADDING = 20.f;
 
 const std::string& DialogFont()
 {
@@ -38,16 +43,18 @@ CDialogDisplayer::CDialogDisplayer()
         SGameScreenHooks::msAddListeners(this, this);
     CRoot* root = CRoot::GetSingleton();
     mStatement = root->CreateTextArea("dialog-statement", true, BOX_LAYER);
-    mStatement->SetPosition(5.f, 5.f, 90.f, 0.f, UNIT_PERCENT);
-    mStatement->SetPadding(20.f, 20.f, 20.f, 20.f, UNIT_PIXEL);
+    mStatement->SetPosition(5.f, 0.f, 90.f, 0.f, UNIT_PERCENT);
+    mStatement->SetPosition(0.f, BOX_TOP, 0.f, 0.f, UNIT_PIXEL);
+    mStatement->SetPadding(BOX_PADDING, BOX_PADDING, BOX_PADDING, BOX_PADDING, UNIT_PIXEL);
     mStatement->SetAutoHeight(true);
     mStatement->SetFont(DialogFont(), 12.f, UNIT_PIXEL);
     mStatement->SetColor(sf::Color::White);
     mStatement->SetBackgroundImage(BOX_BACKGROUND);
     mStatement->SetVisible(false);
     mOptions = root->CreateWindow("dialog-options", true, BOX_LAYER);
-    mOptions->SetPosition(5.f, 60.f, 90.f, 35.f, UNIT_PERCENT);
-    mOptions->SetPadding(20.f, 20.f, 20.f, 20.f, UNIT_PIXEL);
+    mOptions->SetPosition(5.f, 0.f, 90.f, CHOICES_HEIGHT, UNIT_PERCENT);
+    mOptions->SetPosition(0.f, BOX_TOP, 0.f, 0.f, UNIT_PIXEL);
+    mOptions->SetPadding(BOX_PADDING, BOX_PADDING, BOX_PADDING, BOX_PADDING, UNIT_PIXEL);
     mOptions->SetBackgroundImage(BOX_BACKGROUND);
     mOptions->SetVisible(false);
 }
@@ -158,6 +165,9 @@ void CDialogDisplayer::DisplayOptions(const std::vector<const SDialogNodeView*>&
     for (const SDialogNodeView* choice : choices) {
         CTextArea* area = parent->CreateTextArea("dialog_option", true, CHOICE_LAYER);
         area->SetPosition(0.f, parent == mOptions ? 0.f : 100.f, 100.f, 0.f, UNIT_PERCENT);
+        // Percent widths are of the parent's whole width: the first choice keeps inside the box's padding.
+        if (parent == mOptions)
+            area->SetPosition(0.f, 0.f, -2.f * BOX_PADDING, 0.f, UNIT_PIXEL);
         area->SetAutoHeight(true);
         area->SetText(choice->mText);
         area->SetFont(DialogFont(), 14.f, UNIT_PIXEL);

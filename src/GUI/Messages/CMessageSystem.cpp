@@ -35,6 +35,21 @@ constexpr float END_LIFE = 0.17f;
 constexpr float FADE_LIFE = 2.f;
 constexpr float ALPHA_PER_LIFE = 127.5f;
 constexpr float PERCENT = 100.f;
+
+// Lines are white and floating texts coloured: a dark outline keeps both readable on grass, sand and snow alike.
+constexpr float OUTLINE_PIXELS = 2.f;
+const sf::Color OUTLINE_COLOUR(0, 0, 0, 220);
+// A line rises no higher than this, in percent of the screen: above it the top rows would be cut by the screen's
+// edge. It waits there while it fades.
+constexpr float TOP_LINE = 0.5f;
+
+void SetOutline(GUI::CTextArea* area)
+{
+    if (sf::Text* text = area->GetSFString()) {
+        text->setOutlineColor(OUTLINE_COLOUR);
+        text->setOutlineThickness(OUTLINE_PIXELS);
+    }
+}
 } // namespace
 
 unsigned CMessageSystem::msLineCounter = 0;
@@ -86,6 +101,7 @@ void CMessageSystem::AddMessage(const wchar_t* text)
     const float size = static_cast<float>(message->mArea->GetSFString()->getCharacterSize());
     message->mArea->SetFont(CLocalizator::GetSingleton()->GetFont(GUI::FONT_MESSAGE), FONT_PIXELS, GUI::UNIT_PIXEL);
     message->mArea->SetPosition(mOrigin.x - size / 2.f, mOrigin.y, mWidth, mHeight, GUI::UNIT_PERCENT, false);
+    SetOutline(message->mArea);
 
     message->mLife = mLifeBase + LINE_LIFE_PER_SIZE * size;
     message->mFade = mFadeBase - LINE_FADE_PER_SIZE * size;
@@ -137,6 +153,7 @@ void CMessageSystem::AddMessageTo(const CPhysical* physical, sf::Color colour, c
     message->mFade = FLOATING_SPEED_FACTOR * mFadeBase;
     message->mRise = FLOATING_SPEED_FACTOR * mRiseBase;
     area->SetColor(colour);
+    SetOutline(area);
     mFloating.push_back(message);
 }
 
@@ -173,6 +190,8 @@ void CMessageSystem::Clear()
 
 void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float step)
 {
+    float floor = TOP_LINE;
+    const float rowRise = mOrigin.y - mQueueLine * PERCENT;
     for (auto it = messages.begin(); it != messages.end();) {
         MS_Message* message = *it;
         if (message->mLife < END_LIFE) {
@@ -184,12 +203,21 @@ void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float ste
         message->mLife -= step * message->mFade;
         GUI::CTextArea* area = message->mArea;
         const float x = area->mPosition[0].x * PERCENT;
-        const float y = area->mPosition[0].y * PERCENT - step * message->mRise;
+        float y = area->mPosition[0].y * PERCENT - step * message->mRise;
+        if (&messages == &mMessages) {
+            // The oldest line stops at the top; each later one stops below the rows of the line before it.
+            y = std::max(y, floor);
+            floor = y + static_cast<float>(std::max(1u, area->GetLineCount())) * rowRise;
+        }
         area->SetPosition(x, y, mWidth, mHeight, GUI::UNIT_PERCENT, false);
         if (message->mLife < FADE_LIFE) {
+            const float alpha = std::clamp(ALPHA_PER_LIFE * message->mLife, 0.f, 255.f);
             sf::Color colour = area->GetSFString()->getFillColor();
-            colour.a = static_cast<sf::Uint8>(std::clamp(ALPHA_PER_LIFE * message->mLife, 0.f, 255.f));
+            colour.a = static_cast<sf::Uint8>(alpha);
             area->SetColor(colour);
+            sf::Color outline = OUTLINE_COLOUR;
+            outline.a = static_cast<sf::Uint8>(alpha * OUTLINE_COLOUR.a / 255.f);
+            area->GetSFString()->setOutlineColor(outline);
         }
         ++it;
     }

@@ -64,7 +64,8 @@ TEST(CMessageSystem, LineRisesFadesAndGoesOnTime)
     const float opaque = StepUntil(messages, [&] { return area->GetSFString()->getFillColor().a < 255; });
     EXPECT_NEAR(opaque, 2.1f, 0.05f);
     EXPECT_EQ(area->GetSFString()->getFillColor().r, 255);
-    // Gone about 4.1 s after it showed, having risen about 11.6 percent.
+    // Gone about 4.1 s after it showed, having risen to the top of the screen and waited there (a rise of 11.6
+    // percent would cut it at the edge).
     float lastY = 0.f;
     const float gone = opaque + StepUntil(messages, [&] {
                            if (Area("0msg"))
@@ -72,7 +73,7 @@ TEST(CMessageSystem, LineRisesFadesAndGoesOnTime)
                            return Area("0msg") == nullptr;
                        });
     EXPECT_NEAR(gone, 4.15f, 0.06f);
-    EXPECT_NEAR(0.08f - lastY, 0.116f, 0.003f);
+    EXPECT_NEAR(lastY, 0.005f, 0.001f);
     EXPECT_TRUE(messages->mMessages.empty());
 }
 
@@ -105,7 +106,8 @@ TEST(CMessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
     messages->FrameStarted(CGame::STEP);
     EXPECT_TRUE(Area("2msg")->GetVisible());
     EXPECT_FALSE(Area("3msg")->GetVisible());
-    EXPECT_NEAR(third, 1.6f, 0.05f);
+    // The shown line stops below the one before it, at the top, so the next waits until that one is gone.
+    EXPECT_NEAR(third, 3.05f, 0.1f);
 
     // With nothing queued, a line added once the last one is above 3.5 percent shows at once.
     StepUntil(messages, [] { return Area("3msg")->GetVisible(); });

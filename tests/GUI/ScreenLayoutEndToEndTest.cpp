@@ -1,0 +1,434 @@
+// Every screen of the menus and of play, in the real game under Xvfb, at 800 x 600, 1024 x 768 and 1280 x 1024,
+// in English and in Polish (the user's config.xml names the size and the language before the game starts): no
+// drawn text leaves the widget that frames it, no shown widget leaves the screen or the window it belongs to, and
+// the overlays of play (HUD badges, message lines, talk box, arcade score, windows, boss bar) never cover one
+// another. Texts are measured from the drawn glyphs of the real fonts. Shots of each screen are kept in the test
+// temporary directory ("brannoc-layout-<size>-<language>-<screen>.png") for a look by eye.
+
+#include "CGame.h"
+#include "CGameOptions.h"
+#include "Commands/CCommands.h"
+#include "GUI/CBossHud.h"
+#include "GUI/CButton.h"
+#include "GUI/CGameScreens.h"
+#include "GUI/CHud.h"
+#include "GUI/CKeyReader.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CRoot.h"
+#include "GUI/CSaveScreen.h"
+#include "GUI/CScoreDisplay.h"
+#include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/Notepad/CNotepad.h"
+#include "Input/CBindManager.h"
+#include "Input/CPlayerController.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Platform/KeyCodes.h"
+#include "RealLoopTest.h"
+#include "Rendering/CHudStaticText.h"
+#include "TestSupport.h"
+
+#include <SFML/Graphics/Text.hpp>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+struct SLayoutCase
+{
+    unsigned width;
+    unsigned height;
+    const char* lang;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<SLayoutCase>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" + info.param.lang;
+}
+
+// Rounding, the anti-aliased edge of a glyph and the overhang of letters like "J" before their advance.
+constexpr float SLACK = 3.f;
+
+Rect<float> Outer(const GUI::CGUIObject* w)
+{
+    return {w->mGlobalPosition.x, w->mGlobalPosition.y, w->mGlobalPosition.x + w->mGlobalSize.x,
+            w->mGlobalPosition.y + w->mGlobalSize.y};
+}
+
+Rect<float> FromSf(const sf::FloatRect& r)
+{
+    return {r.left, r.top, r.left + r.width, r.top + r.height};
+}
+
+bool Inside(const Rect<float>& inner, const Rect<float>& outer)
+{
+    return inner.Left >= outer.Left - SLACK && inner.Top >= outer.Top - SLACK && inner.Right <= outer.Right + SLACK &&
+           inner.Bottom <= outer.Bottom + SLACK;
+}
+
+bool InsideAcross(const Rect<float>& inner, const Rect<float>& outer)
+{
+    return inner.Left >= outer.Left - SLACK && inner.Right <= outer.Right + SLACK;
+}
+
+bool Overlap(const Rect<float>& a, const Rect<float>& b)
+{
+    return a.Left < b.Right - SLACK && b.Left < a.Right - SLACK && a.Top < b.Bottom - SLACK && b.Top < a.Bottom - SLACK;
+}
+
+std::string Show(const Rect<float>& r)
+{
+    std::ostringstream out;
+    out << "(" << r.Left << "," << r.Top << ")-(" << r.Right << "," << r.Bottom << ")";
+    return out.str();
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+bool Shown(const GUI::CGUIObject* w)
+{
+    for (; w && w->GetParent(); w = w->GetParent())
+        if (!w->GetVisible())
+            return false;
+    return w != nullptr;
+}
+
+// A widget inside a scroll panel may run past the panel's bottom: the panel scrolls it into view.
+bool Scrolled(const GUI::CGUIObject* w)
+{
+    for (w = w->GetParent(); w; w = w->GetParent())
+        if (w->GetType() == GUI::GUI_SCROLL_PANEL)
+            return true;
+    return false;
+}
+
+// The drawn text a widget owns, when it shows one.
+const sf::Text* DrawnText(GUI::CGUIObject* w)
+{
+    const sf::Text* text = nullptr;
+    switch (w->GetType()) {
+    case GUI::GUI_TEXT_AREA:
+        text = static_cast<GUI::CTextArea*>(w)->GetSFString();
+        break;
+    case GUI::GUI_BUTTON:
+        if (CHudStaticText* caption = static_cast<GUI::CButton*>(w)->GetCaption())
+            text = caption->GetSFString();
+        break;
+    case GUI::GUI_KEY_READER:
+        if (CHudStaticText* name = static_cast<GUI::CKeyReader*>(w)->GetKeyName())
+            text = name->GetSFString();
+        break;
+    default:
+        break;
+    }
+    if (!text || text->getString().isEmpty() || text->getFillColor().a == 0)
+        return nullptr;
+    return text;
+}
+
+class ScreenLayout : public TestSupport::RealLoopTest, public ::testing::WithParamInterface<SLayoutCase>
+{
+protected:
+    void SetUp() override
+    {
+        const SLayoutCase& c = GetParam();
+        // The size and the language a player would have put into the options file.
+        std::ifstream in(std::string(BRANNOC_SOURCE_DIR) + "/data/config.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string config = text.str();
+        config =
+            std::regex_replace(config, std::regex("width=\"[0-9]+\" height=\"[0-9]+\""),
+                               "width=\"" + std::to_string(c.width) + "\" height=\"" + std::to_string(c.height) + "\"");
+        config = std::regex_replace(config, std::regex("lang=\"[a-z]+\""), std::string("lang=\"") + c.lang + "\"");
+        TestSupport::WriteFile(std::string(getenv("XDG_DATA_HOME")) + "/BrannocGame/config.xml", config);
+        mShotPrefix = "layout-" + std::to_string(c.width) + "x" + std::to_string(c.height) + "-" + c.lang + "-";
+        RealLoopTest::SetUp();
+        ASSERT_EQ(CGameOptions::GetSingleton()->mWidth, c.width);
+        ASSERT_EQ(CGameOptions::GetSingleton()->mHeight, c.height);
+        ASSERT_EQ(CGameOptions::GetSingleton()->mLang, c.lang);
+    }
+
+    void Run(const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); }
+
+    int Bound(unsigned player, const char* action)
+    {
+        const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(player);
+        if (!keys)
+            return -1;
+        const auto bound = keys->mBinds.find(action);
+        return bound == keys->mBinds.end() ? -1 : bound->second;
+    }
+
+    void MoveTo(const GUI::CGUIObject* widget)
+    {
+        const auto [x, y] = WindowPoint(widget);
+        Platform::Event e;
+        e.Type = Platform::Event::MouseMoved;
+        e.MouseMove = {x, y};
+        mEvents.push_back(e);
+        Steps(3);
+    }
+
+    // The screen's shot, then every shown widget checked: its drawn text inside its own frame and inside the
+    // window it belongs to, the widget inside the screen and inside its window.
+    void Check(const std::string& screen)
+    {
+        Steps(4);
+        Shot(screen);
+        const CGameOptions* options = CGameOptions::GetSingleton();
+        const Rect<float> screenRect(0.f, 0.f, static_cast<float>(options->mWidth),
+                                     static_cast<float>(options->mHeight));
+        std::vector<GUI::CGUIObject*> open{GUI::CRoot::GetSingleton()};
+        while (!open.empty()) {
+            GUI::CGUIObject* w = open.back();
+            open.pop_back();
+            for (GUI::CGUIObject* child : w->GetChildren())
+                open.push_back(child);
+            if (w->GetParent() == nullptr || !Shown(w))
+                continue;
+            const Rect<float> outer = Outer(w);
+            const bool hasArea = w->mGlobalSize.x > 0.f && w->mGlobalSize.y > 0.f;
+            if (!hasArea)
+                continue;
+            const bool scrolled = Scrolled(w);
+            // A text area without a background draws nothing but its text, which is checked below; player 1's
+            // badge reaches past the right edge by design, its rings cut by the edge.
+            const bool drawsBox =
+                w->GetType() != GUI::GUI_TEXT_AREA || static_cast<GUI::CTextArea*>(w)->GetBackground() != nullptr;
+            const bool overhang = w == mLogic->GetHud(1)->mWindow || mLogic->GetHud(1)->mWindow->HasDescendant(w);
+            if (!scrolled && drawsBox && !overhang) {
+                EXPECT_TRUE(Inside(outer, screenRect))
+                    << screen << ": widget " << w->GetName() << " " << Show(outer) << " leaves the screen";
+            }
+            const GUI::CGUIObject* parent = w->GetParent();
+            if (parent->GetParent() && parent->GetType() == GUI::GUI_WINDOW && !scrolled && drawsBox) {
+                EXPECT_TRUE(Inside(outer, Outer(parent)))
+                    << screen << ": widget " << w->GetName() << " " << Show(outer) << " leaves its window "
+                    << parent->GetName() << " " << Show(Outer(parent));
+            }
+            const sf::Text* text = DrawnText(w);
+            if (!text)
+                continue;
+            const Rect<float> drawn = FromSf(text->getGlobalBounds());
+            const std::string what = screen + ": text \"" + Narrow(text->getString().toWideString()) + "\" of " +
+                                     w->GetName() + " " + Show(drawn);
+            if (scrolled) {
+                EXPECT_TRUE(InsideAcross(drawn, outer)) << what << " runs out of " << Show(outer);
+                continue;
+            }
+            EXPECT_TRUE(Inside(drawn, outer)) << what << " runs out of " << Show(outer);
+            EXPECT_TRUE(Inside(drawn, screenRect)) << what << " leaves the screen";
+        }
+        CheckOverlays(screen);
+    }
+
+    // The overlays of play that are shown now, each by the rectangle it covers: message lines by their drawn
+    // text, the rest by their frames.
+    std::vector<std::pair<std::string, Rect<float>>> Overlays()
+    {
+        std::vector<std::pair<std::string, Rect<float>>> found;
+        auto add = [&](const std::string& name, GUI::CGUIObject* w) {
+            if (w && Shown(w) && w->mGlobalSize.x > 0.f && w->mGlobalSize.y > 0.f)
+                found.emplace_back(name, Outer(w));
+        };
+        GUI::CGameScreens* screens = mLogic->GetGameScreens();
+        for (unsigned n = 0; n < 2; ++n)
+            add("badge" + std::to_string(n), screens->GetHud(n)->mWindow);
+        add("boss-bar", screens->GetBossHud()->mWindow);
+        GUI::CRoot* root = GUI::CRoot::GetSingleton();
+        add("arcade-score", root->FindObject("arcade-score"));
+        add("talk-box", root->FindObject("dialog-statement"));
+        add("talk-choices", root->FindObject("dialog-options"));
+        for (GUI::CGUIObject* w : root->GetChildren()) {
+            const std::string& name = w->GetName();
+            if (name.size() < 4 || name.compare(name.size() - 3, 3, "msg") != 0 || name.back() == 'q' ||
+                name[name.size() - 4] == 'q' || !Shown(w))
+                continue;
+            if (const sf::Text* text = DrawnText(w))
+                found.emplace_back("message " + Narrow(text->getString().toWideString()),
+                                   FromSf(text->getGlobalBounds()));
+        }
+        return found;
+    }
+
+    // The windows that lie over the whole of play (abilities, help sheets, notepad, game over) cover what is under
+    // them by design; nothing of play may be drawn over them, the arcade score least of all.
+    void CheckWindows(const std::string& screen)
+    {
+        GUI::CGameScreens* screens = mLogic->GetGameScreens();
+        GUI::CRoot* root = GUI::CRoot::GetSingleton();
+        const GUI::CGUIObject* windows[] = {screens->GetAbilities(0), screens->GetAbilities(1),
+                                            screens->GetControls(0),  screens->GetControls(1),
+                                            screens->GetGameOver(),   root->FindObject("notepad")};
+        const GUI::CGUIObject* score = root->FindObject("arcade-score");
+        for (const GUI::CGUIObject* window : windows)
+            if (window && Shown(window)) {
+                EXPECT_FALSE(score && Shown(score))
+                    << screen << ": the arcade score is drawn over " << window->GetName();
+            }
+    }
+
+    void CheckOverlays(const std::string& screen)
+    {
+        CheckWindows(screen);
+        const auto overlays = Overlays();
+        for (size_t i = 0; i < overlays.size(); ++i)
+            for (size_t j = i + 1; j < overlays.size(); ++j)
+                EXPECT_FALSE(Overlap(overlays[i].second, overlays[j].second))
+                    << screen << ": " << overlays[i].first << " " << Show(overlays[i].second) << " covers "
+                    << overlays[j].first << " " << Show(overlays[j].second);
+    }
+};
+
+TEST_P(ScreenLayout, Menus)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    GUI::CMenuScreens* menus = mLogic->GetMenuScreens();
+    Check("main-menu");
+    for (const wchar_t* name : {L"new-game-options", L"choose-controls-menu", L"options", L"binding-options0",
+                                L"binding-options1", L"readme-screen", L"load-screen", L"achievements", L"bestiary"}) {
+        menus->Show(name);
+        Check(Narrow(name));
+    }
+}
+
+TEST_P(ScreenLayout, Play)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    Run(L"start-new-game new-game-hs");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
+    ASSERT_TRUE(WaitFor([&] { return !cutscene->IsPlaying() || !cutscene->GetText()->GetText().empty(); }));
+    if (cutscene->IsPlaying())
+        Check("cutscene");
+    TestSupport::SkipOpening();
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    ASSERT_TRUE(WaitFor([&] { return players->GetPlayerByNumber(1) != nullptr; }));
+    GUI::CGameScreens* screens = mLogic->GetGameScreens();
+    Steps(10);
+    Check("hud");
+
+    // Goal lines and level-up lines over play, with both badges showing their skill point.
+    Run(L"message $TUT_GOAL_CAST");
+    Run(L"add-xp 400");
+    Steps(20);
+    Check("messages");
+    Steps(40);
+    Check("messages-risen");
+
+    // The talk box with the badges and a goal line.
+    CPlayer* player = players->GetPlayerByNumber(0);
+    Run(L"set-physical-position " + player->GetUniqueId() + L" 15 14.5");
+    Steps(2);
+    Run(L"message $TUT_GOAL_BAR");
+    player->GetController()->StartTalk();
+    GUI::CDialogDisplayer* dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = GUI::CDialogDisplayer::msSingleton;
+        return dialog && dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN;
+    }));
+    Check("talk");
+    Key(KeyCodes::SPACE);
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetState() == GUI::CDialogDisplayer::CHOICES_SHOWN; }));
+    Check("talk-choices");
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return !dialog->IsOpen(); }));
+
+    // The boss bar with the compass and the badges.
+    Run(L"set-boss wolf-greyfang melee-chaser 200");
+    ASSERT_TRUE(WaitFor([&] { return screens->GetBossHud()->mWindow->GetVisible(); }));
+    Check("boss-bar");
+    Run(L"kill-actor wolf-greyfang");
+}
+
+TEST_P(ScreenLayout, WindowsOverPlay)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    Run(L"start-new-game new-game-hs");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    TestSupport::SkipOpening();
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    ASSERT_TRUE(WaitFor([&] { return players->GetPlayerByNumber(1) != nullptr; }));
+    GUI::CGameScreens* screens = mLogic->GetGameScreens();
+    Run(L"add-xp 400");
+    Run(L"god-mode on");
+
+    // Each player's abilities window, in arcade mode with its score, and the tooltip of the ability farthest right.
+    Run(L"set-arcade-mode on");
+    for (unsigned n = 0; n < 2; ++n) {
+        const std::string name = "abilities" + std::to_string(n);
+        Key(Bound(n, "Abilities"));
+        ASSERT_TRUE(screens->IsShown(std::wstring(name.begin(), name.end())));
+        Check(name);
+        GUI::CGUIObject* farthest = nullptr;
+        std::vector<GUI::CGUIObject*> open{screens->GetAbilities(n)};
+        while (!open.empty()) {
+            GUI::CGUIObject* w = open.back();
+            open.pop_back();
+            for (GUI::CGUIObject* child : w->GetChildren())
+                open.push_back(child);
+            if (w->mTooltip.Get() && Shown(w) &&
+                (!farthest ||
+                 w->mGlobalPosition.x + w->mGlobalSize.x > farthest->mGlobalPosition.x + farthest->mGlobalSize.x))
+                farthest = w;
+        }
+        ASSERT_NE(farthest, nullptr);
+        MoveTo(farthest);
+        ASSERT_TRUE(Shown(farthest->mTooltip.Get()));
+        Check(name + "-tooltip");
+        Key(KeyCodes::ESCAPE);
+        ASSERT_FALSE(screens->IsShown(std::wstring(name.begin(), name.end())));
+    }
+    Run(L"set-arcade-mode off");
+
+    for (unsigned n = 0; n < 2; ++n) {
+        Key(Bound(n, "Help"));
+        Check("help" + std::to_string(n));
+        Key(KeyCodes::ESCAPE);
+    }
+
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    GUI::CNotepad::GetSingleton()->AddNote(L"Greyfang", locale->GetText("TUT_GOAL_CAST"));
+    screens->Show(L"notepad");
+    Check("notepad");
+    screens->Hide(L"notepad");
+
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"pause-menu"; }));
+    Check("pause-menu");
+    mLogic->GetMenuScreens()->Show(L"save-screen");
+    Check("save-screen");
+    mLogic->GetMenuScreens()->Show(L"");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+
+    Run(L"god-mode off");
+    Run(L"kill-actor " + players->GetPlayerByNumber(0)->GetUniqueId());
+    Run(L"kill-actor " + players->GetPlayerByNumber(1)->GetUniqueId());
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death-ready-to-restart"; }));
+    Check("game-over");
+    screens->Show(L"load-game");
+    Check("game-over-load");
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ScreenLayout,
+                         ::testing::Values(SLayoutCase{800, 600, "en"}, SLayoutCase{800, 600, "pl"},
+                                           SLayoutCase{1024, 768, "en"}, SLayoutCase{1024, 768, "pl"},
+                                           SLayoutCase{1280, 1024, "en"}, SLayoutCase{1280, 1024, "pl"}),
+                         CaseName);
+
+} // namespace
