@@ -1,8 +1,9 @@
 // The whole game measured through its own main loop over its own data, under xvfb-run from the repository root:
 // - one logic step (every frame listener of the loop, as a pass of the loop runs them) on a 128 x 128 meadow with
-//   5 % of its tiles walled, 500 monsters from the game's templates (three in four within 20 tiles of the players),
+//   5 % of its tiles walled, N monsters from the game's templates (three in four within 20 tiles of the players),
 //   two players and 20 particle systems of the game's effects riding on monsters near them; goal 2.5 ms on one
-//   core, a tenth of the step;
+//   core, a tenth of the step, for N = 500; N runs from 50 to 4000 and the step should grow with N, not with its
+//   square (the counter step_per_monster_us shows it);
 // - one pass of the loop (a logic step, the frame drawn and shown) in the 1024 x 768 window with the meadow's
 //   tiles and 200 animated monsters in view; goal 120 frames a second under llvmpipe;
 // - the start-up of the game program to the first frame of the main menu shown; goal 1 s.
@@ -222,17 +223,22 @@ void BM_WholeGameLogicStep(benchmark::State& state)
     CGame* game = Game(state);
     if (!game)
         return;
-    if (!Play(game, WriteMap("logic", 500, 0.75f, 20.f), 20)) {
+    const int monsters = static_cast<int>(state.range(0));
+    if (!Play(game, WriteMap("logic-" + std::to_string(monsters), monsters, 0.75f, 20.f), 20)) {
         state.SkipWithError("the game did not start on the benchmark's map");
         return;
     }
     // The step of the main loop: every frame listener, unpaused.
+    const double cpu0 = Now(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state)
         for (IFrameListener* listener : game->mFrameListeners)
             listener->FrameStarted(game->mStep);
+    state.counters["step_per_monster_us"] =
+        (Now(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e6 / static_cast<double>(state.iterations()) / monsters;
     CountWorld(state);
 }
-BENCHMARK(BM_WholeGameLogicStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeGameLogicStep)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(
+    benchmark::kMicrosecond);
 
 void BM_WholeGameFrame(benchmark::State& state)
 {
