@@ -24,6 +24,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/Collisions.h"
 #include "Map/CMapManager.h"
 #include "Platform/Platform.h"
 #include "Rendering/Particles/CParticleManager.h"
@@ -33,6 +34,7 @@
 #include <SFML/OpenGL.hpp>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,7 +226,8 @@ void BM_WholeGameLogicStep(benchmark::State& state)
     if (!game)
         return;
     const int monsters = static_cast<int>(state.range(0));
-    if (!Play(game, WriteMap("logic-" + std::to_string(monsters), monsters, 0.75f, 20.f), 20)) {
+    // Twenty particle systems, or as many as the few monsters near the players of the smallest crowd can carry.
+    if (!Play(game, WriteMap("logic-" + std::to_string(monsters), monsters, 0.75f, 20.f), std::min(20, monsters / 5))) {
         state.SkipWithError("the game did not start on the benchmark's map");
         return;
     }
@@ -235,10 +238,23 @@ void BM_WholeGameLogicStep(benchmark::State& state)
             listener->FrameStarted(game->mStep);
     state.counters["step_per_monster_us"] =
         (Now(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e6 / static_cast<double>(state.iterations()) / monsters;
+    // How many pairs one step's collision pass resolves: the work no broad phase can spare.
+    long pairs = 0;
+    Collisions::SetPairObserver([](CPhysical*, CPhysical*, void* count) { ++*static_cast<long*>(count); }, &pairs);
+    for (IFrameListener* listener : game->mFrameListeners)
+        listener->FrameStarted(game->mStep);
+    Collisions::SetPairObserver(nullptr, nullptr);
+    state.counters["pairs_per_step"] = static_cast<double>(pairs);
     CountWorld(state);
 }
-BENCHMARK(BM_WholeGameLogicStep)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_WholeGameLogicStep)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_WholeGameFrame(benchmark::State& state)
 {
