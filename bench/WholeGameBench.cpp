@@ -34,7 +34,6 @@
 #include <SFML/OpenGL.hpp>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -196,19 +195,22 @@ bool Play(CGame* game, const std::string& map, int particleSystems)
         return false;
     part::CParticleManager* particles = part::CParticleManager::GetSingleton();
     int added = 0;
+    int near = 0;
     for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals()) {
         if (added == particleSystems)
             break;
         const Vector2<float> d = physical->GetPosition() - player->GetPosition();
         if (!dynamic_cast<CEnemy*>(physical) || d.x * d.x + d.y * d.y > 64.f)
             continue;
+        ++near;
         const char* name = PARTICLE_SYSTEMS[added % 5];
         added += particles->AddParticleSystem(StringUtils::GetStringHash(name), physical, 1e9f) ? 1 : 0;
     }
     // A second of play: the monsters notice the players and the flow fields are built.
     for (int i = 0; i < 40; ++i)
         game->MainLoopStep(CGame::STEP);
-    return added == particleSystems;
+    // A small crowd may have fewer monsters near the players than systems wanted: each of them carries one.
+    return added == particleSystems || added == near;
 }
 
 void CountWorld(benchmark::State& state)
@@ -226,8 +228,7 @@ void BM_WholeGameLogicStep(benchmark::State& state)
     if (!game)
         return;
     const int monsters = static_cast<int>(state.range(0));
-    // Twenty particle systems, or as many as the few monsters near the players of the smallest crowd can carry.
-    if (!Play(game, WriteMap("logic-" + std::to_string(monsters), monsters, 0.75f, 20.f), std::min(20, monsters / 5))) {
+    if (!Play(game, WriteMap("logic-" + std::to_string(monsters), monsters, 0.75f, 20.f), 20)) {
         state.SkipWithError("the game did not start on the benchmark's map");
         return;
     }
