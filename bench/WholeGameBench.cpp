@@ -1,8 +1,9 @@
 // The whole game measured through its own main loop over its own data, under xvfb-run from the repository root:
 // - one logic step (every frame listener of the loop, as a pass of the loop runs them) on a 128 x 128 meadow with
-//   5 % of its tiles walled, 500 monsters from the game's templates (three in four within 20 tiles of the players),
+//   5 % of its tiles walled, N monsters from the game's templates (three in four within 20 tiles of the players),
 //   two players and 20 particle systems of the game's effects riding on monsters near them; goal 2.5 ms on one
-//   core, a tenth of the step;
+//   core, a tenth of the step, for N = 500; N runs from 50 to 4000 and the step should grow with N, not with its
+//   square (the counter step_per_monster_us shows it);
 // - one pass of the loop (a logic step, the frame drawn and shown) in the 1024 x 768 window with the meadow's
 //   tiles and 200 animated monsters in view; goal 120 frames a second under llvmpipe;
 // - the start-up of the game program to the first frame of the main menu shown; goal 1 s.
@@ -23,6 +24,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/Collisions.h"
 #include "Map/CMapManager.h"
 #include "Platform/Platform.h"
 #include "Rendering/Particles/CParticleManager.h"
@@ -193,19 +195,22 @@ bool Play(CGame* game, const std::string& map, int particleSystems)
         return false;
     part::CParticleManager* particles = part::CParticleManager::GetSingleton();
     int added = 0;
+    int near = 0;
     for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals()) {
         if (added == particleSystems)
             break;
         const Vector2<float> d = physical->GetPosition() - player->GetPosition();
         if (!dynamic_cast<CEnemy*>(physical) || d.x * d.x + d.y * d.y > 64.f)
             continue;
+        ++near;
         const char* name = PARTICLE_SYSTEMS[added % 5];
         added += particles->AddParticleSystem(StringUtils::GetStringHash(name), physical, 1e9f) ? 1 : 0;
     }
     // A second of play: the monsters notice the players and the flow fields are built.
     for (int i = 0; i < 40; ++i)
         game->MainLoopStep(CGame::STEP);
-    return added == particleSystems;
+    // A small crowd may have fewer monsters near the players than systems wanted: each of them carries one.
+    return added == particleSystems || added == near;
 }
 
 void CountWorld(benchmark::State& state)
@@ -222,17 +227,35 @@ void BM_WholeGameLogicStep(benchmark::State& state)
     CGame* game = Game(state);
     if (!game)
         return;
-    if (!Play(game, WriteMap("logic", 500, 0.75f, 20.f), 20)) {
+    const int monsters = static_cast<int>(state.range(0));
+    if (!Play(game, WriteMap("logic-" + std::to_string(monsters), monsters, 0.75f, 20.f), 20)) {
         state.SkipWithError("the game did not start on the benchmark's map");
         return;
     }
     // The step of the main loop: every frame listener, unpaused.
+    const double cpu0 = Now(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state)
         for (IFrameListener* listener : game->mFrameListeners)
             listener->FrameStarted(game->mStep);
+    state.counters["step_per_monster_us"] =
+        (Now(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e6 / static_cast<double>(state.iterations()) / monsters;
+    // How many pairs one step's collision pass resolves: the work no broad phase can spare.
+    long pairs = 0;
+    Collisions::SetPairObserver([](CPhysical*, CPhysical*, void* count) { ++*static_cast<long*>(count); }, &pairs);
+    for (IFrameListener* listener : game->mFrameListeners)
+        listener->FrameStarted(game->mStep);
+    Collisions::SetPairObserver(nullptr, nullptr);
+    state.counters["pairs_per_step"] = static_cast<double>(pairs);
     CountWorld(state);
 }
-BENCHMARK(BM_WholeGameLogicStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeGameLogicStep)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_WholeGameFrame(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 #include "Logic/CPhysical.h"
 
+#include "Logic/Collisions.h"
 #include "Logic/Quests/CQuestEvent.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CQuadTreeSceneManager.h"
@@ -86,6 +87,8 @@ void CPhysical::SetCategory(const std::wstring& name)
 void CPhysical::SetPosition(const Vector2<float>& position, bool alsoOld)
 {
     mPosition = position;
+    if (Collisions::gGeometryWatch)
+        Collisions::gGeometryWatch->push_back(this);
     if (mDisplayable)
         mDisplayable->SetPosition(position);
     if (mShadow)
@@ -114,6 +117,8 @@ void CPhysical::SetBoundingCircle(float radius)
     mCollisionShape = SHAPE_CIRCLE;
     mCircleRadius = radius;
     mRectSize = Vector2<float>(2.f * radius, 2.f * radius);
+    if (Collisions::gGeometryWatch)
+        Collisions::gGeometryWatch->push_back(this);
 }
 
 void CPhysical::SetBoundingRect(const Vector2<float>& size)
@@ -121,6 +126,8 @@ void CPhysical::SetBoundingRect(const Vector2<float>& size)
     mCollisionShape = SHAPE_RECT;
     mRectSize = size;
     mCircleRadius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+    if (Collisions::gGeometryWatch)
+        Collisions::gGeometryWatch->push_back(this);
 }
 
 void CPhysical::CheckDisplayable()

@@ -33,6 +33,9 @@ constexpr float IDLE_SHARE = 0.01f;
 // or re-categorise any physical, so every copy of positions the pass made before it is stale.
 std::uint64_t gSnapshotEpoch = 0;
 
+PairObserver gPairObserver = nullptr;
+void* gPairObserverContext = nullptr;
+
 float Dot(const Vector2<float>& a, const Vector2<float>& b)
 {
     return a.x * b.x + a.y * b.y;
@@ -427,6 +430,266 @@ struct SNearMover
     SReach mReach;
 };
 
+// The movers' broad phase. Every moving physical of the scene is filed in the buckets of a uniform grid over the
+// map that its reach covers; a mover then meets only the movers of the buckets its own reach covers, instead of
+// every mover of its cell and of the cells above it, whose number grows with the crowd near the players.
+//
+// The pairs still come in the full walk's order: for the mover j of cell c, the movers of c below j from the
+// last, then those of each ancestor cell upwards, each from its last. A candidate's place in that order is its
+// sequence key. A push moves only the two physicals of its pair, and their filing follows it; after a handler,
+// whatever changed shape or place (gGeometryWatch lists it) is filed anew and what the cells' lists gained is
+// added, and the search starts again after the place reached. A reach that is not a number, or one that spans too
+// many buckets, is kept in a list that every search reads.
+class CMoverGrid
+{
+public:
+    // Files every mover of the cells afresh.
+    void Build(std::vector<CQuadTreeSceneNode>& cells)
+    {
+        for (std::uint32_t bucket : mUsedBuckets)
+            mBuckets[bucket].clear();
+        mUsedBuckets.clear();
+        mLoose.clear();
+        mEntries.clear();
+        mStamps.clear();
+        mCellIds.resize(cells.size());
+        const Rect<float> map = cells[0].GetBoundingRect();
+        const float width = map.Right - map.Left, height = map.Bottom - map.Top;
+        const float side = std::max({1.f, width / MAX_SIDE, height / MAX_SIDE});
+        const bool sized = width > 0.f && height > 0.f && width < HUGE_REACH && height < HUGE_REACH;
+        mLeft = map.Left;
+        mTop = map.Top;
+        mScale = sized ? 1.f / side : 0.f;
+        mColumns = sized ? std::max(1, static_cast<int>(std::ceil(width * mScale))) : 1;
+        mRows = sized ? std::max(1, static_cast<int>(std::ceil(height * mScale))) : 1;
+        const std::size_t bucketCount = static_cast<std::size_t>(mColumns) * static_cast<std::size_t>(mRows);
+        if (mBuckets.size() < bucketCount)
+            mBuckets.resize(bucketCount);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            mCellIds[c].clear();
+            AddNew(cells, static_cast<int>(c));
+        }
+    }
+
+    // After a handler: refiles the movers the watch lists and adds the movers the cells' lists gained. False when
+    // a list lost entries (nothing in a pass removes any): the grid is then to be built afresh.
+    bool Refresh(std::vector<CQuadTreeSceneNode>& cells, const std::vector<CPhysical*>& watched)
+    {
+        if (mCellIds.size() != cells.size())
+            return false;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (cells[c].mMovingPhysicals.size() < mCellIds[c].size())
+                return false;
+            AddNew(cells, static_cast<int>(c));
+        }
+        // A physical is found in the moving list of the cell its entry names, if it is a mover.
+        for (CPhysical* physical : watched) {
+            const int cell = physical->GetSceneNode()->mCellId;
+            if (cell < 0 || static_cast<std::size_t>(cell) >= cells.size())
+                continue;
+            const std::vector<CSceneNode*>& list = cells[static_cast<std::size_t>(cell)].mMovingPhysicals;
+            const std::vector<std::uint32_t>& ids = mCellIds[static_cast<std::size_t>(cell)];
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                if (list[i]->mPhysical == physical)
+                    Move(ids[i], ReachOf(physical));
+        }
+        return true;
+    }
+
+    std::uint32_t IdOf(int cell, std::size_t index) const { return mCellIds[static_cast<std::size_t>(cell)][index]; }
+    // Whether the cell's list had that entry when last looked at.
+    bool Has(int cell, std::size_t index) const
+    {
+        return static_cast<std::size_t>(cell) < mCellIds.size() &&
+               index < mCellIds[static_cast<std::size_t>(cell)].size();
+    }
+    const SReach& ReachAt(std::uint32_t id) const { return mEntries[id].mReach; }
+    int CellAt(std::uint32_t id) const { return mEntries[id].mCell; }
+    std::uint32_t IndexAt(std::uint32_t id) const { return mEntries[id].mIndex; }
+
+    // Files the entry anew after its physical moved.
+    void Move(std::uint32_t id, const SReach& reach)
+    {
+        SEntry& entry = mEntries[id];
+        if (SameReach(entry.mReach, reach))
+            return;
+        int x0, y0, x1, y1;
+        const bool loose = !Span(reach, x0, y0, x1, y1);
+        if (!loose && !entry.mLoose && x0 == entry.mX0 && y0 == entry.mY0 && x1 == entry.mX1 && y1 == entry.mY1) {
+            entry.mReach = reach;
+            return;
+        }
+        Unfile(id);
+        File(id, reach);
+    }
+
+    // The entries whose reach may touch the given one (each once, in no order): a superset of those that are not
+    // plainly apart from it.
+    void Search(const SReach& reach, std::vector<std::uint32_t>& out)
+    {
+        out.clear();
+        if (++mStamp == 0) {
+            std::fill(mStamps.begin(), mStamps.end(), 0);
+            mStamp = 1;
+        }
+        int x0, y0, x1, y1;
+        if (!Span(reach, x0, y0, x1, y1)) {
+            for (std::uint32_t id = 0; id < mEntries.size(); ++id)
+                out.push_back(id);
+            return;
+        }
+        for (std::uint32_t id : mLoose)
+            Offer(id, out);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (std::uint32_t id : mBuckets[static_cast<std::size_t>(y) * mColumns + x])
+                    Offer(id, out);
+    }
+
+private:
+    struct SEntry
+    {
+        int mCell = 0;
+        std::uint32_t mIndex = 0;
+        SReach mReach{};
+        int mX0 = 0, mY0 = 0, mX1 = -1, mY1 = -1;
+        bool mLoose = false;
+    };
+
+    // At most this many buckets a side; a reach over more than LOOSE_FROM buckets goes to the loose list.
+    static constexpr float MAX_SIDE = 256.f;
+    static constexpr int LOOSE_FROM = 64;
+
+    // Files the entries of the cell's list past those already filed.
+    void AddNew(std::vector<CQuadTreeSceneNode>& cells, int cell)
+    {
+        const std::vector<CSceneNode*>& list = cells[static_cast<std::size_t>(cell)].mMovingPhysicals;
+        std::vector<std::uint32_t>& ids = mCellIds[static_cast<std::size_t>(cell)];
+        for (std::size_t i = ids.size(); i < list.size(); ++i) {
+            const std::uint32_t id = static_cast<std::uint32_t>(mEntries.size());
+            SEntry entry;
+            entry.mCell = cell;
+            entry.mIndex = static_cast<std::uint32_t>(i);
+            mEntries.push_back(entry);
+            mStamps.push_back(0);
+            ids.push_back(id);
+            File(id, ReachOf(list[i]->mPhysical));
+        }
+    }
+
+    void Offer(std::uint32_t id, std::vector<std::uint32_t>& out)
+    {
+        if (mStamps[id] == mStamp)
+            return;
+        mStamps[id] = mStamp;
+        out.push_back(id);
+    }
+
+    // The column of a scaled coordinate, limited to the grid: a monotonic map, so that boxes that overlap have
+    // spans that overlap.
+    static int Clamp(float value, int count)
+    {
+        if (!(value >= 0.f))
+            return 0;
+        return value >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(value);
+    }
+
+    // The buckets the reach covers, widened for rounding; false when the reach is not a number or too wide.
+    bool Span(const SReach& reach, int& x0, int& y0, int& x1, int& y1) const
+    {
+        const float mx = (std::abs(reach.x) + reach.ex) * (1.f / 65536.f) + REACH_FLOOR;
+        const float my = (std::abs(reach.y) + reach.ey) * (1.f / 65536.f) + REACH_FLOOR;
+        const float l = (reach.x - reach.ex - mx - mLeft) * mScale, r = (reach.x + reach.ex + mx - mLeft) * mScale;
+        const float t = (reach.y - reach.ey - my - mTop) * mScale, b = (reach.y + reach.ey + my - mTop) * mScale;
+        if (!(l <= r && t <= b) || !(r - l < HUGE_REACH && b - t < HUGE_REACH))
+            return false;
+        x0 = Clamp(l, mColumns);
+        x1 = Clamp(r, mColumns);
+        y0 = Clamp(t, mRows);
+        y1 = Clamp(b, mRows);
+        return (x1 - x0 + 1) * (y1 - y0 + 1) <= LOOSE_FROM;
+    }
+
+    void File(std::uint32_t id, const SReach& reach)
+    {
+        SEntry& entry = mEntries[id];
+        entry.mReach = reach;
+        entry.mLoose = !Span(reach, entry.mX0, entry.mY0, entry.mX1, entry.mY1);
+        if (entry.mLoose) {
+            mLoose.push_back(id);
+            return;
+        }
+        for (int y = entry.mY0; y <= entry.mY1; ++y)
+            for (int x = entry.mX0; x <= entry.mX1; ++x) {
+                const std::uint32_t bucket = static_cast<std::uint32_t>(y * mColumns + x);
+                std::vector<std::uint32_t>& list = mBuckets[bucket];
+                if (list.empty())
+                    mUsedBuckets.push_back(bucket);
+                list.push_back(id);
+            }
+    }
+
+    void Unfile(std::uint32_t id)
+    {
+        const SEntry& entry = mEntries[id];
+        auto drop = [id](std::vector<std::uint32_t>& list) {
+            const auto at = std::find(list.begin(), list.end(), id);
+            if (at != list.end()) {
+                *at = list.back();
+                list.pop_back();
+            }
+        };
+        if (entry.mLoose) {
+            drop(mLoose);
+            return;
+        }
+        for (int y = entry.mY0; y <= entry.mY1; ++y)
+            for (int x = entry.mX0; x <= entry.mX1; ++x)
+                drop(mBuckets[static_cast<std::size_t>(y) * mColumns + x]);
+    }
+
+    std::vector<SEntry> mEntries;
+    // Per cell, the ids of its list's entries in the list's order.
+    std::vector<std::vector<std::uint32_t>> mCellIds;
+    std::vector<std::vector<std::uint32_t>> mBuckets;
+    // Buckets filed into since the last build (one emptied and filed again is listed twice, and cleared anyway).
+    std::vector<std::uint32_t> mUsedBuckets;
+    std::vector<std::uint32_t> mLoose;
+    std::vector<std::uint32_t> mStamps;
+    std::uint32_t mStamp = 0;
+    float mLeft = 0.f;
+    float mTop = 0.f;
+    float mScale = 0.f;
+    int mColumns = 1;
+    int mRows = 1;
+};
+
+// A reach widened by a quarter and a sixteenth of a tile; not a number stays so.
+SReach Widened(const SReach& reach)
+{
+    const float widening = 0.25f * std::max(reach.ex, reach.ey) + 0.0625f;
+    return {reach.x, reach.y, reach.ex + widening, reach.ey + widening};
+}
+
+// Whether the box of the reach lies inside the widened one's by more than rounding could blur: whatever is not
+// plainly apart from the reach is then not plainly apart from the widened one either.
+bool Covers(const SReach& widened, const SReach& reach)
+{
+    const float margin =
+        (std::abs(widened.x) + std::abs(widened.y) + widened.ex + widened.ey) * (1.f / 4096.f) + REACH_FLOOR;
+    return reach.x - reach.ex >= widened.x - widened.ex + margin &&
+           reach.x + reach.ex <= widened.x + widened.ex - margin &&
+           reach.y - reach.ey >= widened.y - widened.ey + margin &&
+           reach.y + reach.ey <= widened.y + widened.ey - margin;
+}
+
+// A candidate's place in the walk of one mover's partners: the level above the mover's cell (0 for its own), then
+// the index from the last.
+std::uint64_t SequenceKey(int level, std::uint32_t index)
+{
+    return (static_cast<std::uint64_t>(level) << 32) | (0xffffffffu - index);
+}
+
 } // namespace
 
 // clang-format off
@@ -450,6 +713,14 @@ const SPairRule PairRules[] = {
 };
 // clang-format on
 const std::size_t PairRuleCount = sizeof(PairRules) / sizeof(PairRules[0]);
+
+std::vector<CPhysical*>* gGeometryWatch = nullptr;
+
+void SetPairObserver(PairObserver observer, void* context)
+{
+    gPairObserver = observer;
+    gPairObserverContext = context;
+}
 
 std::size_t FindPairRule(int firstCategory, int secondCategory, bool firstDeadActor, bool secondDeadActor)
 {
@@ -521,6 +792,8 @@ void CheckCollision(CPhysical* a, CPhysical* b)
         std::swap(first, second);
     if (!NeedToCheckCollision(first, second) || BoundsApart(first, second))
         return;
+    if (gPairObserver)
+        gPairObserver(first, second, gPairObserverContext);
     const Vector2<float> s = Separation(first, second);
     // Circles on one centre overlap without a way apart: a detector there (an area cast at the caster's feet) still
     // touches what stands on it, with nothing pushed.
@@ -614,6 +887,94 @@ void ClampToMap(CPhysical* physical, const Rect<float>& map, const Rect<float>* 
         ClampInto(physical, *playersView);
 }
 
+namespace {
+
+// The movers against one another, in the full walk's order: for each cell, each mover against the movers of its
+// own cell filed before it (from the last) and those of the cells above it (upwards, each from the last). Handlers
+// may file new physicals: every list is indexed afresh and its length read again.
+void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
+{
+    static CMoverGrid grid;
+    static std::vector<std::uint32_t> found;
+    static std::vector<std::pair<std::uint64_t, std::uint32_t>> sequence;
+    static std::vector<int> level;
+    static std::vector<CPhysical*> watched;
+    const int cellCount = static_cast<int>(cells.size());
+    grid.Build(cells);
+    watched.clear();
+    gGeometryWatch = &watched;
+    std::uint64_t epoch = gSnapshotEpoch;
+    level.assign(cells.size(), -1);
+    for (int c = 0; c < cellCount; ++c) {
+        std::fill(level.begin(), level.end(), -1);
+        int depth = 0;
+        for (int x = c; x >= 0; x = Parent(cells, x))
+            level[x] = depth++;
+        for (std::size_t j = 0; j < cells[c].mMovingPhysicals.size(); ++j) {
+            if (!grid.Has(c, j) && !grid.Refresh(cells, watched))
+                grid.Build(cells);
+            watched.clear();
+            // The walk goes on from the mover just below this one in its own cell. The search is made for a
+            // widened reach, so that the small pushes of the pairs found need no new one.
+            std::uint64_t from = SequenceKey(0, static_cast<std::uint32_t>(j)) + 1;
+            SReach mover = ReachOf(MovingAt(cells, c, j));
+            SReach searched{};
+            auto search = [&] {
+                searched = Widened(mover);
+                grid.Search(searched, found);
+                sequence.clear();
+                for (std::uint32_t id : found) {
+                    const int up = level[grid.CellAt(id)];
+                    if (up < 0)
+                        continue;
+                    const std::uint64_t key = SequenceKey(up, grid.IndexAt(id));
+                    if (key >= from && !PlainlyApart(searched, grid.ReachAt(id)))
+                        sequence.emplace_back(key, id);
+                }
+                std::sort(sequence.begin(), sequence.end());
+            };
+            search();
+            for (std::size_t next = 0; next < sequence.size();) {
+                const auto [key, id] = sequence[next++];
+                if (PlainlyApart(mover, grid.ReachAt(id)))
+                    continue;
+                const int cell = grid.CellAt(id);
+                const std::uint32_t index = grid.IndexAt(id);
+                CheckCollision(MovingAt(cells, c, j), MovingAt(cells, cell, index));
+                from = key + 1;
+                if (epoch != gSnapshotEpoch) {
+                    // A handler ran: anything may have moved, and new physicals may have been filed.
+                    epoch = gSnapshotEpoch;
+                    if (!grid.Refresh(cells, watched))
+                        grid.Build(cells);
+                    watched.clear();
+                    mover = ReachOf(MovingAt(cells, c, j));
+                    search();
+                    next = 0;
+                    continue;
+                }
+                // Without a handler only the pair itself was pushed.
+                watched.clear();
+                grid.Move(id, ReachOf(MovingAt(cells, cell, index)));
+                const SReach now = ReachOf(MovingAt(cells, c, j));
+                if (SameReach(now, mover))
+                    continue;
+                // The push moved the mover: the partners still to come are looked for again once it leaves the
+                // widened reach searched.
+                grid.Move(grid.IdOf(c, j), now);
+                mover = now;
+                if (Covers(searched, mover))
+                    continue;
+                search();
+                next = 0;
+            }
+        }
+    }
+    gGeometryWatch = nullptr;
+}
+
+} // namespace
+
 void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* playersView)
 {
     std::vector<CQuadTreeSceneNode>& cells = scene.GetQuadTreeNodes();
@@ -626,22 +987,14 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
     static std::vector<std::uint32_t> candidates;
     static std::vector<SNearMover> near;
 
-    // Handlers may file new physicals: every list is indexed afresh and its length read again.
-    for (int c = 0; c < cellCount; ++c) {
-        for (std::size_t j = 0; j < cells[c].mMovingPhysicals.size(); ++j) {
-            for (std::size_t k = j; k-- > 0;)
-                CheckCollision(MovingAt(cells, c, j), MovingAt(cells, c, k));
-            for (int up = Parent(cells, c); up >= 0; up = Parent(cells, up))
-                for (std::size_t k = cells[up].mMovingPhysicals.size(); k-- > 0;)
-                    CheckCollision(MovingAt(cells, c, j), MovingAt(cells, up, k));
-        }
-    }
+    CheckMovingPairs(cells);
 
     for (int c = 0; c < cellCount; ++c) {
         for (std::size_t m = 0; m < cells[c].mMovingPhysicals.size(); ++m) {
+            // Kept up to date below after every pair that may have moved the mover.
+            SReach mover = ReachOf(MovingAt(cells, c, m));
             for (int x = c; x >= 0; x = Parent(cells, x)) {
                 const SCellSnapshot* still = &SnapshotOf(cells, x);
-                SReach mover = ReachOf(MovingAt(cells, c, m));
                 if (!MayTouch(*still, mover))
                     continue;
                 std::uint64_t epoch = gSnapshotEpoch;

@@ -9,15 +9,19 @@
 // Which category pairs do what is one table (PairRules); a rule that names a class reaches only a physical of that
 // class, whatever category the console gave it: any other physical goes on down the table.
 //
+// The movers meet one another through a grid over the map that files each by its reach, so a crowd costs in
+// proportion to its size, not to its square; the pairs and their order stay those of the walk over the cells.
+//
 // Free functions; the pass keeps nothing from one step to the next but buffers it reuses (a copy of the still
-// physicals' positions, re-read every pass and after every handler). Handlers may create physicals and mark them for
-// deletion during the pass; the caller holds the physical registry in a pass, so nothing is deleted and no map is
-// switched under the walk.
+// physicals' positions and the movers' grid, re-read every pass and after every handler). Handlers may create physicals
+// and mark them for deletion during the pass; the caller holds the physical registry in a pass, so nothing is deleted
+// and no map is switched under the walk.
 
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
 #include <cstddef>
+#include <vector>
 
 class CPhysical;
 class CQuadTreeSceneManager;
@@ -94,6 +98,15 @@ std::size_t FindPairRule(int firstCategory, int secondCategory, bool firstDeadAc
 void CheckAllCollisions();
 // The pass over one scene; playersView, when given, is the rectangle players are kept in besides the map.
 void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* playersView);
+
+// While set, every physical whose position or collision shape is set appends itself to the list: through it the
+// pass follows what a handler moved among the movers its grid has filed.
+extern std::vector<CPhysical*>* gGeometryWatch;
+
+// Told of every pair the pass goes on to resolve (past the bounds test), in the order it meets them: for the tests
+// and measures of the pass. None by default.
+using PairObserver = void (*)(CPhysical* first, CPhysical* second, void* context);
+void SetPairObserver(PairObserver observer, void* context);
 
 // Orders the pair by category, filters it and resolves it.
 void CheckCollision(CPhysical* a, CPhysical* b);

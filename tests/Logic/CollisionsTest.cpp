@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -296,14 +297,18 @@ void EveryPairWalk(CQuadTreeSceneManager& scene)
 // push one another, and bullets whose hits move a wall onto a monster and build a new wall under another in the
 // middle of the pass, as a console line run by a hit may. The walls lie on whole tiles, so that some straddle the
 // index's cell edges and are filed high up.
+//
+// A crowd of more actors may stand closer round the middle (within the spread), where the index's cells meet and
+// file many of them high up; its hits may also move a monster onto another in the middle of the pass.
 struct SCrowdedWorld
 {
-    explicit SCrowdedWorld(unsigned seed)
+    explicit SCrowdedWorld(unsigned seed, int actors = 140, float spread = 15.5f, bool hitsMoveMonsters = false)
     {
         mScene.Initialize(Vector2<int>(32, 32));
         mRegistry = std::make_unique<CPhysicalRegistry>(&mScene);
         std::mt19937 random(seed);
         std::uniform_real_distribution<float> place(0.5f, 31.5f), speed(-6.f, 6.f), radius(0.25f, 0.7f);
+        std::uniform_real_distribution<float> crowd(16.f - spread, 16.f + spread);
         auto make = [&](auto* physical, int category, Vector2<float> at) {
             physical->SetCategory(category);
             physical->SetPosition(at, true);
@@ -321,9 +326,9 @@ struct SCrowdedWorld
         for (int i = 0; i < 8; ++i)
             make(mRegistry->Create<CObstacle>(L""), PHYSICAL_OBSTACLE, {place(random), place(random)})
                 ->SetBoundingCircle(0.6f);
-        for (int i = 0; i < 140; ++i) {
+        for (int i = 0; i < actors; ++i) {
             const int category = i < 2 ? PHYSICAL_PLAYER : i < 12 ? PHYSICAL_NPC : PHYSICAL_MONSTER;
-            CActor* actor = make(mRegistry->Create<CActor>(L""), category, {place(random), place(random)});
+            CActor* actor = make(mRegistry->Create<CActor>(L""), category, {crowd(random), crowd(random)});
             if (category == PHYSICAL_NPC)
                 actor->SetBoundingRect({0.8f, 0.6f});
             else
@@ -341,19 +346,23 @@ struct SCrowdedWorld
             bullet->SetVelocity({speed(random) * 3.f, speed(random) * 3.f});
             mMovers.push_back(bullet);
         }
-        mHit.mOnApply = [this] {
+        mHit.mOnApply = [this, actors, hitsMoveMonsters] {
             const std::size_t hit = mHit.mTargets.size();
+            if (hitsMoveMonsters)
+                mMovers[12 + hit * 5 % std::size_t(actors - 12)]->SetPosition(
+                    mMovers[12 + hit * 11 % std::size_t(actors - 12)]->GetPosition() + Vector2<float>(0.2f, -0.1f));
             // A wall filed at the root is tried against every mover: this one now lies on a monster.
             std::vector<CSceneNode*>& root = mScene.GetQuadTreeNodes()[0].mOtherPhysicals;
             root[hit % root.size()]->mPhysical->SetPosition(
-                mMovers[12 + hit * 7 % 120]->GetPosition() + Vector2<float>(0.6f, 0.3f), false);
+                mMovers[12 + hit * 7 % std::size_t(actors - 20)]->GetPosition() + Vector2<float>(0.6f, 0.3f), false);
             // Now and then a new wall too, under another monster (it is filed at the root until the next step).
             if (hit % 3 != 0)
                 return;
             CWall* wall = mRegistry->Create<CWall>(L"");
             wall->SetCategory(PHYSICAL_WALL);
             wall->SetBoundingRect({1.f, 1.f});
-            wall->SetPosition(mMovers[40 + hit % 100]->GetPosition() + Vector2<float>(-0.3f, 0.6f), true);
+            wall->SetPosition(mMovers[40 + hit % std::size_t(actors - 40)]->GetPosition() + Vector2<float>(-0.3f, 0.6f),
+                              true);
             mAll.push_back(wall);
         };
         mScene.UpdateScene();
@@ -410,6 +419,69 @@ TEST(CollisionsTest, ThePassPushesExactlyAsTryingEveryPairInTurnWould)
         EXPECT_GT(pushes, 100) << "seed " << seed;
         EXPECT_GT(pass.mHit.mTargets.size(), 3u) << "seed " << seed;
         EXPECT_EQ(pass.mHit.mTargets.size(), walk.mHit.mTargets.size());
+    }
+}
+
+// The pairs a pass resolves, by the places of their physicals in the world's list of everything.
+struct SPairLog
+{
+    static void Record(CPhysical* first, CPhysical* second, void* context)
+    {
+        auto* log = static_cast<SPairLog*>(context);
+        log->mPairs.emplace_back(log->PlaceOf(first), log->PlaceOf(second));
+    }
+    int PlaceOf(CPhysical* physical) const
+    {
+        const auto at = std::find(mWorld->mAll.begin(), mWorld->mAll.end(), physical);
+        return at == mWorld->mAll.end() ? -1 : static_cast<int>(at - mWorld->mAll.begin());
+    }
+    const SCrowdedWorld* mWorld = nullptr;
+    std::vector<std::pair<int, int>> mPairs;
+};
+
+// Crowds of a few hundred actors packed round the middle, where many are filed in the root and the cells below it:
+// the pass resolves the very pairs of the walk over every related pair, in the same order, step after step, also
+// when hits move monsters and walls and add walls in the middle of the pass.
+TEST(CollisionsTest, ACrowdMeetsTheSamePairsInTheSameOrderAsTheWalkOverEveryPair)
+{
+    struct SCase
+    {
+        unsigned seed;
+        int actors;
+        float spread;
+    };
+    for (const SCase& crowd : {SCase{5u, 300, 4.f}, SCase{17u, 400, 7.f}, SCase{23u, 200, 15.5f}}) {
+        SCrowdedWorld pass(crowd.seed, crowd.actors, crowd.spread, true);
+        SCrowdedWorld walk(crowd.seed, crowd.actors, crowd.spread, true);
+        SPairLog passLog, walkLog;
+        passLog.mWorld = &pass;
+        walkLog.mWorld = &walk;
+        std::size_t pairs = 0;
+        for (int step = 0; step < 12; ++step) {
+            passLog.mPairs.clear();
+            walkLog.mPairs.clear();
+            {
+                CPhysicalRegistry::SPass inPass(*pass.mRegistry);
+                SetPairObserver(&SPairLog::Record, &passLog);
+                CheckAllCollisions(pass.mScene, nullptr);
+            }
+            {
+                CPhysicalRegistry::SPass inPass(*walk.mRegistry);
+                SetPairObserver(&SPairLog::Record, &walkLog);
+                EveryPairWalk(walk.mScene);
+            }
+            SetPairObserver(nullptr, nullptr);
+            ASSERT_EQ(passLog.mPairs, walkLog.mPairs) << "seed " << crowd.seed << " step " << step;
+            ASSERT_EQ(pass.mAll.size(), walk.mAll.size());
+            for (std::size_t i = 0; i < pass.mAll.size(); ++i)
+                ASSERT_EQ(pass.mAll[i]->GetPosition(), walk.mAll[i]->GetPosition())
+                    << "seed " << crowd.seed << " step " << step << " physical " << i;
+            pairs += passLog.mPairs.size();
+            pass.Move();
+            walk.Move();
+        }
+        EXPECT_GT(pairs, 1000u) << "seed " << crowd.seed;
+        EXPECT_GT(pass.mHit.mTargets.size(), 3u) << "seed " << crowd.seed;
     }
 }
 
