@@ -143,8 +143,8 @@ void CGame::HookStory()
     // lines of quest nodes.
     Quests::CQuestManager::GetSingleton()->mRunLine = MakeDelegate(
         CCommands::GetSingleton(), static_cast<void (CCommands::*)(const std::wstring&)>(&CCommands::ParseCommand));
-    AddFrameListener(CConditionManager::GetSingleton());
-    AddFrameListener(CBossManager::GetSingleton());
+    AddFrameListener(CConditionManager::GetSingleton(), EStepPriority::Story);
+    AddFrameListener(CBossManager::GetSingleton(), EStepPriority::Story);
     // A condition on a trigger region asks whether a player stands in it.
     CCondition::msRegionTriggered = [](CDynamicRegion* region) { return region && region->IsTriggered(); };
 }
@@ -154,7 +154,7 @@ void CGame::HookConsole()
     // The console is part of the engine and cannot reach the game: the game steps it, hands it the keys, tells
     // it where its history lives and hears when it is fully open.
     CConsole* console = CConsole::GetSingleton();
-    AddFrameListener(console);
+    AddFrameListener(console, EStepPriority::Console);
     AddKeyListener(console);
     console->mOpenChanged = MakeDelegate(this, &CGame::SetConsoleOpen);
     if (!dontLoadWindowHack)
@@ -398,4 +398,15 @@ bool CGame::CaptureScreen(Platform::CScreenImage& image)
     // After display() the back buffer's contents are undefined, so the picture is drawn afresh.
     RenderFrame();
     return image.Capture(mRenderWindow);
+}
+
+// The game object is the program's loop.
+IGameLoop& IGameLoop::Get()
+{
+    return *CGame::GetSingleton();
+}
+
+IGameLoop* IGameLoop::IfMade()
+{
+    return CGame::msSingleton;
 }

@@ -1,6 +1,6 @@
 #include "Audio/CSoundPlayer.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "CGameOptions.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CSound.h"
@@ -18,7 +18,7 @@ CSoundPlayer::CSoundPlayer() : CSoundPlayer(DESCRIPTION_FILE) {}
 CSoundPlayer::CSoundPlayer(const std::string& descriptionFile)
 {
     fprintf(stderr, "CSoundPlayer::CSoundPlayer()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Audio);
     mGroups.push_back(SSoundGroup{EMPTY_GROUP, 0, EMPTY_GROUP_LIMIT});
     LoadDescriptions(descriptionFile);
 }

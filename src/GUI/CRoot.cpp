@@ -1,6 +1,6 @@
 #include "GUI/CRoot.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "CGameOptions.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CScrollBar.h"
@@ -68,8 +68,8 @@ float Clamp01(float v)
 CRoot::CRoot() : CGUIObject("Root", GUI_ROOT, nullptr, ROOT_LAYER)
 {
     fprintf(stderr, "GUI::CRoot::CRoot()\n");
-    CGame* game = CGame::GetSingleton();
-    game->AddFrameListener(this);
+    IGameLoop* game = &IGameLoop::Get();
+    game->AddFrameListener(this, EStepPriority::Interface);
     game->AddKeyListener(this);
     game->AddMouseListener(this);
 
@@ -345,7 +345,7 @@ void CRoot::KeyReleased(const Platform::KeyEvent& key)
 Vector2<float> CRoot::ToConfigured(int x, int y) const
 {
     const CGameOptions* options = CGameOptions::msSingleton;
-    CGame* game = CGame::msSingleton;
+    IGameLoop* game = IGameLoop::IfMade();
     const sf::RenderWindow* window = game ? game->GetRenderWindow() : nullptr;
     Vector2<float> p(static_cast<float>(x), static_cast<float>(y));
     if (!options || !window)

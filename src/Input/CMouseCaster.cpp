@@ -1,6 +1,6 @@
 #include "Input/CMouseCaster.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "CGameOptions.h"
 #include "GUI/CButton.h"
 #include "GUI/CRoot.h"
@@ -106,7 +106,7 @@ void CMouseCaster::Update()
 
 sf::Vector2i CMouseCaster::GetCursor() const
 {
-    CGame* game = CGame::msSingleton;
+    IGameLoop* game = IGameLoop::IfMade();
     if (game && game->GetRenderWindow())
         return sf::Mouse::getPosition(*game->GetRenderWindow());
     return mSavedCursor;
@@ -114,7 +114,7 @@ sf::Vector2i CMouseCaster::GetCursor() const
 
 void CMouseCaster::MoveCursor(const sf::Vector2i& position)
 {
-    CGame* game = CGame::msSingleton;
+    IGameLoop* game = IGameLoop::IfMade();
     if (game && game->GetRenderWindow())
         sf::Mouse::setPosition(position, *game->GetRenderWindow());
 }

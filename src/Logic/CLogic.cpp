@@ -38,15 +38,15 @@ CLogic::CLogic()
 {
     fprintf(stderr, "CLogic::CLogic()\n");
     CGame* game = CGame::GetSingleton();
-    game->AddFrameListener(this);
+    game->AddFrameListener(this, EStepPriority::Logic);
     // The physical registry lives in the world layer and cannot reach the game; its owner hooks it into the loop.
-    game->AddFrameListener(CPhysicalManager::GetSingleton());
+    game->AddFrameListener(CPhysicalManager::GetSingleton(), EStepPriority::Physicals);
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
-    game->AddFrameListener(maps);
+    game->AddFrameListener(maps, EStepPriority::Map);
     maps->mScheduleLoading = MakeDelegate(game, &CGame::ScheduleLoadingRoutine);
     // The AI schemes and their flow fields join the loop through this hook when they are first made.
     CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
-        CGame::GetSingleton()->AddFrameListener(listener);
+        CGame::GetSingleton()->AddFrameListener(listener, EStepPriority::AI);
     };
     game->AddKeyListener(this);
     game->AddMouseListener(this);

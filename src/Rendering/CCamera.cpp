@@ -1,6 +1,6 @@
 #include "Rendering/CCamera.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "Commands/CameraCommands.h"
@@ -32,9 +32,9 @@ CCamera::CCamera()
     // The displayable commands come with the animation manager; made here, with the window, so that the start-up
     // script and anything after it can already put pictures and animations on screen.
     CAnimationManager::GetSingleton();
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Camera);
     // Until the first UpdateSettings the view keeps the size the window gave it.
-    if (sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow()) {
+    if (sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow()) {
         mView = window->getDefaultView();
     } else {
         const CGameOptions* options = CGameOptions::GetSingleton();
@@ -227,7 +227,7 @@ Rect<float> CCamera::GetViewRectInGame() const
 
 Vector2<float> CCamera::GetWindowSize() const
 {
-    if (const sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow())
+    if (const sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow())
         return Vector2<float>(static_cast<float>(window->getSize().x), static_cast<float>(window->getSize().y));
     return Platform::FromSf(mView.getSize());
 }
@@ -259,5 +259,5 @@ void CCamera::ApplyView(sf::RenderWindow* window) const
 
 void CCamera::ApplyView() const
 {
-    ApplyView(CGame::GetSingleton()->GetRenderWindow());
+    ApplyView(IGameLoop::Get().GetRenderWindow());
 }

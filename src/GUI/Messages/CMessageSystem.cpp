@@ -1,6 +1,6 @@
 #include "GUI/Messages/CMessageSystem.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "CGameOptions.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
@@ -43,7 +43,7 @@ unsigned CMessageSystem::msFloatingCounter = 0;
 CMessageSystem::CMessageSystem()
 {
     fprintf(stderr, "CMessageSystem::CMessageSystem()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Interface);
 }
 
 CMessageSystem::~CMessageSystem()

@@ -1,6 +1,6 @@
 #include "Rendering/PostProcessing/Effects/CHole.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "CGameOptions.h"
 #include "Rendering/CHudSprite.h"
 #include "ResourceManager/CImage.h"
@@ -33,7 +33,7 @@ void CHole::Apply(PFX_TYPE::Type type, float step)
     if (mElapsed <= mDelay)
         return;
     ++mDrawCount;
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     if (!window)
         return;
     // A screen sprite lives in pixels of the configured resolution. Scaled evenly to the longer side and
