@@ -1,7 +1,7 @@
 #include "Audio/CSoundPlayer.h"
 
 #include "Platform/IGameLoop.h"
-#include "CGameOptions.h"
+#include "Platform/IEngineSettings.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CSound.h"
 #include "Utils/CXml.h"
@@ -75,7 +75,7 @@ void CSoundPlayer::Play(System::Resource::CSound* sound, Vector2<float> position
         if (mGroups[group].mPlaying >= mGroups[group].mLimit)
             return;
 
-    const bool stereo = CGameOptions::GetSingleton()->mStereo;
+    const bool stereo = IEngineSettings::Get().IsStereo();
     const Vector2<float> offset = position - CCamera::GetSingleton()->GetPositionInGame();
 
     auto* played = new sf::Sound(sound->mBuffer);

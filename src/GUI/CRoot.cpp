@@ -1,7 +1,7 @@
 #include "GUI/CRoot.h"
 
 #include "Platform/IGameLoop.h"
-#include "CGameOptions.h"
+#include "Platform/IEngineSettings.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CScrollBar.h"
 #include "GUI/CScrollPanel.h"
@@ -310,10 +310,10 @@ void CRoot::ShowCursor(bool show)
 Vector2<float> CRoot::GetConfiguredResolution()
 {
     // Without options (tool runs) there is no resolution to lay out at.
-    const CGameOptions* options = CGameOptions::msSingleton;
+    const IEngineSettings* options = IEngineSettings::IfMade();
     if (!options)
         return {0.f, 0.f};
-    return {static_cast<float>(options->mWidth), static_cast<float>(options->mHeight)};
+    return {static_cast<float>(options->GetScreenWidth()), static_cast<float>(options->GetScreenHeight())};
 }
 
 void CRoot::FrameStarted(float dt)
@@ -344,7 +344,7 @@ void CRoot::KeyReleased(const Platform::KeyEvent& key)
 
 Vector2<float> CRoot::ToConfigured(int x, int y) const
 {
-    const CGameOptions* options = CGameOptions::msSingleton;
+    const IEngineSettings* options = IEngineSettings::IfMade();
     IGameLoop* game = IGameLoop::IfMade();
     const sf::RenderWindow* window = game ? game->GetRenderWindow() : nullptr;
     Vector2<float> p(static_cast<float>(x), static_cast<float>(y));
@@ -352,9 +352,9 @@ Vector2<float> CRoot::ToConfigured(int x, int y) const
         return p;
     const sf::Vector2u size = window->getSize();
     if (size.x > 0)
-        p.x = p.x * static_cast<float>(options->mWidth) / static_cast<float>(size.x);
+        p.x = p.x * static_cast<float>(options->GetScreenWidth()) / static_cast<float>(size.x);
     if (size.y > 0)
-        p.y = p.y * static_cast<float>(options->mHeight) / static_cast<float>(size.y);
+        p.y = p.y * static_cast<float>(options->GetScreenHeight()) / static_cast<float>(size.y);
     return p;
 }
 

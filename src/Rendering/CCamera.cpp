@@ -1,7 +1,7 @@
 #include "Rendering/CCamera.h"
 
 #include "Platform/IGameLoop.h"
-#include "CGameOptions.h"
+#include "Platform/IEngineSettings.h"
 #include "Commands/CCommands.h"
 #include "Commands/CameraCommands.h"
 #include "Logic/CPhysical.h"
@@ -37,8 +37,9 @@ CCamera::CCamera()
     if (sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow()) {
         mView = window->getDefaultView();
     } else {
-        const CGameOptions* options = CGameOptions::GetSingleton();
-        mView.reset(sf::FloatRect(0.f, 0.f, static_cast<float>(options->mWidth), static_cast<float>(options->mHeight)));
+        const IEngineSettings* options = &IEngineSettings::Get();
+        mView.reset(sf::FloatRect(0.f, 0.f, static_cast<float>(options->GetScreenWidth()),
+                                  static_cast<float>(options->GetScreenHeight())));
     }
     mPosition = Platform::FromSf(mView.getCenter());
     LoadSettings();
@@ -117,9 +118,9 @@ void CCamera::UpdateSettings()
             // An expression the parser rejects at once shows up again, with its message, when evaluated.
         }
     }
-    const CGameOptions* options = CGameOptions::GetSingleton();
-    mResX = options->mWidth;
-    mResY = options->mHeight;
+    const IEngineSettings* options = &IEngineSettings::Get();
+    mResX = options->GetScreenWidth();
+    mResY = options->GetScreenHeight();
     float zoom = DEFAULT_ZOOM;
     try {
         const double value = mParser->Eval();
@@ -138,8 +139,8 @@ void CCamera::UpdateSettings()
 
 void CCamera::SetZoom(float zoom)
 {
-    const CGameOptions* options = CGameOptions::GetSingleton();
-    mView.setSize(options->mWidth / zoom, options->mHeight / zoom);
+    const IEngineSettings* options = &IEngineSettings::Get();
+    mView.setSize(options->GetScreenWidth() / zoom, options->GetScreenHeight() / zoom);
     mZoom = zoom;
     ApplyView();
 }
