@@ -14,7 +14,7 @@
 #include "Input/CBindManager.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/Collisions.h"
+#include "Logic/WorldStep.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Map/CMapManager.h"
 #include "Logic/CPlayerManager.h"
@@ -104,14 +104,7 @@ void CLogic::RunCommand(const std::wstring& line)
 
 void CLogic::UpdatePhysicals(float dt)
 {
-    CPhysicalRegistry& registry = CPhysicalManager::GetSingleton()->GetRegistry();
-    CPhysicalRegistry::SPass pass(registry);
-    // The length is read again each time: what an update creates is updated in the same step.
-    const std::vector<CPhysical*>& physicals = registry.GetPhysicals();
-    for (size_t i = 0; i < physicals.size(); ++i)
-        physicals[i]->Update(dt);
-    // Still inside the pass: what a collision's console line destroys or loads waits for the end of the step.
-    Collisions::CheckAllCollisions();
+    World::StepPhysicals(dt);
 }
 
 void CLogic::SetDifficultyFactor(float factor)
