@@ -23,6 +23,7 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Platform/CHeadlessLoop.h"
 #include "Platform/CScreenImage.h"
 #include "Platform/EventTranslation.h"
 #include "Rendering/CCamera.h"
@@ -400,13 +401,17 @@ bool CGame::CaptureScreen(Platform::CScreenImage& image)
     return image.Capture(mRenderWindow);
 }
 
-// The game object is the program's loop.
+// The game object is the program's loop, unless a run that steps by hand installed a loop without a window.
 IGameLoop& IGameLoop::Get()
 {
+    if (CHeadlessLoop::msInstalled)
+        return *CHeadlessLoop::msInstalled;
     return *CGame::GetSingleton();
 }
 
 IGameLoop* IGameLoop::IfMade()
 {
+    if (CHeadlessLoop::msInstalled)
+        return CHeadlessLoop::msInstalled;
     return CGame::msSingleton;
 }

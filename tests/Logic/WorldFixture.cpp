@@ -17,15 +17,16 @@ void WorldFixture::SPhysicalsStep::FrameStarted(float dt)
 void WorldFixture::SetUp()
 {
     TestSupport::Cleaner();
+    CHeadlessLoop::msInstalled = &mLoop;
     mPhysicals = CPhysicalManager::GetSingleton();
     mMaps = Map::CMapManager::GetSingleton();
     // The world's listeners at the places the game gives them.
-    mListeners.Add(CConditionManager::GetSingleton(), EStepPriority::Story);
-    mListeners.Add(CBossManager::GetSingleton(), EStepPriority::Story);
-    mListeners.Add(&mPhysicalsStep, EStepPriority::Logic);
-    mListeners.Add(mPhysicals, EStepPriority::Physicals);
-    mListeners.Add(mMaps, EStepPriority::Map);
-    mListeners.Add(CAISchemeManager::GetSingleton(), EStepPriority::AI);
+    mLoop.AddFrameListener(CConditionManager::GetSingleton(), EStepPriority::Story);
+    mLoop.AddFrameListener(CBossManager::GetSingleton(), EStepPriority::Story);
+    mLoop.AddFrameListener(&mPhysicalsStep, EStepPriority::Logic);
+    mLoop.AddFrameListener(mPhysicals, EStepPriority::Physicals);
+    mLoop.AddFrameListener(mMaps, EStepPriority::Map);
+    mLoop.AddFrameListener(CAISchemeManager::GetSingleton(), EStepPriority::AI);
 }
 
 void WorldFixture::TearDown()
@@ -34,6 +35,8 @@ void WorldFixture::TearDown()
     EXPECT_EQ(CLogic::msSingleton, nullptr) << "the world test made the game's logic controller";
     EXPECT_EQ(CConsole::msSingleton, nullptr) << "the world test made the console";
     mPhysicals->Clear(true);
+    // The singletons that registered with the loop live on to the end of the process; nothing steps them again.
+    CHeadlessLoop::msInstalled = nullptr;
 }
 
 bool WorldFixture::LoadMap(const std::string& path)
@@ -44,8 +47,7 @@ bool WorldFixture::LoadMap(const std::string& path)
 void WorldFixture::Step(int steps)
 {
     for (int i = 0; i < steps; ++i)
-        for (IFrameListener* listener : mListeners)
-            listener->FrameStarted(STEP);
+        mLoop.Step(STEP);
 }
 
 bool WorldFixture::Alive(const CPhysical* physical) const

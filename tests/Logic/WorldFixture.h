@@ -1,12 +1,14 @@
 #pragma once
 // The world without the game: the physical registry, a map with its scene index, the effect engine, the AI schemes
 // and the story's managers, stepped by hand in the loop's step order (EStepPriority) with no window, console,
-// logic controller or game object. A world test derives from it, makes what it needs and calls Step; TearDown
-// checks that nothing of the game was made on the way, so a test of the world cannot lean on the game unseen.
+// logic controller or game object. The fixture installs a loop without a window (CHeadlessLoop), so the managers
+// that register themselves with the loop (drawables, animations, particles...) step in it too, at their places.
+// A world test derives from it, makes what it needs and calls Step; TearDown checks that nothing of the game was
+// made on the way, so a test of the world cannot lean on the game unseen.
 
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMapManager.h"
-#include "Platform/CFrameListenerList.h"
+#include "Platform/CHeadlessLoop.h"
 #include "Utils/Vector2.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,9 @@ protected:
     // Opens the map at once, as a switch does at the end of a step; false when it does not load.
     bool LoadMap(const std::string& path);
     // Runs logic steps of STEP seconds: the story's managers, the physicals (moving, thinking, their effects
-    // ticking, then the collision pass), the registry's deletions, the map's scene index, the AI schemes.
+    // ticking, then the collision pass), the registry's deletions, the map's scene index (where what was made
+    // since the last step is filed, and so found by the next collision pass), the AI schemes, and the engine's
+    // listeners that registered.
     void Step(int steps = 1);
 
     template <typename T> T* Make(const std::wstring& id, int category, Vector2<float> at, float radius = 0.4f)
@@ -48,5 +52,5 @@ private:
     };
 
     SPhysicalsStep mPhysicalsStep;
-    CFrameListenerList mListeners;
+    CHeadlessLoop mLoop;
 };
