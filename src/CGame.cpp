@@ -23,6 +23,7 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Platform/CHeadlessLoop.h"
 #include "Platform/CPixelImage.h"
 #include "Platform/CScreenImage.h"
 #include "Platform/EventTranslation.h"
@@ -160,8 +161,8 @@ void CGame::HookStory()
     // lines of quest nodes.
     Quests::CQuestManager::GetSingleton()->mRunLine = MakeDelegate(
         CCommands::GetSingleton(), static_cast<void (CCommands::*)(const std::wstring&)>(&CCommands::ParseCommand));
-    AddFrameListener(CConditionManager::GetSingleton());
-    AddFrameListener(CBossManager::GetSingleton());
+    AddFrameListener(CConditionManager::GetSingleton(), EStepPriority::Story);
+    AddFrameListener(CBossManager::GetSingleton(), EStepPriority::Story);
     // A condition on a trigger region asks whether a player stands in it.
     CCondition::msRegionTriggered = [](CDynamicRegion* region) { return region && region->IsTriggered(); };
 }
@@ -171,7 +172,7 @@ void CGame::HookConsole()
     // The console is part of the engine and cannot reach the game: the game steps it, hands it the keys, tells
     // it where its history lives and hears when it is fully open.
     CConsole* console = CConsole::GetSingleton();
-    AddFrameListener(console);
+    AddFrameListener(console, EStepPriority::Console);
     AddKeyListener(console);
     console->mOpenChanged = MakeDelegate(this, &CGame::SetConsoleOpen);
     if (!dontLoadWindowHack)
@@ -449,4 +450,19 @@ bool CGame::CaptureScreen(Platform::CScreenImage& image)
     // After display() the back buffer's contents are undefined, so the picture is drawn afresh.
     RenderFrame();
     return image.Capture(mRenderWindow);
+}
+
+// The game object is the program's loop, unless a run that steps by hand installed a loop without a window.
+IGameLoop& IGameLoop::Get()
+{
+    if (CHeadlessLoop::msInstalled)
+        return *CHeadlessLoop::msInstalled;
+    return *CGame::GetSingleton();
+}
+
+IGameLoop* IGameLoop::IfMade()
+{
+    if (CHeadlessLoop::msInstalled)
+        return CHeadlessLoop::msInstalled;
+    return CGame::msSingleton;
 }

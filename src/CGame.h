@@ -4,10 +4,13 @@
 // the pause rules and hands pending window events to the key, mouse and joystick listeners; then one frame is
 // drawn. It also runs the one scheduled loading routine (a map switch) behind the loading screen.
 //
-// Listeners register themselves from their constructors and are never removed: they must live for good.
+// It is the engine's IGameLoop. Listeners register themselves from their constructors and are never removed: they
+// must live for good. Frame listeners step in their step order (EStepPriority), the same in every run.
 
 #include "EPauseVariant.h"
+#include "Platform/CFrameListenerList.h"
 #include "Platform/Event.h"
+#include "Platform/IGameLoop.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Delegate.h"
 
@@ -25,12 +28,11 @@ namespace Platform {
 class CScreenImage;
 }
 
-class IFrameListener;
 class IKeyListener;
 class IMouseListener;
 class IJoyListener;
 
-class CGame : public CSingleton<CGame>
+class CGame : public CSingleton<CGame>, public IGameLoop
 {
 public:
     // The loading routine reports whether it succeeded.
@@ -42,14 +44,17 @@ public:
     CGame();
     ~CGame() override;
 
-    sf::RenderWindow* GetRenderWindow() { return mRenderWindow; }
+    sf::RenderWindow* GetRenderWindow() override { return mRenderWindow; }
     // Stores the window and hides the system cursor on it; the caller deletes any previous window.
     void SetRenderWindow(sf::RenderWindow* window);
 
-    void AddFrameListener(IFrameListener* listener) { mFrameListeners.insert(listener); }
-    void AddKeyListener(IKeyListener* listener) { mKeyListeners.insert(listener); }
-    void AddMouseListener(IMouseListener* listener) { mMouseListeners.insert(listener); }
-    void AddJoyListener(IJoyListener* listener) { mJoyListeners.insert(listener); }
+    void AddFrameListener(IFrameListener* listener, EStepPriority priority) override
+    {
+        mFrameListeners.Add(listener, priority);
+    }
+    void AddKeyListener(IKeyListener* listener) override { mKeyListeners.insert(listener); }
+    void AddMouseListener(IMouseListener* listener) override { mMouseListeners.insert(listener); }
+    void AddJoyListener(IJoyListener* listener) override { mJoyListeners.insert(listener); }
 
     void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen);
 
@@ -93,7 +98,8 @@ public:
     std::function<void()> mBeforeDisplay;
 
     sf::RenderWindow* mRenderWindow = nullptr;
-    std::set<IFrameListener*> mFrameListeners;
+    // Stepped in their step order (EStepPriority).
+    CFrameListenerList mFrameListeners;
     std::set<IKeyListener*> mKeyListeners;
     std::set<IMouseListener*> mMouseListeners;
     std::set<IJoyListener*> mJoyListeners;

@@ -5,9 +5,11 @@
 // "version" wins and a tie keeps the user's.
 //
 // A singleton, built on first use: by CGame's constructor, which calls LoadOptions and then UpdateWindow, or by
-// main under "--editor". Every part of the program reads the fields directly; the menus and the console change
-// them and write them back with SaveOptions. The key maps the schemes create belong to the bind manager.
+// main under "--editor". The game reads the fields directly, the engine through IEngineSettings; the menus and
+// the console change them and write them back with SaveOptions. The key maps the schemes create belong to the bind
+// manager.
 
+#include "Platform/IEngineSettings.h"
 #include "Utils/CSingleton.h"
 #include "Utils/DataPaths.h"
 
@@ -15,9 +17,13 @@
 #include <utility>
 #include <vector>
 
-class CGameOptions : public CSingleton<CGameOptions>
+class CGameOptions : public CSingleton<CGameOptions>, public IEngineSettings
 {
 public:
+    unsigned GetScreenWidth() const override { return mWidth; }
+    unsigned GetScreenHeight() const override { return mHeight; }
+    bool IsStereo() const override { return mStereo; }
+
     static constexpr int PLAYERS = 2;
 
     // Scheme flag bits.

@@ -119,7 +119,7 @@ Vector2<float> ReadCamera()
 
 void AddListeners(IFrameListener* frames, IKeyListener* keys)
 {
-    CGame::GetSingleton()->AddFrameListener(frames);
+    CGame::GetSingleton()->AddFrameListener(frames, EStepPriority::Interface);
     CGame::GetSingleton()->AddKeyListener(keys);
 }
 

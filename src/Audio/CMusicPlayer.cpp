@@ -2,7 +2,7 @@
 
 #include "Audio/CPlayList.h"
 #include "Audio/CSongControl.h"
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,7 @@ namespace Audio {
 
 CMusicPlayer::CMusicPlayer() : mControl(CSongControl::GetShared())
 {
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Audio);
     fprintf(stderr, "CMusicPlayer::CMusicPlayer()\n");
 }
 

@@ -1,7 +1,7 @@
 #include "Audio/CSoundPlayer.h"
 
-#include "CGame.h"
-#include "CGameOptions.h"
+#include "Platform/IGameLoop.h"
+#include "Platform/IEngineSettings.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CSound.h"
 #include "Utils/CXml.h"
@@ -18,7 +18,7 @@ CSoundPlayer::CSoundPlayer() : CSoundPlayer(DESCRIPTION_FILE) {}
 CSoundPlayer::CSoundPlayer(const std::string& descriptionFile)
 {
     fprintf(stderr, "CSoundPlayer::CSoundPlayer()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Audio);
     mGroups.push_back(SSoundGroup{EMPTY_GROUP, 0, EMPTY_GROUP_LIMIT});
     LoadDescriptions(descriptionFile);
 }
@@ -75,7 +75,7 @@ void CSoundPlayer::Play(System::Resource::CSound* sound, Vector2<float> position
         if (mGroups[group].mPlaying >= mGroups[group].mLimit)
             return;
 
-    const bool stereo = CGameOptions::GetSingleton()->mStereo;
+    const bool stereo = IEngineSettings::Get().IsStereo();
     const Vector2<float> offset = position - CCamera::GetSingleton()->GetPositionInGame();
 
     auto* played = new sf::Sound(sound->mBuffer);

@@ -71,7 +71,7 @@ CCommands::CCommands()
     RegisterCommand(L"delay", "$MAN_DELAY", &CCommands::CommandDelay);
     RegisterCommands(MiscCommands);
     RegisterCommands(MapCommands);
-    CGame::GetSingleton()->AddFrameListener(this);
+    CGame::GetSingleton()->AddFrameListener(this, EStepPriority::Console);
     // Console effects run their lines here; the world below cannot name the interpreter.
     CEffectManager::msRunConsoleLine = [](const std::wstring& line, const Variables& variables) {
         GetSingleton()->ParseCommand(line, variables);

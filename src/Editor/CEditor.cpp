@@ -75,7 +75,7 @@ CEditor::CEditor()
 {
     fprintf(stderr, "CEditor::CEditor()\n");
     CGame* game = CGame::GetSingleton();
-    game->AddFrameListener(this);
+    game->AddFrameListener(this, EStepPriority::Interface);
     game->AddMouseListener(this);
     game->AddKeyListener(this);
     mPreview = CDrawableManager::GetSingleton()->CreateDisplayable(ZLayers::PHYSICALS);

@@ -1,6 +1,6 @@
 #include "GUI/CGUIObject.h"
 
-#include "CGameOptions.h"
+#include "Platform/IEngineSettings.h"
 #include "GUI/CAbilitySlot.h"
 #include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CAnimatedImage.h"
@@ -146,9 +146,10 @@ void CGUIObject::SetPosition(float x, float y, float width, float height, guiUni
     mPosition[unit] = {x * f, y * f};
     float w = width * f;
     if (keepSquare) {
-        const CGameOptions* options = CGameOptions::msSingleton;
-        if (options && options->mWidth > 0)
-            w = static_cast<float>(options->mHeight) / static_cast<float>(options->mWidth) * f * width;
+        const IEngineSettings* options = IEngineSettings::IfMade();
+        if (options && options->GetScreenWidth() > 0)
+            w = static_cast<float>(options->GetScreenHeight()) / static_cast<float>(options->GetScreenWidth()) * f *
+                width;
     }
     mSize[unit] = {w, height * f};
     MarkChanged();

@@ -1,7 +1,7 @@
 #include "GUI/CRoot.h"
 
-#include "CGame.h"
-#include "CGameOptions.h"
+#include "Platform/IGameLoop.h"
+#include "Platform/IEngineSettings.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CScrollBar.h"
 #include "GUI/CScrollPanel.h"
@@ -68,8 +68,8 @@ float Clamp01(float v)
 CRoot::CRoot() : CGUIObject("Root", GUI_ROOT, nullptr, ROOT_LAYER)
 {
     fprintf(stderr, "GUI::CRoot::CRoot()\n");
-    CGame* game = CGame::GetSingleton();
-    game->AddFrameListener(this);
+    IGameLoop* game = &IGameLoop::Get();
+    game->AddFrameListener(this, EStepPriority::Interface);
     game->AddKeyListener(this);
     game->AddMouseListener(this);
 
@@ -310,10 +310,10 @@ void CRoot::ShowCursor(bool show)
 Vector2<float> CRoot::GetConfiguredResolution()
 {
     // Without options (tool runs) there is no resolution to lay out at.
-    const CGameOptions* options = CGameOptions::msSingleton;
+    const IEngineSettings* options = IEngineSettings::IfMade();
     if (!options)
         return {0.f, 0.f};
-    return {static_cast<float>(options->mWidth), static_cast<float>(options->mHeight)};
+    return {static_cast<float>(options->GetScreenWidth()), static_cast<float>(options->GetScreenHeight())};
 }
 
 void CRoot::FrameStarted(float dt)
@@ -344,17 +344,17 @@ void CRoot::KeyReleased(const Platform::KeyEvent& key)
 
 Vector2<float> CRoot::ToConfigured(int x, int y) const
 {
-    const CGameOptions* options = CGameOptions::msSingleton;
-    CGame* game = CGame::msSingleton;
+    const IEngineSettings* options = IEngineSettings::IfMade();
+    IGameLoop* game = IGameLoop::IfMade();
     const sf::RenderWindow* window = game ? game->GetRenderWindow() : nullptr;
     Vector2<float> p(static_cast<float>(x), static_cast<float>(y));
     if (!options || !window)
         return p;
     const sf::Vector2u size = window->getSize();
     if (size.x > 0)
-        p.x = p.x * static_cast<float>(options->mWidth) / static_cast<float>(size.x);
+        p.x = p.x * static_cast<float>(options->GetScreenWidth()) / static_cast<float>(size.x);
     if (size.y > 0)
-        p.y = p.y * static_cast<float>(options->mHeight) / static_cast<float>(size.y);
+        p.y = p.y * static_cast<float>(options->GetScreenHeight()) / static_cast<float>(size.y);
     return p;
 }
 

@@ -1,6 +1,6 @@
 #include "Input/CBindManager.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CGUIObject.h"
 #include "GUI/Localization/CLocalizator.h"
@@ -75,8 +75,8 @@ void CBindManager::CKey::OnFrame(float dt)
 
 CBindManager::CBindManager(const std::wstring& id, unsigned player) : mId(id), mName(id), mPlayerNumber(player)
 {
-    CGame* game = CGame::GetSingleton();
-    game->AddFrameListener(this);
+    IGameLoop* game = &IGameLoop::Get();
+    game->AddFrameListener(this, EStepPriority::Input);
     game->AddKeyListener(this);
     game->AddMouseListener(this);
     game->AddJoyListener(this);

@@ -1,6 +1,6 @@
 #include "Input/CInputHandler.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "Console/CConsole.h"
 #include "Input/CBindManager.h"
 #include "Input/CMouseCaster.h"
@@ -42,7 +42,7 @@ constexpr unsigned FRESH_ONLY = CBindManager::KS_PRESSED;
 CInputHandler::CInputHandler()
 {
     fprintf(stderr, "CInputHandler::CInputHandler()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Input);
 }
 
 CInputHandler::~CInputHandler()
@@ -96,7 +96,7 @@ void CInputHandler::FrameStarted(float)
             if (caster && caster->GetState() == CMouseCaster::STATE_CASTING) {
                 cursor = Vector2<float>(float(caster->GetSavedCursor().x), float(caster->GetSavedCursor().y));
                 haveCursor = true;
-            } else if (sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow()) {
+            } else if (sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow()) {
                 const sf::Vector2i live = sf::Mouse::getPosition(*window);
                 cursor = Vector2<float>(float(live.x), float(live.y));
                 haveCursor = true;

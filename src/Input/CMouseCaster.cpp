@@ -1,7 +1,7 @@
 #include "Input/CMouseCaster.h"
 
-#include "CGame.h"
-#include "CGameOptions.h"
+#include "Platform/IGameLoop.h"
+#include "Platform/IEngineSettings.h"
 #include "GUI/CButton.h"
 #include "GUI/CRoot.h"
 #include "Logic/CLogic.h"
@@ -106,7 +106,7 @@ void CMouseCaster::Update()
 
 sf::Vector2i CMouseCaster::GetCursor() const
 {
-    CGame* game = CGame::msSingleton;
+    IGameLoop* game = IGameLoop::IfMade();
     if (game && game->GetRenderWindow())
         return sf::Mouse::getPosition(*game->GetRenderWindow());
     return mSavedCursor;
@@ -114,7 +114,7 @@ sf::Vector2i CMouseCaster::GetCursor() const
 
 void CMouseCaster::MoveCursor(const sf::Vector2i& position)
 {
-    CGame* game = CGame::msSingleton;
+    IGameLoop* game = IGameLoop::IfMade();
     if (game && game->GetRenderWindow())
         sf::Mouse::setPosition(position, *game->GetRenderWindow());
 }
@@ -138,9 +138,9 @@ void CMouseCaster::UpdatePosition()
         mx = mRadius + half.x;
         my = mRadius + half.y;
     }
-    const CGameOptions* options = CGameOptions::GetSingleton();
-    const float width = static_cast<float>(options->mWidth);
-    const float height = static_cast<float>(options->mHeight);
+    const IEngineSettings* options = &IEngineSettings::Get();
+    const float width = static_cast<float>(options->GetScreenWidth());
+    const float height = static_cast<float>(options->GetScreenHeight());
     const sf::Vector2i cursor = GetCursor();
     const float cx = static_cast<float>(cursor.x);
     const float cy = static_cast<float>(cursor.y);

@@ -14,7 +14,7 @@
 #include "Input/CBindManager.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/Collisions.h"
+#include "Logic/WorldStep.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Map/CMapManager.h"
 #include "Logic/CPlayerManager.h"
@@ -38,15 +38,15 @@ CLogic::CLogic()
 {
     fprintf(stderr, "CLogic::CLogic()\n");
     CGame* game = CGame::GetSingleton();
-    game->AddFrameListener(this);
+    game->AddFrameListener(this, EStepPriority::Logic);
     // The physical registry lives in the world layer and cannot reach the game; its owner hooks it into the loop.
-    game->AddFrameListener(CPhysicalManager::GetSingleton());
+    game->AddFrameListener(CPhysicalManager::GetSingleton(), EStepPriority::Physicals);
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
-    game->AddFrameListener(maps);
+    game->AddFrameListener(maps, EStepPriority::Map);
     maps->mScheduleLoading = MakeDelegate(game, &CGame::ScheduleLoadingRoutine);
     // The AI schemes and their flow fields join the loop through this hook when they are first made.
     CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
-        CGame::GetSingleton()->AddFrameListener(listener);
+        CGame::GetSingleton()->AddFrameListener(listener, EStepPriority::AI);
     };
     game->AddKeyListener(this);
     game->AddMouseListener(this);
@@ -110,14 +110,7 @@ void CLogic::RunCommand(const std::wstring& line)
 
 void CLogic::UpdatePhysicals(float dt)
 {
-    CPhysicalRegistry& registry = CPhysicalManager::GetSingleton()->GetRegistry();
-    CPhysicalRegistry::SPass pass(registry);
-    // The length is read again each time: what an update creates is updated in the same step.
-    const std::vector<CPhysical*>& physicals = registry.GetPhysicals();
-    for (size_t i = 0; i < physicals.size(); ++i)
-        physicals[i]->Update(dt);
-    // Still inside the pass: what a collision's console line destroys or loads waits for the end of the step.
-    Collisions::CheckAllCollisions();
+    World::StepPhysicals(dt);
 }
 
 void CLogic::SetDifficultyFactor(float factor)

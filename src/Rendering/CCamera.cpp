@@ -1,7 +1,7 @@
 #include "Rendering/CCamera.h"
 
-#include "CGame.h"
-#include "CGameOptions.h"
+#include "Platform/IGameLoop.h"
+#include "Platform/IEngineSettings.h"
 #include "Commands/CCommands.h"
 #include "Commands/CameraCommands.h"
 #include "Logic/CPhysical.h"
@@ -32,13 +32,14 @@ CCamera::CCamera()
     // The displayable commands come with the animation manager; made here, with the window, so that the start-up
     // script and anything after it can already put pictures and animations on screen.
     CAnimationManager::GetSingleton();
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Camera);
     // Until the first UpdateSettings the view keeps the size the window gave it.
-    if (sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow()) {
+    if (sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow()) {
         mView = window->getDefaultView();
     } else {
-        const CGameOptions* options = CGameOptions::GetSingleton();
-        mView.reset(sf::FloatRect(0.f, 0.f, static_cast<float>(options->mWidth), static_cast<float>(options->mHeight)));
+        const IEngineSettings* options = &IEngineSettings::Get();
+        mView.reset(sf::FloatRect(0.f, 0.f, static_cast<float>(options->GetScreenWidth()),
+                                  static_cast<float>(options->GetScreenHeight())));
     }
     mPosition = Platform::FromSf(mView.getCenter());
     LoadSettings();
@@ -117,9 +118,9 @@ void CCamera::UpdateSettings()
             // An expression the parser rejects at once shows up again, with its message, when evaluated.
         }
     }
-    const CGameOptions* options = CGameOptions::GetSingleton();
-    mResX = options->mWidth;
-    mResY = options->mHeight;
+    const IEngineSettings* options = &IEngineSettings::Get();
+    mResX = options->GetScreenWidth();
+    mResY = options->GetScreenHeight();
     float zoom = DEFAULT_ZOOM;
     try {
         const double value = mParser->Eval();
@@ -138,8 +139,8 @@ void CCamera::UpdateSettings()
 
 void CCamera::SetZoom(float zoom)
 {
-    const CGameOptions* options = CGameOptions::GetSingleton();
-    mView.setSize(options->mWidth / zoom, options->mHeight / zoom);
+    const IEngineSettings* options = &IEngineSettings::Get();
+    mView.setSize(options->GetScreenWidth() / zoom, options->GetScreenHeight() / zoom);
     mZoom = zoom;
     ApplyView();
 }
@@ -227,7 +228,7 @@ Rect<float> CCamera::GetViewRectInGame() const
 
 Vector2<float> CCamera::GetWindowSize() const
 {
-    if (const sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow())
+    if (const sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow())
         return Vector2<float>(static_cast<float>(window->getSize().x), static_cast<float>(window->getSize().y));
     return Platform::FromSf(mView.getSize());
 }
@@ -259,5 +260,5 @@ void CCamera::ApplyView(sf::RenderWindow* window) const
 
 void CCamera::ApplyView() const
 {
-    ApplyView(CGame::GetSingleton()->GetRenderWindow());
+    ApplyView(IGameLoop::Get().GetRenderWindow());
 }

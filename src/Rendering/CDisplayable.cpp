@@ -1,6 +1,6 @@
 #include "Rendering/CDisplayable.h"
 
-#include "CGameOptions.h"
+#include "Platform/IEngineSettings.h"
 #include "Platform/SfmlConvert.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/Animations/SAnimation.h"
@@ -184,7 +184,7 @@ void CDisplayable::SetAnimation(SAnimation* animation)
 
 void CDisplayable::SetClipRect(int left, int top, int right, int bottom)
 {
-    mClipping.SetClipRect(left, top, right, bottom, static_cast<int>(CGameOptions::GetSingleton()->mHeight));
+    mClipping.SetClipRect(left, top, right, bottom, static_cast<int>(IEngineSettings::Get().GetScreenHeight()));
 }
 
 void CDisplayable::SetClipRect(const Rect<float>& rect)

@@ -1,6 +1,6 @@
 #include "Rendering/CDrawableManager.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CHudSprite.h"
@@ -27,7 +27,7 @@ bool IsCorrectZIndex(int z)
 CDrawableManager::CDrawableManager() : mLayers(Z_MAX + 1)
 {
     fprintf(stderr, "CDrawableManager::CDrawableManager()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
 }
 
 CDrawableManager::~CDrawableManager()
@@ -116,7 +116,7 @@ void CDrawableManager::DrawFrame(sf::RenderWindow* window)
 void CDrawableManager::DrawLayers(sf::RenderWindow* window, int top, int bottom)
 {
     if (!window)
-        window = CGame::GetSingleton()->GetRenderWindow();
+        window = IGameLoop::Get().GetRenderWindow();
     // The window may have been made anew since the camera last set its view.
     if (window && CCamera::msSingleton)
         CCamera::msSingleton->ApplyView(window);

@@ -1,6 +1,6 @@
 #include "Rendering/CHudSprite.h"
 
-#include "CGameOptions.h"
+#include "Platform/IEngineSettings.h"
 #include "Rendering/CScreenView.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -22,7 +22,7 @@ void CHudSprite::SetClipPlane(double a, double b, double c, double d)
 
 void CHudSprite::SetClipRect(int left, int top, int right, int bottom)
 {
-    mClipping.SetClipRect(left, top, right, bottom, static_cast<int>(CGameOptions::GetSingleton()->mHeight));
+    mClipping.SetClipRect(left, top, right, bottom, static_cast<int>(IEngineSettings::Get().GetScreenHeight()));
 }
 
 void CHudSprite::SetClipRect(const Rect<float>& rect)

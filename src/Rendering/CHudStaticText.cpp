@@ -1,6 +1,6 @@
 #include "Rendering/CHudStaticText.h"
 
-#include "CGameOptions.h"
+#include "Platform/IEngineSettings.h"
 #include "Rendering/CScreenView.h"
 #include "ResourceManager/CResourceManager.h"
 
@@ -42,7 +42,7 @@ void CHudStaticText::SetFontSize(unsigned int size)
 
 void CHudStaticText::SetClipRect(int left, int top, int right, int bottom)
 {
-    mClipping.SetClipRect(left, top, right, bottom, static_cast<int>(CGameOptions::GetSingleton()->mHeight));
+    mClipping.SetClipRect(left, top, right, bottom, static_cast<int>(IEngineSettings::Get().GetScreenHeight()));
 }
 
 void CHudStaticText::SetClipRect(const Rect<float>& rect)

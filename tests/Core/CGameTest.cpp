@@ -118,10 +118,10 @@ TEST(CGameTest, ListenersStepOnlyWhenTheyRunDuringThatPause)
     CGame* game = Game();
     CountingListener plain, always({PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING}),
         onlySuspended({PV_INPUT_SUSPENDED});
-    game->AddFrameListener(&plain);
-    game->AddFrameListener(&always);
-    game->AddFrameListener(&onlySuspended);
-    game->AddFrameListener(&plain); // a second registration changes nothing
+    game->AddFrameListener(&plain, EStepPriority::Logic);
+    game->AddFrameListener(&always, EStepPriority::Logic);
+    game->AddFrameListener(&onlySuspended, EStepPriority::Logic);
+    game->AddFrameListener(&plain, EStepPriority::Logic); // a second registration changes nothing
 
     game->MainLoopStep(0.03f); // unpaused: one step for everybody
     game->mConsoleOpen = true;
@@ -139,7 +139,7 @@ TEST(CGameTest, AccumulatorComparisonIsStrict)
 {
     CGame* game = Game();
     CountingListener l;
-    game->AddFrameListener(&l);
+    game->AddFrameListener(&l, EStepPriority::Logic);
     game->MainLoopStep(0.025f);
     EXPECT_EQ(l.mSteps, 0); // exactly one step of time is not yet more than a step
     game->MainLoopStep(0.025f);
@@ -173,7 +173,7 @@ TEST(CGameTest, CloseEndsThePassAtOnce)
     RecordingKeys keys;
     CountingListener l;
     game->AddKeyListener(&keys);
-    game->AddFrameListener(&l);
+    game->AddFrameListener(&l, EStepPriority::Logic);
     FakeEvents events;
     events.Attach(game);
     events.Push(Platform::Event::Closed);
@@ -301,8 +301,8 @@ TEST(CGameTest, ReverseTimeStopsTheWorldButStaysResponsive)
 {
     CGame* game = Game();
     CountingListener world, console({PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING});
-    game->AddFrameListener(&world);
-    game->AddFrameListener(&console);
+    game->AddFrameListener(&world, EStepPriority::Logic);
+    game->AddFrameListener(&console, EStepPriority::Logic);
     RecordingKeys keys;
     game->AddKeyListener(&keys);
     FakeEvents events;

@@ -1,7 +1,7 @@
 #include "GUI/Messages/CMessageSystem.h"
 
-#include "CGame.h"
-#include "CGameOptions.h"
+#include "Platform/IGameLoop.h"
+#include "Platform/IEngineSettings.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
 #include "GUI/Localization/CLocalizator.h"
@@ -58,7 +58,7 @@ unsigned CMessageSystem::msFloatingCounter = 0;
 CMessageSystem::CMessageSystem()
 {
     fprintf(stderr, "CMessageSystem::CMessageSystem()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Interface);
 }
 
 CMessageSystem::~CMessageSystem()
@@ -143,7 +143,7 @@ void CMessageSystem::AddMessageTo(const CPhysical* physical, sf::Color colour, c
     const Vector2<float> gui = CCamera::GetSingleton()->TileToGui(tiles);
     // Centre the text over its object: half its drawn width, in percent of the screen width.
     float offset = 0.f;
-    const unsigned screenWidth = CGameOptions::GetSingleton()->mWidth;
+    const unsigned screenWidth = IEngineSettings::Get().GetScreenWidth();
     if (screenWidth > 0)
         offset = area->GetSFString()->getLocalBounds().width / 2.f / static_cast<float>(screenWidth) * PERCENT;
     area->SetPosition(gui.x - offset, gui.y - FLOATING_LIFT, mWidth, FLOATING_HEIGHT_FACTOR * mHeight,

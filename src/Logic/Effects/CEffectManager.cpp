@@ -812,6 +812,328 @@ void CEffectManager::PerformKnockback(CPhysical* target, int offset, const Memor
     actor->ApplyForce(direction * (Evaluate(offset, amountParam, context) / divisor));
 }
 
+struct CEffectManager::SPerformance
+{
+    int mOffset;
+    // On a target: the target and the applied effect it keeps; both null at a point.
+    CPhysical* mTarget;
+    CAppliedEffect* mEffect;
+    // Where the effect acts: the target's position, or the point.
+    Vector2<float> mPoint;
+    float mSlice;
+    const Memory::RefCntPtr<CEffectSource>& mSource;
+    const Memory::RefCntPtr<CExecutionContext>& mContext;
+    // On a target the applied effect's focus; at a point the focus PerformAt was given.
+    const Memory::RefCntPtr<CFocusObject>& mFocus;
+};
+
+// What each effect type does, one action per type, shared by Perform and PerformAt. An action that acts both on a
+// target and at a point tells them apart by the performance's target. A new effect type gets a row here: the
+// table is in the order of EffectTypes, which the compiler checks.
+struct CEffectManager::SActions
+{
+    using Action = void (*)(CEffectManager& manager, const SPerformance& p);
+    struct SRow
+    {
+        EffectType mType;
+        // Null for the wrappers, which Apply resolves, and for the type that names no effect.
+        Action mAct;
+        // Whether the type acts at a point; the others do nothing there.
+        bool mAtPoint;
+    };
+
+    static const SRow* Find(int type);
+
+    static float Amount(CEffectManager& m, const SPerformance& p)
+    {
+        return m.Evaluate(p.mOffset, amountParam, p.mContext) * p.mSlice;
+    }
+    // Runs the effect at the offset `to` where this one acts: applied anew to the target, or performed at the point.
+    static void Continue(CEffectManager& m, const SPerformance& p, int to,
+                         const Memory::RefCntPtr<CExecutionContext>& context,
+                         const Memory::RefCntPtr<CFocusObject>& focusOnTarget)
+    {
+        if (p.mTarget)
+            m.Apply(p.mTarget, to, NO_DURATION, p.mSource, context, focusOnTarget);
+        else
+            m.PerformAt(p.mPoint, to, p.mSource, context, Memory::RefCntPtr<CFocusObject>());
+    }
+
+    static void Area(CEffectManager& m, const SPerformance& p)
+    {
+        if (p.mTarget) {
+            m.PerformAt(p.mPoint, p.mOffset, p.mSource, p.mContext, Memory::RefCntPtr<CFocusObject>());
+            return;
+        }
+        CDetector* detector = CPhysicalManager::GetSingleton()->CreateDetector(L"");
+        detector->SetPosition(p.mPoint, true);
+        const float radius = m.Evaluate(p.mOffset, areaParam, p.mContext);
+        // A radius that is not a number, or below 0, touches only what lies on the point.
+        detector->SetBoundingCircle(radius >= 0.f ? std::min(radius, 1e6f) : 0.f);
+        detector->SetCollidingPhysicals(m.Value(p.mOffset, filterParam));
+        detector->SetBehaviour(CDetector::BEHAVIOUR_APPLY_EFFECT);
+        detector->SetEffectOffset(p.mOffset + paramOffset(area, effectParam));
+        detector->SetFramesToDeath(1);
+        detector->SetSource(p.mSource);
+        detector->SetExecutionContext(p.mContext);
+    }
+    // On a target a wrapper is applied anew by Perform; only a point reaches the two wrappers that act there.
+    static void Chance(CEffectManager& m, const SPerformance& p)
+    {
+        if (m.Evaluate(p.mOffset, chanceParam, p.mContext) >= Draw())
+            m.PerformAt(p.mPoint, p.mOffset + paramOffset(chance, effectParam), p.mSource, p.mContext, p.mFocus);
+    }
+    static void List(CEffectManager& m, const SPerformance& p)
+    {
+        const int count = m.mNodes[p.mOffset + 1].mValue;
+        int child = p.mOffset + 2;
+        for (int i = 0; i < count && static_cast<size_t>(child) < m.mNodes.size(); ++i) {
+            m.PerformAt(p.mPoint, child, p.mSource, p.mContext, Memory::RefCntPtr<CFocusObject>());
+            child = m.mNodes[child].mEnd + 1;
+        }
+    }
+    static void GraphicalEffect(CEffectManager& m, const SPerformance& p)
+    {
+        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
+        SEffectParamSet set = graphics->Prepare(m.Text(p.mOffset, nameParam));
+        const float time = m.Evaluate(p.mOffset, timeParam, p.mContext);
+        set.mDuration = time;
+        if (!p.mTarget) {
+            // At a point the graphic ends by its own duration.
+            graphics->ShowEffect(set, p.mPoint, nullptr, nullptr);
+            return;
+        }
+        if (p.mEffect->mGraphicalEffect)
+            graphics->RemoveEffect(p.mEffect->mGraphicalEffect);
+        p.mEffect->mGraphicalEffect = graphics->ShowEffect(set, p.mTarget, nullptr);
+        p.mEffect->mTimeLeft = time;
+    }
+    static void LinkedGraphicalEffect(CEffectManager& m, const SPerformance& p)
+    {
+        CPhysical* from = LinkedPhysical(p.mSource.Get());
+        if (!from) {
+            // Two texts, as the game has always printed them: on a target without a line feed.
+            fputs(p.mTarget ? "linked graphical effect with damaged source; aborting"
+                            : "linked graphical effect with damaged source; printing and aborting\n",
+                  stderr);
+            if (p.mSource)
+                p.mSource->PrintToStderr();
+            return;
+        }
+        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
+        SEffectParamSet set = graphics->Prepare(m.Text(p.mOffset, nameParam));
+        set.mDuration = m.Evaluate(p.mOffset, timeParam, p.mContext);
+        set.mSideOffset = m.Evaluate(p.mOffset, offsetXParam, p.mContext);
+        set.mForwardOffset = m.Evaluate(p.mOffset, offsetYParam, p.mContext);
+        if (!p.mTarget) {
+            graphics->ShowEffect(set, p.mPoint, from, nullptr);
+            return;
+        }
+        if (p.mEffect->mGraphicalEffect)
+            graphics->RemoveEffect(p.mEffect->mGraphicalEffect);
+        p.mEffect->mGraphicalEffect = graphics->ShowEffect(set, from, p.mTarget);
+    }
+    static void Retarget(CEffectManager& m, const SPerformance& p)
+    {
+        if (CTargetChooser* chooser = m.TargetChooser(p.mOffset))
+            chooser->Perform(p.mTarget, p.mOffset + paramOffset(retarget, effectParam), p.mSource, p.mContext);
+    }
+    static void Ray(CEffectManager& m, const SPerformance& p)
+    {
+        m.PerformRay(p.mTarget, p.mOffset, p.mSource, p.mContext);
+    }
+    static void Damage(CEffectManager& m, const SPerformance& p)
+    {
+        if (auto* actor = dynamic_cast<CActor*>(p.mTarget))
+            actor->DoDamage(Amount(m, p), static_cast<DamageTypes::EDamageType>(m.Value(p.mOffset, damageTypeParam)),
+                            p.mSource);
+        else if (CStats* stats = p.mTarget->GetStats())
+            stats->DoDamage(Amount(m, p));
+    }
+    static void Heal(CEffectManager& m, const SPerformance& p)
+    {
+        auto* actor = dynamic_cast<CActor*>(p.mTarget);
+        if (actor && m.Value(p.mOffset, showAmountParam))
+            actor->DoHeal(Amount(m, p));
+        else if (CStats* stats = p.mTarget->GetStats())
+            stats->SetHP(stats->mHP + Amount(m, p));
+    }
+    static void Modify(CEffectManager& m, const SPerformance& p)
+    {
+        m.RecalculateModifier(p.mTarget, static_cast<EAspect>(m.Value(p.mOffset, aspectParam)));
+    }
+    // The applied effect only holds its place in the container for its duration.
+    static void Nothing(CEffectManager&, const SPerformance&) {}
+    static void RestoreMana(CEffectManager& m, const SPerformance& p)
+    {
+        if (CStats* stats = p.mTarget->GetStats())
+            stats->RestoreMana(Amount(m, p));
+    }
+    static void DrainMana(CEffectManager& m, const SPerformance& p)
+    {
+        if (CStats* stats = p.mTarget->GetStats())
+            stats->DrainMana(Amount(m, p));
+    }
+    static void Console(CEffectManager& m, const SPerformance& p)
+    {
+        std::map<std::wstring, std::wstring> variables{{L"$X", FormatFloat(p.mPoint.x)},
+                                                       {L"$Y", FormatFloat(p.mPoint.y)}};
+        if (p.mTarget)
+            variables[L"$THIS"] = p.mTarget->GetUniqueId();
+        m.RunConsole(p.mOffset, variables);
+    }
+    static void Bullet(CEffectManager& m, const SPerformance& p)
+    {
+        auto* emitter = dynamic_cast<CBulletEmitter*>(m.Deferred(p.mOffset, emitterParam));
+        if (p.mTarget) {
+            if (emitter)
+                emitter->Shoot(p.mTarget, p.mContext, p.mSource);
+            return;
+        }
+        // At a point the bullets fly the way the source's bullet or physical faces.
+        int rotation = 0;
+        const Memory::RefCntPtr<CEffectSource>& source = p.mSource;
+        if (source && (source->mPrimary.mKind == CEffectSource::KIND_BULLET ||
+                       source->mPrimary.mKind == CEffectSource::KIND_PHYSICAL))
+            if (CPhysical* physical = source->mPrimary.GetPhysical())
+                rotation = physical->GetRotation();
+        if (emitter)
+            emitter->Shoot(p.mPoint, rotation, 0.f, p.mContext, p.mSource);
+    }
+    static void Stun(CEffectManager&, const SPerformance& p)
+    {
+        if (auto* actor = dynamic_cast<CActor*>(p.mTarget))
+            ++actor->mStunCount;
+    }
+    static void Knockback(CEffectManager& m, const SPerformance& p)
+    {
+        m.PerformKnockback(p.mTarget, p.mOffset, p.mSource, p.mContext);
+    }
+    static void Jump(CEffectManager& m, const SPerformance& p)
+    {
+        const int to = m.Value(p.mOffset, nameParam);
+        if (to == SEffectNode::NO_TARGET)
+            return;
+        CJumpGuard guard(m, p.mOffset);
+        if (guard.IsAllowed())
+            Continue(m, p, to, p.mContext, Memory::RefCntPtr<CFocusObject>());
+    }
+    static void Summon(CEffectManager& m, const SPerformance& p)
+    {
+        if (auto* summoner = dynamic_cast<CSummoner*>(m.Deferred(p.mOffset, summonerParam)))
+            summoner->Summon(p.mTarget, p.mContext);
+    }
+    static void Inject(CEffectManager& m, const SPerformance& p)
+    {
+        int to = 0;
+        Memory::RefCntPtr<CExecutionContext> injected;
+        // Only at a point is a tag missing from the table reported.
+        if (!m.InjectTarget(p.mOffset, p.mContext, to, injected, !p.mTarget))
+            return;
+        CJumpGuard guard(m, p.mOffset);
+        if (guard.IsAllowed())
+            Continue(m, p, to, injected, p.mFocus);
+    }
+    static void Sound(CEffectManager& m, const SPerformance& p) { m.PlaySound(p.mOffset, p.mPoint); }
+    static void TransferLife(CEffectManager& m, const SPerformance& p)
+    {
+        const float a = Amount(m, p);
+        if (auto* actor = dynamic_cast<CActor*>(p.mTarget)) {
+            actor->DoDamage(a, DamageTypes::dtVorpal, p.mSource);
+            CPhysical* caster = p.mSource ? p.mSource->DeterminePhysicalSource() : nullptr;
+            if (auto* gainer = dynamic_cast<CActor*>(caster))
+                gainer->DoHeal(a);
+        } else if (CStats* stats = p.mTarget->GetStats()) {
+            stats->DoDamage(a);
+        }
+    }
+    static void TransferMana(CEffectManager& m, const SPerformance& p)
+    {
+        const float a = Amount(m, p);
+        CStats* stats = p.mTarget->GetStats();
+        if (!stats)
+            return;
+        stats->DrainMana(a);
+        if (dynamic_cast<CActor*>(p.mTarget)) {
+            CPhysical* caster = p.mSource ? p.mSource->DeterminePhysicalSource() : nullptr;
+            if (CStats* gainer = caster ? caster->GetStats() : nullptr)
+                gainer->RestoreMana(a);
+        }
+    }
+    static void Annihilate(CEffectManager&, const SPerformance& p) { p.mTarget->MarkForDelete(); }
+    static void Healthcast(CEffectManager&, const SPerformance& p)
+    {
+        if (auto* actor = dynamic_cast<CActor*>(p.mTarget))
+            ++actor->mHealthcastCount;
+    }
+    static void IncreaseNextAbilityLevel(CEffectManager& m, const SPerformance& p)
+    {
+        if (auto* actor = dynamic_cast<CActor*>(p.mTarget)) {
+            const float bonus = m.Evaluate(p.mOffset, amountParam, p.mContext);
+            // A bonus that is not a sane level is none.
+            actor->mNextAbilityLevelBonus = std::isfinite(bonus) ? static_cast<int>(std::clamp(bonus, -1e6f, 1e6f)) : 0;
+        }
+    }
+    // Unlike "heal", always shown on an actor.
+    static void HealTarget(CEffectManager& m, const SPerformance& p)
+    {
+        if (auto* actor = dynamic_cast<CActor*>(p.mTarget))
+            actor->DoHeal(Amount(m, p));
+        else if (CStats* stats = p.mTarget->GetStats())
+            stats->SetHP(stats->mHP + Amount(m, p));
+    }
+
+    static constexpr SRow ROWS[] = {
+        {noEffect, nullptr, false},
+        {timed, nullptr, false},
+        {recastable, nullptr, false},
+        {area, Area, true},
+        {chance, Chance, true},
+        {graphicalEffect, GraphicalEffect, true},
+        {list, List, true},
+        {delayed, nullptr, false},
+        {retarget, Retarget, false},
+        {nonCumulative, nullptr, false},
+        {checkLevel, nullptr, false},
+        {ray, Ray, false},
+        {damage, Damage, false},
+        {heal, Heal, false},
+        {modify, Modify, false},
+        {AIState, Nothing, false},
+        {restoreMana, RestoreMana, false},
+        {drainMana, DrainMana, false},
+        {console, Console, true},
+        {bullet, Bullet, true},
+        {stun, Stun, false},
+        {knockback, Knockback, false},
+        {linkedGraphicalEffect, LinkedGraphicalEffect, true},
+        {jump, Jump, true},
+        {summon, Summon, false},
+        {inject, Inject, true},
+        {sound, Sound, true},
+        {transferLife, TransferLife, false},
+        {transferMana, TransferMana, false},
+        {annihilate, Annihilate, false},
+        {healthcast, Healthcast, false},
+        {increaseNextAbilityLevel, IncreaseNextAbilityLevel, false},
+        {healTarget, HealTarget, false},
+    };
+
+    static constexpr bool InTypeOrder()
+    {
+        for (size_t i = 0; i < std::size(ROWS); ++i)
+            if (static_cast<size_t>(ROWS[i].mType) != i)
+                return false;
+        return std::size(ROWS) == healTarget + 1;
+    }
+};
+
+const CEffectManager::SActions::SRow* CEffectManager::SActions::Find(int type)
+{
+    static_assert(InTypeOrder(), "one action row per effect type, in the order of EffectTypes");
+    return type >= 0 && static_cast<size_t>(type) < std::size(ROWS) ? &ROWS[type] : nullptr;
+}
+
 void CEffectManager::Perform(CPhysical* target, Memory::RefCntPtr<CAppliedEffect> effect, float slice)
 {
     if (!effect)
@@ -833,174 +1155,23 @@ void CEffectManager::Perform(CPhysical* target, Memory::RefCntPtr<CAppliedEffect
     // it was applied with.
     const Memory::RefCntPtr<CEffectSource> source =
         !std::isnan(effect->mTimeLeft) && effect->mOwnSource ? effect->mOwnSource : effect->mSource;
-    const Memory::RefCntPtr<CExecutionContext>& context = effect->mContext;
     if (!target)
         return;
-    CStats* stats = target->GetStats();
-    auto amount = [&] { return Evaluate(offset, amountParam, context) * slice; };
-    auto* actor = dynamic_cast<CActor*>(target);
 
     if (IsWrapper(type)) {
-        Apply(target, offset, NO_DURATION, source, context, effect->mFocus);
+        Apply(target, offset, NO_DURATION, source, effect->mContext, effect->mFocus);
         return;
     }
     CountActed(type);
-    switch (type) {
-    case area:
-        PerformAt(target->GetPosition(), offset, source, context, Memory::RefCntPtr<CFocusObject>());
-        return;
-    case graphicalEffect: {
-        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
-        SEffectParamSet set = graphics->Prepare(Text(offset, nameParam));
-        const float time = Evaluate(offset, timeParam, context);
-        set.mDuration = time;
-        if (effect->mGraphicalEffect)
-            graphics->RemoveEffect(effect->mGraphicalEffect);
-        effect->mGraphicalEffect = graphics->ShowEffect(set, target, nullptr);
-        effect->mTimeLeft = time;
-        return;
-    }
-    case retarget:
-        if (CTargetChooser* chooser = TargetChooser(offset))
-            chooser->Perform(target, offset + paramOffset(retarget, effectParam), source, context);
-        return;
-    case ray:
-        PerformRay(target, offset, source, context);
-        return;
-    case damage:
-        if (actor)
-            actor->DoDamage(amount(), static_cast<DamageTypes::EDamageType>(Value(offset, damageTypeParam)), source);
-        else if (stats)
-            stats->DoDamage(amount());
-        return;
-    case heal:
-        if (actor && Value(offset, showAmountParam))
-            actor->DoHeal(amount());
-        else if (stats)
-            stats->SetHP(stats->mHP + amount());
-        return;
-    case modify:
-        RecalculateModifier(target, static_cast<EAspect>(Value(offset, aspectParam)));
-        return;
-    case restoreMana:
-        if (stats)
-            stats->RestoreMana(amount());
-        return;
-    case drainMana:
-        if (stats)
-            stats->DrainMana(amount());
-        return;
-    case console:
-        RunConsole(offset, {{L"$X", FormatFloat(target->GetPosition().x)},
-                            {L"$Y", FormatFloat(target->GetPosition().y)},
-                            {L"$THIS", target->GetUniqueId()}});
-        return;
-    case bullet:
-        if (auto* emitter = dynamic_cast<CBulletEmitter*>(Deferred(offset, emitterParam)))
-            emitter->Shoot(target, context, source);
-        return;
-    case stun:
-        if (actor)
-            ++actor->mStunCount;
-        return;
-    case knockback:
-        PerformKnockback(target, offset, source, context);
-        return;
-    case linkedGraphicalEffect: {
-        CPhysical* from = LinkedPhysical(source.Get());
-        if (!from) {
-            fprintf(stderr, "linked graphical effect with damaged source; aborting");
-            if (source)
-                source->PrintToStderr();
-            return;
-        }
-        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
-        SEffectParamSet set = graphics->Prepare(Text(offset, nameParam));
-        set.mDuration = Evaluate(offset, timeParam, context);
-        set.mSideOffset = Evaluate(offset, offsetXParam, context);
-        set.mForwardOffset = Evaluate(offset, offsetYParam, context);
-        if (effect->mGraphicalEffect)
-            graphics->RemoveEffect(effect->mGraphicalEffect);
-        effect->mGraphicalEffect = graphics->ShowEffect(set, from, target);
-        return;
-    }
-    case jump: {
-        const int to = Value(offset, nameParam);
-        if (to == SEffectNode::NO_TARGET)
-            return;
-        CJumpGuard guard(*this, offset);
-        if (guard.IsAllowed())
-            Apply(target, to, NO_DURATION, source, context, Memory::RefCntPtr<CFocusObject>());
-        return;
-    }
-    case summon:
-        if (auto* summoner = dynamic_cast<CSummoner*>(Deferred(offset, summonerParam)))
-            summoner->Summon(target, context);
-        return;
-    case inject: {
-        int to = 0;
-        Memory::RefCntPtr<CExecutionContext> injected;
-        if (!InjectTarget(offset, context, to, injected, false))
-            return;
-        CJumpGuard guard(*this, offset);
-        if (guard.IsAllowed())
-            Apply(target, to, NO_DURATION, source, injected, effect->mFocus);
-        return;
-    }
-    case sound:
-        PlaySound(offset, target->GetPosition());
-        return;
-    case transferLife: {
-        const float a = amount();
-        if (actor) {
-            actor->DoDamage(a, DamageTypes::dtVorpal, source);
-            CPhysical* caster = source ? source->DeterminePhysicalSource() : nullptr;
-            if (auto* gainer = dynamic_cast<CActor*>(caster))
-                gainer->DoHeal(a);
-        } else if (stats) {
-            stats->DoDamage(a);
-        }
-        return;
-    }
-    case transferMana: {
-        const float a = amount();
-        if (!stats)
-            return;
-        stats->DrainMana(a);
-        if (actor) {
-            CPhysical* caster = source ? source->DeterminePhysicalSource() : nullptr;
-            if (CStats* gainer = caster ? caster->GetStats() : nullptr)
-                gainer->RestoreMana(a);
-        }
-        return;
-    }
-    case annihilate:
-        target->MarkForDelete();
-        return;
-    case healthcast:
-        if (actor)
-            ++actor->mHealthcastCount;
-        return;
-    case increaseNextAbilityLevel:
-        if (actor) {
-            const float bonus = Evaluate(offset, amountParam, context);
-            // A bonus that is not a sane level is none.
-            actor->mNextAbilityLevelBonus = std::isfinite(bonus) ? static_cast<int>(std::clamp(bonus, -1e6f, 1e6f)) : 0;
-        }
-        return;
-    case healTarget:
-        if (actor)
-            actor->DoHeal(amount());
-        else if (stats)
-            stats->SetHP(stats->mHP + amount());
-        return;
-    case AIState:
-        return;
-    default:
+    const SActions::SRow* row = SActions::Find(type);
+    if (!row || !row->mAct) {
         fprintf(stderr, "WARNING: monster %ls - performing unknown effect \"%d\" at offset %d\n",
                 target->GetUniqueId().c_str(), type, offset);
         return;
     }
+    const SPerformance performance{offset, target, effect.Get(),     target->GetPosition(),
+                                   slice,  source, effect->mContext, effect->mFocus};
+    row->mAct(*this, performance);
 }
 
 void CEffectManager::PerformAt(const Vector2<float>& point, int offset, Memory::RefCntPtr<CEffectSource> source,
@@ -1009,109 +1180,10 @@ void CEffectManager::PerformAt(const Vector2<float>& point, int offset, Memory::
     if (offset < 0 || static_cast<size_t>(offset) >= mNodes.size())
         return;
     const int type = mNodes[offset].mValue;
-    switch (type) {
-    case area:
-    case chance:
-    case graphicalEffect:
-    case list:
-    case console:
-    case bullet:
-    case linkedGraphicalEffect:
-    case jump:
-    case inject:
-    case sound:
-        CountActed(type);
-        break;
-    default:
+    const SActions::SRow* row = SActions::Find(type);
+    if (!row || !row->mAtPoint)
         return;
-    }
-    switch (type) {
-    case area: {
-        CDetector* detector = CPhysicalManager::GetSingleton()->CreateDetector(L"");
-        detector->SetPosition(point, true);
-        const float radius = Evaluate(offset, areaParam, context);
-        // A radius that is not a number, or below 0, touches only what lies on the point.
-        detector->SetBoundingCircle(radius >= 0.f ? std::min(radius, 1e6f) : 0.f);
-        detector->SetCollidingPhysicals(Value(offset, filterParam));
-        detector->SetBehaviour(CDetector::BEHAVIOUR_APPLY_EFFECT);
-        detector->SetEffectOffset(offset + paramOffset(area, effectParam));
-        detector->SetFramesToDeath(1);
-        detector->SetSource(source);
-        detector->SetExecutionContext(context);
-        return;
-    }
-    case chance:
-        if (Evaluate(offset, chanceParam, context) >= Draw())
-            PerformAt(point, offset + paramOffset(chance, effectParam), source, context, focus);
-        return;
-    case graphicalEffect: {
-        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
-        SEffectParamSet set = graphics->Prepare(Text(offset, nameParam));
-        set.mDuration = Evaluate(offset, timeParam, context);
-        graphics->ShowEffect(set, point, nullptr, nullptr);
-        return;
-    }
-    case list: {
-        const int count = mNodes[offset + 1].mValue;
-        int child = offset + 2;
-        for (int i = 0; i < count && static_cast<size_t>(child) < mNodes.size(); ++i) {
-            PerformAt(point, child, source, context, Memory::RefCntPtr<CFocusObject>());
-            child = mNodes[child].mEnd + 1;
-        }
-        return;
-    }
-    case console:
-        RunConsole(offset, {{L"$X", FormatFloat(point.x)}, {L"$Y", FormatFloat(point.y)}});
-        return;
-    case bullet: {
-        int rotation = 0;
-        if (source && (source->mPrimary.mKind == CEffectSource::KIND_BULLET ||
-                       source->mPrimary.mKind == CEffectSource::KIND_PHYSICAL))
-            if (CPhysical* physical = source->mPrimary.GetPhysical())
-                rotation = physical->GetRotation();
-        if (auto* emitter = dynamic_cast<CBulletEmitter*>(Deferred(offset, emitterParam)))
-            emitter->Shoot(point, rotation, 0.f, context, source);
-        return;
-    }
-    case linkedGraphicalEffect: {
-        CPhysical* from = LinkedPhysical(source.Get());
-        if (!from) {
-            fprintf(stderr, "linked graphical effect with damaged source; printing and aborting\n");
-            if (source)
-                source->PrintToStderr();
-            return;
-        }
-        CGraphicalEffects* graphics = CGraphicalEffects::GetSingleton();
-        SEffectParamSet set = graphics->Prepare(Text(offset, nameParam));
-        set.mDuration = Evaluate(offset, timeParam, context);
-        set.mSideOffset = Evaluate(offset, offsetXParam, context);
-        set.mForwardOffset = Evaluate(offset, offsetYParam, context);
-        graphics->ShowEffect(set, point, from, nullptr);
-        return;
-    }
-    case jump: {
-        const int to = Value(offset, nameParam);
-        if (to == SEffectNode::NO_TARGET)
-            return;
-        CJumpGuard guard(*this, offset);
-        if (guard.IsAllowed())
-            PerformAt(point, to, source, context, Memory::RefCntPtr<CFocusObject>());
-        return;
-    }
-    case inject: {
-        int to = 0;
-        Memory::RefCntPtr<CExecutionContext> injected;
-        if (!InjectTarget(offset, context, to, injected, true))
-            return;
-        CJumpGuard guard(*this, offset);
-        if (guard.IsAllowed())
-            PerformAt(point, to, source, injected, Memory::RefCntPtr<CFocusObject>());
-        return;
-    }
-    case sound:
-        PlaySound(offset, point);
-        return;
-    default:
-        return;
-    }
+    CountActed(type);
+    const SPerformance performance{offset, nullptr, nullptr, point, 1.f, source, context, focus};
+    row->mAct(*this, performance);
 }

@@ -9,8 +9,9 @@
 // Apply is the one entry through which bullets, detectors, items, doors, regions, abilities and templates make an
 // effect happen: it resolves the wrappers at once (timing, chance, lists, level checks, replacement of earlier
 // applications) and turns every other effect into an applied effect that acts once on the spot or stays in the
-// target's applied-effect container, which performs it over time and unapplies it when it ends. Perform says what
-// each type does; PerformAt does it at a point of the map where there is no target.
+// target's applied-effect container, which performs it over time and unapplies it when it ends. What each type does
+// is one action in the action table of the source, which Perform runs on a target and PerformAt at a point of the
+// map where there is no target; a row says whether its type acts at a point at all.
 //
 // Console effects run their lines through msRunConsoleLine, which the command interpreter sets (the world cannot
 // name it), inside a pass of the physical registry: a line never deletes an object or switches the map under a
@@ -118,6 +119,11 @@ public:
 private:
     void CountActed(int type);
     std::array<unsigned, EffectTypes::healTarget + 1> mActed{};
+
+    // One performance of an effect, on a target or at a point, and the action table that carries it out (both
+    // defined in the source file).
+    struct SPerformance;
+    struct SActions;
 
     // A "jump" or "inject" that runs another effect at once: the node holding its tag, and that effect.
     struct SRunsAtOnce

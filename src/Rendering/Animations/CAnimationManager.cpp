@@ -1,6 +1,6 @@
 #include "Rendering/Animations/CAnimationManager.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "Commands/AnimCommands.h"
 #include "Commands/CCommands.h"
 #include "Rendering/Animations/SAnimation.h"
@@ -14,7 +14,7 @@
 CAnimationManager::CAnimationManager()
 {
     fprintf(stderr, "CAnimationManager::CAnimationsManager()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     std::ifstream in(ANIMATIONS_FILE);
     if (in)
         ReadFromStream(in);

@@ -1,6 +1,6 @@
 #include "Rendering/Effects/CGraphicalEffects.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "Logic/CPhysical.h"
 #include "Rendering/Animations/SAnimationState.h"
 #include "Rendering/CDisplayable.h"
@@ -135,7 +135,7 @@ const std::vector<SDisplayableEffectFrame>* CGraphicalEffects::FindTrack(const s
 
 bool CGraphicalEffects::Initialize(const std::string& path, std::string* reason)
 {
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     auto fail = [&](const std::string& why) {
         fprintf(stderr, "ERROR: CGraphicalEffects::Initialize: %s\n", why.c_str());
         if (reason)

@@ -1,6 +1,6 @@
 #include "Rendering/Particles/CParticleManager.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Particles/Affectors/CFooAffector.h"
@@ -56,7 +56,7 @@ void ReadValue(CXml& xml, rapidxml::xml_node<char>* parent, const char* child, f
 CParticleManager::CParticleManager()
 {
     fprintf(stderr, "part::CParticleManager::CParticleManager()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     CDrawableManager::GetSingleton()->RegisterDrawable(this, Z_INDEX);
 }
 

@@ -1,6 +1,6 @@
 #include "Rendering/Particles/CSpriteRenderer.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "Platform/SfmlConvert.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
@@ -169,7 +169,7 @@ std::span<const sf::Vertex> CSpriteRenderer::BuildVertices(const CParticle* slot
 
 void CSpriteRenderer::Render(const CParticle* slots, unsigned count, int blendMode)
 {
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     if (!window)
         return;
     const sf::BlendMode blend = ToSfBlendMode(blendMode);

@@ -1,6 +1,6 @@
 #include "Rendering/PostProcessing/CPostFX.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -13,7 +13,7 @@ sf::Texture* CPostFX::msScreen = nullptr;
 
 sf::Texture* CPostFX::GetScreen()
 {
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     if (!window)
         return nullptr;
     if (!msScreen)
@@ -35,7 +35,7 @@ void CPostFX::FreeScreen()
 
 void CPostFX::SetSpriteToScreen(sf::Sprite& sprite)
 {
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     if (!window)
         return;
     // The window's copy already comes the right way up, so unlike a raw OpenGL read it needs no flip.
@@ -58,7 +58,7 @@ std::unique_ptr<sf::Shader> CPostFX::LoadShader(const std::string& path, const c
 
 void CPostFX::DrawScreenThrough(const sf::Shader& shader)
 {
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     sf::Texture* screen = GetScreen();
     if (!window || !screen)
         return;

@@ -1,6 +1,6 @@
 #include "Rendering/PostProcessing/CPostProcessing.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
@@ -12,7 +12,7 @@ namespace pfx {
 CPostProcessing::CPostProcessing() : mShadersAvailable(&sf::Shader::isAvailable)
 {
     fprintf(stderr, "CPostProcessing::CPostProcessing()\n");
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
 }
 
 CPostProcessing::~CPostProcessing()
@@ -52,7 +52,7 @@ void CPostProcessing::ApplyEffects()
     const float step = mPendingTime;
     mPendingTime = 0.f;
 
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     sf::View saved;
     if (window) {
         // The effects cover the window pixel for pixel, whatever the camera shows.

@@ -1,6 +1,6 @@
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/TileSize.h"
 
@@ -30,7 +30,7 @@ CPrimitivesDrawer::CPrimitivesDrawer()
 {
     fprintf(stderr, "CPrimitivesDrawer::CPrimitivesDrawer()\n");
     CDrawableManager::GetSingleton()->RegisterDrawable(this, Z_INDEX);
-    CGame::GetSingleton()->AddFrameListener(this);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     const SBuiltInClass builtIn[] = {
         {"", RED}, {"explosion", BLUE}, {"region", GREEN}, {"region-hl", RED}, {"red-line", RED}, {"blue-line", BLUE},
     };

@@ -1,6 +1,6 @@
 #include "Rendering/PostProcessing/Effects/CColorize.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -39,7 +39,7 @@ void CColorize::Apply(PFX_TYPE::Type type, float)
 
 void CColorize::ApplySoftware()
 {
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     sf::Texture* screen = GetScreen();
     if (!window || !screen)
         return;

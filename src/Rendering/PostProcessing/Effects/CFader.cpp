@@ -1,6 +1,6 @@
 #include "Rendering/PostProcessing/Effects/CFader.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cmath>
@@ -54,7 +54,7 @@ void CFader::Apply(PFX_TYPE::Type type, float step)
         }
     }
 
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     if (!window)
         return;
     mCover.setPosition(0.f, 0.f);

@@ -1,7 +1,7 @@
 #include "Rendering/PostProcessing/Effects/CHole.h"
 
-#include "CGame.h"
-#include "CGameOptions.h"
+#include "Platform/IGameLoop.h"
+#include "Platform/IEngineSettings.h"
 #include "Rendering/CHudSprite.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
@@ -33,16 +33,16 @@ void CHole::Apply(PFX_TYPE::Type type, float step)
     if (mElapsed <= mDelay)
         return;
     ++mDrawCount;
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     if (!window)
         return;
     // A screen sprite lives in pixels of the configured resolution. Scaled evenly to the longer side and
     // centred, the image covers the whole screen and its opening stays round.
     sf::Sprite* sprite = mSprite->GetSFSprite();
     const sf::FloatRect bounds = sprite->getLocalBounds();
-    const CGameOptions* options = CGameOptions::GetSingleton();
-    const float width = static_cast<float>(options->mWidth);
-    const float height = static_cast<float>(options->mHeight);
+    const IEngineSettings* options = &IEngineSettings::Get();
+    const float width = static_cast<float>(options->GetScreenWidth());
+    const float height = static_cast<float>(options->GetScreenHeight());
     if (bounds.width > 0.f && bounds.height > 0.f) {
         const float scale = std::max(width / bounds.width, height / bounds.height);
         sprite->setScale(scale, scale);

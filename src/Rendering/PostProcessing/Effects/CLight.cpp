@@ -1,6 +1,6 @@
 #include "Rendering/PostProcessing/Effects/CLight.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
 
@@ -48,7 +48,7 @@ void CLight::Apply(PFX_TYPE::Type type, float)
 
 void CLight::ApplySoftware()
 {
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     if (!mSoftwareReady || !window)
         return;
     SetSpriteToScreen(mSprite);

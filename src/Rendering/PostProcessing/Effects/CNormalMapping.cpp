@@ -1,6 +1,6 @@
 #include "Rendering/PostProcessing/Effects/CNormalMapping.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cmath>
@@ -39,7 +39,7 @@ void CNormalMapping::Apply(PFX_TYPE::Type type, float step)
     msTime += step;
     if (type != PFX_TYPE::SHADER || !mShaderReady)
         return;
-    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     if (!window)
         return;
     mShader->setUniform("lpos", sf::Glsl::Vec3(std::sin(msTime), std::cos(msTime), LIGHT_HEIGHT));

@@ -1,0 +1,24 @@
+#include "Logic/WorldStep.h"
+
+#include "Logic/CPhysical.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPhysicalRegistry.h"
+#include "Logic/Collisions.h"
+
+#include <vector>
+
+namespace World {
+
+void StepPhysicals(float dt)
+{
+    CPhysicalRegistry& registry = CPhysicalManager::GetSingleton()->GetRegistry();
+    CPhysicalRegistry::SPass pass(registry);
+    // The length is read again each time: what an update creates is updated in the same step.
+    const std::vector<CPhysical*>& physicals = registry.GetPhysicals();
+    for (size_t i = 0; i < physicals.size(); ++i)
+        physicals[i]->Update(dt);
+    // Still inside the pass: what a collision's console line destroys or loads waits for the end of the step.
+    Collisions::CheckAllCollisions();
+}
+
+} // namespace World

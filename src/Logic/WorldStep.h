@@ -1,0 +1,11 @@
+#pragma once
+// The world's own part of a logic step: every physical updates (moves, thinks, ticks its applied effects), then
+// the collision pass resolves what touches, all inside one pass of the physical registry, so that what the step
+// destroys or loads waits for its end. The game's logic controller runs it in every step the input is not held;
+// the world's tests run it by hand, without the game.
+
+namespace World {
+
+void StepPhysicals(float dt);
+
+} // namespace World

@@ -1,0 +1,22 @@
+#pragma once
+// The settings the engine reads: the configured screen size, which its views, clipping and mouse mapping work in,
+// and whether sound is played in stereo. The game's options implement it; below the game nobody names the options,
+// they ask IEngineSettings::Get instead.
+//
+// Get and IfMade are defined by the game layer, which owns the options: Get makes and loads them on first use,
+// IfMade answers null until they have been made.
+
+class IEngineSettings
+{
+public:
+    static const IEngineSettings& Get();
+    static const IEngineSettings* IfMade();
+
+    // The configured resolution in pixels; 0 before the options are read.
+    virtual unsigned GetScreenWidth() const = 0;
+    virtual unsigned GetScreenHeight() const = 0;
+    virtual bool IsStereo() const = 0;
+
+protected:
+    ~IEngineSettings() = default;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// What the program's loop offers the engine and the world: the window to draw into and read the mouse from, and
+// the registration of the listeners it steps (each frame listener with its step priority) and hands events to.
+// The game object implements it; below the game nobody names the game object, they ask IGameLoop::Get instead.
+//
+// Get and IfMade are defined by the game layer, which owns the loop: Get makes the loop on first use (the game
+// object opens its window then), IfMade answers null until it has been made, for those that must not make a window.
+
+#include "IFrameListener.h"
+
+namespace sf {
+class RenderWindow;
+}
+class IKeyListener;
+class IMouseListener;
+class IJoyListener;
+
+class IGameLoop
+{
+public:
+    static IGameLoop& Get();
+    static IGameLoop* IfMade();
+
+    // The window; null when the game runs without one.
+    virtual sf::RenderWindow* GetRenderWindow() = 0;
+
+    // Listeners are kept for good: each must outlive the loop. A second registration changes nothing.
+    virtual void AddFrameListener(IFrameListener* listener, EStepPriority priority) = 0;
+    virtual void AddKeyListener(IKeyListener* listener) = 0;
+    virtual void AddMouseListener(IMouseListener* listener) = 0;
+    virtual void AddJoyListener(IJoyListener* listener) = 0;
+
+protected:
+    ~IGameLoop() = default;
+};

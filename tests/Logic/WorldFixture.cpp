@@ -1,0 +1,59 @@
+#include "WorldFixture.h"
+
+#include "CGame.h"
+#include "Console/CConsole.h"
+#include "Logic/AI/CAISchemeManager.h"
+#include "Logic/CLogic.h"
+#include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Quests/CBossManager.h"
+#include "Logic/WorldStep.h"
+#include "TestSupport.h"
+
+void WorldFixture::SPhysicalsStep::FrameStarted(float dt)
+{
+    World::StepPhysicals(dt);
+}
+
+void WorldFixture::SetUp()
+{
+    TestSupport::Cleaner();
+    CHeadlessLoop::msInstalled = &mLoop;
+    mPhysicals = CPhysicalManager::GetSingleton();
+    mMaps = Map::CMapManager::GetSingleton();
+    // The world's listeners at the places the game gives them.
+    mLoop.AddFrameListener(CConditionManager::GetSingleton(), EStepPriority::Story);
+    mLoop.AddFrameListener(CBossManager::GetSingleton(), EStepPriority::Story);
+    mLoop.AddFrameListener(&mPhysicalsStep, EStepPriority::Logic);
+    mLoop.AddFrameListener(mPhysicals, EStepPriority::Physicals);
+    mLoop.AddFrameListener(mMaps, EStepPriority::Map);
+    mLoop.AddFrameListener(CAISchemeManager::GetSingleton(), EStepPriority::AI);
+}
+
+void WorldFixture::TearDown()
+{
+    EXPECT_EQ(CGame::msSingleton, nullptr) << "the world test made the game object";
+    EXPECT_EQ(CLogic::msSingleton, nullptr) << "the world test made the game's logic controller";
+    EXPECT_EQ(CConsole::msSingleton, nullptr) << "the world test made the console";
+    mPhysicals->Clear(true);
+    // The singletons that registered with the loop live on to the end of the process; nothing steps them again.
+    CHeadlessLoop::msInstalled = nullptr;
+}
+
+bool WorldFixture::LoadMap(const std::string& path)
+{
+    return mMaps->SetMap(path, true, "");
+}
+
+void WorldFixture::Step(int steps)
+{
+    for (int i = 0; i < steps; ++i)
+        mLoop.Step(STEP);
+}
+
+bool WorldFixture::Alive(const CPhysical* physical) const
+{
+    for (const CPhysical* p : mPhysicals->GetPhysicals())
+        if (p == physical)
+            return true;
+    return false;
+}
