@@ -421,7 +421,8 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
             mGameScreens.Hide(L"hud");
             SetState(L"pause-menu");
         }
-    } else {
+    } else if (CConsole* console = CConsole::msSingleton; !(console && (game->mConsoleOpen || console->GetVisible()))) {
+        // Letters typed at the console are text, not the overlay keys of play.
         overlay = OverlayForKey(key.Code);
     }
     if (overlay != mOpenOverlay) {
