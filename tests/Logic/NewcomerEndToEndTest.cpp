@@ -465,10 +465,11 @@ TEST_F(NewcomerFlow, TheSaveAtDeathWritesThePreviousSave)
     Player()->Kill();
     EXPECT_EQ(ReadAll(autoSave), before);
     EXPECT_EQ(ReadAll(autoSave).find("killer"), std::string::npos);
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death-ready-to-restart"; }));
     // A save asked for during the death sequence writes it again too.
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death"; }));
     ASSERT_TRUE(mLogic->TrySaveGame(mUserDir + "/game1.save", false, true));
     EXPECT_EQ(ReadAll(mUserDir + "/game1.save"), before);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death-ready-to-restart"; }));
 
     // The game-over window's way back: a playable moment, the hero alive and in view, no goblin at his side.
     ASSERT_TRUE(mLogic->LoadGame(autoSave));
