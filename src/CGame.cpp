@@ -199,8 +199,10 @@ std::optional<EPauseVariant> CGame::GetPauseVariant()
         return CLogic::GetSingleton()->GetState() == L"pause-menu" ? PV_PAUSE_MENU : PV_PAUSED;
     if (mConsoleOpen)
         return PV_CONSOLE;
+    // Once the routine has run, the loading screen slides away over a world whose input only what holds it
+    // (a cutscene, a dialog, the editor) keeps suspended.
     if (mInputSuspended)
-        return mLoadingScheduled ? PV_LOADING : PV_INPUT_SUSPENDED;
+        return mLoadingScheduled && !mLoadingCalled ? PV_LOADING : PV_INPUT_SUSPENDED;
     return std::nullopt;
 }
 
