@@ -205,6 +205,9 @@ void CLogic::StartNewGame(const std::wstring& script)
     mMenuScreens.HideAll();
     mMenuScreens.mScreenStack = {};
     mGameScreens.Show(L"hud");
+    // A fair opening: the monsters near the entry sleep until the players come near them or hurt them.
+    if (Map::CMapManager* maps = Map::CMapManager::msSingleton)
+        maps->LullMonstersNear("entry");
     FollowPlayers();
     // The start at the entry is saved at once: a death before any other save returns there, never to an older
     // game of the user directory.

@@ -118,9 +118,6 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     }
     if (!region.empty())
         MovePlayersToRegion(region);
-    LullMonstersNear("entry");
-    if (!region.empty() && region != "entry")
-        LullMonstersNear(region);
     FrameCamera(region);
     PlayMapMusic();
     mTimeOnMap = 0.f;

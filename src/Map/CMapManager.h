@@ -110,8 +110,7 @@ private:
 public:
     // Monsters near a region of the current map sleep so that players standing there are not noticed: each wakes
     // when a player comes within its notice radius, capped at its distance to that place less ENTRY_CALM_MARGIN,
-    // or when it is hurt. A map does it for its "entry" and the arrival region when it loads; a loaded game, whose
-    // monsters its own lines place, once they stand.
+    // or when it is hurt. A new game and a loaded game do it for the map's "entry" once their monsters stand.
     void LullMonstersNear(const std::string& region);
     // How far from the arrival place a player may step before the nearest sleeping monster can notice them.
     static constexpr float ENTRY_CALM_MARGIN = 3.f;
