@@ -177,7 +177,7 @@ TEST_F(CMapTest, TemplatesThatSummonThemselvesAreLeftOut)
     ASSERT_EQ(mMap->mMapObjects.size(), 1u);
     EXPECT_EQ(mMap->mMapObjects[0]->mCode, "wo");
     const std::string printed = Console();
-    for (const std::string chain :
+    for (const std::string& chain :
          {mDir + "/narcissus.xml -> " + mDir + "/narcissus-call.xml -> " + mDir + "/narcissus.xml",
           mDir + "/echo.xml -> " + mDir + "/echo-call.xml -> " + mDir + "/nymph.xml -> " + mDir +
               "/nymph-call.xml -> " + mDir + "/echo.xml"})
