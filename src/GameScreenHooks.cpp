@@ -123,11 +123,9 @@ void AddListeners(IFrameListener* frames, IKeyListener* keys)
     CGame::GetSingleton()->AddKeyListener(keys);
 }
 
-// A cutscene or a dialog that starts or ends: the flag follows everything that holds the input, so that one
-// ending never lifts a hold of another.
-void SetInputSuspended(bool)
+void SetInputSuspended(bool suspended)
 {
-    CGame::GetSingleton()->RefreshInputSuspension();
+    CGame::GetSingleton()->mInputSuspended = suspended;
 }
 
 void PlaySound(const std::string& name)
@@ -246,7 +244,6 @@ void HookGameScreens()
     Hooks::msReadCamera = &ReadCamera;
     Hooks::msAddListeners = &AddListeners;
     Hooks::msSetInputSuspended = &SetInputSuspended;
-    Hooks::msCutsceneEnded = [] { CLogic::GetSingleton()->FollowPlayers(); };
     Hooks::msPlaySound = &PlaySound;
     HookAbilityTrees();
     // The ability bars.

@@ -176,7 +176,6 @@ void CCutscenePlayer::FrameStarted(float dt)
 
 void CCutscenePlayer::StopCutscene()
 {
-    const bool wasPlaying = mPlaying != 0;
     DeleteActions();
     mClock = 0.f;
     mPlaying = 0;
@@ -185,8 +184,6 @@ void CCutscenePlayer::StopCutscene()
     mText->SetText(L"");
     mText->SetVisible(false);
     SetInputSuspended(false);
-    if (wasPlaying && SGameScreenHooks::msCutsceneEnded)
-        SGameScreenHooks::msCutsceneEnded();
 }
 
 void CCutscenePlayer::KeyPressed(const Platform::KeyEvent& key)

@@ -141,8 +141,7 @@ std::string CQuestManager::SerializeStory() const
         if (defined)
             out += "define-quest-flag " + ToUTF8(flag) + "\n";
     for (const auto& quest : mQuests) {
-        // A quest whose file did not load (missing, or a mod without it) has no progress to keep.
-        if (quest->GetPath().empty() || quest->GetPath().find('"') != std::string::npos || quest->GetNodes().empty())
+        if (quest->GetPath().empty() || quest->GetPath().find('"') != std::string::npos)
             continue;
         const std::vector<int> counts = quest->GetCounts();
         std::string line = "set-quest-progress \"";
