@@ -298,9 +298,12 @@ void CGame::KeepAnsweringDuringLoad()
     constexpr size_t MOST_HELD = 4096;
     sf::Event raw;
     Platform::Event event;
-    while (mRenderWindow->pollEvent(raw))
-        if (Platform::TranslateEvent(raw, event) && mHeldEvents.size() < MOST_HELD)
-            mHeldEvents.push_back(event);
+    // With an event source in place of the window's queue, the window's own events are not the game's input, as in
+    // PollEvent.
+    if (!mEventSource)
+        while (mRenderWindow->pollEvent(raw))
+            if (Platform::TranslateEvent(raw, event) && mHeldEvents.size() < MOST_HELD)
+                mHeldEvents.push_back(event);
     if (!mLoadingScheduled && !mLoadingShownByLoad && CLogic::msSingleton) {
         CLogic::msSingleton->ShowLoading(true, true);
         mLoadingShownByLoad = true;
