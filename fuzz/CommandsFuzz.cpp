@@ -50,16 +50,6 @@ void RegisterEveryTable(CCommands* commands)
                 table.end());
 }
 
-void DropLeftoverBlocks(CCommands* commands)
-{
-    for (CCommands::CCommandBlock* block : commands->mRunningBlocks)
-        delete block;
-    commands->mRunningBlocks.clear();
-    delete commands->mRecordingBlock;
-    commands->mRecordingBlock = nullptr;
-    commands->mBlockDepth = 0;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The same text as one line with variables, as the effect engine passes a "console" effect's text.
     CCommands::Variables variables{{L"$X", L"1.5"}, {L"$Y", L"-2"}, {L"$THIS", L"\"a b\""}};
     commands->ParseCommand(FuzzSupport::Widen(std::string(reinterpret_cast<const char*>(data), size)), variables);
-    DropLeftoverBlocks(commands);
+    FuzzSupport::DropLeftoverBlocks();
     // The console keeps every line it printed; an input's lines must not outlive it.
     CConsole::GetSingleton()->CleanScreen();
     return 0;

@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "CGame.h"
+#include "Commands/CCommands.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"
 
@@ -97,6 +98,17 @@ void HeadlessGame()
 std::wstring Widen(const std::string& text)
 {
     return StringUtils::WidenBytes(text);
+}
+
+void DropLeftoverBlocks()
+{
+    CCommands* commands = CCommands::GetSingleton();
+    for (CCommands::CCommandBlock* block : commands->mRunningBlocks)
+        delete block;
+    commands->mRunningBlocks.clear();
+    delete commands->mRecordingBlock;
+    commands->mRecordingBlock = nullptr;
+    commands->mBlockDepth = 0;
 }
 
 } // namespace FuzzSupport

@@ -28,6 +28,9 @@ void CopyGameFiles(const std::string& directory, const std::string& suffix);
 // The singleton clean-up and a game object without a window or options, built once, as the game's own tools do.
 void HeadlessGame();
 
+// Frees the console blocks an input left open or recording, so the next input starts with none.
+void DropLeftoverBlocks();
+
 // Narrow bytes widened one by one, the way the game widens names it reads from files.
 std::wstring Widen(const std::string& text);
 

@@ -156,13 +156,7 @@ void SetUp()
 
 void Forget()
 {
-    CCommands* commands = CCommands::GetSingleton();
-    for (CCommands::CCommandBlock* block : commands->mRunningBlocks)
-        delete block;
-    commands->mRunningBlocks.clear();
-    delete commands->mRecordingBlock;
-    commands->mRecordingBlock = nullptr;
-    commands->mBlockDepth = 0;
+    FuzzSupport::DropLeftoverBlocks();
     CPhysicalManager::GetSingleton()->Clear(true);
     Quests::CQuestManager::GetSingleton()->ResetStory();
     CConsole::GetSingleton()->CleanScreen();
