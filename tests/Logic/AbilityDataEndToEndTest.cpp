@@ -258,8 +258,10 @@ TEST_F(AbilityDataEndToEnd, ASeededRunOfTheCampaignsAbilitiesActsWithEveryEffect
     auto missing = [&] {
         std::string names;
         for (int type = EffectTypes::timed; type <= EffectTypes::healTarget; ++type)
-            if (effects->GetActedCount(type) == 0)
-                names += " " + StringUtils::NarrowBytes(effectName(static_cast<EffectTypes::EffectType>(type)));
+            if (effects->GetActedCount(type) == 0) {
+                names += ' ';
+                names += StringUtils::NarrowBytes(effectName(static_cast<EffectTypes::EffectType>(type)));
+            }
         return names;
     };
     for (int round = 0; round < 4 && !missing().empty(); ++round) {

@@ -77,8 +77,8 @@ TEST(CFrameListenerListTest, StepOrderIsPriorityThenRegistration)
 TEST(CFrameListenerListTest, SecondRegistrationKeepsTheFirstPlace)
 {
     NamedListener a, b;
-    a.mName = "a";
-    b.mName = "b";
+    a.mName.assign(1, 'a');
+    b.mName.assign(1, 'b');
     CFrameListenerList list;
     EXPECT_TRUE(list.Add(&a, EStepPriority::Input));
     EXPECT_TRUE(list.Add(&b, EStepPriority::Logic));
