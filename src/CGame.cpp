@@ -15,6 +15,7 @@
 #include "IKeyListener.h"
 #include "IMouseListener.h"
 #include "Input/CBindManager.h"
+#include "Input/CPlayerController.h"
 #include "Input/CInputHandler.h"
 #include "Logic/CLogic.h"
 #include "Logic/Conditions/CCondition.h"
@@ -216,8 +217,10 @@ std::optional<EPauseVariant> CGame::GetPauseVariant()
         return CLogic::GetSingleton()->GetState() == L"pause-menu" ? PV_PAUSE_MENU : PV_PAUSED;
     if (mConsoleOpen)
         return PV_CONSOLE;
+    // Once the routine has run, the loading screen slides away over a world whose input only what holds it
+    // (a cutscene, a dialog, the editor) keeps suspended.
     if (mInputSuspended)
-        return mLoadingScheduled ? PV_LOADING : PV_INPUT_SUSPENDED;
+        return mLoadingScheduled && !mLoadingCalled ? PV_LOADING : PV_INPUT_SUSPENDED;
     return std::nullopt;
 }
 
@@ -234,7 +237,11 @@ void CGame::MainLoopStep(float frameTime)
         }
     }
 
-    const float scaled = CTimeManipulator::GetSingleton()->ProcessTime(frameTime);
+    CTimeManipulator* time = CTimeManipulator::GetSingleton();
+    const float scaled = time->ProcessTime(frameTime);
+    // What the player times (the keys of a sequence) runs in real time whatever the scale.
+    CPlayerController::msRealSecondsPerGameSecond =
+        time->mMode != CTimeManipulator::MODE_REVERSE && time->mFactor > 0.f ? 1.f / time->mFactor : 1.f;
     if (scaled > 0.f) {
         mTimeAccumulator += scaled;
         mFrozenAccumulator = 0.f;
@@ -263,11 +270,25 @@ void CGame::MainLoopStep(float frameTime)
     DrawFrame();
 }
 
+void CGame::RefreshInputSuspension()
+{
+    bool held = mLoadingScheduled || (CLogic::msSingleton && CLogic::msSingleton->IsInputHeld());
+    // Without the focus the input stays suspended; what holds it then is what the regained focus gives back.
+    if (mFocusLost) {
+        mSavedInputSuspended = held;
+        held = true;
+    }
+    if (held != mInputSuspended)
+        System::Input::CBindManager::ReleaseKeys();
+    mInputSuspended = held;
+}
+
 void CGame::CompleteLoading()
 {
     if (!mLoadingScheduled || mLoadingPasses <= LOADING_SCREEN_PASSES || !mLoadingCalled)
         return;
-    mInputSuspended = false;
+    // The world runs while the loading screen slides away, unless a cutscene or a dialog the map started holds it.
+    mInputSuspended = mFocusLost || CLogic::GetSingleton()->IsInputHeld();
     if (CLogic::GetSingleton()->ShowLoading(false, false))
         return;
     mLoadingScheduled = false;
@@ -358,10 +379,12 @@ bool CGame::DispatchEvent(const Platform::Event& event)
         return false;
     case Event::LostFocus:
         mSavedInputSuspended = mInputSuspended;
+        mFocusLost = true;
         mInputSuspended = true;
         System::Input::CBindManager::ReleaseKeys();
         break;
     case Event::GainedFocus:
+        mFocusLost = false;
         mInputSuspended = mSavedInputSuspended;
         break;
     case Event::KeyPressed:

@@ -87,6 +87,11 @@ public:
     // the image; false without a window. Nothing is shown and no time passes.
     bool CaptureScreen(Platform::CScreenImage& image);
 
+    // Sets the input-suspended flag from what holds it: a scheduled load, a lost focus and what the game flow
+    // holds (CLogic::IsInputHeld); the keys held are released whenever the flag changes, so that nothing
+    // pressed before a cutscene or a dialog acts behind it or after it.
+    void RefreshInputSuspension();
+
     // The pause variant of the current flags, or none when the game runs unpaused.
     std::optional<EPauseVariant> GetPauseVariant();
 
@@ -108,6 +113,7 @@ public:
     bool mConsoleOpen = false;
     bool mInputSuspended = false;
     bool mSavedInputSuspended = false;
+    bool mFocusLost = false;
     bool mShowFps = false;
 
     float mTimeAccumulator = 0.f;

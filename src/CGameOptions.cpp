@@ -295,10 +295,13 @@ bool CGameOptions::LoadOptions()
     mBpp = static_cast<unsigned>(xml.GetInt("video", "bpp", 0));
     if (firstRun) {
         fprintf(stderr, "CGameOptions: first start, asking whether to play full screen\n");
+        // A window keeps the size the configuration names; only a configuration without one falls back.
+        const unsigned configuredWidth = mWidth, configuredHeight = mHeight;
         mFullscreen = AskForFullscreen(mWidth, mHeight);
         if (!mFullscreen) {
-            mWidth = FALLBACK_WIDTH;
-            mHeight = FALLBACK_HEIGHT;
+            const bool configured = configuredWidth > 0 && configuredHeight > 0;
+            mWidth = configured ? configuredWidth : FALLBACK_WIDTH;
+            mHeight = configured ? configuredHeight : FALLBACK_HEIGHT;
         }
     } else {
         mFullscreen = xml.GetInt("video", "fs", 0) != 0;

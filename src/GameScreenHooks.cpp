@@ -123,9 +123,11 @@ void AddListeners(IFrameListener* frames, IKeyListener* keys)
     CGame::GetSingleton()->AddKeyListener(keys);
 }
 
-void SetInputSuspended(bool suspended)
+// A cutscene or a dialog that starts or ends: the flag follows everything that holds the input, so that one
+// ending never lifts a hold of another.
+void SetInputSuspended(bool)
 {
-    CGame::GetSingleton()->mInputSuspended = suspended;
+    CGame::GetSingleton()->RefreshInputSuspension();
 }
 
 void PlaySound(const std::string& name)
@@ -244,6 +246,7 @@ void HookGameScreens()
     Hooks::msReadCamera = &ReadCamera;
     Hooks::msAddListeners = &AddListeners;
     Hooks::msSetInputSuspended = &SetInputSuspended;
+    Hooks::msCutsceneEnded = [] { CLogic::GetSingleton()->FollowPlayers(); };
     Hooks::msPlaySound = &PlaySound;
     HookAbilityTrees();
     // The ability bars.

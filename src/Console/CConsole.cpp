@@ -360,7 +360,7 @@ void CConsole::SetHistoryFile(const std::string& path)
     mHistoryPosition = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        fprintf(stderr, "CConsole: unable to load m_LastCommands from file `%s'", path.c_str());
+        fprintf(stderr, "CConsole: unable to load m_LastCommands from file `%s'\n", path.c_str());
         return;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -76,8 +76,11 @@ void CAbiSlotsBar::UpdateKeyStrings()
     if (!keys)
         return;
     for (unsigned i = 0; i < SLOTS; ++i) {
-        // An unbound action leaves the label as it was.
-        const std::string key = keys->BoundKeyName("Abi-" + std::to_string(i));
+        // The slot's own key names it, as the help sheet does; a key map without slot keys casts the slot with
+        // its ability key. An unbound action leaves the label as it was.
+        std::string key = keys->BoundKeyName("Slot-" + std::to_string(i));
+        if (key.empty())
+            key = keys->BoundKeyName("Abi-" + std::to_string(i));
         if (!key.empty() && mKeys[i])
             mKeys[i]->SetText(StringUtils::WidenBytes(key));
     }

@@ -87,7 +87,8 @@ std::wstring CGameScreens::HelpText()
         return name.empty() ? std::wstring(NO_KEY) : name;
     };
     return CLocalizator::GetSingleton()->GetTextf("HELP_SCREENS_CONTROLS", key(0, "Help"), key(1, "Help"),
-                                                  key(0, "Abilities"), key(1, "Abilities"));
+                                                  key(0, "Abilities"), key(1, "Abilities"), key(0, "Notes"),
+                                                  key(1, "Notes"));
 }
 
 void CGameScreens::ListAbilityKeys(const SHelpAbilities& abilities, const CBindManager* keys, std::wstring& left,
@@ -102,7 +103,7 @@ void CGameScreens::ListAbilityKeys(const SHelpAbilities& abilities, const CBindM
         if (!keys)
             continue;
         const std::string n = std::to_string(slot);
-        const std::wstring key = FirstKeyName(keys, "Abi-" + n, "Slot-" + n);
+        const std::wstring key = FirstKeyName(keys, "Slot-" + n, "Abi-" + n);
         if (!key.empty())
             right += key + L"\n";
     }

@@ -41,11 +41,12 @@ struct SMenuRow
 };
 
 constexpr SMenuRow MAIN_MENU[] = {
-    {"new-game-button", "MENU_NEW_GAME", 25.f, L"new-game-options", SMenuRow::SHOW},
-    {"load-game-button", "MENU_LOAD_GAME", 35.f, L"load-screen", SMenuRow::SHOW},
-    {"options-button", "MENU_OPTIONS", 45.f, L"options", SMenuRow::SHOW},
-    {"readme-button", "MENU_README", 55.f, L"readme-screen", SMenuRow::SHOW},
-    {"bestiary-button", "MENU_BESTIARY", 65.f, L"bestiary", SMenuRow::SHOW},
+    {"new-game-button", "MENU_NEW_GAME", 15.f, L"new-game-options", SMenuRow::SHOW},
+    {"load-game-button", "MENU_LOAD_GAME", 25.f, L"load-screen", SMenuRow::SHOW},
+    {"options-button", "MENU_OPTIONS", 35.f, L"options", SMenuRow::SHOW},
+    {"readme-button", "MENU_README", 45.f, L"readme-screen", SMenuRow::SHOW},
+    {"bestiary-button", "MENU_BESTIARY", 55.f, L"bestiary", SMenuRow::SHOW},
+    {"achievements-button", "MENU_ACHIEVEMENTS", 65.f, L"achievements", SMenuRow::SHOW},
     {"editor-button", "MENU_EDITOR", 75.f, nullptr, SMenuRow::START_EDITOR},
     {"exit-game-button", "MENU_EXIT", 85.f, nullptr, SMenuRow::EXIT_GAME},
 };

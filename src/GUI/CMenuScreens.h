@@ -247,6 +247,7 @@ public:
     float mStoredSoundVolume = 1.f;
     float mStoredMusicVolume = 1.f;
     std::wstring mStoredControls[2];
+    std::wstring mStoredResolution;
     // Newest on top.
     std::stack<std::wstring, std::deque<std::wstring>> mScreenStack;
     std::wstring mNewGameMode;

@@ -303,6 +303,8 @@ void CMenuScreens::StoreOptions()
 {
     if (!mOptions)
         return;
+    if (auto* resolution = Find<CDropList>(mOptions, "resolution"))
+        mStoredResolution = resolution->GetSelectedOption();
     if (auto* box = Find<CCheckBox>(mOptions, "fullscreen"))
         mStoredFullscreen = box->mChecked;
     if (auto* box = Find<CCheckBox>(mOptions, "vsync"))
@@ -351,6 +353,9 @@ void CMenuScreens::RestoreOptions()
             box->mChecked = b.ticked;
             box->MarkChanged();
         }
+    // The mode picked stays picked over a visit to a key-binding screen, whatever that screen's own answer.
+    if (auto* resolution = Find<CDropList>(mOptions, "resolution"); resolution && !mStoredResolution.empty())
+        resolution->SetSelectedOption(mStoredResolution);
     if (auto* bar = Find<CScrollBar>(mOptions, "sound-volume"))
         bar->mValue = std::clamp(mStoredSoundVolume, 0.f, 1.f);
     if (auto* bar = Find<CScrollBar>(mOptions, "music-volume"))

@@ -169,6 +169,8 @@ struct SGameScreenHooks
     static inline void (*msAddListeners)(IFrameListener* frames, IKeyListener* keys) = nullptr;
     // The game's input-suspended flag.
     static inline void (*msSetInputSuspended)(bool suspended) = nullptr;
+    // A cutscene ended (played out, skipped or stopped): the view goes back to the players.
+    static inline void (*msCutsceneEnded)() = nullptr;
     // A sound of the resource registry, played at the world's origin.
     static inline void (*msPlaySound)(const std::string& name) = nullptr;
 

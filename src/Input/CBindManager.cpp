@@ -24,6 +24,7 @@ const std::pair<const char*, int> CBindManager::availableActions[] = {
     {"Abi-0", 32},      {"Abi-1", 32},    {"Abi-2", 32},      {"Abi-3", 32},      {"SpecialAttack", 8},
     {"QuickAttack", 8}, {"AbiX-0", 64},   {"AbiX-1", 64},     {"AbiX-2", 64},     {"AbiX-3", 64},
     {"Slot-0", 64},     {"Slot-1", 64},   {"Slot-2", 64},     {"Help", 4},        {"Abilities", 4},
+    {"Notes", 4},
 };
 static_assert(sizeof(CBindManager::availableActions) / sizeof(CBindManager::availableActions[0]) ==
               CBindManager::availableActionsCount);
@@ -43,6 +44,9 @@ bool ValidPlayer(unsigned player, const char* caller)
 
 void CBindManager::CKey::OnFrame(float dt)
 {
+    const bool tap = mEvent == EV_TAP;
+    if (tap)
+        mEvent = EV_PRESS;
     mSincePress += dt;
     mSinceRelease += dt;
     if (mState == KS_PRESSED)
@@ -68,7 +72,7 @@ void CBindManager::CKey::OnFrame(float dt)
             mState = mInSyncGroup ? KS_PRESS_WAITING : KS_PRESSED;
         mSincePress = 0.f;
     }
-    mEvent = EV_NONE;
+    mEvent = tap ? EV_RELEASE : EV_NONE;
 }
 
 // --- The key maps of both players ---
@@ -197,7 +201,7 @@ void CBindManager::ReleaseKeys()
         if (!map)
             continue;
         for (CKey& key : map->mKeys) {
-            key.OnKeyRelease();
+            key.ForceRelease();
             key.OnFrame(0.f);
         }
     }

@@ -64,12 +64,17 @@ public:
             EV_NONE = 0,
             EV_PRESS = 1,
             EV_RELEASE = 4,
+            // Pressed and released again before a step saw the press (a quick tap, or a slow frame that
+            // delivered both at once): the next step sees the press, the one after it the release.
+            EV_TAP = EV_PRESS | EV_RELEASE,
         };
         // The first press must always be accepted, whatever the lock time.
         static constexpr float NEVER_PRESSED = 2147483648.f;
 
         void OnKeyPress() { mEvent = EV_PRESS; }
-        void OnKeyRelease() { mEvent = EV_RELEASE; }
+        void OnKeyRelease() { mEvent = mEvent == EV_PRESS ? EV_TAP : EV_RELEASE; }
+        // Lets go of the key whatever waits: a tap not yet seen is dropped.
+        void ForceRelease() { mEvent = EV_RELEASE; }
         void OnFrame(float dt);
         int GetKeyState() const { return mState; }
         void SetLockTime(float lock) { mLockTime = lock; }
@@ -174,7 +179,7 @@ public:
 
     // The bindable actions and the kinds of key-binding screens that offer them.
     static const std::pair<const char*, int> availableActions[];
-    static constexpr int availableActionsCount = 25;
+    static constexpr int availableActionsCount = 26;
 
     CKey mKeys[KEY_SLOTS];
     std::map<std::string, int> mBinds;

@@ -46,6 +46,8 @@ public:
         int Find(std::vector<int>& keys, int pos);
         // Deletes every descendant; the node's own ability stays.
         void Clear();
+        // Whether a longer trigger goes on from this node.
+        bool HasChildren() const;
 
         Node* mChildren[KEY_COUNT] = {};
         int mAbility = NO_ABILITY;
@@ -71,6 +73,10 @@ public:
     static constexpr float TurningTimeThreshold = 0.15f;
     // The longest pause between two keys of a sequence; the HUD reads it too.
     static constexpr float MaxSequenceIdleTime = 0.6f;
+    // Real seconds in a second of game time (the inverse of the time scale; the game sets it each pass). The
+    // pause between the keys of a sequence is the player's, so it is measured in real time: fast motion (the
+    // arcade mode) must not shorten it.
+    static inline float msRealSecondsPerGameSecond = 1.f;
     static constexpr int QuickSlotCount = 3;
 
     // mMoveFlags bits.

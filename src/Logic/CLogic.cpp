@@ -17,6 +17,7 @@
 #include "Logic/WorldStep.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Map/CMapManager.h"
+#include "Rendering/CCamera.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Utils/CAtomicFile.h"
@@ -203,6 +204,24 @@ void CLogic::StartNewGame(const std::wstring& script)
     mMenuScreens.HideAll();
     mMenuScreens.mScreenStack = {};
     mGameScreens.Show(L"hud");
+    // A fair opening: the monsters near the entry sleep until the players come near them or hurt them.
+    if (Map::CMapManager* maps = Map::CMapManager::msSingleton)
+        maps->LullMonstersNear("entry");
+    FollowPlayers();
+    // The start at the entry is saved at once: a death before any other save returns there, never to an older
+    // game of the user directory.
+    const std::string autoSave = GetAutoSavePath();
+    if (!autoSave.empty() && Map::CMapManager::GetSingleton()->GetCurrentMap())
+        TrySaveGame(autoSave, false, true);
+}
+
+void CLogic::FollowPlayers()
+{
+    const CPlayerManager* players = CPlayerManager::msSingleton;
+    if (!players || players->GetPlayerCount() == 0 || mState == L"editor")
+        return;
+    if (CCamera* camera = CCamera::msSingleton)
+        camera->TrailPlayers(0.f);
 }
 
 // --- What the menus need of the game flow ---
@@ -239,6 +258,11 @@ void CLogic::Clear()
         mDeferredClear = true;
         return;
     }
+    // Nothing of the left game plays on over the menus: its cutscene and its dialog end with it.
+    if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton)
+        cutscene->StopCutscene();
+    if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton)
+        dialog->ExitDialog();
     physicals->Clear(true);
     Map::CMapManager::GetSingleton()->SetCurrentMapAsVisited();
 }
@@ -350,6 +374,9 @@ const SOverlayKey OVERLAY_KEYS[] = {
     {1, "Help", L"controls1"},
     {0, "Abilities", L"abilities0"},
     {1, "Abilities", L"abilities1"},
+    // The quest notepad is one for both players: either one's key opens and closes it.
+    {0, "Notes", L"notepad"},
+    {1, "Notes", L"notepad"},
 };
 
 } // namespace
@@ -396,7 +423,8 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
             mGameScreens.Hide(L"hud");
             SetState(L"pause-menu");
         }
-    } else {
+    } else if (CConsole* console = CConsole::msSingleton; !(console && (game->mConsoleOpen || console->GetVisible()))) {
+        // Letters typed at the console are text, not the overlay keys of play.
         overlay = OverlayForKey(key.Code);
     }
     if (overlay != mOpenOverlay) {
@@ -408,8 +436,15 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
         if (mOpenOverlay.rfind(L"abilities", 0) == 0)
             Quests::CQuestManager::GetSingleton()->DefineFlag(ABILITIES_SEEN_FLAG);
     }
-    if (game->mInputSuspended == mOpenOverlay.empty())
-        System::Input::CBindManager::ReleaseKeys();
-    // Any key of play lifts a suspension that no overlay holds.
-    game->mInputSuspended = !mOpenOverlay.empty();
+    // Any key of play lifts a suspension that nothing holds; it never lifts one a cutscene or a dialog holds.
+    game->RefreshInputSuspension();
+}
+
+bool CLogic::IsInputHeld() const
+{
+    if (const GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton; cutscene && cutscene->IsPlaying())
+        return true;
+    if (const GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen())
+        return true;
+    return !mOpenOverlay.empty() || mState == L"death-ready-to-restart" || mState == L"editor";
 }

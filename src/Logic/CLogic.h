@@ -87,12 +87,18 @@ public:
     static void RunScript(const std::string& path, EScriptPlace place);
     // Clears the game's paused and input-suspended flags.
     static void ResumeInput();
+    // Whether something of play holds the input: a cutscene, a dialog, an overlay, the game-over screen or the
+    // editor. A key pressed meanwhile never lifts the hold.
+    bool IsInputHeld() const;
     // The automatic save of the user directory ("game.save"); empty while the user directory is unknown.
     std::string GetAutoSavePath();
     // Runs one console line at once (the player's death takes its thumbnail through it).
     void RunCommand(const std::wstring& line);
 
     void StartNewGame(const std::wstring& script);
+    // Sets the view on the players at once and has it trail them (a new or loaded game, a cutscene's end);
+    // nothing without a player.
+    void FollowPlayers();
 
     // What the interface asks of play: whether a player steers with the mouse (the cursor must stay), and the
     // background of both players' ability-bar slots.

@@ -135,9 +135,16 @@ std::string CLogic::SerializePlayer(CPlayer& player, unsigned number)
 
 bool CLogic::PrepareToSaveGame(bool positions)
 {
-    // During the death sequence the last save is written again; the editor's world is no game.
-    if (mState == L"death")
+    // From a player's death on (the save at the moment of the kill included), the last save is written again:
+    // loading it from the game-over window returns to a moment the player can play on from.
+    bool killed = mState == L"death";
+    if (const CPlayerManager* players = CPlayerManager::msSingleton)
+        for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT && !killed; ++n)
+            if (const CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
+                killed = player->IsDead();
+    if (killed)
         return !mSaveText.empty();
+    // The editor's world is no game.
     if (mState == L"editor")
         return false;
     const Map::CMapManager* maps = Map::CMapManager::msSingleton;
@@ -155,7 +162,6 @@ bool CLogic::PrepareToSaveGame(bool positions)
         CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n));
         if (!player)
             continue;
-        fprintf(stderr, "skillpoints = %d\n", player->mSkillPoints);
         out += SerializePlayer(*player, n);
         xp = player->GetXP();
     }
@@ -267,6 +273,9 @@ bool CLogic::LoadGame(const std::string& path)
     }
     ClearGameState();
     RunScript(path, SCRIPT_SAVE);
+    // Whether monsters were awake is not saved: those near the entry sleep, as on a new visit of the map.
+    if (Map::CMapManager* maps = Map::CMapManager::msSingleton)
+        maps->LullMonstersNear("entry");
     CPlayerManager* players = CPlayerManager::GetSingleton();
     for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n)
         if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
@@ -277,6 +286,9 @@ bool CLogic::LoadGame(const std::string& path)
     mMenuScreens.mScreenStack = {};
     mGameScreens.HideAll();
     mGameScreens.Show(L"hud");
+    FollowPlayers();
+    // The moment just loaded is the one a death returns to until the game is saved again.
+    PrepareToSaveGame(true);
     return true;
 }
 

@@ -5,7 +5,10 @@
 #include "Audio/CAudioManager.h"
 #include "Audio/CPlayList.h"
 #include "Console/CConsole.h"
+#include "Logic/AI/CActorAI.h"
+#include "Logic/CEnemy.h"
 #include "Logic/CLogic.h"
+#include "Logic/PhysicalCategory.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -151,6 +155,29 @@ void CMapManager::PlayMapMusic()
     music.SetPlayList(list);
 }
 
+void CMapManager::LullMonstersNear(const std::string& region)
+{
+    const CRegionDescriptor* place = mCurrentMap ? mCurrentMap->GetRegionDescriptorByName(region) : nullptr;
+    if (!place)
+        return;
+    for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+        if (!(physical->GetCategory() & PHYSICAL_MONSTER) || physical->IsMarkedForDelete())
+            continue;
+        CEnemy* enemy = dynamic_cast<CEnemy*>(physical);
+        CActorAI* ai = enemy ? enemy->GetAI() : nullptr;
+        if (!ai)
+            continue;
+        const Vector2<float> d = physical->GetPosition() - place->mPosition;
+        const float cap = std::max(std::sqrt(d.x * d.x + d.y * d.y) - ENTRY_CALM_MARGIN, ENTRY_ASLEEP_RADIUS);
+        CActorAIData& data = ai->mData;
+        // A radius of 0 notices players anywhere.
+        if (data.mNoticeRadius <= 0.f || data.mNoticeRadius > cap) {
+            data.mNoticeRadius = cap;
+            data.mAwake = false;
+        }
+    }
+}
+
 void CMapManager::FrameCamera(const std::string& region)
 {
     CCamera* camera = CCamera::msSingleton;
@@ -163,8 +190,12 @@ void CMapManager::FrameCamera(const std::string& region)
         const Vector2<int> size = mCurrentMap->GetSize();
         camera->StopCamera();
         camera->SetPosition(target ? target->mPosition : Vector2<float>(size.x * 0.5f, size.y * 0.5f));
-    } else if (!region.empty()) {
+    } else if (CLogic::msSingleton && CLogic::msSingleton->GetState() == L"editor") {
+        // The editor steers the view itself.
         camera->Update(0.f);
+    } else {
+        // The players are on the map: the view is on them from the first frame and follows them.
+        camera->TrailPlayers(0.f);
     }
 }
 

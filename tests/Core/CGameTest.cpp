@@ -230,6 +230,8 @@ void StartAGame()
     RegisterLogicCommands();
     CCommands::GetSingleton()->ParseCommand(L"start-new-game");
     ASSERT_EQ(CLogic::GetSingleton()->GetState(), L"playing");
+    // The opening cutscene holds the input while it plays.
+    TestSupport::SkipOpening();
 }
 
 } // namespace

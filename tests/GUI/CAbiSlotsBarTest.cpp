@@ -156,6 +156,10 @@ TEST_F(AbiSlotsBarTest, KeyLabelsFollowTheKeyMap)
     mBars[0].GetKeyLabel(1)->SetText(L"old");
     mBars[0].UpdateKeyStrings();
     EXPECT_EQ(mBars[0].GetKeyLabel(0)->GetText(), StringUtils::WidenBytes(KeyStrings::KeyToString('j')));
+    // A slot key of its own names the slot, as the help sheet does.
+    keys->Add("Slot-0", '1', 0.f, false);
+    mBars[0].UpdateKeyStrings();
+    EXPECT_EQ(mBars[0].GetKeyLabel(0)->GetText(), StringUtils::WidenBytes(KeyStrings::KeyToString('1')));
     // An unbound action keeps its label.
     EXPECT_EQ(mBars[0].GetKeyLabel(1)->GetText(), L"old");
     EXPECT_EQ(mBars[0].GetKeyLabel(2)->GetText(), StringUtils::WidenBytes(KeyStrings::KeyToString('l')));

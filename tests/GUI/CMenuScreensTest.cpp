@@ -198,10 +198,11 @@ TEST_F(MenuScreensTest, MenuButtonsAndTheEditorFlag)
         return out;
     };
     auto main = rows(mMenus.mMainMenu);
-    ASSERT_EQ(main.size(), 6u);
+    ASSERT_EQ(main.size(), 7u);
     EXPECT_EQ(main.back().first, "exit-game-button");
     EXPECT_NEAR(main.back().second, 85.f, 0.01f);
-    EXPECT_NEAR(main[4].second, 65.f, 0.01f);
+    EXPECT_EQ(main[5].first, "achievements-button");
+    EXPECT_NEAR(main[5].second, 65.f, 0.01f);
     auto pause = rows(mMenus.mPauseMenu);
     ASSERT_EQ(pause.size(), 7u);
     EXPECT_EQ(pause[0].first, "continue-game-button");
@@ -218,9 +219,9 @@ TEST_F(MenuScreensTest, MenuButtonsAndTheEditorFlag)
     EXPECT_NE(mMenus.mPauseMenu, nullptr);
     (void)oldPause;
     main = rows(mMenus.mMainMenu);
-    ASSERT_EQ(main.size(), 7u);
-    EXPECT_EQ(main[5].first, "editor-button");
-    EXPECT_NEAR(main[5].second, 75.f, 0.01f);
+    ASSERT_EQ(main.size(), 8u);
+    EXPECT_EQ(main[6].first, "editor-button");
+    EXPECT_NEAR(main[6].second, 75.f, 0.01f);
     size_t mainMenus = 0;
     for (CGUIObject* child : mRoot->GetChildren())
         mainMenus += child->GetName() == "main-menu";

@@ -55,7 +55,9 @@ TEST_F(BindManagerTest, KeyStateMachineFollowsTheStepTimings)
     const std::vector<SCase> cases = {
         {"untouched slot reads 0", 0.f, false, {{"", 0}, {"", 0}}},
         {"press, hold, release, up", 0.f, false, {{"p", 1}, {"", 2}, {"", 2}, {"r", 4}, {"", 8}, {"", 8}}},
-        {"press and release between two steps", 0.f, false, {{"pr", 4}, {"", 8}}},
+        // A tap quicker than a step (or two events a slow frame delivers together) is still a press.
+        {"press and release between two steps", 0.f, false, {{"pr", 1}, {"", 4}, {"", 8}}},
+        {"tap, then pressed again before the release was read", 0.f, false, {{"pr", 1}, {"p", 2}, {"", 2}}},
         {"release then press between two steps", 0.f, false, {{"p", 1}, {"rp", 2}, {"", 2}}},
         {"repeated press of a held key keeps it held", 0.f, false, {{"p", 1}, {"p", 2}, {"p", 2}}},
         {"press within the lock time is dropped",

@@ -512,3 +512,55 @@ TEST_F(PlayerControllerTest, TalkProbeIsAOneStepDetectorAtThePlayer)
 }
 
 } // namespace
+
+TEST_F(PlayerControllerTest, ASequenceKeyWithAFilledSlotWaitsForTheSequenceItBegins)
+{
+    // Slot 0 holds "c" (instance 2); "ab" begins with the slot's key.
+    GiveAbilities({"ab", "", "c"});
+    mController->mSlotAbilities[0] = 2;
+    // Followed in time: the sequence, not the slot.
+    Step({{SEQUENCE, 0}});
+    EXPECT_TRUE(Performed().empty());
+    Step();
+    Step({{SEQUENCE, 1}});
+    EXPECT_EQ(Performed(), std::vector<int>{0});
+    // Alone: the slot once the pause a sequence allows has passed, and no "time exceeded".
+    Step({{SEQUENCE, 0}});
+    const int pause = static_cast<int>(CPlayerController::MaxSequenceIdleTime / STEP);
+    for (int i = 0; i < pause - 2; ++i)
+        Step();
+    EXPECT_EQ(Performed(), std::vector<int>{0});
+    for (int i = 0; i < 4; ++i)
+        Step();
+    EXPECT_EQ(Performed(), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(mController->mSequence.empty());
+    // The slot key itself never waits.
+    Step({{SLOT, 0}});
+    EXPECT_EQ(Performed(), (std::vector<int>{0, 2, 2}));
+}
+
+TEST_F(PlayerControllerTest, ThePauseInASequenceIsRealTimeWhateverTheTimeScale)
+{
+    GiveAbilities({"ab"});
+    // Fast motion: 0.9 s of game time between the keys are 0.6 s of the player's.
+    const struct
+    {
+        float mRealPerGame;
+        int mSteps;
+        bool mCast;
+    } cases[] = {{1.f, 20, true}, {1.f, 26, false}, {1.f / 1.5f, 34, true}, {1.f / 1.5f, 40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mSteps);
+        CPlayerController::msRealSecondsPerGameSecond = c.mRealPerGame;
+        mPlayer->mPerformer.mPerformed.clear();
+        mController->mSequence.clear();
+        Step({{SEQUENCE, 0}});
+        for (int i = 0; i < c.mSteps; ++i)
+            Step();
+        Step({{SEQUENCE, 1}});
+        EXPECT_EQ(Performed().size(), c.mCast ? 1u : 0u);
+        for (int i = 0; i < 40; ++i)
+            Step();
+    }
+    CPlayerController::msRealSecondsPerGameSecond = 1.f;
+}

@@ -137,6 +137,10 @@ TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndThenAsksTheEditorToLeave)
 {
     Play();
     mConsole->SetVisible(true);
+    // Keys typed at the console open no overlay.
+    Press(HELP1);
+    Press(HELP0);
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
     Press(KeyCodes::ESCAPE);
     EXPECT_FALSE(mConsole->GetVisible());
     EXPECT_EQ(mLogic->GetState(), L"playing");

@@ -173,10 +173,10 @@ TEST(Options, FirstStartAsksSavesTheAnswerAndTheNextStartReadsTheSave)
     // The answer is saved at once, so that the question is asked only once.
     EXPECT_TRUE(Exists(place.userDir + "/config.xml"));
     EXPECT_EQ(options->mVersion, 3u);
-    // The question was answered no: a window of 800 by 600, whatever the data said.
+    // The question was answered no: a window of the size the data names.
     EXPECT_FALSE(options->mFullscreen);
-    EXPECT_EQ(options->mWidth, 800u);
-    EXPECT_EQ(options->mHeight, 600u);
+    EXPECT_EQ(options->mWidth, 1024u);
+    EXPECT_EQ(options->mHeight, 768u);
     EXPECT_FLOAT_EQ(options->mSoundVolume, 0.75f);
 
     const std::string saved = TestSupport::ReadFile(place.userDir + "/config.xml");
@@ -248,12 +248,12 @@ struct SVersionCase
 
 TEST(Options, VersionRuleChoosesTheFileToRead)
 {
-    // The data file's window is 1111 wide, the user's 2222; a first run answered no plays in 800.
+    // The data file's window is 1111 wide, the user's 2222; a first run answered no plays in the data's window.
     const std::vector<SVersionCase> cases = {
         {"equal versions keep the user's file", 5, 5, "loaded 1\nversion 5\nvideo 2222"},
         {"a newer data file wins", 4, 5, "loaded 1\nversion 5\nvideo 1111"},
         {"an older data file loses", 6, 5, "loaded 1\nversion 6\nvideo 2222"},
-        {"no user file is a first run", -1, 3, "loaded 1\nversion 3\nvideo 800x600"},
+        {"no user file is a first run", -1, 3, "loaded 1\nversion 3\nvideo 1111x1"},
         {"a broken user file reads as version 0", -2, 2, "loaded 1\nversion 2\nvideo 1111"},
         {"a data file without version and no user file", -1, 0, "loaded 0\nversion 0\nvideo 0x0"},
         {"both versions 0", 0, 0, "loaded 0\nversion 0\nvideo 0x0"},

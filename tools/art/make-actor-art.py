@@ -2,8 +2,9 @@
 """Draws the animation sheets of the game's creatures, seen from above and facing up the screen (rotation 0).
 
 Six monster kinds (a grey wolf, a cave spider, a bog slime, a goblin with a cleaver, a cave bat and the cave
-troll with its club), two non-player characters (a hooded hermit and a forester with a longbow) and the player (a
-mage in a blue cloak). Each has idle, move, attack and death
+troll with its club), two non-player characters (a hooded hermit and a forester with a longbow) and the two heroes
+(the first player's mage in a blue cloak with a glowing staff, the second player's storm warden, hooded in teal with
+silver shoulder plates and a forked rod crackling with lightning). Each has idle, move, attack and death
 sheets of 64-pixel frames; the player also strafes, and the wolf and the goblin have a wounded look, the same
 frames with blood on them. Every shape is a shaded dome lit from the upper left, with a dark rim and a fine
 grain, so the creatures share the style of the rest of the game's art.
@@ -258,6 +259,34 @@ def mage(cv, anim, t, wounded):
     humanoid(cv, anim, t, wounded, (50, 80, 170), (210, 180, 80), (230, 190, 160), (40, 64, 140), staff)
 
 
+def storm_rod(cv, x, y, swing, fall):
+    """An iron rod with a silver fork at its tip, a spark held between the prongs; it flares in an attack."""
+    tx, ty = x + 2 - swing * 4, y - 17 - swing * 4 + fall * 10
+    cv.line(x, y + 6, tx, ty, 1.4, (70, 74, 86))
+    for side in (-1, 1):
+        cv.line(tx, ty, tx + side * 3, ty - 4, 0.8, (205, 210, 220))
+    glow = 0.55 + 0.45 * swing
+    cv.ellipse(tx, ty - 3, 2.2 + 3 * swing, 2.2 + 3 * swing, (255, 240, 150), alpha=glow, rim=0.0)
+    if swing > 0.3:
+        # A zigzag of lightning off the fork.
+        px, py = tx, ty - 3
+        for k in range(4):
+            nx, ny = px + (3 if k % 2 == 0 else -3), py - 3.5
+            cv.line(px, py, nx, ny, 0.5, (255, 250, 210), alpha=swing)
+            px, py = nx, ny
+
+
+def warden(cv, anim, t, wounded):
+    """The second hero: a storm warden, hooded in teal, with silver shoulder plates over the cloak."""
+    humanoid(cv, anim, t, wounded, (40, 104, 112), (200, 206, 216), (226, 186, 156), (30, 80, 88), storm_rod)
+    fall = shading.smoothstep(0, 0.7, t) * 10 if anim == "death" else 0.0
+    breath = math.sin(t * 2 * math.pi) if anim == "idle" else 0.0
+    for side in (-1, 1):
+        cv.ellipse(32 + side * (9 + 0.5 * breath), 31 + fall, 4.2, 3.2, (186, 192, 204), angle=side * 0.4, rim=0.5)
+    # The hood's silver band.
+    cv.ellipse(32, 31.5 + fall, 5.5, 1.4, (200, 206, 216), flat=True, alpha=0.8)
+
+
 def forester_bow(cv, x, y, swing, fall):
     """A longbow held upright, its string drawn back in an attack."""
     for k in range(7):
@@ -326,6 +355,7 @@ CREATURES = [
     ("goblin", goblin, "monsters", BASE, True),
     ("hermit", hermit, "npc", BASE[:2] + [("death", 6, 0.12)], False),
     ("mage", mage, "player", BASE + [("strafe", 6, 0.1)], False),
+    ("warden", warden, "player", BASE + [("strafe", 6, 0.1)], False),
     # The campaign beyond the meadows: the forester of the woods, the cave bats and the troll under the hill.
     ("forester", forester, "npc", BASE[:2] + [("death", 6, 0.12)], False),
     ("bat", bat, "monsters", BASE, False),

@@ -176,6 +176,7 @@ void CCutscenePlayer::FrameStarted(float dt)
 
 void CCutscenePlayer::StopCutscene()
 {
+    const bool wasPlaying = mPlaying != 0;
     DeleteActions();
     mClock = 0.f;
     mPlaying = 0;
@@ -184,6 +185,8 @@ void CCutscenePlayer::StopCutscene()
     mText->SetText(L"");
     mText->SetVisible(false);
     SetInputSuspended(false);
+    if (wasPlaying && SGameScreenHooks::msCutsceneEnded)
+        SGameScreenHooks::msCutsceneEnded();
 }
 
 void CCutscenePlayer::KeyPressed(const Platform::KeyEvent& key)

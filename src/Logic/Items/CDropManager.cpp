@@ -28,7 +28,7 @@ bool CDropManager::LoadItems(const std::string& file)
     CXml xml(file, "root");
     if (!xml.GetRootNode() || xml.GetString(xml.GetRootNode(), "type") != "droplist")
         return false;
-    fprintf(stderr, "CDropManage loading items data from %s ...", file.c_str());
+    fprintf(stderr, "CDropManage loading items data from %s ...\n", file.c_str());
     int count = 0;
     System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
     for (CXml::Node* node = xml.GetChild(nullptr, "item"); node; node = xml.GetSibl(node, "item")) {

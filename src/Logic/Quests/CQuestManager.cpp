@@ -141,7 +141,8 @@ std::string CQuestManager::SerializeStory() const
         if (defined)
             out += "define-quest-flag " + ToUTF8(flag) + "\n";
     for (const auto& quest : mQuests) {
-        if (quest->GetPath().empty() || quest->GetPath().find('"') != std::string::npos)
+        // A quest whose file did not load (missing, or a mod without it) has no progress to keep.
+        if (quest->GetPath().empty() || quest->GetPath().find('"') != std::string::npos || quest->GetNodes().empty())
             continue;
         const std::vector<int> counts = quest->GetCounts();
         std::string line = "set-quest-progress \"";

@@ -1,0 +1,544 @@
+// The first minutes of the game as a newcomer plays them, in the real game in this process under Xvfb, from a fresh
+// user directory whose only file names the window size: through the menus by clicks to a new game for one player,
+// the opening cutscene (keys held during it change nothing; Escape skips it and never pauses), the view on the
+// hero and following him, half a minute at the entry unharmed, a monster killed with a slot key and a key sequence,
+// a save from the pause menu, the main menu, and the save loaded again with the view on the hero. Beside it, the
+// game flow a newcomer meets: input held under each overlay, the death save, sequences at the arcade speed, and the
+// notepad and achievements reached by their key and button. Every wait is on the game's state with a generous
+// limit. Shots are kept in the test temporary directory ("brannoc-newcomer-*.png").
+
+#include "CGame.h"
+#include "CGameOptions.h"
+#include "CTimeManipulator.h"
+#include "Commands/CCommands.h"
+#include "GUI/CAbiSlotsBar.h"
+#include "GUI/CAbilitySlot.h"
+#include "GUI/CAbilityTreeDisplayer.h"
+#include "GUI/CButton.h"
+#include "GUI/CGameScreens.h"
+#include "GUI/CImageBox.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Notepad/CNotepad.h"
+#include "Input/CBindManager.h"
+#include "Input/CPlayerController.h"
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
+#include "Logic/CActor.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
+#include "Logic/PhysicalCategory.h"
+#include "Map/CMapManager.h"
+#include "Platform/KeyCodes.h"
+#include "RealLoopTest.h"
+#include "Rendering/CCamera.h"
+#include "TestSupport.h"
+#include "Utils/Maths.h"
+#include "Utils/Memory/CSafePtr.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
+#include <boost/filesystem.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+struct SSize
+{
+    unsigned mWidth, mHeight;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+float Distance(const CPhysical* a, const CPhysical* b)
+{
+    const Vector2<float> d = b->GetPosition() - a->GetPosition();
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+class NewcomerTest : public TestSupport::RealLoopTest
+{
+protected:
+    // A fresh user directory holding only a configuration with the window size (as a player who set it once).
+    void StartAt(SSize size)
+    {
+        const std::string dir = std::string(std::getenv("XDG_DATA_HOME")) + "/BrannocGame";
+        boost::filesystem::remove_all(dir);
+        boost::filesystem::create_directories(dir);
+        std::string config = ReadAll("data/config.xml");
+        config =
+            std::regex_replace(config, std::regex("width=\"[0-9]+\""), "width=\"" + std::to_string(size.mWidth) + "\"",
+                               std::regex_constants::format_first_only);
+        config = std::regex_replace(config, std::regex("height=\"[0-9]+\""),
+                                    "height=\"" + std::to_string(size.mHeight) + "\"",
+                                    std::regex_constants::format_first_only);
+        std::ofstream(dir + "/config.xml", std::ios::binary) << config;
+        mShotPrefix = "newcomer-" + std::to_string(size.mWidth) + "-";
+        RealLoopTest::SetUp();
+        mMenus = mLogic->GetMenuScreens();
+        mUserDir = dir;
+    }
+
+    void Run(const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); }
+    static CPlayer* Player() { return CPlayerManager::GetSingleton()->GetPlayerByNumber(0); }
+    static bool Visible(const GUI::CGUIObject* widget) { return widget && widget->GetVisible(); }
+    static int KeyFor(const char* action)
+    {
+        const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
+        if (!keys)
+            return -1;
+        const auto bound = keys->mBinds.find(action);
+        return bound != keys->mBinds.end() ? bound->second : -1;
+    }
+    // Whether the view shows the player, away from its edges.
+    static bool ViewOnPlayer()
+    {
+        const CPlayer* player = Player();
+        const Rect<float> view = CCamera::GetSingleton()->GetViewRectInGame();
+        const Vector2<float> p = player ? player->GetPosition() : Vector2<float>();
+        return player && p.x > view.Left + 1.f && p.x < view.Right - 1.f && p.y > view.Top + 1.f &&
+               p.y < view.Bottom - 1.f;
+    }
+    // The positions of every monster, in list order.
+    static std::vector<Vector2<float>> MonsterPositions()
+    {
+        std::vector<Vector2<float>> out;
+        for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals())
+            if (p->GetCategory() & PHYSICAL_MONSTER)
+                out.push_back(p->GetPosition());
+        return out;
+    }
+    static CActor* NearestMonster()
+    {
+        CActor* nearest = nullptr;
+        for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+            auto* monster = dynamic_cast<CActor*>(p);
+            if (monster && (p->GetCategory() & PHYSICAL_MONSTER) && !p->IsDead() &&
+                (!nearest || Distance(Player(), p) < Distance(Player(), nearest)))
+                nearest = monster;
+        }
+        return nearest;
+    }
+
+    // A key tapped as xdotool taps it: pressed and released before the game reads either.
+    void Tap(int key, int steps = 4)
+    {
+        Send(Platform::Event::KeyPressed, key);
+        Send(Platform::Event::KeyReleased, key);
+        Steps(steps);
+    }
+
+    // Main menu → new game → one player → a control scheme (the first offered), as clicks.
+    void NewGameByClicks()
+    {
+        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu) && mMenus->mMainMenu->mGlobalSize.x > 0; }));
+        Shot("menu");
+        Click(mMenus->mMainMenu->FindObject("new-game-button"));
+        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mNewGameOptions); }));
+        GUI::CGUIObject* onePlayer = nullptr;
+        int seen = 0;
+        // The second single-player button is the story (the first, the tutorial).
+        for (GUI::CGUIObject* child : mMenus->mNewGameOptions->GetChildren())
+            if (child->GetName() == "single-player-button" && seen++ == 1)
+                onePlayer = child;
+        Shot("new-game-options");
+        Click(onePlayer);
+        if (Visible(mMenus->mChooseControlsMenu)) {
+            Shot("control-scheme");
+            GUI::CGUIObject* scheme = mMenus->mChooseControlsMenu->FindObject("controls0");
+            Click(scheme);
+        }
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
+    }
+
+    // Keys pressed and held while something holds the input: nothing in the world moves, the hold stays.
+    void PressKeysAndExpectNothingMoves(const char* what)
+    {
+        SCOPED_TRACE(what);
+        const Vector2<float> start = Player()->GetPosition();
+        const std::vector<Vector2<float>> monsters = MonsterPositions();
+        const int forward = KeyFor("MoveUp");
+        ASSERT_GE(forward, 0);
+        Send(Platform::Event::KeyPressed, forward);
+        Tap(KeyCodes::SPACE, 1);
+        Tap('x', 1);
+        Steps(60);
+        EXPECT_TRUE(mGame->mInputSuspended);
+        Send(Platform::Event::KeyReleased, forward);
+        Steps(2);
+        EXPECT_EQ(Player()->GetPosition().x, start.x);
+        EXPECT_EQ(Player()->GetPosition().y, start.y);
+        EXPECT_EQ(MonsterPositions().size(), monsters.size());
+        const std::vector<Vector2<float>> after = MonsterPositions();
+        for (size_t i = 0; i < std::min(after.size(), monsters.size()); ++i) {
+            EXPECT_EQ(after[i].x, monsters[i].x) << i;
+            EXPECT_EQ(after[i].y, monsters[i].y) << i;
+        }
+    }
+
+    // Logic time in bigger passes (four steps a drawn frame), with the lowest hit points seen.
+    float Stand(float seconds)
+    {
+        float lowest = Player()->mStats.mHP;
+        for (float t = 0.f; t < seconds && Player(); t += 0.1f) {
+            mGame->MainLoopStep(0.1f);
+            lowest = std::min(lowest, Player() ? Player()->mStats.mHP : 0.f);
+        }
+        return lowest;
+    }
+
+    // Turns toward the target with the turning keys and walks up to the distance; false when it is not reached.
+    bool Approach(CActor* monster, float reach)
+    {
+        const int forward = KeyFor("MoveUp"), left = KeyFor("TurnLeft"), right = KeyFor("TurnRight");
+        Memory::CSafePtr<CPhysical> target = monster;
+        int held = -1;
+        const auto hold = [&](int key) {
+            if (key == held)
+                return;
+            if (held >= 0)
+                Send(Platform::Event::KeyReleased, held);
+            if (key >= 0)
+                Send(Platform::Event::KeyPressed, key);
+            held = key;
+        };
+        bool reached = false;
+        for (int step = 0; step < STEP_LIMIT && target && Player() && !reached; ++step) {
+            int diff = RotationFromVector(target->GetPosition() - Player()->GetPosition()) - Player()->GetRotation();
+            diff = ((diff % 360) + 540) % 360 - 180;
+            if (std::abs(diff) > 8)
+                hold(diff > 0 ? left : right);
+            else if (Distance(Player(), target.Get()) > reach)
+                hold(forward);
+            else
+                reached = true;
+            Steps(1);
+        }
+        hold(-1);
+        Steps(3);
+        return reached;
+    }
+
+    GUI::CMenuScreens* mMenus = nullptr;
+    std::string mUserDir;
+};
+
+class NewcomerEndToEnd : public NewcomerTest, public ::testing::WithParamInterface<SSize>
+{
+protected:
+    void SetUp() override { StartAt(GetParam()); }
+};
+
+TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
+{
+    ASSERT_NO_FATAL_FAILURE(NewGameByClicks());
+    const sf::Vector2u window = mGame->GetRenderWindow()->getSize();
+    EXPECT_EQ(window.x, GetParam().mWidth);
+    EXPECT_EQ(window.y, GetParam().mHeight);
+
+    // The opening: keys held and pressed during it change nothing; Escape skips it and does not pause.
+    GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
+    ASSERT_TRUE(cutscene->IsPlaying());
+    ASSERT_TRUE(WaitFor([&] { return !cutscene->GetText()->GetText().empty(); }));
+    Shot("cutscene");
+    ASSERT_NO_FATAL_FAILURE(PressKeysAndExpectNothingMoves("during the cutscene"));
+    ASSERT_TRUE(cutscene->IsPlaying()) << "the opening lasts longer than the keys took";
+    Key(KeyCodes::ESCAPE);
+    EXPECT_FALSE(cutscene->IsPlaying());
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    EXPECT_FALSE(mGame->mPaused);
+    EXPECT_FALSE(Visible(mMenus->mPauseMenu));
+    EXPECT_FALSE(mGame->mInputSuspended);
+
+    // The hero is on screen from the first frame, and the view follows him.
+    CCamera* camera = CCamera::GetSingleton();
+    EXPECT_EQ(camera->GetCameraTask(), CCamera::TASK_TRAIL_PLAYERS);
+    EXPECT_TRUE(ViewOnPlayer());
+    Shot("hero");
+
+    // Half a minute at the entry: no monster comes for him.
+    const float full = Player()->mStats.mHP;
+    EXPECT_EQ(Stand(30.f), full);
+    ASSERT_NE(Player(), nullptr);
+    Shot("entry-after-30s");
+
+    // Walking: the view scrolls with him.
+    CActor* monster = NearestMonster();
+    ASSERT_NE(monster, nullptr);
+    const Vector2<float> viewBefore = camera->GetPosition();
+    ASSERT_TRUE(Approach(monster, 6.f));
+    EXPECT_TRUE(ViewOnPlayer());
+    const Vector2<float> viewAfter = camera->GetPosition();
+    EXPECT_GT(std::abs(viewAfter.x - viewBefore.x) + std::abs(viewAfter.y - viewBefore.y), 32.f);
+    Shot("near-the-monster");
+
+    // The fire arrow onto the first slot of the bar, by the abilities key and a drag.
+    GUI::CGameScreens* screens = mLogic->GetGameScreens();
+    Tap(KeyFor("Abilities"), 6);
+    ASSERT_EQ(mLogic->GetOpenOverlay(), L"abilities0");
+    auto* tree = dynamic_cast<GUI::CAbilityTreeDisplayer*>(
+        screens->GetAbilities(0)->FindObject("abilities-fire")->FindObject("abilities"));
+    ASSERT_NE(tree, nullptr);
+    const auto holder = [&]() -> GUI::CButton* {
+        for (const auto& record : tree->GetRecords())
+            if (record.mNode.mView.mIcon == "data/player/icons/firearrow.png")
+                return record.mHolderButton;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return holder() && holder()->mDraggable; }));
+    Drag(holder(), screens->GetAbiBar(0)->GetSlot(0));
+    Key(KeyCodes::ESCAPE, 6);
+    ASSERT_TRUE(mLogic->GetOpenOverlay().empty());
+    CPlayerController* controller = Player()->GetController();
+    ASSERT_GE(controller->mSlotAbilities[0], 0);
+
+    // Cast by the slot key, then by the sequence (the fire arrow is "ab"), until the monster dies.
+    Memory::CSafePtr<CPhysical> target = monster;
+    ASSERT_TRUE(Approach(monster, 6.f));
+    Tap(KeyFor("Slot-0"), 2);
+    ASSERT_TRUE(WaitFor([&] { return controller->mLastSequence == std::vector<int>{0}; }));
+    Shot("cast-by-slot");
+    bool bySequence = false;
+    for (int i = 0; i < 80 && target && !target->IsDead() && Player(); ++i) {
+        if (!Approach(static_cast<CActor*>(target.Get()), 6.f))
+            break;
+        Tap(AbilityKey(0), 3);
+        Tap(AbilityKey(1), 3);
+        bySequence = bySequence || controller->mLastSequence == std::vector<int>{0, 1};
+        Steps(16);
+    }
+    EXPECT_TRUE(bySequence);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_TRUE(!target || target->IsDead());
+    Shot("monster-killed");
+
+    // Pause, save to the first slot, back to the main menu.
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(Visible(mMenus->mPauseMenu));
+    Shot("pause");
+    const Vector2<float> saved = Player()->GetPosition();
+    Click(mMenus->mPauseMenu->FindObject("save-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mSaveScreen); }));
+    Shot("save-screen");
+    Click(mMenus->mSaveScreen->FindObject("save-slot0-button"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    ASSERT_TRUE(boost::filesystem::exists(mUserDir + "/game0.save"));
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(Visible(mMenus->mPauseMenu));
+    Click(mMenus->mPauseMenu->FindObject("exit-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu" && Visible(mMenus->mMainMenu); }));
+    Shot("main-menu-again");
+
+    // Loaded from the main menu: the same moment, the view on the hero.
+    Click(mMenus->mMainMenu->FindObject("load-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mSaveScreen); }));
+    GUI::CGUIObject* slot = nullptr;
+    const std::wstring autosave = CLocalizator::GetSingleton()->GetText("MENU_AUTOSAVE");
+    for (int n = 0; n < 8 && !slot; ++n) {
+        auto* button =
+            dynamic_cast<GUI::CButton*>(mMenus->mSaveScreen->FindObject("save-slot" + std::to_string(n) + "-button"));
+        if (button && Visible(button) && button->GetText() != autosave)
+            slot = button;
+    }
+    ASSERT_NE(slot, nullptr);
+    Shot("load-screen");
+    Click(slot);
+    Click(mMenus->mSaveScreen->FindObject("load-button"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
+    Steps(2);
+    EXPECT_NEAR(Player()->GetPosition().x, saved.x, 0.01f);
+    EXPECT_NEAR(Player()->GetPosition().y, saved.y, 0.01f);
+    EXPECT_EQ(camera->GetCameraTask(), CCamera::TASK_TRAIL_PLAYERS);
+    EXPECT_TRUE(ViewOnPlayer());
+    Shot("loaded");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NewcomerEndToEnd, ::testing::Values(SSize{800, 600}, SSize{1280, 1024}),
+                         [](const ::testing::TestParamInfo<SSize>& info) {
+                             return std::to_string(info.param.mWidth) + "x" + std::to_string(info.param.mHeight);
+                         });
+
+class NewcomerFlow : public NewcomerTest
+{
+protected:
+    void SetUp() override { StartAt({1024, 768}); }
+
+    void StartStory()
+    {
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+        Run(L"start-new-game new-game");
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
+        ASSERT_TRUE(GUI::CCutscenePlayer::GetSingleton()->IsPlaying());
+    }
+};
+
+TEST_F(NewcomerFlow, InputStaysSuspendedUnderEachOverlay)
+{
+    ASSERT_NO_FATAL_FAILURE(StartStory());
+    GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
+    // Each row opens something over play, presses keys under it, then closes it with its key or Escape: play goes
+    // on, never paused.
+    const struct
+    {
+        const char* mName;
+        std::function<void()> mOpen;
+        std::function<bool()> mIsOpen;
+        int mCloseKey;
+    } overlays[] = {
+        {"cutscene", [&] { Run(L"play-cutscene data/cutscene/opening.xml"); }, [&] { return cutscene->IsPlaying(); },
+         KeyCodes::ESCAPE},
+        {"dialog",
+         [&] {
+             Run(L"spawn-physical data/physicals/npc/hermit.xml hermit1 6 12");
+             Run(L"start-dialog hermit1");
+         },
+         [] { return GUI::CDialogDisplayer::msSingleton && GUI::CDialogDisplayer::msSingleton->IsOpen(); },
+         KeyCodes::ESCAPE},
+        {"help", [&] { Tap(KeyFor("Help")); }, [&] { return mLogic->GetOpenOverlay() == L"controls0"; },
+         KeyFor("Help")},
+        {"abilities", [&] { Tap(KeyFor("Abilities")); }, [&] { return mLogic->GetOpenOverlay() == L"abilities0"; },
+         KeyCodes::ESCAPE},
+        {"notepad", [&] { Tap(KeyFor("Notes")); }, [&] { return mLogic->GetOpenOverlay() == L"notepad"; },
+         KeyFor("Notes")},
+    };
+    for (const auto& overlay : overlays) {
+        SCOPED_TRACE(overlay.mName);
+        Steps(3);
+        overlay.mOpen();
+        Steps(3);
+        ASSERT_TRUE(overlay.mIsOpen());
+        ASSERT_NO_FATAL_FAILURE(PressKeysAndExpectNothingMoves(overlay.mName));
+        EXPECT_TRUE(overlay.mIsOpen());
+        Tap(overlay.mCloseKey);
+        EXPECT_FALSE(overlay.mIsOpen());
+        EXPECT_EQ(mLogic->GetState(), L"playing");
+        EXPECT_FALSE(mGame->mPaused);
+        EXPECT_FALSE(mGame->mInputSuspended);
+    }
+
+    // Leaving for the main menu ends a cutscene that plays.
+    Run(L"play-cutscene data/cutscene/opening.xml");
+    Steps(3);
+    ASSERT_TRUE(cutscene->IsPlaying());
+    Run(L"exit-to-main-menu");
+    EXPECT_FALSE(cutscene->IsPlaying());
+    EXPECT_FALSE(cutscene->GetImage()->GetVisible());
+    EXPECT_EQ(mLogic->GetState(), L"main-menu");
+}
+
+TEST_F(NewcomerFlow, TheSaveAtDeathWritesThePreviousSave)
+{
+    ASSERT_NO_FATAL_FAILURE(StartStory());
+    Key(KeyCodes::ESCAPE);
+    // The start is saved at once: a death before any other save returns there.
+    const std::string autoSave = mUserDir + "/game.save";
+    const std::string start = ReadAll(autoSave);
+    ASSERT_FALSE(start.empty());
+    EXPECT_EQ(start, mLogic->GetPreparedSave());
+
+    // A later save, then a goblin at the hero's side and the hero's death.
+    Steps(10);
+    ASSERT_TRUE(mLogic->TrySaveGame(mUserDir + "/game0.save", false, true));
+    const std::string before = ReadAll(mUserDir + "/game0.save");
+    const Vector2<float> at = Player()->GetPosition();
+    Run(L"spawn-physical data/physicals/monsters/goblin.xml killer " + std::to_wstring(at.x + 1.f) + L" " +
+        std::to_wstring(at.y));
+    ASSERT_NE(CPhysicalManager::GetSingleton()->GetPhysicalById(L"killer"), nullptr);
+    Player()->Kill();
+    EXPECT_EQ(ReadAll(autoSave), before);
+    EXPECT_EQ(ReadAll(autoSave).find("killer"), std::string::npos);
+    // A save asked for during the death sequence writes it again too.
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death"; }));
+    ASSERT_TRUE(mLogic->TrySaveGame(mUserDir + "/game1.save", false, true));
+    EXPECT_EQ(ReadAll(mUserDir + "/game1.save"), before);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death-ready-to-restart"; }));
+
+    // The game-over window's way back: a playable moment, the hero alive and in view, no goblin at his side.
+    ASSERT_TRUE(mLogic->LoadGame(autoSave));
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(CPhysicalManager::GetSingleton()->GetPhysicalById(L"killer"), nullptr);
+    EXPECT_EQ(CCamera::GetSingleton()->GetCameraTask(), CCamera::TASK_TRAIL_PLAYERS);
+    EXPECT_TRUE(ViewOnPlayer());
+    const float full = Player()->mStats.mHP;
+    EXPECT_EQ(Stand(5.f), full);
+}
+
+TEST_F(NewcomerFlow, ASequenceAtAHumanPaceCastsAtTheArcadeSpeed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartStory());
+    Key(KeyCodes::ESCAPE);
+    Run(L"set-arcade-mode on");
+    CTimeManipulator* time = CTimeManipulator::GetSingleton();
+    ASSERT_EQ(time->mMode, CTimeManipulator::MODE_FASTER);
+    time->mFactor = time->mMaxFactor;
+    CPlayerController* controller = Player()->GetController();
+    // Half a second between the keys (of the 0.6 s a sequence allows), tapped as fast as a keyboard sends them.
+    constexpr float PASS = 0.025f;
+    const auto realSeconds = [&](float seconds) {
+        for (float t = 0.f; t < seconds; t += PASS)
+            mGame->MainLoopStep(PASS);
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        realSeconds(1.f);
+        Send(Platform::Event::KeyPressed, AbilityKey(0));
+        Send(Platform::Event::KeyReleased, AbilityKey(0));
+        realSeconds(0.5f);
+        Send(Platform::Event::KeyPressed, AbilityKey(1));
+        Send(Platform::Event::KeyReleased, AbilityKey(1));
+        realSeconds(0.1f);
+        EXPECT_EQ(controller->mLastSequence, (std::vector<int>{0, 1}));
+        EXPECT_EQ(controller->mLastResult, CAbilityPerformer::RESULT_PERFORMED);
+        controller->mLastSequence.clear();
+    }
+}
+
+TEST_F(NewcomerFlow, NotepadByItsKeyAndAchievementsByTheMainMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartStory());
+    Key(KeyCodes::ESCAPE);
+    GUI::CNotepad* notepad = GUI::CNotepad::GetSingleton();
+    const int notes = KeyFor("Notes");
+    ASSERT_GE(notes, 0) << "player 0 has a key for the notes";
+    Tap(notes);
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"notepad");
+    EXPECT_TRUE(Visible(notepad->GetWindow()));
+    EXPECT_TRUE(mGame->mInputSuspended);
+    Shot("notepad");
+    Tap(notes);
+    EXPECT_FALSE(Visible(notepad->GetWindow()));
+    Tap(notes);
+    Key(KeyCodes::ESCAPE);
+    EXPECT_FALSE(Visible(notepad->GetWindow()));
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+
+    // From the pause menu to the main menu, and its achievements button.
+    Key(KeyCodes::ESCAPE);
+    Click(mMenus->mPauseMenu->FindObject("exit-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu); }));
+    Click(mMenus->mMainMenu->FindObject("achievements-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mAchievements); }));
+    Shot("achievements");
+    Key(KeyCodes::ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu); }));
+}
+
+} // namespace
