@@ -283,6 +283,16 @@ void CGame::RefreshInputSuspension()
     mInputSuspended = held;
 }
 
+void CGame::RegainFocusOnInput()
+{
+    // A key or a click reaches only the window that has the focus: a focus event the window manager never sent (or
+    // sent out of order) must not keep the game deaf.
+    if (!mFocusLost)
+        return;
+    mFocusLost = false;
+    mInputSuspended = mSavedInputSuspended;
+}
+
 void CGame::CompleteLoading()
 {
     if (!mLoadingScheduled || mLoadingPasses <= LOADING_SCREEN_PASSES || !mLoadingCalled)
@@ -388,6 +398,7 @@ bool CGame::DispatchEvent(const Platform::Event& event)
         mInputSuspended = mSavedInputSuspended;
         break;
     case Event::KeyPressed:
+        RegainFocusOnInput();
         for (IKeyListener* l : mKeyListeners)
             l->KeyPressed(event.Key);
         break;
@@ -400,6 +411,7 @@ bool CGame::DispatchEvent(const Platform::Event& event)
             l->MouseWheelMoved(event.MouseWheel);
         break;
     case Event::MouseButtonPressed:
+        RegainFocusOnInput();
         for (IMouseListener* l : mMouseListeners)
             l->MousePressed(event.MouseButton);
         break;

@@ -145,6 +145,8 @@ private:
     bool PollEvent(Platform::Event& event);
     // Dispatches one event; false when it closed the window.
     bool DispatchEvent(const Platform::Event& event);
+    // A key pressed or a button clicked in the window gives back a focus whose return went unannounced.
+    void RegainFocusOnInput();
     // Steps the frame listeners for one logic step under the given pause variant (none: every listener).
     void StepListeners(std::optional<EPauseVariant> variant);
     // Dispatches the pending events; false when the window was closed.

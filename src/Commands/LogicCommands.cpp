@@ -16,6 +16,7 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Logic/PhysicalCategory.h"
+#include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"
 
@@ -141,8 +142,15 @@ void CommandSetPhysicalAnimation(unsigned long count, const std::vector<std::wst
 
 void CommandSetPhysicalPosition(unsigned long count, const std::vector<std::wstring>& words)
 {
-    if (CPhysical* physical = FindPhysical(count, words, 4))
-        physical->SetPosition(Vector2<float>(ScanFloat(words[2]), ScanFloat(words[3])), false);
+    CPhysical* physical = FindPhysical(count, words, 4);
+    if (!physical)
+        return;
+    physical->SetPosition(Vector2<float>(ScanFloat(words[2]), ScanFloat(words[3])), false);
+    // While the view follows the players it also keeps them inside it: a player put elsewhere takes the view along
+    // at once, or the next step would pull him back to its edge.
+    CCamera* camera = CCamera::msSingleton;
+    if (physical->GetCategory() == PHYSICAL_PLAYER && camera && camera->GetCameraTask() == CCamera::TASK_TRAIL_PLAYERS)
+        camera->Update(0.f);
 }
 
 void CommandSetPhysicalVelocity(unsigned long count, const std::vector<std::wstring>& words)

@@ -83,8 +83,12 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     // A long switch keeps the window answering and shows the loading screen.
     const LoadProgress::CScope loading;
     if (mCurrentMap && mCurrentMap->GetFilename() == file) {
-        if (!region.empty())
+        // The same map: the players move to the region and the view jumps with them (were it left behind while it
+        // follows them, the next step would pull them back to its edge).
+        if (!region.empty()) {
             MovePlayersToRegion(region);
+            FrameCamera(region);
+        }
         return true;
     }
 

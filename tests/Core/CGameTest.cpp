@@ -203,6 +203,16 @@ TEST(CGameTest, FocusLossSuspendsInputUntilRegained)
     events.Push(Platform::Event::GainedFocus);
     game->MainLoopStep(0.03f);
     EXPECT_TRUE(game->mInputSuspended);
+    // A key or a click reaches only a focused window: it gives back a focus whose return went unannounced.
+    game->mInputSuspended = false;
+    for (const auto type : {Platform::Event::KeyPressed, Platform::Event::MouseButtonPressed}) {
+        events.Push(Platform::Event::LostFocus);
+        game->MainLoopStep(0.03f);
+        EXPECT_TRUE(game->mInputSuspended);
+        events.Push(type, type == Platform::Event::KeyPressed ? 'a' : 0);
+        game->MainLoopStep(0.03f);
+        EXPECT_FALSE(game->mInputSuspended) << type;
+    }
 }
 
 namespace {

@@ -279,8 +279,9 @@ TEST_F(MenuOptionScreensTest, UnsavedOptionsSurviveAVisitToABindingScreenAndCanc
 
 TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
 {
-    const std::vector<std::string> plain{"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "TurnLeft", "TurnRight",
-                                         "Abi-0",  "Abi-1",    "Abi-2",    "Abi-3",     "Help",     "Abilities"};
+    const std::vector<std::string> plain{"MoveUp",    "MoveDown",  "MoveLeft", "MoveRight", "TurnLeft",
+                                         "TurnRight", "Abi-0",     "Abi-1",    "Abi-2",     "Abi-3",
+                                         "Help",      "Abilities", "Notes"};
     mMenus.Show(L"options");
     mMenus.ShowBindingOptions(L"binding-options0");
     EXPECT_EQ(Actions(0), plain);
@@ -305,7 +306,7 @@ TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
     Tick(0, "separate-seq");
     EXPECT_EQ(Actions(0), (std::vector<std::string>{"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "TurnLeft",
                                                     "TurnRight", "AbiX-0", "AbiX-1", "AbiX-2", "AbiX-3", "Slot-0",
-                                                    "Slot-1", "Slot-2", "Help", "Abilities"}));
+                                                    "Slot-1", "Slot-2", "Help", "Abilities", "Notes"}));
 }
 
 TEST_F(MenuOptionScreensTest, TypedKeysStayWithTheirActionsAndEscapeKeepsTheOldKey)

@@ -1,7 +1,7 @@
 // The campaign of the first chapter in the real game under Xvfb, through the main loop, for two players at one
 // keyboard ("new-game-hs"). Both heroes cross every exit of the four maps: the first one by a real walk (the move
-// key held down through the game's event source until the exit takes them), the others by putting a hero on the
-// exit region, which then takes both; after each switch both stand on the new map by the region the exit names.
+// key held down through the game's event source until the exit takes them), the others by putting both on the
+// exit region, which takes them; after each switch both stand on the new map by the region the exit names.
 // Then the story's chain of kills ends in the cave troll's boss fight, which starts as a hero comes near and ends
 // with the chapter's closing flag, its achievement and the hoard door open; on the way the forester rewards the
 // broodmother's death. Every wait is on the game's state with a generous limit; frames are kept as
@@ -85,8 +85,8 @@ protected:
         }
     }
 
-    // Puts hero 0 on the exit region of the current map and waits until the exit has taken both heroes to the
-    // map and region it names.
+    // Puts the heroes on the exit region of the current map and waits until the exit has taken both to the map and
+    // region it names.
     void CrossExit(const std::string& exitName)
     {
         const Map::CRegionDescriptor* exit = Current()->GetRegionDescriptorByName(exitName);
@@ -94,6 +94,9 @@ protected:
         const std::string next = exit->mNextMap;
         const std::string arrival = exit->mNextMapRegion;
         ASSERT_FALSE(next.empty());
+        // Both heroes together, as they walk: the shared view keeps them within one screen of each other.
+        Run(L"set-physical-position player1 " + std::to_wstring(exit->mPosition.x + 0.5f) + L" " +
+            std::to_wstring(exit->mPosition.y));
         Run(L"set-physical-position player0 " + std::to_wstring(exit->mPosition.x) + L" " +
             std::to_wstring(exit->mPosition.y));
         ASSERT_TRUE(WaitForMap(next)) << exitName << " did not lead to " << next;

@@ -219,7 +219,7 @@ TEST_F(GameModesEndToEnd, AnArcadeGameScoresItsKillsAtTheArcadeSpeed)
     EXPECT_EQ(mLogic->GetScore(), 0u);
     EXPECT_TRUE(mLogic->mScoreDisplay.IsShown());
 
-    // A minute of game time: face the nearest monster, walk up to it when it is far, cast the fire arrow when it
+    // A minute of game time: face the nearest monster, walk up to it unless it is close, cast the fire arrow when it
     // is ahead, heal when badly hurt.
     const int forward = ForwardKey(), left = KeyFor({"TurnLeft"}), right = KeyFor({"TurnRight"});
     ASSERT_GE(forward, 0);
@@ -292,7 +292,8 @@ TEST_F(GameModesEndToEnd, AnArcadeGameScoresItsKillsAtTheArcadeSpeed)
             hold(diff > 0 ? left : right);
             Steps(1);
             step += 1;
-        } else if (distance > 10.f) {
+        } else if (distance > 5.f) {
+            // Monsters near the entry sleep until a hero comes near: walk up to them.
             hold(forward);
             Steps(5);
             step += 5;

@@ -21,6 +21,7 @@
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "RealLoopTest.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ TEST_F(LairsEndToEnd, DISABLED_SecondMeadowFillsWithMonstersUpToItsCapAndItsCrat
     EXPECT_GE(CDropManager::GetSingleton()->GetTable().size(), 6u);
     CCommands::GetSingleton()->ParseCommand(L"start-new-game new-game");
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    TestSupport::SkipOpening();
     CCommands::GetSingleton()->ParseCommand(L"load-map meadow-b.xml entry");
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     ASSERT_TRUE(WaitFor([&] {
@@ -125,6 +127,7 @@ TEST_F(LairsEndToEnd, WalkPastASpringThroughThornsAndAnOpeningDoor)
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
     CCommands::GetSingleton()->ParseCommand(L"start-new-game new-game");
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    TestSupport::SkipOpening();
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     maps->ScheduleSetMap("tests/fixtures/maps/walk.xml", true, "entry");
     ASSERT_TRUE(WaitFor([&] {

@@ -92,11 +92,13 @@ TEST_F(PlayerDeathTest, NothingToSaveWritesNothingAndSaysSo)
     TestSupport::RunLine(L"new-player 0");
     mLogic->SetState(L"playing");
     EXPECT_FALSE(mLogic->TrySaveGame(mSave, true, true));
+    // A new game saves its start; a kill once the game is over writes that save again, not the moment of death.
     TestSupport::RunLine(L"start-new-game");
     TestSupport::SkipOpening();
+    const std::string started = TestSupport::ReadFile(mSave);
     mLogic->SetState(L"death");
     TestSupport::RunLine(L"kill-actor player0");
-    EXPECT_EQ(TestSupport::ReadFile(mSave), "the old save\n");
+    EXPECT_EQ(TestSupport::ReadFile(mSave), started);
 
     // Without a known user directory the automatic save has no place at all.
     mLogic->GetMenuScreens()->mServices.mGetUserDir.Clear();
@@ -113,13 +115,15 @@ TEST_F(PlayerDeathTest, GodModeKeepsAKilledPlayerAlive)
 {
     TestSupport::RunLine(L"start-new-game");
     TestSupport::SkipOpening();
+    const std::string started = TestSupport::ReadFile(mSave);
     CPlayer* player = mPlayers->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);
     mPlayers->SetGodMode(true);
     player->Kill();
     EXPECT_FALSE(player->IsDead());
     EXPECT_FALSE(player->IsKilled());
-    EXPECT_FALSE(boost::filesystem::exists(mSave));
+    // No death, no save: the file still holds the start of the game.
+    EXPECT_EQ(TestSupport::ReadFile(mSave), started);
 }
 
 } // namespace
