@@ -24,6 +24,8 @@ public:
     void AddCell(const Vector2<int>& cell);
     // For a caller that knows the cell is new (the generator adds each free cell once): no duplicate test.
     void AddNewCell(const Vector2<int>& cell);
+    // Room for this many cells, so that a fill adds them without moving the list.
+    void Reserve(size_t cells) { mCells.reserve(cells); }
     // Links both ways; a region already linked is not linked again.
     void AddNeighbour(CCellRegion* region);
 
