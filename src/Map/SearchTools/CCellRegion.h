@@ -18,7 +18,11 @@ public:
     const std::vector<CCellRegion*>& GetNeighbours() const { return mNeighbours; }
     const std::vector<Vector2<int>>& GetCells() const { return mCells; }
     // The integer mean of the cells; (0, 0) without cells.
-    Vector2<int> GetCenter() const { return mCenter; }
+    Vector2<int> GetCenter() const
+    {
+        const long long n = static_cast<long long>(mCells.size());
+        return n == 0 ? Vector2<int>() : Vector2<int>(static_cast<int>(mSumX / n), static_cast<int>(mSumY / n));
+    }
 
     // A cell already held is not added again.
     void AddCell(const Vector2<int>& cell);
@@ -33,8 +37,7 @@ private:
     int mId;
     std::vector<CCellRegion*> mNeighbours;
     std::vector<Vector2<int>> mCells;
-    Vector2<int> mCenter;
-    // Sums of the cell coordinates, so that a new cell updates the centre at once.
+    // Sums of the cell coordinates, so that the centre needs no walk over the cells.
     long long mSumX = 0;
     long long mSumY = 0;
 };

@@ -28,8 +28,15 @@ void CDynamicRegionsGenerator::GenerateRegions(CCellGrid& cells, std::vector<CCe
     mLinks.clear();
     mById.clear();
     mFirstId = mLastRegionID + 1;
-    if (mGridSize.x > 0 && mGridSize.y > 0)
+    mBlockOfColumn.clear();
+    mFirstBlockOfRow.clear();
+    if (mGridSize.x > 0 && mGridSize.y > 0) {
         mLinks.resize(static_cast<size_t>(PositionToRegion(mGridSize - Vector2<int>(1, 1))) + 1);
+        for (int x = 0; x < mGridSize.x; ++x)
+            mBlockOfColumn.push_back(PositionToRegion(Vector2<int>(x, 0)));
+        for (int y = 0; y < mGridSize.y; ++y)
+            mFirstBlockOfRow.push_back(PositionToRegion(Vector2<int>(0, y)));
+    }
     if (cells.size() == static_cast<size_t>(std::max(mGridSize.x, 0)) * static_cast<size_t>(std::max(mGridSize.y, 0))) {
         for (;;) {
             const Vector2<int> start = FindNextStartingPoint();
@@ -110,7 +117,7 @@ void CDynamicRegionsGenerator::ProcessPoint(const Vector2<int>& cell, int fromBl
     const Vector2<int> q = cell + direction;
     if (!ShouldBeVisited(q))
         return;
-    const int block = PositionToRegion(q);
+    const int block = mFirstBlockOfRow[static_cast<size_t>(q.y)] + mBlockOfColumn[static_cast<size_t>(q.x)];
     if (block == fromBlock) {
         mFilling->mCells.push_back(q);
         return;

@@ -42,6 +42,10 @@ private:
 
     Vector2<int> mGridSize;
     Vector2<int> mBlockSize;
+    // PositionToRegion as two look-ups, for the fills: the block column of every cell column and the first block
+    // of every cell row.
+    std::vector<int> mBlockOfColumn;
+    std::vector<int> mFirstBlockOfRow;
     Vector2<int> mCursor;
     // A first-in first-out list of cells: taken from mHead on, appended at the end.
     struct SQueue
