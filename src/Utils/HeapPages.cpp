@@ -3,7 +3,8 @@
 // Names the C library (__GLIBC__) before the test below.
 #include <cstddef>
 
-// The sanitizers watch only the memory of their own allocator: with them every block comes from operator new.
+// The sanitizers bring an allocator of their own, which watches only its own memory and grows no heap: with them
+// every block comes from operator new and a load leaves the heap alone.
 #if defined(__SANITIZE_ADDRESS__)
 #define BRANNOC_SANITIZED 1
 #elif defined(__has_feature)
@@ -12,7 +13,7 @@
 #endif
 #endif
 
-#if defined(__linux__) && defined(__GLIBC__)
+#if defined(__linux__) && defined(__GLIBC__) && !defined(BRANNOC_SANITIZED)
 #include <cstdint>
 #include <malloc.h>
 #include <sys/mman.h>
@@ -79,7 +80,7 @@ void EndLoad() {}
 
 #endif
 
-#if defined(BRANNOC_HEAP_PAGES) && !defined(BRANNOC_SANITIZED)
+#ifdef BRANNOC_HEAP_PAGES
 
 void* Obtain(size_t bytes)
 {
