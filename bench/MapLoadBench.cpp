@@ -10,6 +10,7 @@
 #include "Map/CCollisionMap.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "ResourceManager/CResourceManager.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/LoadProgress.h"
 
@@ -29,6 +30,11 @@ void HeadlessGame()
     (void)cleaner;
     CGame::dontLoadWindowHack = true;
     CGame::GetSingleton();
+    // The graphics context comes with the first image: a running game has it long before any switch. The image
+    // is none of the benchmark map's, so that their loading stays in the figures.
+    static const bool warm =
+        System::Resource::CResourceManager::GetSingleton()->LoadImage("data/maps/themes/test/rgrass.png", 0) != 0;
+    (void)warm;
 }
 
 // A map file of side x side grass tiles, with a wall on every tenth tile, two regions and a few sprites.
