@@ -11,6 +11,8 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/PhysicalCategory.h"
+#include "Map/CMapManager.h"
+#include "Map/CQuadTreeSceneManager.h"
 #include "Utils/CSingletonCleaner.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +37,9 @@ void BM_BulletFloodStep(benchmark::State& state)
     CLogic* logic = CLogic::GetSingleton();
     logic->SetDifficultyFactor(1.f);
     CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    // The flood plays over a map's scene: without its cells the collision pass would have nothing to walk.
+    CQuadTreeSceneManager* scene = Map::CMapManager::GetSingleton()->GetSceneManager();
+    scene->Initialize(Vector2<int>(32, 32));
     const std::string path = "/tmp/brannoc-bench-flood-" + std::to_string(getpid()) + ".xml";
     std::ofstream(path) << "<root type=\"ability\" class=\"bullet\"><casttime value=\"0\"/><delay value=\"0\"/>"
                            "<cooldown value=\"0\"/><speed value=\"2\"/><range value=\"6\"/><count value=\"256\"/>"
@@ -72,6 +77,7 @@ void BM_BulletFloodStep(benchmark::State& state)
         step();
     state.counters["bullets"] = CBullet::LivingCount();
     physicals->Clear(true);
+    scene->ClearScene();
     std::remove(path.c_str());
 }
 BENCHMARK(BM_BulletFloodStep)->Unit(benchmark::kMillisecond);

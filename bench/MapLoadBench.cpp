@@ -1,18 +1,22 @@
 // Loading a map and making it current, as a switch does: reading the file with its tiles (one displayable each),
 // creating its walls through their template, filing them in the scene index, and building the collision grid of
-// quarter-tile cells with its cell regions. Square maps of 64, 128 and 256 tiles, one wall on every tenth tile;
-// the goal is a 100 x 100 map in under 0.5 s (when a switch takes longer the loading screen is shown), with the
-// time growing in line with the number of cells.
+// quarter-tile cells with its cell regions. Square maps of 64, 100, 128, 256 and 1024 tiles (the largest a map may
+// be), one wall on every tenth tile; the goals are a 100 x 100 map in under 0.5 s (when a switch takes longer the
+// loading screen is shown) and the largest map in at most 5 s, with the time growing in line with the number of
+// cells. The map files are written to /tmp by the benchmark itself and removed after it.
 
 #include "CGame.h"
 #include "Logic/CPhysicalManager.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "ResourceManager/CResourceManager.h"
 #include "Utils/CSingletonCleaner.h"
+#include "Utils/LoadProgress.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -26,6 +30,11 @@ void HeadlessGame()
     (void)cleaner;
     CGame::dontLoadWindowHack = true;
     CGame::GetSingleton();
+    // The graphics context comes with the first image: a running game has it long before any switch. The image
+    // is none of the benchmark map's, so that their loading stays in the figures.
+    static const bool warm =
+        System::Resource::CResourceManager::GetSingleton()->LoadImage("data/maps/themes/test/rgrass.png", 0) != 0;
+    (void)warm;
 }
 
 // A map file of side x side grass tiles, with a wall on every tenth tile, two regions and a few sprites.
@@ -51,6 +60,16 @@ std::string WriteMap(int side)
     return path;
 }
 
+using Clock = std::chrono::steady_clock;
+enum
+{
+    READ,
+    TILES,
+    OBJECTS,
+    GRID,
+    PHASE_COUNT
+};
+
 void BM_LoadMap(benchmark::State& state)
 {
     HeadlessGame();
@@ -59,28 +78,51 @@ void BM_LoadMap(benchmark::State& state)
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
     CCollisionMap grid;
+    // Milliseconds of each step, summed over the runs: where the time of a load goes.
+    double phases[PHASE_COUNT] = {};
     for (auto _ : state) {
+        auto mark = Clock::now();
+        auto lap = [&](int phase) {
+            const auto now = Clock::now();
+            phases[phase] += std::chrono::duration<double, std::milli>(now - mark).count();
+            mark = now;
+        };
+        // One load for the game, as a switch is (see Utils/LoadProgress).
+        LoadProgress::Begin();
         Map::CMap* map = new Map::CMap;
         if (!map->LoadFromXML(path)) {
+            LoadProgress::End();
             state.SkipWithError("the map did not load");
             map->Drop();
             break;
         }
+        lap(READ);
         map->CreateTileDisplayables();
+        lap(TILES);
         maps->GetSceneManager()->Initialize(map->GetSize());
         map->RespawnMapObjects(true);
         map->RespawnDoodahs();
+        lap(OBJECTS);
         grid.Initialize(Vector2<int>(side * 4, side * 4), map->GetSize(), physicals->GetPhysicals());
         benchmark::DoNotOptimize(grid.GetRegions().size());
+        LoadProgress::End();
+        lap(GRID);
         state.PauseTiming();
         maps->GetSceneManager()->ClearScene();
+        // The walls go with their map, so that every run starts from an empty world.
+        physicals->Clear(true);
         map->Drop();
         state.ResumeTiming();
     }
     state.counters["cells"] = static_cast<double>(side) * side * 16;
     state.counters["regions"] = static_cast<double>(grid.GetRegions().size());
+    const char* const names[PHASE_COUNT] = {"read_ms", "tiles_ms", "objects_ms", "grid_ms"};
+    for (int phase = 0; phase < PHASE_COUNT; ++phase)
+        state.counters[names[phase]] = benchmark::Counter(phases[phase], benchmark::Counter::kAvgIterations);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadMap)->Arg(64)->Arg(100)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+// Seconds a run: one load is measure enough.
+BENCHMARK(BM_LoadMap)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -339,10 +339,14 @@ void CGame::KeepAnsweringDuringLoad()
         CLogic::msSingleton->ShowLoading(true, true);
         mLoadingShownByLoad = true;
     }
-    // The interface alone: the world is half made while it loads.
+    // The interface alone: the world is half made while it loads. Its widgets are laid out first, without time
+    // passing, so that a window just shown (the loading screen) has its sprites in place.
+    GUI::CRoot::GetSingleton()->FrameStarted(0.f);
     mRenderWindow->setActive(true);
     glClear(GL_COLOR_BUFFER_BIT);
     CDrawableManager::GetSingleton()->DrawLayers(nullptr, ZLayers::INTERFACE, 0);
+    if (mBeforeDisplay)
+        mBeforeDisplay();
     mRenderWindow->display();
 }
 

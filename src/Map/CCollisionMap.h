@@ -10,6 +10,7 @@
 // hands out (FindPath) must not outlive it.
 
 #include "Map/SearchTools/CCellRegion.h"
+#include "Utils/HeapPages.h"
 #include "Utils/Vector2.h"
 
 #include <climits>
@@ -24,6 +25,9 @@ struct CCell
     int mDensity = 0;
     int mRegionId = 0;
 };
+
+// Row-major; a large map's grid is one block of some hundred megabytes, kept in huge pages where it can be.
+using CCellGrid = std::vector<CCell, HeapPages::CLargeAllocator<CCell>>;
 
 class CCollisionMap
 {
@@ -47,7 +51,7 @@ public:
     const Vector2<int>& GetSize() const { return mSize; }
     const Vector2<float>& GetCellsPerUnit() const { return mCellsPerUnit; }
     const Vector2<float>& GetCellSize() const { return mCellSize; }
-    const std::vector<CCell>& GetCells() const { return mCells; }
+    const CCellGrid& GetCells() const { return mCells; }
     const std::vector<CCellRegion*>& GetRegions() const { return mRegions; }
 
     // The cell under a position in tiles, the nearest border cell for a position outside the map.
@@ -102,7 +106,7 @@ private:
     Vector2<int> mMapSize;
     Vector2<float> mCellsPerUnit;
     Vector2<float> mCellSize;
-    std::vector<CCell> mCells;
+    CCellGrid mCells;
     std::vector<CCellRegion*> mRegions;
     unsigned mBuild = 0;
 };

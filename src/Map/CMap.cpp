@@ -47,6 +47,12 @@ bool ReadInt(const std::string& text, int& value)
     return true;
 }
 
+// The white space of the C locale, which parts the codes of the tiles.
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 void ConsoleMessage(const wchar_t* format, const std::string& a)
 {
     CConsole::GetSingleton()->Printf(format, a.c_str());
@@ -161,18 +167,32 @@ bool CMap::LoadFromXML(const std::string& file)
         ConsoleMessage(L"map %s has no tile type", file);
         return false;
     }
-    std::istringstream codes(xml.GetString(tilesNode, ""));
+    // Codes are words between blanks; a map with fewer codes than tiles repeats the last one.
+    const std::string codes = xml.GetString(tilesNode, "");
+    size_t at = 0;
     std::string code;
+    int type = 0;
     const int count = width * height;
     mTiles.reserve(static_cast<size_t>(count));
     mTileTypeOfTile.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        std::string next;
-        if (codes >> next)
-            code = next;
+        while (at < codes.size() && IsBlank(codes[at]))
+            ++at;
+        if (at < codes.size()) {
+            const size_t start = at;
+            while (at < codes.size() && !IsBlank(codes[at]))
+                ++at;
+            // Neighbouring tiles mostly share a code: the type is looked up again only when it changes.
+            if (code.compare(0, std::string::npos, codes, start, at - start) != 0 || i == 0) {
+                code.assign(codes, start, at - start);
+                type = GetTileTypeIndex(code);
+            }
+        } else if (i == 0) {
+            type = GetTileTypeIndex(code);
+        }
         LoadProgress::Tick();
         CTile* tile = new CTile(code);
-        mTileTypeOfTile.push_back(GetTileTypeIndex(code));
+        mTileTypeOfTile.push_back(type);
         tile->SetPosition(static_cast<float>(i % width) + 0.5f, static_cast<float>(i / width) + 0.5f);
         mTiles.push_back(tile);
     }

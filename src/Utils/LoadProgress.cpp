@@ -1,5 +1,7 @@
 #include "Utils/LoadProgress.h"
 
+#include "Utils/HeapPages.h"
+
 namespace LoadProgress {
 
 namespace {
@@ -21,11 +23,15 @@ void Begin()
     ticks = 0;
     kept = false;
     last = std::chrono::steady_clock::now();
+    HeapPages::BeginLoad();
 }
 
 void Tick()
 {
-    if (depth == 0 || !msKeepAlive || ++ticks % TICKS_PER_LOOK != 0)
+    if (depth == 0 || ++ticks % TICKS_PER_LOOK != 0)
+        return;
+    HeapPages::Advise();
+    if (!msKeepAlive)
         return;
     const auto now = std::chrono::steady_clock::now();
     if (now - last < msInterval)
@@ -39,6 +45,7 @@ void End()
 {
     if (depth == 0 || --depth > 0)
         return;
+    HeapPages::EndLoad();
     if (kept && msFinished)
         msFinished();
     kept = false;

@@ -15,8 +15,6 @@ void CCellRegion::AddNewCell(const Vector2<int>& cell)
     mCells.push_back(cell);
     mSumX += cell.x;
     mSumY += cell.y;
-    const long long n = static_cast<long long>(mCells.size());
-    mCenter = Vector2<int>(static_cast<int>(mSumX / n), static_cast<int>(mSumY / n));
 }
 
 void CCellRegion::AddNeighbour(CCellRegion* region)

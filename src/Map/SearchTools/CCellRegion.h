@@ -18,12 +18,18 @@ public:
     const std::vector<CCellRegion*>& GetNeighbours() const { return mNeighbours; }
     const std::vector<Vector2<int>>& GetCells() const { return mCells; }
     // The integer mean of the cells; (0, 0) without cells.
-    Vector2<int> GetCenter() const { return mCenter; }
+    Vector2<int> GetCenter() const
+    {
+        const long long n = static_cast<long long>(mCells.size());
+        return n == 0 ? Vector2<int>() : Vector2<int>(static_cast<int>(mSumX / n), static_cast<int>(mSumY / n));
+    }
 
     // A cell already held is not added again.
     void AddCell(const Vector2<int>& cell);
     // For a caller that knows the cell is new (the generator adds each free cell once): no duplicate test.
     void AddNewCell(const Vector2<int>& cell);
+    // Room for this many cells, so that a fill adds them without moving the list.
+    void Reserve(size_t cells) { mCells.reserve(cells); }
     // Links both ways; a region already linked is not linked again.
     void AddNeighbour(CCellRegion* region);
 
@@ -31,8 +37,7 @@ private:
     int mId;
     std::vector<CCellRegion*> mNeighbours;
     std::vector<Vector2<int>> mCells;
-    Vector2<int> mCenter;
-    // Sums of the cell coordinates, so that a new cell updates the centre at once.
+    // Sums of the cell coordinates, so that the centre needs no walk over the cells.
     long long mSumX = 0;
     long long mSumY = 0;
 };

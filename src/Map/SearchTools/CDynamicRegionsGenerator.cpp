@@ -3,6 +3,7 @@
 #include "Utils/LoadProgress.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Map {
 
@@ -17,14 +18,25 @@ CDynamicRegionsGenerator::CDynamicRegionsGenerator(const Vector2<int>& gridSize,
 {
 }
 
-void CDynamicRegionsGenerator::GenerateRegions(std::vector<CCell>& cells, std::vector<CCellRegion*>& regions)
+void CDynamicRegionsGenerator::GenerateRegions(CCellGrid& cells, std::vector<CCellRegion*>& regions)
 {
     mCells = &cells;
     mRegions = &regions;
     mCursor = Vector2<int>(0, 0);
     mPending.clear();
+    mSpareQueues.clear();
     mLinks.clear();
     mById.clear();
+    mFirstId = mLastRegionID + 1;
+    mBlockOfColumn.clear();
+    mFirstBlockOfRow.clear();
+    if (mGridSize.x > 0 && mGridSize.y > 0) {
+        mLinks.resize(static_cast<size_t>(PositionToRegion(mGridSize - Vector2<int>(1, 1))) + 1);
+        for (int x = 0; x < mGridSize.x; ++x)
+            mBlockOfColumn.push_back(PositionToRegion(Vector2<int>(x, 0)));
+        for (int y = 0; y < mGridSize.y; ++y)
+            mFirstBlockOfRow.push_back(PositionToRegion(Vector2<int>(0, y)));
+    }
     if (cells.size() == static_cast<size_t>(std::max(mGridSize.x, 0)) * static_cast<size_t>(std::max(mGridSize.y, 0))) {
         for (;;) {
             const Vector2<int> start = FindNextStartingPoint();
@@ -37,6 +49,9 @@ void CDynamicRegionsGenerator::GenerateRegions(std::vector<CCell>& cells, std::v
     }
     mCells = nullptr;
     mRegions = nullptr;
+    mSpareQueues.clear();
+    mLinks.clear();
+    mById.clear();
 }
 
 int CDynamicRegionsGenerator::PositionToRegion(const Vector2<int>& cell) const
@@ -56,14 +71,26 @@ Vector2<int> CDynamicRegionsGenerator::FindNextStartingPoint()
     return Vector2<int>(-1, -1);
 }
 
+CDynamicRegionsGenerator::SQueue& CDynamicRegionsGenerator::PendingQueue(int block)
+{
+    const auto [it, added] = mPending.try_emplace(block);
+    if (added && !mSpareQueues.empty()) {
+        it->second.mCells.swap(mSpareQueues.back());
+        mSpareQueues.pop_back();
+    }
+    return it->second;
+}
+
 void CDynamicRegionsGenerator::FillRegion(const Vector2<int>& start)
 {
-    mPending[PositionToRegion(start)].mCells.push_back(start);
+    PendingQueue(PositionToRegion(start)).mCells.push_back(start);
     while (!mPending.empty()) {
         const auto first = mPending.begin();
         const int block = first->first;
         ++mLastRegionID;
         CCellRegion* region = CreateRegion(block, mLastRegionID);
+        // A fill stays inside its block.
+        region->Reserve(static_cast<size_t>(mBlockSize.x) * static_cast<size_t>(mBlockSize.y));
         // Map nodes stay where they are while others are added, so the queue can be held across ProcessPoint,
         // which may append to this very block.
         SQueue& queue = first->second;
@@ -79,6 +106,8 @@ void CDynamicRegionsGenerator::FillRegion(const Vector2<int>& start)
                 ProcessPoint(p, block, d);
         }
         mFilling = nullptr;
+        queue.mCells.clear();
+        mSpareQueues.push_back(std::move(queue.mCells));
         mPending.erase(first);
     }
 }
@@ -88,13 +117,13 @@ void CDynamicRegionsGenerator::ProcessPoint(const Vector2<int>& cell, int fromBl
     const Vector2<int> q = cell + direction;
     if (!ShouldBeVisited(q))
         return;
-    const int block = PositionToRegion(q);
+    const int block = mFirstBlockOfRow[static_cast<size_t>(q.y)] + mBlockOfColumn[static_cast<size_t>(q.x)];
     if (block == fromBlock) {
         mFilling->mCells.push_back(q);
         return;
     }
-    mPending[block].mCells.push_back(q);
-    std::vector<int>& ids = mLinks[block];
+    PendingQueue(block).mCells.push_back(q);
+    std::vector<int>& ids = mLinks[static_cast<size_t>(block)];
     if (std::find(ids.begin(), ids.end(), mLastRegionID) == ids.end())
         ids.push_back(mLastRegionID);
 }
@@ -105,7 +134,12 @@ CCellRegion* CDynamicRegionsGenerator::CreateRegion(int block, int id)
     if (!region) {
         region = new CCellRegion(id);
         mRegions->push_back(region);
-        mById[id] = region;
+        if (id >= mFirstId) {
+            const size_t slot = static_cast<size_t>(id - mFirstId);
+            if (mById.size() <= slot)
+                mById.resize(slot + 1, nullptr);
+            mById[slot] = region;
+        }
     }
     GenerateLinks(block, region);
     return region;
@@ -113,17 +147,17 @@ CCellRegion* CDynamicRegionsGenerator::CreateRegion(int block, int id)
 
 void CDynamicRegionsGenerator::GenerateLinks(int block, CCellRegion* region)
 {
-    const auto it = mLinks.find(block);
-    if (it == mLinks.end())
+    if (block < 0 || static_cast<size_t>(block) >= mLinks.size())
         return;
-    for (const int id : it->second)
+    for (const int id : mLinks[static_cast<size_t>(block)])
         region->AddNeighbour(FindRegion(id));
 }
 
 CCellRegion* CDynamicRegionsGenerator::FindRegion(int id) const
 {
-    const auto it = mById.find(id);
-    return it == mById.end() ? nullptr : it->second;
+    if (id < mFirstId || static_cast<size_t>(id - mFirstId) >= mById.size())
+        return nullptr;
+    return mById[static_cast<size_t>(id - mFirstId)];
 }
 
 bool CDynamicRegionsGenerator::ShouldBeVisited(const Vector2<int>& cell) const

@@ -10,7 +10,6 @@
 #include "Utils/Vector2.h"
 
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 namespace Map {
@@ -21,7 +20,7 @@ public:
     CDynamicRegionsGenerator(const Vector2<int>& gridSize, const Vector2<int>& blockSize);
 
     // Writes the region id of every free cell (row-major) and appends the new regions to the list.
-    void GenerateRegions(std::vector<CCell>& cells, std::vector<CCellRegion*>& regions);
+    void GenerateRegions(CCellGrid& cells, std::vector<CCellRegion*>& regions);
 
     // The last id handed out; shared by every generation of the run.
     static inline int mLastRegionID = 0;
@@ -43,6 +42,10 @@ private:
 
     Vector2<int> mGridSize;
     Vector2<int> mBlockSize;
+    // PositionToRegion as two look-ups, for the fills: the block column of every cell column and the first block
+    // of every cell row.
+    std::vector<int> mBlockOfColumn;
+    std::vector<int> mFirstBlockOfRow;
     Vector2<int> mCursor;
     // A first-in first-out list of cells: taken from mHead on, appended at the end.
     struct SQueue
@@ -50,13 +53,20 @@ private:
         std::vector<Vector2<int>> mCells;
         size_t mHead = 0;
     };
+    // The queue of a block, new or one of the spare ones.
+    SQueue& PendingQueue(int block);
     std::map<int, SQueue> mPending;
+    // Emptied queues of finished blocks, kept with their room for the next ones.
+    std::vector<std::vector<Vector2<int>>> mSpareQueues;
     // The queue of the block being filled.
     SQueue* mFilling = nullptr;
-    // Per block, the ids of the regions whose fills queued one of its cells, in the order first recorded.
-    std::unordered_map<int, std::vector<int>> mLinks;
-    std::unordered_map<int, CCellRegion*> mById;
-    std::vector<CCell>* mCells = nullptr;
+    // Per block (by index), the ids of the regions whose fills queued one of its cells, in the order first
+    // recorded.
+    std::vector<std::vector<int>> mLinks;
+    // The regions of this generation by id, from mFirstId on.
+    std::vector<CCellRegion*> mById;
+    int mFirstId = 0;
+    CCellGrid* mCells = nullptr;
     std::vector<CCellRegion*>* mRegions = nullptr;
 };
 

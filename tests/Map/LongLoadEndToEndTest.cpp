@@ -1,0 +1,109 @@
+// A long map switch in the real game under Xvfb: while a large map loads, the game's keep-alive hook runs again
+// and again from inside the load, puts the loading screen up and draws it into the window (a frame it shows is
+// read back: the loading picture fills it); once the map is current the screen is gone and the game steps on. The
+// hook is the game's own, only counted; it is asked for at every look at the clock, so that the test does not
+// depend on how fast the build loads.
+
+#include "CGame.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CWindow.h"
+#include "Logic/CLogic.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
+#include "RealLoopTest.h"
+#include "TestSupport.h"
+#include "Utils/LoadProgress.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+int gAnswers = 0;
+int gAnswersWithLoadingScreen = 0;
+void (*gGameHook)() = nullptr;
+
+// The share of pixels of the frame that are not black, the colour the window is cleared to.
+double LitShare(const sf::Image& frame)
+{
+    const sf::Vector2u size = frame.getSize();
+    size_t lit = 0;
+    for (unsigned y = 0; y < size.y; y += 4)
+        for (unsigned x = 0; x < size.x; x += 4) {
+            const sf::Color c = frame.getPixel(x, y);
+            lit += c.r + c.g + c.b > 12 ? 1 : 0;
+        }
+    const size_t looked = ((size.x + 3) / 4) * ((size.y + 3) / 4);
+    return looked ? static_cast<double>(lit) / static_cast<double>(looked) : 0.0;
+}
+
+bool LoadingScreenUp()
+{
+    const GUI::CWindow* screen = CLogic::GetSingleton()->GetMenuScreens()->mLoadingScreen;
+    return screen && screen->GetVisible();
+}
+
+using LongLoadEndToEndTest = TestSupport::RealLoopTest;
+
+TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
+{
+    TestSupport::RunLine(L"start-new-game");
+    // The start's own loading window slides away first.
+    ASSERT_TRUE(WaitFor([] { return !LoadingScreenUp(); }));
+
+    const std::string path = TestSupport::MakeTempDir() + "/wide.xml";
+    std::string tiles;
+    for (int i = 0; i < 192 * 192; ++i)
+        tiles += i % 7 == 0 ? "bb " : "aa ";
+    TestSupport::WriteFile(path, "<map><version>3</version><width>192</width><height>192</height>"
+                                 "<tiletype code=\"aa\" image=\"data/maps/themes/meadow/grass1.png\"/>"
+                                 "<tiletype code=\"bb\" image=\"data/maps/themes/meadow/dirt1.png\"/><tiles>" +
+                                     tiles + "</tiles><region name=\"entry\" x=\"5\" y=\"5\"/></map>");
+
+    gAnswers = 0;
+    gAnswersWithLoadingScreen = 0;
+    gGameHook = LoadProgress::msKeepAlive;
+    ASSERT_NE(gGameHook, nullptr);
+    const auto interval = LoadProgress::msInterval;
+    LoadProgress::msKeepAlive = [] {
+        gGameHook();
+        ++gAnswers;
+        if (LoadingScreenUp())
+            ++gAnswersWithLoadingScreen;
+    };
+    LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
+    // The first frame shown from inside the load, read before it is shown.
+    sf::Image shown;
+    const auto beforeDisplay = mGame->mBeforeDisplay;
+    mGame->mBeforeDisplay = [&] {
+        if (shown.getSize().x != 0 || gAnswers > 0)
+            return;
+        sf::RenderWindow* window = mGame->GetRenderWindow();
+        sf::Texture capture;
+        capture.create(window->getSize().x, window->getSize().y);
+        capture.update(*window);
+        shown = capture.copyToImage();
+    };
+    const bool switched = Map::CMapManager::GetSingleton()->SetMap(path, true, "entry");
+    LoadProgress::msKeepAlive = gGameHook;
+    LoadProgress::msInterval = interval;
+    mGame->mBeforeDisplay = beforeDisplay;
+
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), path);
+    // 36,864 tiles read and made, a look at the clock every 256 of them.
+    EXPECT_GE(gAnswers, 100);
+    // From the first answer on, the loading screen stood over the half-made world, and was drawn: its dark picture
+    // covers the window, which is otherwise cleared to black with only the world's interface over it.
+    EXPECT_EQ(gAnswersWithLoadingScreen, gAnswers);
+    ASSERT_NE(shown.getSize().x, 0u);
+    EXPECT_GT(LitShare(shown), 0.8);
+    // The end of the load takes it down again, and play goes on.
+    EXPECT_FALSE(LoadingScreenUp());
+    Steps(5);
+    EXPECT_FALSE(LoadingScreenUp());
+    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), path);
+}
+
+} // namespace
