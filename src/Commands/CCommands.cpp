@@ -1,6 +1,8 @@
 #include "Commands/CCommands.h"
 
 #include "CGame.h"
+#include "Commands/AnimCommands.h"
+#include "Commands/CameraCommands.h"
 #include "Commands/MapCommands.h"
 #include "Commands/MiscCommands.h"
 #include "Console/CConsole.h"
@@ -71,6 +73,9 @@ CCommands::CCommands()
     RegisterCommand(L"delay", "$MAN_DELAY", &CCommands::CommandDelay);
     RegisterCommands(MiscCommands);
     RegisterCommands(MapCommands);
+    // The camera's and the displayables' tables: the engine below cannot name them.
+    RegisterCommands(CameraCommands);
+    RegisterCommands(AnimCommands);
     CGame::GetSingleton()->AddFrameListener(this, EStepPriority::Console);
     // Console effects run their lines here; the world below cannot name the interpreter.
     CEffectManager::msRunConsoleLine = [](const std::wstring& line, const Variables& variables) {

@@ -1,9 +1,12 @@
 // What the world lends the engine below it, installed when the program starts: the resource registry's kinds of
 // the world (maps, abilities, and one kind of object template for each value of a template file's "type"
-// element), which the registry makes and recognises without naming their classes. The build asks the linker for brannoc_world_engine_hooks, so every program that
+// element), which the registry makes and recognises without naming their classes, and the camera's view of the
+// players and of the current map. The build asks the linker for brannoc_world_engine_hooks, so every program that
 // links the world runs this file's installation before main.
 
 #include "Logic/Abilities/CAbility.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CBulletTemplate.h"
 #include "Logic/Factory/CDoorTemplate.h"
 #include "Logic/Factory/CEnemyTemplate.h"
@@ -15,6 +18,8 @@
 #include "Logic/Factory/CPlayerTemplate.h"
 #include "Logic/Factory/CWallTemplate.h"
 #include "Map/CMap.h"
+#include "Map/CMapManager.h"
+#include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
 
 namespace {
@@ -31,8 +36,29 @@ template <typename T> void* Cast(IResource* resource)
     return dynamic_cast<T*>(resource);
 }
 
+void AddPlayerPositions(int maxPlayers, Vector2<float>& sum, int& count)
+{
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    for (int n = 0; n < maxPlayers; ++n)
+        if (CPlayer* player = players->GetPlayerByNumber(n)) {
+            sum += player->GetPosition();
+            ++count;
+        }
+}
+
+bool MapBounds(Rect<float>& bounds)
+{
+    std::vector<CQuadTreeSceneNode>& nodes = Map::CMapManager::GetSingleton()->GetScene()->GetQuadTreeNodes();
+    if (nodes.empty())
+        return false;
+    bounds = nodes.front().GetBoundingRect();
+    return true;
+}
+
 bool InstallEngineHooks()
 {
+    CCamera::msWorld.mAddPlayerPositions = &AddPlayerPositions;
+    CCamera::msWorld.mMapBounds = &MapBounds;
 
     CResourceManager::RegisterKind("map", {&Make<Map::CMap>, &Cast<Map::CMap>});
     CResourceManager::RegisterKind("ability", {&Make<CAbility>, &Cast<CAbility>});
