@@ -92,6 +92,27 @@ CCommands::~CCommands()
     delete mRecordingBlock;
 }
 
+ICommandInterpreter& ICommandInterpreter::Get()
+{
+    return *CCommands::GetSingleton();
+}
+
+std::vector<std::wstring> CCommands::GetCommandNames() const
+{
+    std::vector<std::wstring> names;
+    names.reserve(mCommands.size());
+    for (const SCommandPair& command : mCommands)
+        names.push_back(command.mName ? command.mName : L"");
+    return names;
+}
+
+void CCommands::RunLineFrom(const std::wstring& line, EScriptPlace place)
+{
+    mNextScriptPlace = place;
+    ParseCommand(line);
+    mNextScriptPlace = PLACE_ANY;
+}
+
 void CCommands::RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler)
 {
     mCommands.push_back(SCommandPair{name, helpKey, handler});
