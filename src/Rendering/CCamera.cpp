@@ -23,8 +23,8 @@ constexpr float DEFAULT_ZOOM = 1.f;
 CCamera::CCamera()
 {
     fprintf(stderr, "CCamera::CCamera()\n");
-    // The displayable commands come with the animation manager; made here, with the window, so that the start-up
-    // script and anything after it can already put pictures and animations on screen.
+    // The animation manager is made here, with the window, so that the start-up script and anything after it can
+    // already put pictures and animations on screen with the displayable commands.
     CAnimationManager::GetSingleton();
     IGameLoop::Get().AddFrameListener(this, EStepPriority::Camera);
     // Until the first UpdateSettings the view keeps the size the window gave it.
