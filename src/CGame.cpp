@@ -27,7 +27,7 @@
 #include "Platform/CHeadlessLoop.h"
 #include "Platform/CPixelImage.h"
 #include "Platform/CScreenImage.h"
-#include "Platform/EventTranslation.h"
+#include "Platform/GameWindow.h"
 #include "Platform/Platform.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDrawableManager.h"
@@ -37,8 +37,6 @@
 #include "Utils/CRand.h"
 #include "Utils/StringUtils.h"
 
-#include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/OpenGL.hpp>
 #include <cassert>
 #include <cstdio>
 #include <ctime>
@@ -87,7 +85,7 @@ CGame::~CGame()
 void CGame::Cleanup()
 {
     fprintf(stderr, "CGame::Cleanup()\n");
-    delete mRenderWindow;
+    Platform::DestroyGameWindow(mRenderWindow);
     mRenderWindow = nullptr;
 }
 
@@ -95,7 +93,7 @@ void CGame::SetRenderWindow(sf::RenderWindow* window)
 {
     mRenderWindow = window;
     if (mRenderWindow)
-        mRenderWindow->setMouseCursorVisible(false);
+        Platform::HideMouseCursor(*mRenderWindow);
 }
 
 void CGame::ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen)
@@ -145,13 +143,13 @@ void CGame::Start()
 
     CTimeManipulator::GetSingleton()->mMaxStep = MAX_FRAME_STEP;
     if (mRenderWindow)
-        glClearColor(0.f, 0.f, 0.f, 0.f);
+        Platform::SetTransparentBlackClear();
 }
 
 void CGame::Run()
 {
     Start();
-    mFrameClock.restart();
+    mFrameClock.Restart();
     while (IsRunning())
         MainLoopStep();
 }
@@ -194,7 +192,7 @@ void CGame::HookMenuOptions()
 bool CGame::IsRunning() const
 {
     if (mRenderWindow)
-        return mRenderWindow->isOpen();
+        return Platform::IsWindowOpen(*mRenderWindow);
     return !mCloseRequested;
 }
 
@@ -202,13 +200,13 @@ void CGame::Close()
 {
     mCloseRequested = true;
     if (mRenderWindow)
-        mRenderWindow->close();
+        Platform::CloseWindow(*mRenderWindow);
 }
 
 void CGame::MainLoopStep()
 {
     // The window library keeps no frame time: the time from one pass (and so one display) to the next.
-    MainLoopStep(mFrameClock.restart().asSeconds());
+    MainLoopStep(mFrameClock.Restart());
 }
 
 std::optional<EPauseVariant> CGame::GetPauseVariant()
@@ -327,13 +325,12 @@ void CGame::KeepAnsweringDuringLoad()
         return;
     // Only what can wait: the held events are handled once the world is whole again.
     constexpr size_t MOST_HELD = 4096;
-    sf::Event raw;
     Platform::Event event;
     // With an event source in place of the window's queue, the window's own events are not the game's input, as in
     // PollEvent.
     if (!mEventSource)
-        while (mRenderWindow->pollEvent(raw))
-            if (Platform::TranslateEvent(raw, event) && mHeldEvents.size() < MOST_HELD)
+        while (Platform::PollWindowEvent(*mRenderWindow, event))
+            if (mHeldEvents.size() < MOST_HELD)
                 mHeldEvents.push_back(event);
     if (!mLoadingScheduled && !mLoadingShownByLoad && CLogic::msSingleton) {
         CLogic::msSingleton->ShowLoading(true, true);
@@ -342,12 +339,11 @@ void CGame::KeepAnsweringDuringLoad()
     // The interface alone: the world is half made while it loads. Its widgets are laid out first, without time
     // passing, so that a window just shown (the loading screen) has its sprites in place.
     GUI::CRoot::GetSingleton()->FrameStarted(0.f);
-    mRenderWindow->setActive(true);
-    glClear(GL_COLOR_BUFFER_BIT);
+    Platform::BeginWindowFrame(*mRenderWindow);
     CDrawableManager::GetSingleton()->DrawLayers(nullptr, ZLayers::INTERFACE, 0);
     if (mBeforeDisplay)
         mBeforeDisplay();
-    mRenderWindow->display();
+    Platform::DisplayWindowFrame(*mRenderWindow);
 }
 
 void CGame::FinishLoadingAnswers()
@@ -368,11 +364,7 @@ bool CGame::PollEvent(Platform::Event& event)
         return mEventSource(event);
     if (!mRenderWindow)
         return false;
-    sf::Event raw;
-    while (mRenderWindow->pollEvent(raw))
-        if (Platform::TranslateEvent(raw, event))
-            return true;
-    return false;
+    return Platform::PollWindowEvent(*mRenderWindow, event);
 }
 
 bool CGame::DispatchPendingEvents()
@@ -462,10 +454,8 @@ void CGame::UpdateFpsText()
 
 void CGame::RenderFrame()
 {
-    if (mRenderWindow) {
-        mRenderWindow->setActive(true);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    if (mRenderWindow)
+        Platform::BeginWindowFrame(*mRenderWindow);
     // Full-screen effects change the picture of the game, not the interface drawn over it: a faded-out or
     // darkened game must never hide the console, the menus or the cursor.
     CDrawableManager* drawables = CDrawableManager::GetSingleton();
@@ -481,13 +471,13 @@ void CGame::DrawFrame()
     if (mBeforeDisplay)
         mBeforeDisplay();
     if (mRenderWindow)
-        mRenderWindow->display();
+        Platform::DisplayWindowFrame(*mRenderWindow);
     CClock::GetSingleton()->Update();
 }
 
 bool CGame::CaptureScreen(Platform::CScreenImage& image)
 {
-    if (!mRenderWindow || !mRenderWindow->isOpen())
+    if (!mRenderWindow || !Platform::IsWindowOpen(*mRenderWindow))
         return false;
     // After display() the back buffer's contents are undefined, so the picture is drawn afresh.
     RenderFrame();

@@ -9,12 +9,12 @@
 
 #include "EPauseVariant.h"
 #include "Platform/CFrameListenerList.h"
+#include "Platform/CStopwatch.h"
 #include "Platform/Event.h"
 #include "Platform/IGameLoop.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Delegate.h"
 
-#include <SFML/System/Clock.hpp>
 #include <functional>
 #include <deque>
 #include <optional>
@@ -163,5 +163,5 @@ private:
     // Whether the current long load put the loading screen up itself.
     bool mLoadingShownByLoad = false;
     float mLastFpsDisplay = -1.f;
-    sf::Clock mFrameClock;
+    Platform::CStopwatch mFrameClock;
 };

@@ -18,7 +18,6 @@
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
-#include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -428,7 +427,7 @@ void CGameOptions::SetVSync(bool vsync)
 {
     mVSync = vsync;
     if (CGame::msSingleton && CGame::msSingleton->GetRenderWindow())
-        CGame::msSingleton->GetRenderWindow()->setVerticalSyncEnabled(vsync);
+        Platform::SetWindowVSync(*CGame::msSingleton->GetRenderWindow(), vsync);
 }
 
 namespace {
@@ -658,8 +657,7 @@ void CGameOptions::UpdateWindow()
     CGame* game = CGame::GetSingleton();
     if (sf::RenderWindow* previous = game->GetRenderWindow()) {
         game->SetRenderWindow(nullptr);
-        previous->close();
-        delete previous;
+        Platform::DestroyGameWindow(previous);
     }
 
     Platform::SWindowSettings settings;

@@ -1,7 +1,7 @@
 #pragma once
 // The console commands that put one free picture or animation in the world, the current displayable, and set its
-// image, position, scale, sub-rectangle and animation ("spawn-displayable", "set-displayable-..."). The animation
-// manager registers the table from its constructor. None of them prints: missing words or no current displayable
+// image, position, scale, sub-rectangle and animation ("spawn-displayable", "set-displayable-..."). The command
+// interpreter registers the table from its constructor. None of them prints: missing words or no current displayable
 // make a command do nothing.
 
 #include "Commands/CCommands.h"

@@ -1,6 +1,8 @@
 #include "Commands/CCommands.h"
 
 #include "CGame.h"
+#include "Commands/AnimCommands.h"
+#include "Commands/CameraCommands.h"
 #include "Commands/MapCommands.h"
 #include "Commands/MiscCommands.h"
 #include "Console/CConsole.h"
@@ -71,6 +73,9 @@ CCommands::CCommands()
     RegisterCommand(L"delay", "$MAN_DELAY", &CCommands::CommandDelay);
     RegisterCommands(MiscCommands);
     RegisterCommands(MapCommands);
+    // The camera's and the displayables' tables: the engine below cannot name them.
+    RegisterCommands(CameraCommands);
+    RegisterCommands(AnimCommands);
     CGame::GetSingleton()->AddFrameListener(this, EStepPriority::Console);
     // Console effects run their lines here; the world below cannot name the interpreter.
     CEffectManager::msRunConsoleLine = [](const std::wstring& line, const Variables& variables) {
@@ -85,6 +90,27 @@ CCommands::~CCommands()
     for (CCommandBlock* block : mRunningBlocks)
         delete block;
     delete mRecordingBlock;
+}
+
+ICommandInterpreter& ICommandInterpreter::Get()
+{
+    return *CCommands::GetSingleton();
+}
+
+std::vector<std::wstring> CCommands::GetCommandNames() const
+{
+    std::vector<std::wstring> names;
+    names.reserve(mCommands.size());
+    for (const SCommandPair& command : mCommands)
+        names.push_back(command.mName ? command.mName : L"");
+    return names;
+}
+
+void CCommands::RunLineFrom(const std::wstring& line, EScriptPlace place)
+{
+    mNextScriptPlace = place;
+    ParseCommand(line);
+    mNextScriptPlace = PLACE_ANY;
 }
 
 void CCommands::RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler)

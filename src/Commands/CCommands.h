@@ -5,8 +5,10 @@
 // "[" and "]": they form a command block that runs later, over frames, in this object's frame step and may wait
 // with "delay". The command tables and their handlers belong to the subsystems that register them.
 //
-// A singleton built on first use (the console builds it); it registers itself as a frame listener of CGame.
+// A singleton built on first use (the console builds it, through ICommandInterpreter::Get); it registers itself as
+// a frame listener of CGame.
 
+#include "Console/ICommandInterpreter.h"
 #include "IFrameListener.h"
 #include "Utils/CSingleton.h"
 
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class CCommands : public CSingleton<CCommands>, public IFrameListener
+class CCommands : public CSingleton<CCommands>, public IFrameListener, public ICommandInterpreter
 {
 public:
     // Takes the word count (the command word included) and the words of the line.
@@ -54,6 +56,10 @@ public:
 
     // Runs one console line.
     void ParseCommand(const std::wstring& line);
+    // The console's view of the interpreter.
+    void RunLine(const std::wstring& line) override { ParseCommand(line); }
+    void RunLineFrom(const std::wstring& line, EScriptPlace place) override;
+    std::vector<std::wstring> GetCommandNames() const override;
     // Runs one console line, replacing every word equal to a variable name by its value.
     void ParseCommand(const std::wstring& line, const Variables& variables);
     // The common path; block is the running block the line comes from, or null.
@@ -69,12 +75,8 @@ public:
     // that place ("exec" only with a plain script name of "data/console"); any other line is refused with a
     // message. What those commands run in turn (the scripts of "data/console", quest nodes) is the game's own
     // data and runs unrestricted.
-    enum EPlace : unsigned
-    {
-        PLACE_ANY = 0,
-        PLACE_SAVE = 1,
-        PLACE_BESTIARY = 2,
-    };
+    // The places are the interpreter interface's (PLACE_ANY, PLACE_SAVE, PLACE_BESTIARY).
+    using EPlace = EScriptPlace;
     // The places a command may run in besides the console (bits of EPlace), as its table row says; 0 for a
     // command nobody registered.
     static unsigned GetCommandPlaces(const std::wstring& name);

@@ -1,6 +1,6 @@
 #pragma once
 // The console commands that give the camera its task: "trail-physical", "trail-stop", "set-camera-position",
-// "trail-players", "camera-sway-to". The camera registers the table from its constructor.
+// "trail-players", "camera-sway-to". The command interpreter registers the table from its constructor.
 
 #include "Commands/CCommands.h"
 

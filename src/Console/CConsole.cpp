@@ -1,6 +1,6 @@
 #include "Console/CConsole.h"
 
-#include "Commands/CCommands.h"
+#include "Console/ICommandInterpreter.h"
 #include "GUI/CRoot.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Platform/KeyCodes.h"
@@ -83,7 +83,7 @@ bool IsDisplayable(wchar_t c)
 CConsole::CConsole()
 {
     fprintf(stderr, "CConsole::CConsole()\n");
-    CCommands::GetSingleton();
+    ICommandInterpreter::Get();
     Print(CLocalizator::GetSingleton()->GetText("CONSOLE_WELCOME"));
 }
 
@@ -243,7 +243,7 @@ void CConsole::KeyPressed(const Platform::KeyEvent& key)
 {
     for (const SNamedKey& script : SCRIPT_KEYS)
         if (script.code == key.Code)
-            CCommands::GetSingleton()->ParseCommand(script.text);
+            ICommandInterpreter::Get().RunLine(script.text);
     if (key.Code == KeyCodes::F11)
         mVisible = !mVisible;
     if (!mVisible)
@@ -280,7 +280,7 @@ void CConsole::EnterInputLine()
     AddCommandToHistory(line);
     if (!mHistoryFile.empty())
         SaveHistory();
-    CCommands::GetSingleton()->ParseCommand(line);
+    ICommandInterpreter::Get().RunLine(line);
 }
 
 void CConsole::AddCommandToHistory(const std::wstring& line)
@@ -329,8 +329,7 @@ void CConsole::ShowAvailableCommands()
     std::wstring list;
     std::wstring common;
     size_t matches = 0;
-    for (const CCommands::SCommandPair& command : CCommands::GetSingleton()->mCommands) {
-        const std::wstring name = command.mName ? command.mName : L"";
+    for (const std::wstring& name : ICommandInterpreter::Get().GetCommandNames()) {
         if (name.size() < word.size() || name.compare(0, word.size(), word) != 0)
             continue;
         list += name + L" ";

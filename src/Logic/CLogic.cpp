@@ -1,7 +1,7 @@
 #include "Logic/CLogic.h"
 
 #include "CGame.h"
-#include "Commands/CCommands.h"
+#include "Console/ICommandInterpreter.h"
 #include "Console/CConsole.h"
 #include "Audio/CAudioManager.h"
 #include "Audio/CPlayList.h"
@@ -60,7 +60,7 @@ CLogic::CLogic()
     root->mSetSlotBackground = MakeDelegate(this, &CLogic::SetAbilityBarsBackground);
     if (msRegisterCommands)
         msRegisterCommands();
-    CItem::msRunCommand = [](const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); };
+    CItem::msRunCommand = [](const std::wstring& line) { ICommandInterpreter::Get().RunLine(line); };
 }
 
 void CLogic::FrameStarted(float dt)
@@ -106,7 +106,7 @@ void CLogic::SetState(const std::wstring& state)
 
 void CLogic::RunCommand(const std::wstring& line)
 {
-    CCommands::GetSingleton()->ParseCommand(line);
+    ICommandInterpreter::Get().RunLine(line);
 }
 
 void CLogic::UpdatePhysicals(float dt)
@@ -162,18 +162,16 @@ bool CLogic::ShowLoading(bool show, bool instant)
 
 void CLogic::RunScript(const std::string& path, EScriptPlace place)
 {
-    static_assert(unsigned(SCRIPT_SAVE) == unsigned(CCommands::PLACE_SAVE) &&
-                  unsigned(SCRIPT_BESTIARY) == unsigned(CCommands::PLACE_BESTIARY));
+    static_assert(unsigned(SCRIPT_SAVE) == unsigned(ICommandInterpreter::PLACE_SAVE) &&
+                  unsigned(SCRIPT_BESTIARY) == unsigned(ICommandInterpreter::PLACE_BESTIARY));
     // The path is one word of the line, so a folder with a blank stays whole; a quote would end it.
     if (path.find('"') != std::string::npos) {
         CConsole::GetSingleton()->Printf(L"ERROR: cannot run %ls: a double quote in its path",
                                          StringUtils::WidenBytes(path).c_str());
         return;
     }
-    CCommands* commands = CCommands::GetSingleton();
-    commands->mNextScriptPlace = place;
-    commands->ParseCommand(L"exec \"" + StringUtils::WidenBytes(path) + L"\"");
-    commands->mNextScriptPlace = CCommands::PLACE_ANY;
+    ICommandInterpreter::Get().RunLineFrom(L"exec \"" + StringUtils::WidenBytes(path) + L"\"",
+                                           static_cast<ICommandInterpreter::EScriptPlace>(place));
 }
 
 void CLogic::ResumeInput()
@@ -197,9 +195,9 @@ void CLogic::StartNewGame(const std::wstring& script)
     ClearGameState();
     // A new game scores from nothing; a saved game sets its own score.
     mScore = 0;
-    CCommands::GetSingleton()->ParseCommand(L"exec " + script);
+    ICommandInterpreter::Get().RunLine(L"exec " + script);
     if (VarnelUtils::isGameInQuellanMode)
-        CCommands::GetSingleton()->ParseCommand(L"exec quellan-mode");
+        ICommandInterpreter::Get().RunLine(L"exec quellan-mode");
     mState = L"playing";
     mMenuScreens.HideAll();
     mMenuScreens.mScreenStack = {};
@@ -236,8 +234,7 @@ void CLogic::HookMenus()
     services.mStartEditor = MakeDelegate(this, &CLogic::StartEditor);
     services.mSetDifficultyLevel = MakeDelegate(this, &CLogic::SetDifficultyLevel);
     services.mSaveGame = MakeDelegate(this, &CLogic::SaveGame);
-    services.mRunCommand = MakeDelegate(
-        CCommands::GetSingleton(), static_cast<void (CCommands::*)(const std::wstring&)>(&CCommands::ParseCommand));
+    services.mRunCommand = MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunLine);
     services.mSetPaused = MakeDelegate(game, &CGame::SetPaused);
     services.mCloseWindow = MakeDelegate(game, &CGame::Close);
 }

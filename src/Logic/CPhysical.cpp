@@ -7,6 +7,7 @@
 #include "Map/CSceneNode.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
+#include "Rendering/CCamera.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
@@ -50,6 +51,8 @@ CPhysical::~CPhysical()
         part::CParticleManager::msSingleton->RemoveFromPhysical(this, 0);
     if (CGraphicalEffects::msSingleton)
         CGraphicalEffects::msSingleton->NoticePhysicalDestroyed(this);
+    if (CCamera::msSingleton)
+        CCamera::msSingleton->NoticeBodyGone(this);
     // Last, so that the quests' console lines find the physical gone from the screen.
     ReportDeath();
 }

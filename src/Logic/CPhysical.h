@@ -9,13 +9,14 @@
 // Physicals are made and deleted only by the physical manager (CPhysicalRegistry), which files each new one in
 // the scene index. Where it dies it is only marked (MarkForDelete, Kill); it keeps being updated, drawn and
 // collided until the manager's next step deletes it. Its destructor takes it out of the scene, destroys its
-// drawables, detaches particles and graphical effects and, last, tells the quests of its death by id and by
+// drawables, detaches particles, graphical effects and the camera and, last, tells the quests of its death by id and by
 // genre, unless the death was told already: a killed actor tells them at the kill (ReportDeath), so that its
 // death counts at once, even while the world stands still (a paused game, a window without focus) and a death
-// animation has not run out. A world cleared by the registry tells nothing. Objects that keep a physical across
-// steps (the camera trailing one) hold it through Memory::CSafePtr.
+// animation has not run out. A world cleared by the registry tells nothing. World objects that keep a physical
+// across steps hold it through Memory::CSafePtr; the drawing side sees it as an ITrackedBody and is told of its end.
 
 #include "Map/CSceneNode.h"
+#include "Rendering/ITrackedBody.h"
 #include "Utils/Memory/CSafePtrable.h"
 #include "Utils/Vector2.h"
 
@@ -29,7 +30,7 @@ class CStats;
 class CSummonContainer;
 struct SAnimation;
 
-class CPhysical : public Memory::CSafePtrable<CPhysical>
+class CPhysical : public Memory::CSafePtrable<CPhysical>, public ITrackedBody
 {
 public:
     // Layers of the drawable manager: physicals by default, and their shadows.
@@ -86,6 +87,12 @@ public:
     // Makes the main displayable and the shadow that are wanted and missing.
     void CheckDisplayable();
     CDisplayable* GetDisplayable() const { return mDisplayable; }
+
+    // What the camera, graphical effects and particles follow of it.
+    const Vector2<float>& GetTrackedPosition() const override { return mPosition; }
+    int GetTrackedRotation() const override { return mRotation; }
+    CDisplayable* GetTrackedDisplayable() const override { return mDisplayable; }
+    void GetTrackedColor(float* r, float* g, float* b, float* a) const override { GetColor(r, g, b, a); }
     CDisplayable* GetShadow() const { return mShadow; }
     CSceneNode* GetSceneNode() { return &mSceneNode; }
 

@@ -1,6 +1,8 @@
 #include "Platform/GameWindow.h"
+#include "Platform/EventTranslation.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/OpenGL.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,59 @@ sf::RenderWindow* CreateGameWindow(SWindowSettings& settings)
                              sf::String(settings.mTitle), style, sf::ContextSettings(DEPTH_BITS, STENCIL_BITS, 0));
     window->setVerticalSyncEnabled(settings.mVSync);
     return window;
+}
+
+void DestroyGameWindow(sf::RenderWindow* window)
+{
+    if (!window)
+        return;
+    window->close();
+    delete window;
+}
+
+void HideMouseCursor(sf::RenderWindow& window)
+{
+    window.setMouseCursorVisible(false);
+}
+
+void SetWindowVSync(sf::RenderWindow& window, bool vsync)
+{
+    window.setVerticalSyncEnabled(vsync);
+}
+
+bool IsWindowOpen(const sf::RenderWindow& window)
+{
+    return window.isOpen();
+}
+
+void CloseWindow(sf::RenderWindow& window)
+{
+    window.close();
+}
+
+bool PollWindowEvent(sf::RenderWindow& window, Event& event)
+{
+    sf::Event raw;
+    while (window.pollEvent(raw))
+        if (TranslateEvent(raw, event))
+            return true;
+    return false;
+}
+
+void BeginWindowFrame(sf::RenderWindow& window)
+{
+    window.setActive(true);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void DisplayWindowFrame(sf::RenderWindow& window)
+{
+    window.display();
+}
+
+void SetTransparentBlackClear()
+{
+    glClearColor(0.f, 0.f, 0.f, 0.f);
 }
 
 } // namespace Platform

@@ -3,7 +3,8 @@
 // (at start-up, and again when the player changes them); the size is checked here first, because a size from a
 // user's or a mod's "config.xml" reaches the X server and the driver as it is: a side of 0, one past the
 // driver's limits or one larger than the display's modes in full screen crashes or blocks in window creation.
-// The caller owns the window it gets.
+// The caller owns the window it gets. The calls the game's loop makes on its window are here too, so that the
+// game layer above needs no window library header.
 
 #include <string>
 #include <utility>
@@ -14,6 +15,8 @@ class RenderWindow;
 }
 
 namespace Platform {
+
+struct Event;
 
 // The largest side of a window; textures and the driver's buffers stop there.
 constexpr unsigned MAX_WINDOW_SIDE = 16384;
@@ -46,5 +49,20 @@ std::vector<std::pair<unsigned, unsigned>> GetFullscreenModes();
 // Checks the settings' size against the display, replacing an unusable one by the default window with a
 // message, and makes the window. The settings come back as the window was made.
 sf::RenderWindow* CreateGameWindow(SWindowSettings& settings);
+
+// Closes and deletes a window made by CreateGameWindow; null is ignored.
+void DestroyGameWindow(sf::RenderWindow* window);
+void HideMouseCursor(sf::RenderWindow& window);
+void SetWindowVSync(sf::RenderWindow& window, bool vsync);
+bool IsWindowOpen(const sf::RenderWindow& window);
+void CloseWindow(sf::RenderWindow& window);
+// The next event of the window's queue that translates into one of ours; false once the queue holds none.
+bool PollWindowEvent(sf::RenderWindow& window, Event& event);
+// Makes the window's context current and clears the picture to the clear colour.
+void BeginWindowFrame(sf::RenderWindow& window);
+// Shows what was drawn since BeginWindowFrame.
+void DisplayWindowFrame(sf::RenderWindow& window);
+// Frames are cleared to transparent black; set once the window's context exists.
+void SetTransparentBlackClear();
 
 } // namespace Platform

@@ -2,13 +2,8 @@
 
 #include "Platform/IGameLoop.h"
 #include "Platform/IEngineSettings.h"
-#include "Commands/CCommands.h"
-#include "Commands/CameraCommands.h"
-#include "Logic/CPhysical.h"
-#include "Logic/CPlayer.h"
-#include "Logic/CPlayerManager.h"
-#include "Map/CMapManager.h"
 #include "Rendering/Animations/CAnimationManager.h"
+#include "Rendering/ITrackedBody.h"
 #include "Platform/SfmlConvert.h"
 #include "Utils/CXml.h"
 
@@ -28,9 +23,8 @@ constexpr float DEFAULT_ZOOM = 1.f;
 CCamera::CCamera()
 {
     fprintf(stderr, "CCamera::CCamera()\n");
-    CCommands::GetSingleton()->RegisterCommands(CameraCommands);
-    // The displayable commands come with the animation manager; made here, with the window, so that the start-up
-    // script and anything after it can already put pictures and animations on screen.
+    // The animation manager is made here, with the window, so that the start-up script and anything after it can
+    // already put pictures and animations on screen with the displayable commands.
     CAnimationManager::GetSingleton();
     IGameLoop::Get().AddFrameListener(this, EStepPriority::Camera);
     // Until the first UpdateSettings the view keeps the size the window gave it.
@@ -62,7 +56,7 @@ void CCamera::GoTo(const Vector2<float>& target, float time)
     mBlendTime = time;
 }
 
-void CCamera::TrailPhysical(CPhysical* physical, float time)
+void CCamera::TrailPhysical(ITrackedBody* physical, float time)
 {
     if (!physical)
         return;
@@ -82,7 +76,13 @@ void CCamera::StopCamera()
 {
     mTask = TASK_NONE;
     mBlendTime = 0.f;
-    mTrailedPhysical.Reset();
+    mTrailedPhysical = nullptr;
+}
+
+void CCamera::NoticeBodyGone(const ITrackedBody* body)
+{
+    if (mTrailedPhysical == body)
+        mTrailedPhysical = nullptr;
 }
 
 void CCamera::SetViewArea(float left, float top, float right, float bottom)
@@ -153,16 +153,12 @@ Vector2<float> CCamera::GetTarget() const
     case TASK_GO_TO:
         return mTargetPoint;
     case TASK_TRAIL_PHYSICAL:
-        return mTrailedPhysical.Get() ? mTrailedPhysical.Get()->GetPosition() : mPosition / TILE_SIZE;
+        return mTrailedPhysical ? mTrailedPhysical->GetTrackedPosition() : mPosition / TILE_SIZE;
     case TASK_TRAIL_PLAYERS: {
-        CPlayerManager* players = CPlayerManager::GetSingleton();
         Vector2<float> sum;
         int count = 0;
-        for (int n = 0; n < MAX_PLAYERS; ++n)
-            if (CPlayer* player = players->GetPlayerByNumber(n)) {
-                sum += player->GetPosition();
-                ++count;
-            }
+        if (msWorld.mAddPlayerPositions)
+            msWorld.mAddPlayerPositions(MAX_PLAYERS, sum, count);
         return count ? sum / static_cast<float>(count) : mPosition / TILE_SIZE;
     }
     default:
@@ -173,7 +169,7 @@ Vector2<float> CCamera::GetTarget() const
 void CCamera::Update(float dt)
 {
     // The trailed physical has died: stay where the camera is rather than follow a dead object.
-    if (mTask == TASK_TRAIL_PHYSICAL && !mTrailedPhysical.Get())
+    if (mTask == TASK_TRAIL_PHYSICAL && !mTrailedPhysical)
         StopCamera();
     const Vector2<float> target = GetTarget();
     Vector2<float> next = target;
@@ -187,12 +183,11 @@ void CCamera::Update(float dt)
 
 void CCamera::SetPosition(const Vector2<float>& p)
 {
-    std::vector<CQuadTreeSceneNode>& nodes = Map::CMapManager::GetSingleton()->GetScene()->GetQuadTreeNodes();
-    if (nodes.empty())
+    Rect<float> map;
+    if (!msWorld.mMapBounds || !msWorld.mMapBounds(map))
         return;
     const float vw = mView.getSize().x;
     const float vh = mView.getSize().y;
-    const Rect<float> map = nodes.front().GetBoundingRect();
     const Rect<float> extended(map.Left - mViewArea.Left * vw / TILE_SIZE, map.Top - mViewArea.Top * vh / TILE_SIZE,
                                map.Right + (1.f - mViewArea.Right) * vw / TILE_SIZE,
                                map.Bottom + (1.f - mViewArea.Bottom) * vh / TILE_SIZE);

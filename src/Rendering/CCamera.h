@@ -6,13 +6,15 @@
 // frame, so a re-created window gets it too. Screen drawables lend the window a screen view and put this one back.
 //
 // The zoom comes from the expression in "data/camera.xml", over the resolution "resX" and "resY". A singleton
-// created on first use (the window set-up creates it); its constructor registers the console table CameraCommands.
+// created on first use (the window set-up creates it); the command interpreter registers its console table.
+// What it follows lies in the world above it: a body it trails (ITrackedBody, whose end the world reports through
+// NoticeBodyGone), and the players and the map's bounds, which it asks through msWorld, installed by the world when
+// the program starts (Logic/EngineHooks.cpp).
 // It steps only while input is suspended among the pauses (cutscenes, dialogs, the editor).
 
 #include "IFrameListener.h"
 #include "Rendering/TileSize.h"
 #include "Utils/CSingleton.h"
-#include "Utils/Memory/CSafePtr.h"
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
@@ -27,7 +29,7 @@ namespace mu {
 class Parser;
 }
 
-class CPhysical;
+class ITrackedBody;
 
 class CCamera : public CSingleton<CCamera>, public IFrameListener
 {
@@ -42,14 +44,26 @@ public:
 
     static constexpr const char* SETTINGS_FILE = "data/camera.xml";
 
+    // What the camera asks of the world; without one, it trails no players and keeps no bounds.
+    struct SWorldView
+    {
+        // Adds the position (tiles) of every present player numbered below maxPlayers to sum, counting them.
+        void (*mAddPlayerPositions)(int maxPlayers, Vector2<float>& sum, int& count) = nullptr;
+        // The current map's bounds in tiles; false without a map.
+        bool (*mMapBounds)(Rect<float>& bounds) = nullptr;
+    };
+    static SWorldView msWorld;
+
     CCamera();
     ~CCamera() override;
 
     // Task setters; times are blend times in seconds (0 or less: at once). Positions in tiles.
     void GoTo(float x, float y, float time);
     void GoTo(const Vector2<float>& target, float time);
-    // Follows the physical until it is destroyed; then the camera stays where it was. Null is ignored.
-    void TrailPhysical(CPhysical* physical, float time);
+    // Follows the body until it is destroyed; then the camera stays where it was. Null is ignored.
+    void TrailPhysical(ITrackedBody* physical, float time);
+    // The body is going: the camera stops trailing it.
+    void NoticeBodyGone(const ITrackedBody* body);
     void TrailPlayers(float time);
     void StopCamera();
     // The part of the window, in percent, that counts as the screen when the view is kept inside the map.
@@ -74,7 +88,7 @@ public:
     Vector2<float> GetPositionInGame() const { return mPosition / TILE_SIZE; }
     int GetCameraTask() const { return mTask; }
     float GetBlendTime() const { return mBlendTime; }
-    CPhysical* GetTrailedPhysical() const { return mTrailedPhysical.Get(); }
+    ITrackedBody* GetTrailedPhysical() const { return mTrailedPhysical; }
     Vector2<float> GetViewTopLeft() const;
     Rect<float> GetViewRectInGame() const;
     // The game window's size in pixels (the view's size without a window).
@@ -98,7 +112,7 @@ private:
     sf::View mView;
     Vector2<float> mPosition;
     Vector2<float> mTargetPoint;
-    Memory::CSafePtr<CPhysical> mTrailedPhysical;
+    ITrackedBody* mTrailedPhysical = nullptr;
     int mTask = TASK_NONE;
     float mBlendTime = 0.f;
     float mZoom = 1.f;
@@ -108,3 +122,5 @@ private:
     double mResY = 0.0;
     Rect<float> mViewArea{0.f, 0.f, 1.f, 1.f};
 };
+
+inline CCamera::SWorldView CCamera::msWorld;

@@ -1,18 +1,6 @@
 #include "ResourceManager/CResourceManager.h"
 
-#include "Logic/Abilities/CAbility.h"
-#include "Logic/Factory/CBulletTemplate.h"
-#include "Logic/Factory/CDoorTemplate.h"
-#include "Logic/Factory/CEnemyTemplate.h"
-#include "Logic/Factory/CHookTemplate.h"
-#include "Logic/Factory/CItemTemplate.h"
-#include "Logic/Factory/CLairTemplate.h"
-#include "Logic/Factory/CNPCTemplate.h"
-#include "Logic/Factory/CObstacleTemplate.h"
-#include "Logic/Factory/CPlayerTemplate.h"
-#include "Logic/Factory/CWallTemplate.h"
 #include "Console/CConsole.h"
-#include "Map/CMap.h"
 #include "ResourceManager/CFont.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CImageAtlas.h"
@@ -27,6 +15,27 @@
 #include <cstdio>
 
 namespace System::Resource {
+
+namespace {
+
+std::map<std::string, CResourceManager::SKind>& Kinds()
+{
+    static std::map<std::string, CResourceManager::SKind> kinds;
+    return kinds;
+}
+
+const CResourceManager::SKind* FindKindEntry(const std::string& name)
+{
+    auto it = Kinds().find(name);
+    return it == Kinds().end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+void CResourceManager::RegisterKind(const std::string& name, const SKind& kind)
+{
+    Kinds()[name] = kind;
+}
 
 CResourceManager::CResourceManager()
 {
@@ -98,7 +107,18 @@ template <typename T> uint64_t CResourceManager::LoadResource(Params& params, in
     return Register(new T, id, params, gid);
 }
 
-template <> uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(Params& params, int gid)
+uint64_t CResourceManager::LoadKind(const std::string& kind, Params& params, int gid)
+{
+    const SKind* entry = FindKindEntry(kind);
+    if (!entry || !entry->mMake)
+        return 0;
+    const uint64_t id = TakeId(params);
+    if (mResources.count(id))
+        return id;
+    return Register(entry->mMake(), id, params, gid);
+}
+
+uint64_t CResourceManager::LoadTemplate(Params& params, int gid)
 {
     const uint64_t id = TakeId(params);
     if (mResources.count(id))
@@ -110,37 +130,53 @@ template <> uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(Params& p
         CXml xml(name, "root");
         type = xml.GetString(xml.GetRootNode(), "type");
     }
-    CPhysicalTemplate* physicalTemplate = nullptr;
-    if (type == "lair")
-        physicalTemplate = new CLairTemplate;
-    else if (type == "enemy")
-        physicalTemplate = new CEnemyTemplate;
-    else if (type == "npc")
-        physicalTemplate = new CNPCTemplate;
-    else if (type == "bullet")
-        physicalTemplate = new CBulletTemplate;
-    else if (type == "wall")
-        physicalTemplate = new CWallTemplate;
-    else if (type == "player")
-        physicalTemplate = new CPlayerTemplate;
-    else if (type == "item")
-        physicalTemplate = new CItemTemplate;
-    else if (type == "door")
-        physicalTemplate = new CDoorTemplate;
-    else if (type == "obstacle")
-        physicalTemplate = new CObstacleTemplate;
-    else if (type == "hook")
-        physicalTemplate = new CHookTemplate;
-    // These lie among the templates but have loaders of their own.
-    else if (type == "ability-tree" || type == "trigger-effects" || type == "droplist" || type == "ability")
+    const SKind* entry = FindKindEntry("template:" + type);
+    // Ability trees, drop lists and the like lie among the templates but have loaders of their own.
+    if (entry && !entry->mMake)
         return 0;
 
-    const uint64_t result = physicalTemplate ? Register(physicalTemplate, id, params, gid) : 0;
+    const uint64_t result = entry ? Register(entry->mMake(), id, params, gid) : 0;
     if (result == 0) {
         fprintf(stderr, "ERROR: Resource %s not found\n", name.c_str());
         ++mErrorCount;
     }
     return result;
+}
+
+uint64_t CResourceManager::LoadKind(const std::string& kind, const std::string& name, bool verbose, int gid)
+{
+    Params params;
+    params["name"] = name;
+    if (!verbose)
+        params["verbose"] = "no";
+    return LoadKind(kind, params, gid);
+}
+
+uint64_t CResourceManager::LoadTemplate(const std::string& name, bool verbose, int gid)
+{
+    Params params;
+    params["name"] = name;
+    if (!verbose)
+        params["verbose"] = "no";
+    return LoadTemplate(params, gid);
+}
+
+void* CResourceManager::FindKind(const std::string& kind, uint64_t id)
+{
+    const SKind* entry = FindKindEntry(kind);
+    auto it = mResources.find(id);
+    return entry && entry->mCast && it != mResources.end() ? entry->mCast(it->second) : nullptr;
+}
+
+void* CResourceManager::GetKind(const std::string& kind, const std::string& name)
+{
+    const uint64_t id = StringUtils::GetStringHash(name);
+    if (!mResources.count(id)) {
+        const uint64_t loaded = kind == "template" ? LoadTemplate(name, true, 0) : LoadKind(kind, name, true, 0);
+        if (loaded == 0)
+            return nullptr;
+    }
+    return FindKind(kind, id);
 }
 
 template <typename T> uint64_t CResourceManager::LoadResource(const std::string& name, bool verbose, int gid)
@@ -177,11 +213,6 @@ BRANNOC_RESOURCE_KIND(CImageAtlas)
 BRANNOC_RESOURCE_KIND(CFont)
 BRANNOC_RESOURCE_KIND(CSound)
 BRANNOC_RESOURCE_KIND(CMusic)
-BRANNOC_RESOURCE_KIND(CAbility)
-BRANNOC_RESOURCE_KIND(Map::CMap)
-template uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(const std::string&, bool, int);
-template CPhysicalTemplate* CResourceManager::GetResource<CPhysicalTemplate>(const std::string&, bool);
-template CPhysicalTemplate* CResourceManager::GetResource<CPhysicalTemplate>(uint64_t);
 #undef BRANNOC_RESOURCE_KIND
 
 CImage* CResourceManager::GetImage(const std::string& name)
@@ -216,17 +247,17 @@ CMusic* CResourceManager::GetMusic(const std::string& name)
 
 CAbility* CResourceManager::GetAbility(const std::string& name)
 {
-    return GetResource<CAbility>(name, true);
+    return static_cast<CAbility*>(GetKind("ability", name));
 }
 
 Map::CMap* CResourceManager::GetMap(const std::string& name)
 {
-    return GetResource<Map::CMap>(name, true);
+    return static_cast<Map::CMap*>(GetKind("map", name));
 }
 
 CPhysicalTemplate* CResourceManager::GetPhysicalTemplate(const std::string& name)
 {
-    return GetResource<CPhysicalTemplate>(name, true);
+    return static_cast<CPhysicalTemplate*>(GetKind("template", name));
 }
 
 CImagePart CResourceManager::GetImagePart(const std::string& name, int index)
@@ -262,17 +293,17 @@ CMusic* CResourceManager::GetMusic(uint64_t id)
 
 CAbility* CResourceManager::GetAbility(uint64_t id)
 {
-    return GetResource<CAbility>(id);
+    return static_cast<CAbility*>(FindKind("ability", id));
 }
 
 Map::CMap* CResourceManager::GetMap(uint64_t id)
 {
-    return GetResource<Map::CMap>(id);
+    return static_cast<Map::CMap*>(FindKind("map", id));
 }
 
 CPhysicalTemplate* CResourceManager::GetPhysicalTemplate(uint64_t id)
 {
-    return GetResource<CPhysicalTemplate>(id);
+    return static_cast<CPhysicalTemplate*>(FindKind("template", id));
 }
 
 CImagePart CResourceManager::GetImagePart(uint64_t id, int index)
@@ -308,17 +339,17 @@ uint64_t CResourceManager::LoadMusic(const std::string& name, int gid)
 
 uint64_t CResourceManager::LoadAbility(const std::string& name, int gid)
 {
-    return LoadResource<CAbility>(name, false, gid);
+    return LoadKind("ability", name, false, gid);
 }
 
 uint64_t CResourceManager::LoadMap(const std::string& name, int gid)
 {
-    return LoadResource<Map::CMap>(name, false, gid);
+    return LoadKind("map", name, false, gid);
 }
 
 uint64_t CResourceManager::LoadPhysicalTemplate(const std::string& name, int gid)
 {
-    return LoadResource<CPhysicalTemplate>(name, false, gid);
+    return LoadTemplate(name, false, gid);
 }
 
 uint64_t CResourceManager::LoadImage(Params& params, int gid)
@@ -348,17 +379,17 @@ uint64_t CResourceManager::LoadMusic(Params& params, int gid)
 
 uint64_t CResourceManager::LoadAbility(Params& params, int gid)
 {
-    return LoadResource<CAbility>(params, gid);
+    return LoadKind("ability", params, gid);
 }
 
 uint64_t CResourceManager::LoadMap(Params& params, int gid)
 {
-    return LoadResource<Map::CMap>(params, gid);
+    return LoadKind("map", params, gid);
 }
 
 uint64_t CResourceManager::LoadPhysicalTemplate(Params& params, int gid)
 {
-    return LoadResource<CPhysicalTemplate>(params, gid);
+    return LoadTemplate(params, gid);
 }
 
 void CResourceManager::DropResource(const std::string& name)
@@ -441,15 +472,15 @@ void CResourceManager::ForceLoadAll(bool verbose)
             if (contains(path, "data/maps/")) {
                 if (!contains(path, "data/maps/varnel")) {
                     fprintf(stderr, "Map: %s\n", path.c_str());
-                    check(LoadResource<Map::CMap>(path, true, 0), path);
+                    check(LoadKind("map", path, true, 0), path);
                 }
             } else if (contains(path, "data/physicals") || contains(path, "data/player") ||
                        contains(path, "data/items")) {
                 fprintf(stderr, "Template: %s\n", path.c_str());
-                LoadResource<CPhysicalTemplate>(path, true, 0);
+                LoadTemplate(path, true, 0);
             } else if (contains(path, "data/abilities")) {
                 fprintf(stderr, "Ability: %s\n", path.c_str());
-                check(LoadResource<CAbility>(path, true, 0), path);
+                check(LoadKind("ability", path, true, 0), path);
             } else if (verbose) {
                 fprintf(stderr, "ignored .xml file: %s\n", path.c_str());
             }

@@ -4,6 +4,9 @@
 // and kept until dropped. Holders keep raw pointers, valid until the resource is dropped or the registry goes.
 // A singleton reached by everyone who needs a resource; it also runs the resource walk behind "--resource-check",
 // the console's "force-load-all" and the editor's palettes.
+// The world's kinds (maps, abilities, object templates) are classes of a higher layer: the registry makes and
+// recognises them through the kinds the world registers (RegisterKind, from Logic/EngineHooks.cpp when the
+// program starts), and never names their classes beyond the forward declarations below.
 
 #include "ResourceManager/CImagePart.h"
 #include "ResourceManager/IResource.h"
@@ -40,8 +43,21 @@ public:
     CResourceManager();
     ~CResourceManager() override;
 
-    // T is one of CImage, CImageAtlas, CFont, CSound, CMusic, CAbility, Map::CMap and CPhysicalTemplate (whose
-    // map form is the template factory). Loads return the id, 0 when nothing was loaded.
+    // How the registry makes and recognises a kind of resource whose class it does not know.
+    struct SKind
+    {
+        // A new, empty resource of the kind; null for a name that lies among the templates but has a loader of its
+        // own (ability trees, drop lists, ...), which the template load passes over.
+        IResource* (*mMake)() = nullptr;
+        // The resource as the kind's class, or null when it is another kind.
+        void* (*mCast)(IResource*) = nullptr;
+    };
+    // The kinds are "map", "ability", "template" (its cast only) and one "template:TYPE" for each value of a
+    // template file's "type" element. Kinds outlive every registry, so they may be registered before one is made.
+    static void RegisterKind(const std::string& name, const SKind& kind);
+
+    // T is one of CImage, CImageAtlas, CFont, CSound and CMusic; the world's kinds have their own calls below.
+    // Loads return the id, 0 when nothing was loaded.
     template <typename T> uint64_t LoadResource(Params& params, int gid);
     template <typename T> uint64_t LoadResource(const std::string& name, bool verbose, int gid);
     // Loads on first request; null when the load fails or the id holds another kind.
@@ -126,8 +142,16 @@ private:
     // The depth from which every load under way is refused when it ends: the start of a cycle found; none when
     // it equals the end of mLoading or more.
     size_t mRefuseFrom = SIZE_MAX;
-};
 
-template <> uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(Params& params, int gid);
+    // The world's kinds: loads by the kind's name, and a loaded resource as the kind's class (null when the id
+    // holds nothing or another kind).
+    uint64_t LoadKind(const std::string& kind, Params& params, int gid);
+    uint64_t LoadKind(const std::string& kind, const std::string& name, bool verbose, int gid);
+    // A template's kind is named by the "type" element of its file.
+    uint64_t LoadTemplate(Params& params, int gid);
+    uint64_t LoadTemplate(const std::string& name, bool verbose, int gid);
+    void* FindKind(const std::string& kind, uint64_t id);
+    void* GetKind(const std::string& kind, const std::string& name);
+};
 
 } // namespace System::Resource

@@ -1,3 +1,4 @@
+#include "Logic/Factory/CPhysicalTemplate.h"
 #include "ResourceManager/CFont.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CImageAtlas.h"
@@ -45,6 +46,25 @@ TEST(CResourceManagerTest, GetByNameLoadsOnceAndKeepsTheObject)
     EXPECT_EQ(resources->GetFont("data/GUI/icon.png"), nullptr);
     EXPECT_EQ(resources->GetImage(id + 1), nullptr);
     EXPECT_EQ(resources->GetImage(""), nullptr);
+}
+
+// The world's kinds are made by what the world registered, and a world resource asked for as another kind gives
+// nothing, as the engine's own kinds do.
+TEST(CResourceManagerTest, WorldKindsAreMadeAsRegisteredAndKeptApart)
+{
+    TestSupport::Cleaner();
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    const std::string wolf = "data/physicals/monsters/wolf.xml";
+    CPhysicalTemplate* enemy = resources->GetPhysicalTemplate(wolf);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->GetType(), "CEnemyTemplate");
+    const uint64_t id = StringUtils::GetStringHash(wolf);
+    EXPECT_EQ(resources->GetPhysicalTemplate(id), enemy);
+    EXPECT_EQ(resources->GetMap(id), nullptr);
+    EXPECT_EQ(resources->GetAbility(id), nullptr);
+    EXPECT_EQ(resources->GetAbility(wolf), nullptr);
+    EXPECT_EQ(resources->GetImage(id), nullptr);
+    resources->Clear();
 }
 
 TEST(CResourceManagerTest, UnnamedLoadsUseUpCounterIds)

@@ -96,6 +96,44 @@ TEST(LayerCheckTest, ListedDebtsPassAndAStaleOneFails)
     std::filesystem::remove_all(dir);
 }
 
+// Folders of one layer may include each other only one way round: a cycle of folders fails unless the debts name
+// its group exactly, and a listed group that shrank or split fails until its line says what is left.
+TEST(LayerCheckTest, FoldersIncludingEachOtherRoundACycleFail)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string src = dir + "/src";
+    TestSupport::WriteFile(src + "/GUI/A.cpp", "#include \"Audio/B.h\"\n");
+    TestSupport::WriteFile(src + "/Audio/B.h", "#include \"Console/C.h\"\n");
+    TestSupport::WriteFile(src + "/Console/C.h", "// nothing yet\n");
+    // One way round is a plain layering.
+    EXPECT_EQ(CheckLayers(src, dir + "/no-debts").status, 0);
+
+    // Closing the round through a third folder is reported with the includes that make it.
+    TestSupport::WriteFile(src + "/Console/C.h", "#include \"GUI/A.h\"\n");
+    TestSupport::RunResult result = CheckLayers(src, dir + "/no-debts");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("round a cycle (Audio Console GUI)"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("src/Console/C.h:1"), std::string::npos) << result.output;
+
+    // A listed group passes; an include listed as a debt makes no edge of the graph.
+    TestSupport::WriteFile(dir + "/debts", "cycle: Audio Console GUI\n");
+    EXPECT_EQ(CheckLayers(src, dir + "/debts").status, 0);
+    TestSupport::WriteFile(src + "/Logic/D.cpp", "#include \"Map/E.h\"\n#include \"Rendering/H.h\"\n");
+    TestSupport::WriteFile(src + "/Map/E.h", "#include \"Logic/F.h\"\n");
+    TestSupport::WriteFile(src + "/Rendering/G.cpp", "#include \"Logic/F.h\"\n");
+    TestSupport::WriteFile(dir + "/debts",
+                           "cycle: Audio Console GUI\ncycle: Logic Map\nRendering/G.cpp -> Logic/F.h\n");
+    EXPECT_EQ(CheckLayers(src, dir + "/debts").status, 0);
+
+    // A group that lost a member no longer matches its line.
+    TestSupport::WriteFile(src + "/Console/C.h", "#include \"Audio/B.h\"\n");
+    result = CheckLayers(src, dir + "/debts");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("round a cycle (Audio Console)"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("remove the line: cycle: Audio Console GUI"), std::string::npos) << result.output;
+    std::filesystem::remove_all(dir);
+}
+
 // The game's own tree passes, and the same tree with one include planted against the layers fails.
 TEST(LayerCheckTest, TheGameTreePassesUntilAnIncludeIsPlanted)
 {

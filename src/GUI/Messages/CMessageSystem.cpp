@@ -5,7 +5,7 @@
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "Logic/CPhysical.h"
+#include "Rendering/ITrackedBody.h"
 #include "Rendering/CCamera.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -130,7 +130,7 @@ void CMessageSystem::AddMessagef(const wchar_t* format, ...)
     AddMessage(buffer);
 }
 
-void CMessageSystem::AddMessageTo(const CPhysical* physical, sf::Color colour, const wchar_t* text)
+void CMessageSystem::AddMessageTo(const ITrackedBody* physical, sf::Color colour, const wchar_t* text)
 {
     auto* message = new MS_Message;
     const std::string name = std::to_string(msFloatingCounter++) + "qmsg";
@@ -139,7 +139,7 @@ void CMessageSystem::AddMessageTo(const CPhysical* physical, sf::Color colour, c
     area->SetText(text ? text : L"");
     area->SetFont(FLOATING_FONT, FONT_PIXELS, GUI::UNIT_PIXEL);
 
-    const Vector2<float> tiles = physical ? physical->GetPosition() : Vector2<float>();
+    const Vector2<float> tiles = physical ? physical->GetTrackedPosition() : Vector2<float>();
     const Vector2<float> gui = CCamera::GetSingleton()->TileToGui(tiles);
     // Centre the text over its object: half its drawn width, in percent of the screen width.
     float offset = 0.f;
@@ -157,7 +157,7 @@ void CMessageSystem::AddMessageTo(const CPhysical* physical, sf::Color colour, c
     mFloating.push_back(message);
 }
 
-void CMessageSystem::AddMessageTof(const CPhysical* physical, sf::Color colour, const wchar_t* format, ...)
+void CMessageSystem::AddMessageTof(const ITrackedBody* physical, sf::Color colour, const wchar_t* format, ...)
 {
     static wchar_t buffer[FLOATING_BUFFER];
     if (!format || !*format)

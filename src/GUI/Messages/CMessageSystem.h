@@ -19,7 +19,7 @@
 namespace GUI {
 class CTextArea;
 }
-class CPhysical;
+class ITrackedBody;
 
 class CMessageSystem : public CSingleton<CMessageSystem>, public IFrameListener
 {
@@ -44,8 +44,8 @@ public:
     void AddMessage(const wchar_t* text);
     // The format is the caller's own; texts from data go in as arguments ("%ls"), never as the format.
     void AddMessagef(const wchar_t* format, ...);
-    void AddMessageTo(const CPhysical* physical, sf::Color colour, const wchar_t* text);
-    void AddMessageTof(const CPhysical* physical, sf::Color colour, const wchar_t* format, ...);
+    void AddMessageTo(const ITrackedBody* physical, sf::Color colour, const wchar_t* text);
+    void AddMessageTof(const ITrackedBody* physical, sf::Color colour, const wchar_t* format, ...);
     void Clear();
 
     void ProcessMessages(std::list<MS_Message*>& messages, float step);

@@ -1,8 +1,9 @@
 #pragma once
 // Base of the object templates: the XML files under "data/physicals", "data/player" and "data/items" from which
-// world objects are created. The resource registry's template factory picks the kind from the root's "type",
-// builds it empty and loads it; the registry owns it and map loading, lairs, the drop manager and the console
-// reach it through CResourceManager::GetPhysicalTemplate. A template must outlive the objects made from it.
+// world objects are created. The resource registry picks the kind from the root's "type" (the world registers one
+// kind a type, Logic/EngineHooks.cpp), builds it empty and loads it; the registry owns it and map
+// loading, lairs, the drop manager and the console reach it through CResourceManager::GetPhysicalTemplate. A
+// template must outlive the objects made from it.
 //
 // Create makes one object, drawing one fraction t in [0, 1) per object and blending every range of the template
 // with it: (1 - t) × minimum + t × maximum. For objects placed on a map, ReadParam reads the placement's

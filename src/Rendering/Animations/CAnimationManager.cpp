@@ -1,8 +1,6 @@
 #include "Rendering/Animations/CAnimationManager.h"
 
 #include "Platform/IGameLoop.h"
-#include "Commands/AnimCommands.h"
-#include "Commands/CCommands.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
 #include "Utils/StringUtils.h"
@@ -20,7 +18,6 @@ CAnimationManager::CAnimationManager()
         ReadFromStream(in);
     else
         fprintf(stderr, "error: CAnimationManager::CAnimationManager() - unable to open animations file\n");
-    CCommands::GetSingleton()->RegisterCommands(AnimCommands);
 }
 
 CAnimationManager::~CAnimationManager()

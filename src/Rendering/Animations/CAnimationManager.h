@@ -2,7 +2,7 @@
 // Every frame animation of the game, read once from "data/physicals/all.anims" when the manager is first used,
 // and every live play state, advanced once per logic step (not during pauses, so animations stand still).
 // The manager owns the animations and the states; whoever asks for a state gives it back with
-// DestroyAnimationState. Its constructor also registers the console table AnimCommands.
+// DestroyAnimationState. Its console table (AnimCommands) is registered by the command interpreter.
 //
 // The file is plain text: a name line, "{", one frame line per frame, "}". A frame line reads
 //     duration "image" left top right bottom centreX centreY mirror width height

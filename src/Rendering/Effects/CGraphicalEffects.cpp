@@ -1,7 +1,7 @@
 #include "Rendering/Effects/CGraphicalEffects.h"
 
 #include "Platform/IGameLoop.h"
-#include "Logic/CPhysical.h"
+#include "Rendering/ITrackedBody.h"
 #include "Rendering/Animations/SAnimationState.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
@@ -298,13 +298,13 @@ SEffectParamSet CGraphicalEffects::Prepare(const std::string& name)
     return set;
 }
 
-SDisplayableEffect* CGraphicalEffects::ShowEffect(SEffectParamSet& set, CPhysical* from, CPhysical* to)
+SDisplayableEffect* CGraphicalEffects::ShowEffect(SEffectParamSet& set, ITrackedBody* from, ITrackedBody* to)
 {
     return ShowEffect(set, Vector2<float>(0.f, 0.f), from, to);
 }
 
-SDisplayableEffect* CGraphicalEffects::ShowEffect(SEffectParamSet& set, const Vector2<float>& position, CPhysical* from,
-                                                  CPhysical* to)
+SDisplayableEffect* CGraphicalEffects::ShowEffect(SEffectParamSet& set, const Vector2<float>& position,
+                                                  ITrackedBody* from, ITrackedBody* to)
 {
     if (!set.mImage.empty() || !set.mAnimation.empty()) {
         CDisplayable* displayable = CDrawableManager::GetSingleton()->CreateDisplayable(set.mZIndex);
@@ -312,11 +312,11 @@ SDisplayableEffect* CGraphicalEffects::ShowEffect(SEffectParamSet& set, const Ve
             fprintf(stderr, "error: CGraphicalEffects::ShowEffect, displayable is null, returning\n");
             return nullptr;
         }
-        displayable->SetPosition(from ? from->GetPosition() : position);
+        displayable->SetPosition(from ? from->GetTrackedPosition() : position);
         const bool frostWave = set.mName == "frost-wave";
         if (from && frostWave) {
-            displayable->SetRotation(static_cast<float>(from->GetRotation()));
-            set.mRotation = static_cast<float>(from->GetRotation());
+            displayable->SetRotation(static_cast<float>(from->GetTrackedRotation()));
+            set.mRotation = static_cast<float>(from->GetTrackedRotation());
             set.mDuration = FROST_WAVE_DURATION;
         }
         if (!set.mAnimation.empty()) {
@@ -384,11 +384,11 @@ SDisplayableEffect* CGraphicalEffects::ShowEffect(SEffectParamSet& set, const Ve
     if (!from || !(laser || straight || lightning))
         return nullptr;
 
-    const Vector2<float> p = from->GetPosition();
-    const Vector2<float> d = RotationToVector(static_cast<float>(from->GetRotation()));
+    const Vector2<float> p = from->GetTrackedPosition();
+    const Vector2<float> d = RotationToVector(static_cast<float>(from->GetTrackedRotation()));
     const Vector2<float> n(d.y, -d.x);
     const Vector2<float> s = p + n * set.mSideOffset + d * set.mForwardOffset;
-    const Vector2<float> e = to ? to->GetPosition() : position;
+    const Vector2<float> e = to ? to->GetTrackedPosition() : position;
 
     ILinearEffect* linear = nullptr;
     if (laser)
@@ -417,7 +417,7 @@ void CGraphicalEffects::RemoveEffect(SDisplayableEffect* handle)
         (*found)->mTimeLeft = 0.f;
 }
 
-void CGraphicalEffects::NoticePhysicalDestroyed(CPhysical* physical)
+void CGraphicalEffects::NoticePhysicalDestroyed(ITrackedBody* physical)
 {
     BRANNOC_CHECK(physical);
     for (SDisplayableEffect* effect : gsEffects) {
@@ -441,7 +441,7 @@ void CGraphicalEffects::ClearEffects()
 void CGraphicalEffects::FrameStarted(float dt)
 {
     std::vector<size_t> ended;
-    std::vector<CPhysical*> recolour;
+    std::vector<ITrackedBody*> recolour;
     for (size_t i = 0; i < gsEffects.size(); ++i) {
         SDisplayableEffect* effect = gsEffects[i];
         const SEffectParamSet& set = effect->mParams;
@@ -450,7 +450,7 @@ void CGraphicalEffects::FrameStarted(float dt)
 
         if (effect->mDisplayable) {
             if (effect->mPhysical)
-                effect->mDisplayable->SetPosition(effect->mPhysical->GetPosition());
+                effect->mDisplayable->SetPosition(effect->mPhysical->GetTrackedPosition());
             SAnimationState* state = effect->mDisplayable->GetAnimationState();
             if (state && timed)
                 state->RewindTo((set.mDuration - effect->mTimeLeft) / set.mDuration);
@@ -477,7 +477,7 @@ void CGraphicalEffects::FrameStarted(float dt)
         DeleteDisplayableEffect(gsEffects[*it]);
         gsEffects.erase(gsEffects.begin() + static_cast<std::ptrdiff_t>(*it));
     }
-    for (CPhysical* physical : recolour)
+    for (ITrackedBody* physical : recolour)
         RecalculateColorForPhysical(physical);
 }
 
@@ -519,14 +519,14 @@ SDisplayableEffectFrame CalculateInterpolatedFrame(const std::vector<SDisplayabl
     return result;
 }
 
-void RecalculateColorForPhysical(CPhysical* physical)
+void RecalculateColorForPhysical(ITrackedBody* physical)
 {
     BRANNOC_CHECK(physical);
-    CDisplayable* displayable = physical->GetDisplayable();
+    CDisplayable* displayable = physical->GetTrackedDisplayable();
     if (!displayable)
         return;
     float own[4];
-    physical->GetColor(&own[0], &own[1], &own[2], &own[3]);
+    physical->GetTrackedColor(&own[0], &own[1], &own[2], &own[3]);
     float sum[4] = {0.f, 0.f, 0.f, 0.f};
     int count = 0;
     for (const SDisplayableEffect* effect : gsEffects) {

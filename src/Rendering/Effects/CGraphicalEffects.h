@@ -19,7 +19,7 @@
 #include <vector>
 
 class CDisplayable;
-class CPhysical;
+class ITrackedBody;
 class ILinearEffect;
 
 // What an effect looks like and how long it lasts; Prepare fills one by name, callers may change it before
@@ -62,7 +62,7 @@ struct SDisplayableEffect
     SEffectParamSet mParams;
     CDisplayable* mDisplayable = nullptr;   // owned, may be null
     ILinearEffect* mLinearEffect = nullptr; // owned, may be null
-    CPhysical* mPhysical = nullptr;         // followed or tinted, not owned, may be null
+    ITrackedBody* mPhysical = nullptr;      // followed or tinted, not owned, may be null
     float mTimeLeft = 0.f;
 };
 
@@ -92,14 +92,14 @@ public:
     // Starts the effect at a position in tiles, or on `from` when given; `to` is the far end of a beam. Returns
     // the new record, or null for particle effects and on failure. The set may be changed ("frost-wave",
     // "blood-splat").
-    SDisplayableEffect* ShowEffect(SEffectParamSet& set, const Vector2<float>& position, CPhysical* from,
-                                   CPhysical* to);
-    SDisplayableEffect* ShowEffect(SEffectParamSet& set, CPhysical* from, CPhysical* to);
+    SDisplayableEffect* ShowEffect(SEffectParamSet& set, const Vector2<float>& position, ITrackedBody* from,
+                                   ITrackedBody* to);
+    SDisplayableEffect* ShowEffect(SEffectParamSet& set, ITrackedBody* from, ITrackedBody* to);
 
     // Ends a running effect in the next step; an unknown handle is ignored.
     void RemoveEffect(SDisplayableEffect* handle);
     // Called while a physical is destroyed: effects let go of it, and those that end with it end.
-    void NoticePhysicalDestroyed(CPhysical* physical);
+    void NoticePhysicalDestroyed(ITrackedBody* physical);
     // Deletes every running effect and every particle system.
     void ClearEffects();
 
@@ -114,6 +114,6 @@ public:
 // The frame at t (0 at the start of the track, 1 at its end), interpolated linearly between keyframes.
 SDisplayableEffectFrame CalculateInterpolatedFrame(const std::vector<SDisplayableEffectFrame>& track, float t);
 // The physical's displayable gets the physical's own colour times the average of its running tints.
-void RecalculateColorForPhysical(CPhysical* physical);
+void RecalculateColorForPhysical(ITrackedBody* physical);
 // Destroys the record's displayable and linear effect and frees the record.
 void DeleteDisplayableEffect(SDisplayableEffect* effect);

@@ -129,7 +129,7 @@ bool CParticleManager::QuickAddParticleSystem(std::uint64_t key, float duration)
     return true;
 }
 
-bool CParticleManager::AddParticleSystem(std::uint64_t key, const CPhysical* physical, float duration)
+bool CParticleManager::AddParticleSystem(std::uint64_t key, const ITrackedBody* physical, float duration)
 {
     BRANNOC_CHECK(physical);
     if (!QuickAddParticleSystem(key, duration))
@@ -143,7 +143,7 @@ CParticleSystem* CParticleManager::GetLastSystem()
     return mSystems.empty() ? nullptr : mSystems.back();
 }
 
-void CParticleManager::RemoveFromPhysical(const CPhysical* physical, std::uint64_t handle)
+void CParticleManager::RemoveFromPhysical(const ITrackedBody* physical, std::uint64_t handle)
 {
     BRANNOC_CHECK(physical);
     for (CParticleSystem* system : mSystems) {

@@ -15,7 +15,7 @@
 #include <map>
 #include <string>
 
-class CPhysical;
+class ITrackedBody;
 class CXml;
 
 namespace rapidxml {
@@ -52,13 +52,13 @@ public:
     // duration replaces the template's random emission time. False for an unknown template.
     bool QuickAddParticleSystem(std::uint64_t key, float duration);
     // The same, with the new system's emitter following the physical (which must not be null).
-    bool AddParticleSystem(std::uint64_t key, const CPhysical* physical, float duration);
+    bool AddParticleSystem(std::uint64_t key, const ITrackedBody* physical, float duration);
     // The system made last, or null when there is none.
     CParticleSystem* GetLastSystem();
 
     // Detaches the emitters that follow the physical, of every system for handle 0, else of the systems with that
     // handle. Handle 0 is the physical's destruction: the physical also leaves every point mass.
-    void RemoveFromPhysical(const CPhysical* physical, std::uint64_t handle);
+    void RemoveFromPhysical(const ITrackedBody* physical, std::uint64_t handle);
 
     void Update(float dt);
     // Deletes every live system; the definitions stay.

@@ -45,7 +45,7 @@ void CParticleSystem::Clean()
     }
 }
 
-void CParticleSystem::AssignPhysical(const CPhysical* physical)
+void CParticleSystem::AssignPhysical(const ITrackedBody* physical)
 {
     if (mParam.mAffector && mParam.mAffector->AffectorName() == "PointMass")
         static_cast<affector::CPointMass*>(mParam.mAffector)->AddPhysical(physical);

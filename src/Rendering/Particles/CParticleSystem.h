@@ -35,7 +35,7 @@ public:
     float GetDuration() override { return mDuration; }
     float GetSystemAge() override { return mAge; }
     void ResetSystemAge() override { mAge = 0.f; }
-    void AssignPhysical(const CPhysical* physical) override;
+    void AssignPhysical(const ITrackedBody* physical) override;
     std::uint64_t GetEffectHandle() override { return mParam.mHandle; }
     virtual void SetAffector(affector::IAffector* affector, bool owns);
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CPhysical;
+class ITrackedBody;
 
 namespace part {
 
@@ -44,7 +44,7 @@ public:
     virtual float GetDuration() = 0;
     virtual float GetSystemAge() = 0;
     virtual void ResetSystemAge() = 0;
-    virtual void AssignPhysical(const CPhysical*) {}
+    virtual void AssignPhysical(const ITrackedBody*) {}
     virtual std::uint64_t GetEffectHandle() = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "Rendering/Particles/Emitters/CEmiter.h"
 
-#include "Logic/CPhysical.h"
+#include "Rendering/ITrackedBody.h"
 #include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Particles/CParticle.h"
 #include "Rendering/TileSize.h"
@@ -34,7 +34,7 @@ CEmiter::CEmiter(const SEmiterTemplate& tmpl, const Vector2<float>& position)
 
 CEmiter::CEmiter(const SEmiterTemplate& tmpl) : mTemplate(tmpl), mMode(MODE_DETACHED) {}
 
-CEmiter::CEmiter(const SEmiterTemplate& tmpl, const CPhysical* physical)
+CEmiter::CEmiter(const SEmiterTemplate& tmpl, const ITrackedBody* physical)
     : mTemplate(tmpl), mPhysical(physical), mMode(MODE_FOLLOW)
 {
 }
@@ -46,7 +46,7 @@ void CEmiter::SetPosition(const Vector2<float>& position)
     mMode = MODE_FIXED;
 }
 
-void CEmiter::SetPhysical(const CPhysical* physical)
+void CEmiter::SetPhysical(const ITrackedBody* physical)
 {
     mPhysical = physical;
     mMode = physical ? MODE_FOLLOW : MODE_DETACHED;
@@ -67,7 +67,7 @@ unsigned CEmiter::Emit(CParticle* slots, unsigned active, unsigned total, float 
             mMode = MODE_DETACHED;
             return 0;
         }
-        mPosition = mPhysical->GetPosition();
+        mPosition = mPhysical->GetTrackedPosition();
     }
 
     if (active <= total) {

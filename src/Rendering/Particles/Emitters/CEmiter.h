@@ -7,7 +7,7 @@
 #include "Rendering/Particles/Emitters/IEmiter.h"
 #include "Rendering/Particles/Emitters/SEmiterTemplate.h"
 
-class CPhysical;
+class ITrackedBody;
 
 namespace part::emiter {
 
@@ -23,7 +23,7 @@ public:
 
     CEmiter(const SEmiterTemplate& tmpl, const Vector2<float>& position);
     explicit CEmiter(const SEmiterTemplate& tmpl);
-    CEmiter(const SEmiterTemplate& tmpl, const CPhysical* physical);
+    CEmiter(const SEmiterTemplate& tmpl, const ITrackedBody* physical);
 
     unsigned Emit(CParticle* slots, unsigned active, unsigned total, float dt) override;
     void SetSpeed(float speed) override { mTemplate.mSpeed = speed; }
@@ -33,11 +33,11 @@ public:
     // Fixes the emitter at a position in tiles.
     void SetPosition(const Vector2<float>& position);
     // Makes the emitter follow the physical (null detaches it).
-    void SetPhysical(const CPhysical* physical);
+    void SetPhysical(const ITrackedBody* physical);
     // Forgets the physical and stops emitting.
     void Detach();
 
-    const CPhysical* GetPhysical() const { return mPhysical; }
+    const ITrackedBody* GetPhysical() const { return mPhysical; }
     int GetMode() const { return mMode; }
     const Vector2<float>& GetPosition() const { return mPosition; }
 
@@ -47,7 +47,7 @@ private:
     void Respawn(CParticle& p, float radius);
 
     Vector2<float> mPosition; // tiles
-    const CPhysical* mPhysical = nullptr;
+    const ITrackedBody* mPhysical = nullptr;
     int mMode = MODE_DETACHED;
     float mAccumulator = 0.f;
 };

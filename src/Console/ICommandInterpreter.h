@@ -1,0 +1,32 @@
+#pragma once
+// What the console and the world ask of the command interpreter, which lies above them: run a line (typed, or a
+// script the world starts, limited to what a saved game or the bestiary file may run), and the names the
+// completion of a word chooses from. The interpreter (Commands/CCommands) implements it; below it nobody names it.
+//
+// Get is defined by the interpreter's layer: it makes the interpreter on first use, as IGameLoop::Get makes the loop.
+
+#include <string>
+#include <vector>
+
+class ICommandInterpreter
+{
+public:
+    static ICommandInterpreter& Get();
+
+    // Where the scripts a line starts come from, which limits the commands they may run.
+    enum EScriptPlace : unsigned
+    {
+        PLACE_ANY = 0,
+        PLACE_SAVE = 1,
+        PLACE_BESTIARY = 2,
+    };
+
+    virtual void RunLine(const std::wstring& line) = 0;
+    // Runs the line; a script it starts runs only what the place allows.
+    virtual void RunLineFrom(const std::wstring& line, EScriptPlace place) = 0;
+    // Every registered command's name, in the order they were registered.
+    virtual std::vector<std::wstring> GetCommandNames() const = 0;
+
+protected:
+    ~ICommandInterpreter() = default;
+};
