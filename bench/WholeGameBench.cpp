@@ -6,7 +6,9 @@
 //   square (the counter step_per_monster_us shows it);
 // - one pass of the loop (a logic step, the frame drawn and shown) in the 1024 x 768 window with the meadow's
 //   tiles and 200 animated monsters in view; goal 120 frames a second under llvmpipe;
-// - the start-up of the game program to the first frame of the main menu shown; goal 1 s.
+// - the start-up of the game program to the first frame of the main menu shown; goal 1 s, and at most 1.3 times
+//   what a bare program of the window library (bench/bare) takes to open the same window with an audio device and
+//   show one frame, measured in the same run.
 // The maps are written to a temporary directory; the user directory is a temporary one with the default options
 // (vertical sync off), so no user file is touched. The players are immortal so that the fight goes on.
 // The start-up runs this very program again in a child process, which starts the game and reports the moment its
@@ -14,6 +16,7 @@
 // game is made once per process.
 
 #include "ChildRun.h"
+#include "Repository.h"
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
@@ -34,6 +37,7 @@
 #include <SFML/OpenGL.hpp>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,11 +71,7 @@ double Now(clockid_t clock = CLOCK_MONOTONIC)
 // The game's data lies beside this file's folder.
 void GoToRepository()
 {
-    std::string dir = __FILE__;
-    dir = dir.substr(0, dir.rfind('/'));
-    dir = dir.substr(0, dir.rfind('/'));
-    if (chdir(dir.c_str()) != 0)
-        perror("chdir");
+    Repository::Enter(__FILE__);
 }
 
 // A temporary directory holding the user directory (the default options with vertical sync off) and the maps.
@@ -303,13 +303,33 @@ void WholeGameStartupChild(benchmark::State& state)
 [[maybe_unused]] const bool gStartupChild =
     getenv(STARTUP_FD_VARIABLE) && benchmark::RegisterBenchmark("WholeGameStartupChild", WholeGameStartupChild);
 
+// The yardstick beside this program: a window, an audio device and one frame on the window library alone.
+std::string BareStartupProgram()
+{
+    char exe[4096];
+    const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    const std::string self = length > 0 ? std::string(exe, size_t(length)) : std::string("./brannoc_bench");
+    return self.substr(0, self.rfind('/') + 1) + "brannoc_bare_startup";
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.;
+}
+
 // From the moment the program is started to its first frame shown, the main menu's; the in-process share leaves
-// out loading the program and its libraries.
+// out loading the program and its libraries. Each iteration also starts the bare program of the window library
+// with the same window size, so both are measured under the same load: the counters give the minimum and median
+// of each and their ratios (game over bare), which the goal puts at 1.3 at most.
 void BM_WholeGameStartup(benchmark::State& state)
 {
     GoToRepository();
     WorkDir();
+    const std::string bare = BareStartupProgram();
     double inProcess = 0.;
+    std::vector<double> game, yardstick;
     for (auto _ : state) {
         double times[2] = {0., 0.};
         double start = 0.;
@@ -318,9 +338,31 @@ void BM_WholeGameStartup(benchmark::State& state)
             return;
         }
         state.SetIterationTime(times[1] - start);
+        game.push_back(times[1] - start);
         inProcess += times[1] - times[0];
+
+        std::string name = "brannoc_bare_startup", width = "1024", height = "768";
+        char* const argv[] = {name.data(), width.data(), height.data(), nullptr};
+        if (!ChildRun::RunProgram(STARTUP_FD_VARIABLE, bare.c_str(), argv, times, 2, &start)) {
+            state.SkipWithError(("the bare program did not start: " + bare).c_str());
+            return;
+        }
+        yardstick.push_back(times[1] - start);
     }
+    const double gameMin = *std::min_element(game.begin(), game.end());
+    const double bareMin = *std::min_element(yardstick.begin(), yardstick.end());
+    const double gameMedian = Median(game), bareMedian = Median(yardstick);
     state.counters["in_process_ms"] = inProcess * 1e3 / static_cast<double>(state.iterations());
+    state.counters["game_min_ms"] = gameMin * 1e3;
+    state.counters["game_median_ms"] = gameMedian * 1e3;
+    state.counters["bare_min_ms"] = bareMin * 1e3;
+    state.counters["bare_median_ms"] = bareMedian * 1e3;
+    state.counters["ratio_min"] = gameMin / bareMin;
+    state.counters["ratio_median"] = gameMedian / bareMedian;
+    printf("start-up to the first frame: game min %.0f ms, median %.0f ms; bare window library min %.0f ms, median "
+           "%.0f ms; ratio min %.2f, median %.2f (goal 1.3 at most)\n",
+           gameMin * 1e3, gameMedian * 1e3, bareMin * 1e3, bareMedian * 1e3, gameMin / bareMin,
+           gameMedian / bareMedian);
 }
 BENCHMARK(BM_WholeGameStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
