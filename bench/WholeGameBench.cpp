@@ -282,7 +282,8 @@ void BM_WholeGameFrame(benchmark::State& state)
 BENCHMARK(BM_WholeGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The child's part of the start-up: what the game's entry point does, up to the first frame shown. It writes the
-// moments it began and ended to the descriptor it was given and ends the process at once.
+// moments it began, had its options and window, had run the start-up script, and ended to the descriptor it was
+// given and ends the process at once.
 void WholeGameStartupChild(benchmark::State& state)
 {
     const double begun = Now();
@@ -291,12 +292,14 @@ void WholeGameStartupChild(benchmark::State& state)
     new CSingletonCleaner;
     CLogic::msRegisterCommands = &RegisterLogicCommands;
     CGame* game = CGame::GetSingleton();
+    const double windowed = Now();
     game->Start();
+    const double started = Now();
     // The first pass that steps the menu's widgets (and so lays them out) draws it.
     game->MainLoopStep(CGame::STEP * 1.2f);
     glFinish();
-    const double times[] = {begun, Now()};
-    ChildRun::Report(STARTUP_FD_VARIABLE, times, 2);
+    const double times[] = {begun, windowed, started, Now()};
+    ChildRun::Report(STARTUP_FD_VARIABLE, times, 4);
     for (auto _ : state) {
     }
 }
@@ -328,18 +331,21 @@ void BM_WholeGameStartup(benchmark::State& state)
     GoToRepository();
     WorkDir();
     const std::string bare = BareStartupProgram();
-    double inProcess = 0.;
+    double inProcess = 0., options = 0., script = 0., frame = 0.;
     std::vector<double> game, yardstick;
     for (auto _ : state) {
-        double times[2] = {0., 0.};
+        double times[4] = {0., 0., 0., 0.};
         double start = 0.;
-        if (!ChildRun::Run(STARTUP_FD_VARIABLE, "WholeGameStartupChild", times, 2, &start)) {
+        if (!ChildRun::Run(STARTUP_FD_VARIABLE, "WholeGameStartupChild", times, 4, &start)) {
             state.SkipWithError("the game did not start");
             return;
         }
-        state.SetIterationTime(times[1] - start);
-        game.push_back(times[1] - start);
-        inProcess += times[1] - times[0];
+        state.SetIterationTime(times[3] - start);
+        game.push_back(times[3] - start);
+        inProcess += times[3] - times[0];
+        options += times[1] - times[0];
+        script += times[2] - times[1];
+        frame += times[3] - times[2];
 
         std::string name = "brannoc_bare_startup", width = "1024", height = "768";
         char* const argv[] = {name.data(), width.data(), height.data(), nullptr};
@@ -352,7 +358,12 @@ void BM_WholeGameStartup(benchmark::State& state)
     const double gameMin = *std::min_element(game.begin(), game.end());
     const double bareMin = *std::min_element(yardstick.begin(), yardstick.end());
     const double gameMedian = Median(game), bareMedian = Median(yardstick);
-    state.counters["in_process_ms"] = inProcess * 1e3 / static_cast<double>(state.iterations());
+    const double perRun = 1e3 / static_cast<double>(state.iterations());
+    state.counters["in_process_ms"] = inProcess * perRun;
+    // Its parts: the options, texts and window; the singletons and the start-up script; the first frame.
+    state.counters["options_window_ms"] = options * perRun;
+    state.counters["script_ms"] = script * perRun;
+    state.counters["first_frame_ms"] = frame * perRun;
     state.counters["game_min_ms"] = gameMin * 1e3;
     state.counters["game_median_ms"] = gameMedian * 1e3;
     state.counters["bare_min_ms"] = bareMin * 1e3;

@@ -83,6 +83,15 @@ bool CGUIObject::SetSpriteImage(CHudSprite* sprite, const std::string& path)
     return true;
 }
 
+bool CGUIObject::CDeferredImage::Apply(CHudSprite* sprite)
+{
+    bool loaded = false;
+    for (size_t i = mPaths.size(); i-- > 0 && !loaded;)
+        loaded = SetSpriteImage(sprite, mPaths[i]);
+    mPaths.clear();
+    return loaded;
+}
+
 void CGUIObject::StretchSprite(CHudSprite* sprite, const Vector2<float>& position, const Vector2<float>& size)
 {
     sf::Sprite* s = sprite->GetSFSprite();

@@ -24,6 +24,7 @@
 #include <boost/filesystem.hpp>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 
 namespace System::Resource {
@@ -105,11 +106,9 @@ template <> uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(Params& p
         return id;
 
     const std::string name = params["name"];
-    std::string type;
-    {
-        CXml xml(name, "root");
-        type = xml.GetString(xml.GetRootNode(), "type");
-    }
+    // Read once: the kind's loader reads the same document.
+    auto xml = std::make_unique<CXml>(name, "root");
+    const std::string type = xml->GetString(xml->GetRootNode(), "type");
     CPhysicalTemplate* physicalTemplate = nullptr;
     if (type == "lair")
         physicalTemplate = new CLairTemplate;
@@ -135,6 +134,8 @@ template <> uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(Params& p
     else if (type == "ability-tree" || type == "trigger-effects" || type == "droplist" || type == "ability")
         return 0;
 
+    if (physicalTemplate)
+        physicalTemplate->Adopt(std::move(xml));
     const uint64_t result = physicalTemplate ? Register(physicalTemplate, id, params, gid) : 0;
     if (result == 0) {
         fprintf(stderr, "ERROR: Resource %s not found\n", name.c_str());

@@ -13,6 +13,7 @@
 #include "ResourceManager/IResource.h"
 #include "Utils/CXml.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -26,8 +27,11 @@ public:
     // What "shadow-offset" is without its element.
     static constexpr float DEFAULT_SHADOW_OFFSET = 0.05f;
 
-    // Opens the file named by "name" with the root element "root" and reads it with Load(CXml&).
+    // Opens the file named by "name" with the root element "root" and reads it with Load(CXml&); a document
+    // handed over with Adopt is read instead of the file.
     bool Load(std::map<std::string, std::string>& params) override;
+    // The factory has read the file to learn its kind: the next Load reads that document, not the file again.
+    void Adopt(std::unique_ptr<CXml> xml) { mAdopted = std::move(xml); }
 
     // The kind's reading of the file; true when the template was read. The base part reads the common elements
     // and never fails.
@@ -63,4 +67,7 @@ public:
     // r, g, b, a from 0 to 1; only the kinds with a "color" element read it.
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
     std::wstring mGenre;
+
+private:
+    std::unique_ptr<CXml> mAdopted;
 };
