@@ -176,6 +176,9 @@ public:
 
     // An image of the resource registry for a widget's sprite; null when it cannot be loaded.
     static System::Resource::CImage* GetImage(const std::string& path);
+    // Opens the window library's graphics context for good (GetImage does it first); needs a display. The game
+    // opens it before it reads its options, while the audio device opens on another thread.
+    static void KeepGraphicsContext();
 
     // Asks the layout to visit this widget and its ancestors at the next step, even when hidden and unmoved.
     void MarkChanged();

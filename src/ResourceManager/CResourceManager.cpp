@@ -20,7 +20,9 @@
 #include "ResourceManager/CSound.h"
 #include "Utils/CXml.h"
 #include "Utils/StringUtils.h"
+#include "VFS/VFSReader.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
 #include <algorithm>
 #include <cstdint>
@@ -184,6 +186,34 @@ template uint64_t CResourceManager::LoadResource<CPhysicalTemplate>(const std::s
 template CPhysicalTemplate* CResourceManager::GetResource<CPhysicalTemplate>(const std::string&, bool);
 template CPhysicalTemplate* CResourceManager::GetResource<CPhysicalTemplate>(uint64_t);
 #undef BRANNOC_RESOURCE_KIND
+
+void CResourceManager::PrefetchImage(const std::string& name)
+{
+    if (mPrefetched.count(name) || mResources.count(StringUtils::GetStringHash(name)))
+        return;
+    IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(name);
+    if (!file.mData)
+        return;
+    std::unique_ptr<char[]> bytes(file.mData);
+    const size_t length = file.mLength > 0 ? size_t(file.mLength) : 0;
+    // Decoding touches nothing shared: the texture is made later, on the main thread, by the image's load.
+    mPrefetched[name] = std::async(std::launch::async, [bytes = std::move(bytes), length] {
+        auto pixels = std::make_unique<sf::Image>();
+        if (length == 0 || !pixels->loadFromMemory(bytes.get(), length))
+            pixels.reset();
+        return pixels;
+    });
+}
+
+std::unique_ptr<sf::Image> CResourceManager::TakePrefetchedImage(const std::string& name)
+{
+    auto found = mPrefetched.find(name);
+    if (found == mPrefetched.end())
+        return nullptr;
+    std::unique_ptr<sf::Image> pixels = found->second.get();
+    mPrefetched.erase(found);
+    return pixels;
+}
 
 CImage* CResourceManager::GetImage(const std::string& name)
 {
