@@ -1,7 +1,8 @@
 #pragma once
 // Runs this benchmark program again in a child process with only one benchmark of it, for the measures that need a
-// fresh game (the start-up, the editor's first entry), or another program to compare with. The child inherits the environment (the user directory),
-// finds the write end of a pipe in an environment variable, writes its figures there as doubles and ends.
+// fresh game (the start-up, the editor's first entry), or another program to compare with. The child inherits the
+// environment (the user directory), finds the write end of a pipe in an environment variable, writes its figures there
+// as doubles and ends.
 
 #include <cstdlib>
 #include <ctime>

@@ -336,8 +336,8 @@ struct SPlainFrame
                         continue;
                     const sf::FloatRect rect(sprite.getTextureRect());
                     const sf::Transform& transform = sprite.getTransform();
-                    const sf::Vector2f corners[] = {{0.f, 0.f}, {0.f, rect.height}, {rect.width, 0.f},
-                                                    {rect.width, rect.height}};
+                    const sf::Vector2f corners[] = {
+                        {0.f, 0.f}, {0.f, rect.height}, {rect.width, 0.f}, {rect.width, rect.height}};
                     for (int i = 0; i < 4; ++i)
                         quad[i] = sf::Vertex(transform.transformPoint(corners[i]), sprite.getColor(),
                                              sf::Vector2f(rect.left, rect.top) + corners[i]);

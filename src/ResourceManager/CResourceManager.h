@@ -20,7 +20,7 @@
 namespace sf {
 class Font;
 class Image;
-}
+} // namespace sf
 namespace Map {
 class CMap;
 }
