@@ -1,7 +1,8 @@
 #pragma once
 // Runs this benchmark program again in a child process with only one benchmark of it, for the measures that need a
-// fresh game: the start-up, the editor's first entry. The child inherits the environment (the user directory),
-// finds the write end of a pipe in an environment variable, writes its figures there as doubles and ends.
+// fresh game (the start-up, the editor's first entry), or another program to compare with. The child inherits the
+// environment (the user directory), finds the write end of a pipe in an environment variable, writes its figures there
+// as doubles and ends.
 
 #include <cstdlib>
 #include <ctime>
@@ -19,11 +20,11 @@ inline double Now()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Runs the benchmark named exactly so in a child whose output is silenced and reads count doubles from it; started
-// (when given) is the moment just before the child was made. False when the child did not write them all or
-// failed.
-inline bool Run(const char* fdVariable, const std::string& benchmark, double* figures, size_t count,
-                double* started = nullptr)
+// Runs a program in a child whose output is silenced and reads count doubles from it; started (when given) is
+// the moment just before the child was made. The child finds the write end of the pipe in the variable. False
+// when the child did not write them all or failed.
+inline bool RunProgram(const char* fdVariable, const char* path, char* const argv[], double* figures, size_t count,
+                       double* started = nullptr)
 {
     int ends[2];
     if (pipe(ends) != 0)
@@ -37,8 +38,7 @@ inline bool Run(const char* fdVariable, const std::string& benchmark, double* fi
         dup2(quiet, 1);
         dup2(quiet, 2);
         setenv(fdVariable, std::to_string(ends[1]).c_str(), 1);
-        const std::string filter = "--benchmark_filter=^" + benchmark + "$";
-        execl("/proc/self/exe", "brannoc_bench", filter.c_str(), nullptr);
+        execv(path, argv);
         _exit(127);
     }
     close(ends[1]);
@@ -48,6 +48,16 @@ inline bool Run(const char* fdVariable, const std::string& benchmark, double* fi
     int status = 0;
     waitpid(child, &status, 0);
     return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs the benchmark named exactly so of this very program, as RunProgram runs a program.
+inline bool Run(const char* fdVariable, const std::string& benchmark, double* figures, size_t count,
+                double* started = nullptr)
+{
+    std::string name = "brannoc_bench";
+    std::string filter = "--benchmark_filter=^" + benchmark + "$";
+    char* const argv[] = {name.data(), filter.data(), nullptr};
+    return RunProgram(fdVariable, "/proc/self/exe", argv, figures, count, started);
 }
 
 // The child's side: writes the figures to the pipe named by the variable and ends the process at once.

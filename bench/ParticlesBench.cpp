@@ -4,6 +4,8 @@
 // Each benchmark takes the window and shows the particles only while it runs, so the drawing benchmarks in the
 // same program neither see them nor change these figures. Drawing needs a display: run under xvfb-run.
 
+#include "Repository.h"
+
 #include "CGame.h"
 #include "Platform/Platform.h"
 #include "Rendering/Particles/CParticle.h"
@@ -34,11 +36,7 @@ sf::RenderWindow* gWindow = nullptr;
 // The game's data lies beside this file's folder.
 void GoToRepository()
 {
-    std::string dir = __FILE__;
-    dir = dir.substr(0, dir.rfind('/'));
-    dir = dir.substr(0, dir.rfind('/'));
-    if (chdir(dir.c_str()) != 0)
-        perror("chdir");
+    Repository::Enter(__FILE__);
 }
 
 // 50 systems, all 500 slots in use and alive for far longer than any run, spread over the 800 x 600 view.

@@ -6,7 +6,12 @@
 //   square (the counter step_per_monster_us shows it);
 // - one pass of the loop (a logic step, the frame drawn and shown) in the 1024 x 768 window with the meadow's
 //   tiles and 200 animated monsters in view; goal 120 frames a second under llvmpipe;
-// - the start-up of the game program to the first frame of the main menu shown; goal 1 s.
+// - the frame the game draws at the entry of each campaign map, at 1024 x 768 and 1280 x 1024, against a plain
+//   SFML loop that draws the same sprites batched into one vertex array per texture, in the same run; goal a
+//   ratio (game frames a second over plain ones) of 0.9 or more;
+// - the start-up of the game program to the first frame of the main menu shown; goal 1 s, and at most 1.3 times
+//   what a bare program of the window library (bench/bare) takes to open the same window with an audio device and
+//   show one frame, measured in the same run.
 // The maps are written to a temporary directory; the user directory is a temporary one with the default options
 // (vertical sync off), so no user file is touched. The players are immortal so that the fight goes on.
 // The start-up runs this very program again in a child process, which starts the game and reports the moment its
@@ -14,6 +19,7 @@
 // game is made once per process.
 
 #include "ChildRun.h"
+#include "Repository.h"
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
@@ -27,14 +33,24 @@
 #include "Logic/Collisions.h"
 #include "Map/CMapManager.h"
 #include "Platform/Platform.h"
+#include "CGameOptions.h"
+#include "Rendering/CCamera.h"
+#include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/CHudSprite.h"
 #include "Rendering/Particles/CParticleManager.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"
 
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -67,11 +83,7 @@ double Now(clockid_t clock = CLOCK_MONOTONIC)
 // The game's data lies beside this file's folder.
 void GoToRepository()
 {
-    std::string dir = __FILE__;
-    dir = dir.substr(0, dir.rfind('/'));
-    dir = dir.substr(0, dir.rfind('/'));
-    if (chdir(dir.c_str()) != 0)
-        perror("chdir");
+    Repository::Enter(__FILE__);
 }
 
 // A temporary directory holding the user directory (the default options with vertical sync off) and the maps.
@@ -281,8 +293,154 @@ void BM_WholeGameFrame(benchmark::State& state)
 }
 BENCHMARK(BM_WholeGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+const char* const CAMPAIGN_MAPS[] = {"tutorial", "meadow-a", "meadow-b", "forest-path", "caves"};
+
+// What a plain program would draw of the game's frame: every visible sprite of the world that lies in the camera's
+// view and every visible sprite of the interface in screen pixels, each group as one vertex array per texture,
+// with no game code in between. Texts, particles and the other kinds of drawable are left out (counted in
+// mLeftOut).
+struct SPlainFrame
+{
+    std::map<const sf::Texture*, std::vector<sf::Vertex>> mWorld, mScreen;
+    size_t mLeftOut = 0;
+
+    void Collect(const sf::View& camera)
+    {
+        const sf::FloatRect seen(camera.getCenter() - camera.getSize() / 2.f, camera.getSize());
+        for (auto* arrays : {&mWorld, &mScreen})
+            for (auto& [texture, vertices] : *arrays)
+                vertices.clear();
+        mLeftOut = 0;
+        CDrawableManager* drawables = CDrawableManager::GetSingleton();
+        sf::Vertex quad[4];
+        for (int z = ZLayers::Z_MAX; z >= 0; --z)
+            for (IDrawable* drawable : drawables->GetLayer(z)) {
+                if (!drawable->GetVisible())
+                    continue;
+                if (auto* displayable = dynamic_cast<CDisplayable*>(drawable)) {
+                    displayable->GetSFSprite()->GetWorldQuad(quad, sf::Vector2f());
+                    sf::FloatRect bounds(quad[0].position, sf::Vector2f());
+                    for (const sf::Vertex& corner : quad) {
+                        const float left = std::min(bounds.left, corner.position.x);
+                        const float top = std::min(bounds.top, corner.position.y);
+                        bounds.width = std::max(bounds.left + bounds.width, corner.position.x) - left;
+                        bounds.height = std::max(bounds.top + bounds.height, corner.position.y) - top;
+                        bounds.left = left;
+                        bounds.top = top;
+                    }
+                    if (bounds.intersects(seen))
+                        Add(mWorld[displayable->GetSFSprite()->getTexture()], quad);
+                } else if (auto* hud = dynamic_cast<CHudSprite*>(drawable)) {
+                    const sf::Sprite& sprite = *hud->GetSFSprite();
+                    if (!sprite.getTexture())
+                        continue;
+                    const sf::FloatRect rect(sprite.getTextureRect());
+                    const sf::Transform& transform = sprite.getTransform();
+                    const sf::Vector2f corners[] = {
+                        {0.f, 0.f}, {0.f, rect.height}, {rect.width, 0.f}, {rect.width, rect.height}};
+                    for (int i = 0; i < 4; ++i)
+                        quad[i] = sf::Vertex(transform.transformPoint(corners[i]), sprite.getColor(),
+                                             sf::Vector2f(rect.left, rect.top) + corners[i]);
+                    Add(mScreen[sprite.getTexture()], quad);
+                } else {
+                    ++mLeftOut;
+                }
+            }
+    }
+
+    static void Add(std::vector<sf::Vertex>& vertices, const sf::Vertex (&quad)[4])
+    {
+        for (int i : {0, 1, 2, 1, 2, 3})
+            vertices.push_back(quad[i]);
+    }
+
+    void Draw(sf::RenderWindow& window, const sf::View& camera, const sf::View& screen)
+    {
+        window.clear();
+        for (auto [arrays, view] : {std::pair{&mWorld, &camera}, std::pair{&mScreen, &screen}}) {
+            window.setView(*view);
+            for (auto& [texture, vertices] : *arrays) {
+                sf::RenderStates states(sf::BlendAlpha);
+                states.texture = texture;
+                window.draw(vertices.data(), vertices.size(), sf::Triangles, states);
+            }
+        }
+        glFinish();
+        window.display();
+    }
+
+    size_t Calls() const { return mWorld.size() + mScreen.size(); }
+};
+
+// The frame the game draws at a campaign map's entry (a pass of its loop that takes no step), and the same sprites
+// drawn by the plain program, frame for frame, timed apart. Arguments: the window's width (1024 for 1024 x 768,
+// 1280 for 1280 x 1024; all maps at one size first, so the window is made anew only once) and the map's index in
+// CAMPAIGN_MAPS.
+void BM_WholeGameCampaignMapFrame(benchmark::State& state)
+{
+    CGame* game = Game(state);
+    if (!game)
+        return;
+    const unsigned width = static_cast<unsigned>(state.range(0));
+    const std::string name = CAMPAIGN_MAPS[state.range(1)];
+    const unsigned height = width == 1024 ? 768 : 1024;
+    CGameOptions* options = CGameOptions::GetSingleton();
+    if (options->mWidth != width || options->mHeight != height) {
+        options->mWidth = width;
+        options->mHeight = height;
+        options->UpdateWindow();
+    }
+    if (!Play(game, "data/maps/" + name + ".xml", 0)) {
+        state.SkipWithError(("the game did not start on " + name).c_str());
+        return;
+    }
+    // The camera settles on the players and the map's effects start.
+    for (int i = 0; i < 40; ++i)
+        game->MainLoopStep(CGame::STEP);
+    sf::RenderWindow& window = *game->GetRenderWindow();
+    SPlainFrame plain;
+    CDrawableManager* drawables = CDrawableManager::GetSingleton();
+    const sf::View screen(sf::FloatRect(0.f, 0.f, static_cast<float>(width), static_cast<float>(height)));
+    const sf::View camera = CCamera::GetSingleton()->GetView();
+    for (int i = 0; i < 10; ++i) {
+        game->MainLoopStep(0.f);
+        plain.Collect(camera);
+        plain.Draw(window, camera, screen);
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration gameTime{}, plainTime{};
+    const size_t callsBefore = drawables->GetBatch().GetDrawCalls();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        game->MainLoopStep(0.f);
+        glFinish();
+        const Clock::time_point middle = Clock::now();
+        plain.Collect(camera);
+        plain.Draw(window, camera, screen);
+        gameTime += middle - start;
+        plainTime += Clock::now() - middle;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double gameFps = frames / std::chrono::duration<double>(gameTime).count();
+    const double plainFps = frames / std::chrono::duration<double>(plainTime).count();
+    state.counters["game_fps"] = gameFps;
+    state.counters["plain_fps"] = plainFps;
+    state.counters["ratio"] = gameFps / plainFps;
+    state.counters["game_calls"] = static_cast<double>(drawables->GetBatch().GetDrawCalls() - callsBefore) / frames;
+    state.counters["plain_calls"] = static_cast<double>(plain.Calls());
+    state.counters["left_out"] = static_cast<double>(plain.mLeftOut);
+    state.SetLabel(name + " " + std::to_string(width) + "x" + std::to_string(height));
+}
+BENCHMARK(BM_WholeGameCampaignMapFrame)
+    ->ArgsProduct({{1024, 1280}, {0, 1, 2, 3, 4}})
+    ->ArgNames({"width", "map"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
 // The child's part of the start-up: what the game's entry point does, up to the first frame shown. It writes the
-// moments it began and ended to the descriptor it was given and ends the process at once.
+// moments it began, had its options and window, had run the start-up script, and ended to the descriptor it was
+// given and ends the process at once.
 void WholeGameStartupChild(benchmark::State& state)
 {
     const double begun = Now();
@@ -291,36 +449,88 @@ void WholeGameStartupChild(benchmark::State& state)
     new CSingletonCleaner;
     CLogic::msRegisterCommands = &RegisterLogicCommands;
     CGame* game = CGame::GetSingleton();
+    const double windowed = Now();
     game->Start();
+    const double started = Now();
     // The first pass that steps the menu's widgets (and so lays them out) draws it.
     game->MainLoopStep(CGame::STEP * 1.2f);
     glFinish();
-    const double times[] = {begun, Now()};
-    ChildRun::Report(STARTUP_FD_VARIABLE, times, 2);
+    const double times[] = {begun, windowed, started, Now()};
+    ChildRun::Report(STARTUP_FD_VARIABLE, times, 4);
     for (auto _ : state) {
     }
 }
 [[maybe_unused]] const bool gStartupChild =
     getenv(STARTUP_FD_VARIABLE) && benchmark::RegisterBenchmark("WholeGameStartupChild", WholeGameStartupChild);
 
+// The yardstick beside this program: a window, an audio device and one frame on the window library alone.
+std::string BareStartupProgram()
+{
+    char exe[4096];
+    const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    const std::string self = length > 0 ? std::string(exe, size_t(length)) : std::string("./brannoc_bench");
+    return self.substr(0, self.rfind('/') + 1) + "brannoc_bare_startup";
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.;
+}
+
 // From the moment the program is started to its first frame shown, the main menu's; the in-process share leaves
-// out loading the program and its libraries.
+// out loading the program and its libraries. Each iteration also starts the bare program of the window library
+// with the same window size, so both are measured under the same load: the counters give the minimum and median
+// of each and their ratios (game over bare), which the goal puts at 1.3 at most.
 void BM_WholeGameStartup(benchmark::State& state)
 {
     GoToRepository();
     WorkDir();
-    double inProcess = 0.;
+    const std::string bare = BareStartupProgram();
+    double inProcess = 0., options = 0., script = 0., frame = 0.;
+    std::vector<double> game, yardstick;
     for (auto _ : state) {
-        double times[2] = {0., 0.};
+        double times[4] = {0., 0., 0., 0.};
         double start = 0.;
-        if (!ChildRun::Run(STARTUP_FD_VARIABLE, "WholeGameStartupChild", times, 2, &start)) {
+        if (!ChildRun::Run(STARTUP_FD_VARIABLE, "WholeGameStartupChild", times, 4, &start)) {
             state.SkipWithError("the game did not start");
             return;
         }
-        state.SetIterationTime(times[1] - start);
-        inProcess += times[1] - times[0];
+        state.SetIterationTime(times[3] - start);
+        game.push_back(times[3] - start);
+        inProcess += times[3] - times[0];
+        options += times[1] - times[0];
+        script += times[2] - times[1];
+        frame += times[3] - times[2];
+
+        std::string name = "brannoc_bare_startup", width = "1024", height = "768";
+        char* const argv[] = {name.data(), width.data(), height.data(), nullptr};
+        if (!ChildRun::RunProgram(STARTUP_FD_VARIABLE, bare.c_str(), argv, times, 2, &start)) {
+            state.SkipWithError(("the bare program did not start: " + bare).c_str());
+            return;
+        }
+        yardstick.push_back(times[1] - start);
     }
-    state.counters["in_process_ms"] = inProcess * 1e3 / static_cast<double>(state.iterations());
+    const double gameMin = *std::min_element(game.begin(), game.end());
+    const double bareMin = *std::min_element(yardstick.begin(), yardstick.end());
+    const double gameMedian = Median(game), bareMedian = Median(yardstick);
+    const double perRun = 1e3 / static_cast<double>(state.iterations());
+    state.counters["in_process_ms"] = inProcess * perRun;
+    // Its parts: the options, texts and window; the singletons and the start-up script; the first frame.
+    state.counters["options_window_ms"] = options * perRun;
+    state.counters["script_ms"] = script * perRun;
+    state.counters["first_frame_ms"] = frame * perRun;
+    state.counters["game_min_ms"] = gameMin * 1e3;
+    state.counters["game_median_ms"] = gameMedian * 1e3;
+    state.counters["bare_min_ms"] = bareMin * 1e3;
+    state.counters["bare_median_ms"] = bareMedian * 1e3;
+    state.counters["ratio_min"] = gameMin / bareMin;
+    state.counters["ratio_median"] = gameMedian / bareMedian;
+    printf("start-up to the first frame: game min %.0f ms, median %.0f ms; bare window library min %.0f ms, median "
+           "%.0f ms; ratio min %.2f, median %.2f (goal 1.3 at most)\n",
+           gameMin * 1e3, gameMedian * 1e3, bareMin * 1e3, bareMedian * 1e3, gameMin / bareMin,
+           gameMedian / bareMedian);
 }
 BENCHMARK(BM_WholeGameStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

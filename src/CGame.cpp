@@ -8,6 +8,7 @@
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "Editor/CEditor.h"
+#include "GUI/CMenuScreens.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
 #include "IFrameListener.h"
@@ -32,6 +33,7 @@
 #include "Rendering/CCamera.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/PostProcessing/CPostProcessing.h"
+#include "ResourceManager/CResourceManager.h"
 #include "Utils/CClock.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/CRand.h"
@@ -64,11 +66,17 @@ CGame::CGame()
             game->FinishLoadingAnswers();
     };
     if (!dontLoadWindowHack) {
+        // What start-up waits on besides its own work runs beside it: the audio device opens and the main menu's
+        // picture is decoded on threads of their own while the graphics start here.
+        Audio::CAudioManager::OpenDeviceAhead();
+        System::Resource::CResourceManager::GetSingleton()->PrefetchImage(GUI::CMenuScreens::MENU_BACKGROUND);
+        GUI::CGUIObject::KeepGraphicsContext();
         // The options come first so that the window is made once, at its configured size; what loads before it
         // (fonts, images) uses the window library's own hidden context.
         StringUtils::InitializeValidChars();
         CGameOptions::GetSingleton()->LoadOptions();
         CGameOptions::GetSingleton()->UpdateWindow();
+        Audio::CAudioManager::FinishOpeningAhead();
         assert(mRenderWindow && "CGame::CGame(): unable to create RenderWindow\n");
     }
     fflush(stderr);

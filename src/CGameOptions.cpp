@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 using System::Input::CBindManager;
@@ -128,9 +129,8 @@ bool IsLanguageCode(const std::string& code)
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
 }
 
-unsigned ReadVersion(const std::string& path)
+unsigned ReadVersion(CXml& xml)
 {
-    CXml xml(path, "root");
     return static_cast<unsigned>(xml.GetInt(xml.GetRootNode(), "version", 0));
 }
 
@@ -251,14 +251,21 @@ void CGameOptions::RemoveFirstGameMarker()
 
 bool CGameOptions::LoadOptions()
 {
-    const unsigned dataVersion = FileExists(DATA_CONFIG) ? ReadVersion(DATA_CONFIG) : 0;
+    // Each file is read once: the newer of the two is the one whose settings are taken.
+    std::unique_ptr<CXml> dataXml;
+    if (FileExists(DATA_CONFIG))
+        dataXml = std::make_unique<CXml>(DATA_CONFIG, "root");
+    const unsigned dataVersion = dataXml ? ReadVersion(*dataXml) : 0;
     const std::string userConfig = mUserDir + "/config.xml";
     const bool firstRun = !FileExists(userConfig);
+    std::unique_ptr<CXml> userXml;
     unsigned userVersion = 0;
-    if (!firstRun)
-        userVersion = ReadVersion(userConfig);
-    else
+    if (!firstRun) {
+        userXml = std::make_unique<CXml>(userConfig, "root");
+        userVersion = ReadVersion(*userXml);
+    } else {
         CAtomicFile::WriteWholeFile(mUserDir + "/first_game", "");
+    }
 
     if (userVersion + dataVersion == 0) {
         fprintf(stderr, "Cannot open config file\n");
@@ -269,7 +276,8 @@ bool CGameOptions::LoadOptions()
         CLocalizator::GetSingleton()->LoadLanguage(mLang);
         return false;
     }
-    CXml xml(userVersion < dataVersion ? std::string(DATA_CONFIG) : userConfig, "root");
+    // One of the two has a version above 0, so it was read.
+    CXml& xml = userVersion < dataVersion ? *dataXml : *userXml;
 
     mLang = xml.GetString("locale", "lang");
     // The code names a directory under "data/locale/": a code that climbs out of it, or into another tree, would

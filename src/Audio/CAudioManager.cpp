@@ -5,6 +5,7 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace Audio {
 
@@ -18,10 +19,32 @@ void SilenceAtExit()
         CAudioManager::msSingleton->Cleanup();
 }
 
+// The opening started ahead of the manager, and the resource that holds the device it opened.
+std::thread gOpeningAhead;
+std::unique_ptr<sf::SoundBuffer> gHeldAhead;
+
 } // namespace
+
+void CAudioManager::OpenDeviceAhead()
+{
+    if (msSingleton || gOpeningAhead.joinable() || gHeldAhead)
+        return;
+    // The audio library makes its device under a lock of its own: a resource made on the main thread meanwhile
+    // waits for this one, and then shares the device.
+    gOpeningAhead = std::thread([] { gHeldAhead = std::make_unique<sf::SoundBuffer>(); });
+}
+
+void CAudioManager::FinishOpeningAhead()
+{
+    if (gOpeningAhead.joinable())
+        gOpeningAhead.join();
+}
 
 CAudioManager::CAudioManager()
 {
+    FinishOpeningAhead();
+    if (gHeldAhead)
+        mDeviceHolder = std::move(gHeldAhead);
     fprintf(stderr, "CAudioManager::CAudioManager()\n");
     const ALchar* state = alGetString(alGetError());
     fprintf(stderr, "OpenAL initialize: %s\n", state ? state : "(unknown)");

@@ -113,13 +113,6 @@ void CConsole::CreateDrawables()
     mDrawablesMade = true;
     CDrawableManager* drawables = CDrawableManager::GetSingleton();
     mBackground = drawables->CreateHudSprite(BACKGROUND_Z);
-    if (mBackground) {
-        System::Resource::CImage* image = GUI::CGUIObject::GetImage(BACKGROUND_IMAGE);
-        if (image)
-            mBackground->GetSFSprite()->setTexture(image->GetTexture(), true);
-        else
-            fprintf(stderr, "error: CConsole::CConsole(): Unable to load backgroundImage, continuing anyway\n");
-    }
     mText = drawables->CreateHudStaticText(TEXT_Z);
     if (mText) {
         const std::string& font = CLocalizator::GetSingleton()->GetFont(GUI::FONT_CONSOLE);
@@ -130,6 +123,16 @@ void CConsole::CreateDrawables()
         mText->GetSFString()->setFillColor(sf::Color::Black);
         mText->SetPosition(0.f, 0.f);
     }
+}
+
+void CConsole::LoadBackground()
+{
+    mBackgroundLoaded = true;
+    System::Resource::CImage* image = GUI::CGUIObject::GetImage(BACKGROUND_IMAGE);
+    if (image)
+        mBackground->GetSFSprite()->setTexture(image->GetTexture(), true);
+    else
+        fprintf(stderr, "error: CConsole::CConsole(): Unable to load backgroundImage, continuing anyway\n");
 }
 
 unsigned CConsole::CharSizeFor(float width, float height)
@@ -176,6 +179,9 @@ void CConsole::FrameStarted(float dt)
     mBlinkTime += dt;
     const bool cursor = static_cast<long long>(mBlinkTime * 2.f) % 2 == 1;
     if (mBackground) {
+        // Above the window until it first slides down: a sprite without a picture draws nothing.
+        if (!mBackgroundLoaded && mSlide > -height)
+            LoadBackground();
         mBackground->GetSFSprite()->setPosition(0.f, mSlide);
         const sf::IntRect rect = mBackground->GetSFSprite()->getTextureRect();
         if (rect.width > 0 && rect.height > 0)

@@ -112,12 +112,15 @@ protected:
 private:
     // Makes the background and the text at the first frame step.
     void CreateDrawables();
+    // The background's picture, decoded when the console first slides into view.
+    void LoadBackground();
     void EnterInputLine();
 
     unsigned mCharSize = 0;
     CHudSprite* mBackground = nullptr;
     CHudStaticText* mText = nullptr;
     bool mDrawablesMade = false;
+    bool mBackgroundLoaded = false;
     std::wstring mInputLine;
     // Every line printed since the start or the last CleanScreen, oldest first.
     std::vector<std::wstring> mOutputLines;

@@ -83,6 +83,15 @@ bool CGUIObject::SetSpriteImage(CHudSprite* sprite, const std::string& path)
     return true;
 }
 
+bool CGUIObject::CDeferredImage::Apply(CHudSprite* sprite)
+{
+    bool loaded = false;
+    for (size_t i = mPaths.size(); i-- > 0 && !loaded;)
+        loaded = SetSpriteImage(sprite, mPaths[i]);
+    mPaths.clear();
+    return loaded;
+}
+
 void CGUIObject::StretchSprite(CHudSprite* sprite, const Vector2<float>& position, const Vector2<float>& size)
 {
     sf::Sprite* s = sprite->GetSFSprite();
@@ -92,13 +101,18 @@ void CGUIObject::StretchSprite(CHudSprite* sprite, const Vector2<float>& positio
         s->setScale(size.x / static_cast<float>(rect.width), size.y / static_cast<float>(rect.height));
 }
 
-System::Resource::CImage* CGUIObject::GetImage(const std::string& path)
+void CGUIObject::KeepGraphicsContext()
 {
     // The window library closes its graphics context with the last texture and cannot open it again without a
     // window; a failed load destroys its texture, so without a window (tests, tools) the next image would stop
     // the program. One texture kept for good keeps the context open.
     static sf::Texture* const keepContext = new sf::Texture;
     (void)keepContext;
+}
+
+System::Resource::CImage* CGUIObject::GetImage(const std::string& path)
+{
+    KeepGraphicsContext();
     return System::Resource::CResourceManager::GetSingleton()->GetImage(path);
 }
 

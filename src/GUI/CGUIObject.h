@@ -176,6 +176,9 @@ public:
 
     // An image of the resource registry for a widget's sprite; null when it cannot be loaded.
     static System::Resource::CImage* GetImage(const std::string& path);
+    // Opens the window library's graphics context for good (GetImage does it first); needs a display. The game
+    // opens it before it reads its options, while the audio device opens on another thread.
+    static void KeepGraphicsContext();
 
     // Asks the layout to visit this widget and its ancestors at the next step, even when hidden and unmoved.
     void MarkChanged();
@@ -219,6 +222,22 @@ protected:
     static bool SetSpriteImage(CHudSprite* sprite, const std::string& path);
     // Stretches the sprite's picture over the rectangle.
     static void StretchSprite(CHudSprite* sprite, const Vector2<float>& position, const Vector2<float>& size);
+
+    // A background named when a screen is built and decoded when the widget is first shown: screens are built
+    // at start-up or on first use, and many (game over, options, help, loading) are long hidden or never shown.
+    // The result is that of setting each named picture in turn: the last one that loads, the sprite keeping its
+    // picture when none does.
+    class CDeferredImage
+    {
+    public:
+        void Name(const std::string& path) { mPaths.push_back(path); }
+        bool Pending() const { return !mPaths.empty(); }
+        // Gives the sprite the picture now; true when one of the names loaded.
+        bool Apply(CHudSprite* sprite);
+
+    private:
+        std::vector<std::string> mPaths;
+    };
 
     std::string mName;
     guiType mType;

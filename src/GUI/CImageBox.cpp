@@ -102,7 +102,8 @@ void CImageBox::UpdateSprites(float dt)
 {
     if (!mLowerSprite)
         return;
-    if (mImagesChanged && !mSequence.empty()) {
+    // A hidden box's pictures wait until it is shown: they are decoded on first use.
+    if (mVisible && mImagesChanged && !mSequence.empty()) {
         const size_t n = mSequence.size();
         const float d = static_cast<float>(n - 1) * mState;
         const size_t i = std::min(static_cast<size_t>(d), n - 1);

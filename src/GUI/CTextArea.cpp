@@ -4,8 +4,6 @@
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
-#include "ResourceManager/CImage.h"
-#include "ResourceManager/CResourceManager.h"
 
 #include <SFML/Graphics/Text.hpp>
 #include <algorithm>
@@ -86,8 +84,7 @@ void CTextArea::SetBackgroundImage(const std::string& path)
         mBackground = CreateSprite(static_cast<int>(mLayer));
     if (!mBackground)
         return;
-    if (System::Resource::CImage* image = CGUIObject::GetImage(path))
-        mBackground->GetSFSprite()->setTexture(image->GetTexture(), true);
+    mBackgroundImage.Name(path);
     MarkChanged();
 }
 
@@ -204,6 +201,8 @@ void CTextArea::UpdateSprites(float)
     if (mBackground) {
         mBackground->SetVisible(mVisible);
         if (mVisible) {
+            if (mBackgroundImage.Pending())
+                mBackgroundImage.Apply(mBackground);
             sf::Sprite* s = mBackground->GetSFSprite();
             const sf::IntRect rect = s->getTextureRect();
             s->setPosition(mGlobalPosition.x, mGlobalPosition.y);

@@ -38,6 +38,7 @@ public:
     void SetCenter(bool center) { mCentered = center; }
     // The area's height follows its wrapped lines (in pixels; its percent height becomes 0).
     void SetAutoHeight(bool autoHeight);
+    // Decoded when the area is first shown.
     void SetBackgroundImage(const std::string& path);
     // Whether a text too large for the area is drawn smaller (the default) or left to run past its edges.
     void SetFitToArea(bool fit);
@@ -65,6 +66,7 @@ private:
     bool Scrolls() const;
 
     CHudSprite* mBackground = nullptr;
+    CDeferredImage mBackgroundImage;
     CHudStaticText* mDrawnText = nullptr;
     std::wstring mText;
     float mFontSize[2] = {0.f, 0.f};

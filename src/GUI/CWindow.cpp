@@ -3,8 +3,6 @@
 #include "GUI/CRoot.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
-#include "ResourceManager/CImage.h"
-#include "ResourceManager/CResourceManager.h"
 
 namespace GUI {
 
@@ -30,8 +28,7 @@ void CWindow::SetBackgroundImage(const std::string& path)
         mBackground = CreateSprite(static_cast<int>(mLayer));
     if (!mBackground)
         return;
-    if (System::Resource::CImage* image = CGUIObject::GetImage(path))
-        mBackground->GetSFSprite()->setTexture(image->GetTexture(), true);
+    mBackgroundImage.Name(path);
     MarkChanged();
 }
 
@@ -50,6 +47,8 @@ void CWindow::UpdateSprites(float)
     mBackground->SetVisible(mVisible);
     if (!mVisible)
         return;
+    if (mBackgroundImage.Pending())
+        mBackgroundImage.Apply(mBackground);
     sf::Sprite* s = mBackground->GetSFSprite();
     const sf::IntRect rect = s->getTextureRect();
     s->setPosition(mGlobalPosition.x, mGlobalPosition.y);

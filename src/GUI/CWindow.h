@@ -18,7 +18,8 @@ public:
     CWindow(const std::string& name, CGUIObject* parent, unsigned layer);
     ~CWindow() override;
 
-    // An image that cannot be loaded leaves the background as it was.
+    // An image that cannot be loaded leaves the background as it was. It is decoded when the window is first
+    // shown.
     void SetBackgroundImage(const std::string& path);
     CHudSprite* GetBackground() const { return mBackground; }
 
@@ -27,6 +28,7 @@ public:
 
 private:
     CHudSprite* mBackground = nullptr;
+    CDeferredImage mBackgroundImage;
 };
 
 } // namespace GUI

@@ -1,5 +1,6 @@
 #include "ResourceManager/CFont.h"
 
+#include "ResourceManager/CResourceManager.h"
 #include "Utils/DataPaths.h"
 
 #include <cstdlib>
@@ -33,9 +34,19 @@ bool CFont::Load(std::map<std::string, std::string>& params)
     }
     mCharSize = size > 0 ? static_cast<unsigned>(size) : 1;
 
-    for (const std::string& path : DataPaths::Candidates(name))
-        if (loadFromFile(path))
+    // One face per file: a font already loaded at another size is shared (the window library counts the users of
+    // a face), so each size does not read and parse the file again.
+    for (const auto& [id, resource] : CResourceManager::GetSingleton()->mResources)
+        if (auto* font = dynamic_cast<CFont*>(resource); font && font->mFile == name) {
+            static_cast<sf::Font&>(*this) = *font;
+            mFile = name;
             return true;
+        }
+    for (const std::string& path : DataPaths::Candidates(name))
+        if (loadFromFile(path)) {
+            mFile = name;
+            return true;
+        }
     return false;
 }
 

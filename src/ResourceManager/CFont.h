@@ -20,6 +20,8 @@ public:
 
     // The size from the name, else from "charsize", else 30.
     unsigned mCharSize = DEFAULT_CHAR_SIZE;
+    // The file's name without the size, once loaded.
+    std::string mFile;
 };
 
 } // namespace System::Resource

@@ -36,16 +36,21 @@ bool CImage::Load(std::map<std::string, std::string>& params)
         return false;
     mName = name->second;
 
-    IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(mName);
-    if (!file.mData)
-        return false;
-    // Decoding needs no window, so even the resource check decodes: a file that is present but broken is
-    // caught there too. Only the texture is left out.
-    sf::Image pixels;
-    const bool decoded = file.mLength > 0 && pixels.loadFromMemory(file.mData, size_t(file.mLength));
-    delete[] file.mData;
-    if (!decoded)
-        return false;
+    // Pixels decoded ahead (the main menu's picture) are taken as they are.
+    const std::unique_ptr<sf::Image> ahead = CResourceManager::GetSingleton()->TakePrefetchedImage(mName);
+    sf::Image own;
+    if (!ahead) {
+        IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(mName);
+        if (!file.mData)
+            return false;
+        // Decoding needs no window, so even the resource check decodes: a file that is present but broken is
+        // caught there too. Only the texture is left out.
+        const bool decoded = file.mLength > 0 && own.loadFromMemory(file.mData, size_t(file.mLength));
+        delete[] file.mData;
+        if (!decoded)
+            return false;
+    }
+    const sf::Image& pixels = ahead ? *ahead : own;
     const char* display = getenv("DISPLAY");
     if (dontLoadDataHack || !display || !*display)
         return true;

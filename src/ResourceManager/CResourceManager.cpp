@@ -8,10 +8,13 @@
 #include "ResourceManager/CSound.h"
 #include "Utils/CXml.h"
 #include "Utils/StringUtils.h"
+#include "VFS/VFSReader.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 
 namespace System::Resource {
@@ -125,17 +128,18 @@ uint64_t CResourceManager::LoadTemplate(Params& params, int gid)
         return id;
 
     const std::string name = params["name"];
-    std::string type;
-    {
-        CXml xml(name, "root");
-        type = xml.GetString(xml.GetRootNode(), "type");
-    }
+    // Read once: the kind's loader reads the same document.
+    auto xml = std::make_unique<CXml>(name, "root");
+    const std::string type = xml->GetString(xml->GetRootNode(), "type");
     const SKind* entry = FindKindEntry("template:" + type);
     // Ability trees, drop lists and the like lie among the templates but have loaders of their own.
     if (entry && !entry->mMake)
         return 0;
 
-    const uint64_t result = entry ? Register(entry->mMake(), id, params, gid) : 0;
+    IResource* made = entry ? entry->mMake() : nullptr;
+    if (made)
+        made->AdoptDocument(std::move(xml));
+    const uint64_t result = made ? Register(made, id, params, gid) : 0;
     if (result == 0) {
         fprintf(stderr, "ERROR: Resource %s not found\n", name.c_str());
         ++mErrorCount;
@@ -214,6 +218,34 @@ BRANNOC_RESOURCE_KIND(CFont)
 BRANNOC_RESOURCE_KIND(CSound)
 BRANNOC_RESOURCE_KIND(CMusic)
 #undef BRANNOC_RESOURCE_KIND
+
+void CResourceManager::PrefetchImage(const std::string& name)
+{
+    if (mPrefetched.count(name) || mResources.count(StringUtils::GetStringHash(name)))
+        return;
+    IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(name);
+    if (!file.mData)
+        return;
+    std::unique_ptr<char[]> bytes(file.mData);
+    const size_t length = file.mLength > 0 ? size_t(file.mLength) : 0;
+    // Decoding touches nothing shared: the texture is made later, on the main thread, by the image's load.
+    mPrefetched[name] = std::async(std::launch::async, [bytes = std::move(bytes), length] {
+        auto pixels = std::make_unique<sf::Image>();
+        if (length == 0 || !pixels->loadFromMemory(bytes.get(), length))
+            pixels.reset();
+        return pixels;
+    });
+}
+
+std::unique_ptr<sf::Image> CResourceManager::TakePrefetchedImage(const std::string& name)
+{
+    auto found = mPrefetched.find(name);
+    if (found == mPrefetched.end())
+        return nullptr;
+    std::unique_ptr<sf::Image> pixels = found->second.get();
+    mPrefetched.erase(found);
+    return pixels;
+}
 
 CImage* CResourceManager::GetImage(const std::string& name)
 {

@@ -13,14 +13,17 @@
 #include "Utils/CSingleton.h"
 
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace sf {
 class Font;
-}
+class Image;
+} // namespace sf
 namespace Map {
 class CMap;
 }
@@ -104,6 +107,14 @@ public:
     uint64_t LoadMap(Params& params, int gid);
     uint64_t LoadPhysicalTemplate(Params& params, int gid);
 
+    // Starts decoding an image that is about to be shown (the main menu's picture at start-up) on a thread of its
+    // own; its load then takes the pixels from there. The file is read now, on the caller's thread. Nothing
+    // happens for an image loaded or started already, or a file that cannot be read.
+    void PrefetchImage(const std::string& name);
+    // The pixels decoded ahead for the name, waiting for them if need be, and forgotten here; null when none were
+    // started or the decoding failed.
+    std::unique_ptr<sf::Image> TakePrefetchedImage(const std::string& name);
+
     // Destroys one resource. Pointers others hold to it are not reset: drop only what nobody uses.
     void DropResource(const std::string& name);
     void Clear();
@@ -152,6 +163,7 @@ private:
     uint64_t LoadTemplate(const std::string& name, bool verbose, int gid);
     void* FindKind(const std::string& kind, uint64_t id);
     void* GetKind(const std::string& kind, const std::string& name);
+    std::map<std::string, std::future<std::unique_ptr<sf::Image>>> mPrefetched;
 };
 
 } // namespace System::Resource

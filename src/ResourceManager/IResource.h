@@ -4,8 +4,11 @@
 // its group id and calls Load once; it destroys it through Drop, since some kinds must run their own clean-up
 // before they go. Effect handles share this interface without ever being held by the registry.
 
+#include "Utils/CXml.h"
+
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 class IResource
@@ -18,6 +21,10 @@ public:
 
     // Reads the resource named by the "name" parameter; the kind's own keys ride in the same map. True when loaded.
     virtual bool Load(std::map<std::string, std::string>& params) = 0;
+
+    // Hands over the resource's file, already read, before Load: a kind that reads that document keeps it instead of
+    // reading the file again; the others let it go.
+    virtual void AdoptDocument(std::unique_ptr<CXml> xml) { xml.reset(); }
 
     // Destroys the object; every kind deletes itself.
     virtual void Drop() = 0;

@@ -1,11 +1,17 @@
 // The widget base: layout in percent plus pixels, padding and clipping, the factory layers, FindObject, removal,
-// callbacks and tooltips, and the layout skipping hidden subtrees that nothing changed.
+// callbacks and tooltips, the layout skipping hidden subtrees that nothing changed, and pictures decoded when
+// their widget is first shown.
 
 #include "GUI/CButton.h"
+#include "GUI/CImageBox.h"
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GuiFixture.h"
+#include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/StringUtils.h"
 
 using namespace GUI;
 
@@ -222,4 +228,49 @@ TEST_F(CGUIObjectTest, HiddenUnchangedSubtreesAreNotVisitedAgain)
     leaf->SetVisible(false);
     EXPECT_TRUE(visited());
     EXPECT_FALSE(visited());
+}
+
+TEST_F(CGUIObjectTest, PicturesOfHiddenWidgetsAreDecodedWhenFirstShown)
+{
+    auto* resources = System::Resource::CResourceManager::GetSingleton();
+    auto loaded = [&](const char* name) { return resources->mResources.count(StringUtils::GetStringHash(name)) > 0; };
+    const char* const windowPicture = "data/GUI/bg-options.jpg";
+    const char* const areaPicture = "data/GUI/paper-bkg.jpg";
+    const char* const boxPicture = "data/GUI/compass-bg.png";
+    CWindow* screen = mRoot->CreateWindow("screen");
+    screen->SetPosition(0, 0, 100, 100, UNIT_PERCENT);
+    // A later name that cannot be loaded leaves the earlier picture, as it did when pictures loaded at once.
+    screen->SetBackgroundImage(windowPicture);
+    screen->SetBackgroundImage("data/GUI/no-such-picture.png");
+    CTextArea* area = screen->CreateTextArea("area");
+    area->SetPosition(0, 0, 50, 50, UNIT_PERCENT);
+    area->SetBackgroundImage(areaPicture);
+    CImageBox* box = screen->CreateImageBox("box");
+    box->SetPosition(50, 50, 50, 50, UNIT_PERCENT);
+    box->AddImageToSequence(boxPicture);
+    screen->SetVisible(false);
+    for (int i = 0; i < 3; ++i)
+        Step();
+    for (const char* name : {windowPicture, areaPicture, boxPicture})
+        EXPECT_FALSE(loaded(name)) << name;
+
+    screen->SetVisible(true);
+    Step();
+    for (const char* name : {windowPicture, areaPicture, boxPicture})
+        EXPECT_TRUE(loaded(name)) << name;
+    const struct
+    {
+        CHudSprite* sprite;
+        const char* picture;
+    } shown[] = {{screen->GetBackground(), windowPicture},
+                 {area->GetBackground(), areaPicture},
+                 {box->GetLowerSprite(), boxPicture}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.picture);
+        ASSERT_NE(s.sprite, nullptr);
+        EXPECT_TRUE(s.sprite->GetVisible());
+        EXPECT_EQ(s.sprite->GetSFSprite()->getTexture(), &resources->GetImage(s.picture)->GetTexture());
+    }
+    // Stretched over the widget as before.
+    EXPECT_EQ(screen->GetBackground()->GetSFSprite()->getGlobalBounds().width, 800.f);
 }

@@ -66,3 +66,22 @@ TEST(CFontTest, ModFontWinsOverTheGameFont)
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->getInfo().family, "DejaVu Serif");
 }
+
+TEST(CFontTest, EverySizeOfOneFileSharesTheFileReadOnce)
+{
+    CWorkDir dir;
+    boost::filesystem::create_directories("data/GUI");
+    boost::filesystem::copy_file(std::string(BRANNOC_SOURCE_DIR) + "/data/GUI/font-menu.ttf", "data/GUI/f.ttf");
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    ASSERT_NE(resources->GetFont("data/GUI/f.ttf:12"), nullptr);
+    // Gone from the disk: the other sizes come from the face already open.
+    boost::filesystem::remove("data/GUI/f.ttf");
+    sf::Font* big = resources->GetFont("data/GUI/f.ttf:40");
+    ASSERT_NE(big, nullptr);
+    EXPECT_NE(big, resources->GetFont("data/GUI/f.ttf:12"));
+    EXPECT_EQ(resources->GetResource<CFont>(StringUtils::GetStringHash("data/GUI/f.ttf:40"))->mCharSize, 40u);
+    // The face outlives the font it was first opened for.
+    resources->DropResource("data/GUI/f.ttf:12");
+    EXPECT_GT(big->getGlyph(L'W', 40, false).advance, 0.f);
+    EXPECT_EQ(resources->GetFont("data/GUI/g.ttf:12"), nullptr);
+}

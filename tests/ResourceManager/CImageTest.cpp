@@ -160,3 +160,25 @@ TEST(CImageTest, CheckModeReadsWithoutMakingTextures)
     EXPECT_EQ(resources->GetImage("data/broken.png"), nullptr);
     testing::internal::GetCapturedStderr();
 }
+
+TEST(CImageTest, AnImageDecodedAheadIsTakenFromThereOnce)
+{
+    CWorkDir dir;
+    WritePng("data/GUI/menu.png", 12, 9);
+    WriteFile("data/GUI/broken.png", "no picture here");
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    resources->PrefetchImage("data/GUI/menu.png");
+    resources->PrefetchImage("data/GUI/broken.png");
+    resources->PrefetchImage("data/GUI/missing.png");
+    // The file was read when asked for: the load takes the decoded pixels even with the file gone.
+    boost::filesystem::remove("data/GUI/menu.png");
+    CImage* image = resources->GetImage("data/GUI/menu.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->mRect, IntRect(0, 0, 12, 9));
+    EXPECT_EQ(image->GetPixels().getPixel(5, 4), sf::Color(5, 4, 200));
+    // Taken once: nothing is left for the name.
+    EXPECT_EQ(resources->TakePrefetchedImage("data/GUI/menu.png"), nullptr);
+    // A picture that does not decode ahead fails as it would have anyway.
+    EXPECT_EQ(resources->GetImage("data/GUI/broken.png"), nullptr);
+    EXPECT_EQ(resources->TakePrefetchedImage("data/GUI/missing.png"), nullptr);
+}

@@ -22,6 +22,10 @@ constexpr double RAND_RANGE = 2147483648.0;
 bool CPhysicalTemplate::Load(std::map<std::string, std::string>& params)
 {
     mFileName = params["name"];
+    if (mAdopted) {
+        const std::unique_ptr<CXml> xml = std::move(mAdopted);
+        return Load(*xml);
+    }
     CXml xml(mFileName, "root");
     return Load(xml);
 }

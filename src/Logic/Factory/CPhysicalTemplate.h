@@ -14,6 +14,7 @@
 #include "ResourceManager/IResource.h"
 #include "Utils/CXml.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -27,8 +28,11 @@ public:
     // What "shadow-offset" is without its element.
     static constexpr float DEFAULT_SHADOW_OFFSET = 0.05f;
 
-    // Opens the file named by "name" with the root element "root" and reads it with Load(CXml&).
+    // Opens the file named by "name" with the root element "root" and reads it with Load(CXml&); a document
+    // handed over with AdoptDocument is read instead of the file.
     bool Load(std::map<std::string, std::string>& params) override;
+    // The factory has read the file to learn its kind: the next Load reads that document, not the file again.
+    void AdoptDocument(std::unique_ptr<CXml> xml) override { mAdopted = std::move(xml); }
 
     // The kind's reading of the file; true when the template was read. The base part reads the common elements
     // and never fails.
@@ -64,4 +68,7 @@ public:
     // r, g, b, a from 0 to 1; only the kinds with a "color" element read it.
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
     std::wstring mGenre;
+
+private:
+    std::unique_ptr<CXml> mAdopted;
 };
