@@ -292,8 +292,9 @@ TEST_F(GameModesEndToEnd, AnArcadeGameScoresItsKillsAtTheArcadeSpeed)
             hold(diff > 0 ? left : right);
             Steps(1);
             step += 1;
-        } else if (distance > 5.f) {
-            // Monsters near the entry sleep until a hero comes near: walk up to them.
+        } else if (distance > 2.5f) {
+            // Monsters near the entry sleep until a hero comes near, and an arrow from afar may pass a small one
+            // by: walk up close.
             hold(forward);
             Steps(5);
             step += 5;

@@ -7,6 +7,7 @@
 
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
+#include "Logic/CDetector.h"
 #include "Logic/CLair.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
@@ -45,10 +46,7 @@ protected:
     }
 };
 
-// Held back: since the frame listeners step in a fixed order, the field often stops one monster short of the cap
-// with a lair still able to send more (a monster standing on its spawn point blocks it); run it by hand with
-// --gtest_also_run_disabled_tests until that is understood.
-TEST_F(LairsEndToEnd, DISABLED_SecondMeadowFillsWithMonstersUpToItsCapAndItsCratesBreak)
+TEST_F(LairsEndToEnd, SecondMeadowFillsWithMonstersUpToItsCapAndItsCratesBreak)
 {
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
     // The start-up script has read the drop list.
@@ -83,12 +81,16 @@ TEST_F(LairsEndToEnd, DISABLED_SecondMeadowFillsWithMonstersUpToItsCapAndItsCrat
     EXPECT_FALSE(door->GetOpened());
 
     // The lairs fill the field up to the cap, never past it. Each lair's own limit is drawn when the map loads, so
-    // on some draws the three together stop short of the cap: then each has sent out all it may.
+    // on some draws the three together stop short of the cap: then each has sent out all it may. A lair whose
+    // spawn point a monster stands on waits for it to step away, which a monster with no player in sight may never
+    // do: that lair has sent what it can for now.
     const auto lairsSpent = [] {
         for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals())
-            if (auto* lair = dynamic_cast<CLair*>(physical))
-                if (lair->mSpawnedCount < lair->mSpawnLimit && lair->mMonsterCount != 0)
+            if (auto* lair = dynamic_cast<CLair*>(physical)) {
+                const bool blocked = lair->mBlockDetector && lair->mBlockDetector->WasHitLastStep();
+                if (lair->mSpawnedCount < lair->mSpawnLimit && lair->mMonsterCount != 0 && !blocked)
                     return false;
+            }
         return true;
     };
     int most = 0;
