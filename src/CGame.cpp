@@ -124,6 +124,7 @@ void CGame::SetShowingFps(bool show)
 
 void CGame::Start()
 {
+    mStarted = true;
     HookConsole();
     CInputHandler::GetSingleton();
     CLogic::GetSingleton();
@@ -329,7 +330,9 @@ void CGame::StepListeners(std::optional<EPauseVariant> variant)
 
 void CGame::KeepAnsweringDuringLoad()
 {
-    if (!mRenderWindow)
+    // Only a started game has screens to show and a loop to come back to; tools and tests that step parts of the
+    // world by hand keep their picture as they draw it.
+    if (!mRenderWindow || !mStarted)
         return;
     // Only what can wait: the held events are handled once the world is whole again.
     constexpr size_t MOST_HELD = 4096;
@@ -346,7 +349,8 @@ void CGame::KeepAnsweringDuringLoad()
     }
     // The interface alone: the world is half made while it loads. Its widgets are laid out first, without time
     // passing, so that a window just shown (the loading screen) has its sprites in place.
-    GUI::CRoot::GetSingleton()->FrameStarted(0.f);
+    if (GUI::CRoot* root = GUI::CRoot::msSingleton)
+        root->FrameStarted(0.f);
     Platform::BeginWindowFrame(*mRenderWindow);
     CDrawableManager::GetSingleton()->DrawLayers(nullptr, ZLayers::INTERFACE, 0);
     if (mBeforeDisplay)

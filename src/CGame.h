@@ -114,6 +114,8 @@ public:
     bool mInputSuspended = false;
     bool mSavedInputSuspended = false;
     bool mFocusLost = false;
+    // Start has run: the game's own loop and screens are in place.
+    bool mStarted = false;
     bool mShowFps = false;
 
     float mTimeAccumulator = 0.f;
