@@ -160,6 +160,17 @@ int RealLoopTest::AbilityKey(int index)
     return bound == keys->mBinds.end() ? -1 : bound->second;
 }
 
+void RealLoopTest::Hold(int key)
+{
+    if (key == mHeldKey)
+        return;
+    if (mHeldKey >= 0)
+        Send(Platform::Event::KeyReleased, mHeldKey);
+    if (key >= 0)
+        Send(Platform::Event::KeyPressed, key);
+    mHeldKey = key;
+}
+
 void RealLoopTest::Enter(const std::vector<int>& sequence)
 {
     for (int index : sequence) {

@@ -38,6 +38,8 @@ protected:
     // The next drawn frame, also saved under the name.
     sf::Image Shot(const std::string& name);
     void Send(Platform::Event::EventType type, int code);
+    // Holds that key alone down, as a player walking or turning does: the key held before is let go; -1 lets go.
+    void Hold(int key);
     // A key pressed and released, then steps enough for it to count once.
     void Key(int code, int steps = 10);
     // A left click in the middle of a widget, in window pixels.
@@ -61,6 +63,7 @@ protected:
     CGame* mGame = nullptr;
     CLogic* mLogic = nullptr;
     std::deque<Platform::Event> mEvents;
+    int mHeldKey = -1;
     std::string mShotPrefix;
     bool mWantShot = false;
     sf::Image mShot;

@@ -14,6 +14,7 @@
 #include "GUI/CWindow.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Localization/CLocalizator.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "GUI/SGameScreenHooks.h"
 #include "GuiFixture.h"
@@ -366,6 +367,14 @@ TEST_F(GameScreensTest, CompassPointsAtTheExitAndSlides)
 TEST_F(GameScreensTest, NotepadPages)
 {
     CNotepad* notepad = CNotepad::GetSingleton();
+    // Opened by its key before any quest wrote: a word instead of an empty book, gone once there are pages.
+    notepad->Show(L"");
+    EXPECT_EQ(notepad->GetPageText()->GetText(), CLocalizator::GetSingleton()->GetText("NOTEPAD_EMPTY"));
+    EXPECT_NE(notepad->GetPageText()->GetText(), CLocalizator::notFound);
+    notepad->AddNote(L"Stones", L"Three stones stand.");
+    notepad->Show(L"");
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"");
+    notepad->Clear();
     notepad->AddNote(L"Wolves", L"Howling in the east.");
     notepad->AddNote(L"Stones", L"Three stones stand.");
     notepad->AddNote(L"Wolves", L"The pack leader is grey.");

@@ -224,16 +224,6 @@ TEST_F(GameModesEndToEnd, AnArcadeGameScoresItsKillsAtTheArcadeSpeed)
     const int forward = ForwardKey(), left = KeyFor({"TurnLeft"}), right = KeyFor({"TurnRight"});
     ASSERT_GE(forward, 0);
     const bool turns = left >= 0 && right >= 0;
-    int held = -1;
-    const auto hold = [&](int key) {
-        if (key == held)
-            return;
-        if (held >= 0)
-            Send(Platform::Event::KeyReleased, held);
-        if (key >= 0)
-            Send(Platform::Event::KeyPressed, key);
-        held = key;
-    };
     constexpr int MINUTE = 60 * 40;
     const float fullHealth = Player()->mStats.mHP;
     std::set<int> healedAt;
@@ -274,7 +264,7 @@ TEST_F(GameModesEndToEnd, AnArcadeGameScoresItsKillsAtTheArcadeSpeed)
         else if (!target || target->IsDead() || distanceTo(player, target.Get()) > 10.f)
             target = weakest ? weakest : nearest;
         if (!target) {
-            hold(-1);
+            Hold(-1);
             Steps(10);
             step += 10;
             continue;
@@ -285,26 +275,26 @@ TEST_F(GameModesEndToEnd, AnArcadeGameScoresItsKillsAtTheArcadeSpeed)
         if (player->mStats.mHP < fullHealth * 0.5f && player->mStats.mMana > 30.f && !healedAt.count(step / 80)) {
             // Hurt: the healing the support tree gives at the start ("cc"), once in a while.
             healedAt.insert(step / 80);
-            hold(-1);
+            Hold(-1);
             Enter({2, 2});
             step += 10;
         } else if (turns && std::abs(diff) > 8) {
-            hold(diff > 0 ? left : right);
+            Hold(diff > 0 ? left : right);
             Steps(1);
             step += 1;
         } else if (distance > 2.5f) {
             // Monsters near the entry sleep until a hero comes near, and an arrow from afar may pass a small one
             // by: walk up close.
-            hold(forward);
+            Hold(forward);
             Steps(5);
             step += 5;
         } else {
-            hold(-1);
+            Hold(-1);
             Enter({0, 1});
             step += 10;
         }
     }
-    hold(-1);
+    Hold(-1);
     Steps(5);
     Shot("arcade-minute");
     EXPECT_GT(mLogic->GetScore(), 0u);

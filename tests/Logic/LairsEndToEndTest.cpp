@@ -100,10 +100,13 @@ TEST_F(LairsEndToEnd, SecondMeadowFillsWithMonstersUpToItsCapAndItsCratesBreak)
         return monsters >= cap || lairsSpent();
     })) << "monsters: "
         << maps->GetSceneManager()->GetPhysicalCount(PHYSICAL_MONSTER);
-    Steps(120);
+    // And the field stays within the cap while the lairs go on (a monster may fall meanwhile, and its lair sends
+    // the next one only at its own pace).
+    for (int step = 0; step < 120; ++step) {
+        Steps(1);
+        most = std::max(most, maps->GetSceneManager()->GetPhysicalCount(PHYSICAL_MONSTER));
+    }
     EXPECT_LE(most, cap);
-    const int monsters = maps->GetSceneManager()->GetPhysicalCount(PHYSICAL_MONSTER);
-    EXPECT_TRUE(monsters == cap || lairsSpent()) << "monsters: " << monsters;
 
     // The player steps over to the crates, barrels and the storeroom door, and the camera looks there.
     CCommands::GetSingleton()->ParseCommand(L"set-physical-position player0 10.5 10.5");

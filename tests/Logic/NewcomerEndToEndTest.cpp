@@ -210,29 +210,19 @@ protected:
     {
         const int forward = KeyFor("MoveUp"), left = KeyFor("TurnLeft"), right = KeyFor("TurnRight");
         Memory::CSafePtr<CPhysical> target = monster;
-        int held = -1;
-        const auto hold = [&](int key) {
-            if (key == held)
-                return;
-            if (held >= 0)
-                Send(Platform::Event::KeyReleased, held);
-            if (key >= 0)
-                Send(Platform::Event::KeyPressed, key);
-            held = key;
-        };
         bool reached = false;
         for (int step = 0; step < STEP_LIMIT && target && Player() && !reached; ++step) {
             int diff = RotationFromVector(target->GetPosition() - Player()->GetPosition()) - Player()->GetRotation();
             diff = ((diff % 360) + 540) % 360 - 180;
             if (std::abs(diff) > 8)
-                hold(diff > 0 ? left : right);
+                Hold(diff > 0 ? left : right);
             else if (Distance(Player(), target.Get()) > reach)
-                hold(forward);
+                Hold(forward);
             else
                 reached = true;
             Steps(1);
         }
-        hold(-1);
+        Hold(-1);
         Steps(3);
         return reached;
     }

@@ -93,11 +93,21 @@ void CNotepad::Show(const std::wstring& caption)
     mPageBar->mValue = 0.f;
     mCaptionBar->MarkChanged();
     mPageBar->MarkChanged();
-    if (const SPage* page = FindPage(caption)) {
+    const SPage* page = FindPage(caption);
+    // Opened before any quest wrote here: a word that they will, rather than an empty book.
+    if (!page && mPages.empty()) {
+        mPageText->SetText(CLocalizator::GetSingleton()->GetText("NOTEPAD_EMPTY"));
+        mShowsNoNotes = true;
+        return;
+    }
+    if (!page && mShowsNoNotes)
+        mPageText->SetText(L"");
+    if (page) {
         std::wstring text;
         for (const std::wstring& note : page->mNotes)
             text += note + L"\n\n";
         mPageText->SetText(text);
+        mShowsNoNotes = false;
     }
 }
 
@@ -111,6 +121,7 @@ void CNotepad::Clear()
     mCaptionPanel->RemoveChilds();
     mPages.clear();
     mPageText->SetText(L"");
+    mShowsNoNotes = false;
 }
 
 } // namespace GUI

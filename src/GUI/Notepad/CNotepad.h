@@ -51,6 +51,8 @@ private:
     CScrollPanel* mCaptionPanel = nullptr;
     CScrollBar* mCaptionBar = nullptr;
     CTextArea* mPageText = nullptr;
+    // The page shows the "no notes yet" word, not a page.
+    bool mShowsNoNotes = false;
     CScrollBar* mPageBar = nullptr;
     std::vector<SPage> mPages;
 };
