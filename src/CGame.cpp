@@ -402,8 +402,8 @@ bool CGame::DispatchEvent(const Platform::Event& event)
         System::Input::CBindManager::ReleaseKeys();
         break;
     case Event::GainedFocus:
-        mFocusLost = false;
-        mInputSuspended = mSavedInputSuspended;
+        // Late after a key already gave the focus back, it must not restore a hold saved before.
+        RegainFocusOnInput();
         break;
     case Event::KeyPressed:
         RegainFocusOnInput();

@@ -213,6 +213,11 @@ TEST(CGameTest, FocusLossSuspendsInputUntilRegained)
         game->MainLoopStep(0.03f);
         EXPECT_FALSE(game->mInputSuspended) << type;
     }
+    // The window manager's late word of that regain leaves a hold made since alone.
+    game->mInputSuspended = true;
+    events.Push(Platform::Event::GainedFocus);
+    game->MainLoopStep(0.03f);
+    EXPECT_TRUE(game->mInputSuspended);
 }
 
 namespace {
