@@ -60,13 +60,10 @@ CComputedValue ChildValue(CXml& xml, const char* name, float def)
 
 CAbility::~CAbility()
 {
-    // The emitter's handles were read for this ability; its hit effect is the ability's own.
+    // The emitter's hit effect is the ability's own, deleted below; the rest of what it read goes with it.
     if (mBulletEmitter) {
-        if (mBulletEmitter->mHitEffect != mEffect)
-            delete mBulletEmitter->mHitEffect;
-        delete mBulletEmitter->mExplosionEffect;
-        delete mBulletEmitter->mFlightEffect;
-        delete mBulletEmitter->mTargetChooser;
+        if (mBulletEmitter->mHitEffect == mEffect)
+            mBulletEmitter->mHitEffect = nullptr;
         delete mBulletEmitter;
     }
     delete mEffect;

@@ -62,6 +62,14 @@ int RandomOffset(int width)
 
 CBulletEmitter::CBulletEmitter() = default;
 
+CBulletEmitter::~CBulletEmitter()
+{
+    delete mHitEffect;
+    delete mExplosionEffect;
+    delete mFlightEffect;
+    delete mTargetChooser;
+}
+
 void CBulletEmitter::Load(CXml& xml, CXml::Node* node)
 {
     mLoaded = true;

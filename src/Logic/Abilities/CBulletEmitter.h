@@ -40,6 +40,10 @@ public:
     static constexpr int DEFAULT_FILTER = 2404;
 
     CBulletEmitter();
+    // The emitter owns the effects and the target chooser it read.
+    ~CBulletEmitter() override;
+    CBulletEmitter(const CBulletEmitter&) = delete;
+    CBulletEmitter& operator=(const CBulletEmitter&) = delete;
 
     // Reads the keys from the children of the node; a null node reads the document's root element.
     void Load(CXml& xml, CXml::Node* node) override;

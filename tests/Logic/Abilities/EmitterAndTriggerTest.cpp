@@ -8,22 +8,25 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-CBulletEmitter LoadEmitter(const std::string& body)
+std::unique_ptr<CBulletEmitter> LoadEmitter(const std::string& body)
 {
     const std::string path = TestSupport::MakeTempDir() + "/emitter.xml";
     TestSupport::WriteFile(path, "<emitter>" + body + "</emitter>");
     CXml xml(path, "emitter");
-    CBulletEmitter emitter;
-    emitter.Load(xml, nullptr);
+    auto emitter = std::make_unique<CBulletEmitter>();
+    emitter->Load(xml, nullptr);
     return emitter;
 }
 
 TEST(BulletEmitterTest, KeysAndTheirDefaults)
 {
     TestSupport::HeadlessGame();
-    const CBulletEmitter plain = LoadEmitter("");
+    const std::unique_ptr<CBulletEmitter> loaded = LoadEmitter("");
+    const CBulletEmitter& plain = *loaded;
     EXPECT_FLOAT_EQ(plain.mTtl.Evaluate({}), 10000.f);
     EXPECT_FLOAT_EQ(plain.mRange.Evaluate({}), 10000.f);
     EXPECT_FLOAT_EQ(plain.mSpeed.Evaluate({}), 1.f);
@@ -34,11 +37,13 @@ TEST(BulletEmitterTest, KeysAndTheirDefaults)
     EXPECT_FLOAT_EQ(plain.mTurningSpeed.Evaluate({}), 0.f);
 
     testing::internal::CaptureStderr();
-    const CBulletEmitter odd = LoadEmitter("<spread-type value=\"fan\"/><filter value=\"player\"/>"
-                                           "<extra-offset value=\"0.5\"/><explode-on-fade value=\"1\"/>"
-                                           "<speed value=\"4\"/><bullet-angular-speed value=\"90\"/>");
+    const std::unique_ptr<CBulletEmitter> loadedOdd =
+        LoadEmitter("<spread-type value=\"fan\"/><filter value=\"player\"/>"
+                    "<extra-offset value=\"0.5\"/><explode-on-fade value=\"1\"/>"
+                    "<speed value=\"4\"/><bullet-angular-speed value=\"90\"/>");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to parse bullet emitter spread type: fan"),
               std::string::npos);
+    const CBulletEmitter& odd = *loadedOdd;
     EXPECT_EQ(odd.mSpreadType, CBulletEmitter::SPREAD_NONE);
     EXPECT_EQ(odd.mHitFilter, 2);
     EXPECT_FLOAT_EQ(odd.mExtraOffset, 0.5f);
