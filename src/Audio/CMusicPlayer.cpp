@@ -5,13 +5,12 @@
 #include "Platform/IGameLoop.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <utility>
 
 namespace Audio {
 
-CMusicPlayer::CMusicPlayer() : mControl(CSongControl::GetShared())
+CMusicPlayer::CMusicPlayer() : mControl(CSongControl::GetShared()), mShuffleRandom(std::random_device{}())
 {
     IGameLoop::Get().AddFrameListener(this, EStepPriority::Audio);
     fprintf(stderr, "CMusicPlayer::CMusicPlayer()\n");
@@ -77,7 +76,7 @@ void CMusicPlayer::SetMusicVolume(float volume)
 void CMusicPlayer::Shuffle()
 {
     for (size_t i = 1; i < mOrder.size(); ++i)
-        std::swap(mOrder[i], mOrder[size_t(rand()) % (i + 1)]);
+        std::swap(mOrder[i], mOrder[size_t(mShuffleRandom()) % (i + 1)]);
 }
 
 void CMusicPlayer::StopAll()

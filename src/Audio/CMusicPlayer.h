@@ -7,9 +7,14 @@
 // Owned by value by Audio::CAudioManager; the console ("play-music", "load-playlist"), the main menu, boss fights
 // and the options (volume) reach it there. A frame listener that steps in every pause, so music goes on and
 // fades while the game is paused.
+//
+// The play order is drawn from the player's own generator, never from the C library's rand() that the world
+// draws from: a song ends by the wall clock, so a reshuffle drawing from rand() would make a fight's outcome under
+// a fixed seed hang on how fast the machine ran it.
 
 #include "IFrameListener.h"
 
+#include <random>
 #include <vector>
 
 namespace System::Resource {
@@ -41,7 +46,10 @@ public:
     void Play(System::Resource::CMusic* music);
     // 0 to 1.
     void SetMusicVolume(float volume);
+    // A new play order from the player's own generator.
     void Shuffle();
+    // Seeds that generator (seeded from the system's entropy when the player is made).
+    void SeedShuffle(unsigned seed) { mShuffleRandom.seed(seed); }
     // Stops the current and the fading song at once; the play order stays.
     void StopAll();
 
@@ -74,6 +82,7 @@ private:
     void PlayNextInOrder();
 
     ISongControl* mControl;
+    std::minstd_rand mShuffleRandom;
     bool mEnabled = true;
     // For songs no longer than a fade, or of unknown length, which hand over when they end: whether the current
     // song was seen playing since it started, and where it was at the last step (a looping song jumps back).

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -248,13 +249,20 @@ TEST_F(MusicPlayerTest, OneSongPlaylistRestartsItsSongWithoutAFade)
 
 TEST_F(MusicPlayerTest, RandomListStartsWithItsShuffledOrderAndReshufflesWhenPlayedThrough)
 {
-    srand(11);
+    // The order comes from the player's own generator: replayed here from the same seed. The C library's
+    // generator, which the world draws from, is left where its seed put it, however the songs run.
+    std::minstd_rand replay(11);
+    auto shuffled = [&replay](std::vector<unsigned> order) {
+        for (size_t i = 1; i < order.size(); ++i)
+            std::swap(order[i], order[size_t(replay()) % (i + 1)]);
+        return order;
+    };
+    srand(3);
+    const int firstDraw = rand();
+    srand(3);
+    mPlayer->SeedShuffle(11);
     mPlayer->SetPlayList(List({Song(0, 10.f), Song(1, 10.f), Song(2, 10.f)}, true));
-    // The same shuffle, replayed from the same seed.
-    srand(11);
-    std::vector<unsigned> expected = {0, 1, 2};
-    for (size_t i = 1; i < expected.size(); ++i)
-        std::swap(expected[i], expected[size_t(rand()) % (i + 1)]);
+    std::vector<unsigned> expected = shuffled({0, 1, 2});
     ASSERT_EQ(mPlayer->mOrder, expected);
     EXPECT_EQ(mPlayer->mCurrent, mPlayer->mSongs[expected[0]]);
 
@@ -263,14 +271,12 @@ TEST_F(MusicPlayerTest, RandomListStartsWithItsShuffledOrderAndReshufflesWhenPla
     RunUntilSwitch(20.f);
     EXPECT_EQ(mPlayer->mCurrent, mPlayer->mSongs[expected[2]]);
     // The third switch reshuffles and plays the new first entry.
-    srand(5);
-    for (size_t i = 1; i < expected.size(); ++i)
-        std::swap(expected[i], expected[size_t(rand()) % (i + 1)]);
-    srand(5);
     RunUntilSwitch(20.f);
+    expected = shuffled(expected);
     EXPECT_EQ(mPlayer->mOrder, expected);
     EXPECT_EQ(mPlayer->mPosition, 0u);
     EXPECT_EQ(mPlayer->mCurrent, mPlayer->mSongs[expected[0]]);
+    EXPECT_EQ(rand(), firstDraw);
 }
 
 TEST_F(MusicPlayerTest, ShuffleKeepsAPermutationAndLeavesShortOrdersAlone)

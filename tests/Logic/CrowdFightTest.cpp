@@ -4,10 +4,11 @@
 // experience and every line the console printed) must be the one recorded in the fixture, to the last bit: the
 // collision pass and the AI may be made faster, never different.
 //
-// Set BRANNOC_RECORD_CROWD_FIGHT to a file name to write the outcome there instead of comparing it. Run by hand
-// (--gtest_also_run_disabled_tests): alone it gives the recorded outcome bit for bit, run after run, but beside
-// other tests on a loaded machine the players' health and places once came out differently, so something of the
-// fight still hangs on timing (another thread drawing from the shared rand() is the suspect).
+// Set BRANNOC_RECORD_CROWD_FIGHT to a file name to write the outcome there instead of comparing it.
+//
+// The outcome hangs on nothing but the seed: the menu's music, which goes on playing through the fight by the
+// wall clock and reshuffles its songs when it has played them through, draws from a generator of its own, not
+// from the rand() the world draws from (it did, and a fight run slowly enough came out differently).
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
@@ -115,7 +116,7 @@ std::string Narrow(const std::wstring& text)
 
 using CrowdFightTest = TestSupport::RealLoopTest;
 
-TEST_F(CrowdFightTest, DISABLED_ASeededFightOfTwoHundredMonstersEndsAsRecorded)
+TEST_F(CrowdFightTest, ASeededFightOfTwoHundredMonstersEndsAsRecorded)
 {
     const std::string dir = TestSupport::MakeTempDir();
     const std::string map = WriteMap(dir);
