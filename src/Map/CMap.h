@@ -22,6 +22,7 @@ class CPhysicalTemplate;
 namespace Map {
 
 class CTile;
+class CTileDrawer;
 class CMapObjectDescriptor;
 class CDoodahDescriptor;
 class CRegionDescriptor;
@@ -96,11 +97,15 @@ public:
     CRegionDescriptor* GetRegionDescriptorById(int id) const;
     CRegionDescriptor* GetRegionDescriptorByName(const std::string& name) const;
 
-    // Gives every tile its displayable, hidden, once; the map manager calls it when the map becomes current.
+    // Makes the tile drawer, once, as the map's tiles' drawable (nothing shown); the map manager calls it when
+    // the map becomes current. Tiles are shown by CullVisibility.
     void CreateTileDisplayables();
-    bool HasTileDisplayables() const { return mTileDisplayables; }
+    bool HasTileDisplayables() const { return mDrawer != nullptr; }
+    // Null until CreateTileDisplayables.
+    const CTileDrawer* GetTileDrawer() const { return mDrawer; }
 
-    // Shows the tiles under the view (in tiles) and hides those it left; touches only the two rectangles.
+    // Shows the tiles under the view (in tiles) and hides the others; nothing is done while the tiles under the
+    // view stay the same and none of them was replaced.
     void CullVisibility(const Rect<float>& view);
     // Hides every tile shown.
     void HideAllTiles();
@@ -158,12 +163,16 @@ public:
 private:
     // Empties everything read, as a fresh map.
     void Reset();
-    void SetTilesVisible(const Rect<int>& rect, bool visible);
+    // Shows the tiles of the rectangle, row by row, through the drawer.
+    void ShowTiles(const Rect<int>& rect);
+    void DestroyTileDrawer();
 
     std::vector<CTile*> mTiles;
     // The tile type of each tile, found when the file was read.
     std::vector<int> mTileTypeOfTile;
-    bool mTileDisplayables = false;
+    CTileDrawer* mDrawer = nullptr;
+    // A tile shown was replaced: the next culling shows the tiles again even under the same view.
+    bool mShownTileReplaced = false;
     SMapHeader* mHeader = nullptr;
     std::string mFileName;
     Vector2<int> mSize;

@@ -11,6 +11,7 @@
 #include "Map/CRegionDescriptor.h"
 #include "Map/CSceneNode.h"
 #include "Map/CTile.h"
+#include "Map/CTileDrawer.h"
 #include "Rendering/CDisplayable.h"
 #include "Utils/StringUtils.h"
 
@@ -99,17 +100,16 @@ bool CMap::SetTile(int column, int row, const std::string& code)
         return false;
     const size_t index = static_cast<size_t>(column + row * mSize.x);
     const int type = GetTileTypeIndex(code);
-    CTile* tile = new CTile(code);
-    tile->SetPosition(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
-    if (mTileDisplayables && type < static_cast<int>(mTileTypes.size()))
-        tile->InitializeTile(mTileTypes[static_cast<size_t>(type)]->image,
-                             mTileTypes[static_cast<size_t>(type)]->index);
+    if (mTiles[index]->GetDisplayable()) {
+        // A hole until the next culling shows the new tile with the tiles around it.
+        mDrawer->Hide(mTiles[index]);
+        mShownTileReplaced = true;
+    }
     delete mTiles[index];
-    mTiles[index] = tile;
+    mTiles[index] = new CTile(code);
     mUnsavedChanges = true;
     if (index < mTileTypeOfTile.size())
         mTileTypeOfTile[index] = type;
-    // Shown at the next culling, with the tiles around it.
     return true;
 }
 
@@ -265,13 +265,7 @@ bool CMap::Resize(int width, int height, const std::string& image)
                 mTiles[old] = nullptr;
                 continue;
             }
-            CTile* tile = new CTile(fill);
-            tile->SetPosition(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
-            if (mTileDisplayables) {
-                const CMapTileType* type = mTileTypes[static_cast<size_t>(fillType)];
-                tile->InitializeTile(type->image, type->index);
-            }
-            tiles.push_back(tile);
+            tiles.push_back(new CTile(fill));
             types.push_back(fillType);
         }
     }

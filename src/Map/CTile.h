@@ -1,8 +1,8 @@
 #pragma once
-// One square tile of a map: its tile type's code, its place, and the displayable that shows the type's picture.
-// The map (CMap) makes every tile when it reads its file and gives them their displayables the first time it
-// becomes current (so that tools reading every map, as the resource check, make no sprites); it owns them for its
-// whole life and shows only the tiles under the view (CMap::CullVisibility).
+// One square tile of a map: its tile type's code, as read (written back as it stands, even when no type has it).
+// A tile has no picture of its own: the map's tile drawer (CTileDrawer) shows the tiles under the view with a
+// few displayables it hands from tile to tile, so a map of a million tiles costs a few dozen bytes a tile. While
+// a tile is shown, GetDisplayable answers the displayable showing it.
 
 #include <string>
 
@@ -17,25 +17,18 @@ public:
     static constexpr float OVERLAP_SCALE = 1.01f;
 
     explicit CTile(const std::string& code) : mCode(code) {}
-    ~CTile();
     CTile(const CTile&) = delete;
     CTile& operator=(const CTile&) = delete;
 
-    // Shows the cell index of the image (a negative one: the whole image), hidden until culling shows it, a
-    // little larger than a tile so that neighbours leave no gap.
-    void InitializeTile(const std::string& image, int index);
-    // In tiles; kept for the displayable made later.
-    void SetPosition(float x, float y);
-    void SetVisible(bool visible);
-
     const std::string& GetCode() const { return mCode; }
+    // The displayable showing the tile, a little larger than a tile so that neighbours leave no gap; null while
+    // the tile is not shown.
     CDisplayable* GetDisplayable() const { return mDisplayable; }
 
 private:
-    CDisplayable* mDisplayable = nullptr;
+    friend class CTileDrawer;
     std::string mCode;
-    float mX = 0.f;
-    float mY = 0.f;
+    CDisplayable* mDisplayable = nullptr;
 };
 
 } // namespace Map
