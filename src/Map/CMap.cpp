@@ -89,9 +89,9 @@ void CMap::Reset()
 {
     // The drawer lets go of the tiles it shows before they go.
     DestroyTileDrawer();
-    for (CTile* tile : mTiles)
-        delete tile;
     mTiles.clear();
+    mTileBlocks.clear();
+    mTileCodes.clear();
     mTileTypeOfTile.clear();
     delete mHeader;
     mHeader = nullptr;
@@ -179,6 +179,8 @@ bool CMap::LoadFromXML(const std::string& file)
     const int count = width * height;
     mTiles.reserve(static_cast<size_t>(count));
     mTileTypeOfTile.reserve(static_cast<size_t>(count));
+    CTile* block = NewTiles(static_cast<size_t>(count), code);
+    const std::string* kept = block->mCode;
     for (int i = 0; i < count; ++i) {
         while (at < codes.size() && IsBlank(codes[at]))
             ++at;
@@ -190,13 +192,15 @@ bool CMap::LoadFromXML(const std::string& file)
             if (code.compare(0, std::string::npos, codes, start, at - start) != 0 || i == 0) {
                 code.assign(codes, start, at - start);
                 type = GetTileTypeIndex(code);
+                kept = KeepTileCode(code);
             }
         } else if (i == 0) {
             type = GetTileTypeIndex(code);
         }
         LoadProgress::Tick();
         mTileTypeOfTile.push_back(type);
-        mTiles.push_back(new CTile(code));
+        block[i].mCode = kept;
+        mTiles.push_back(&block[i]);
     }
 
     // Codes of templates refused because their loading came back to itself: the map loads without their objects.
@@ -460,6 +464,21 @@ void CMap::CreateTileDisplayables()
     CDrawableManager::GetSingleton()->RegisterDrawable(mDrawer, ZLayers::TILES);
     // A culling before now showed nothing: the next one shows the tiles even under the same view.
     HideAllTiles();
+}
+
+const std::string* CMap::KeepTileCode(const std::string& code)
+{
+    return &*mTileCodes.insert(code).first;
+}
+
+CTile* CMap::NewTiles(size_t count, const std::string& code)
+{
+    mTileBlocks.push_back(std::make_unique<CTile[]>(count));
+    CTile* block = mTileBlocks.back().get();
+    const std::string* kept = KeepTileCode(code);
+    for (size_t i = 0; i < count; ++i)
+        block[i].mCode = kept;
+    return block;
 }
 
 void CMap::DestroyTileDrawer()

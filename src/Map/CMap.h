@@ -12,8 +12,10 @@
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CDynamicRegion;
@@ -166,8 +168,17 @@ private:
     // Shows the tiles of the rectangle, row by row, through the drawer.
     void ShowTiles(const Rect<int>& rect);
     void DestroyTileDrawer();
+    // The map's copy of the code, which tiles point to.
+    const std::string* KeepTileCode(const std::string& code);
+    // A block of count tiles with the code, which the map keeps until it is emptied.
+    CTile* NewTiles(size_t count, const std::string& code);
 
     std::vector<CTile*> mTiles;
+    // Where the tiles lie: one block for those read, one for those added by each growing resize. Tiles dropped by
+    // a shrinking resize stay in their block until the map is emptied.
+    std::vector<std::unique_ptr<CTile[]>> mTileBlocks;
+    // Every code a tile has had; a node set, so tiles may point into it.
+    std::unordered_set<std::string> mTileCodes;
     // The tile type of each tile, found when the file was read.
     std::vector<int> mTileTypeOfTile;
     CTileDrawer* mDrawer = nullptr;

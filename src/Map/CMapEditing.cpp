@@ -105,8 +105,7 @@ bool CMap::SetTile(int column, int row, const std::string& code)
         mDrawer->Hide(mTiles[index]);
         mShownTileReplaced = true;
     }
-    delete mTiles[index];
-    mTiles[index] = new CTile(code);
+    mTiles[index]->mCode = KeepTileCode(code);
     mUnsavedChanges = true;
     if (index < mTileTypeOfTile.size())
         mTileTypeOfTile[index] = type;
@@ -256,21 +255,22 @@ bool CMap::Resize(int width, int height, const std::string& image)
     std::vector<int> types;
     tiles.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     const int fillType = fill.empty() ? 0 : GetTileTypeIndex(fill);
+    const size_t kept =
+        static_cast<size_t>(std::min(width, oldWidth)) * static_cast<size_t>(std::min(height, oldHeight));
+    const size_t added = static_cast<size_t>(width) * static_cast<size_t>(height) - kept;
+    CTile* fillTiles = added > 0 ? NewTiles(added, fill) : nullptr;
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             if (row < oldHeight && column < oldWidth) {
                 const size_t old = static_cast<size_t>(column + row * oldWidth);
                 tiles.push_back(mTiles[old]);
                 types.push_back(old < mTileTypeOfTile.size() ? mTileTypeOfTile[old] : 0);
-                mTiles[old] = nullptr;
                 continue;
             }
-            tiles.push_back(new CTile(fill));
+            tiles.push_back(fillTiles++);
             types.push_back(fillType);
         }
     }
-    for (CTile* tile : mTiles)
-        delete tile;
     mTiles = std::move(tiles);
     mTileTypeOfTile = std::move(types);
     mSize = Vector2<int>(width, height);
