@@ -7,7 +7,10 @@
 #include "Map/CMapObjectDescriptor.h"
 #include "Map/CRegionDescriptor.h"
 #include "Map/CTile.h"
+#include "Map/CTileDrawer.h"
 #include "Map/MapXml.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/ZLayers.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CXml.h"
@@ -84,11 +87,12 @@ void CMap::Drop()
 
 void CMap::Reset()
 {
-    for (CTile* tile : mTiles)
-        delete tile;
+    // The drawer lets go of the tiles it shows before they go.
+    DestroyTileDrawer();
     mTiles.clear();
+    mTileBlocks.clear();
+    mTileCodes.clear();
     mTileTypeOfTile.clear();
-    mTileDisplayables = false;
     delete mHeader;
     mHeader = nullptr;
     ClearTiles();
@@ -175,6 +179,8 @@ bool CMap::LoadFromXML(const std::string& file)
     const int count = width * height;
     mTiles.reserve(static_cast<size_t>(count));
     mTileTypeOfTile.reserve(static_cast<size_t>(count));
+    CTile* block = NewTiles(static_cast<size_t>(count), code);
+    const std::string* kept = block->mCode;
     for (int i = 0; i < count; ++i) {
         while (at < codes.size() && IsBlank(codes[at]))
             ++at;
@@ -186,15 +192,15 @@ bool CMap::LoadFromXML(const std::string& file)
             if (code.compare(0, std::string::npos, codes, start, at - start) != 0 || i == 0) {
                 code.assign(codes, start, at - start);
                 type = GetTileTypeIndex(code);
+                kept = KeepTileCode(code);
             }
         } else if (i == 0) {
             type = GetTileTypeIndex(code);
         }
         LoadProgress::Tick();
-        CTile* tile = new CTile(code);
         mTileTypeOfTile.push_back(type);
-        tile->SetPosition(static_cast<float>(i % width) + 0.5f, static_cast<float>(i / width) + 0.5f);
-        mTiles.push_back(tile);
+        block[i].mCode = kept;
+        mTiles.push_back(&block[i]);
     }
 
     // Codes of templates refused because their loading came back to itself: the map loads without their objects.
@@ -452,37 +458,71 @@ CRegionDescriptor* CMap::GetRegionDescriptorByName(const std::string& name) cons
 
 void CMap::CreateTileDisplayables()
 {
-    if (mTileDisplayables || mTileTypes.empty())
+    if (mDrawer || mTileTypes.empty())
         return;
-    for (size_t i = 0; i < mTiles.size(); ++i) {
-        LoadProgress::Tick();
-        const CMapTileType* type = mTileTypes[static_cast<size_t>(mTileTypeOfTile[i])];
-        mTiles[i]->InitializeTile(type->image, type->index);
-    }
-    mTileDisplayables = true;
+    mDrawer = new CTileDrawer;
+    CDrawableManager::GetSingleton()->RegisterDrawable(mDrawer, ZLayers::TILES);
+    // A culling before now showed nothing: the next one shows the tiles even under the same view.
+    HideAllTiles();
 }
 
-void CMap::SetTilesVisible(const Rect<int>& rect, bool visible)
+const std::string* CMap::KeepTileCode(const std::string& code)
+{
+    return &*mTileCodes.insert(code).first;
+}
+
+CTile* CMap::NewTiles(size_t count, const std::string& code)
+{
+    mTileBlocks.push_back(std::make_unique<CTile[]>(count));
+    CTile* block = mTileBlocks.back().get();
+    const std::string* kept = KeepTileCode(code);
+    for (size_t i = 0; i < count; ++i)
+        block[i].mCode = kept;
+    return block;
+}
+
+void CMap::DestroyTileDrawer()
+{
+    HideAllTiles();
+    if (!mDrawer)
+        return;
+    // The drawable manager never deletes what it draws; once it is gone nothing lists the drawer.
+    if (CDrawableManager::msSingleton)
+        CDrawableManager::msSingleton->DestroyDrawable(mDrawer);
+    else
+        delete mDrawer;
+    mDrawer = nullptr;
+}
+
+void CMap::ShowTiles(const Rect<int>& rect)
 {
     for (int y = rect.Top; y <= rect.Bottom; ++y) {
-        for (int x = rect.Left; x <= rect.Right; ++x)
-            mTiles[static_cast<size_t>(y * mSize.x + x)]->SetVisible(visible);
+        for (int x = rect.Left; x <= rect.Right; ++x) {
+            const size_t i = static_cast<size_t>(y * mSize.x + x);
+            const size_t type = i < mTileTypeOfTile.size() ? static_cast<size_t>(mTileTypeOfTile[i]) : 0;
+            if (type >= mTileTypes.size())
+                continue;
+            mDrawer->Show(mTiles[i], static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                          mTileTypes[type]->image, mTileTypes[type]->index);
+        }
     }
 }
 
 void CMap::HideAllTiles()
 {
-    if (mAnyVisible)
-        SetTilesVisible(mVisibleTiles, false);
+    if (mDrawer)
+        mDrawer->Clear();
+    mShownTileReplaced = false;
     mAnyVisible = false;
     mVisibleTiles = Rect<int>(0, 0, 0, 0);
 }
 
 void CMap::CullVisibility(const Rect<float>& view)
 {
-    HideAllTiles();
-    if (mTiles.empty())
+    if (mTiles.empty()) {
+        HideAllTiles();
         return;
+    }
     // Truncated toward zero; a view far off the map is held near it first, so that no conversion overflows.
     auto tile = [](float v) { return static_cast<int>(std::clamp(v, -2.f * MAX_SIDE, 2.f * MAX_SIDE)); };
     Rect<int> rect(tile(view.Left), tile(view.Top), tile(view.Right) + 1, tile(view.Bottom) + 1);
@@ -491,9 +531,14 @@ void CMap::CullVisibility(const Rect<float>& view)
     rect.Right = std::min(rect.Right, mSize.x - 1);
     rect.Bottom = std::min(rect.Bottom, mSize.y - 1);
     // A view wholly beside the map shows nothing.
-    if (rect.Left > rect.Right || rect.Top > rect.Bottom)
+    const bool none = rect.Left > rect.Right || rect.Top > rect.Bottom;
+    if (!none && mAnyVisible && rect == mVisibleTiles && !mShownTileReplaced)
         return;
-    SetTilesVisible(rect, true);
+    HideAllTiles();
+    if (none)
+        return;
+    if (mDrawer)
+        ShowTiles(rect);
     mVisibleTiles = rect;
     mAnyVisible = true;
 }

@@ -12,8 +12,10 @@
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CDynamicRegion;
@@ -22,6 +24,7 @@ class CPhysicalTemplate;
 namespace Map {
 
 class CTile;
+class CTileDrawer;
 class CMapObjectDescriptor;
 class CDoodahDescriptor;
 class CRegionDescriptor;
@@ -96,11 +99,15 @@ public:
     CRegionDescriptor* GetRegionDescriptorById(int id) const;
     CRegionDescriptor* GetRegionDescriptorByName(const std::string& name) const;
 
-    // Gives every tile its displayable, hidden, once; the map manager calls it when the map becomes current.
+    // Makes the tile drawer, once, as the map's tiles' drawable (nothing shown); the map manager calls it when
+    // the map becomes current. Tiles are shown by CullVisibility.
     void CreateTileDisplayables();
-    bool HasTileDisplayables() const { return mTileDisplayables; }
+    bool HasTileDisplayables() const { return mDrawer != nullptr; }
+    // Null until CreateTileDisplayables.
+    const CTileDrawer* GetTileDrawer() const { return mDrawer; }
 
-    // Shows the tiles under the view (in tiles) and hides those it left; touches only the two rectangles.
+    // Shows the tiles under the view (in tiles) and hides the others; nothing is done while the tiles under the
+    // view stay the same and none of them was replaced.
     void CullVisibility(const Rect<float>& view);
     // Hides every tile shown.
     void HideAllTiles();
@@ -158,12 +165,25 @@ public:
 private:
     // Empties everything read, as a fresh map.
     void Reset();
-    void SetTilesVisible(const Rect<int>& rect, bool visible);
+    // Shows the tiles of the rectangle, row by row, through the drawer.
+    void ShowTiles(const Rect<int>& rect);
+    void DestroyTileDrawer();
+    // The map's copy of the code, which tiles point to.
+    const std::string* KeepTileCode(const std::string& code);
+    // A block of count tiles with the code, which the map keeps until it is emptied.
+    CTile* NewTiles(size_t count, const std::string& code);
 
     std::vector<CTile*> mTiles;
+    // Where the tiles lie: one block for those read, one for those added by each growing resize. Tiles dropped by
+    // a shrinking resize stay in their block until the map is emptied.
+    std::vector<std::unique_ptr<CTile[]>> mTileBlocks;
+    // Every code a tile has had; a node set, so tiles may point into it.
+    std::unordered_set<std::string> mTileCodes;
     // The tile type of each tile, found when the file was read.
     std::vector<int> mTileTypeOfTile;
-    bool mTileDisplayables = false;
+    CTileDrawer* mDrawer = nullptr;
+    // A tile shown was replaced: the next culling shows the tiles again even under the same view.
+    bool mShownTileReplaced = false;
     SMapHeader* mHeader = nullptr;
     std::string mFileName;
     Vector2<int> mSize;

@@ -11,6 +11,7 @@
 #include "Map/CRegionDescriptor.h"
 #include "Map/CSceneNode.h"
 #include "Map/CTile.h"
+#include "Map/CTileDrawer.h"
 #include "Rendering/CDisplayable.h"
 #include "Utils/StringUtils.h"
 
@@ -99,17 +100,15 @@ bool CMap::SetTile(int column, int row, const std::string& code)
         return false;
     const size_t index = static_cast<size_t>(column + row * mSize.x);
     const int type = GetTileTypeIndex(code);
-    CTile* tile = new CTile(code);
-    tile->SetPosition(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
-    if (mTileDisplayables && type < static_cast<int>(mTileTypes.size()))
-        tile->InitializeTile(mTileTypes[static_cast<size_t>(type)]->image,
-                             mTileTypes[static_cast<size_t>(type)]->index);
-    delete mTiles[index];
-    mTiles[index] = tile;
+    if (mTiles[index]->GetDisplayable()) {
+        // A hole until the next culling shows the new tile with the tiles around it.
+        mDrawer->Hide(mTiles[index]);
+        mShownTileReplaced = true;
+    }
+    mTiles[index]->mCode = KeepTileCode(code);
     mUnsavedChanges = true;
     if (index < mTileTypeOfTile.size())
         mTileTypeOfTile[index] = type;
-    // Shown at the next culling, with the tiles around it.
     return true;
 }
 
@@ -256,27 +255,22 @@ bool CMap::Resize(int width, int height, const std::string& image)
     std::vector<int> types;
     tiles.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     const int fillType = fill.empty() ? 0 : GetTileTypeIndex(fill);
+    const size_t kept =
+        static_cast<size_t>(std::min(width, oldWidth)) * static_cast<size_t>(std::min(height, oldHeight));
+    const size_t added = static_cast<size_t>(width) * static_cast<size_t>(height) - kept;
+    CTile* fillTiles = added > 0 ? NewTiles(added, fill) : nullptr;
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             if (row < oldHeight && column < oldWidth) {
                 const size_t old = static_cast<size_t>(column + row * oldWidth);
                 tiles.push_back(mTiles[old]);
                 types.push_back(old < mTileTypeOfTile.size() ? mTileTypeOfTile[old] : 0);
-                mTiles[old] = nullptr;
                 continue;
             }
-            CTile* tile = new CTile(fill);
-            tile->SetPosition(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
-            if (mTileDisplayables) {
-                const CMapTileType* type = mTileTypes[static_cast<size_t>(fillType)];
-                tile->InitializeTile(type->image, type->index);
-            }
-            tiles.push_back(tile);
+            tiles.push_back(fillTiles++);
             types.push_back(fillType);
         }
     }
-    for (CTile* tile : mTiles)
-        delete tile;
     mTiles = std::move(tiles);
     mTileTypeOfTile = std::move(types);
     mSize = Vector2<int>(width, height);

@@ -182,8 +182,9 @@ TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
     LoadProgress::msFinished = end;
     LoadProgress::msInterval = interval;
     ASSERT_TRUE(switched) << Console();
-    // Tiles are read and made one by one: well over a hundred looks at the clock for 16,384 tiles.
-    EXPECT_GE(kept, 100);
+    // Tiles are read one by one (their pictures are made only for the view, later): well over fifty looks at the
+    // clock for 16,384 tiles.
+    EXPECT_GE(kept, 60);
     EXPECT_EQ(finished, 1);
     // Outside a load nothing is handed over.
     LoadProgress::msKeepAlive = [] { ++kept; };

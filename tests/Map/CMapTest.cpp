@@ -272,9 +272,12 @@ TEST_F(CMapTest, MissingTileCodesRepeatTheLastAndUnknownOnesShowTheFirstType)
     for (Map::CTile* tile : mMap->GetMapTiles())
         codes.push_back(tile->GetCode());
     EXPECT_EQ(codes, (std::vector<std::string>{"aa", "bb", "bb", "bb", "bb", "bb"}));
-    // Reading makes no sprites; the first time the map becomes current does.
-    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable(), nullptr);
+    // Reading makes no sprites; a tile has one while it is shown.
+    EXPECT_EQ(mMap->GetTileDrawer(), nullptr);
     mMap->CreateTileDisplayables();
+    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable(), nullptr);
+    mMap->CullVisibility(Rect<float>(0.f, 0.f, 3.f, 2.f));
+    ASSERT_NE(mMap->GetMapTiles()[4]->GetDisplayable(), nullptr);
     EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetImageName(), "data/maps/themes/meadow/dirt1.png");
     EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetPosition(), Vector2<float>(1.5f * 64, 1.5f * 64));
 
@@ -291,7 +294,7 @@ TEST_F(CMapTest, CullingShowsOnlyTheTilesUnderTheView)
     auto shown = [&] {
         std::vector<int> visible;
         for (size_t i = 0; i < mMap->GetMapTiles().size(); ++i)
-            if (mMap->GetMapTiles()[i]->GetDisplayable()->GetCanDraw())
+            if (mMap->GetMapTiles()[i]->GetDisplayable() && mMap->GetMapTiles()[i]->GetDisplayable()->GetCanDraw())
                 visible.push_back(static_cast<int>(i));
         return visible;
     };

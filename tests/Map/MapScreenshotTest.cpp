@@ -64,7 +64,8 @@ protected:
     bool TileShown(int x, int y)
     {
         Map::CMap* map = mMaps->GetCurrentMap();
-        return map->GetMapTiles()[static_cast<size_t>(y * map->GetSize().x + x)]->GetDisplayable()->GetCanDraw();
+        const CDisplayable* shown = map->GetMapTiles()[static_cast<size_t>(y * map->GetSize().x + x)]->GetDisplayable();
+        return shown && shown->GetCanDraw();
     }
 
     SSize mSize{};
