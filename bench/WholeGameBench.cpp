@@ -626,40 +626,52 @@ double Median(std::vector<double> values)
 
 // From the moment the program is started to its first frame shown, the main menu's; the in-process share leaves
 // out loading the program and its libraries. Each iteration also starts the bare program of the window library
-// with the same window size, so both are measured under the same load: the counters give the minimum and median
-// of each and their ratios (game over bare), which the goal puts at 1.3 at most.
+// with the same window size, so both are measured under the same load, the two taking turns at going first. The
+// counters give the minimum and median of each and their ratios (game over bare), which the goal puts at 1.3 at
+// most; and, as the machine's load sways wall time far more, the processor time each child took (user and system,
+// all its threads) with the same figures.
 void BM_WholeGameStartup(benchmark::State& state)
 {
     GoToRepository();
     WorkDir();
     const std::string bare = BareStartupProgram();
     double inProcess = 0., options = 0., script = 0., frame = 0.;
-    std::vector<double> game, yardstick;
+    std::vector<double> game, yardstick, gameCpu, yardstickCpu;
     for (auto _ : state) {
-        double times[4] = {0., 0., 0., 0.};
-        double start = 0.;
-        if (!ChildRun::Run(STARTUP_FD_VARIABLE, "WholeGameStartupChild", times, 4, &start)) {
-            state.SkipWithError("the game did not start");
-            return;
+        const bool gameFirst = game.size() % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            double times[4] = {0., 0., 0., 0.};
+            double start = 0., cpu = 0.;
+            if ((turn == 0) == gameFirst) {
+                if (!ChildRun::Run(STARTUP_FD_VARIABLE, "WholeGameStartupChild", times, 4, &start, &cpu)) {
+                    state.SkipWithError("the game did not start");
+                    return;
+                }
+                game.push_back(times[3] - start);
+                gameCpu.push_back(cpu);
+                inProcess += times[3] - times[0];
+                options += times[1] - times[0];
+                script += times[2] - times[1];
+                frame += times[3] - times[2];
+            } else {
+                std::string name = "brannoc_bare_startup", width = "1024", height = "768";
+                char* const argv[] = {name.data(), width.data(), height.data(), nullptr};
+                if (!ChildRun::RunProgram(STARTUP_FD_VARIABLE, bare.c_str(), argv, times, 2, &start, &cpu)) {
+                    state.SkipWithError(("the bare program did not start: " + bare).c_str());
+                    return;
+                }
+                yardstick.push_back(times[1] - start);
+                yardstickCpu.push_back(cpu);
+            }
         }
-        state.SetIterationTime(times[3] - start);
-        game.push_back(times[3] - start);
-        inProcess += times[3] - times[0];
-        options += times[1] - times[0];
-        script += times[2] - times[1];
-        frame += times[3] - times[2];
-
-        std::string name = "brannoc_bare_startup", width = "1024", height = "768";
-        char* const argv[] = {name.data(), width.data(), height.data(), nullptr};
-        if (!ChildRun::RunProgram(STARTUP_FD_VARIABLE, bare.c_str(), argv, times, 2, &start)) {
-            state.SkipWithError(("the bare program did not start: " + bare).c_str());
-            return;
-        }
-        yardstick.push_back(times[1] - start);
+        state.SetIterationTime(game.back());
     }
     const double gameMin = *std::min_element(game.begin(), game.end());
     const double bareMin = *std::min_element(yardstick.begin(), yardstick.end());
     const double gameMedian = Median(game), bareMedian = Median(yardstick);
+    const double gameCpuMin = *std::min_element(gameCpu.begin(), gameCpu.end());
+    const double bareCpuMin = *std::min_element(yardstickCpu.begin(), yardstickCpu.end());
+    const double gameCpuMedian = Median(gameCpu), bareCpuMedian = Median(yardstickCpu);
     const double perRun = 1e3 / static_cast<double>(state.iterations());
     state.counters["in_process_ms"] = inProcess * perRun;
     // Its parts: the options, texts and window; the singletons and the start-up script; the first frame.
@@ -672,11 +684,17 @@ void BM_WholeGameStartup(benchmark::State& state)
     state.counters["bare_median_ms"] = bareMedian * 1e3;
     state.counters["ratio_min"] = gameMin / bareMin;
     state.counters["ratio_median"] = gameMedian / bareMedian;
+    state.counters["game_cpu_median_ms"] = gameCpuMedian * 1e3;
+    state.counters["bare_cpu_median_ms"] = bareCpuMedian * 1e3;
+    state.counters["cpu_ratio_min"] = gameCpuMin / bareCpuMin;
+    state.counters["cpu_ratio_median"] = gameCpuMedian / bareCpuMedian;
     printf("start-up to the first frame: game min %.0f ms, median %.0f ms; bare window library min %.0f ms, median "
-           "%.0f ms; ratio min %.2f, median %.2f (goal 1.3 at most)\n",
-           gameMin * 1e3, gameMedian * 1e3, bareMin * 1e3, bareMedian * 1e3, gameMin / bareMin,
-           gameMedian / bareMedian);
+           "%.0f ms; ratio min %.2f, median %.2f (goal 1.3 at most); processor time: game min %.0f ms, median %.0f "
+           "ms, bare min %.0f ms, median %.0f ms, ratio min %.2f, median %.2f\n",
+           gameMin * 1e3, gameMedian * 1e3, bareMin * 1e3, bareMedian * 1e3, gameMin / bareMin, gameMedian / bareMedian,
+           gameCpuMin * 1e3, gameCpuMedian * 1e3, bareCpuMin * 1e3, bareCpuMedian * 1e3, gameCpuMin / bareCpuMin,
+           gameCpuMedian / bareCpuMedian);
 }
-BENCHMARK(BM_WholeGameStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeGameStartup)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 } // namespace
