@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,10 +22,11 @@ inline double Now()
 }
 
 // Runs a program in a child whose output is silenced and reads count doubles from it; started (when given) is
-// the moment just before the child was made. The child finds the write end of the pipe in the variable. False
-// when the child did not write them all or failed.
+// the moment just before the child was made, and cpu (when given) gets the processor time the child took, user
+// and system, over its whole life. The child finds the write end of the pipe in the variable. False when the
+// child did not write them all or failed.
 inline bool RunProgram(const char* fdVariable, const char* path, char* const argv[], double* figures, size_t count,
-                       double* started = nullptr)
+                       double* started = nullptr, double* cpu = nullptr)
 {
     int ends[2];
     if (pipe(ends) != 0)
@@ -46,18 +48,22 @@ inline bool RunProgram(const char* fdVariable, const char* path, char* const arg
     const bool read = ::read(ends[0], figures, static_cast<size_t>(size)) == size;
     close(ends[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (cpu)
+        *cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Runs the benchmark named exactly so of this very program, as RunProgram runs a program.
 inline bool Run(const char* fdVariable, const std::string& benchmark, double* figures, size_t count,
-                double* started = nullptr)
+                double* started = nullptr, double* cpu = nullptr)
 {
     std::string name = "brannoc_bench";
     std::string filter = "--benchmark_filter=^" + benchmark + "$";
     char* const argv[] = {name.data(), filter.data(), nullptr};
-    return RunProgram(fdVariable, "/proc/self/exe", argv, figures, count, started);
+    return RunProgram(fdVariable, "/proc/self/exe", argv, figures, count, started, cpu);
 }
 
 // The child's side: writes the figures to the pipe named by the variable and ends the process at once.

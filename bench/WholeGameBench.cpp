@@ -438,6 +438,151 @@ BENCHMARK(BM_WholeGameCampaignMapFrame)
     ->UseRealTime()
     ->MinTime(1.0);
 
+// The map scene of the drawing benchmark (bench/DrawingBench.cpp: 16 x 12 tiles of 64 pixels from the game's
+// pictures under 200 animated 64-pixel sprites), made by console lines in a new game with no map: the tiles, then
+// the sprites, on the layer the console's drawables take; the player is moved out of sight and the camera set on
+// the scene's middle. Gives the scene's drawables in the order they were made; false when the lines did not make
+// all 392.
+bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
+{
+    CCommands* commands = CCommands::GetSingleton();
+    auto line = [commands](const std::wstring& text) { commands->ParseCommand(text); };
+    line(L"start-new-game startup-no-map");
+    for (int i = 0; i < 40; ++i)
+        game->MainLoopStep(CGame::STEP);
+    CDrawableManager* drawables = CDrawableManager::GetSingleton();
+    const size_t before = drawables->GetLayer(ZLayers::PHYSICALS).size();
+    const wchar_t* tiles[] = {L"data/effects/blood/blood1.png",       L"data/effects/blood/blood2.png",
+                              L"data/effects/magic/magiccircle1.png", L"data/effects/magic/magiccircle2.png",
+                              L"data/effects/firecircle.png",         L"data/effects/frost-wave.png"};
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            line(L"spawn-displayable");
+            line(std::wstring(L"set-displayable-image ") + tiles[(x * 7 + y * 3) % 6]);
+            line(L"set-displayable-position " + std::to_wstring(x + 0.5f) + L" " + std::to_wstring(y + 0.5f));
+        }
+    srand(11);
+    for (int i = 0; i < 200; ++i) {
+        line(L"spawn-displayable");
+        line(L"set-displayable-animation core/anim/effects/test-explosions/" + std::to_wstring(1 + i % 16));
+        line(L"set-displayable-position " + std::to_wstring(static_cast<float>(rand() % 1600) / 100.f) + L" " +
+             std::to_wstring(static_cast<float>(rand() % 1200) / 100.f));
+    }
+    line(L"set-physical-position player0 -20 -20");
+    line(L"trail-stop");
+    line(L"set-camera-position 8 6");
+    const std::vector<IDrawable*>& layer = drawables->GetLayer(ZLayers::PHYSICALS);
+    for (size_t i = before; i < layer.size(); ++i)
+        if (auto* displayable = dynamic_cast<CDisplayable*>(layer[i]))
+            scene.push_back(displayable);
+    for (int i = 0; i < 10; ++i)
+        game->MainLoopStep(CGame::STEP);
+    return scene.size() == 392;
+}
+
+// The map scene played by the real game: a pass of the game's loop a frame (a logic step, the frame drawn and
+// shown, in the 1024 x 768 window). Beside it, in the same run, the plain program draws the scene's quads batched
+// into one vertex array per texture (as the drawing benchmark's), and a second plain program draws every sprite
+// the game shows (the scene and the interface's pictures) the same way. The three take turns at going first.
+// Goal: the game at 0.9 of the plain scene or more (counter ratio; ratio_frame is against the second).
+void BM_WholeGameMapScene(benchmark::State& state)
+{
+    CGame* game = Game(state);
+    if (!game)
+        return;
+    CGameOptions* options = CGameOptions::GetSingleton();
+    if (options->mWidth != 1024 || options->mHeight != 768) {
+        options->mWidth = 1024;
+        options->mHeight = 768;
+        options->UpdateWindow();
+    }
+    // Made once: the benchmark library calls this function more than once.
+    static std::vector<CDisplayable*> scene;
+    static bool made = MakeMapScene(game, scene);
+    if (!made) {
+        state.SkipWithError(("the console lines made " + std::to_string(scene.size()) + " drawables, not 392").c_str());
+        return;
+    }
+    sf::RenderWindow& window = *game->GetRenderWindow();
+    const sf::View screen(sf::FloatRect(0.f, 0.f, 1024.f, 768.f));
+    const sf::View camera = CCamera::GetSingleton()->GetView();
+    SPlainFrame plainScene, plainFrame;
+    auto drawScene = [&] {
+        for (auto& [texture, vertices] : plainScene.mWorld)
+            vertices.clear();
+        sf::Vertex quad[4];
+        for (CDisplayable* d : scene) {
+            d->GetSFSprite()->GetWorldQuad(quad, sf::Vector2f());
+            SPlainFrame::Add(plainScene.mWorld[d->GetSFSprite()->getTexture()], quad);
+        }
+        plainScene.Draw(window, camera, screen);
+    };
+    auto drawFrame = [&] {
+        plainFrame.Collect(camera);
+        plainFrame.Draw(window, camera, screen);
+    };
+    auto drawGame = [game] {
+        game->MainLoopStep(CGame::STEP);
+        glFinish();
+    };
+    for (int i = 0; i < 20; ++i) {
+        drawGame();
+        drawScene();
+        drawFrame();
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration times[3] = {};
+    // The processor time of the whole process (the renderer's threads with it): less swayed by other programs.
+    double cpu[3] = {};
+    double mainCpu[3] = {};
+    CDrawableManager* drawables = CDrawableManager::GetSingleton();
+    const size_t callsBefore = drawables->GetBatch().GetDrawCalls();
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            const int which = (turn + k) % 3;
+            const Clock::time_point start = Clock::now();
+            const double cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID);
+            const double main0 = Now(CLOCK_THREAD_CPUTIME_ID);
+            if (which == 0)
+                drawGame();
+            else if (which == 1)
+                drawScene();
+            else
+                drawFrame();
+            times[which] += Clock::now() - start;
+            cpu[which] += Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+            mainCpu[which] += Now(CLOCK_THREAD_CPUTIME_ID) - main0;
+        }
+        ++turn;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    auto fps = [frames](Clock::duration time) { return frames / std::chrono::duration<double>(time).count(); };
+    const double gameFps = fps(times[0]), sceneFps = fps(times[1]), frameFps = fps(times[2]);
+    state.counters["game_fps"] = gameFps;
+    state.counters["plain_scene_fps"] = sceneFps;
+    state.counters["plain_frame_fps"] = frameFps;
+    state.counters["ratio"] = gameFps / sceneFps;
+    state.counters["ratio_frame"] = gameFps / frameFps;
+    state.counters["game_cpu_ms"] = cpu[0] * 1e3 / frames;
+    state.counters["plain_scene_cpu_ms"] = cpu[1] * 1e3 / frames;
+    state.counters["plain_frame_cpu_ms"] = cpu[2] * 1e3 / frames;
+    state.counters["cpu_ratio"] = cpu[1] / cpu[0];
+    state.counters["game_main_cpu_ms"] = mainCpu[0] * 1e3 / frames;
+    state.counters["plain_scene_main_cpu_ms"] = mainCpu[1] * 1e3 / frames;
+    state.counters["plain_frame_main_cpu_ms"] = mainCpu[2] * 1e3 / frames;
+    state.counters["game_calls"] = static_cast<double>(drawables->GetBatch().GetDrawCalls() - callsBefore) / frames;
+    state.counters["plain_scene_calls"] = static_cast<double>(plainScene.Calls());
+    state.counters["plain_frame_calls"] = static_cast<double>(plainFrame.Calls());
+    state.counters["left_out"] = static_cast<double>(plainFrame.mLeftOut);
+    printf("map scene: game %.1f fps, plain scene %.1f fps, plain frame %.1f fps; ratio %.2f (goal 0.9 or more), "
+           "against the plain frame %.2f; processor time a frame: game %.2f ms, plain scene %.2f ms, plain frame "
+           "%.2f ms (ratio %.2f)\n",
+           gameFps, sceneFps, frameFps, gameFps / sceneFps, gameFps / frameFps, cpu[0] * 1e3 / frames,
+           cpu[1] * 1e3 / frames, cpu[2] * 1e3 / frames, cpu[1] / cpu[0]);
+}
+BENCHMARK(BM_WholeGameMapScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
 // The child's part of the start-up: what the game's entry point does, up to the first frame shown. It writes the
 // moments it began, had its options and window, had run the start-up script, and ended to the descriptor it was
 // given and ends the process at once.
@@ -481,40 +626,52 @@ double Median(std::vector<double> values)
 
 // From the moment the program is started to its first frame shown, the main menu's; the in-process share leaves
 // out loading the program and its libraries. Each iteration also starts the bare program of the window library
-// with the same window size, so both are measured under the same load: the counters give the minimum and median
-// of each and their ratios (game over bare), which the goal puts at 1.3 at most.
+// with the same window size, so both are measured under the same load, the two taking turns at going first. The
+// counters give the minimum and median of each and their ratios (game over bare), which the goal puts at 1.3 at
+// most; and, as the machine's load sways wall time far more, the processor time each child took (user and system,
+// all its threads) with the same figures.
 void BM_WholeGameStartup(benchmark::State& state)
 {
     GoToRepository();
     WorkDir();
     const std::string bare = BareStartupProgram();
     double inProcess = 0., options = 0., script = 0., frame = 0.;
-    std::vector<double> game, yardstick;
+    std::vector<double> game, yardstick, gameCpu, yardstickCpu;
     for (auto _ : state) {
-        double times[4] = {0., 0., 0., 0.};
-        double start = 0.;
-        if (!ChildRun::Run(STARTUP_FD_VARIABLE, "WholeGameStartupChild", times, 4, &start)) {
-            state.SkipWithError("the game did not start");
-            return;
+        const bool gameFirst = game.size() % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            double times[4] = {0., 0., 0., 0.};
+            double start = 0., cpu = 0.;
+            if ((turn == 0) == gameFirst) {
+                if (!ChildRun::Run(STARTUP_FD_VARIABLE, "WholeGameStartupChild", times, 4, &start, &cpu)) {
+                    state.SkipWithError("the game did not start");
+                    return;
+                }
+                game.push_back(times[3] - start);
+                gameCpu.push_back(cpu);
+                inProcess += times[3] - times[0];
+                options += times[1] - times[0];
+                script += times[2] - times[1];
+                frame += times[3] - times[2];
+            } else {
+                std::string name = "brannoc_bare_startup", width = "1024", height = "768";
+                char* const argv[] = {name.data(), width.data(), height.data(), nullptr};
+                if (!ChildRun::RunProgram(STARTUP_FD_VARIABLE, bare.c_str(), argv, times, 2, &start, &cpu)) {
+                    state.SkipWithError(("the bare program did not start: " + bare).c_str());
+                    return;
+                }
+                yardstick.push_back(times[1] - start);
+                yardstickCpu.push_back(cpu);
+            }
         }
-        state.SetIterationTime(times[3] - start);
-        game.push_back(times[3] - start);
-        inProcess += times[3] - times[0];
-        options += times[1] - times[0];
-        script += times[2] - times[1];
-        frame += times[3] - times[2];
-
-        std::string name = "brannoc_bare_startup", width = "1024", height = "768";
-        char* const argv[] = {name.data(), width.data(), height.data(), nullptr};
-        if (!ChildRun::RunProgram(STARTUP_FD_VARIABLE, bare.c_str(), argv, times, 2, &start)) {
-            state.SkipWithError(("the bare program did not start: " + bare).c_str());
-            return;
-        }
-        yardstick.push_back(times[1] - start);
+        state.SetIterationTime(game.back());
     }
     const double gameMin = *std::min_element(game.begin(), game.end());
     const double bareMin = *std::min_element(yardstick.begin(), yardstick.end());
     const double gameMedian = Median(game), bareMedian = Median(yardstick);
+    const double gameCpuMin = *std::min_element(gameCpu.begin(), gameCpu.end());
+    const double bareCpuMin = *std::min_element(yardstickCpu.begin(), yardstickCpu.end());
+    const double gameCpuMedian = Median(gameCpu), bareCpuMedian = Median(yardstickCpu);
     const double perRun = 1e3 / static_cast<double>(state.iterations());
     state.counters["in_process_ms"] = inProcess * perRun;
     // Its parts: the options, texts and window; the singletons and the start-up script; the first frame.
@@ -527,11 +684,17 @@ void BM_WholeGameStartup(benchmark::State& state)
     state.counters["bare_median_ms"] = bareMedian * 1e3;
     state.counters["ratio_min"] = gameMin / bareMin;
     state.counters["ratio_median"] = gameMedian / bareMedian;
+    state.counters["game_cpu_median_ms"] = gameCpuMedian * 1e3;
+    state.counters["bare_cpu_median_ms"] = bareCpuMedian * 1e3;
+    state.counters["cpu_ratio_min"] = gameCpuMin / bareCpuMin;
+    state.counters["cpu_ratio_median"] = gameCpuMedian / bareCpuMedian;
     printf("start-up to the first frame: game min %.0f ms, median %.0f ms; bare window library min %.0f ms, median "
-           "%.0f ms; ratio min %.2f, median %.2f (goal 1.3 at most)\n",
-           gameMin * 1e3, gameMedian * 1e3, bareMin * 1e3, bareMedian * 1e3, gameMin / bareMin,
-           gameMedian / bareMedian);
+           "%.0f ms; ratio min %.2f, median %.2f (goal 1.3 at most); processor time: game min %.0f ms, median %.0f "
+           "ms, bare min %.0f ms, median %.0f ms, ratio min %.2f, median %.2f\n",
+           gameMin * 1e3, gameMedian * 1e3, bareMin * 1e3, bareMedian * 1e3, gameMin / bareMin, gameMedian / bareMedian,
+           gameCpuMin * 1e3, gameCpuMedian * 1e3, bareCpuMin * 1e3, bareCpuMedian * 1e3, gameCpuMin / bareCpuMin,
+           gameCpuMedian / bareCpuMedian);
 }
-BENCHMARK(BM_WholeGameStartup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeGameStartup)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,7 +7,9 @@
 
 void CHudSprite::Draw(sf::RenderWindow* window)
 {
-    if (!window)
+    // Blended with no opacity at all, the sprite would leave every pixel as it was: the interface keeps such
+    // sprites for cross-fades (an image box's upper picture, the flared mana bar) and most of them rest there.
+    if (!window || mSprite.getColor().a == 0)
         return;
     CScreenView screen(*window);
     mClipping.Begin(*window);
