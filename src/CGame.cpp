@@ -16,7 +16,7 @@
 #include "IKeyListener.h"
 #include "IMouseListener.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Input/CInputHandler.h"
 #include "Logic/CLogic.h"
 #include "Logic/Conditions/CCondition.h"
@@ -509,4 +509,9 @@ IGameLoop* IGameLoop::IfMade()
     if (CHeadlessLoop::msInstalled)
         return CHeadlessLoop::msInstalled;
     return CGame::msSingleton;
+}
+
+IGameControl& IGameControl::Get()
+{
+    return *CGame::GetSingleton();
 }
