@@ -4,7 +4,7 @@
 
 #include "Audio/CSoundPlayer.h"
 #include "CGame.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/CPlayer.h"
 #include "ResourceManager/CSound.h"

@@ -5,8 +5,8 @@
 #include "Logic/CBestiary.h"
 #include "CMenuHooks.h"
 #include "CTimeManipulator.h"
-#include "Commands/CCommands.h"
 #include "Console/CConsole.h"
+#include "Console/ICommandInterpreter.h"
 #include "Editor/CEditor.h"
 #include "GUI/CMenuScreens.h"
 #include "GUI/CRoot.h"
@@ -16,7 +16,7 @@
 #include "IKeyListener.h"
 #include "IMouseListener.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Input/CInputHandler.h"
 #include "Logic/CLogic.h"
 #include "Logic/Conditions/CCondition.h"
@@ -144,10 +144,9 @@ void CGame::Start()
 
     if (mQuickLoadMap) {
         CLogic::GetSingleton()->StartNewGame(L"startup-no-map");
-        CCommands::GetSingleton()->ParseCommand(L"load-map " +
-                                                std::wstring(mQuickLoadMap->begin(), mQuickLoadMap->end()));
+        ICommandInterpreter::Get().RunLine(L"load-map " + std::wstring(mQuickLoadMap->begin(), mQuickLoadMap->end()));
     } else {
-        CCommands::GetSingleton()->ParseCommand(L"exec startup");
+        ICommandInterpreter::Get().RunLine(L"exec startup");
     }
 
     CTimeManipulator::GetSingleton()->mMaxStep = MAX_FRAME_STEP;
@@ -167,8 +166,8 @@ void CGame::HookStory()
 {
     // The story lives in the world and cannot reach the game: the game steps its managers and runs the console
     // lines of quest nodes.
-    Quests::CQuestManager::GetSingleton()->mRunLine = MakeDelegate(
-        CCommands::GetSingleton(), static_cast<void (CCommands::*)(const std::wstring&)>(&CCommands::ParseCommand));
+    Quests::CQuestManager::GetSingleton()->mRunLine =
+        MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunLine);
     AddFrameListener(CConditionManager::GetSingleton(), EStepPriority::Story);
     AddFrameListener(CBossManager::GetSingleton(), EStepPriority::Story);
     // A condition on a trigger region asks whether a player stands in it.
@@ -317,7 +316,7 @@ void CGame::CompleteLoading()
         mLoadingFailed = false;
         return;
     }
-    CCommands::GetSingleton()->ParseCommand(L"capture-screen");
+    ICommandInterpreter::Get().RunLine(L"capture-screen");
     CLogic::GetSingleton()->SaveGame(CGameOptions::GetSingleton()->GetUserDir() + "/game.save", true, true);
 }
 
@@ -509,4 +508,9 @@ IGameLoop* IGameLoop::IfMade()
     if (CHeadlessLoop::msInstalled)
         return CHeadlessLoop::msInstalled;
     return CGame::msSingleton;
+}
+
+IGameControl& IGameControl::Get()
+{
+    return *CGame::GetSingleton();
 }

@@ -4,13 +4,14 @@
 // the pause rules and hands pending window events to the key, mouse and joystick listeners; then one frame is
 // drawn. It also runs the one scheduled loading routine (a map switch) behind the loading screen.
 //
-// It is the engine's IGameLoop. Listeners register themselves from their constructors and are never removed: they
-// must live for good. Frame listeners step in their step order (EStepPriority), the same in every run.
+// It is the engine's IGameLoop and the game flow's IGameControl. Listeners register themselves from their
+// constructors and are never removed: they live for good. Frame listeners step in their order (EStepPriority).
 
 #include "EPauseVariant.h"
 #include "Platform/CFrameListenerList.h"
 #include "Platform/CStopwatch.h"
 #include "Platform/Event.h"
+#include "Platform/IGameControl.h"
 #include "Platform/IGameLoop.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Delegate.h"
@@ -32,11 +33,10 @@ class IKeyListener;
 class IMouseListener;
 class IJoyListener;
 
-class CGame : public CSingleton<CGame>, public IGameLoop
+class CGame : public CSingleton<CGame>, public IGameLoop, public IGameControl
 {
 public:
-    // The loading routine reports whether it succeeded.
-    using LoadingRoutine = CDelegate<bool(const void*)>;
+    using LoadingRoutine = IGameControl::LoadingRoutine;
 
     // The fixed logic step in seconds.
     static constexpr float STEP = 0.025f;
@@ -56,10 +56,13 @@ public:
     void AddMouseListener(IMouseListener* listener) override { mMouseListeners.insert(listener); }
     void AddJoyListener(IJoyListener* listener) override { mJoyListeners.insert(listener); }
 
-    void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen);
+    void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen) override;
 
     void SetShowingFps(bool show);
-    void SetPaused(bool paused) { mPaused = paused; }
+    void SetPaused(bool paused) override { mPaused = paused; }
+    bool IsInputSuspended() const override { return mInputSuspended; }
+    void SetInputSuspended(bool suspended) override { mInputSuspended = suspended; }
+    bool IsConsoleOpen() const override { return mConsoleOpen; }
     // The console's fully-open state, which pauses the game (PV_CONSOLE).
     void SetConsoleOpen(bool open) { mConsoleOpen = open; }
     // Makes the console and hooks it into the loop: frames, keys, its history file and its open state.
@@ -81,7 +84,7 @@ public:
     // True while the loop should go on: the window is open (or, without a window, no close was asked for).
     bool IsRunning() const;
     // Closes the window; the loop ends after the current pass.
-    void Close();
+    void Close() override;
 
     // Draws the current state into the window's back buffer, as the next frame will show it, and copies it into
     // the image; false without a window. Nothing is shown and no time passes.
@@ -90,7 +93,7 @@ public:
     // Sets the input-suspended flag from what holds it: a scheduled load, a lost focus and what the game flow
     // holds (CLogic::IsInputHeld); the keys held are released whenever the flag changes, so that nothing
     // pressed before a cutscene or a dialog acts behind it or after it.
-    void RefreshInputSuspension();
+    void RefreshInputSuspension() override;
 
     // The pause variant of the current flags, or none when the game runs unpaused.
     std::optional<EPauseVariant> GetPauseVariant();

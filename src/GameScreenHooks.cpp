@@ -6,7 +6,7 @@
 #include "GUI/CGameScreens.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "GUI/SGameScreenHooks.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/CActor.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityTree.h"

@@ -1,7 +1,5 @@
 #include "Editor/CEditor.h"
 
-#include "CGame.h"
-#include "CGameOptions.h"
 #include "Console/CConsole.h"
 #include "Editor/CDoodahResource.h"
 #include "Editor/CPhysicalResource.h"
@@ -20,6 +18,9 @@
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CSceneNode.h"
+#include "Platform/IEngineSettings.h"
+#include "Platform/IGameControl.h"
+#include "Platform/IGameLoop.h"
 #include "Platform/KeyCodes.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDisplayable.h"
@@ -74,10 +75,10 @@ bool IsInvisibleWall(const CPhysical* physical)
 CEditor::CEditor()
 {
     fprintf(stderr, "CEditor::CEditor()\n");
-    CGame* game = CGame::GetSingleton();
-    game->AddFrameListener(this, EStepPriority::Interface);
-    game->AddMouseListener(this);
-    game->AddKeyListener(this);
+    IGameLoop& game = IGameLoop::Get();
+    game.AddFrameListener(this, EStepPriority::Interface);
+    game.AddMouseListener(this);
+    game.AddKeyListener(this);
     mPreview = CDrawableManager::GetSingleton()->CreateDisplayable(ZLayers::PHYSICALS);
     if (mPreview)
         mPreview->SetVisible(false);
@@ -107,7 +108,7 @@ void CEditor::Hook()
 
 void CEditor::EnableFromCommandLine()
 {
-    CGameOptions::GetSingleton();
+    IEngineSettings::Get();
     CLogic::GetSingleton()->GetMenuScreens()->SetFlag(GUI::CMenuScreens::FLAG_EDITOR, false);
 }
 
@@ -199,8 +200,8 @@ void CEditor::Init()
     SetSelected(nullptr);
     // The menus leave the game paused; the editor runs with input suspended, so that the map manager culls and
     // the camera moves.
-    CGame::GetSingleton()->mPaused = false;
-    CGame::GetSingleton()->mInputSuspended = true;
+    IGameControl::Get().SetPaused(false);
+    IGameControl::Get().SetInputSuspended(true);
     if (CLogic::msSingleton) {
         GUI::CEditorScreens* screens = CLogic::msSingleton->GetGameScreens()->GetEditorScreens();
         screens->SetControl(this);
@@ -218,7 +219,7 @@ void CEditor::Stop()
         mPreview->SetVisible(false);
     mActive = false;
     mLeftHeld = mRightHeld = false;
-    CGame::GetSingleton()->mInputSuspended = false;
+    IGameControl::Get().SetInputSuspended(false);
     CCamera::GetSingleton()->SetViewArea(0.f, 0.f, 100.f, 100.f);
 }
 

@@ -5,7 +5,6 @@
 #include "GUI/CGUIObject.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Input/CMouseCaster.h"
-#include "Logic/CLogic.h"
 #include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
 
@@ -133,7 +132,7 @@ void CBindManager::SetActualBindManager(const std::wstring& id, unsigned player)
         mActual[player] = static_cast<unsigned>(i);
         // The ability trees show the keys of the current map: have them relabel themselves. Each tab of the
         // player's abilities window holds its tree widget as "abilities".
-        if (GUI::CGUIObject* abilities = CLogic::GetSingleton()->GetGameScreens()->GetAbilities(player)) {
+        if (GUI::CGUIObject* abilities = msAbilitiesWindow ? msAbilitiesWindow(player) : nullptr) {
             for (const char* tab :
                  {"abilities-fire", "abilities-electricity", "abilities-support", "abilities-special"}) {
                 GUI::CGUIObject* tabWindow = abilities->FindObject(tab);

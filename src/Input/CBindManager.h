@@ -8,7 +8,9 @@
 // Key maps are made only by AddBindManager (the control-scheme code of CGameOptions) and live until the program
 // ends: the static lists own them and never shrink, and every map stays registered with CGame as frame, key,
 // mouse and joystick listener, so all maps, not only the current ones, track the inputs. The input handler, the
-// game logic, the menus, the HUD and the ability screens read them.
+// game logic, the menus, the HUD and the ability screens read them. The player's abilities window, which relabels
+// its keys when the current map changes, is found through msAbilitiesWindow, installed by the world at start
+// (Logic/EngineHooks.cpp).
 
 #include "IFrameListener.h"
 #include "IJoyListener.h"
@@ -21,6 +23,9 @@
 #include <vector>
 
 class CMouseCaster;
+namespace GUI {
+class CGUIObject;
+}
 
 namespace System::Input {
 
@@ -99,6 +104,9 @@ public:
         std::vector<int> mSlots;
         float mTime = 0.f;
     };
+
+    // The player's abilities window of the game screens, or null.
+    static inline GUI::CGUIObject* (*msAbilitiesWindow)(unsigned player) = nullptr;
 
     CBindManager(const std::wstring& id, unsigned player);
     ~CBindManager() override;

@@ -4,9 +4,7 @@
 #include "Console/CConsole.h"
 #include "Input/CBindManager.h"
 #include "Input/CMouseCaster.h"
-#include "Input/CPlayerController.h"
-#include "Logic/CPlayer.h"
-#include "Logic/CPlayerManager.h"
+#include "Input/IPlayerInput.h"
 #include "Rendering/CCamera.h"
 #include "Utils/Maths.h"
 
@@ -52,8 +50,8 @@ CInputHandler::~CInputHandler()
 
 void CInputHandler::SwitchControls()
 {
-    if (CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0))
-        if (CPlayerController* controller = player->GetController())
+    if (msPlayers.mPlayerInput)
+        if (IPlayerInput* controller = msPlayers.mPlayerInput(0))
             controller->SwitchControls();
 }
 
@@ -67,13 +65,13 @@ float CInputHandler::MouseLookAngle(const Vector2<float>& cursor, float zoom, co
 
 void CInputHandler::FrameStarted(float)
 {
-    CPlayerManager* players = CPlayerManager::GetSingleton();
-    for (int i = 0; size_t(i) < players->GetPlayerCount(); ++i) {
-        CPlayer* player = players->GetPlayerByNumber(i);
-        CPlayerController* controller = player ? player->GetController() : nullptr;
+    if (!msPlayers.mPlayerCount || !msPlayers.mPlayerInput)
+        return;
+    for (int i = 0; size_t(i) < msPlayers.mPlayerCount(); ++i) {
+        IPlayerInput* controller = msPlayers.mPlayerInput(i);
         if (!controller)
             continue;
-        player->SetVelocity(Vector2<float>(0.f, 0.f));
+        controller->HaltForInput();
         if (CConsole::GetSingleton()->GetVisible())
             return;
         CBindManager* keys = CBindManager::GetActualBindManager(unsigned(i));
@@ -104,8 +102,8 @@ void CInputHandler::FrameStarted(float)
             if (haveCursor) {
                 CCamera* camera = CCamera::GetSingleton();
                 const float target =
-                    MouseLookAngle(cursor, camera->GetZoom(), camera->GetViewTopLeft(), player->GetPosition());
-                controller->TurnBy(target - controller->GetTrueRot());
+                    MouseLookAngle(cursor, camera->GetZoom(), camera->GetViewTopLeft(), controller->GetInputPosition());
+                controller->TurnInputBy(target - controller->GetInputFacing());
             }
         }
 
@@ -126,7 +124,7 @@ void CInputHandler::FrameStarted(float)
                 caster->Cast();
             else if (special & CBindManager::KS_RELEASED)
                 caster->Stop();
-            else if (controller->mAbilityPerformed)
+            else if (controller->WasAbilityPerformed())
                 caster->Focus();
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the players' bound actions into play. Once per logic step it asks each player's current key map
-// (System::Input::CBindManager) for the state of every action and drives the player's CPlayerController:
+// (System::Input::CBindManager) for the state of every action and drives the player's input (IPlayerInput, the
+// world's player controller, found through msPlayers, which the world installs at start from
+// Logic/EngineHooks.cpp):
 // walking, turning, strafing, movement in screen directions, facing the mouse cursor, ability keys of every kind
 // and the radial mouse caster. It keeps no state of its own: that lives in the key maps, controllers and casters.
 //
@@ -13,9 +15,22 @@
 #include "Utils/CSingleton.h"
 #include "Utils/Vector2.h"
 
+#include <cstddef>
+
+class IPlayerInput;
+
 class CInputHandler : public CSingleton<CInputHandler>, public IFrameListener
 {
 public:
+    // The players as the world numbers them: how many numbers there are, and the input of the player of a number
+    // (null for a free number or a player without a controller).
+    struct SPlayers
+    {
+        size_t (*mPlayerCount)() = nullptr;
+        IPlayerInput* (*mPlayerInput)(int number) = nullptr;
+    };
+    static SPlayers msPlayers;
+
     // One row of the ability-key table, sent in this order.
     struct SAbilityKey
     {
@@ -40,3 +55,5 @@ public:
     static float MouseLookAngle(const Vector2<float>& cursor, float zoom, const Vector2<float>& viewTopLeft,
                                 const Vector2<float>& player);
 };
+
+inline CInputHandler::SPlayers CInputHandler::msPlayers;

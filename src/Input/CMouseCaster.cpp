@@ -4,7 +4,6 @@
 #include "Platform/IEngineSettings.h"
 #include "GUI/CButton.h"
 #include "GUI/CRoot.h"
-#include "Logic/CLogic.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
@@ -90,7 +89,7 @@ void CMouseCaster::Focus()
 
 void CMouseCaster::Update()
 {
-    if (CLogic::GetSingleton()->GetState() != L"playing")
+    if (!msIsPlaying || !msIsPlaying())
         Stop();
     for (GUI::CButton* button : mButtons)
         button->SetVisible(mState == STATE_CASTING, true);

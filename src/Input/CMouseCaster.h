@@ -6,7 +6,8 @@
 // A key map (System::Input::CBindManager) owns at most one caster and calls Update in each of its steps; the
 // control-scheme code builds it and the key-binding screen replaces it. The input handler calls Cast, Stop and
 // Focus and reads the hovered keys. The buttons are widgets under the GUI root; the caster removes them when it
-// goes.
+// goes. Outside play the ring closes: whether the game is playing it asks msIsPlaying, installed by the world at
+// start (Logic/EngineHooks.cpp).
 
 #include "GUI/CGUIObject.h"
 
@@ -31,6 +32,8 @@ public:
 
     // The drawing layer of the key buttons.
     static constexpr int KEY_LAYER = 28;
+    // Whether the game is in play (the game flow's state "playing").
+    static inline bool (*msIsPlaying)() = nullptr;
 
     CMouseCaster() = default;
     ~CMouseCaster();

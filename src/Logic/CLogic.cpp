@@ -1,10 +1,11 @@
 #include "Logic/CLogic.h"
 
-#include "CGame.h"
 #include "Console/ICommandInterpreter.h"
 #include "Console/CConsole.h"
 #include "Audio/CAudioManager.h"
 #include "Audio/CPlayList.h"
+#include "Platform/IGameControl.h"
+#include "Platform/IGameLoop.h"
 #include "Platform/KeyCodes.h"
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CRoot.h"
@@ -38,19 +39,20 @@ const wchar_t* const MAIN_MENU_MUSIC = L"data/music/main-menu.xml";
 CLogic::CLogic()
 {
     fprintf(stderr, "CLogic::CLogic()\n");
-    CGame* game = CGame::GetSingleton();
-    game->AddFrameListener(this, EStepPriority::Logic);
+    IGameControl& control = IGameControl::Get();
+    IGameLoop& game = IGameLoop::Get();
+    game.AddFrameListener(this, EStepPriority::Logic);
     // The physical registry lives in the world layer and cannot reach the game; its owner hooks it into the loop.
-    game->AddFrameListener(CPhysicalManager::GetSingleton(), EStepPriority::Physicals);
+    game.AddFrameListener(CPhysicalManager::GetSingleton(), EStepPriority::Physicals);
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
-    game->AddFrameListener(maps, EStepPriority::Map);
-    maps->mScheduleLoading = MakeDelegate(game, &CGame::ScheduleLoadingRoutine);
+    game.AddFrameListener(maps, EStepPriority::Map);
+    maps->mScheduleLoading = MakeDelegate(&control, &IGameControl::ScheduleLoadingRoutine);
     // The AI schemes and their flow fields join the loop through this hook when they are first made.
     CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
-        CGame::GetSingleton()->AddFrameListener(listener, EStepPriority::AI);
+        IGameLoop::Get().AddFrameListener(listener, EStepPriority::AI);
     };
-    game->AddKeyListener(this);
-    game->AddMouseListener(this);
+    game.AddKeyListener(this);
+    game.AddMouseListener(this);
     HookMenus();
     mMenuScreens.Show(L"main-menu");
     mGameScreens.HideAll();
@@ -65,8 +67,8 @@ CLogic::CLogic()
 
 void CLogic::FrameStarted(float dt)
 {
-    CGame* game = CGame::GetSingleton();
-    if (!game->mInputSuspended)
+    IGameControl& game = IGameControl::Get();
+    if (!game.IsInputSuspended())
         UpdatePhysicals(dt);
     RunDeferred();
     if (mState == L"playing") {
@@ -79,7 +81,7 @@ void CLogic::FrameStarted(float dt)
         mSecondsToStateChange -= dt;
         if (mSecondsToStateChange < 0.f) {
             mState = L"death-ready-to-restart";
-            game->mInputSuspended = true;
+            game.SetInputSuspended(true);
             mGameScreens.HideAll();
             mGameScreens.Show(L"game-over");
             mSecondsToStateChange = DEATH_SECONDS;
@@ -176,9 +178,9 @@ void CLogic::RunScript(const std::string& path, EScriptPlace place)
 
 void CLogic::ResumeInput()
 {
-    CGame* game = CGame::GetSingleton();
-    game->mPaused = false;
-    game->mInputSuspended = false;
+    IGameControl& game = IGameControl::Get();
+    game.SetPaused(false);
+    game.SetInputSuspended(false);
 }
 
 std::string CLogic::GetAutoSavePath()
@@ -227,7 +229,7 @@ void CLogic::FollowPlayers()
 void CLogic::HookMenus()
 {
     GUI::SMenuServices& services = mMenuScreens.mServices;
-    CGame* game = CGame::GetSingleton();
+    IGameControl* game = &IGameControl::Get();
     services.mGetState = MakeDelegate(this, &CLogic::GetState);
     services.mSetState = MakeDelegate(this, &CLogic::SetState);
     services.mStartNewGame = MakeDelegate(this, &CLogic::StartNewGame);
@@ -235,8 +237,8 @@ void CLogic::HookMenus()
     services.mSetDifficultyLevel = MakeDelegate(this, &CLogic::SetDifficultyLevel);
     services.mSaveGame = MakeDelegate(this, &CLogic::SaveGame);
     services.mRunCommand = MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunLine);
-    services.mSetPaused = MakeDelegate(game, &CGame::SetPaused);
-    services.mCloseWindow = MakeDelegate(game, &CGame::Close);
+    services.mSetPaused = MakeDelegate(game, &IGameControl::SetPaused);
+    services.mCloseWindow = MakeDelegate(game, &IGameControl::Close);
 }
 
 void CLogic::SetDifficultyLevel(unsigned level)
@@ -302,7 +304,7 @@ void CLogic::ReturnToGame()
     mOpenOverlay.clear();
     mGameScreens.Show(mOpenOverlay);
     mGameScreens.Show(L"hud");
-    CGame::GetSingleton()->mPaused = false;
+    IGameControl::Get().SetPaused(false);
     SetState(L"playing");
 }
 
@@ -396,7 +398,7 @@ std::wstring CLogic::OverlayForKey(int code) const
 
 void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
 {
-    CGame* game = CGame::GetSingleton();
+    IGameControl& game = IGameControl::Get();
     std::wstring overlay = mOpenOverlay;
     if (key.Code == KeyCodes::ESCAPE) {
         // Escape skips a cutscene or ends a dialog before it can open the pause menu.
@@ -411,16 +413,17 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
         CConsole* console = CConsole::msSingleton;
         if (!mOpenOverlay.empty()) {
             overlay.clear();
-        } else if (console && (game->mConsoleOpen || console->GetVisible())) {
+        } else if (console && (game.IsConsoleOpen() || console->GetVisible())) {
             console->SetVisible(false);
         } else {
             RunCommand(L"capture-screen");
-            game->mPaused = true;
+            game.SetPaused(true);
             mMenuScreens.Show(L"pause-menu");
             mGameScreens.Hide(L"hud");
             SetState(L"pause-menu");
         }
-    } else if (CConsole* console = CConsole::msSingleton; !(console && (game->mConsoleOpen || console->GetVisible()))) {
+    } else if (CConsole* console = CConsole::msSingleton;
+               !(console && (game.IsConsoleOpen() || console->GetVisible()))) {
         // Letters typed at the console are text, not the overlay keys of play.
         overlay = OverlayForKey(key.Code);
     }
@@ -434,7 +437,7 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
             Quests::CQuestManager::GetSingleton()->DefineFlag(ABILITIES_SEEN_FLAG);
     }
     // Any key of play lifts a suspension that nothing holds; it never lifts one a cutscene or a dialog holds.
-    game->RefreshInputSuspension();
+    game.RefreshInputSuspension();
 }
 
 bool CLogic::IsInputHeld() const

@@ -10,7 +10,7 @@
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Notepad/CNotepad.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CPhysicalManager.h"

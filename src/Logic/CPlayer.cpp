@@ -1,6 +1,6 @@
 #include "Logic/CPlayer.h"
 
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "Logic/Abilities/CAbility.h"

@@ -1,11 +1,17 @@
 // What the world lends the engine below it, installed when the program starts: the resource registry's kinds of
 // the world (maps, abilities, and one kind of object template for each value of a template file's "type"
-// element), which the registry makes and recognises without naming their classes, and the camera's view of the
-// players and of the current map. The build asks the linker for brannoc_world_engine_hooks, so every program that
-// links the world runs this file's installation before main.
+// element), which the registry makes and recognises without naming their classes, the camera's view of the
+// players and of the current map, the input handler's players, and what the key maps and the mouse caster ask
+// of the game flow (the abilities windows, whether the game is playing). The build asks the linker for
+// brannoc_world_engine_hooks, so every program that links the world runs this file's installation before main.
 
+#include "Input/CBindManager.h"
+#include "Input/CInputHandler.h"
+#include "Input/CMouseCaster.h"
 #include "Logic/Abilities/CAbility.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CBulletTemplate.h"
 #include "Logic/Factory/CDoorTemplate.h"
@@ -55,10 +61,35 @@ bool MapBounds(Rect<float>& bounds)
     return true;
 }
 
+size_t PlayerCount()
+{
+    return CPlayerManager::GetSingleton()->GetPlayerCount();
+}
+
+IPlayerInput* PlayerInput(int number)
+{
+    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(number);
+    return player ? player->GetController() : nullptr;
+}
+
+GUI::CGUIObject* AbilitiesWindow(unsigned player)
+{
+    return CLogic::GetSingleton()->GetGameScreens()->GetAbilities(player);
+}
+
+bool IsPlaying()
+{
+    return CLogic::GetSingleton()->GetState() == L"playing";
+}
+
 bool InstallEngineHooks()
 {
     CCamera::msWorld.mAddPlayerPositions = &AddPlayerPositions;
     CCamera::msWorld.mMapBounds = &MapBounds;
+    CInputHandler::msPlayers.mPlayerCount = &PlayerCount;
+    CInputHandler::msPlayers.mPlayerInput = &PlayerInput;
+    System::Input::CBindManager::msAbilitiesWindow = &AbilitiesWindow;
+    CMouseCaster::msIsPlaying = &IsPlaying;
 
     CResourceManager::RegisterKind("map", {&Make<Map::CMap>, &Cast<Map::CMap>});
     CResourceManager::RegisterKind("ability", {&Make<CAbility>, &Cast<CAbility>});

@@ -17,7 +17,7 @@
 #include "GUI/CWindow.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/Abilities/SAbilityInstance.h"

@@ -14,7 +14,7 @@
 #include "GUI/CSaveScreen.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "GUI/CHud.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CWindow.h"

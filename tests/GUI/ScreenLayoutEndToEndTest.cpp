@@ -24,7 +24,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"

@@ -5,7 +5,7 @@
 #include "Input/CBindManager.h"
 #include "Input/CInputHandler.h"
 #include "Input/CMouseCaster.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"

@@ -5,7 +5,7 @@
 
 #include "Commands/CCommands.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CActor.h"
 #include "Logic/CLogic.h"

@@ -9,7 +9,7 @@
 #include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CGameScreens.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CLogic.h"

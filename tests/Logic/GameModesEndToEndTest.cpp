@@ -15,7 +15,7 @@
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CActor.h"

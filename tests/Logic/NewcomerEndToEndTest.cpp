@@ -25,7 +25,7 @@
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CActor.h"

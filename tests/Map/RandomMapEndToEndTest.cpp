@@ -6,7 +6,7 @@
 
 #include "Commands/CCommands.h"
 #include "Input/CBindManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/CActor.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"

@@ -1,6 +1,6 @@
 #include "Logic/Factory/CPlayerTemplate.h"
 
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CTriggerEffects.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"

@@ -1,4 +1,4 @@
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 
 #include "Audio/CAudioManager.h"
 #include "GUI/CHud.h"
@@ -89,6 +89,16 @@ CPlayerController::~CPlayerController()
 {
     fprintf(stderr, "CPlayerController::~CPlayerController()\n");
     delete mKeyMap;
+}
+
+void CPlayerController::HaltForInput()
+{
+    mActor->SetVelocity(Vector2<float>(0.f, 0.f));
+}
+
+Vector2<float> CPlayerController::GetInputPosition() const
+{
+    return mActor->GetPosition();
 }
 
 void CPlayerController::SetWalking(bool forward, bool backward)

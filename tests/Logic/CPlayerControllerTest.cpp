@@ -3,7 +3,7 @@
 // talk probe.
 
 #include "Audio/CAudioManager.h"
-#include "Input/CPlayerController.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CTriggerEffects.h"
 #include "Logic/CDetector.h"

@@ -7,9 +7,10 @@
 // trigger-effect table knows gives feedback (sound, effect, readying animation), and a sequence left idle for
 // more than 0.6 s is dropped. A channelled ability lasts while its last key is held.
 //
-// Created and owned by its CPlayer; the HUD reads the sequences, idle time and last result, the ability slot bar
-// writes the quick slots and the save game reads them.
+// Created and owned by its CPlayer; the input handler drives it as the player's IPlayerInput, the HUD reads the
+// sequences, idle time and last result, the ability slot bar writes the quick slots and the save game reads them.
 
+#include "Input/IPlayerInput.h"
 #include "Input/KeyActionTypes.h"
 #include "Logic/CActorController.h"
 #include "Logic/Effects/CEffectSource.h"
@@ -65,7 +66,7 @@ public:
     int mEmptySequenceAbility = NO_ABILITY;
 };
 
-class CPlayerController : public CActorController
+class CPlayerController : public CActorController, public IPlayerInput
 {
 public:
     static constexpr int AbilityKeyCount = 4;
@@ -99,17 +100,23 @@ public:
     ~CPlayerController() override;
 
     // The input of one step; each call replaces the previous step's value.
-    void SetWalking(bool forward, bool backward);
-    void SetStrafing(bool right, bool left);
-    void SetTurning(bool right, bool left);
-    void SetWalkingAbsolute(bool up, bool right, bool down, bool left);
-    void SetMouseLook(bool on) { mMouseLook = on; }
+    void HaltForInput() override;
+    void SetWalking(bool forward, bool backward) override;
+    void SetStrafing(bool right, bool left) override;
+    void SetTurning(bool right, bool left) override;
+    void SetWalkingAbsolute(bool up, bool right, bool down, bool left) override;
+    void SetMouseLook(bool on) override { mMouseLook = on; }
     // Turning keys act in reverse while walking backwards.
-    void SwitchControls() { mSwitchControls = !mSwitchControls; }
+    void SwitchControls() override { mSwitchControls = !mSwitchControls; }
 
-    void AbiKeyPressed(KeyActionTypes::e kind, int index, bool held);
+    Vector2<float> GetInputPosition() const override;
+    float GetInputFacing() const override { return GetTrueRot(); }
+    void TurnInputBy(float degrees) override { TurnBy(degrees); }
+
+    void AbiKeyPressed(KeyActionTypes::e kind, int index, bool held) override;
     // Whether the input handler should also send keys that stay down.
-    bool AllowKeyHold() const;
+    bool AllowKeyHold() const override;
+    bool WasAbilityPerformed() const override { return mAbilityPerformed; }
     void RebuildAbilityData(std::vector<SAbilityInstance>& abilities);
 
     void Update(float dt) override;
