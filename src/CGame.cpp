@@ -25,7 +25,6 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
-#include "Platform/CHeadlessLoop.h"
 #include "Platform/CPixelImage.h"
 #include "Platform/CScreenImage.h"
 #include "Platform/GameWindow.h"
@@ -493,24 +492,4 @@ bool CGame::CaptureScreen(Platform::CScreenImage& image)
     // After display() the back buffer's contents are undefined, so the picture is drawn afresh.
     RenderFrame();
     return image.Capture(mRenderWindow);
-}
-
-// The game object is the program's loop, unless a run that steps by hand installed a loop without a window.
-IGameLoop& IGameLoop::Get()
-{
-    if (CHeadlessLoop::msInstalled)
-        return *CHeadlessLoop::msInstalled;
-    return *CGame::GetSingleton();
-}
-
-IGameLoop* IGameLoop::IfMade()
-{
-    if (CHeadlessLoop::msInstalled)
-        return CHeadlessLoop::msInstalled;
-    return CGame::msSingleton;
-}
-
-IGameControl& IGameControl::Get()
-{
-    return *CGame::GetSingleton();
 }

@@ -689,14 +689,3 @@ void CGameOptions::UpdateWindow()
     camera->UpdateSettings();
     camera->Update(0.f);
 }
-
-// The options are the engine's settings.
-const IEngineSettings& IEngineSettings::Get()
-{
-    return *CGameOptions::GetSingleton();
-}
-
-const IEngineSettings* IEngineSettings::IfMade()
-{
-    return CGameOptions::msSingleton;
-}

@@ -3,7 +3,7 @@
 // script the world starts, limited to what a saved game or the bestiary file may run), and the names the
 // completion of a word chooses from. The interpreter (Commands/CCommands) implements it; below it nobody names it.
 //
-// Get is defined by the interpreter's layer: it makes the interpreter on first use, as IGameLoop::Get makes the loop.
+// Get asks the interpreter's layer (Platform/EngineProviders.h), which makes it on first use, as IGameLoop::Get does.
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 // and whether sound is played in stereo. The game's options implement it; below the game nobody names the options,
 // they ask IEngineSettings::Get instead.
 //
-// Get and IfMade are defined by the game layer, which owns the options: Get makes and loads them on first use,
-// IfMade answers null until they have been made.
+// Get and IfMade ask the game layer, which owns the options (Platform/EngineProviders.h): Get makes and loads them
+// on first use, IfMade answers null until they have been made.
 
 class IEngineSettings
 {

@@ -4,7 +4,7 @@
 // switch) it runs behind the loading screen, and closing. The game object implements it; below the game nobody
 // names the game object, they ask IGameControl::Get instead.
 //
-// Get is defined by the game layer, which owns the loop, and makes the loop on first use like IGameLoop::Get.
+// Get asks the game layer, which owns the loop (Platform/EngineProviders.h); it makes the loop on first use.
 
 #include "Utils/Delegate.h"
 

@@ -3,8 +3,8 @@
 // the registration of the listeners it steps (each frame listener with its step priority) and hands events to.
 // The game object implements it; below the game nobody names the game object, they ask IGameLoop::Get instead.
 //
-// Get and IfMade are defined by the game layer, which owns the loop: Get makes the loop on first use (the game
-// object opens its window then), IfMade answers null until it has been made, for those that must not make a window.
+// Get and IfMade ask the game layer, which owns the loop (Platform/EngineProviders.h): Get makes the loop on first use
+// (its window opens then), IfMade answers null until it has been made, for those that must not make a window.
 
 #include "IFrameListener.h"
 
