@@ -129,12 +129,15 @@ TEST_F(CMapTest, ReadsEveryElementAndWritesItBackTheSame)
     EXPECT_EQ(mMap->mRegions[0]->mCondition->GetType(), CCondition::KILLED);
 }
 
-// A region effect of a type this game does not know is written back as it was read, so reading, writing and
-// reading again gives the same map; the effect around it and an unknown type deep inside are kept too.
+// A region effect that is not a console line (of a type this game does not know, of a known type, or with no type
+// at all) is written back as it was read, so reading, writing and reading again gives the same map; the effect
+// around an unknown type deep inside is kept too.
 TEST_F(CMapTest, UnknownRegionEffectsAreKeptAsWritten)
 {
     for (const std::string effect :
          {"<effect-on-enter type=\"nova\"><power value=\"3\"/></effect-on-enter>",
+          "<effect-on-enter type=\"heal\"><amount value=\"2\"/></effect-on-enter>",
+          "<effect-on-enter tqpe=\"console\"><text>echo hi</text></effect-on-enter>",
           "<effect-on-enter type=\"list\"><effect type=\"heal\"><amount value=\"2\"/></effect>"
           "<effect type=\"teleport-far\" x=\"a&amp;b\">text &lt;here&gt;</effect></effect-on-enter>"}) {
         ASSERT_TRUE(ReadText(Plain("<width>1</width><height>1</height>",
