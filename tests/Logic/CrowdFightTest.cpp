@@ -19,6 +19,7 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Map/CMapManager.h"
+#include "FightMap.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 #include "Utils/CRand.h"
@@ -47,45 +48,13 @@ const char* const FIXTURE = BRANNOC_FIXTURES "/Logic/crowd-fight.txt";
 // three in four monsters within eight tiles of it.
 std::string WriteMap(const std::string& dir)
 {
-    std::mt19937 random(5);
-    std::ostringstream out;
-    out << "<map><version>3</version><width>" << SIDE << "</width><height>" << SIDE << "</height>\n"
-        << "<tiletype code=\"g1\" image=\"data/maps/themes/meadow/grass1.png\" index=\"-1\"/>\n<tiles>";
-    for (int i = 0; i < SIDE * SIDE; ++i)
-        out << "g1" << (i % SIDE == SIDE - 1 ? '\n' : ' ');
-    out << "</tiles>\n<objtype code=\"sw\" file=\"data/physicals/walls/stone-wall.xml\"/>\n"
-        << "<objtype code=\"gb\" file=\"data/physicals/monsters/goblin.xml\"/>\n"
-        << "<objtype code=\"wf\" file=\"data/physicals/monsters/wolf.xml\"/>\n"
-        << "<objtype code=\"sp\" file=\"data/physicals/monsters/spider.xml\"/>\n"
-        << "<objtype code=\"sl\" file=\"data/physicals/monsters/slime.xml\"/>\n";
-    std::vector<char> wall(SIDE * SIDE, 0);
-    for (int i = 0; i < SIDE; ++i)
-        wall[size_t(i)] = wall[size_t((SIDE - 1) * SIDE + i)] = wall[size_t(i * SIDE)] =
-            wall[size_t(i * SIDE + SIDE - 1)] = 1;
-    std::uniform_int_distribution<int> tile(1, SIDE - 2);
-    for (int i = 0; i < SIDE * SIDE / 25; ++i) {
-        const int x = tile(random), y = tile(random);
-        if (std::abs(x - CENTRE) > 4 || std::abs(y - CENTRE) > 4)
-            wall[size_t(y * SIDE + x)] = 1;
-    }
-    for (int i = 0; i < SIDE * SIDE; ++i)
-        if (wall[size_t(i)])
-            out << "<obj code=\"sw\" x=\"" << i % SIDE + 0.5f << "\" y=\"" << i / SIDE + 0.5f << "\"/>\n";
-    const char* const kinds[] = {"gb", "wf", "sp", "sl"};
     std::uniform_real_distribution<float> nearby(-8.f, 8.f), anywhere(1.f, SIDE - 1.f), share(0.f, 1.f);
-    for (int placed = 0; placed < MONSTERS;) {
+    return FightMap::Write(dir, "crowd.xml", 5, SIDE, 4, MONSTERS, 1.5f, [&](std::mt19937& random) {
         const bool close = share(random) < 0.75f;
         const float x = close ? CENTRE + nearby(random) : anywhere(random);
         const float y = close ? CENTRE + nearby(random) : anywhere(random);
-        if (wall[size_t(int(y) * SIDE + int(x))] || (std::fabs(x - CENTRE) < 1.5f && std::fabs(y - CENTRE) < 1.5f))
-            continue;
-        out << "<obj code=\"" << kinds[placed % 4] << "\" x=\"" << x << "\" y=\"" << y << "\"/>\n";
-        ++placed;
-    }
-    out << "<region name=\"entry\" x=\"" << CENTRE << "\" y=\"" << CENTRE << "\"/>\n</map>\n";
-    const std::string path = dir + "/crowd.xml";
-    TestSupport::WriteFile(path, out.str());
-    return path;
+        return std::make_pair(x, y);
+    });
 }
 
 // Floats written so that they read back to the same bits.

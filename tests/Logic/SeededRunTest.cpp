@@ -15,6 +15,7 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Map/CMapManager.h"
+#include "FightMap.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 #include "Utils/CRand.h"
@@ -33,7 +34,6 @@ namespace {
 
 const char* const LOG_VARIABLE = "BRANNOC_SEEDED_RUN_LOG";
 constexpr int SIDE = 24;
-constexpr int CENTRE = SIDE / 2;
 constexpr int MONSTERS = 32;
 // Twenty seconds of 25 ms steps, through the game's own loop.
 constexpr int STEPS = 800;
@@ -42,43 +42,11 @@ constexpr int SEED = 2024;
 // A meadow walled round with a few walls inside, the players' entry in the middle and the monsters round it.
 std::string WriteMap(const std::string& dir)
 {
-    std::mt19937 random(7);
-    std::ostringstream out;
-    out << "<map><version>3</version><width>" << SIDE << "</width><height>" << SIDE << "</height>\n"
-        << "<tiletype code=\"g1\" image=\"data/maps/themes/meadow/grass1.png\" index=\"-1\"/>\n<tiles>";
-    for (int i = 0; i < SIDE * SIDE; ++i)
-        out << "g1" << (i % SIDE == SIDE - 1 ? '\n' : ' ');
-    out << "</tiles>\n<objtype code=\"sw\" file=\"data/physicals/walls/stone-wall.xml\"/>\n"
-        << "<objtype code=\"gb\" file=\"data/physicals/monsters/goblin.xml\"/>\n"
-        << "<objtype code=\"wf\" file=\"data/physicals/monsters/wolf.xml\"/>\n"
-        << "<objtype code=\"sp\" file=\"data/physicals/monsters/spider.xml\"/>\n"
-        << "<objtype code=\"sl\" file=\"data/physicals/monsters/slime.xml\"/>\n";
-    std::vector<char> wall(SIDE * SIDE, 0);
-    for (int i = 0; i < SIDE; ++i)
-        wall[size_t(i)] = wall[size_t((SIDE - 1) * SIDE + i)] = wall[size_t(i * SIDE)] =
-            wall[size_t(i * SIDE + SIDE - 1)] = 1;
-    std::uniform_int_distribution<int> tile(1, SIDE - 2);
-    for (int i = 0; i < SIDE * SIDE / 25; ++i) {
-        const int x = tile(random), y = tile(random);
-        if (std::abs(x - CENTRE) > 3 || std::abs(y - CENTRE) > 3)
-            wall[size_t(y * SIDE + x)] = 1;
-    }
-    for (int i = 0; i < SIDE * SIDE; ++i)
-        if (wall[size_t(i)])
-            out << "<obj code=\"sw\" x=\"" << i % SIDE + 0.5f << "\" y=\"" << i / SIDE + 0.5f << "\"/>\n";
-    const char* const kinds[] = {"gb", "wf", "sp", "sl"};
     std::uniform_real_distribution<float> anywhere(1.f, SIDE - 1.f);
-    for (int placed = 0; placed < MONSTERS;) {
+    return FightMap::Write(dir, "meadow.xml", 7, SIDE, 3, MONSTERS, 2.f, [&](std::mt19937& random) {
         const float x = anywhere(random), y = anywhere(random);
-        if (wall[size_t(int(y) * SIDE + int(x))] || (std::abs(x - CENTRE) < 2.f && std::abs(y - CENTRE) < 2.f))
-            continue;
-        out << "<obj code=\"" << kinds[placed % 4] << "\" x=\"" << x << "\" y=\"" << y << "\"/>\n";
-        ++placed;
-    }
-    out << "<region name=\"entry\" x=\"" << CENTRE << "\" y=\"" << CENTRE << "\"/>\n</map>\n";
-    const std::string path = dir + "/meadow.xml";
-    TestSupport::WriteFile(path, out.str());
-    return path;
+        return std::make_pair(x, y);
+    });
 }
 
 // Floats written so that they read back to the same bits.
