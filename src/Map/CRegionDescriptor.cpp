@@ -37,15 +37,6 @@ bool NamesUnknownEffect(const CXml::Node* node)
     return false;
 }
 
-bool IsConsoleEffect(const CEffectHandle* effect)
-{
-    if (!effect)
-        return false;
-    const std::vector<SEffectNode>& nodes = CEffectManager::GetSingleton()->mNodes;
-    const int offset = effect->GetOffset();
-    return offset >= 0 && static_cast<size_t>(offset) < nodes.size() && nodes[offset].mValue == EffectTypes::console;
-}
-
 // An element as the reader sees it: its name, its attributes in order and its contents (text, character data and
 // elements), all escaped, with no white space added, so that reading it again gives the same element.
 void WriteElement(std::ostream& out, const CXml::Node* node)
@@ -108,7 +99,7 @@ void CRegionDescriptor::Load(CXml& xml, CXml::Node* element)
         // Only a console effect can be written back from what was compiled: any other effect, one that names a type
         // this game does not know and one that did not compile are kept as they were read, so saving the map loses
         // nothing and reading it again gives the same map.
-        if (NamesUnknownEffect(effect) || !IsConsoleEffect(mEffectOnEnter)) {
+        if (NamesUnknownEffect(effect) || !CTemplateParam::IsConsoleEffect(mEffectOnEnter)) {
             std::ostringstream out;
             WriteElement(out, effect);
             mEffectAsWritten = out.str();

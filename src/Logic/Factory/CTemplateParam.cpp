@@ -68,13 +68,20 @@ void CTemplateParam::SetInt(const std::string& key, int value)
     slot.mInt = value;
 }
 
+bool CTemplateParam::IsConsoleEffect(const CEffectHandle* effect)
+{
+    if (!effect)
+        return false;
+    const std::vector<SEffectNode>& nodes = CEffectManager::GetSingleton()->mNodes;
+    const int offset = effect->GetOffset();
+    return offset >= 0 && static_cast<size_t>(offset) < nodes.size() && nodes[offset].mValue == EffectTypes::console;
+}
+
 void CTemplateParam::WriteEffect(std::ostream& out, const char* element, CEffectHandle* effect, int indent)
 {
     if (!effect)
         return;
-    const int offset = effect->GetOffset();
-    const std::vector<SEffectNode>& nodes = CEffectManager::GetSingleton()->mNodes;
-    if (offset < 0 || static_cast<size_t>(offset) >= nodes.size() || nodes[offset].mValue != EffectTypes::console) {
+    if (!IsConsoleEffect(effect)) {
         effect->Serialize(out, indent);
         return;
     }

@@ -39,6 +39,8 @@ public:
     // Writes an effect as the element it was read from: console effects in full (the reader reads them back the
     // same), others as the effect writer's comment, since only console effects can be written back.
     static void WriteEffect(std::ostream& out, const char* element, CEffectHandle* effect, int indent);
+    // Whether the effect is a console effect, the one kind WriteEffect writes back in full; false for none.
+    static bool IsConsoleEffect(const CEffectHandle* effect);
 
 private:
     struct SValue
