@@ -24,7 +24,7 @@
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"

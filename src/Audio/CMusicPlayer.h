@@ -12,7 +12,7 @@
 // draws from: a song ends by the wall clock, so a reshuffle drawing from rand() would make a fight's outcome under
 // a fixed seed hang on how fast the machine ran it.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 
 #include <random>
 #include <vector>

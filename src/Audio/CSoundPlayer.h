@@ -7,7 +7,7 @@
 // Owned by value by Audio::CAudioManager and reached through it by the console, the interface, the player
 // controller, actors, the effect manager and the cutscene player. A frame listener that steps in every pause.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/Vector2.h"
 
 #include <map>

@@ -9,7 +9,7 @@
 // a frame listener of CGame.
 
 #include "Console/ICommandInterpreter.h"
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 
 #include <map>

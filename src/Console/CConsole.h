@@ -13,8 +13,8 @@
 // console has slid fully down or fully up again, which pauses and resumes the game. Its two drawables are made
 // at its first frame step, so a console that only prints (tools, tests) draws nothing.
 
-#include "IFrameListener.h"
-#include "IKeyListener.h"
+#include "Platform/IFrameListener.h"
+#include "Platform/IKeyListener.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Delegate.h"
 

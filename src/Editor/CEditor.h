@@ -17,11 +17,11 @@
 // Keys: I shows the invisible walls, M modify mode, 1 to 5 choose a mode, Z puts decorations in front, Left and
 // Right turn, Up and Down scale. Left button: place, paint or erase; right button: drag the view.
 
-#include "EPauseVariant.h"
+#include "Platform/EPauseVariant.h"
 #include "GUI/Editor/IEditorControl.h"
-#include "IFrameListener.h"
-#include "IKeyListener.h"
-#include "IMouseListener.h"
+#include "Platform/IFrameListener.h"
+#include "Platform/IKeyListener.h"
+#include "Platform/IMouseListener.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Memory/CSafePtr.h"
 #include "Utils/Rect.h"

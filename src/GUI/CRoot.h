@@ -14,9 +14,9 @@
 // but deleted only when the delivery ends, so no widget's code ever runs on a deleted widget.
 
 #include "GUI/CGUIObject.h"
-#include "IFrameListener.h"
-#include "IKeyListener.h"
-#include "IMouseListener.h"
+#include "Platform/IFrameListener.h"
+#include "Platform/IKeyListener.h"
+#include "Platform/IMouseListener.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Delegate.h"
 

@@ -12,10 +12,10 @@
 // its keys when the current map changes, is found through msAbilitiesWindow, installed by the world at start
 // (Logic/EngineHooks.cpp).
 
-#include "IFrameListener.h"
-#include "IJoyListener.h"
-#include "IKeyListener.h"
-#include "IMouseListener.h"
+#include "Platform/IFrameListener.h"
+#include "Platform/IJoyListener.h"
+#include "Platform/IKeyListener.h"
+#include "Platform/IMouseListener.h"
 
 #include <map>
 #include <string>

@@ -9,7 +9,7 @@
 // A singleton created by the options or by CGame::Run, whichever comes first. A frame listener with the default
 // pause policy, so it never steps during a pause; it also reads no actions while the console is visible.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Input/KeyActionTypes.h"
 #include "Rendering/TileSize.h"
 #include "Utils/CSingleton.h"

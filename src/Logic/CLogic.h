@@ -12,9 +12,9 @@
 #include "GUI/CGameScreens.h"
 #include "GUI/CMenuScreens.h"
 #include "GUI/CScoreDisplay.h"
-#include "IFrameListener.h"
-#include "IKeyListener.h"
-#include "IMouseListener.h"
+#include "Platform/IFrameListener.h"
+#include "Platform/IKeyListener.h"
+#include "Platform/IMouseListener.h"
 #include "Utils/CSingleton.h"
 
 #include "Platform/CScreenImage.h"

@@ -6,7 +6,7 @@
 // in the map manager's scene index. Built on first use; the game-flow controller hooks it into the game's frame
 // loop. The logic lives in the registry, which the world's tests build on their own.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Logic/CPhysicalRegistry.h"
 #include "Utils/CSingleton.h"
 

@@ -15,8 +15,8 @@
 // (mScheduleLoading). The maps belong to the registry; the manager drops the current and the visited ones when it
 // goes.
 
-#include "EPauseVariant.h"
-#include "IFrameListener.h"
+#include "Platform/EPauseVariant.h"
+#include "Platform/IFrameListener.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Utils/CSingleton.h"

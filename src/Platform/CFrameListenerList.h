@@ -4,7 +4,7 @@
 // the list is being walked steps in that same walk when its place comes after the one stepping; none is removed
 // while a walk runs.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 
 #include <cstddef>
 #include <map>

@@ -6,7 +6,7 @@
 // Get and IfMade ask the game layer, which owns the loop (Platform/EngineProviders.h): Get makes the loop on first use
 // (its window opens then), IfMade answers null until it has been made, for those that must not make a window.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 
 namespace sf {
 class RenderWindow;

@@ -12,7 +12,7 @@
 // the program starts (Logic/EngineHooks.cpp).
 // It steps only while input is suspended among the pauses (cutscenes, dialogs, the editor).
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Rendering/TileSize.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Rect.h"

@@ -9,7 +9,7 @@
 // texts (created by z-index, owned by the caller); other drawables register themselves. A singleton created on
 // first use; it is also a frame listener that does nothing, running in every pause.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Rendering/CSpriteBatch.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/CSingleton.h"

@@ -13,7 +13,7 @@
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"

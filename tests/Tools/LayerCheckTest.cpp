@@ -42,7 +42,9 @@ TEST(LayerCheckTest, IncludesRunDownwardsOnly)
         {"Utils/A.h", "<SFML/System/Clock.hpp>", false},
         {"Rendering/A.cpp", "<SFML/Graphics.hpp>", true},
         {"Rendering/A.cpp", "\"Utils/B.h\"", true},
-        {"Rendering/A.cpp", "\"IFrameListener.h\"", true},
+        {"Rendering/A.cpp", "\"Platform/IFrameListener.h\"", true},
+        // The files at the top of src/ belong to the game flow.
+        {"Rendering/A.cpp", "\"IFrameListener.h\"", false},
         {"Rendering/A.cpp", "\"Logic/CPhysical.h\"", false},
         {"Audio/A.cpp", "\"CGame.h\"", false},
         {"Logic/A.cpp", "\"Rendering/CCamera.h\"", true},

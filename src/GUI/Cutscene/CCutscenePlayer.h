@@ -6,8 +6,8 @@
 // and by the game flow, which stops it when it clears the game. Owns its actions; the widgets belong to the
 // widget tree.
 
-#include "IFrameListener.h"
-#include "IKeyListener.h"
+#include "Platform/IFrameListener.h"
+#include "Platform/IKeyListener.h"
 #include "Utils/CSingleton.h"
 
 #include <string>

@@ -8,8 +8,8 @@
 // The widgets belong to the widget tree.
 
 #include "GUI/SGameScreenHooks.h"
-#include "IFrameListener.h"
-#include "IKeyListener.h"
+#include "Platform/IFrameListener.h"
+#include "Platform/IKeyListener.h"
 #include "Utils/CSingleton.h"
 
 #include <string>

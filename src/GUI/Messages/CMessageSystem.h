@@ -8,7 +8,7 @@
 // stand still while the game is paused. The game logic clears it when a game starts or is loaded. It owns the
 // message records; the widget tree owns each text area until the message removes it.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Vector2.h"
 

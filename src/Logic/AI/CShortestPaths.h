@@ -7,7 +7,7 @@
 //
 // Rebuild takes the grid and the target's position, so tests and benchmarks drive the search without a map.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/Vector2.h"
 
 #include <cstdint>

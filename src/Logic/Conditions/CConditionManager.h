@@ -4,7 +4,7 @@
 // keep them; each registered condition knows its place in the list. A singleton created on first use; the game
 // hooks it into its frame listeners, and its steps stop during every pause.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 
 #include <vector>

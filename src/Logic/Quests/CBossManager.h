@@ -10,7 +10,7 @@
 // A singleton created on first use; the game hooks it into its frame listeners (it also runs while input is
 // suspended). The current boss is a weak reference: a boss destroyed by any means leaves no dangling pointer.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Memory/CSafePtr.h"
 

@@ -8,7 +8,7 @@
 //     duration "image" left top right bottom centreX centreY mirror width height
 // Lines starting with "#" or "//" are comments. The first animation under a name wins.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 
 #include <istream>

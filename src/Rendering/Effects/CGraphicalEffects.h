@@ -10,7 +10,7 @@
 // makes the manager a frame listener, so effects age only from then on. The running effects and the tracks live
 // at file scope and are owned here: records, their displayables and their linear effects.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Vector2.h"

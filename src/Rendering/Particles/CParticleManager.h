@@ -5,7 +5,7 @@
 // z-index 40 it draws them. The destruction of a physical detaches the emitters that follow it and takes it off
 // every point mass. A singleton created on first use; it registers itself as a frame listener and a drawable.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Rendering/IDrawable.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/CSingleton.h"

@@ -8,8 +8,8 @@
 // game object calls ApplyEffects once per drawn frame, after the frame is drawn and before it is displayed, so the
 // effects see (and the software tint copies) the picture they are meant to change.
 
-#include "EPauseVariant.h"
-#include "IFrameListener.h"
+#include "Platform/EPauseVariant.h"
+#include "Platform/IFrameListener.h"
 #include "Rendering/PostProcessing/CPostFX.h"
 #include "Utils/CSingleton.h"
 

@@ -8,7 +8,7 @@
 // A singleton created on first use; it owns the shapes and the classes and registers itself as a drawable and a
 // frame listener.
 
-#include "IFrameListener.h"
+#include "Platform/IFrameListener.h"
 #include "Rendering/IDrawable.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/CSingleton.h"

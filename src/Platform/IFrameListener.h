@@ -3,7 +3,7 @@
 // from the listener's constructor through IGameLoop::AddFrameListener with its step priority and never removed, so
 // it must live for good.
 
-#include "EPauseVariant.h"
+#include "Platform/EPauseVariant.h"
 
 // When a listener steps within one logic step: lower values first, and listeners of one priority in the order
 // they registered, so the order is the same in every run. Input comes first so that held keys become the players'
