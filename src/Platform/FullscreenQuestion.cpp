@@ -1,7 +1,7 @@
 #include "Platform/FullscreenQuestion.h"
 
-#include "GUI/Localization/TextFormat.h"
 #include "Utils/FileUtils.h"
+#include "Utils/TextFormat.h"
 
 #include <SFML/Graphics.hpp>
 #include <cstdio>

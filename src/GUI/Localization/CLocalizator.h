@@ -5,7 +5,7 @@
 // start-up, one Load per file; the menus, screens, HUD, dialogs and the console ask it for texts and fonts.
 
 #include "GUI/Localization/CLocale.h"
-#include "GUI/Localization/TextFormat.h"
+#include "Utils/TextFormat.h"
 #include "Utils/CSingleton.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "GUI/Localization/TextFormat.h"
+#include "Utils/TextFormat.h"
 
 #include <cwchar>
 

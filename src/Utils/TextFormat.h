@@ -2,7 +2,7 @@
 // Formats a text taken from data (a locale text, which mods replace) with the values a caller passes, printf
 // style, without letting the text act as a real printf format: a conversion is honoured only when it fits the
 // kind of the value it would take, anything else ("%n", a conversion with no value left, "%s" for a number, "*"
-// widths) stays in the result as plain text. Used by CLocalizator::GetTextf.
+// widths) stays in the result as plain text. Used by CLocalizator::GetTextf and the full-screen question.
 
 #include <cstddef>
 #include <string>
