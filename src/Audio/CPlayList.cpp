@@ -1,6 +1,6 @@
 #include "Audio/CPlayList.h"
 
-#include "Console/CConsole.h"
+#include "Platform/IConsoleOutput.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
@@ -45,7 +45,7 @@ int NestingDepth(const std::vector<char>& text)
 void TellOnce(const std::string& key, const std::wstring& message, bool logged = true)
 {
     static std::set<std::string> told;
-    CConsole* console = CConsole::msSingleton;
+    IConsoleOutput* console = IConsoleOutput::IfMade();
     if (!console) {
         // Without a console the error stream is all there is: a message not logged yet goes there.
         if (!logged)

@@ -13,6 +13,7 @@
 // console has slid fully down or fully up again, which pauses and resumes the game. Its two drawables are made
 // at its first frame step, so a console that only prints (tools, tests) draws nothing.
 
+#include "Platform/IConsoleOutput.h"
 #include "Platform/IFrameListener.h"
 #include "Platform/IKeyListener.h"
 #include "Utils/CSingleton.h"
@@ -25,7 +26,7 @@
 class CHudSprite;
 class CHudStaticText;
 
-class CConsole : public CSingleton<CConsole>, public IFrameListener, public IKeyListener
+class CConsole : public CSingleton<CConsole>, public IFrameListener, public IKeyListener, public IConsoleOutput
 {
 public:
     // Characters per output line.
@@ -56,14 +57,14 @@ public:
     // Formats a wide printf format with its arguments and prints the result; an empty format prints nothing.
     // Text from data or the user goes in as an argument ("%ls"), never as the format.
     void Printf(const wchar_t* format, ...);
-    void Print(const std::wstring& text);
+    void Print(const std::wstring& text) override;
 
     // Removes every output line.
     void CleanScreen() { mOutputLines.clear(); }
 
     unsigned GetWidth() const { return WIDTH; }
     unsigned GetHeight() const { return HEIGHT; }
-    bool GetVisible() const { return mVisible; }
+    bool GetVisible() const override { return mVisible; }
     // The shown state; the slide follows in the frame steps.
     void SetVisible(bool visible) { mVisible = visible; }
 

@@ -1,10 +1,10 @@
 #include "Input/CInputHandler.h"
 
-#include "Platform/IGameLoop.h"
-#include "Console/CConsole.h"
 #include "Input/CBindManager.h"
 #include "Input/CMouseCaster.h"
 #include "Input/IPlayerInput.h"
+#include "Platform/IConsoleOutput.h"
+#include "Platform/IGameLoop.h"
 #include "Rendering/CCamera.h"
 #include "Utils/Maths.h"
 
@@ -72,7 +72,7 @@ void CInputHandler::FrameStarted(float)
         if (!controller)
             continue;
         controller->HaltForInput();
-        if (CConsole::GetSingleton()->GetVisible())
+        if (IConsoleOutput::Get().GetVisible())
             return;
         CBindManager* keys = CBindManager::GetActualBindManager(unsigned(i));
         if (!keys)

@@ -1,9 +1,10 @@
-// The accessors of the loop's and the settings' interfaces, answered by what the game layer installed
-// (SEngineProviders) and, for the loop, by a loop without a window while one is installed.
+// The accessors of the loop's, the settings' and the console's interfaces, answered by what the game layer
+// installed (SEngineProviders) and, for the loop, by a loop without a window while one is installed.
 
 #include "Platform/EngineProviders.h"
 
 #include "Platform/CHeadlessLoop.h"
+#include "Platform/IConsoleOutput.h"
 #include "Platform/IEngineSettings.h"
 #include "Platform/IGameControl.h"
 #include "Platform/IGameLoop.h"
@@ -35,4 +36,15 @@ const IEngineSettings& IEngineSettings::Get()
 const IEngineSettings* IEngineSettings::IfMade()
 {
     return SEngineProviders::ms.mSettings(false);
+}
+
+IConsoleOutput& IConsoleOutput::Get()
+{
+    return *SEngineProviders::ms.mConsole(true);
+}
+
+IConsoleOutput* IConsoleOutput::IfMade()
+{
+    // A program that links the engine without the game has no console to print on.
+    return SEngineProviders::ms.mConsole ? SEngineProviders::ms.mConsole(false) : nullptr;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // Who answers the accessors of the engine's interfaces to the layers above it (IGameLoop, IGameControl,
-// IEngineSettings, ICommandInterpreter): the game layer installs one function for each when the program starts
-// (GameProviders.cpp, Commands/CCommands.cpp), so the engine and the world link without the game below them. The
+// IEngineSettings, ICommandInterpreter, IConsoleOutput): the game layer installs one function for each when the program
+// starts (GameProviders.cpp, Commands/CCommands.cpp), so the engine and the world link without the game below them. The
 // accessors themselves are the engine's (EngineProviders.cpp, Console/ICommandInterpreter.cpp).
 
 class IGameControl;
 class IGameLoop;
 class IEngineSettings;
 class ICommandInterpreter;
+class IConsoleOutput;
 
 struct SEngineProviders
 {
@@ -19,6 +20,8 @@ struct SEngineProviders
     const IEngineSettings* (*mSettings)(bool make) = nullptr;
     // The command interpreter, made on first use.
     ICommandInterpreter* (*mInterpreter)() = nullptr;
+    // The console; made on first use when make is set, else null until it has been made.
+    IConsoleOutput* (*mConsole)(bool make) = nullptr;
 
     static SEngineProviders ms;
 };

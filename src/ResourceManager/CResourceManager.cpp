@@ -1,6 +1,6 @@
 #include "ResourceManager/CResourceManager.h"
 
-#include "Console/CConsole.h"
+#include "Platform/IConsoleOutput.h"
 #include "ResourceManager/CFont.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CImageAtlas.h"
@@ -71,9 +71,9 @@ uint64_t CResourceManager::Register(IResource* resource, uint64_t id, Params& pa
         for (size_t i = depth; i < mLoading.size(); ++i)
             chain += mLoading[i].mName + " -> ";
         chain += name;
-        if (CConsole* console = CConsole::msSingleton)
-            console->Printf(L"ERROR: %ls comes back to itself (%ls); it is not loaded",
-                            StringUtils::WidenBytes(name).c_str(), StringUtils::WidenBytes(chain).c_str());
+        if (IConsoleOutput* console = IConsoleOutput::IfMade())
+            console->Print(L"ERROR: " + StringUtils::WidenBytes(name) + L" comes back to itself (" +
+                           StringUtils::WidenBytes(chain) + L"); it is not loaded");
         else
             fprintf(stderr, "ERROR: %s comes back to itself (%s); it is not loaded\n", name.c_str(), chain.c_str());
         mRefuseFrom = std::min(mRefuseFrom, depth);
