@@ -2,10 +2,10 @@
 
 #include "Audio/CAudioManager.h"
 #include "CGame.h"
+#include "GUI/CMouseCaster.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Input/CBindManager.h"
 #include "Input/CInputHandler.h"
-#include "Input/CMouseCaster.h"
 #include "Logic/CAchievementManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CQuestManager.h"

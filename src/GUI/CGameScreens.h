@@ -96,6 +96,9 @@ public:
     // Prepares the player's window for opening: hides the HUD, has the trees rebuild, fills the texts. Nothing
     // while the player is absent.
     void UpdateAbilities(unsigned player);
+    // Has the trees of the player's window rebuild, which relabels their keys after a change of key map; nothing
+    // before the window is built.
+    void RelabelAbilityKeys(unsigned player);
     // The experience, skill-point and level texts of every tab; nothing while the player is absent.
     void UpdateAbilitiesTextboxes(unsigned player);
     // Shows only this tab of the open abilities window and remembers it for the next opening.

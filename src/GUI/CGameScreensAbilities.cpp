@@ -35,7 +35,7 @@ const STreeTab TREE_TABS[] = {
     {"abilities-special", "ABITREE_SPECIAL", "special"},
 };
 
-// The tree widget of every tab, by the name the key-map switch looks for too.
+// The tree widget of every tab.
 constexpr const char* TREE_WIDGET = "abilities";
 constexpr const char* WINDOW_BACKGROUND = "data/GUI/abilities-veil.png";
 constexpr const char* BUTTON_UP = "data/GUI/bbtn-up.png";
@@ -165,6 +165,15 @@ void CGameScreens::UpdateAbilities(unsigned player)
         if (CAbilityTreeDisplayer* tree = TreeOf(mAbilities[player]->FindObject(tab.mTab)))
             tree->mNeedsRebuild = true;
     UpdateAbilitiesTextboxes(player);
+}
+
+void CGameScreens::RelabelAbilityKeys(unsigned player)
+{
+    if (player >= PLAYERS || !mAbilities[player])
+        return;
+    for (const STreeTab& tab : TREE_TABS)
+        if (CAbilityTreeDisplayer* tree = TreeOf(mAbilities[player]->FindObject(tab.mTab)))
+            tree->mNeedsRebuild = true;
 }
 
 void CGameScreens::UpdateAbilitiesTextboxes(unsigned player)

@@ -1,10 +1,7 @@
 #include "Input/CBindManager.h"
 
+#include "Input/IMouseCaster.h"
 #include "Platform/IGameLoop.h"
-#include "GUI/CAbilityTreeDisplayer.h"
-#include "GUI/CGUIObject.h"
-#include "GUI/Localization/CLocalizator.h"
-#include "Input/CMouseCaster.h"
 #include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
 
@@ -130,18 +127,9 @@ void CBindManager::SetActualBindManager(const std::wstring& id, unsigned player)
         if (maps[i]->mId != id)
             continue;
         mActual[player] = static_cast<unsigned>(i);
-        // The ability trees show the keys of the current map: have them relabel themselves. Each tab of the
-        // player's abilities window holds its tree widget as "abilities".
-        if (GUI::CGUIObject* abilities = msAbilitiesWindow ? msAbilitiesWindow(player) : nullptr) {
-            for (const char* tab :
-                 {"abilities-fire", "abilities-electricity", "abilities-support", "abilities-special"}) {
-                GUI::CGUIObject* tabWindow = abilities->FindObject(tab);
-                if (auto* tree = tabWindow
-                                     ? dynamic_cast<GUI::CAbilityTreeDisplayer*>(tabWindow->FindObject("abilities"))
-                                     : nullptr)
-                    tree->mNeedsRebuild = true;
-            }
-        }
+        // The ability trees show the keys of the current map: have them relabel themselves.
+        if (msRelabelAbilityKeys)
+            msRelabelAbilityKeys(player);
         return;
     }
 }
@@ -316,7 +304,7 @@ CBindManager::CKey* CBindManager::GetKey(int slot)
 
 const std::wstring& CBindManager::GetControlsDescription()
 {
-    std::wstring text = CLocalizator::GetSingleton()->GetText("CTRL_STEERING");
+    std::wstring text = KeyStrings::GetLocalText("CTRL_STEERING");
     text += L":\n";
     for (const auto& [action, slot] : mBinds) {
         const std::string key = KeyStrings::KeyToString(slot);

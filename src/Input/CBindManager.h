@@ -8,9 +8,9 @@
 // Key maps are made only by AddBindManager (the control-scheme code of CGameOptions) and live until the program
 // ends: the static lists own them and never shrink, and every map stays registered with CGame as frame, key,
 // mouse and joystick listener, so all maps, not only the current ones, track the inputs. The input handler, the
-// game logic, the menus, the HUD and the ability screens read them. The player's abilities window, which relabels
-// its keys when the current map changes, is found through msAbilitiesWindow, installed by the world at start
-// (Logic/EngineHooks.cpp).
+// game logic, the menus, the HUD and the ability screens read them. The player's abilities window relabels its keys
+// when the current map changes through msRelabelAbilityKeys, installed by the world at start (Logic/EngineHooks.cpp).
+// The key listing's texts come from the locale through KeyStrings, which the localizer feeds.
 
 #include "Platform/IFrameListener.h"
 #include "Platform/IJoyListener.h"
@@ -22,10 +22,7 @@
 #include <utility>
 #include <vector>
 
-class CMouseCaster;
-namespace GUI {
-class CGUIObject;
-}
+class IMouseCaster;
 
 namespace System::Input {
 
@@ -105,8 +102,8 @@ public:
         float mTime = 0.f;
     };
 
-    // The player's abilities window of the game screens, or null.
-    static inline GUI::CGUIObject* (*msAbilitiesWindow)(unsigned player) = nullptr;
+    // Has the player's abilities window relabel its keys, when it has been built.
+    static inline void (*msRelabelAbilityKeys)(unsigned player) = nullptr;
 
     CBindManager(const std::wstring& id, unsigned player);
     ~CBindManager() override;
@@ -197,7 +194,7 @@ public:
     bool mIsAbsolute = false;
     bool mShowOnFirstGame = false;
     // Owned; replaced (and the old one deleted) by the key-binding screen.
-    CMouseCaster* mMouseCaster = nullptr;
+    IMouseCaster* mMouseCaster = nullptr;
     std::wstring mId;
     std::wstring mName;
     std::wstring mControlsDescription;

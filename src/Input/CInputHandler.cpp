@@ -1,7 +1,7 @@
 #include "Input/CInputHandler.h"
 
 #include "Input/CBindManager.h"
-#include "Input/CMouseCaster.h"
+#include "Input/IMouseCaster.h"
 #include "Input/IPlayerInput.h"
 #include "Platform/IConsoleOutput.h"
 #include "Platform/IGameLoop.h"
@@ -86,12 +86,12 @@ void CInputHandler::FrameStarted(float)
                                        down("MoveLeftAbs"));
         controller->SetMouseLook(keys->GetMouseLook());
 
-        CMouseCaster* caster = keys->mMouseCaster;
+        IMouseCaster* caster = keys->mMouseCaster;
         if (keys->GetMouseLook()) {
             // While the ring is open the cursor is over its keys: the player keeps facing where it was.
             bool haveCursor = false;
             Vector2<float> cursor;
-            if (caster && caster->GetState() == CMouseCaster::STATE_CASTING) {
+            if (caster && caster->GetState() == IMouseCaster::STATE_CASTING) {
                 cursor = Vector2<float>(float(caster->GetSavedCursor().x), float(caster->GetSavedCursor().y));
                 haveCursor = true;
             } else if (sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow()) {

@@ -2,12 +2,12 @@
 // the world (maps, abilities, and one kind of object template for each value of a template file's "type"
 // element), which the registry makes and recognises without naming their classes, the camera's view of the
 // players and of the current map, the input handler's players, and what the key maps and the mouse caster ask
-// of the game flow (the abilities windows, whether the game is playing). The build asks the linker for
+// of the game flow (relabelling the abilities windows, whether the game is playing). The build asks the linker for
 // brannoc_world_engine_hooks, so every program that links the world runs this file's installation before main.
 
+#include "GUI/CMouseCaster.h"
 #include "Input/CBindManager.h"
 #include "Input/CInputHandler.h"
-#include "Input/CMouseCaster.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
@@ -72,9 +72,9 @@ IPlayerInput* PlayerInput(int number)
     return player ? player->GetController() : nullptr;
 }
 
-GUI::CGUIObject* AbilitiesWindow(unsigned player)
+void RelabelAbilityKeys(unsigned player)
 {
-    return CLogic::GetSingleton()->GetGameScreens()->GetAbilities(player);
+    CLogic::GetSingleton()->GetGameScreens()->RelabelAbilityKeys(player);
 }
 
 bool IsPlaying()
@@ -88,7 +88,7 @@ bool InstallEngineHooks()
     CCamera::msWorld.mMapBounds = &MapBounds;
     CInputHandler::msPlayers.mPlayerCount = &PlayerCount;
     CInputHandler::msPlayers.mPlayerInput = &PlayerInput;
-    System::Input::CBindManager::msAbilitiesWindow = &AbilitiesWindow;
+    System::Input::CBindManager::msRelabelAbilityKeys = &RelabelAbilityKeys;
     CMouseCaster::msIsPlaying = &IsPlaying;
 
     CResourceManager::RegisterKind("map", {&Make<Map::CMap>, &Cast<Map::CMap>});

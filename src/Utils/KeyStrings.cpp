@@ -55,6 +55,11 @@ std::wstring GetBindDesc(const std::string& action)
     for (char c : action)
         key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     key += "_DESC";
+    return GetLocalText(key);
+}
+
+std::wstring GetLocalText(const std::string& key)
+{
     return gTextSource ? gTextSource(key) : std::wstring();
 }
 

@@ -28,6 +28,9 @@ int StringToKey(const std::string& name);
 using TextSource = std::wstring (*)(const std::string& key);
 void SetTextSource(TextSource source);
 
+// The localized text of a key of the locale files; empty without a source.
+std::wstring GetLocalText(const std::string& key);
+
 // The localized description of an action: the text of "CTRL_" + the action in upper case + "_DESC".
 std::wstring GetBindDesc(const std::string& action);
 

@@ -11,6 +11,7 @@
 #include "GUI/CImageBox.h"
 #include "GUI/CKeyReader.h"
 #include "GUI/CMenuScreens.h"
+#include "GUI/CMouseCaster.h"
 #include "GUI/CSaveScreen.h"
 #include "GUI/CScrollBar.h"
 #include "GUI/CScrollPanel.h"
@@ -19,7 +20,6 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "GuiFixture.h"
 #include "Input/CBindManager.h"
-#include "Input/CMouseCaster.h"
 #include "Platform/KeyCodes.h"
 
 #include <boost/filesystem.hpp>

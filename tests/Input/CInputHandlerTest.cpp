@@ -2,9 +2,9 @@
 // mouse look, the ability-key table with and without key hold, the mouse caster and the console.
 
 #include "Console/CConsole.h"
+#include "GUI/CMouseCaster.h"
 #include "Input/CBindManager.h"
 #include "Input/CInputHandler.h"
-#include "Input/CMouseCaster.h"
 #include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/CPlayer.h"

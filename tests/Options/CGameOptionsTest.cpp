@@ -2,10 +2,10 @@
 
 #include "Audio/CAudioManager.h"
 #include "GUI/CButton.h"
+#include "GUI/CMouseCaster.h"
 #include "GUI/CRoot.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Input/CBindManager.h"
-#include "Input/CMouseCaster.h"
 #include "Logic/CAchievementManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Platform/FullscreenQuestion.h"
@@ -324,8 +324,9 @@ TEST(Options, ControlSchemeDetailsOfTheFile)
     EXPECT_TRUE(mouse->GetIsAbsolute());
     ASSERT_EQ(mouse->mSyncGroups.size(), 1u);
     EXPECT_FLOAT_EQ(mouse->mSyncGroups[0].mTime, 0.05f);
-    ASSERT_NE(mouse->mMouseCaster, nullptr);
-    EXPECT_EQ(mouse->mMouseCaster->mButtons.size(), 4u);
+    auto* caster = dynamic_cast<CMouseCaster*>(mouse->mMouseCaster);
+    ASSERT_NE(caster, nullptr);
+    EXPECT_EQ(caster->mButtons.size(), 4u);
     EXPECT_NE(GUI::CRoot::GetSingleton()->FindObject("mc-3"), nullptr);
 
     // An id beyond the player's maps keeps the current map and names no map ...

@@ -1,4 +1,4 @@
-#include "Input/CMouseCaster.h"
+#include "GUI/CMouseCaster.h"
 
 #include "CGameOptions.h"
 #include "GUI/CButton.h"

@@ -5,11 +5,12 @@
 //
 // A key map (System::Input::CBindManager) owns at most one caster and calls Update in each of its steps; the
 // control-scheme code builds it and the key-binding screen replaces it. The input handler calls Cast, Stop and
-// Focus and reads the hovered keys. The buttons are widgets under the GUI root; the caster removes them when it
-// goes. Outside play the ring closes: whether the game is playing it asks msIsPlaying, installed by the world at
-// start (Logic/EngineHooks.cpp).
+// Focus and reads the hovered keys. Both sit below the GUI and know the caster as Input/IMouseCaster. The buttons are
+// widgets under the GUI root; the caster removes them when it goes. Outside play the ring closes: whether the game is
+// playing it asks msIsPlaying, installed by the world at start (Logic/EngineHooks.cpp).
 
 #include "GUI/CGUIObject.h"
+#include "Input/IMouseCaster.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -20,23 +21,16 @@ namespace GUI {
 class CButton;
 }
 
-class CMouseCaster
+class CMouseCaster : public IMouseCaster
 {
 public:
-    enum EState
-    {
-        STATE_CASTING = 0,
-        STATE_FOCUSED = 1,
-        STATE_IDLE = 2,
-    };
-
     // The drawing layer of the key buttons.
     static constexpr int KEY_LAYER = 28;
     // Whether the game is in play (the game flow's state "playing").
     static inline bool (*msIsPlaying)() = nullptr;
 
     CMouseCaster() = default;
-    ~CMouseCaster();
+    ~CMouseCaster() override;
 
     CMouseCaster(const CMouseCaster&) = delete;
     CMouseCaster& operator=(const CMouseCaster&) = delete;
@@ -47,20 +41,20 @@ public:
     void SetKeyColor(sf::Color color);
     void SetKeySize(const sf::Vector2f& size, GUI::guiUnit unit);
 
-    void Cast();
-    void Stop();
-    void Focus();
-    void Update();
+    void Cast() override;
+    void Stop() override;
+    void Focus() override;
+    void Update() override;
 
     // Without a game window the saved position stands for the cursor.
     void SaveCursorPosition();
     void RestoreCursorPosition();
     void UpdatePosition();
 
-    int GetState() const { return mState; }
-    int GetCurrentKey() const { return mCurrentKey; }
-    int GetPreviousKey() const { return mPreviousKey; }
-    const sf::Vector2i& GetSavedCursor() const { return mSavedCursor; }
+    int GetState() const override { return mState; }
+    int GetCurrentKey() const override { return mCurrentKey; }
+    int GetPreviousKey() const override { return mPreviousKey; }
+    const sf::Vector2i& GetSavedCursor() const override { return mSavedCursor; }
 
     int mState = STATE_IDLE;
     std::vector<GUI::CButton*> mButtons;

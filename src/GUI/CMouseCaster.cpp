@@ -1,9 +1,9 @@
-#include "Input/CMouseCaster.h"
+#include "GUI/CMouseCaster.h"
 
-#include "Platform/IGameLoop.h"
-#include "Platform/IEngineSettings.h"
 #include "GUI/CButton.h"
 #include "GUI/CRoot.h"
+#include "Platform/IEngineSettings.h"
+#include "Platform/IGameLoop.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
