@@ -7,9 +7,9 @@
 // It is the engine's IGameLoop and the game flow's IGameControl. Listeners register themselves from their
 // constructors and are never removed: they live for good. Frame listeners step in their order (EStepPriority).
 
-#include "Platform/EPauseVariant.h"
 #include "Platform/CFrameListenerList.h"
 #include "Platform/CStopwatch.h"
+#include "Platform/EPauseVariant.h"
 #include "Platform/Event.h"
 #include "Platform/IGameControl.h"
 #include "Platform/IGameLoop.h"

@@ -11,7 +11,8 @@
 // sits in the engine and cannot reach the game object: the game hooks it into the main loop (frame and key
 // listener), tells it where the history file lives (SetHistoryFile) and hears through mOpenChanged when the
 // console has slid fully down or fully up again, which pauses and resumes the game. Its two drawables are made
-// at its first frame step, so a console that only prints (tools, tests) draws nothing.
+// at its first frame step, so a console that only prints (tools, tests) draws nothing. The engine's folders below
+// it print and ask whether it is shown through Platform/IConsoleOutput, which it implements.
 
 #include "Platform/IConsoleOutput.h"
 #include "Platform/IFrameListener.h"

@@ -17,8 +17,8 @@
 // Keys: I shows the invisible walls, M modify mode, 1 to 5 choose a mode, Z puts decorations in front, Left and
 // Right turn, Up and Down scale. Left button: place, paint or erase; right button: drag the view.
 
-#include "Platform/EPauseVariant.h"
 #include "GUI/Editor/IEditorControl.h"
+#include "Platform/EPauseVariant.h"
 #include "Platform/IFrameListener.h"
 #include "Platform/IKeyListener.h"
 #include "Platform/IMouseListener.h"

@@ -9,8 +9,8 @@
 // A singleton created by the options or by CGame::Run, whichever comes first. A frame listener with the default
 // pause policy, so it never steps during a pause; it also reads no actions while the console is visible.
 
-#include "Platform/IFrameListener.h"
 #include "Input/KeyActionTypes.h"
+#include "Platform/IFrameListener.h"
 #include "Rendering/TileSize.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Vector2.h"

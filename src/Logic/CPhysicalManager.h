@@ -6,8 +6,8 @@
 // in the map manager's scene index. Built on first use; the game-flow controller hooks it into the game's frame
 // loop. The logic lives in the registry, which the world's tests build on their own.
 
-#include "Platform/IFrameListener.h"
 #include "Logic/CPhysicalRegistry.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 
 #include <string>

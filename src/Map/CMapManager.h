@@ -15,10 +15,10 @@
 // (mScheduleLoading). The maps belong to the registry; the manager drops the current and the visited ones when it
 // goes.
 
-#include "Platform/EPauseVariant.h"
-#include "Platform/IFrameListener.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CQuadTreeSceneManager.h"
+#include "Platform/EPauseVariant.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Delegate.h"
 #include "Utils/Vector2.h"

@@ -4,13 +4,13 @@
 #include "CTimeManipulator.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
-#include "Platform/IFrameListener.h"
-#include "Platform/IKeyListener.h"
-#include "Platform/IMouseListener.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "Logic/CLogic.h"
+#include "Platform/IFrameListener.h"
+#include "Platform/IKeyListener.h"
+#include "Platform/IMouseListener.h"
 #include "Utils/CClock.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>

@@ -99,40 +99,88 @@ TEST(LayerCheckTest, ListedDebtsPassAndAStaleOneFails)
 }
 
 // Folders of one layer may include each other only one way round: a cycle of folders fails unless the debts name
-// its group exactly, and a listed group that shrank or split fails until its line says what is left.
+// its group exactly, and a listed group that shrank or split fails until its line says what is left. The folders of
+// the game flow have no order of their own, so only the cycle check keeps them.
 TEST(LayerCheckTest, FoldersIncludingEachOtherRoundACycleFail)
 {
     const std::string dir = TestSupport::MakeTempDir();
     const std::string src = dir + "/src";
-    TestSupport::WriteFile(src + "/GUI/A.cpp", "#include \"Audio/B.h\"\n");
-    TestSupport::WriteFile(src + "/Audio/B.h", "#include \"Console/C.h\"\n");
-    TestSupport::WriteFile(src + "/Console/C.h", "// nothing yet\n");
+    TestSupport::WriteFile(src + "/Editor/A.cpp", "#include \"Commands/B.h\"\n");
+    TestSupport::WriteFile(src + "/Commands/B.h", "#include \"Dialogs/C.h\"\n");
+    TestSupport::WriteFile(src + "/Dialogs/C.h", "// nothing yet\n");
     // One way round is a plain layering.
     EXPECT_EQ(CheckLayers(src, dir + "/no-debts").status, 0);
 
     // Closing the round through a third folder is reported with the includes that make it.
-    TestSupport::WriteFile(src + "/Console/C.h", "#include \"GUI/A.h\"\n");
+    TestSupport::WriteFile(src + "/Dialogs/C.h", "#include \"Editor/A.h\"\n");
     TestSupport::RunResult result = CheckLayers(src, dir + "/no-debts");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("round a cycle (Audio Console GUI)"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("src/Console/C.h:1"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("round a cycle (Commands Dialogs Editor)"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("src/Dialogs/C.h:1"), std::string::npos) << result.output;
 
     // A listed group passes; an include listed as a debt makes no edge of the graph.
-    TestSupport::WriteFile(dir + "/debts", "cycle: Audio Console GUI\n");
+    TestSupport::WriteFile(dir + "/debts", "cycle: Commands Dialogs Editor\n");
     EXPECT_EQ(CheckLayers(src, dir + "/debts").status, 0);
     TestSupport::WriteFile(src + "/Logic/D.cpp", "#include \"Map/E.h\"\n#include \"Rendering/H.h\"\n");
     TestSupport::WriteFile(src + "/Map/E.h", "#include \"Logic/F.h\"\n");
     TestSupport::WriteFile(src + "/Rendering/G.cpp", "#include \"Logic/F.h\"\n");
     TestSupport::WriteFile(dir + "/debts",
-                           "cycle: Audio Console GUI\ncycle: Logic Map\nRendering/G.cpp -> Logic/F.h\n");
+                           "cycle: Commands Dialogs Editor\ncycle: Logic Map\nRendering/G.cpp -> Logic/F.h\n");
     EXPECT_EQ(CheckLayers(src, dir + "/debts").status, 0);
 
     // A group that lost a member no longer matches its line.
-    TestSupport::WriteFile(src + "/Console/C.h", "#include \"Audio/B.h\"\n");
+    TestSupport::WriteFile(src + "/Dialogs/C.h", "#include \"Commands/B.h\"\n");
     result = CheckLayers(src, dir + "/debts");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("round a cycle (Audio Console)"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("remove the line: cycle: Audio Console GUI"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("round a cycle (Commands Dialogs)"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("remove the line: cycle: Commands Dialogs Editor"), std::string::npos)
+        << result.output;
+    std::filesystem::remove_all(dir);
+}
+
+// The engine's folders stand in one order from the platform up to the console: a folder includes itself and the
+// folders below it, never one above, even where no cycle closes; a listed debt passes as for the layers.
+TEST(LayerCheckTest, EngineFoldersIncludeOnlyTheFoldersBelowThem)
+{
+    struct Case
+    {
+        const char* file;
+        const char* include;
+        bool passes;
+    } cases[] = {
+        {"Rendering/A.cpp", "Platform/B.h", true},
+        {"Platform/A.cpp", "Rendering/B.h", false},
+        {"ResourceManager/A.cpp", "Platform/B.h", true},
+        {"ResourceManager/A.cpp", "Console/B.h", false},
+        {"Audio/A.cpp", "Rendering/B.h", true},
+        {"Audio/A.cpp", "Console/B.h", false},
+        {"GUI/A.cpp", "Input/B.h", true},
+        {"Input/A.cpp", "GUI/B.h", false},
+        {"Console/A.cpp", "GUI/B.h", true},
+        {"GUI/Localization/A.cpp", "GUI/B.h", true},
+        {"Platform/A.cpp", "Utils/B.h", true},
+        {"Logic/A.cpp", "Console/B.h", true},
+        {"Input/Debt.cpp", "GUI/B.h", true},
+    };
+    const std::string dir = TestSupport::MakeTempDir();
+    int number = 0;
+    std::vector<std::string> files;
+    for (const Case& c : cases) {
+        const std::string name = c.file;
+        const size_t dot = name.rfind('.');
+        const std::string file = name.substr(0, dot) + std::to_string(number++) + name.substr(dot);
+        files.push_back(file);
+        TestSupport::WriteFile(dir + "/src/" + file, "// planted\n#include \"" + std::string(c.include) + "\"\n");
+    }
+    TestSupport::WriteFile(dir + "/debts", files.back() + " -> GUI/B.h\n");
+    const TestSupport::RunResult result = CheckLayers(dir + "/src", dir + "/debts");
+    EXPECT_EQ(result.status, 1);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const bool reported = result.output.find("src/" + files[i] + ":2:") != std::string::npos;
+        EXPECT_EQ(reported, !cases[i].passes) << files[i] << " includes " << cases[i].include << "\n" << result.output;
+    }
+    EXPECT_NE(result.output.find("Input includes GUI, above it in the engine's order: GUI/B.h"), std::string::npos)
+        << result.output;
     std::filesystem::remove_all(dir);
 }
 

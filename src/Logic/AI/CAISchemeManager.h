@@ -8,8 +8,8 @@
 // which the manager and the shared flow fields join it. Without it (unit tests) nothing is hooked and tests step
 // the schemes themselves.
 
-#include "Platform/IFrameListener.h"
 #include "Logic/AI/CAIScheme.h"
+#include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 
 #include <map>
