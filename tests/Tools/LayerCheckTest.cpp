@@ -9,11 +9,10 @@ namespace {
 
 const std::string CHECK = std::string(BRANNOC_SOURCE_DIR) + "/tools/check-layers";
 
-// Runs the layer check over a source tree with a debt list; the exit status and what it printed.
-TestSupport::RunResult CheckLayers(const std::string& src, const std::string& debts)
+// Runs a shell command; the exit status and what it printed.
+TestSupport::RunResult RunCommand(const std::string& command)
 {
     TestSupport::RunResult result;
-    const std::string command = "'" + CHECK + "' '" + src + "' '" + debts + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return result;
@@ -24,6 +23,12 @@ TestSupport::RunResult CheckLayers(const std::string& src, const std::string& de
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// Runs the layer check over a source tree with a debt list.
+TestSupport::RunResult CheckLayers(const std::string& src, const std::string& debts)
+{
+    return RunCommand("'" + CHECK + "' '" + src + "' '" + debts + "' 2>&1");
 }
 
 TEST(LayerCheckTest, IncludesRunDownwardsOnly)
@@ -131,6 +136,31 @@ TEST(LayerCheckTest, FoldersIncludingEachOtherRoundACycleFail)
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("round a cycle (Audio Console)"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("remove the line: cycle: Audio Console GUI"), std::string::npos) << result.output;
+    std::filesystem::remove_all(dir);
+}
+
+// Once every debt is paid the list is deleted: the check run as the build runs it, with no debt list beside it,
+// allows no debt at all rather than failing on the missing file.
+TEST(LayerCheckTest, WithoutADebtListNoDebtPasses)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    std::filesystem::create_directories(dir + "/tools");
+    std::filesystem::copy_file(CHECK, dir + "/tools/check-layers");
+    const std::string check = "python3 '" + dir + "/tools/check-layers' '" + dir + "/src' 2>&1";
+    TestSupport::WriteFile(dir + "/src/Logic/A.cpp", "#include \"Map/B.h\"\n");
+    TestSupport::WriteFile(dir + "/src/Map/B.h", "#include \"Rendering/C.h\"\n");
+    TestSupport::WriteFile(dir + "/src/Rendering/C.h", "// nothing\n");
+    const TestSupport::RunResult clean = RunCommand(check);
+    EXPECT_EQ(clean.status, 0) << clean.output;
+
+    // Neither a crossing nor a cycle passes.
+    TestSupport::WriteFile(dir + "/src/Utils/D.cpp", "#include \"Logic/A.h\"\n");
+    TestSupport::WriteFile(dir + "/src/Map/E.cpp", "#include \"Logic/A.h\"\n");
+    const TestSupport::RunResult faults = RunCommand(check);
+    EXPECT_EQ(faults.status, 1);
+    EXPECT_NE(faults.output.find("src/Utils/D.cpp:1: base includes world: Logic/A.h"), std::string::npos)
+        << faults.output;
+    EXPECT_NE(faults.output.find("round a cycle (Logic Map)"), std::string::npos) << faults.output;
     std::filesystem::remove_all(dir);
 }
 
