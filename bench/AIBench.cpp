@@ -12,7 +12,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CMapManager.h"
 #include "Utils/CSingletonCleaner.h"

@@ -10,7 +10,7 @@
 #include "Logic/CBullet.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Utils/CSingletonCleaner.h"

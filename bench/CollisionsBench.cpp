@@ -7,7 +7,7 @@
 #include "Logic/CPhysicalRegistry.h"
 #include "Logic/Collisions.h"
 #include "Logic/MapObjects/CWall.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CQuadTreeSceneManager.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "Logic/CPhysicalRegistry.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "Utils/CSingletonCleaner.h"
 

@@ -6,7 +6,7 @@
 // so the 1024 generation is the longest the game can stand still for it.
 
 #include "Logic/CPhysicalRegistry.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CRandomMapGenerator.h"
 #include "Map/SearchTools/CPath.h"

@@ -3,7 +3,7 @@
 // 3 tiles of it, as target choosers and flocking do. The goal is 500 movers within 1 ms per step.
 
 #include "Logic/CPhysicalRegistry.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CQuadTreeSceneManager.h"
 
 #include <benchmark/benchmark.h>

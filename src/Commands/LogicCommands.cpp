@@ -15,7 +15,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"

@@ -13,7 +13,7 @@
 #include "Logic/CPhysical.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"

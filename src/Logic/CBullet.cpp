@@ -3,7 +3,7 @@
 #include "Logic/Abilities/CTargetChooser.h"
 #include "Logic/CActor.h"
 #include "Logic/Effects/CEffectHandle.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Utils/Maths.h"
 
 #include <algorithm>

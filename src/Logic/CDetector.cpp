@@ -2,7 +2,7 @@
 
 #include "Logic/CNPC.h"
 #include "Logic/Effects/CEffectManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Utils/Maths.h"
 
 #include <cmath>

@@ -17,6 +17,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/WorldStep.h"
 #include "Logic/MapObjects/CItem.h"
+#include "Logic/MapWorld.h"
 #include "Map/CMapManager.h"
 #include "Rendering/CCamera.h"
 #include "Logic/CPlayerManager.h"
@@ -205,8 +206,7 @@ void CLogic::StartNewGame(const std::wstring& script)
     mMenuScreens.mScreenStack = {};
     mGameScreens.Show(L"hud");
     // A fair opening: the monsters near the entry sleep until the players come near them or hurt them.
-    if (Map::CMapManager* maps = Map::CMapManager::msSingleton)
-        maps->LullMonstersNear("entry");
+    World::LullMonstersNear("entry");
     FollowPlayers();
     // The start at the entry is saved at once: a death before any other save returns there, never to an older
     // game of the user directory.

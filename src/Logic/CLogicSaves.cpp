@@ -17,7 +17,8 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
-#include "Logic/PhysicalCategory.h"
+#include "Logic/MapWorld.h"
+#include "Map/PhysicalCategory.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMap.h"
@@ -274,8 +275,7 @@ bool CLogic::LoadGame(const std::string& path)
     ClearGameState();
     RunScript(path, SCRIPT_SAVE);
     // Whether monsters were awake is not saved: those near the entry sleep, as on a new visit of the map.
-    if (Map::CMapManager* maps = Map::CMapManager::msSingleton)
-        maps->LullMonstersNear("entry");
+    World::LullMonstersNear("entry");
     CPlayerManager* players = CPlayerManager::GetSingleton();
     for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n)
         if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))

@@ -4,7 +4,6 @@
 #include "Logic/Quests/CQuestEvent.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CQuadTreeSceneManager.h"
-#include "Map/CSceneNode.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
 #include "Rendering/CCamera.h"
@@ -196,24 +195,6 @@ void CPhysical::SetAnimation(const std::string& name)
     }
     if (mShadow)
         mShadow->SetAnimation(name);
-}
-
-void CPhysical::GetColor(float* r, float* g, float* b, float* a) const
-{
-    *r = mColor[0];
-    *g = mColor[1];
-    *b = mColor[2];
-    *a = mColor[3];
-}
-
-void CPhysical::SetColor(float r, float g, float b, float a)
-{
-    mColor[0] = r;
-    mColor[1] = g;
-    mColor[2] = b;
-    mColor[3] = a;
-    if (mDisplayable)
-        mDisplayable->SetColor(r, g, b, a);
 }
 
 void CPhysical::SetZIndex(int z)

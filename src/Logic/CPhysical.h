@@ -13,9 +13,10 @@
 // genre, unless the death was told already: a killed actor tells them at the kill (ReportDeath), so that its
 // death counts at once, even while the world stands still (a paused game, a window without focus) and a death
 // animation has not run out. A world cleared by the registry tells nothing. World objects that keep a physical
-// across steps hold it through Memory::CSafePtr; the drawing side sees it as an ITrackedBody and is told of its end.
+// across steps hold it through Memory::CSafePtr; the drawing side sees it as an ITrackedBody and is told of its end,
+// the map's scene index and collision grid as a CSceneBody.
 
-#include "Map/CSceneNode.h"
+#include "Map/CSceneBody.h"
 #include "Rendering/ITrackedBody.h"
 #include "Utils/Memory/CSafePtrable.h"
 #include "Utils/Vector2.h"
@@ -30,7 +31,7 @@ class CStats;
 class CSummonContainer;
 struct SAnimation;
 
-class CPhysical : public Memory::CSafePtrable<CPhysical>, public ITrackedBody
+class CPhysical : public Memory::CSafePtrable<CPhysical>, public ITrackedBody, public CSceneBody
 {
 public:
     // Layers of the drawable manager: physicals by default, and their shadows.
@@ -43,17 +44,17 @@ public:
     ~CPhysical() override;
     CPhysical(const CPhysical&) = delete;
     CPhysical& operator=(const CPhysical&) = delete;
+    // The category, position, circle radius, rectangle size, main displayable, colour, scene entry and the mark for
+    // deletion are kept in the CSceneBody it is built on, where the map's scene index reads them.
 
     const std::wstring& GetUniqueId() const { return mUniqueId; }
     const std::wstring& GetGenre() const { return mGenre; }
     void SetGenre(const std::wstring& genre) { mGenre = genre; }
-    int GetCategory() const { return mCategory; }
     void SetCategory(int mask) { mCategory = mask; }
     // The console's names: only "detector", "player", "monster", "bullet", "lair" and "item"; any other name is
     // reported and changes nothing.
     void SetCategory(const std::wstring& name);
 
-    const Vector2<float>& GetPosition() const { return mPosition; }
     const Vector2<float>& GetOldPosition() const { return mOldPosition; }
     // A jump rather than a move when alsoOld is set: the previous position becomes the new one too.
     void SetPosition(const Vector2<float>& position, bool alsoOld = false);
@@ -68,8 +69,6 @@ public:
     // diagonal.
     virtual void SetBoundingCircle(float radius);
     void SetBoundingRect(const Vector2<float>& size);
-    float GetCircleRadius() const { return mCircleRadius; }
-    const Vector2<float>& GetRectSize() const { return mRectSize; }
 
     const std::string& GetImage() const { return mImage; }
     void SetImage(const std::string& image);
@@ -77,16 +76,12 @@ public:
     std::string GetAnimationName() const;
     void SetAnimation(SAnimation* animation);
     void SetAnimation(const std::string& name);
-    void GetColor(float* r, float* g, float* b, float* a) const;
-    // The main displayable's colour; the shadow keeps its own.
-    void SetColor(float r, float g, float b, float a);
     float GetShadowOffset() const { return mShadowOffset; }
     void SetShadowOffset(float offset) { mShadowOffset = offset; }
     int GetZIndex() const { return mZIndex; }
     void SetZIndex(int z);
     // Makes the main displayable and the shadow that are wanted and missing.
     void CheckDisplayable();
-    CDisplayable* GetDisplayable() const { return mDisplayable; }
 
     // What the camera, graphical effects and particles follow of it.
     const Vector2<float>& GetTrackedPosition() const override { return mPosition; }
@@ -94,10 +89,7 @@ public:
     CDisplayable* GetTrackedDisplayable() const override { return mDisplayable; }
     void GetTrackedColor(float* r, float* g, float* b, float* a) const override { GetColor(r, g, b, a); }
     CDisplayable* GetShadow() const { return mShadow; }
-    CSceneNode* GetSceneNode() { return &mSceneNode; }
 
-    void MarkForDelete() { mMarkedForDelete = true; }
-    bool IsMarkedForDelete() const { return mMarkedForDelete; }
     virtual void Kill() { MarkForDelete(); }
     virtual bool IsDead() { return mMarkedForDelete; }
     // Tells the quests of the death by id and by genre, once: a later call and the destructor tell nothing more.
@@ -120,13 +112,6 @@ public:
     CSummonContainer* mSummonContainer = nullptr;
 
 protected:
-    // What the scene's queries read of every entry they pass comes first, next to the entry itself, so that a
-    // query touches as few cache lines per physical as it can.
-    int mCategory = 0;
-    Vector2<float> mPosition;
-    float mCircleRadius = 0.5f;
-    CSceneNode mSceneNode;
-    bool mMarkedForDelete = false;
     std::wstring mUniqueId;
     std::wstring mGenre;
     Vector2<float> mOldPosition;
@@ -135,11 +120,8 @@ protected:
     SAnimation* mAnimation = nullptr;
     int mRotation = 0;
     int mCollisionShape = SHAPE_CIRCLE;
-    Vector2<float> mRectSize{1.f, 1.f};
-    float mColor[4] = {1.f, 1.f, 1.f, 1.f};
     float mShadowOffset = 0.1f;
     int mZIndex = Z_DEFAULT;
-    CDisplayable* mDisplayable = nullptr;
     CDisplayable* mShadow = nullptr;
 
 private:

@@ -8,7 +8,7 @@
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Logic/MapObjects/CObstacle.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/CCamera.h"

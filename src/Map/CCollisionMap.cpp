@@ -1,6 +1,5 @@
 #include "Map/CCollisionMap.h"
 
-#include "Logic/CPhysical.h"
 #include "Map/SearchTools/CDynamicRegionsGenerator.h"
 #include "Map/SearchTools/CPathFinder.h"
 
@@ -31,8 +30,7 @@ void CCollisionMap::ClearRegions()
     mRegions.clear();
 }
 
-void CCollisionMap::Initialize(const Vector2<int>& cells, const Vector2<int>& mapSize,
-                               const std::vector<CPhysical*>& physicals)
+void CCollisionMap::Reset(const Vector2<int>& cells, const Vector2<int>& mapSize)
 {
     mSize = Vector2<int>(std::max(cells.x, 0), std::max(cells.y, 0));
     mMapSize = mapSize;
@@ -42,8 +40,6 @@ void CCollisionMap::Initialize(const Vector2<int>& cells, const Vector2<int>& ma
                                mCellsPerUnit.y != 0.f ? 1.f / mCellsPerUnit.y : 0.f);
     mCells.assign(static_cast<size_t>(mSize.x) * static_cast<size_t>(mSize.y), CCell());
     ++mBuild;
-    UpdatePhysicals(physicals, PATH_BLOCKERS);
-    UpdateRegions();
 }
 
 Vector2<int> CCollisionMap::GetCellByCoords(const Vector2<float>& position) const
@@ -139,7 +135,7 @@ int CCollisionMap::ModifyPath(const std::vector<Vector2<int>>& waypoints, const 
     return static_cast<int>(waypoints.size());
 }
 
-void CCollisionMap::UpdatePhysical(const CPhysical* physical, bool blocked)
+void CCollisionMap::UpdatePhysical(const CSceneBody* physical, bool blocked)
 {
     if (!physical || !(physical->GetCategory() & PATH_BLOCKERS) || mMapSize.x <= 0 || mMapSize.y <= 0 || mCells.empty())
         return;
@@ -155,14 +151,6 @@ void CCollisionMap::UpdatePhysical(const CPhysical* physical, bool blocked)
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x)
             At(x, y).mBlocked = blocked;
-    }
-}
-
-void CCollisionMap::UpdatePhysicals(const std::vector<CPhysical*>& physicals, int categoryMask)
-{
-    for (const CPhysical* physical : physicals) {
-        if (physical && (physical->GetCategory() & categoryMask))
-            UpdatePhysical(physical, true);
     }
 }
 

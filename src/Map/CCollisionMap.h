@@ -9,6 +9,7 @@
 // inside the grid: cells outside it are blocked, and rectangles reaching past its edge are cut to it. The paths it
 // hands out (FindPath) must not outlive it.
 
+#include "Map/CSceneBody.h"
 #include "Map/SearchTools/CCellRegion.h"
 #include "Utils/HeapPages.h"
 #include "Utils/Vector2.h"
@@ -16,7 +17,6 @@
 #include <climits>
 #include <vector>
 
-class CPhysical;
 class CPath;
 
 struct CCell
@@ -44,9 +44,17 @@ public:
     CCollisionMap& operator=(const CCollisionMap&) = delete;
 
     // Rebuilds the grid of that many cells over a map of mapSize tiles: every cell back to its defaults, the
-    // cells under the path-blocking physicals blocked, the cell regions generated anew. A map side of 0 gives
-    // cells of size 0.
-    void Initialize(const Vector2<int>& cells, const Vector2<int>& mapSize, const std::vector<CPhysical*>& physicals);
+    // cells under the path-blocking bodies blocked, the cell regions generated anew. A map side of 0 gives
+    // cells of size 0. The bodies are the world's physicals (or any class built on CSceneBody).
+    template <typename Body = CSceneBody>
+    void Initialize(const Vector2<int>& cells, const Vector2<int>& mapSize, const std::vector<Body*>& bodies)
+    {
+        Reset(cells, mapSize);
+        UpdatePhysicals(bodies, PATH_BLOCKERS);
+        UpdateRegions();
+    }
+    // The first step of Initialize: every cell back to its defaults, nothing blocked yet, the regions not made.
+    void Reset(const Vector2<int>& cells, const Vector2<int>& mapSize);
 
     const Vector2<int>& GetSize() const { return mSize; }
     const Vector2<float>& GetCellsPerUnit() const { return mCellsPerUnit; }
@@ -88,9 +96,16 @@ public:
     // Counts the rebuilds, so that a path made before the last one leaves the new densities alone.
     unsigned GetBuild() const { return mBuild; }
 
-    // Marks (or frees) the cells under a path-blocking physical; others are ignored.
-    void UpdatePhysical(const CPhysical* physical, bool blocked);
-    void UpdatePhysicals(const std::vector<CPhysical*>& physicals, int categoryMask);
+    // Marks (or frees) the cells under a path-blocking body; others are ignored.
+    void UpdatePhysical(const CSceneBody* body, bool blocked);
+    // Blocks the cells under the bodies of the mask's categories.
+    template <typename Body> void UpdatePhysicals(const std::vector<Body*>& bodies, int categoryMask)
+    {
+        for (const CSceneBody* body : bodies) {
+            if (body && (body->GetCategory() & categoryMask))
+                UpdatePhysical(body, true);
+        }
+    }
     void UpdateRegions();
 
 private:

@@ -1,14 +1,13 @@
 #include "Map/CMap.h"
 
 #include "Console/CConsole.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
-#include "Logic/Factory/CTemplateParam.h"
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMapObjectDescriptor.h"
 #include "Map/CRegionDescriptor.h"
 #include "Map/CTile.h"
 #include "Map/CTileDrawer.h"
 #include "Map/MapXml.h"
+#include "Map/IMapWorld.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/ZLayers.h"
 #include "ResourceManager/CResourceManager.h"
@@ -246,7 +245,7 @@ bool CMap::LoadFromXML(const std::string& file)
         object->mTriggerAI = xml.GetString(node, "trigger-ai");
         object->mTriggerPlaylist = xml.GetString(node, "trigger-playlist");
         if (node->first_node() && object->mTemplate)
-            object->mParams = object->mTemplate->ReadParam(xml, node, nullptr);
+            object->mParams = IMapWorld::Get().ReadObjectParams(object->mTemplate, xml, node);
         mMapObjects.push_back(object);
     }
 
@@ -325,7 +324,7 @@ std::ostream& CMap::Serialize(std::ostream& out)
         }
         out << "\t<objtype";
         Attribute(out, "code", type->code);
-        Attribute(out, "file", type->templ->mFileName);
+        Attribute(out, "file", IMapWorld::Get().TemplateFile(type->templ));
         out << "/>\n";
     }
     for (const CMapObjectDescriptor* object : mMapObjects) {
@@ -346,7 +345,7 @@ std::ostream& CMap::Serialize(std::ostream& out)
         std::ostringstream params;
         if (object->mParams) {
             if (object->mTemplate)
-                object->mTemplate->SerializeParam(params, object->mParams, 1);
+                IMapWorld::Get().WriteObjectParams(params, object->mTemplate, object->mParams, 1);
             else
                 fprintf(stderr, "ERROR: null object descriptor's template pointer @ CMap::Serialize!\n");
         }

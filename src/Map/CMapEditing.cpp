@@ -1,9 +1,5 @@
 // The map editor's operations on a map: new codes, painting tiles, placing and erasing descriptors, resizing,
 // and showing the walls that have no picture.
-#include "Logic/CPhysical.h"
-#include "Logic/CPhysicalManager.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
-#include "Logic/MapObjects/CDynamicRegion.h"
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -12,6 +8,7 @@
 #include "Map/CSceneNode.h"
 #include "Map/CTile.h"
 #include "Map/CTileDrawer.h"
+#include "Map/IMapWorld.h"
 #include "Rendering/CDisplayable.h"
 #include "Utils/StringUtils.h"
 
@@ -22,9 +19,6 @@
 namespace Map {
 
 namespace {
-
-const char* const INVISIBLE_WALL = "invisible-wall";
-const char* const INVISIBLE_WALL_IMAGE = "data/physicals/walls/invisible-wall.png";
 
 // The first two-letter code that taken() refuses, "aa", "ba", ... "ft"; empty when all are taken.
 template <typename Taken> std::string FreeCode(Taken taken)
@@ -155,10 +149,7 @@ CDynamicRegion* CMap::AddRegion(CRegionDescriptor* region, bool)
         return nullptr;
     mRegions.push_back(region);
     mUnsavedChanges = true;
-    CDynamicRegion* live = region->Create();
-    if (live)
-        live->mDrawDebug = true;
-    return live;
+    return region->Create(true);
 }
 
 bool CMap::EraseDoodah(int id)
@@ -186,16 +177,7 @@ bool CMap::EraseRegion(int id)
     if (!GetRegionDescriptorById(id))
         return false;
     // The live region borrows the descriptor's condition and effect: it must not outlive them.
-    if (CPhysicalManager::msSingleton) {
-        for (CPhysical* physical : CPhysicalManager::msSingleton->GetPhysicals()) {
-            auto* live = dynamic_cast<CDynamicRegion*>(physical);
-            if (live && live->mDescriptorId == id) {
-                live->SetCondition(nullptr);
-                live->SetEffectOnEnter(nullptr);
-                live->MarkForDelete();
-            }
-        }
-    }
+    IMapWorld::Get().RemoveLiveRegions(id);
     mUnsavedChanges = true;
     return EraseById(mRegions, id);
 }
@@ -284,21 +266,7 @@ bool CMap::Resize(int width, int height, const std::string& image)
 
 void CMap::ShowInvisibleWalls(bool show)
 {
-    CQuadTreeSceneManager* scene = CMapManager::GetSingleton()->GetSceneManager();
-    for (CQuadTreeSceneNode& cell : scene->GetQuadTreeNodes()) {
-        for (CSceneNode* entry : cell.mOtherPhysicals) {
-            CPhysical* physical = entry->mPhysical;
-            if (!physical || !physical->mTemplate ||
-                physical->mTemplate->mFileName.find(INVISIBLE_WALL) == std::string::npos)
-                continue;
-            if (!physical->GetDisplayable()) {
-                physical->mHasDisplayable = true;
-                physical->SetImage(INVISIBLE_WALL_IMAGE);
-            }
-            if (CDisplayable* displayable = physical->GetDisplayable())
-                displayable->SetVisible(show);
-        }
-    }
+    IMapWorld::Get().ShowInvisibleWalls(show);
 }
 
 } // namespace Map

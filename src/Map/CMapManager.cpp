@@ -1,20 +1,11 @@
 #include "Map/CMapManager.h"
 
-#include "Logic/Quests/CBossManager.h"
-
 #include "Audio/CAudioManager.h"
 #include "Audio/CPlayList.h"
 #include "Console/CConsole.h"
-#include "Logic/AI/CActorAI.h"
-#include "Logic/CEnemy.h"
-#include "Logic/CLogic.h"
-#include "Logic/PhysicalCategory.h"
-#include "Logic/CPhysicalManager.h"
-#include "Logic/CPlayer.h"
-#include "Logic/CPlayerManager.h"
-#include "Logic/MapObjects/CDynamicRegion.h"
 #include "Map/CMap.h"
 #include "Map/CRegionDescriptor.h"
+#include "Map/IMapWorld.h"
 #include "Map/MapXml.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
@@ -33,12 +24,11 @@ namespace Map {
 
 namespace {
 
-constexpr int MAX_PLAYERS = 2;
 const char* const EMPTY_MAP_TILE = "data/maps/themes/test/rgrass.png";
 
 bool InWorldPass()
 {
-    return CPhysicalManager::msSingleton && CPhysicalManager::msSingleton->GetRegistry().IsInPass();
+    return IMapWorld::Get().InPass();
 }
 
 } // namespace
@@ -86,7 +76,7 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
         // The same map: the players move to the region and the view jumps with them (were it left behind while it
         // follows them, the next step would pull them back to its edge).
         if (!region.empty()) {
-            MovePlayersToRegion(region);
+            IMapWorld::Get().MovePlayersToRegion(region);
             FrameCamera(region);
         }
         return true;
@@ -102,8 +92,8 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
 
     SetCurrentMapAsVisited();
     // Each map traces its own bosses: the fight and the traces of the old map end here.
-    if (CBossManager::msSingleton)
-        CBossManager::msSingleton->Clear();
+    IMapWorld& world = IMapWorld::Get();
+    world.ForgetBosses();
     mCurrentMap = map;
     fprintf(stderr, "mapFile = %s\n", file.c_str());
     fprintf(stderr, "m_CurrentMap->GetFilename() = %s\n", mCurrentMap->GetFilename().c_str());
@@ -113,24 +103,20 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     mCurrentMap->RespawnMapObjects(respawnAll);
     mCurrentMap->RespawnDoodahs();
 
-    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
     const Vector2<int> size = mCurrentMap->GetSize();
-    mCollisionMap->Initialize(Vector2<int>(size.x * CELLS_PER_TILE, size.y * CELLS_PER_TILE), size,
-                              physicals->GetPhysicals());
+    mCollisionMap->Reset(Vector2<int>(size.x * CELLS_PER_TILE, size.y * CELLS_PER_TILE), size);
+    world.BlockPaths(*mCollisionMap);
+    mCollisionMap->UpdateRegions();
 
-    CPlayerManager* players = CPlayerManager::GetSingleton();
-    for (int n = 0; n < MAX_PLAYERS; ++n) {
-        if (CPlayer* player = players->GetPlayerByNumber(n))
-            mScene->AddSceneNode(player->GetSceneNode());
-    }
+    world.FilePlayers(*mScene);
     if (!region.empty())
-        MovePlayersToRegion(region);
+        world.MovePlayersToRegion(region);
     FrameCamera(region);
     PlayMapMusic();
     mTimeOnMap = 0.f;
     // The editor keeps its own screen over the map it edits.
-    if (CLogic::msSingleton && CLogic::msSingleton->GetState() != L"editor")
-        CLogic::msSingleton->GetGameScreens()->Show(L"hud");
+    if (!world.IsEditing())
+        world.ShowHud();
 
     const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
     fprintf(stderr, "Map %s loaded in %.4fs, will %s loading screen\n", file.c_str(), elapsed,
@@ -159,60 +145,25 @@ void CMapManager::PlayMapMusic()
     music.SetPlayList(list);
 }
 
-void CMapManager::LullMonstersNear(const std::string& region)
-{
-    const CRegionDescriptor* place = mCurrentMap ? mCurrentMap->GetRegionDescriptorByName(region) : nullptr;
-    if (!place)
-        return;
-    for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals()) {
-        if (!(physical->GetCategory() & PHYSICAL_MONSTER) || physical->IsMarkedForDelete())
-            continue;
-        CEnemy* enemy = dynamic_cast<CEnemy*>(physical);
-        CActorAI* ai = enemy ? enemy->GetAI() : nullptr;
-        if (!ai)
-            continue;
-        const Vector2<float> d = physical->GetPosition() - place->mPosition;
-        const float cap = std::max(std::sqrt(d.x * d.x + d.y * d.y) - ENTRY_CALM_MARGIN, ENTRY_ASLEEP_RADIUS);
-        CActorAIData& data = ai->mData;
-        // A radius of 0 notices players anywhere.
-        if (data.mNoticeRadius <= 0.f || data.mNoticeRadius > cap) {
-            data.mNoticeRadius = cap;
-            data.mAwake = false;
-        }
-    }
-}
-
 void CMapManager::FrameCamera(const std::string& region)
 {
     CCamera* camera = CCamera::msSingleton;
     if (!camera)
         return;
-    if (CPlayerManager::GetSingleton()->GetPlayerCount() == 0) {
+    if (IMapWorld::Get().PlayerCount() == 0) {
         // No player to follow yet: the view opens on the region asked for, else on the map's "entry", else on the
         // middle of the map; the camera keeps it inside the map.
         const CRegionDescriptor* target = mCurrentMap->GetRegionDescriptorByName(region.empty() ? "entry" : region);
         const Vector2<int> size = mCurrentMap->GetSize();
         camera->StopCamera();
         camera->SetPosition(target ? target->mPosition : Vector2<float>(size.x * 0.5f, size.y * 0.5f));
-    } else if (CLogic::msSingleton && CLogic::msSingleton->GetState() == L"editor") {
+    } else if (IMapWorld::Get().IsEditing()) {
         // The editor steers the view itself.
         camera->Update(0.f);
     } else {
         // The players are on the map: the view is on them from the first frame and follows them.
         camera->TrailPlayers(0.f);
     }
-}
-
-void CMapManager::MovePlayersToRegion(const std::string& region)
-{
-    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
-    auto* target =
-        dynamic_cast<CDynamicRegion*>(physicals->GetPhysicalById(std::wstring(region.begin(), region.end())));
-    if (!target) {
-        fprintf(stderr, "region %s not found on map\n", region.c_str());
-        return;
-    }
-    CPlayerManager::GetSingleton()->GetRoster().PlaceAt(target->GetPosition(), static_cast<int>(target->mRotation));
 }
 
 void CMapManager::ScheduleSetMap(const std::string& file, bool respawnAll, const std::string& region)

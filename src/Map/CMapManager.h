@@ -101,23 +101,10 @@ public:
 
 private:
     bool PerformSetMap(const std::string& file, bool respawnAll, const std::string& region);
-    // Places the players on the named trigger region of the current map, facing its way.
-    void MovePlayersToRegion(const std::string& region);
     void RunDeferredSwitch();
     // Jumps the view to the players after they were moved; without players, frames the new map.
     void FrameCamera(const std::string& region);
 
-public:
-    // Monsters near a region of the current map sleep so that players standing there are not noticed: each wakes
-    // when a player comes within its notice radius, capped at its distance to that place less ENTRY_CALM_MARGIN,
-    // or when it is hurt. A new game and a loaded game do it for the map's "entry" once their monsters stand.
-    void LullMonstersNear(const std::string& region);
-    // How far from the arrival place a player may step before the nearest sleeping monster can notice them.
-    static constexpr float ENTRY_CALM_MARGIN = 3.f;
-    // The notice radius of a monster placed right at the arrival place: it sleeps until hurt or touched.
-    static constexpr float ENTRY_ASLEEP_RADIUS = 0.01f;
-
-private:
     CMap* mCurrentMap = nullptr;
     std::unique_ptr<CQuadTreeSceneManager> mScene;
     std::unique_ptr<CCollisionMap> mCollisionMap;

@@ -1,8 +1,8 @@
 #pragma once
 // One object placed on a map: which object type (its template), where, facing where, under which id, with which
 // parameters, and whether it is a boss. The map (CMap) reads it from an "obj" element, owns it, writes it back,
-// and each time the map becomes current asks it to make the live object (Create); the physical manager owns
-// what it makes.
+// and each time the map becomes current asks it to make the live object (Create), which the world makes
+// (IMapWorld::SpawnObject); the physical manager owns what it makes.
 
 #include <string>
 

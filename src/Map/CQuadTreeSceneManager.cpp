@@ -1,9 +1,9 @@
 #include "Map/CQuadTreeSceneManager.h"
 
-#include "Logic/CPhysical.h"
-#include "Logic/CPhysicalManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/CSceneBody.h"
 #include "Map/CSceneNode.h"
+#include "Map/IMapWorld.h"
+#include "Map/PhysicalCategory.h"
 #include "Utils/Maths.h"
 
 #include <algorithm>
@@ -146,7 +146,7 @@ void CQuadTreeSceneManager::UpdateScene()
         for (size_t read = 0; read < moving.size(); ++read) {
             CSceneNode* entry = moving[read];
             int target = i;
-            const bool stillMoving = !entry->mPhysical || (entry->mPhysical->GetCategory() & PHYSICAL_MOVING);
+            const bool stillMoving = !entry->mBody || (entry->mBody->GetCategory() & PHYSICAL_MOVING);
             if (!stillMoving || !mNodes[i].Contains(entry))
                 target = GetNodeIdContaining(entry);
             if (target == i && stillMoving)
@@ -161,7 +161,7 @@ void CQuadTreeSceneManager::UpdateScene()
         for (size_t read = 0; read < others.size(); ++read) {
             CSceneNode* entry = others[read];
             int target = i;
-            const bool nowMoving = entry->mPhysical && (entry->mPhysical->GetCategory() & PHYSICAL_MOVING);
+            const bool nowMoving = entry->mBody && (entry->mBody->GetCategory() & PHYSICAL_MOVING);
             if (nowMoving || !mNodes[i].Contains(entry))
                 target = GetNodeIdContaining(entry);
             // An entry whose category became a moving one joins the moving list, even in the same cell: the
@@ -178,8 +178,8 @@ void CQuadTreeSceneManager::UpdateScene()
     for (const CQuadTreeSceneNode& cell : mNodes)
         for (const std::vector<CSceneNode*>* list : {&cell.mMovingPhysicals, &cell.mOtherPhysicals})
             for (const CSceneNode* entry : *list)
-                if (entry->mPhysical)
-                    ++mPhysicalCounts[CountSlot(entry->mPhysical->GetCategory())];
+                if (entry->mBody)
+                    ++mPhysicalCounts[CountSlot(entry->mBody->GetCategory())];
 }
 
 void CQuadTreeSceneManager::CullVisibility(const Rect<float>& view)
@@ -232,8 +232,7 @@ void CQuadTreeSceneManager::DropResources()
 void CQuadTreeSceneManager::ClearScene()
 {
     DropResources();
-    if (CPhysicalManager::msSingleton)
-        CPhysicalManager::msSingleton->FrameStarted(0.f);
+    Map::IMapWorld::Get().DeleteMarked();
 }
 
 int CQuadTreeSceneManager::FinestCoordinate(float value, float scale)
@@ -263,9 +262,9 @@ void CQuadTreeSceneManager::CollectPhysicals(int x0, int y0, int x1, int y1, int
 {
     auto collect = [&](const std::vector<CSceneNode*>& list) {
         for (CSceneNode* entry : list) {
-            CPhysical* p = entry->mPhysical;
-            if (p && (p->GetCategory() & mask) && test(p))
-                out.push_back(p);
+            const CSceneBody* body = entry->mBody;
+            if (body && (body->GetCategory() & mask) && test(body))
+                out.push_back(entry->mPhysical);
         }
     };
     WalkLevels(x0, y0, x1, y1, [&](CQuadTreeSceneNode& cell) {
@@ -284,7 +283,7 @@ void CQuadTreeSceneManager::GetPhysicalsInRadius(const Vector2<float>& centre, f
         return;
     const int x0 = FinestCoordinate(centre.x - radius, mScale.x), x1 = FinestCoordinate(centre.x + radius, mScale.x);
     const int y0 = FinestCoordinate(centre.y - radius, mScale.y), y1 = FinestCoordinate(centre.y + radius, mScale.y);
-    CollectPhysicals(x0, y0, x1, y1, mask, out, [&](const CPhysical* p) {
+    CollectPhysicals(x0, y0, x1, y1, mask, out, [&](const CSceneBody* p) {
         return WithinDistance(p->GetPosition(), centre, p->GetCircleRadius() + radius);
     });
 }
@@ -297,7 +296,7 @@ void CQuadTreeSceneManager::GetPhysicalsBetweenPoints(const Vector2<float>& a, c
         return;
     const int x0 = FinestCoordinate(std::min(a.x, b.x), mScale.x), x1 = FinestCoordinate(std::max(a.x, b.x), mScale.x);
     const int y0 = FinestCoordinate(std::min(a.y, b.y), mScale.y), y1 = FinestCoordinate(std::max(a.y, b.y), mScale.y);
-    CollectPhysicals(x0, y0, x1, y1, mask, out, [&](const CPhysical* p) {
+    CollectPhysicals(x0, y0, x1, y1, mask, out, [&](const CSceneBody* p) {
         return Maths::PointToSegment(p->GetPosition(), a, b) < p->GetCircleRadius() + width;
     });
 }
@@ -311,7 +310,7 @@ CSceneNode* CQuadTreeSceneManager::GetPhysicalAt(const Vector2<float>& point, in
     WalkLevels(x, y, x, y, [&](CQuadTreeSceneNode& cell) {
         for (const std::vector<CSceneNode*>* list : {&cell.mMovingPhysicals, &cell.mOtherPhysicals}) {
             for (auto it = list->rbegin(); it != list->rend() && !found; ++it)
-                if ((mask == -1 || ((*it)->mPhysical && ((*it)->mPhysical->GetCategory() & mask))) &&
+                if ((mask == -1 || ((*it)->mBody && ((*it)->mBody->GetCategory() & mask))) &&
                     RectHolds((*it)->GetBoundingRect(), point))
                     found = *it;
         }

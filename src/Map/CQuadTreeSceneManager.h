@@ -70,7 +70,7 @@ public:
 
     // Empties every cell (non-player physicals are marked for deletion, doodahs destroyed) and removes the cells.
     void DropResources();
-    // DropResources, then the physical manager deletes what was marked at once.
+    // DropResources, then the world deletes what was marked at once.
     void ClearScene();
 
 private:

@@ -1,8 +1,8 @@
 #include "Map/CQuadTreeSceneNode.h"
 
-#include "Logic/CPhysical.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/CSceneBody.h"
 #include "Map/CSceneNode.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 
@@ -65,9 +65,9 @@ CQuadTreeSceneNode& CQuadTreeSceneNode::operator=(CQuadTreeSceneNode&& other) no
 void CQuadTreeSceneNode::Add(CSceneNode* entry)
 {
     entry->mCellId = mId;
-    if (entry->mPhysical && (entry->mPhysical->GetCategory() & PHYSICAL_MOVING))
+    if (entry->mBody && (entry->mBody->GetCategory() & PHYSICAL_MOVING))
         mMovingPhysicals.push_back(entry);
-    else if (entry->mPhysical)
+    else if (entry->mBody)
         mOtherPhysicals.push_back(entry);
     else
         mDisplayables.push_back(entry);
@@ -78,8 +78,8 @@ bool CQuadTreeSceneNode::Remove(CSceneNode* entry, bool destroy)
     for (std::vector<CSceneNode*>* list : {&mMovingPhysicals, &mOtherPhysicals}) {
         if (std::find(list->begin(), list->end(), entry) == list->end())
             continue;
-        if (destroy && entry->mPhysical)
-            entry->mPhysical->MarkForDelete();
+        if (destroy && entry->mBody)
+            entry->mBody->MarkForDelete();
         entry->mCellId = -1;
         Erase(*list, entry);
         return true;
@@ -125,9 +125,9 @@ void CQuadTreeSceneNode::ReleaseResources()
     // whose place is the root stays in the list it was first filed in, the non-moving one.
     for (const std::vector<CSceneNode*>* list : {&mMovingPhysicals, &mOtherPhysicals}) {
         for (CSceneNode* entry : *list) {
-            if (entry->mPhysical && entry->mPhysical->GetCategory() != PHYSICAL_PLAYER) {
+            if (entry->mBody && entry->mBody->GetCategory() != PHYSICAL_PLAYER) {
                 entry->mCellId = -1;
-                entry->mPhysical->MarkForDelete();
+                entry->mBody->MarkForDelete();
             }
         }
     }

@@ -1,12 +1,6 @@
 #include "Map/CRegionDescriptor.h"
 
-#include "Logic/CPhysicalManager.h"
-#include "Logic/Conditions/CCondition.h"
-#include "Logic/Effects/CEffectHandle.h"
-#include "Logic/Effects/CEffectManager.h"
-#include "Logic/Effects/EffectTypes.h"
-#include "Logic/Factory/CTemplateParam.h"
-#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Map/IMapWorld.h"
 #include "Map/MapXml.h"
 #include "Utils/StringUtils.h"
 
@@ -23,12 +17,7 @@ bool NamesUnknownEffect(const CXml::Node* node)
     for (const rapidxml::xml_attribute<char>* type = node->first_attribute("type"); type;
          type = type->next_attribute("type")) {
         const std::wstring name = StringUtils::ReinterpretFromUTF8(std::string(type->value(), type->value_size()));
-        if (name.empty())
-            continue;
-        bool known = false;
-        for (const std::wstring& effect : EffectTypes::effectNames)
-            known = known || effect == name;
-        if (!known)
+        if (!name.empty() && !IMapWorld::Get().IsEffectType(name))
             return true;
     }
     for (const CXml::Node* child = node->first_node(); child; child = child->next_sibling())
@@ -73,10 +62,12 @@ CRegionDescriptor::CRegionDescriptor(const std::string& name, Vector2<float> pos
 CRegionDescriptor::~CRegionDescriptor()
 {
     fprintf(stderr, "destroying region descriptor %s\n", mName.c_str());
-    if (mRegion)
-        mRegion->SetCondition(nullptr);
-    delete mCondition;
-    delete mEffectOnEnter;
+    IMapWorld& world = IMapWorld::Get();
+    world.ReleaseCondition(*this);
+    if (mCondition)
+        world.DropCondition(mCondition);
+    if (mEffectOnEnter)
+        world.DropEffect(mEffectOnEnter);
 }
 
 void CRegionDescriptor::Load(CXml& xml, CXml::Node* element)
@@ -85,21 +76,22 @@ void CRegionDescriptor::Load(CXml& xml, CXml::Node* element)
         mNextMap = xml.GetString(next, "");
     if (CXml::Node* next = xml.GetChild(element, "next-map-region"))
         mNextMapRegion = xml.GetString(next, "");
+    IMapWorld& world = IMapWorld::Get();
     if (CXml::Node* cond = xml.GetChild(element, "cond")) {
-        if (mRegion)
-            mRegion->SetCondition(nullptr);
-        delete mCondition;
-        mCondition = new CCondition;
-        mCondition->Load(xml, cond);
+        world.ReleaseCondition(*this);
+        if (mCondition)
+            world.DropCondition(mCondition);
+        mCondition = world.ReadCondition(xml, cond);
     }
     if (CXml::Node* effect = xml.GetChild(element, "effect-on-enter")) {
-        delete mEffectOnEnter;
-        mEffectOnEnter = CEffectManager::GetSingleton()->LoadEffect(xml, effect);
+        if (mEffectOnEnter)
+            world.DropEffect(mEffectOnEnter);
+        mEffectOnEnter = world.ReadEffect(xml, effect);
         mEffectAsWritten.clear();
         // Only a console effect can be written back from what was compiled: any other effect, one that names a type
         // this game does not know and one that did not compile are kept as they were read, so saving the map loses
         // nothing and reading it again gives the same map.
-        if (NamesUnknownEffect(effect) || !CTemplateParam::IsConsoleEffect(mEffectOnEnter)) {
+        if (NamesUnknownEffect(effect) || !world.IsConsoleEffect(mEffectOnEnter)) {
             std::ostringstream out;
             WriteElement(out, effect);
             mEffectAsWritten = out.str();
@@ -123,11 +115,11 @@ std::ostream& CRegionDescriptor::Serialize(std::ostream& out, int indent) const
         out << tabs << "\t<next-map-region>" << StringUtils::EscapeXml(mNextMapRegion) << "</next-map-region>\n";
     }
     if (mCondition)
-        mCondition->Serialize(out, indent + 1);
+        IMapWorld::Get().WriteCondition(out, mCondition, indent + 1);
     if (!mEffectAsWritten.empty())
         out << tabs << '\t' << mEffectAsWritten << '\n';
     else if (mEffectOnEnter)
-        CTemplateParam::WriteEffect(out, "effect-on-enter", mEffectOnEnter, indent);
+        IMapWorld::Get().WriteEffect(out, "effect-on-enter", mEffectOnEnter, indent);
     out << tabs << "</region>\n";
     return out;
 }
@@ -139,20 +131,9 @@ std::string CRegionDescriptor::Serialize() const
     return out.str();
 }
 
-CDynamicRegion* CRegionDescriptor::Create()
+CDynamicRegion* CRegionDescriptor::Create(bool outlined)
 {
-    CDynamicRegion* region =
-        CPhysicalManager::GetSingleton()->Create<CDynamicRegion>(std::wstring(mName.begin(), mName.end()));
-    region->SetPosition(mPosition, false);
-    if (!mNextMap.empty())
-        region->SetNextMap(mNextMap, mNextMapRegion);
-    region->SetCondition(mCondition);
-    region->SetEffectOnEnter(mEffectOnEnter);
-    region->mRotation = mRot;
-    region->mDescriptorId = mId;
-    mRegion = region;
-    region->SetBoundingRect(Vector2<float>(mScale, mScale));
-    return region;
+    return IMapWorld::Get().SpawnRegion(*this, outlined);
 }
 
 } // namespace Map

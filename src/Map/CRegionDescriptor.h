@@ -3,7 +3,8 @@
 // condition, an effect run on entering and the facing given to players placed in it. The map (CMap) reads it from
 // a "region" element, owns it and writes it back; each time the map becomes current it makes the live trigger
 // region (Create), which the physical manager owns and which only refers to the condition and the effect kept
-// here.
+// here. The world does both (IMapWorld): it reads, writes and frees the condition and the effect, and makes the
+// live region.
 
 #include "Utils/CXml.h"
 #include "Utils/Memory/CSafePtr.h"
@@ -32,7 +33,8 @@ public:
     // The "region" element, indented by indent tabs, with everything Load reads.
     std::ostream& Serialize(std::ostream& out, int indent) const;
     std::string Serialize() const;
-    CDynamicRegion* Create();
+    // Outlined: shown every step, as the editor's new regions are.
+    CDynamicRegion* Create(bool outlined = false);
 
     std::string mName;
     Vector2<float> mPosition;
@@ -47,10 +49,11 @@ public:
     // newer game's, a mod's): the writer writes it back as it stood instead of the effect it became, so reading
     // and writing the map changes nothing. Empty otherwise.
     std::string mEffectAsWritten;
+    // The live region made last, set by the world as it makes it; it lets go of the condition before the
+    // condition goes.
+    Memory::CSafePtr<CDynamicRegion> mRegion;
 
 private:
-    // The live region made last; it lets go of the condition before the condition goes.
-    Memory::CSafePtr<CDynamicRegion> mRegion;
     static inline int msLastId = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "Map/CSceneNode.h"
 
-#include "Logic/CPhysical.h"
+#include "Map/CSceneBody.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/TileSize.h"
 
@@ -8,8 +8,8 @@
 
 Vector2<float> CSceneNode::GetPosition() const
 {
-    if (mPhysical)
-        return mPhysical->GetPosition();
+    if (mBody)
+        return mBody->GetPosition();
     if (mDoodah)
         return mDoodah->GetPosition() / TILE_SIZE;
     return {};
@@ -18,11 +18,11 @@ Vector2<float> CSceneNode::GetPosition() const
 Rect<float> CSceneNode::GetBoundingRect() const
 {
     Vector2<float> half;
-    if (mPhysical) {
-        if (const CDisplayable* displayable = mPhysical->GetDisplayable())
+    if (mBody) {
+        if (const CDisplayable* displayable = mBody->GetDisplayable())
             half = displayable->GetScale() * 0.5f;
         else
-            half = mPhysical->GetRectSize() * 0.5f;
+            half = mBody->GetRectSize() * 0.5f;
     } else if (mDoodah) {
         const Vector2<float> size = mDoodah->GetSFSprite()->GetSize();
         const float m = std::max(size.x, size.y);
@@ -35,8 +35,8 @@ Rect<float> CSceneNode::GetBoundingRect() const
 
 bool CSceneNode::GetVisibility() const
 {
-    if (mPhysical)
-        return mPhysical->GetDisplayable() && mPhysical->GetDisplayable()->GetCanDraw();
+    if (mBody)
+        return mBody->GetDisplayable() && mBody->GetDisplayable()->GetCanDraw();
     if (mDoodah)
         return mDoodah->GetCanDraw();
     return false;
@@ -44,8 +44,8 @@ bool CSceneNode::GetVisibility() const
 
 void CSceneNode::SetVisibility(bool visible)
 {
-    if (mPhysical && mPhysical->GetDisplayable())
-        mPhysical->GetDisplayable()->SetCanDraw(visible);
+    if (mBody && mBody->GetDisplayable())
+        mBody->GetDisplayable()->SetCanDraw(visible);
     if (mDoodah)
         mDoodah->SetCanDraw(visible);
 }
@@ -53,9 +53,9 @@ void CSceneNode::SetVisibility(bool visible)
 void CSceneNode::SetColor(float r, float g, float b, float a)
 {
     float* saved = mSavedColor;
-    if (mPhysical) {
-        mPhysical->GetColor(&saved[0], &saved[1], &saved[2], &saved[3]);
-        mPhysical->SetColor(r, g, b, a);
+    if (mBody) {
+        mBody->GetColor(&saved[0], &saved[1], &saved[2], &saved[3]);
+        mBody->SetColor(r, g, b, a);
     } else if (mDoodah) {
         mDoodah->GetColor(&saved[0], &saved[1], &saved[2], &saved[3]);
         mDoodah->SetColor(r, g, b, a);

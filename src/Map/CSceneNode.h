@@ -10,6 +10,7 @@
 class CDisplayable;
 class CPhysical;
 class CQuadTreeSceneManager;
+class CSceneBody;
 
 class CSceneNode
 {
@@ -28,7 +29,10 @@ public:
     void SetColor(float r, float g, float b, float a);
     void SetPreviousColor();
 
-    CPhysical* mPhysical = nullptr;  // not owned
+    // The physical's body, which the index reads, and the physical itself, which its queries hand out to the
+    // world: one object, set by its constructors. Not owned.
+    CSceneBody* mBody = nullptr;
+    CPhysical* mPhysical = nullptr;
     CDisplayable* mDoodah = nullptr; // used when there is no physical
     float mSavedColor[4] = {1.f, 1.f, 1.f, 1.f};
     // The index cell holding the entry; -1 while it is in none.

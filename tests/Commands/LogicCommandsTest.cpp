@@ -7,7 +7,7 @@
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "TestSupport.h"
 
 #include <functional>

@@ -8,7 +8,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CLairTemplate.h"
 #include "Logic/Factory/CTemplateParam.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "ResourceManager/CResourceManager.h"

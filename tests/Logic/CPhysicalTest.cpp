@@ -1,6 +1,6 @@
 #include "Logic/CCallbackDispatcher.h"
 #include "Logic/CPhysical.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CSceneNode.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 #include "Logic/MapObjects/CItem.h"
 #include "Logic/MapObjects/CObstacle.h"
 #include "Logic/MapObjects/CWall.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"

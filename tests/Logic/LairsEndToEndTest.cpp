@@ -16,7 +16,7 @@
 #include "Logic/Items/CDropManager.h"
 #include "Logic/MapObjects/CDoor.h"
 #include "Logic/MapObjects/CObstacle.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"

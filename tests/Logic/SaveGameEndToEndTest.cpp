@@ -15,7 +15,7 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMap.h"

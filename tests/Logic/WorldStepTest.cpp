@@ -6,7 +6,7 @@
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/MapObjects/CWall.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "TestSupport.h"
 #include "Utils/CXml.h"
 #include "WorldFixture.h"

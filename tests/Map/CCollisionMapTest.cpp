@@ -1,5 +1,5 @@
 #include "Logic/CPhysicalRegistry.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Map/SearchTools/CCellRegion.h"

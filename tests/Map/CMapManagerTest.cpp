@@ -9,7 +9,7 @@
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CRegionDescriptor.h"

@@ -1,6 +1,6 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPhysicalRegistry.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Map/CSceneNode.h"

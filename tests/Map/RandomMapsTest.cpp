@@ -13,7 +13,7 @@
 #include "FrameCapture.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"

@@ -9,11 +9,10 @@ namespace {
 
 const std::string CHECK = std::string(BRANNOC_SOURCE_DIR) + "/tools/check-layers";
 
-// Runs the layer check over a source tree with a debt list; the exit status and what it printed.
-TestSupport::RunResult CheckLayers(const std::string& src, const std::string& debts)
+// Runs a shell command; the exit status and what it printed.
+TestSupport::RunResult RunCommand(const std::string& command)
 {
     TestSupport::RunResult result;
-    const std::string command = "'" + CHECK + "' '" + src + "' '" + debts + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return result;
@@ -24,6 +23,12 @@ TestSupport::RunResult CheckLayers(const std::string& src, const std::string& de
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// Runs the layer check over a source tree.
+TestSupport::RunResult CheckLayers(const std::string& src)
+{
+    return RunCommand("'" + CHECK + "' '" + src + "' 2>&1");
 }
 
 TEST(LayerCheckTest, IncludesRunDownwardsOnly)
@@ -67,7 +72,7 @@ TEST(LayerCheckTest, IncludesRunDownwardsOnly)
         files.push_back(file);
         TestSupport::WriteFile(dir + "/src/" + file, "// planted\n#include " + std::string(c.include) + "\n");
     }
-    const TestSupport::RunResult result = CheckLayers(dir + "/src", dir + "/no-debts");
+    const TestSupport::RunResult result = CheckLayers(dir + "/src");
     EXPECT_EQ(result.status, 1);
     for (size_t i = 0; i < files.size(); ++i) {
         const bool reported = result.output.find("src/" + files[i] + ":2:") != std::string::npos;
@@ -80,27 +85,12 @@ TEST(LayerCheckTest, IncludesRunDownwardsOnly)
     for (const Case& c : cases)
         if (c.passes)
             TestSupport::WriteFile(clean + "/src/" + c.file, "#include " + std::string(c.include) + "\n");
-    EXPECT_EQ(CheckLayers(clean + "/src", clean + "/no-debts").status, 0);
+    EXPECT_EQ(CheckLayers(clean + "/src").status, 0);
     std::filesystem::remove_all(clean);
 }
 
-TEST(LayerCheckTest, ListedDebtsPassAndAStaleOneFails)
-{
-    const std::string dir = TestSupport::MakeTempDir();
-    TestSupport::WriteFile(dir + "/src/Rendering/A.cpp", "#include \"CGame.h\"\n");
-    TestSupport::WriteFile(dir + "/debts", "# old crossings\nRendering/A.cpp -> CGame.h\n");
-    EXPECT_EQ(CheckLayers(dir + "/src", dir + "/debts").status, 0);
-
-    TestSupport::WriteFile(dir + "/src/Rendering/A.cpp", "#include \"Utils/B.h\"\n");
-    const TestSupport::RunResult result = CheckLayers(dir + "/src", dir + "/debts");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("remove the line: Rendering/A.cpp -> CGame.h"), std::string::npos) << result.output;
-    std::filesystem::remove_all(dir);
-}
-
-// Folders of one layer may include each other only one way round: a cycle of folders fails unless the debts name
-// its group exactly, and a listed group that shrank or split fails until its line says what is left. The folders of
-// the game flow have no order of their own, so only the cycle check keeps them.
+// Folders of one layer may include each other only one way round: a cycle of folders fails, named by the includes
+// that close it. The folders of the game flow have no order of their own, so only the cycle check keeps them.
 TEST(LayerCheckTest, FoldersIncludingEachOtherRoundACycleFail)
 {
     const std::string dir = TestSupport::MakeTempDir();
@@ -109,37 +99,28 @@ TEST(LayerCheckTest, FoldersIncludingEachOtherRoundACycleFail)
     TestSupport::WriteFile(src + "/Commands/B.h", "#include \"Dialogs/C.h\"\n");
     TestSupport::WriteFile(src + "/Dialogs/C.h", "// nothing yet\n");
     // One way round is a plain layering.
-    EXPECT_EQ(CheckLayers(src, dir + "/no-debts").status, 0);
+    EXPECT_EQ(CheckLayers(src).status, 0);
 
     // Closing the round through a third folder is reported with the includes that make it.
     TestSupport::WriteFile(src + "/Dialogs/C.h", "#include \"Editor/A.h\"\n");
-    TestSupport::RunResult result = CheckLayers(src, dir + "/no-debts");
+    TestSupport::RunResult result = CheckLayers(src);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("round a cycle (Commands Dialogs Editor)"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("src/Dialogs/C.h:1"), std::string::npos) << result.output;
 
-    // A listed group passes; an include listed as a debt makes no edge of the graph.
-    TestSupport::WriteFile(dir + "/debts", "cycle: Commands Dialogs Editor\n");
-    EXPECT_EQ(CheckLayers(src, dir + "/debts").status, 0);
-    TestSupport::WriteFile(src + "/Logic/D.cpp", "#include \"Map/E.h\"\n#include \"Rendering/H.h\"\n");
+    // A cycle of the world's folders, which have no order either, fails the same way.
+    TestSupport::WriteFile(src + "/Dialogs/C.h", "// nothing again\n");
+    TestSupport::WriteFile(src + "/Logic/D.cpp", "#include \"Map/E.h\"\n");
     TestSupport::WriteFile(src + "/Map/E.h", "#include \"Logic/F.h\"\n");
-    TestSupport::WriteFile(src + "/Rendering/G.cpp", "#include \"Logic/F.h\"\n");
-    TestSupport::WriteFile(dir + "/debts",
-                           "cycle: Commands Dialogs Editor\ncycle: Logic Map\nRendering/G.cpp -> Logic/F.h\n");
-    EXPECT_EQ(CheckLayers(src, dir + "/debts").status, 0);
-
-    // A group that lost a member no longer matches its line.
-    TestSupport::WriteFile(src + "/Dialogs/C.h", "#include \"Commands/B.h\"\n");
-    result = CheckLayers(src, dir + "/debts");
+    result = CheckLayers(src);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("round a cycle (Commands Dialogs)"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("remove the line: cycle: Commands Dialogs Editor"), std::string::npos)
-        << result.output;
+    EXPECT_NE(result.output.find("round a cycle (Logic Map)"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Editor"), std::string::npos) << result.output;
     std::filesystem::remove_all(dir);
 }
 
 // The engine's folders stand in one order from the platform up to the console: a folder includes itself and the
-// folders below it, never one above, even where no cycle closes; a listed debt passes as for the layers.
+// folders below it, never one above, even where no cycle closes.
 TEST(LayerCheckTest, EngineFoldersIncludeOnlyTheFoldersBelowThem)
 {
     struct Case
@@ -160,7 +141,6 @@ TEST(LayerCheckTest, EngineFoldersIncludeOnlyTheFoldersBelowThem)
         {"GUI/Localization/A.cpp", "GUI/B.h", true},
         {"Platform/A.cpp", "Utils/B.h", true},
         {"Logic/A.cpp", "Console/B.h", true},
-        {"Input/Debt.cpp", "GUI/B.h", true},
     };
     const std::string dir = TestSupport::MakeTempDir();
     int number = 0;
@@ -172,8 +152,7 @@ TEST(LayerCheckTest, EngineFoldersIncludeOnlyTheFoldersBelowThem)
         files.push_back(file);
         TestSupport::WriteFile(dir + "/src/" + file, "// planted\n#include \"" + std::string(c.include) + "\"\n");
     }
-    TestSupport::WriteFile(dir + "/debts", files.back() + " -> GUI/B.h\n");
-    const TestSupport::RunResult result = CheckLayers(dir + "/src", dir + "/debts");
+    const TestSupport::RunResult result = CheckLayers(dir + "/src");
     EXPECT_EQ(result.status, 1);
     for (size_t i = 0; i < files.size(); ++i) {
         const bool reported = result.output.find("src/" + files[i] + ":2:") != std::string::npos;
@@ -188,14 +167,14 @@ TEST(LayerCheckTest, EngineFoldersIncludeOnlyTheFoldersBelowThem)
 TEST(LayerCheckTest, TheGameTreePassesUntilAnIncludeIsPlanted)
 {
     const std::string source = BRANNOC_SOURCE_DIR;
-    const TestSupport::RunResult clean = CheckLayers(source + "/src", source + "/tools/layer-debts");
+    const TestSupport::RunResult clean = CheckLayers(source + "/src");
     EXPECT_EQ(clean.status, 0) << clean.output;
 
     const std::string dir = TestSupport::MakeTempDir();
     std::filesystem::copy(source + "/src", dir + "/src", std::filesystem::copy_options::recursive);
     const std::string planted = dir + "/src/Utils/StringUtils.cpp";
     TestSupport::WriteFile(planted, "#include \"CGameOptions.h\"\n" + TestSupport::ReadFile(planted));
-    const TestSupport::RunResult result = CheckLayers(dir + "/src", source + "/tools/layer-debts");
+    const TestSupport::RunResult result = CheckLayers(dir + "/src");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("src/Utils/StringUtils.cpp:1: base includes game: CGameOptions.h"), std::string::npos)
         << result.output;

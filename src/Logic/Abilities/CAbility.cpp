@@ -10,7 +10,7 @@
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Utils/CXml.h"
 #include "Utils/Maths.h"
 

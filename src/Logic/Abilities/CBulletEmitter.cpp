@@ -6,7 +6,7 @@
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/Maths.h"
 

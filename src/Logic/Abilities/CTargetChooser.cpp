@@ -3,7 +3,7 @@
 #include "Logic/CPhysical.h"
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Utils/CRand.h"

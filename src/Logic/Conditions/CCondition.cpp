@@ -4,7 +4,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"

@@ -12,7 +12,7 @@
 #include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectHandle.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Logic/Stats/CStats.h"
 #include "Logic/Stats/DamageTypes.h"
 #include "Map/CMapManager.h"

@@ -2,7 +2,7 @@
 
 #include "Logic/CBullet.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/MapObjects/CDoor.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/MapObjects/CHook.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/ZLayers.h"

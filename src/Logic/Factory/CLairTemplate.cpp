@@ -3,7 +3,7 @@
 #include "Logic/CLair.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CTemplateParam.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "Logic/CNPC.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 
 bool CNPCTemplate::Load(CXml& xml)
 {

@@ -8,7 +8,7 @@
 #include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/VarnelUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include "Logic/CPhysicalManager.h"
 #include "Logic/MapObjects/CWall.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/ZLayers.h"

@@ -2,7 +2,7 @@
 
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Effects/CEffectHandle.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/ZLayers.h"
 
 CDoor::CDoor(const std::wstring& id) : CPhysical(id)

@@ -2,7 +2,7 @@
 
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Effects/CEffectHandle.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
 

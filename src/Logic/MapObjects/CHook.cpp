@@ -1,6 +1,6 @@
 #include "Logic/MapObjects/CHook.h"
 
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 
 CHook::CHook(const std::wstring& id, bool inEditor) : CPhysical(id)
 {

@@ -3,7 +3,7 @@
 #include "Logic/CActor.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Factory/CItemTemplate.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/VarnelUtils.h"
 

@@ -1,6 +1,6 @@
 #include "Logic/MapObjects/CObstacle.h"
 
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/ZLayers.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"

@@ -4,7 +4,7 @@
 
 #include "Logic/AI/CShortestPaths.h"
 #include "Logic/CPhysicalRegistry.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "TestSupport.h"
 

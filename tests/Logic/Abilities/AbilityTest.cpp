@@ -11,7 +11,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "TestSupport.h"
 #include "Utils/CXml.h"
 

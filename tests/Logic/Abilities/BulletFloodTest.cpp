@@ -9,7 +9,7 @@
 #include "Logic/CBullet.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "TestSupport.h"
 
 #include <boost/filesystem.hpp>

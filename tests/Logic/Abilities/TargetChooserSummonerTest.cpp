@@ -13,7 +13,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Utils/StringUtils.h"

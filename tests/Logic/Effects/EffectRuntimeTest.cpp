@@ -14,7 +14,7 @@
 #include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"

@@ -10,7 +10,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CEnemyTemplate.h"
 #include "Logic/Factory/CNPCTemplate.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
 #include "Utils/CXml.h"

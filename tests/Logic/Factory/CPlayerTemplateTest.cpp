@@ -4,7 +4,7 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/Factory/CPlayerTemplate.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
 

@@ -16,7 +16,7 @@
 #include "Logic/MapObjects/CHook.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Logic/MapObjects/CObstacle.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CDisplayable.h"
 #include "ResourceManager/CResourceManager.h"

@@ -3,7 +3,7 @@
 // without a path give none.
 
 #include "Logic/CPhysicalRegistry.h"
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "Map/SearchTools/CCellRegion.h"
 #include "Map/SearchTools/CPath.h"

@@ -1,4 +1,4 @@
-#include "Logic/PhysicalCategory.h"
+#include "Map/PhysicalCategory.h"
 
 #include "Utils/StringUtils.h"
 

@@ -1,0 +1,47 @@
+#pragma once
+// What the map's scene index and collision grid read of a world object that stands on the map: its category bits
+// (Map/PhysicalCategory.h), position, circle and rectangle in tiles, its main displayable and tint, its entry in
+// the index, and whether it is marked for deletion. The world's physicals (Logic/CPhysical) are built on it, so the
+// map files, culls and queries them without naming their class and without a virtual call for each entry it
+// passes. The physical keeps these values; the index only reads them, tints a body for the editor and marks one
+// for deletion when it empties its cell. A body neither owns nor is owned by the map.
+
+#include "Map/CSceneNode.h"
+#include "Utils/Vector2.h"
+
+class CDisplayable;
+
+class CSceneBody
+{
+public:
+    CSceneBody(const CSceneBody&) = delete;
+    CSceneBody& operator=(const CSceneBody&) = delete;
+
+    int GetCategory() const { return mCategory; }
+    const Vector2<float>& GetPosition() const { return mPosition; }
+    float GetCircleRadius() const { return mCircleRadius; }
+    const Vector2<float>& GetRectSize() const { return mRectSize; }
+    CDisplayable* GetDisplayable() const { return mDisplayable; }
+    void GetColor(float* r, float* g, float* b, float* a) const;
+    // The main displayable's colour; the shadow keeps its own.
+    void SetColor(float r, float g, float b, float a);
+    CSceneNode* GetSceneNode() { return &mSceneNode; }
+
+    void MarkForDelete() { mMarkedForDelete = true; }
+    bool IsMarkedForDelete() const { return mMarkedForDelete; }
+
+protected:
+    CSceneBody() { mSceneNode.mBody = this; }
+    ~CSceneBody() = default;
+
+    // What the scene's queries read of every entry they pass comes first, next to the entry itself, so that a
+    // query touches as few cache lines per body as it can.
+    int mCategory = 0;
+    Vector2<float> mPosition;
+    float mCircleRadius = 0.5f;
+    CSceneNode mSceneNode;
+    bool mMarkedForDelete = false;
+    Vector2<float> mRectSize{1.f, 1.f};
+    float mColor[4] = {1.f, 1.f, 1.f, 1.f};
+    CDisplayable* mDisplayable = nullptr;
+};
