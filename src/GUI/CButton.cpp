@@ -170,13 +170,7 @@ void CButton::UpdateSprites(float)
         return;
     FitCaption();
     mCaption->SetClipRect(mClipRect);
-    // The text's bounds start below and right of its position by the font's bearings: take them out, so that
-    // the visible glyphs are what is centred.
-    const sf::FloatRect bounds = mCaption->GetSFString()->getLocalBounds();
-    const float y = (mInnerRect.Top + mInnerRect.Bottom - bounds.height) * 0.5f - bounds.top;
-    const float x =
-        mCentered ? (mInnerRect.Left + mInnerRect.Right - bounds.width) * 0.5f - bounds.left : mInnerRect.Left;
-    mCaption->SetPosition(x, y);
+    PlaceTextInside(mCaption, mCentered);
 }
 
 void CButton::FitCaption()

@@ -132,6 +132,24 @@ CHudStaticText* CGUIObject::CreateText(int layer)
     return text;
 }
 
+void CGUIObject::PressOnSurface(float x, float y, mouseEvent event)
+{
+    CGUIObject::OnMouseEvent(x, y, event);
+    if (event == MOUSE_PRESS_LEFT)
+        CRoot::GetSingleton()->SetActiveObject(nullptr);
+}
+
+void CGUIObject::PlaceTextInside(CHudStaticText* text, bool centred) const
+{
+    // The text's bounds start below and right of its position by the font's bearings: take them out, so that the
+    // visible glyphs are what is placed.
+    const sf::FloatRect bounds = text->GetSFString()->getLocalBounds();
+    const float y = (mInnerRect.Top + mInnerRect.Bottom - bounds.height) * 0.5f - bounds.top;
+    const float x =
+        centred ? (mInnerRect.Left + mInnerRect.Right - bounds.width) * 0.5f - bounds.left : mInnerRect.Left;
+    text->SetPosition(x, y);
+}
+
 void CGUIObject::MarkChanged()
 {
     // Always up to the root: a flag below an already flagged widget may have been cleared by a layout that was

@@ -222,6 +222,12 @@ protected:
     static bool SetSpriteImage(CHudSprite* sprite, const std::string& path);
     // Stretches the sprite's picture over the rectangle.
     static void StretchSprite(CHudSprite* sprite, const Vector2<float>& position, const Vector2<float>& size);
+    // Places a one-line text in the inner rectangle: its visible glyphs centred from top to bottom, and from left
+    // to right when centred, otherwise starting at the left edge.
+    void PlaceTextInside(CHudStaticText* text, bool centred) const;
+    // What a press on a plain surface (a window, a text) does: the base's callbacks, and a left press takes the
+    // keyboard focus from the widget that held it.
+    void PressOnSurface(float x, float y, mouseEvent event);
 
     // A background named when a screen is built and decoded when the widget is first shown: screens are built
     // at start-up or on first use, and many (game over, options, help, loading) are long hidden or never shown.

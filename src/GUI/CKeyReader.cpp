@@ -174,12 +174,7 @@ void CKeyReader::UpdateSprites(float)
     mKeyName->SetFontSize(
         static_cast<unsigned>(std::max(0.f, mFontSize[0] * mGlobalSize.y + mFontSize[1] + PIXEL_SLACK)));
     mKeyName->SetClipRect(mClipRect);
-    // The visible glyphs are what is centred: the text's bounds start below and right of its position.
-    const sf::FloatRect bounds = mKeyName->GetSFString()->getLocalBounds();
-    const float y = (mInnerRect.Top + mInnerRect.Bottom - bounds.height) * 0.5f - bounds.top;
-    const float x =
-        mCentered ? (mInnerRect.Left + mInnerRect.Right - bounds.width) * 0.5f - bounds.left : mInnerRect.Left;
-    mKeyName->SetPosition(x, y);
+    PlaceTextInside(mKeyName, mCentered);
 }
 
 } // namespace GUI

@@ -444,18 +444,7 @@ void CMenuScreens::InitReadmeScreen()
     mReadme = window;
     CLocalizator* locale = CLocalizator::GetSingleton();
 
-    CScrollBar* bar = window->CreateScrollBar("readme-scroll");
-    bar->SetPosition(90.f, 10.f, 2.f, 60.f, UNIT_PERCENT);
-    bar->SetBackgroundImage(SCROLLBAR_VERTICAL);
-    bar->SetHandleImage(SCROLLBAR_HANDLE);
-    bar->mOrientation = 1;
-    bar->mHandleRatio = 0.05f;
-    bar->mSteps = 100;
-
-    CScrollPanel* panel = window->CreateScrollPanel("readme-panel");
-    panel->SetPosition(10.f, 10.f, 80.f, 60.f, UNIT_PERCENT);
-    panel->SetChildsClipping(true);
-    panel->mVerticalBar = bar;
+    CScrollPanel* panel = MakeScrollFrame(window, "readme");
 
     CTextArea* logo = panel->CreateTextArea("readme-ascii-logo");
     logo->SetPosition(0.f, 0.f, 100.f, 0.f, UNIT_PERCENT);

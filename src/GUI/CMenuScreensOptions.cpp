@@ -131,18 +131,8 @@ CTextArea* MakeTooltip(CGUIObject* owner, const std::string& name, const std::ws
 // The frame of the bestiary and achievements: a scrolling panel and a return button.
 CScrollPanel* MakeListFrame(CMenuScreens& screens, CWindow* window, const std::string& prefix)
 {
-    CScrollBar* bar = window->CreateScrollBar(prefix + "-scroll");
-    bar->SetPosition(90.f, 10.f, 2.f, 60.f, UNIT_PERCENT);
-    bar->SetBackgroundImage(SCROLLBAR_VERTICAL);
-    bar->SetHandleImage(SCROLLBAR_HANDLE);
-    bar->mOrientation = 1;
-    bar->mHandleRatio = 0.05f;
-    bar->mSteps = 100;
-    CScrollPanel* panel = window->CreateScrollPanel(prefix + "-panel");
-    panel->SetPosition(10.f, 10.f, 80.f, 60.f, UNIT_PERCENT);
+    CScrollPanel* panel = MakeScrollFrame(window, prefix);
     panel->SetPadding(0.f, 0.f, 0.f, 0.f, UNIT_PIXEL);
-    panel->SetChildsClipping(true);
-    panel->mVerticalBar = bar;
     CButton* back = MakeButton(window, prefix + "-return-button", "MENU_RETURN", 30.f, 80.f, 40.f, 10.f);
     back->mClickCallback = MakeDelegate(static_cast<CScreens*>(&screens), &CScreens::ShowPrevious);
     return panel;

@@ -1,6 +1,5 @@
 #include "GUI/CTextArea.h"
 
-#include "GUI/CRoot.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
@@ -190,9 +189,7 @@ void CTextArea::UpdateText()
 
 bool CTextArea::OnMouseEvent(float x, float y, mouseEvent event)
 {
-    CGUIObject::OnMouseEvent(x, y, event);
-    if (event == MOUSE_PRESS_LEFT)
-        CRoot::GetSingleton()->SetActiveObject(nullptr);
+    PressOnSurface(x, y, event);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "GUI/CWindow.h"
 
-#include "GUI/CRoot.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 
@@ -34,9 +33,7 @@ void CWindow::SetBackgroundImage(const std::string& path)
 
 bool CWindow::OnMouseEvent(float x, float y, mouseEvent event)
 {
-    CGUIObject::OnMouseEvent(x, y, event);
-    if (event == MOUSE_PRESS_LEFT)
-        CRoot::GetSingleton()->SetActiveObject(nullptr);
+    PressOnSurface(x, y, event);
     return false;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The pieces both halves of the menu screen set build their screens from (CMenuScreens.cpp and
 // CMenuScreensOptions.cpp): the shared widget images, the tooltip look, the fonts by role, the full-screen
-// window and the menu button. Internal to those two sources; nothing else includes it.
+// window, the menu button and the scrolling frame. Internal to those two sources; nothing else includes it.
 
 #include "GUI/CButton.h"
 #include "GUI/CRoot.h"
+#include "GUI/CScrollBar.h"
+#include "GUI/CScrollPanel.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
 
@@ -59,6 +61,24 @@ inline CButton* MakeButton(CGUIObject* parent, const std::string& name, const ch
     button->SetPosition(x, y, w, h, UNIT_PERCENT);
     button->SetCenter(true);
     return button;
+}
+
+// A panel that scrolls with a vertical bar at its right, in the upper part of a full-screen window, its children
+// clipped to it: the frame of the long texts and lists.
+inline CScrollPanel* MakeScrollFrame(CWindow* window, const std::string& prefix)
+{
+    CScrollBar* bar = window->CreateScrollBar(prefix + "-scroll");
+    bar->SetPosition(90.f, 10.f, 2.f, 60.f, UNIT_PERCENT);
+    bar->SetBackgroundImage(SCROLLBAR_VERTICAL);
+    bar->SetHandleImage(SCROLLBAR_HANDLE);
+    bar->mOrientation = 1;
+    bar->mHandleRatio = 0.05f;
+    bar->mSteps = 100;
+    CScrollPanel* panel = window->CreateScrollPanel(prefix + "-panel");
+    panel->SetPosition(10.f, 10.f, 80.f, 60.f, UNIT_PERCENT);
+    panel->SetChildsClipping(true);
+    panel->mVerticalBar = bar;
+    return panel;
 }
 
 } // namespace GUI::MenuParts
