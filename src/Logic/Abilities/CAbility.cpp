@@ -61,11 +61,7 @@ CComputedValue ChildValue(CXml& xml, const char* name, float def)
 CAbility::~CAbility()
 {
     // The emitter's hit effect is the ability's own, deleted below; the rest of what it read goes with it.
-    if (mBulletEmitter) {
-        if (mBulletEmitter->mHitEffect == mEffect)
-            mBulletEmitter->mHitEffect = nullptr;
-        delete mBulletEmitter;
-    }
+    delete mBulletEmitter;
     delete mEffect;
     delete mSelfEffect;
     delete mCastTimeEffect;
@@ -123,11 +119,7 @@ bool CAbility::Load(std::map<std::string, std::string>& params)
     } else if (mClass == CLASS_BULLET) {
         mBulletEmitter = new CBulletEmitter;
         mBulletEmitter->Load(xml, nullptr);
-        // The bullets carry this ability's effect, not whatever the emitter read from the shared root; the handle
-        // the emitter made for that goes (its compiled effect stays with the effect engine).
-        if (mBulletEmitter->mHitEffect != mEffect)
-            delete mBulletEmitter->mHitEffect;
-        mBulletEmitter->mHitEffect = mEffect;
+        mBulletEmitter->CarryAbilityEffect(mEffect);
     }
     return true;
 }

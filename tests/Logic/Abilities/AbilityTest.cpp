@@ -122,12 +122,12 @@ TEST_F(AbilityTest, BulletAbilitiesFireTheirOwnEffect)
     ASSERT_NE(bullet, nullptr);
     ASSERT_NE(bullet->mBulletEmitter, nullptr);
     ASSERT_NE(bullet->mEffect, nullptr);
-    EXPECT_EQ(bullet->mBulletEmitter->mHitEffect, bullet->mEffect);
-    EXPECT_EQ(bullet->mBulletEmitter->mSpreadType, CBulletEmitter::SPREAD_EQUAL);
-    EXPECT_FLOAT_EQ(bullet->mBulletEmitter->mCount.Evaluate({}), 3.f);
+    EXPECT_EQ(bullet->mBulletEmitter->GetHitEffect(), bullet->mEffect);
+    EXPECT_EQ(bullet->mBulletEmitter->GetSpreadType(), CBulletEmitter::SPREAD_EQUAL);
+    EXPECT_FLOAT_EQ(bullet->mBulletEmitter->GetCount().Evaluate({}), 3.f);
     CActor* caster = Make(L"caster", PHYSICAL_PLAYER);
     bullet->Perform(caster, {}, {});
-    EXPECT_EQ(bullet->mBulletEmitter->mShots, 1);
+    EXPECT_EQ(bullet->mBulletEmitter->GetShotsAsked(), 1);
 }
 
 TEST_F(AbilityTest, MeleeReachComparesTheSquaredDistanceWithRadiusPlusRangeSquared)
@@ -418,7 +418,7 @@ TEST_F(AbilityTest, EveryAbilityFileOfTheGameLoads)
             }
             if (ability->mClass == CAbility::CLASS_BULLET) {
                 ASSERT_NE(ability->mBulletEmitter, nullptr);
-                EXPECT_NE(ability->mBulletEmitter->mBulletTemplate, nullptr);
+                EXPECT_NE(ability->mBulletEmitter->GetBulletTemplate(), nullptr);
             }
             for (char key : ability->mTrigger)
                 EXPECT_TRUE(key >= 'a' && key <= 'd') << ability->mTrigger;
