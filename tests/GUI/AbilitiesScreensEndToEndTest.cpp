@@ -80,7 +80,7 @@ protected:
     {
         const std::vector<SAbilityInstance>& owned = mPlayer->GetAbilities();
         for (size_t i = 0; i < owned.size(); ++i)
-            if (owned[i].mAbility && owned[i].mAbility->mIcon == icon)
+            if (owned[i].mAbility && owned[i].mAbility->GetIcon() == icon)
                 return static_cast<int>(i);
         return -1;
     }

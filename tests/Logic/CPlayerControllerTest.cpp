@@ -78,8 +78,8 @@ protected:
         for (const std::string& text : triggers) {
             auto* ability = new CAbility;
             mAbilities.emplace_back(ability);
-            ability->mIsChanneled = !text.empty() && text.back() == '*';
-            ability->mTrigger = ability->mIsChanneled ? text.substr(0, text.size() - 1) : text;
+            ability->SetChanneled(!text.empty() && text.back() == '*');
+            ability->BindTrigger(ability->IsChanneled() ? text.substr(0, text.size() - 1) : text);
             SAbilityInstance instance;
             instance.mAbility = ability;
             mPlayer->mAbilities.push_back(instance);
@@ -487,7 +487,7 @@ TEST_F(PlayerControllerTest, PlayerRebuildsItsKeysWhenItsAbilitiesChanged)
     GiveAbilities({});
     auto* ability = new CAbility;
     mAbilities.emplace_back(ability);
-    ability->mTrigger = "cc";
+    ability->BindTrigger("cc");
     mPlayer->mAbilities.push_back(SAbilityInstance{0, true, ability, nullptr});
     mPlayer->GetAbilityPerformer()->mAbilitiesChanged = true;
     mPlayer->Update(STEP);

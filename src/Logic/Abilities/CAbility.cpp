@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -122,6 +123,19 @@ bool CAbility::Load(std::map<std::string, std::string>& params)
         mBulletEmitter->CarryAbilityEffect(mEffect);
     }
     return true;
+}
+
+void CAbility::ApplyCastTimeEffect(CPhysical* caster, Memory::RefCntPtr<CEffectSource> source,
+                                   Memory::RefCntPtr<CExecutionContext> context)
+{
+    if (mCastTimeEffect)
+        mCastTimeEffect->ApplyPermanent(caster, std::move(source), std::move(context));
+}
+
+void CAbility::ApplyDelayEffect(CPhysical* caster, Memory::RefCntPtr<CEffectSource> source)
+{
+    if (mDelayEffect)
+        mDelayEffect->ApplyPermanent(caster, std::move(source), Memory::RefCntPtr<CExecutionContext>());
 }
 
 Memory::RefCntPtr<CEffectSource> CAbility::MakeSource(CActor* caster)

@@ -84,7 +84,7 @@ CPhysical* CPlayerTemplate::Create(std::wstring id)
     if (VarnelUtils::isGameInQuellanMode) {
         if (CAbility* arrow = System::Resource::CResourceManager::GetSingleton()->GetAbility(QUELLAN_FIRST_ABILITY)) {
             // The resource is shared: every owner of the fire arrow casts it with this key from now on.
-            arrow->mTrigger.assign(1, 'a');
+            arrow->BindTrigger("a");
             SAbilityInstance instance;
             instance.mLevel = 1;
             instance.mTriggerEnabled = true;
