@@ -52,10 +52,10 @@ bool ReadPlayer(unsigned number, GUI::SHudPlayerState& state)
     for (unsigned i = 0; i < GUI::SHudPlayerState::IMAGE_COUNT; ++i)
         state.mImages[i] = player->mHudImages[i];
     if (CPlayerController* controller = player->GetController()) {
-        state.mSequence = controller->mSequence;
-        state.mLastSequence = controller->mLastSequence;
-        state.mIdleTime = controller->mIdleTime;
-        state.mLastResult = controller->mLastResult;
+        state.mSequence = controller->GetSequence();
+        state.mLastSequence = controller->GetLastSequence();
+        state.mIdleTime = controller->GetIdleTime();
+        state.mLastResult = controller->GetLastResult();
     }
     state.mPerformerState = player->GetAbilityPerformer()->GetState();
     return true;
@@ -73,7 +73,7 @@ bool ReadAbilities(unsigned number, GUI::SHelpAbilities& out)
             out.mOwned.push_back({instance.mAbility->GetName(), instance.mAbility->GetTrigger(), false});
     if (const CPlayerController* controller = player->GetController())
         for (unsigned slot = 0; slot < GUI::SHelpAbilities::SLOTS; ++slot) {
-            const int index = controller->mSlotAbilities[slot];
+            const int index = controller->GetQuickSlot(static_cast<int>(slot));
             if (index >= 0 && static_cast<size_t>(index) < owned.size() && owned[index].mAbility)
                 out.mSlots[slot] = owned[index].mAbility->GetName();
         }
@@ -210,10 +210,10 @@ bool SetSlotAbilities(unsigned number, const std::array<CAbility*, 3>& slots)
     const std::vector<SAbilityInstance>& owned = player->GetAbilities();
     for (int slot = 0; slot < CPlayerController::QuickSlotCount; ++slot) {
         CAbility* ability = slots[static_cast<size_t>(slot)];
-        controller->mSlotAbilities[slot] = -1;
+        controller->AssignQuickSlot(slot, -1);
         for (size_t i = 0; ability && i < owned.size(); ++i)
             if (owned[i].mAbility == ability) {
-                controller->mSlotAbilities[slot] = static_cast<int>(i);
+                controller->AssignQuickSlot(slot, static_cast<int>(i));
                 break;
             }
     }

@@ -78,7 +78,7 @@ CPhysical* CPlayerTemplate::Create(std::wstring id)
     // never starts.
     if (!mTriggerEffects && !mTriggerEffectsPath.empty())
         mTriggerEffects = std::make_shared<CTriggerEffects>(mTriggerEffectsPath, GetDefaultAnimSet());
-    player->GetController()->mTriggerEffects = mTriggerEffects.get();
+    player->GetController()->SetTriggerEffects(mTriggerEffects.get());
     // The special game mode starts a player with the fire arrow on the first ability key and nothing from the trees;
     // the abilities come from what the monsters drop.
     if (VarnelUtils::isGameInQuellanMode) {
