@@ -83,7 +83,7 @@ static void BM_ControllerResolvesSequence(benchmark::State& state)
     CPlayer player;
     for (const char* trigger : {"ab", "abc", "abcd", "dcba", "cc", "dd", "bad", "cab"}) {
         auto* ability = new CAbility;
-        ability->mTrigger = trigger;
+        ability->BindTrigger(trigger);
         player.mAbilities.push_back(SAbilityInstance{0, true, ability, nullptr});
     }
     CPlayerController* controller = player.GetController();

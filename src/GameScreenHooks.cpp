@@ -52,10 +52,10 @@ bool ReadPlayer(unsigned number, GUI::SHudPlayerState& state)
     for (unsigned i = 0; i < GUI::SHudPlayerState::IMAGE_COUNT; ++i)
         state.mImages[i] = player->mHudImages[i];
     if (CPlayerController* controller = player->GetController()) {
-        state.mSequence = controller->mSequence;
-        state.mLastSequence = controller->mLastSequence;
-        state.mIdleTime = controller->mIdleTime;
-        state.mLastResult = controller->mLastResult;
+        state.mSequence = controller->GetSequence();
+        state.mLastSequence = controller->GetLastSequence();
+        state.mIdleTime = controller->GetIdleTime();
+        state.mLastResult = controller->GetLastResult();
     }
     state.mPerformerState = player->GetAbilityPerformer()->GetState();
     return true;
@@ -70,12 +70,12 @@ bool ReadAbilities(unsigned number, GUI::SHelpAbilities& out)
     const std::vector<SAbilityInstance>& owned = player->GetAbilities();
     for (const SAbilityInstance& instance : owned)
         if (instance.mAbility)
-            out.mOwned.push_back({instance.mAbility->mName, instance.mAbility->mTrigger, false});
+            out.mOwned.push_back({instance.mAbility->GetName(), instance.mAbility->GetTrigger(), false});
     if (const CPlayerController* controller = player->GetController())
         for (unsigned slot = 0; slot < GUI::SHelpAbilities::SLOTS; ++slot) {
-            const int index = controller->mSlotAbilities[slot];
+            const int index = controller->GetQuickSlot(static_cast<int>(slot));
             if (index >= 0 && static_cast<size_t>(index) < owned.size() && owned[index].mAbility)
-                out.mSlots[slot] = owned[index].mAbility->mName;
+                out.mSlots[slot] = owned[index].mAbility->GetName();
         }
     return true;
 }
@@ -161,12 +161,12 @@ void HookAbilityTrees()
             out.mRow = node.mRow;
             out.mView = GUI::SAbilityView();
             if (const CAbility* ability = node.mAbility) {
-                out.mView.mName = ability->mName;
-                out.mView.mDescription = ability->mDescription;
-                out.mView.mTrigger = ability->mTrigger;
-                out.mView.mIcon = ability->mIcon;
-                out.mView.mUnavailableIcon = ability->mUnavailableIcon;
-                out.mView.mClass = ability->mClass;
+                out.mView.mName = ability->GetName();
+                out.mView.mDescription = ability->GetDescription();
+                out.mView.mTrigger = ability->GetTrigger();
+                out.mView.mIcon = ability->GetIcon();
+                out.mView.mUnavailableIcon = ability->GetUnavailableIcon();
+                out.mView.mClass = ability->GetClass();
             }
         }
         return true;
@@ -210,10 +210,10 @@ bool SetSlotAbilities(unsigned number, const std::array<CAbility*, 3>& slots)
     const std::vector<SAbilityInstance>& owned = player->GetAbilities();
     for (int slot = 0; slot < CPlayerController::QuickSlotCount; ++slot) {
         CAbility* ability = slots[static_cast<size_t>(slot)];
-        controller->mSlotAbilities[slot] = -1;
+        controller->AssignQuickSlot(slot, -1);
         for (size_t i = 0; ability && i < owned.size(); ++i)
             if (owned[i].mAbility == ability) {
-                controller->mSlotAbilities[slot] = static_cast<int>(i);
+                controller->AssignQuickSlot(slot, static_cast<int>(i));
                 break;
             }
     }
@@ -224,12 +224,12 @@ bool ReadAbility(const CAbility* ability, GUI::SAbilityView& view)
 {
     if (!ability)
         return false;
-    view.mName = ability->mName;
-    view.mDescription = ability->mDescription;
-    view.mTrigger = ability->mTrigger;
-    view.mIcon = ability->mIcon;
-    view.mUnavailableIcon = ability->mUnavailableIcon;
-    view.mClass = ability->mClass;
+    view.mName = ability->GetName();
+    view.mDescription = ability->GetDescription();
+    view.mTrigger = ability->GetTrigger();
+    view.mIcon = ability->GetIcon();
+    view.mUnavailableIcon = ability->GetUnavailableIcon();
+    view.mClass = ability->GetClass();
     return true;
 }
 

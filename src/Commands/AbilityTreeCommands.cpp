@@ -124,7 +124,7 @@ void CommandGetPinnedAbis(unsigned long, const std::vector<std::wstring>&)
     if (!batch)
         return;
     for (const CPinnedAbilityBatch::SExportedAbility& entry : batch->mExportedAbilities) {
-        std::wstring line = entry.mAbility ? entry.mAbility->mName : std::wstring();
+        std::wstring line = entry.mAbility ? entry.mAbility->GetName() : std::wstring();
         const double level = std::isfinite(entry.mLevel) ? entry.mLevel : 0.0;
         line += L" - " + std::to_wstring(static_cast<long long>(level));
         Console()->Print(line);

@@ -203,10 +203,10 @@ void CommandDisplayAbilities(unsigned long count, const std::vector<std::wstring
                 std::find_if(owned.begin(), owned.end(), [&](const SAbilityInstance& i) { return i.mNode == &node; });
             const std::wstring code = StringUtils::WidenBytes(node.mCode);
             if (instance != owned.end()) {
-                line += (instance->mAbility ? instance->mAbility->mName : std::wstring()) + L"[" + code + L"]: " +
+                line += (instance->mAbility ? instance->mAbility->GetName() : std::wstring()) + L"[" + code + L"]: " +
                         std::to_wstring(instance->mLevel);
             } else {
-                line += (node.mAbility ? node.mAbility->mName : std::wstring()) + L"[" + code + L"]: 0";
+                line += (node.mAbility ? node.mAbility->GetName() : std::wstring()) + L"[" + code + L"]: 0";
             }
         }
         // Names are data: printed as they are, never as a format.
@@ -231,9 +231,8 @@ void CommandSetAbility(unsigned long count, const std::vector<std::wstring>& wor
         Console()->Printf(L"ability %s not found", file.c_str());
         return;
     }
-    // The resource is shared: every owner of the ability sees the new trigger.
     const std::string trigger = Narrow(words[3]);
-    ability->mTrigger = trigger;
+    ability->BindTrigger(trigger);
     SAbilityInstance instance;
     instance.mLevel = 1;
     instance.mTriggerEnabled = true;

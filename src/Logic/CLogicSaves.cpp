@@ -123,7 +123,7 @@ std::string CLogic::SerializePlayer(CPlayer& player, unsigned number)
     if (!controller)
         return out;
     for (int slot = 0; slot < CPlayerController::QuickSlotCount; ++slot) {
-        const int index = controller->mSlotAbilities[slot];
+        const int index = controller->GetQuickSlot(slot);
         if (index < 0 || static_cast<size_t>(index) >= owned.size() || !owned[static_cast<size_t>(index)].mNode)
             continue;
         const SAbilityNode& node = *owned[static_cast<size_t>(index)].mNode;

@@ -217,9 +217,9 @@ void CPlayer::EnableTriggerInAbility(int tree, int node)
     const SAbilityNode* treeNode = GetTreeNode(tree, node);
     if (!treeNode || !treeNode->mSharedTrigger || !treeNode->mAbility)
         return;
-    const std::string& trigger = treeNode->mAbility->mTrigger;
+    const std::string& trigger = treeNode->mAbility->GetTrigger();
     for (SAbilityInstance& instance : mAbilities)
-        if (instance.mAbility && instance.mAbility->mTrigger == trigger)
+        if (instance.mAbility && instance.mAbility->GetTrigger() == trigger)
             instance.mTriggerEnabled = instance.mNode == treeNode;
     GetController()->RebuildAbilityData(mAbilities);
 }
@@ -242,9 +242,9 @@ int CPlayer::CanBuyAbilityLevel(int tree, int node) const
         return BUY_NOT_FOR_SALE;
     const CAbility* ability = treeNode->mAbility;
     for (const SAbilityInstance& instance : mAbilities)
-        if (instance.mAbility == ability && instance.mLevel >= ability->mMaxLevel)
+        if (instance.mAbility == ability && ability->IsAtMaxLevel(instance.mLevel))
             return BUY_MAX_LEVEL;
-    if (!ability->mBuyable)
+    if (!ability->IsBuyable())
         return BUY_NOT_FOR_SALE;
     if (mSkillPoints <= 0)
         return BUY_NO_SKILL_POINTS;
@@ -278,7 +278,7 @@ std::wstring CPlayer::GetUnboughtPrequisitivesString(int tree, int node) const
         first = false;
         const SAbilityNode* required = GetTreeNode(tree, req.first);
         if (required && required->mAbility)
-            text += required->mAbility->mName;
+            text += required->mAbility->GetName();
         text += L" [" + std::to_wstring(req.second) + L"]";
     }
     return text + L")";

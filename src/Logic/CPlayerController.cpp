@@ -165,9 +165,9 @@ void CPlayerController::RebuildAbilityData(std::vector<SAbilityInstance>& abilit
     mKeyMap->ClearRoots();
     for (size_t i = 0; i < abilities.size(); ++i) {
         const SAbilityInstance& instance = abilities[i];
-        if (!instance.mTriggerEnabled || !instance.mAbility || instance.mAbility->mTrigger.empty())
+        if (!instance.mTriggerEnabled || !instance.mAbility || instance.mAbility->GetTrigger().empty())
             continue;
-        std::string trigger = instance.mAbility->mTrigger;
+        std::string trigger = instance.mAbility->GetTrigger();
         bool valid = true;
         for (char c : trigger)
             valid = valid && IsAbilityKey(c - 'a');
@@ -315,7 +315,7 @@ void CPlayerController::Perform(int ability)
 
     const std::vector<SAbilityInstance>& abilities = mActor->GetAbilities();
     if (size_t(ability) < abilities.size() && abilities[size_t(ability)].mAbility &&
-        abilities[size_t(ability)].mAbility->mIsChanneled)
+        abilities[size_t(ability)].mAbility->IsChanneled())
         mFocusAbility = abilities[size_t(ability)].mAbility;
     mHoldTime = 0.f;
 

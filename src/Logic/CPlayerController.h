@@ -117,6 +117,8 @@ public:
     // Whether the input handler should also send keys that stay down.
     bool AllowKeyHold() const override;
     bool WasAbilityPerformed() const override { return mAbilityPerformed; }
+    // As if an ability had been performed in the last update (the mouse caster lets go).
+    void NoteAbilityPerformed() { mAbilityPerformed = true; }
     void RebuildAbilityData(std::vector<SAbilityInstance>& abilities);
 
     void Update(float dt) override;
@@ -124,6 +126,48 @@ public:
     // A one-step probe around the player that opens a dialogue with the talk partner it touches.
     void StartTalk();
 
+    // The HUD's view of the keys: the pending sequence, the last one performed, how long the pending one has
+    // waited and the result of the last performance (a CAbilityPerformer::EResult).
+    const std::vector<int>& GetSequence() const { return mSequence; }
+    const std::vector<int>& GetLastSequence() const { return mLastSequence; }
+    float GetIdleTime() const { return mIdleTime; }
+    int GetLastResult() const { return mLastResult; }
+    // Drops the pending keys without performing them, and forgets the last sequence performed.
+    void ClearSequence() { mSequence.clear(); }
+    void ForgetLastSequence() { mLastSequence.clear(); }
+
+    // The instance index of a quick slot's ability (0 to QuickSlotCount - 1), -1 for an empty slot. The ability
+    // slot bar assigns them and the save game reads them.
+    int GetQuickSlot(int slot) const { return mSlotAbilities[slot]; }
+    void AssignQuickSlot(int slot, int ability) { mSlotAbilities[slot] = ability; }
+
+    // The feedback table of the player's sequences, set by the player template; not owned.
+    void SetTriggerEffects(CTriggerEffects* effects) { mTriggerEffects = effects; }
+    // The source under which the trigger effects' logical effects are applied.
+    const Memory::RefCntPtr<CEffectSource>& GetTriggerEffectSource() const { return mEffectSource; }
+
+    // The channelled ability being held on a key, null for none.
+    CAbility* GetFocusAbility() const { return mFocusAbility; }
+    void HoldChanneled(CAbility* ability, int key)
+    {
+        mFocusAbility = ability;
+        mLastKey = key;
+    }
+    // How long the pending sequence (or a held channel) has gone without a key.
+    void SetIdleTime(float seconds) { mIdleTime = seconds; }
+    const CAbilityKeyMap& GetKeyMap() const { return *mKeyMap; }
+
+    // The movement of the step, as the input handler set it.
+    KeyActionTypes::e GetKeyType() const { return mKeyType; }
+    unsigned GetMoveFlags() const { return mMoveFlags; }
+    int GetTurnDirection() const { return mTurnDirection; }
+    bool MovesAbsolute() const { return mAbsolute; }
+    Vector2<float> GetAbsoluteDirection() const { return {mAbsoluteX, mAbsoluteY}; }
+    // Facing follows the mouse; turning keys act in reverse while walking backwards.
+    bool IsMouseLook() const { return mMouseLook; }
+    bool AreControlsSwitched() const { return mSwitchControls; }
+
+private:
     KeyActionTypes::e mKeyType = KeyActionTypes::None;
     unsigned mMoveFlags = 0;
     int mTurnDirection = TURN_NONE;
@@ -157,7 +201,6 @@ public:
     // Instance index of each quick slot's ability, -1 for an empty slot.
     int mSlotAbilities[QuickSlotCount] = {-1, -1, -1};
 
-private:
     void Move(float dt);
     void ResolveSequence();
     void Perform(int ability);

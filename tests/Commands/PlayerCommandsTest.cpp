@@ -77,13 +77,13 @@ TEST_F(PlayerCommandsTest, WordsGiveTheirCallOrTheirMessage)
         {L"set-ability player0 " + wideStrike + L" ab", L"",
          [&] {
              ASSERT_EQ(player->GetAbilities().size(), 1u);
-             EXPECT_EQ(player->GetAbilities()[0].mAbility->mTrigger, "ab");
+             EXPECT_EQ(player->GetAbilities()[0].mAbility->GetTrigger(), "ab");
              EXPECT_EQ(player->GetAbilities()[0].mLevel, 1);
          }},
         {L"set-ability player0 " + wideHeal + L" ab", L"",
          [&] {
              ASSERT_EQ(player->GetAbilities().size(), 1u) << "the same trigger swaps";
-             EXPECT_EQ(player->GetAbilities()[0].mAbility->mName, L"Heal");
+             EXPECT_EQ(player->GetAbilities()[0].mAbility->GetName(), L"Heal");
          }},
         {L"set-ability player0 " + wideStrike + L" c", L"", [&] { EXPECT_EQ(player->GetAbilities().size(), 2u); }},
         {L"set-ability player0 data/no/such.xml c", L"ability data/no/such.xml not found", [] {}},

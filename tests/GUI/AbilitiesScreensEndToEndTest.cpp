@@ -80,7 +80,7 @@ protected:
     {
         const std::vector<SAbilityInstance>& owned = mPlayer->GetAbilities();
         for (size_t i = 0; i < owned.size(); ++i)
-            if (owned[i].mAbility && owned[i].mAbility->mIcon == icon)
+            if (owned[i].mAbility && owned[i].mAbility->GetIcon() == icon)
                 return static_cast<int>(i);
         return -1;
     }
@@ -166,7 +166,7 @@ TEST_F(AbilitiesScreensEndToEnd, ASlotAbilityIsCastWithItsKeyOnceTheWindowCloses
 
     // Put on a slot by the console: cast at once with the slot key.
     Run(L"set-slot-ability 0 0 fire firearrow");
-    EXPECT_EQ(controller->mSlotAbilities[0], arrow);
+    EXPECT_EQ(controller->GetQuickSlot(0), arrow);
     EXPECT_TRUE(CastsWithSlotKey0());
 
     // Dragged from slot 2 to slot 0 in the window: the controller hears of it when the window closes.
@@ -181,13 +181,13 @@ TEST_F(AbilitiesScreensEndToEnd, ASlotAbilityIsCastWithItsKeyOnceTheWindowCloses
     Drag(bar->GetSlot(2), bar->GetSlot(0));
     EXPECT_EQ(bar->GetSelectedAbility(0), dragged);
     EXPECT_NE(bar->GetSlot(0)->GetIcon(), nullptr);
-    EXPECT_EQ(controller->mSlotAbilities[2], arrow) << "the controller waits for the window to close";
+    EXPECT_EQ(controller->GetQuickSlot(2), arrow) << "the controller waits for the window to close";
     Shot("dragged");
     Key(KeyCodes::ESCAPE, 4);
     ASSERT_TRUE(Closed());
-    EXPECT_EQ(controller->mSlotAbilities[0], arrow);
+    EXPECT_EQ(controller->GetQuickSlot(0), arrow);
     // Flaming hands went to slot 2 in the swap, and the player does not own them.
-    EXPECT_EQ(controller->mSlotAbilities[2], -1);
+    EXPECT_EQ(controller->GetQuickSlot(2), -1);
     EXPECT_TRUE(CastsWithSlotKey0());
 }
 
@@ -197,7 +197,7 @@ TEST_F(AbilitiesScreensEndToEnd, ANodeBoughtByAClickAndDraggedOntoTheBarIsCastWi
     const int arrow = OwnedIndex(icon);
     ASSERT_GE(arrow, 0);
     CPlayerController* controller = mPlayer->GetController();
-    ASSERT_EQ(controller->mSlotAbilities[0], -1) << "a new game starts with an empty bar";
+    ASSERT_EQ(controller->GetQuickSlot(0), -1) << "a new game starts with an empty bar";
     Run(L"add-skill-points player0 1");
     const int level = mPlayer->GetAbilities()[static_cast<size_t>(arrow)].mLevel;
 
@@ -224,11 +224,11 @@ TEST_F(AbilitiesScreensEndToEnd, ANodeBoughtByAClickAndDraggedOntoTheBarIsCastWi
     Drag(holder(), bar->GetSlot(0));
     ASSERT_NE(bar->GetSelectedAbility(0), nullptr);
     EXPECT_EQ(bar->GetSelectedAbility(0), mPlayer->GetAbilities()[static_cast<size_t>(arrow)].mAbility);
-    EXPECT_EQ(controller->mSlotAbilities[0], -1);
+    EXPECT_EQ(controller->GetQuickSlot(0), -1);
     Shot("tree-dragged");
     Click(CloseButton());
     ASSERT_TRUE(WaitFor([&] { return Closed(); }));
-    EXPECT_EQ(controller->mSlotAbilities[0], arrow);
+    EXPECT_EQ(controller->GetQuickSlot(0), arrow);
     EXPECT_TRUE(CastsWithSlotKey0());
 }
 

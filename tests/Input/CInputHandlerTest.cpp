@@ -96,11 +96,11 @@ TEST_F(InputHandlerTest, MovementActionsSetTheControllersInput)
     for (const auto& c : cases) {
         mPlayer->SetVelocity(Vector2<float>(1.f, 1.f));
         Step(c.mStates);
-        EXPECT_EQ(mController->mMoveFlags, c.mMoveFlags);
-        EXPECT_EQ(mController->mTurnDirection, c.mTurn);
-        EXPECT_FLOAT_EQ(mController->mAbsoluteX, c.mAbsoluteX);
-        EXPECT_FLOAT_EQ(mController->mAbsoluteY, c.mAbsoluteY);
-        EXPECT_EQ(mController->mAbsolute, c.mAbsoluteX != 0.f || c.mAbsoluteY != 0.f);
+        EXPECT_EQ(mController->GetMoveFlags(), c.mMoveFlags);
+        EXPECT_EQ(mController->GetTurnDirection(), c.mTurn);
+        EXPECT_FLOAT_EQ(mController->GetAbsoluteDirection().x, c.mAbsoluteX);
+        EXPECT_FLOAT_EQ(mController->GetAbsoluteDirection().y, c.mAbsoluteY);
+        EXPECT_EQ(mController->MovesAbsolute(), c.mAbsoluteX != 0.f || c.mAbsoluteY != 0.f);
         EXPECT_EQ(mPlayer->GetVelocity(), Vector2<float>(0.f, 0.f));
     }
 }
@@ -122,15 +122,15 @@ TEST_F(InputHandlerTest, AbilityKeysReachTheControllerWithTheirKindAndIndex)
         {"Abi-3", KeyActionTypes::Sequence, 3},
     };
     for (const auto& c : cases) {
-        mController->mSequence.clear();
+        mController->ClearSequence();
         Step({{c.mAction, PRESSED}});
-        EXPECT_EQ(mController->mSequence, std::vector<int>{c.mIndex}) << c.mAction;
-        EXPECT_EQ(mController->mKeyType, c.mKind) << c.mAction;
+        EXPECT_EQ(mController->GetSequence(), std::vector<int>{c.mIndex}) << c.mAction;
+        EXPECT_EQ(mController->GetKeyType(), c.mKind) << c.mAction;
     }
     // Both in one step: two keys 0 of kind 3, in table order.
-    mController->mSequence.clear();
+    mController->ClearSequence();
     Step({{"Abi-0", PRESSED}, {"QuickAttack", PRESSED}});
-    EXPECT_EQ(mController->mSequence, (std::vector<int>{0, 0}));
+    EXPECT_EQ(mController->GetSequence(), (std::vector<int>{0, 0}));
 }
 
 TEST_F(InputHandlerTest, HeldKeysAreSentOnlyWhileTheControllerAllowsHolding)
@@ -139,21 +139,20 @@ TEST_F(InputHandlerTest, HeldKeysAreSentOnlyWhileTheControllerAllowsHolding)
     Step({{"Abi-1", PRESSED}});
     for (int i = 0; i < 9; ++i)
         Step({{"Abi-1", HELD}});
-    EXPECT_EQ(mController->mSequence, std::vector<int>{1});
+    EXPECT_EQ(mController->GetSequence(), std::vector<int>{1});
 
     // Allowed (a channelled ability held on key 1): the first step sends the key fresh, the nine others as held.
     CAbility channel;
-    mController->mSequence.clear();
-    mController->mFocusAbility = &channel;
-    mController->mLastKey = 1;
+    mController->ClearSequence();
+    mController->HoldChanneled(&channel, 1);
     int heldSteps = 0;
     for (int i = 0; i < 10; ++i) {
-        mController->mIdleTime = 1.f;
+        mController->SetIdleTime(1.f);
         Step({{"Abi-1", i == 0 ? PRESSED : HELD}});
-        heldSteps += mController->mIdleTime == 0.f ? 1 : 0;
+        heldSteps += mController->GetIdleTime() == 0.f ? 1 : 0;
     }
     EXPECT_EQ(heldSteps, 9);
-    EXPECT_EQ(mController->mFocusAbility, &channel);
+    EXPECT_EQ(mController->GetFocusAbility(), &channel);
 }
 
 TEST_F(InputHandlerTest, MouseLookTurnsThePlayerToFaceTheCursor)
@@ -186,7 +185,7 @@ TEST_F(InputHandlerTest, MouseLookTurnsThePlayerToFaceTheCursor)
         (playerPixels + Vector2<float>(0.f, 100.f) - camera->GetViewTopLeft()) * camera->GetZoom();
     caster->mSavedCursor = sf::Vector2i(int(below.x), int(below.y));
     Step();
-    EXPECT_TRUE(mController->mMouseLook);
+    EXPECT_TRUE(mController->IsMouseLook());
     EXPECT_NEAR(mController->GetTrueRot(), 180.005f, 0.5f);
 }
 
@@ -201,14 +200,14 @@ TEST_F(InputHandlerTest, MouseCasterKeysAndTheSpecialAttack)
     // A newly hovered key counts once; staying on it sends nothing more while holding is not allowed.
     caster->mCurrentKey = 2;
     Step({{"SpecialAttack", HELD}});
-    EXPECT_EQ(mController->mSequence, std::vector<int>{2});
-    EXPECT_EQ(mController->mKeyType, KeyActionTypes::Sequence);
+    EXPECT_EQ(mController->GetSequence(), std::vector<int>{2});
+    EXPECT_EQ(mController->GetKeyType(), KeyActionTypes::Sequence);
     caster->mPreviousKey = 2;
     Step({{"SpecialAttack", HELD}});
-    EXPECT_EQ(mController->mSequence, std::vector<int>{2});
+    EXPECT_EQ(mController->GetSequence(), std::vector<int>{2});
 
     // A performed ability lets the ring go.
-    mController->mAbilityPerformed = true;
+    mController->NoteAbilityPerformed();
     Step({{"SpecialAttack", HELD}});
     EXPECT_EQ(caster->GetState(), CMouseCaster::STATE_FOCUSED);
 
@@ -221,15 +220,15 @@ TEST_F(InputHandlerTest, WithoutACasterTheSpecialAttackIsIgnored)
 {
     Step({{"SpecialAttack", PRESSED}});
     Step({{"SpecialAttack", RELEASED}});
-    EXPECT_TRUE(mController->mSequence.empty());
+    EXPECT_TRUE(mController->GetSequence().empty());
 }
 
 TEST_F(InputHandlerTest, SwitchControlsReachesPlayerZero)
 {
     mHandler->SwitchControls();
-    EXPECT_TRUE(mController->mSwitchControls);
+    EXPECT_TRUE(mController->AreControlsSwitched());
     mHandler->SwitchControls();
-    EXPECT_FALSE(mController->mSwitchControls);
+    EXPECT_FALSE(mController->AreControlsSwitched());
 }
 
 // Before anyone asks for the console: one that is shown.
@@ -261,9 +260,9 @@ TEST(InputHandlerConsoleTest, VisibleConsoleStopsTheFirstPlayerAndReadsNothing)
     CInputHandler::GetSingleton()->FrameStarted(0.025f);
     EXPECT_EQ(first->GetVelocity(), Vector2<float>(0.f, 0.f));
     EXPECT_EQ(second->GetVelocity(), Vector2<float>(1.f, 0.f));
-    EXPECT_EQ(first->GetController()->mMoveFlags, 0u);
-    EXPECT_TRUE(first->GetController()->mSequence.empty());
-    EXPECT_TRUE(second->GetController()->mSequence.empty());
+    EXPECT_EQ(first->GetController()->GetMoveFlags(), 0u);
+    EXPECT_TRUE(first->GetController()->GetSequence().empty());
+    EXPECT_TRUE(second->GetController()->GetSequence().empty());
 }
 
 TEST(InputHandlerPlayersTest, PlayersFoundByNumberUntilTheyGo)

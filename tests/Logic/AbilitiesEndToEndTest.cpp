@@ -67,7 +67,7 @@ TEST_F(AbilitiesEndToEnd, KeySequencesCastAMeleeABulletAndASelfAbilityAndAGoblin
     Face(player, goblin.Get());
     const float mana = player->mStats.mMana;
     Enter({0, 1});
-    EXPECT_EQ(player->GetController()->mLastResult, CAbilityPerformer::RESULT_PERFORMED);
+    EXPECT_EQ(player->GetController()->GetLastResult(), CAbilityPerformer::RESULT_PERFORMED);
     EXPECT_LT(player->mStats.mMana, mana);
     const int arrowSlot = performer->FindAbilityIndex(
         System::Resource::CResourceManager::GetSingleton()->GetAbility("data/player/firearrow.xml"));
@@ -78,7 +78,7 @@ TEST_F(AbilitiesEndToEnd, KeySequencesCastAMeleeABulletAndASelfAbilityAndAGoblin
     // The self ability closes the player's wounds after its cast time.
     player->mStats.SetHP(40.f);
     Enter({2, 2});
-    EXPECT_EQ(player->GetController()->mLastResult, CAbilityPerformer::RESULT_PERFORMED);
+    EXPECT_EQ(player->GetController()->GetLastResult(), CAbilityPerformer::RESULT_PERFORMED);
     ASSERT_TRUE(WaitFor([&] { return player->mStats.mHP > 60.f; }));
     Steps(10);
 

@@ -20,6 +20,8 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 class AbilityBarTest : public ::testing::Test
@@ -42,7 +44,11 @@ protected:
     std::wstring Run(const std::wstring& line) { return TestSupport::RunLine(line); }
     CPlayer* Player() { return mPlayers->GetPlayerByNumber(0); }
     GUI::CAbiSlotsBar* Bar(unsigned player = 0) { return mLogic->GetGameScreens()->GetAbiBar(player); }
-    const int* Table() { return Player()->GetController()->mSlotAbilities; }
+    std::array<int, CPlayerController::QuickSlotCount> Table()
+    {
+        const CPlayerController* controller = Player()->GetController();
+        return {controller->GetQuickSlot(0), controller->GetQuickSlot(1), controller->GetQuickSlot(2)};
+    }
 
     // The ability of a node of player 0's tree, and the index of the first owned instance of it (-1: not owned).
     CAbility* Ability(const std::string& tree, const std::string& code)

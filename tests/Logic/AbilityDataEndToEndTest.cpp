@@ -215,7 +215,7 @@ TEST_F(AbilityDataEndToEnd, ASeededRunOfTheCampaignsAbilitiesActsWithEveryEffect
         ASSERT_GE(t, 0);
         for (const SAbilityNode& node : (*mPlayer->mAbilityTrees)[std::size_t(t)]->mNodes) {
             ASSERT_NO_FATAL_FAILURE(SetLevel(tree, node.mCode, 3));
-            const int cls = node.mAbility->mClass;
+            const int cls = node.mAbility->GetClass();
             if (cls != CAbility::CLASS_MELEE && cls != CAbility::CLASS_BULLET && cls != CAbility::CLASS_SELF)
                 continue;
             if (node.mCode == "hibernate")

@@ -74,7 +74,7 @@ TEST_F(AbilityTreesEndToEnd, BoughtWispsAreSummonedAndTheSeekerBoltTurnsOntoAGob
     // The wisps, through the summoning's key sequence.
     player->mStats.mMana = player->mStats.GetCurrAspects()[Aspects::maxmana];
     Enter({3, 2});
-    EXPECT_EQ(player->GetController()->mLastResult, CAbilityPerformer::RESULT_PERFORMED);
+    EXPECT_EQ(player->GetController()->GetLastResult(), CAbilityPerformer::RESULT_PERFORMED);
     ASSERT_TRUE(WaitFor([&] { return LivingSummons(player) > 0; }));
     Steps(10);
     Shot("wisps");
@@ -94,7 +94,7 @@ TEST_F(AbilityTreesEndToEnd, BoughtWispsAreSummonedAndTheSeekerBoltTurnsOntoAGob
     const float goblinHP = goblin->mStats.mHP;
     player->mStats.mMana = player->mStats.GetCurrAspects()[Aspects::maxmana];
     Enter({3, 3});
-    EXPECT_EQ(player->GetController()->mLastResult, CAbilityPerformer::RESULT_PERFORMED);
+    EXPECT_EQ(player->GetController()->GetLastResult(), CAbilityPerformer::RESULT_PERFORMED);
     EXPECT_TRUE(WaitFor([&] { return !goblin || goblin->IsDead() || goblin->mStats.mHP < goblinHP; }))
         << "the seeker bolt never reached the goblin";
     Shot("seeker-hit");

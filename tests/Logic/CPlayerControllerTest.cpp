@@ -78,8 +78,8 @@ protected:
         for (const std::string& text : triggers) {
             auto* ability = new CAbility;
             mAbilities.emplace_back(ability);
-            ability->mIsChanneled = !text.empty() && text.back() == '*';
-            ability->mTrigger = ability->mIsChanneled ? text.substr(0, text.size() - 1) : text;
+            ability->SetChanneled(!text.empty() && text.back() == '*');
+            ability->BindTrigger(ability->IsChanneled() ? text.substr(0, text.size() - 1) : text);
             SAbilityInstance instance;
             instance.mAbility = ability;
             mPlayer->mAbilities.push_back(instance);
@@ -240,22 +240,22 @@ TEST_F(PlayerControllerTest, InactiveActorIsNotSteered)
     Step({{SEQUENCE, 0}, {SEQUENCE, 1}});
     EXPECT_FLOAT_EQ(mPlayer->GetVelocity().y, 0.f);
     EXPECT_TRUE(Performed().empty());
-    EXPECT_EQ(mController->mSequence, (std::vector<int>{0, 1}));
+    EXPECT_EQ(mController->GetSequence(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(PlayerControllerTest, QuickSlotKeysPerformTheirSlotAbility)
 {
     GiveAbilities({"", "", "", "", "", "ab"});
-    mController->mSlotAbilities[1] = 5;
+    mController->AssignQuickSlot(1, 5);
     Step({{SLOT, 1}});
     ASSERT_EQ(Performed(), std::vector<int>{5});
     EXPECT_FLOAT_EQ(mPlayer->mPerformer.mPerformed[0].mTimeSpent, 0.f);
-    EXPECT_TRUE(mController->mSequence.empty());
-    EXPECT_EQ(mController->mLastSequence, std::vector<int>{1});
-    EXPECT_EQ(mController->mLastResult, 0);
-    EXPECT_TRUE(mController->mAbilityPerformed);
+    EXPECT_TRUE(mController->GetSequence().empty());
+    EXPECT_EQ(mController->GetLastSequence(), std::vector<int>{1});
+    EXPECT_EQ(mController->GetLastResult(), 0);
+    EXPECT_TRUE(mController->WasAbilityPerformed());
     Step();
-    EXPECT_FALSE(mController->mAbilityPerformed);
+    EXPECT_FALSE(mController->WasAbilityPerformed());
 
     // A slot key replaces a pending sequence.
     Step({{SEQUENCE, 3}});
@@ -295,7 +295,7 @@ TEST_F(PlayerControllerTest, SequencesResolveThroughTheTrieOrTimeOut)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         mPlayer->mPerformer.mPerformed.clear();
-        mController->mSequence.clear();
+        mController->ClearSequence();
         testing::internal::CaptureStderr();
         for (const auto& key : c.mKeys) {
             Step({key});
@@ -304,7 +304,7 @@ TEST_F(PlayerControllerTest, SequencesResolveThroughTheTrieOrTimeOut)
         }
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Performed(), c.mPerformed);
-        EXPECT_TRUE(mController->mSequence.empty());
+        EXPECT_TRUE(mController->GetSequence().empty());
         if (*c.mMessage)
             EXPECT_NE(err.find(c.mMessage), std::string::npos) << err;
         else
@@ -320,7 +320,7 @@ TEST_F(PlayerControllerTest, FirstKeyWithoutAnyTriggerIsNotFoundAtOnce)
     Step({{SEQUENCE, 3}});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Sequence not found: 3\n");
     EXPECT_EQ(mPlayer->mPerformer.GetReadyingAnim(), nullptr);
-    EXPECT_TRUE(mController->mSequence.empty());
+    EXPECT_TRUE(mController->GetSequence().empty());
 }
 
 TEST_F(PlayerControllerTest, TimeSpentEnteringASequenceCountsAgainstTheCast)
@@ -360,24 +360,24 @@ TEST_F(PlayerControllerTest, TriggerEffectsFireForEveryKnownPrefix)
     effects.Add("da", {nullptr, second, secondAnim});
     // A quick-slot key never reaches the trie, so its entry stays silent.
     effects.Add("a", {click, first, firstAnim});
-    mController->mTriggerEffects = &effects;
+    mController->SetTriggerEffects(&effects);
 
     Step({{SEQUENCE, 0}});
     EXPECT_TRUE(audio->mSoundPlayer.mSources.empty());
     EXPECT_TRUE(mPlayer->mAppliedEffects.GetEffects().empty());
-    mController->mSequence.clear();
+    mController->ClearSequence();
 
     Step({{SEQUENCE, 3}});
     EXPECT_EQ(audio->mSoundPlayer.mSources.size(), 1u);
     ASSERT_EQ(mPlayer->mAppliedEffects.GetEffects().size(), 1u);
     EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mEffect->mEffectOffset, first->GetOffset());
-    EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mEffect->mSource, mController->mEffectSource);
-    EXPECT_EQ(mController->mEffectSource->mPrimary.mKind, CEffectSource::KIND_CASTING_ABILITY);
+    EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mEffect->mSource, mController->GetTriggerEffectSource());
+    EXPECT_EQ(mController->GetTriggerEffectSource()->mPrimary.mKind, CEffectSource::KIND_CASTING_ABILITY);
     EXPECT_EQ(mPlayer->mPerformer.GetReadyingAnim(), firstAnim);
 
     // [3, 0]: a prefix of dab (-2); the sequence stays and the entry for da replaces the one for d.
     Step({{SEQUENCE, 0}});
-    EXPECT_EQ(mController->mSequence, (std::vector<int>{3, 0}));
+    EXPECT_EQ(mController->GetSequence(), (std::vector<int>{3, 0}));
     ASSERT_EQ(mPlayer->mAppliedEffects.GetEffects().size(), 1u);
     EXPECT_EQ(mPlayer->mAppliedEffects.GetEffects()[0].mEffect->mEffectOffset, second->GetOffset());
     EXPECT_EQ(mPlayer->mPerformer.GetReadyingAnim(), secondAnim);
@@ -396,7 +396,7 @@ TEST_F(PlayerControllerTest, TriggerEffectsFireForEveryKnownPrefix)
 TEST_F(PlayerControllerTest, HeldSingleKeyAbilityIsRetriedEveryStep)
 {
     GiveAbilities({"a"});
-    mController->mSlotAbilities[0] = 0;
+    mController->AssignQuickSlot(0, 0);
     EXPECT_FALSE(mController->AllowKeyHold());
     Step({{SEQUENCE, 0}});
     ASSERT_EQ(Performed(), std::vector<int>{0});
@@ -405,7 +405,7 @@ TEST_F(PlayerControllerTest, HeldSingleKeyAbilityIsRetriedEveryStep)
     for (int i = 0; i < 3; ++i)
         Step({{SEQUENCE, 0}}, true);
     EXPECT_EQ(Performed(), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(mController->mLastResult, CAbilityPerformer::RESULT_COOLING_DOWN);
+    EXPECT_EQ(mController->GetLastResult(), CAbilityPerformer::RESULT_COOLING_DOWN);
     // A failed attempt keeps the last successful sequence, so holding stays allowed.
     EXPECT_TRUE(mController->AllowKeyHold());
 }
@@ -419,7 +419,7 @@ TEST_F(PlayerControllerTest, AOneKeyTriggerIsCastByItsKeyWhenNoQuickSlotHoldsAno
     Step({{SEQUENCE, 3}});
     EXPECT_EQ(Performed(), (std::vector<int>{0, 1}));
     // A filled quick slot keeps its key.
-    mController->mSlotAbilities[1] = 0;
+    mController->AssignQuickSlot(1, 0);
     Step({{SEQUENCE, 1}});
     EXPECT_EQ(Performed(), (std::vector<int>{0, 1, 0}));
 }
@@ -429,7 +429,7 @@ TEST_F(PlayerControllerTest, HeldKeysDoNotExtendAPendingSequence)
     GiveAbilities({"abc"});
     Step({{SEQUENCE, 0}});
     Step({{SEQUENCE, 1}}, true);
-    EXPECT_EQ(mController->mSequence, std::vector<int>{0});
+    EXPECT_EQ(mController->GetSequence(), std::vector<int>{0});
 }
 
 TEST_F(PlayerControllerTest, ChannelledAbilityLastsWhileItsLastKeyIsHeld)
@@ -437,24 +437,24 @@ TEST_F(PlayerControllerTest, ChannelledAbilityLastsWhileItsLastKeyIsHeld)
     GiveAbilities({"ba*"});
     Step({{SEQUENCE, 1}, {SEQUENCE, 0}});
     ASSERT_EQ(Performed(), std::vector<int>{0});
-    ASSERT_EQ(mController->mFocusAbility, mAbilities[0].get());
+    ASSERT_EQ(mController->GetFocusAbility(), mAbilities[0].get());
     EXPECT_TRUE(mController->AllowKeyHold());
     for (int i = 0; i < 5; ++i)
         Step({{SEQUENCE, 0}}, true);
     EXPECT_EQ(mPlayer->mPerformer.mFocusBreaks, 0);
-    EXPECT_EQ(mController->mFocusAbility, mAbilities[0].get());
+    EXPECT_EQ(mController->GetFocusAbility(), mAbilities[0].get());
     // Released: the next update breaks the focus.
     Step();
     EXPECT_EQ(mPlayer->mPerformer.mFocusBreaks, 1);
-    EXPECT_EQ(mController->mFocusAbility, nullptr);
+    EXPECT_EQ(mController->GetFocusAbility(), nullptr);
 
     // Another key breaks the focus at once and is itself ignored.
     Step({{SEQUENCE, 1}, {SEQUENCE, 0}});
-    ASSERT_EQ(mController->mFocusAbility, mAbilities[0].get());
+    ASSERT_EQ(mController->GetFocusAbility(), mAbilities[0].get());
     Step({{SEQUENCE, 2}});
     EXPECT_EQ(mPlayer->mPerformer.mFocusBreaks, 2);
-    EXPECT_EQ(mController->mFocusAbility, nullptr);
-    EXPECT_TRUE(mController->mSequence.empty());
+    EXPECT_EQ(mController->GetFocusAbility(), nullptr);
+    EXPECT_TRUE(mController->GetSequence().empty());
 }
 
 TEST_F(PlayerControllerTest, TrieTakesOnlyEnabledInstancesWithValidTriggers)
@@ -465,21 +465,21 @@ TEST_F(PlayerControllerTest, TrieTakesOnlyEnabledInstancesWithValidTriggers)
     std::vector<int> ab = {0, 1};
     std::vector<int> cd = {2, 3};
     std::vector<int> a = {0};
-    ASSERT_NE(mController->mKeyMap->mRoots[0], nullptr);
+    ASSERT_NE(mController->GetKeyMap().mRoots[0], nullptr);
     // A later instance with the same trigger wins.
-    EXPECT_EQ(mController->mKeyMap->mRoots[0]->Find(ab, 1), 1);
-    EXPECT_EQ(mController->mKeyMap->mRoots[0]->Find(a, 1), CAbilityKeyMap::NO_ABILITY);
-    EXPECT_EQ(mController->mKeyMap->mRoots[2], nullptr);
-    EXPECT_EQ(mController->mKeyMap->mRoots[0]->mChildren[3], nullptr);
+    EXPECT_EQ(mController->GetKeyMap().mRoots[0]->Find(ab, 1), 1);
+    EXPECT_EQ(mController->GetKeyMap().mRoots[0]->Find(a, 1), CAbilityKeyMap::NO_ABILITY);
+    EXPECT_EQ(mController->GetKeyMap().mRoots[2], nullptr);
+    EXPECT_EQ(mController->GetKeyMap().mRoots[0]->mChildren[3], nullptr);
 
     // Rebuilding forgets what is gone.
     mPlayer->mAbilities[3].mTriggerEnabled = true;
     mPlayer->mAbilities[0].mAbility = nullptr;
     mPlayer->mAbilities[1].mTriggerEnabled = false;
     mController->RebuildAbilityData(mPlayer->mAbilities);
-    EXPECT_EQ(mController->mKeyMap->mRoots[0], nullptr);
-    ASSERT_NE(mController->mKeyMap->mRoots[2], nullptr);
-    EXPECT_EQ(mController->mKeyMap->mRoots[2]->Find(cd, 1), 3);
+    EXPECT_EQ(mController->GetKeyMap().mRoots[0], nullptr);
+    ASSERT_NE(mController->GetKeyMap().mRoots[2], nullptr);
+    EXPECT_EQ(mController->GetKeyMap().mRoots[2]->Find(cd, 1), 3);
 }
 
 TEST_F(PlayerControllerTest, PlayerRebuildsItsKeysWhenItsAbilitiesChanged)
@@ -487,12 +487,12 @@ TEST_F(PlayerControllerTest, PlayerRebuildsItsKeysWhenItsAbilitiesChanged)
     GiveAbilities({});
     auto* ability = new CAbility;
     mAbilities.emplace_back(ability);
-    ability->mTrigger = "cc";
+    ability->BindTrigger("cc");
     mPlayer->mAbilities.push_back(SAbilityInstance{0, true, ability, nullptr});
     mPlayer->GetAbilityPerformer()->mAbilitiesChanged = true;
     mPlayer->Update(STEP);
     EXPECT_FALSE(mPlayer->GetAbilityPerformer()->mAbilitiesChanged);
-    EXPECT_NE(mController->mKeyMap->mRoots[2], nullptr);
+    EXPECT_NE(mController->GetKeyMap().mRoots[2], nullptr);
 }
 
 TEST_F(PlayerControllerTest, TalkProbeIsAOneStepDetectorAtThePlayer)
@@ -517,7 +517,7 @@ TEST_F(PlayerControllerTest, ASequenceKeyWithAFilledSlotWaitsForTheSequenceItBeg
 {
     // Slot 0 holds "c" (instance 2); "ab" begins with the slot's key.
     GiveAbilities({"ab", "", "c"});
-    mController->mSlotAbilities[0] = 2;
+    mController->AssignQuickSlot(0, 2);
     // Followed in time: the sequence, not the slot.
     Step({{SEQUENCE, 0}});
     EXPECT_TRUE(Performed().empty());
@@ -533,7 +533,7 @@ TEST_F(PlayerControllerTest, ASequenceKeyWithAFilledSlotWaitsForTheSequenceItBeg
     for (int i = 0; i < 4; ++i)
         Step();
     EXPECT_EQ(Performed(), (std::vector<int>{0, 2}));
-    EXPECT_TRUE(mController->mSequence.empty());
+    EXPECT_TRUE(mController->GetSequence().empty());
     // The slot key itself never waits.
     Step({{SLOT, 0}});
     EXPECT_EQ(Performed(), (std::vector<int>{0, 2, 2}));
@@ -553,7 +553,7 @@ TEST_F(PlayerControllerTest, ThePauseInASequenceIsRealTimeWhateverTheTimeScale)
         SCOPED_TRACE(c.mSteps);
         CPlayerController::msRealSecondsPerGameSecond = c.mRealPerGame;
         mPlayer->mPerformer.mPerformed.clear();
-        mController->mSequence.clear();
+        mController->ClearSequence();
         Step({{SEQUENCE, 0}});
         for (int i = 0; i < c.mSteps; ++i)
             Step();

@@ -311,7 +311,7 @@ TEST_F(GameModesEndToEnd, TheSpecialModeStartsFromTheMainMenuWithTheFireArrowOnT
     const std::vector<SAbilityInstance>& abilities = Player()->GetAbilities();
     ASSERT_EQ(abilities.size(), 1u);
     ASSERT_NE(abilities[0].mAbility, nullptr);
-    EXPECT_EQ(abilities[0].mAbility->mTrigger, "a");
+    EXPECT_EQ(abilities[0].mAbility->GetTrigger(), "a");
     // One key casts it.
     const float mana = Player()->mStats.mMana;
     Enter({0});

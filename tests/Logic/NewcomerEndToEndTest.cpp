@@ -298,13 +298,13 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     Key(KeyCodes::ESCAPE, 6);
     ASSERT_TRUE(mLogic->GetOpenOverlay().empty());
     CPlayerController* controller = Player()->GetController();
-    ASSERT_GE(controller->mSlotAbilities[0], 0);
+    ASSERT_GE(controller->GetQuickSlot(0), 0);
 
     // Cast by the slot key, then by the sequence (the fire arrow is "ab"), until the monster dies.
     Memory::CSafePtr<CPhysical> target = monster;
     ASSERT_TRUE(Approach(monster, 6.f));
     Tap(KeyFor("Slot-0"), 2);
-    ASSERT_TRUE(WaitFor([&] { return controller->mLastSequence == std::vector<int>{0}; }));
+    ASSERT_TRUE(WaitFor([&] { return controller->GetLastSequence() == std::vector<int>{0}; }));
     Shot("cast-by-slot");
     bool bySequence = false;
     for (int i = 0; i < 80 && target && !target->IsDead() && Player(); ++i) {
@@ -312,7 +312,7 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
             break;
         Tap(AbilityKey(0), 3);
         Tap(AbilityKey(1), 3);
-        bySequence = bySequence || controller->mLastSequence == std::vector<int>{0, 1};
+        bySequence = bySequence || controller->GetLastSequence() == std::vector<int>{0, 1};
         Steps(16);
     }
     EXPECT_TRUE(bySequence);
@@ -496,9 +496,9 @@ TEST_F(NewcomerFlow, ASequenceAtAHumanPaceCastsAtTheArcadeSpeed)
         Send(Platform::Event::KeyPressed, AbilityKey(1));
         Send(Platform::Event::KeyReleased, AbilityKey(1));
         realSeconds(0.1f);
-        EXPECT_EQ(controller->mLastSequence, (std::vector<int>{0, 1}));
-        EXPECT_EQ(controller->mLastResult, CAbilityPerformer::RESULT_PERFORMED);
-        controller->mLastSequence.clear();
+        EXPECT_EQ(controller->GetLastSequence(), (std::vector<int>{0, 1}));
+        EXPECT_EQ(controller->GetLastResult(), CAbilityPerformer::RESULT_PERFORMED);
+        controller->ForgetLastSequence();
     }
 }
 

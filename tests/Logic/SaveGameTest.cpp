@@ -175,9 +175,9 @@ TEST_F(SaveGameTest, PlayerLinesFollowTheTreesAndEveryFilledSlot)
     owned.push_back(instance(fire.mNodes[0], 9, true));   // 4: a second instance of a node is not written
     CPlayerController* controller = player->GetController();
     ASSERT_NE(controller, nullptr);
-    controller->mSlotAbilities[0] = -1;
-    controller->mSlotAbilities[1] = 0; // "bolt" of fire holds another ability: storm's is the one
-    controller->mSlotAbilities[2] = 1;
+    controller->AssignQuickSlot(0, -1);
+    controller->AssignQuickSlot(1, 0); // "bolt" of fire holds another ability: storm's is the one
+    controller->AssignQuickSlot(2, 1);
 
     EXPECT_EQ(CLogic::SerializePlayer(*player, 0), "new-player 0\n"
                                                    "add-skill-points player0 2\n"
@@ -192,8 +192,8 @@ TEST_F(SaveGameTest, PlayerLinesFollowTheTreesAndEveryFilledSlot)
 
     // A level at the free one writes nothing; slots outside the list write nothing.
     owned[1].mLevel = 1;
-    controller->mSlotAbilities[1] = 99;
-    controller->mSlotAbilities[2] = -1;
+    controller->AssignQuickSlot(1, 99);
+    controller->AssignQuickSlot(2, -1);
     const std::string text = CLogic::SerializePlayer(*player, 0);
     EXPECT_EQ(text.find("fireball"), std::string::npos) << text;
     EXPECT_EQ(text.find("set-slot-ability"), std::string::npos) << text;

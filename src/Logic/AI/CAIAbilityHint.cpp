@@ -51,7 +51,7 @@ void CAIAbilityHint::Load(CXml& xml, CXml::Node* node)
 bool CAIAbilityHint::UseAbility(CActor* caster, CActor* player) const
 {
     assert(mAbility != nullptr);
-    if (mAbility->mClass == CAbility::CLASS_MELEE) {
+    if (mAbility->GetClass() == CAbility::CLASS_MELEE) {
         CAbilityPerformer* performer = caster->GetAbilityPerformer();
         const int slot = performer->FindAbilityIndex(mAbility);
         if (!mAbility->InMeleeRange(caster, player, performer->GetContext(slot)))

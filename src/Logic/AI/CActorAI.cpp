@@ -140,8 +140,8 @@ bool CActorAI::ReachedWaypoint() const
 
 bool CActorAI::WantsAbility(CAbility* ability, CActor* actor, CActor* player)
 {
-    if (ability->mAIHint)
-        return ability->mAIHint->UseAbility(actor, player);
+    if (const CAIAbilityHint* hint = ability->GetAIHint())
+        return hint->UseAbility(actor, player);
     CAbilityPerformer* performer = actor->GetAbilityPerformer();
     return ability->InMeleeRange(actor, player, performer->GetContext(performer->FindAbilityIndex(ability)));
 }

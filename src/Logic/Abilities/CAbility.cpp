@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -61,11 +62,7 @@ CComputedValue ChildValue(CXml& xml, const char* name, float def)
 CAbility::~CAbility()
 {
     // The emitter's hit effect is the ability's own, deleted below; the rest of what it read goes with it.
-    if (mBulletEmitter) {
-        if (mBulletEmitter->mHitEffect == mEffect)
-            mBulletEmitter->mHitEffect = nullptr;
-        delete mBulletEmitter;
-    }
+    delete mBulletEmitter;
     delete mEffect;
     delete mSelfEffect;
     delete mCastTimeEffect;
@@ -123,13 +120,22 @@ bool CAbility::Load(std::map<std::string, std::string>& params)
     } else if (mClass == CLASS_BULLET) {
         mBulletEmitter = new CBulletEmitter;
         mBulletEmitter->Load(xml, nullptr);
-        // The bullets carry this ability's effect, not whatever the emitter read from the shared root; the handle
-        // the emitter made for that goes (its compiled effect stays with the effect engine).
-        if (mBulletEmitter->mHitEffect != mEffect)
-            delete mBulletEmitter->mHitEffect;
-        mBulletEmitter->mHitEffect = mEffect;
+        mBulletEmitter->CarryAbilityEffect(mEffect);
     }
     return true;
+}
+
+void CAbility::ApplyCastTimeEffect(CPhysical* caster, Memory::RefCntPtr<CEffectSource> source,
+                                   Memory::RefCntPtr<CExecutionContext> context)
+{
+    if (mCastTimeEffect)
+        mCastTimeEffect->ApplyPermanent(caster, std::move(source), std::move(context));
+}
+
+void CAbility::ApplyDelayEffect(CPhysical* caster, Memory::RefCntPtr<CEffectSource> source)
+{
+    if (mDelayEffect)
+        mDelayEffect->ApplyPermanent(caster, std::move(source), Memory::RefCntPtr<CExecutionContext>());
 }
 
 Memory::RefCntPtr<CEffectSource> CAbility::MakeSource(CActor* caster)

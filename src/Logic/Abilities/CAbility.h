@@ -62,10 +62,68 @@ public:
     // A fresh source naming this ability, with the caster behind it.
     Memory::RefCntPtr<CEffectSource> MakeSource(CActor* caster);
 
-    // The display name, localised; effect sources print it.
+    // The texts and pictures the ability screens, the HUD and the console show. The name is localised; effect
+    // sources print it.
+    const std::wstring& GetName() const { return mName; }
+    const std::wstring& GetDescription() const { return mDescription; }
+    const std::string& GetIcon() const { return mIcon; }
+    const std::string& GetUnavailableIcon() const { return mUnavailableIcon; }
+    // The key sequence over the letters a to d ("ab": ability key 0, then 1); empty for none.
+    const std::string& GetTrigger() const { return mTrigger; }
+    // The resource is shared: every owner of the ability sees the new key sequence.
+    void BindTrigger(const std::string& trigger) { mTrigger = trigger; }
+    int GetClass() const { return mClass; }
+    // Melee, bullet and self abilities are cast; passive and exported ones never are.
+    bool IsCastable() const { return mClass == CLASS_MELEE || mClass == CLASS_BULLET || mClass == CLASS_SELF; }
+    // The effect a passive ability keeps on its owner for as long as it is owned; null for the other classes.
+    CEffectHandle* GetPassiveEffect() const { return mClass == CLASS_PASSIVE ? mEffect : nullptr; }
+    // The effect the ability applies (the hit of its strike or bullets, or its own on the caster); null for none.
+    CEffectHandle* GetEffect() const { return mEffect; }
+
+    // The price and the times of one cast, evaluated against the caster's context for this slot.
+    float ManaCost(Memory::RefCntPtr<CExecutionContext> context) const { return mManaCost.Evaluate(context); }
+    float CastTime(Memory::RefCntPtr<CExecutionContext> context) const { return mCastTime.Evaluate(context); }
+    float Delay(Memory::RefCntPtr<CExecutionContext> context) const { return mDelay.Evaluate(context); }
+    float Cooldown(Memory::RefCntPtr<CExecutionContext> context) const { return mCooldown.Evaluate(context); }
+    // The effects that last while the ability is being cast and while its delay runs, applied under the source
+    // the performer removes when the phase ends.
+    bool HasCastTimeEffect() const { return mCastTimeEffect != nullptr; }
+    bool HasDelayEffect() const { return mDelayEffect != nullptr; }
+    void ApplyCastTimeEffect(CPhysical* caster, Memory::RefCntPtr<CEffectSource> source,
+                             Memory::RefCntPtr<CExecutionContext> context);
+    void ApplyDelayEffect(CPhysical* caster, Memory::RefCntPtr<CEffectSource> source);
+
+    // A channelled ability lasts while its last key is held, paying its focus cost every second up to its longest
+    // duration.
+    bool IsChanneled() const { return mIsChanneled; }
+    float FocusManaCost(Memory::RefCntPtr<CExecutionContext> context) const { return mFocusManaCost.Evaluate(context); }
+    float FocusMaxDuration(Memory::RefCntPtr<CExecutionContext> context) const
+    {
+        return mFocusMaxDuration.Evaluate(context);
+    }
+
+    // When the AI uses the ability; null without a hint, and then the AI uses it within melee range.
+    CAIAbilityHint* GetAIHint() const { return mAIHint.get(); }
+    // The reach of a strike, and the full opening angle of its cone in degrees (melee only).
+    const CComputedValue& GetRange() const { return mRange; }
+    float GetWidth() const { return mWidth; }
+    // Bullet class only; null for the others.
+    const CBulletEmitter* GetBulletEmitter() const { return mBulletEmitter; }
+
+    // Whether a player may buy it from an ability tree, and the level it cannot rise above.
+    bool IsBuyable() const { return mBuyable; }
+    int GetMaxLevel() const { return mMaxLevel; }
+    bool IsAtMaxLevel(int level) const { return level >= mMaxLevel; }
+
+    // An ability made in code rather than read (the checks of the casting engine and of the trees).
+    void SetName(const std::wstring& name) { mName = name; }
+    void SetChanneled(bool channeled) { mIsChanneled = channeled; }
+    void SetMaxLevel(int level) { mMaxLevel = level; }
+    void SetBuyable(bool buyable) { mBuyable = buyable; }
+
+private:
     std::wstring mName;
     std::wstring mDescription;
-    // The key sequence over the letters a to d ("ab": ability key 0, then 1); empty for none.
     std::string mTrigger;
     std::string mIcon;
     std::string mUnavailableIcon;
@@ -82,13 +140,12 @@ public:
     // Bullet class only; owned.
     CBulletEmitter* mBulletEmitter = nullptr;
     CComputedValue mRange;
-    // Melee only: the full opening angle of the hit cone, degrees.
     float mWidth = 0.f;
-    // Lasts while its last key is held; set by "focus-mana-cost".
+    // Set by "focus-mana-cost".
     bool mIsChanneled = false;
     CComputedValue mFocusManaCost;
     CComputedValue mFocusMaxDuration;
-    // When the AI uses the ability, from the file's "ai-hint" element; null without one.
+    // From the file's "ai-hint" element.
     std::shared_ptr<CAIAbilityHint> mAIHint;
     int mMaxLevel = 2147483647;
     bool mBuyable = true;

@@ -61,11 +61,11 @@ void CAbilityPerformer::RemoveCurrentEffects()
 
 void CAbilityPerformer::StartDelayEffect(CAbility* ability)
 {
-    if (!ability->mDelayEffect)
+    if (!ability->HasDelayEffect())
         return;
     mCurrentSource = new CEffectSource;
     mCurrentSource->mPrimary.Set(CEffectSource::KIND_DELAYING_ABILITY, ability);
-    ability->mDelayEffect->ApplyPermanent(mOwner, mCurrentSource, Memory::RefCntPtr<CExecutionContext>());
+    ability->ApplyDelayEffect(mOwner, mCurrentSource);
 }
 
 Memory::RefCntPtr<CExecutionContext> CAbilityPerformer::RefreshContext(int slot)
@@ -108,17 +108,17 @@ int CAbilityPerformer::PerformAbility(SAbilityInstance& instance, bool free, int
         return RESULT_BUSY;
 
     Memory::RefCntPtr<CExecutionContext> context = GetContext(slot);
-    const float manaCost = ability->mManaCost.Evaluate(context);
-    const float castTime = ability->mCastTime.Evaluate(context);
-    const float delay = ability->mDelay.Evaluate(context);
-    const float cooldown = ability->mCooldown.Evaluate(context);
+    const float manaCost = ability->ManaCost(context);
+    const float castTime = ability->CastTime(context);
+    const float delay = ability->Delay(context);
+    const float cooldown = ability->Cooldown(context);
 
     if (!free && manaCost != 0.f) {
         CStats* stats = mOwner->GetStats();
         if (!stats) {
             fprintf(stderr,
                     "WARNING while performing ability %ls: tried to drain mana on object not having any. aborting\n",
-                    ability->mName.c_str());
+                    ability->GetName().c_str());
             return RESULT_NO_MANA;
         }
         if (mOwner->mHealthcastCount > 0) {
@@ -133,10 +133,10 @@ int CAbilityPerformer::PerformAbility(SAbilityInstance& instance, bool free, int
     RemoveCurrentEffects();
     mActiveSlot = slot;
     Memory::RefCntPtr<CFocusObject> focus;
-    if (ability->mIsChanneled) {
+    if (ability->IsChanneled()) {
         mFocus = CFocusObject::Alloc();
         mFocusedAbility = ability;
-        mFocusTimeLeft = ability->mFocusMaxDuration.Evaluate(context);
+        mFocusTimeLeft = ability->FocusMaxDuration(context);
         focus = mFocus;
     }
     mActiveInstance = &instance;
@@ -150,10 +150,10 @@ int CAbilityPerformer::PerformAbility(SAbilityInstance& instance, bool free, int
         StartDelayEffect(ability);
     } else {
         mState = STATE_CASTING;
-        if (ability->mCastTimeEffect) {
+        if (ability->HasCastTimeEffect()) {
             mCurrentSource = new CEffectSource;
             mCurrentSource->mPrimary.Set(CEffectSource::KIND_CASTING_ABILITY, ability);
-            ability->mCastTimeEffect->ApplyPermanent(mOwner, mCurrentSource, context);
+            ability->ApplyCastTimeEffect(mOwner, mCurrentSource, context);
         }
     }
     if (SAbilityData* data = GetSlotData(slot)) {
@@ -191,7 +191,7 @@ void CAbilityPerformer::Update(float dt)
     if (mFocus) {
         assert(mFocusedAbility && "mFocusedAbility");
         if (CStats* stats = mOwner->GetStats()) {
-            const float cost = mFocusedAbility->mFocusManaCost.Evaluate(GetContext(mActiveSlot));
+            const float cost = mFocusedAbility->FocusManaCost(GetContext(mActiveSlot));
             if (!stats->TryDrainMana(cost * dt))
                 BreakFocus();
         }
@@ -209,10 +209,10 @@ void CAbilityPerformer::Update(float dt)
             if (mState == STATE_CASTING && ability) {
                 Memory::RefCntPtr<CExecutionContext> context = RefreshContext(mActiveSlot);
                 ability->Perform(mOwner, context, mFocus);
-                if (ability->mCastTimeEffect)
+                if (ability->HasCastTimeEffect())
                     RemoveCurrentEffects();
                 mActiveInstance = nullptr;
-            } else if (mState == STATE_DELAYING && ability && ability->mDelayEffect) {
+            } else if (mState == STATE_DELAYING && ability && ability->HasDelayEffect()) {
                 RemoveCurrentEffects();
             }
             // A source left by a replaced ability goes too.
@@ -227,7 +227,7 @@ void CAbilityPerformer::Update(float dt)
                 mState = STATE_DELAYING;
                 if (ability) {
                     StartDelayEffect(ability);
-                    if (!ability->mIsChanneled || mFocusTimeLeft > 0.f) {
+                    if (!ability->IsChanneled() || mFocusTimeLeft > 0.f) {
                         Memory::RefCntPtr<CExecutionContext> context =
                             data ? data->mContext : Memory::RefCntPtr<CExecutionContext>();
                         if (!context)
@@ -327,10 +327,9 @@ int CAbilityPerformer::AddAbility(const SAbilityInstance& instance, int animClas
     mSlots.push_back(data);
     mAnimClasses.resize(instances.size() - 1, -1);
     mAnimClasses.push_back(animClass);
-    if (added.mAbility->mClass == CAbility::CLASS_PASSIVE && added.mAbility->mEffect)
-        CEffectManager::GetSingleton()->Apply(mOwner, added.mAbility->mEffect->GetOffset(),
-                                              std::numeric_limits<float>::infinity(), data.mSource, data.mContext,
-                                              Memory::RefCntPtr<CFocusObject>());
+    if (CEffectHandle* passive = added.mAbility->GetPassiveEffect())
+        CEffectManager::GetSingleton()->Apply(mOwner, passive->GetOffset(), std::numeric_limits<float>::infinity(),
+                                              data.mSource, data.mContext, Memory::RefCntPtr<CFocusObject>());
     mAbilitiesChanged = true;
     if (activeIndex >= 0 && size_t(activeIndex) < instances.size())
         mActiveInstance = &instances[size_t(activeIndex)];
@@ -343,7 +342,7 @@ void CAbilityPerformer::AddOrSwapAbilityWithTrigger(SAbilityInstance& instance, 
     std::vector<SAbilityInstance>& instances = Instances();
     for (size_t slot = 0; slot < instances.size(); ++slot) {
         CAbility* owned = instances[slot].mAbility;
-        if (!owned || owned->mTrigger != trigger)
+        if (!owned || owned->GetTrigger() != trigger)
             continue;
         if (!instance.mAbility)
             return;
@@ -356,10 +355,9 @@ void CAbilityPerformer::AddOrSwapAbilityWithTrigger(SAbilityInstance& instance, 
         if (mAnimClasses.size() <= slot)
             mAnimClasses.resize(slot + 1, -1);
         mAnimClasses[slot] = animClass;
-        if (instance.mAbility->mClass == CAbility::CLASS_PASSIVE && instance.mAbility->mEffect)
-            CEffectManager::GetSingleton()->Apply(mOwner, instance.mAbility->mEffect->GetOffset(),
-                                                  std::numeric_limits<float>::infinity(), data.mSource, data.mContext,
-                                                  Memory::RefCntPtr<CFocusObject>());
+        if (CEffectHandle* passive = instance.mAbility->GetPassiveEffect())
+            CEffectManager::GetSingleton()->Apply(mOwner, passive->GetOffset(), std::numeric_limits<float>::infinity(),
+                                                  data.mSource, data.mContext, Memory::RefCntPtr<CFocusObject>());
         mAbilitiesChanged = true;
         return;
     }
@@ -378,13 +376,14 @@ void CAbilityPerformer::AdvanceAbilityLevel(int slot)
     else
         data->mContext = NewContext(&instance);
     CAbility* ability = instance.mAbility;
-    if (!ability || ability->mClass != CAbility::CLASS_PASSIVE || !ability->mEffect)
+    CEffectHandle* passive = ability ? ability->GetPassiveEffect() : nullptr;
+    if (!passive)
         return;
     if (!data->mSource)
         data->mSource = ability->MakeSource(mOwner);
     if (CAppliedEffectContainer* container = Container())
         container->RemoveEffects(data->mSource);
-    CEffectManager::GetSingleton()->Apply(mOwner, ability->mEffect->GetOffset(), std::numeric_limits<float>::infinity(),
+    CEffectManager::GetSingleton()->Apply(mOwner, passive->GetOffset(), std::numeric_limits<float>::infinity(),
                                           data->mSource, data->mContext, Memory::RefCntPtr<CFocusObject>());
 }
 
@@ -394,8 +393,7 @@ void CAbilityPerformer::RandomizeDefaultAttack()
     std::vector<int> candidates;
     for (size_t slot = 0; slot < instances.size(); ++slot) {
         const CAbility* ability = instances[slot].mAbility;
-        if (ability && (ability->mClass == CAbility::CLASS_MELEE || ability->mClass == CAbility::CLASS_BULLET ||
-                        ability->mClass == CAbility::CLASS_SELF))
+        if (ability && ability->IsCastable())
             candidates.push_back(int(slot));
     }
     if (candidates.empty())
@@ -403,7 +401,7 @@ void CAbilityPerformer::RandomizeDefaultAttack()
     CRand::GetSingleton();
     mDefaultAttack = candidates[size_t(rand()) % candidates.size()];
     std::string name;
-    for (wchar_t c : instances[size_t(mDefaultAttack)].mAbility->mName)
+    for (wchar_t c : instances[size_t(mDefaultAttack)].mAbility->GetName())
         name += static_cast<char>(c);
     fprintf(stderr, "Ability set to %s\n", name.c_str());
 }

@@ -64,10 +64,19 @@ CBulletEmitter::CBulletEmitter() = default;
 
 CBulletEmitter::~CBulletEmitter()
 {
-    delete mHitEffect;
+    if (!mHitEffectBorrowed)
+        delete mHitEffect;
     delete mExplosionEffect;
     delete mFlightEffect;
     delete mTargetChooser;
+}
+
+void CBulletEmitter::CarryAbilityEffect(CEffectHandle* effect)
+{
+    if (mHitEffect != effect && !mHitEffectBorrowed)
+        delete mHitEffect;
+    mHitEffect = effect;
+    mHitEffectBorrowed = true;
 }
 
 void CBulletEmitter::Load(CXml& xml, CXml::Node* node)

@@ -62,8 +62,41 @@ public:
     // The angles of one shot's bullets, in launch order, for the truncated width and count.
     std::vector<int> SpreadAngles(int angle, int width, int count) const;
 
+    // The bullets of an ability carry its own effect, not the one the emitter read from the shared file root: that
+    // handle goes (its compiled effect stays with the effect engine) and the emitter borrows the ability's.
+    void CarryAbilityEffect(CEffectHandle* effect);
+
+    // A shot built in code rather than read: its spread pattern, and its speed with the fuzziness around it.
+    void SetSpread(int spreadType) { mSpreadType = spreadType; }
+    void SetSpeed(const CComputedValue& speed, const CComputedValue& fuzziness)
+    {
+        mSpeed = speed;
+        mSpeedFuzziness = fuzziness;
+    }
+
+    // What the emitter read, for those that check a data file.
+    bool IsLoaded() const { return mLoaded; }
+    const CPhysicalTemplate* GetBulletTemplate() const { return mBulletTemplate; }
+    const CEffectHandle* GetHitEffect() const { return mHitEffect; }
+    int GetSpreadType() const { return mSpreadType; }
+    int GetHitFilter() const { return mHitFilter; }
+    const CComputedValue& GetTtl() const { return mTtl; }
+    const CComputedValue& GetRange() const { return mRange; }
+    const CComputedValue& GetSpeedValue() const { return mSpeed; }
+    const CComputedValue& GetWidth() const { return mWidth; }
+    const CComputedValue& GetCount() const { return mCount; }
+    const CComputedValue& GetTurningSpeed() const { return mTurningSpeed; }
+    float GetExtraOffset() const { return mExtraOffset; }
+    bool ExplodesOnFade() const { return mExplodeOnFade != 0; }
+    int GetBulletAngularSpeed() const { return mBulletAngularSpeed; }
+    // Shots asked for so far, fired or not.
+    int GetShotsAsked() const { return mShots; }
+
+private:
     CPhysicalTemplate* mBulletTemplate = nullptr;
     CEffectHandle* mHitEffect = nullptr;
+    // The hit effect is the ability's, deleted by it.
+    bool mHitEffectBorrowed = false;
     CComputedValue mTtl;
     CComputedValue mSpeed;
     CComputedValue mAcceleration;
@@ -83,6 +116,5 @@ public:
     CTargetChooser* mTargetChooser = nullptr;
 
     bool mLoaded = false;
-    // Shots asked for so far.
     int mShots = 0;
 };

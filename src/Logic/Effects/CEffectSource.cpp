@@ -140,7 +140,7 @@ void CEffectSource::CSource::PrintToStderr(int indent) const
             fprintf(stderr, "%s: (none)\n", AbilityLabel(mKind));
             return;
         }
-        fprintf(stderr, "%s: %ls\n", AbilityLabel(mKind), mAbility->mName.c_str());
+        fprintf(stderr, "%s: %ls\n", AbilityLabel(mKind), mAbility->GetName().c_str());
         return;
     default:
         fprintf(stderr, "unknown kind %d\n", mKind);

@@ -78,13 +78,13 @@ CPhysical* CPlayerTemplate::Create(std::wstring id)
     // never starts.
     if (!mTriggerEffects && !mTriggerEffectsPath.empty())
         mTriggerEffects = std::make_shared<CTriggerEffects>(mTriggerEffectsPath, GetDefaultAnimSet());
-    player->GetController()->mTriggerEffects = mTriggerEffects.get();
+    player->GetController()->SetTriggerEffects(mTriggerEffects.get());
     // The special game mode starts a player with the fire arrow on the first ability key and nothing from the trees;
     // the abilities come from what the monsters drop.
     if (VarnelUtils::isGameInQuellanMode) {
         if (CAbility* arrow = System::Resource::CResourceManager::GetSingleton()->GetAbility(QUELLAN_FIRST_ABILITY)) {
             // The resource is shared: every owner of the fire arrow casts it with this key from now on.
-            arrow->mTrigger.assign(1, 'a');
+            arrow->BindTrigger("a");
             SAbilityInstance instance;
             instance.mLevel = 1;
             instance.mTriggerEnabled = true;

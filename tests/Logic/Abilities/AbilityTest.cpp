@@ -87,26 +87,26 @@ TEST_F(AbilityTest, FilesReadTheirClassAndFieldsAndRefuseWhatIsNoAbility)
 {
     auto passive = Read("passive", "<name>Oak skin</name><trigger>ab</trigger><no-buy/>");
     ASSERT_NE(passive, nullptr);
-    EXPECT_EQ(passive->mClass, CAbility::CLASS_PASSIVE);
-    EXPECT_EQ(passive->mTrigger, "") << "passive and export abilities have no key sequence";
-    EXPECT_EQ(passive->mName, L"Oak skin");
-    EXPECT_FALSE(passive->mBuyable);
-    EXPECT_EQ(passive->mMaxLevel, 2147483647);
+    EXPECT_EQ(passive->GetClass(), CAbility::CLASS_PASSIVE);
+    EXPECT_EQ(passive->GetTrigger(), "") << "passive and export abilities have no key sequence";
+    EXPECT_EQ(passive->GetName(), L"Oak skin");
+    EXPECT_FALSE(passive->IsBuyable());
+    EXPECT_EQ(passive->GetMaxLevel(), 2147483647);
 
     auto melee = Read("melee", "<trigger>a</trigger><width value=\"90\"/><range value=\"1.5\"/>"
                                "<focus-max-duration value=\"3\"/><max-level value=\"4\"/>");
     ASSERT_NE(melee, nullptr);
-    EXPECT_EQ(melee->mTrigger, "a");
-    EXPECT_FLOAT_EQ(melee->mWidth, 90.f);
-    EXPECT_FLOAT_EQ(melee->mRange.Evaluate({}), 1.5f);
-    EXPECT_FALSE(melee->mIsChanneled) << "a longest duration alone makes no channel";
-    EXPECT_EQ(melee->mMaxLevel, 4);
-    EXPECT_TRUE(melee->mBuyable);
+    EXPECT_EQ(melee->GetTrigger(), "a");
+    EXPECT_FLOAT_EQ(melee->GetWidth(), 90.f);
+    EXPECT_FLOAT_EQ(melee->GetRange().Evaluate({}), 1.5f);
+    EXPECT_FALSE(melee->IsChanneled()) << "a longest duration alone makes no channel";
+    EXPECT_EQ(melee->GetMaxLevel(), 4);
+    EXPECT_TRUE(melee->IsBuyable());
 
     auto channel = Read("self", "<focus-mana-cost value=\"2\"/><focus-max-duration value=\"3\"/>");
     ASSERT_NE(channel, nullptr);
-    EXPECT_TRUE(channel->mIsChanneled);
-    EXPECT_FLOAT_EQ(channel->mFocusMaxDuration.Evaluate({}), 3.f);
+    EXPECT_TRUE(channel->IsChanneled());
+    EXPECT_FLOAT_EQ(channel->FocusMaxDuration({}), 3.f);
 
     EXPECT_EQ(Read("sorcery", ""), nullptr);
     EXPECT_EQ(Read("melee", "", "enemy"), nullptr);
@@ -120,14 +120,14 @@ TEST_F(AbilityTest, BulletAbilitiesFireTheirOwnEffect)
     auto bullet = Read("bullet", std::string("<trigger>b</trigger><effect type=\"damage\"><amount value=\"7\"/>"
                                              "</effect><count value=\"3\"/><spread-type value=\"equal\"/>"));
     ASSERT_NE(bullet, nullptr);
-    ASSERT_NE(bullet->mBulletEmitter, nullptr);
-    ASSERT_NE(bullet->mEffect, nullptr);
-    EXPECT_EQ(bullet->mBulletEmitter->mHitEffect, bullet->mEffect);
-    EXPECT_EQ(bullet->mBulletEmitter->mSpreadType, CBulletEmitter::SPREAD_EQUAL);
-    EXPECT_FLOAT_EQ(bullet->mBulletEmitter->mCount.Evaluate({}), 3.f);
+    ASSERT_NE(bullet->GetBulletEmitter(), nullptr);
+    ASSERT_NE(bullet->GetEffect(), nullptr);
+    EXPECT_EQ(bullet->GetBulletEmitter()->GetHitEffect(), bullet->GetEffect());
+    EXPECT_EQ(bullet->GetBulletEmitter()->GetSpreadType(), CBulletEmitter::SPREAD_EQUAL);
+    EXPECT_FLOAT_EQ(bullet->GetBulletEmitter()->GetCount().Evaluate({}), 3.f);
     CActor* caster = Make(L"caster", PHYSICAL_PLAYER);
     bullet->Perform(caster, {}, {});
-    EXPECT_EQ(bullet->mBulletEmitter->mShots, 1);
+    EXPECT_EQ(bullet->GetBulletEmitter()->GetShotsAsked(), 1);
 }
 
 TEST_F(AbilityTest, MeleeReachComparesTheSquaredDistanceWithRadiusPlusRangeSquared)
@@ -363,7 +363,7 @@ TEST_F(PerformerTest, SlotsPassiveLevelsSwapsAndTheDefaultAttack)
     EXPECT_EQ(caster->mAppliedEffects.GetEffects().size(), 1u);
 
     auto melee = Timed(0.f, 0.f, 0.f);
-    melee->mTrigger = "ab";
+    melee->BindTrigger("ab");
     auto replacement = Timed(0.f, 0.f, 0.f);
     SAbilityInstance instance;
     instance.mAbility = melee.get();
@@ -411,17 +411,17 @@ TEST_F(AbilityTest, EveryAbilityFileOfTheGameLoads)
             std::map<std::string, std::string> params{{"name", path}};
             ASSERT_TRUE(ability->Load(params));
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-            EXPECT_FALSE(ability->mName.empty());
-            EXPECT_TRUE(fs::exists(ability->mIcon)) << ability->mIcon;
-            if (ability->mClass != CAbility::CLASS_EXPORT) {
-                EXPECT_NE(ability->mEffect, nullptr);
+            EXPECT_FALSE(ability->GetName().empty());
+            EXPECT_TRUE(fs::exists(ability->GetIcon())) << ability->GetIcon();
+            if (ability->GetClass() != CAbility::CLASS_EXPORT) {
+                EXPECT_NE(ability->GetEffect(), nullptr);
             }
-            if (ability->mClass == CAbility::CLASS_BULLET) {
-                ASSERT_NE(ability->mBulletEmitter, nullptr);
-                EXPECT_NE(ability->mBulletEmitter->mBulletTemplate, nullptr);
+            if (ability->GetClass() == CAbility::CLASS_BULLET) {
+                ASSERT_NE(ability->GetBulletEmitter(), nullptr);
+                EXPECT_NE(ability->GetBulletEmitter()->GetBulletTemplate(), nullptr);
             }
-            for (char key : ability->mTrigger)
-                EXPECT_TRUE(key >= 'a' && key <= 'd') << ability->mTrigger;
+            for (char key : ability->GetTrigger())
+                EXPECT_TRUE(key >= 'a' && key <= 'd') << ability->GetTrigger();
         }
     }
     EXPECT_GE(count, 38);

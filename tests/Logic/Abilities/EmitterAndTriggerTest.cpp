@@ -27,14 +27,14 @@ TEST(BulletEmitterTest, KeysAndTheirDefaults)
     TestSupport::HeadlessGame();
     const std::unique_ptr<CBulletEmitter> loaded = LoadEmitter("");
     const CBulletEmitter& plain = *loaded;
-    EXPECT_FLOAT_EQ(plain.mTtl.Evaluate({}), 10000.f);
-    EXPECT_FLOAT_EQ(plain.mRange.Evaluate({}), 10000.f);
-    EXPECT_FLOAT_EQ(plain.mSpeed.Evaluate({}), 1.f);
-    EXPECT_FLOAT_EQ(plain.mWidth.Evaluate({}), 1.f);
-    EXPECT_FLOAT_EQ(plain.mCount.Evaluate({}), 1.f);
-    EXPECT_EQ(plain.mHitFilter, CBullet::DEFAULT_HIT_MASK);
-    EXPECT_EQ(plain.mSpreadType, CBulletEmitter::SPREAD_NONE);
-    EXPECT_FLOAT_EQ(plain.mTurningSpeed.Evaluate({}), 0.f);
+    EXPECT_FLOAT_EQ(plain.GetTtl().Evaluate({}), 10000.f);
+    EXPECT_FLOAT_EQ(plain.GetRange().Evaluate({}), 10000.f);
+    EXPECT_FLOAT_EQ(plain.GetSpeedValue().Evaluate({}), 1.f);
+    EXPECT_FLOAT_EQ(plain.GetWidth().Evaluate({}), 1.f);
+    EXPECT_FLOAT_EQ(plain.GetCount().Evaluate({}), 1.f);
+    EXPECT_EQ(plain.GetHitFilter(), CBullet::DEFAULT_HIT_MASK);
+    EXPECT_EQ(plain.GetSpreadType(), CBulletEmitter::SPREAD_NONE);
+    EXPECT_FLOAT_EQ(plain.GetTurningSpeed().Evaluate({}), 0.f);
 
     testing::internal::CaptureStderr();
     const std::unique_ptr<CBulletEmitter> loadedOdd =
@@ -44,12 +44,12 @@ TEST(BulletEmitterTest, KeysAndTheirDefaults)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to parse bullet emitter spread type: fan"),
               std::string::npos);
     const CBulletEmitter& odd = *loadedOdd;
-    EXPECT_EQ(odd.mSpreadType, CBulletEmitter::SPREAD_NONE);
-    EXPECT_EQ(odd.mHitFilter, 2);
-    EXPECT_FLOAT_EQ(odd.mExtraOffset, 0.5f);
-    EXPECT_EQ(odd.mExplodeOnFade, 1);
-    EXPECT_EQ(odd.mBulletAngularSpeed, 90);
-    EXPECT_FLOAT_EQ(odd.mSpeed.Evaluate({}), 4.f);
+    EXPECT_EQ(odd.GetSpreadType(), CBulletEmitter::SPREAD_NONE);
+    EXPECT_EQ(odd.GetHitFilter(), 2);
+    EXPECT_FLOAT_EQ(odd.GetExtraOffset(), 0.5f);
+    EXPECT_TRUE(odd.ExplodesOnFade());
+    EXPECT_EQ(odd.GetBulletAngularSpeed(), 90);
+    EXPECT_FLOAT_EQ(odd.GetSpeedValue().Evaluate({}), 4.f);
 }
 
 TEST(BulletEmitterTest, SpreadAngles)
@@ -74,14 +74,14 @@ TEST(BulletEmitterTest, SpreadAngles)
     };
     for (const auto& c : cases) {
         CBulletEmitter emitter;
-        emitter.mSpreadType = c.mType;
+        emitter.SetSpread(c.mType);
         EXPECT_EQ(emitter.SpreadAngles(c.mAngle, c.mWidth, c.mCount), c.mAngles)
             << c.mType << " " << c.mAngle << " " << c.mWidth << " " << c.mCount;
     }
 
     CBulletEmitter random;
     for (const int type : {CBulletEmitter::SPREAD_RANDOM, CBulletEmitter::SPREAD_SHOTGUN}) {
-        random.mSpreadType = type;
+        random.SetSpread(type);
         for (const int width : {30, -30}) {
             const std::vector<int> angles = random.SpreadAngles(0, width, 50);
             ASSERT_EQ(angles.size(), type == CBulletEmitter::SPREAD_RANDOM ? 1u : 50u);
@@ -95,7 +95,7 @@ TEST(BulletEmitterTest, CountsFromDataAreCapped)
 {
     CBulletEmitter emitter;
     for (const int type : {CBulletEmitter::SPREAD_EQUAL, CBulletEmitter::SPREAD_SHOTGUN}) {
-        emitter.mSpreadType = type;
+        emitter.SetSpread(type);
         testing::internal::CaptureStderr();
         EXPECT_EQ(emitter.SpreadAngles(0, 360, 5000000).size(), size_t(CBulletEmitter::MAX_BULLETS_PER_SHOT));
         EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING"), std::string::npos);
@@ -105,8 +105,7 @@ TEST(BulletEmitterTest, CountsFromDataAreCapped)
 TEST(BulletEmitterTest, SpeedVariesWithinHalfTheFuzziness)
 {
     CBulletEmitter emitter;
-    emitter.mSpeed = CComputedValue(10.f, 0, 0.f, 0.f);
-    emitter.mSpeedFuzziness = CComputedValue(0.5f, 0, 0.f, 0.f);
+    emitter.SetSpeed(CComputedValue(10.f, 0, 0.f, 0.f), CComputedValue(0.5f, 0, 0.f, 0.f));
     float low = 100.f, high = 0.f;
     for (int i = 0; i < 2000; ++i) {
         const float speed = emitter.GetSpeed({});

@@ -38,12 +38,12 @@ protected:
         RegisterLogicCommands();
         for (const char* name : {"Spark", "Bolt", "Blaze", "Relic", "Shard", "Ab", "Ba"}) {
             mAbilities.push_back(std::make_unique<CAbility>());
-            mAbilities.back()->mName = std::wstring(name, name + strlen(name));
+            mAbilities.back()->SetName(std::wstring(name, name + strlen(name)));
         }
-        Ability(1)->mMaxLevel = 2;
-        Ability(1)->mTrigger = "ab";
-        Ability(2)->mTrigger = "ab";
-        Ability(3)->mBuyable = false;
+        Ability(1)->SetMaxLevel(2);
+        Ability(1)->BindTrigger("ab");
+        Ability(2)->BindTrigger("ab");
+        Ability(3)->SetBuyable(false);
 
         CAbilityTree* fire = AddTree("fire");
         AddNode(fire, "spark", 0).mStartLevel = 1;

@@ -130,7 +130,7 @@ TEST_F(CEffectManagerTest, MissingNestedEffectsFailTheLoad)
     EXPECT_EQ(Node(before + 1).mValue, 0);
     const auto* emitter = dynamic_cast<const CBulletEmitter*>(Node(before + 3).mDeferred.get());
     ASSERT_NE(emitter, nullptr);
-    EXPECT_FALSE(emitter->mLoaded);
+    EXPECT_FALSE(emitter->IsLoaded());
     for (size_t i = before; i < mManager->mNodes.size(); ++i)
         EXPECT_NE(Node(static_cast<int>(i)).mValue == stun && i > before + 3, true) << "stun compiled";
 }
@@ -140,7 +140,7 @@ TEST_F(CEffectManagerTest, DeferredObjectsLoadOnceTheEffectIsCompiled)
     const int k = Load("<effect type=\"list\"><effect type=\"bullet\"><emitter speed=\"3\"/></effect>"
                        "<effect type=\"summon\"/></effect>");
     ASSERT_GE(k, 0) << mMessages;
-    EXPECT_TRUE(dynamic_cast<const CBulletEmitter*>(Node(k + 3).mDeferred.get())->mLoaded);
+    EXPECT_TRUE(dynamic_cast<const CBulletEmitter*>(Node(k + 3).mDeferred.get())->IsLoaded());
     EXPECT_NE(Node(k + 5).mDeferred, nullptr);
     EXPECT_EQ(Node(k).mEnd, k + 5);
 }

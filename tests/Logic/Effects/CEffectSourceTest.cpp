@@ -37,7 +37,7 @@ protected:
 TEST_F(CEffectSourceTest, ABulletsChainLeadsToItsActorWhileTheActorLives)
 {
     CAbility ability;
-    ability.mName = L"Fireball";
+    ability.SetName(L"Fireball");
     CActor* hero = mRegistry.Create<CActor>(L"hero");
     hero->SetPosition({2.f, 3.f});
     CPhysical* bullet = mRegistry.Create<CPhysical>(L"");
