@@ -15,10 +15,12 @@
 #include "Utils/Maths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <cstdint>
 #include <limits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -60,9 +62,30 @@ bool CategoriesMatch(const SPairRule& rule, int first, int second)
     return Matches(rule.mFirstMatch, rule.mFirst, first) && Matches(rule.mSecondMatch, rule.mSecond, second);
 }
 
+// Whether a physical is an actor depends on its class alone, and a crowd's pairs ask it of two monsters each: the
+// answer is kept per class, so that the cast runs once for each class met.
+CActor* AsActor(CPhysical* physical)
+{
+    struct SKnownClass
+    {
+        const std::type_info* mType;
+        bool mActor;
+    };
+    static std::vector<SKnownClass> known;
+    const std::type_info* type = &typeid(*physical);
+    for (const SKnownClass& entry : known)
+        if (entry.mType == type)
+            return entry.mActor ? static_cast<CActor*>(physical) : nullptr;
+    CActor* actor = dynamic_cast<CActor*>(physical);
+    // A class is known by one record; the cap only guards against a type that never compares equal to itself.
+    if (known.size() < 64)
+        known.push_back({type, actor != nullptr});
+    return actor;
+}
+
 bool IsDeadActor(CPhysical* physical)
 {
-    CActor* actor = dynamic_cast<CActor*>(physical);
+    CActor* actor = AsActor(physical);
     return actor && actor->IsDead();
 }
 
@@ -716,6 +739,37 @@ const std::size_t PairRuleCount = sizeof(PairRules) / sizeof(PairRules[0]);
 
 std::vector<CPhysical*>* gGeometryWatch = nullptr;
 
+namespace {
+
+static_assert(sizeof(PairRules) / sizeof(PairRules[0]) <= 32, "the rules a pair of categories matches fit a mask");
+
+// The rules whose categories match the pair, one bit each in the table's order. A crowd's pairs come in a handful of
+// category pairs, so the answers are kept in a small table indexed by the pair.
+std::uint32_t RulesMatching(int first, int second)
+{
+    struct SMatched
+    {
+        int mFirst;
+        int mSecond;
+        std::uint32_t mRules;
+        bool mKnown;
+    };
+    static SMatched matched[64] = {};
+    const unsigned slot =
+        (static_cast<unsigned>(first) * 0x9e3779b1u ^ static_cast<unsigned>(second) * 0x85ebca6bu) >> 26;
+    SMatched& entry = matched[slot];
+    if (entry.mKnown && entry.mFirst == first && entry.mSecond == second)
+        return entry.mRules;
+    std::uint32_t rules = 0;
+    for (std::size_t i = 0; i < PairRuleCount; ++i)
+        if (CategoriesMatch(PairRules[i], first, second))
+            rules |= std::uint32_t(1) << i;
+    entry = {first, second, rules, true};
+    return rules;
+}
+
+} // namespace
+
 void SetPairObserver(PairObserver observer, void* context)
 {
     gPairObserver = observer;
@@ -750,12 +804,9 @@ bool NeedToCheckCollision(CPhysical* first, CPhysical* second)
 
 void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse)
 {
-    const int a = first->GetCategory();
-    const int b = second->GetCategory();
-    for (std::size_t i = 0; i < PairRuleCount; ++i) {
-        const SPairRule& rule = PairRules[i];
-        if (!CategoriesMatch(rule, a, b))
-            continue;
+    for (std::uint32_t rules = RulesMatching(first->GetCategory(), second->GetCategory()); rules != 0;
+         rules &= rules - 1) {
+        const SPairRule& rule = PairRules[std::countr_zero(rules)];
         if ((rule.mDead == DEAD_FIRST && !IsDeadActor(first)) || (rule.mDead == DEAD_SECOND && !IsDeadActor(second)))
             continue;
         if (Perform(rule.mAction, first, second, physicalResponse))
