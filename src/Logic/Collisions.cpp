@@ -15,10 +15,12 @@
 #include "Utils/Maths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <cstdint>
 #include <limits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -60,9 +62,30 @@ bool CategoriesMatch(const SPairRule& rule, int first, int second)
     return Matches(rule.mFirstMatch, rule.mFirst, first) && Matches(rule.mSecondMatch, rule.mSecond, second);
 }
 
+// Whether a physical is an actor depends on its class alone, and a crowd's pairs ask it of two monsters each: the
+// answer is kept per class, so that the cast runs once for each class met.
+CActor* AsActor(CPhysical* physical)
+{
+    struct SKnownClass
+    {
+        const std::type_info* mType;
+        bool mActor;
+    };
+    static std::vector<SKnownClass> known;
+    const std::type_info* type = &typeid(*physical);
+    for (const SKnownClass& entry : known)
+        if (entry.mType == type)
+            return entry.mActor ? static_cast<CActor*>(physical) : nullptr;
+    CActor* actor = dynamic_cast<CActor*>(physical);
+    // A class is known by one record; the cap only guards against a type that never compares equal to itself.
+    if (known.size() < 64)
+        known.push_back({type, actor != nullptr});
+    return actor;
+}
+
 bool IsDeadActor(CPhysical* physical)
 {
-    CActor* actor = dynamic_cast<CActor*>(physical);
+    CActor* actor = AsActor(physical);
     return actor && actor->IsDead();
 }
 
@@ -430,9 +453,11 @@ struct SNearMover
     SReach mReach;
 };
 
-// The movers' broad phase. Every moving physical of the scene is filed in the buckets of a uniform grid over the
-// map that its reach covers; a mover then meets only the movers of the buckets its own reach covers, instead of
-// every mover of its cell and of the cells above it, whose number grows with the crowd near the players.
+// The movers' broad phase. Every moving physical of the scene is filed in a uniform grid over the map: a body in the
+// bucket that holds its centre, a wider reach (an attack's cone) in every bucket it covers. A mover then meets only
+// the movers of the buckets its own reach covers, widened by the largest body filed for the centres, instead of
+// every mover of its cell and of the cells above it, whose number grows with the crowd near the players. One bucket
+// for a body keeps a push's refiling and a search's reading short in a dense crowd.
 //
 // The pairs still come in the full walk's order: for the mover j of cell c, the movers of c below j from the
 // last, then those of each ancestor cell upwards, each from its last. A candidate's place in that order is its
@@ -446,12 +471,16 @@ public:
     // Files every mover of the cells afresh.
     void Build(std::vector<CQuadTreeSceneNode>& cells)
     {
-        for (std::uint32_t bucket : mUsedBuckets)
+        for (std::uint32_t bucket : mUsedBuckets) {
             mBuckets[bucket].clear();
+            mWide[bucket].clear();
+        }
         mUsedBuckets.clear();
         mLoose.clear();
         mEntries.clear();
         mStamps.clear();
+        mWideCount = 0;
+        mLargestX = mLargestY = 0.f;
         mCellIds.resize(cells.size());
         const Rect<float> map = cells[0].GetBoundingRect();
         const float width = map.Right - map.Left, height = map.Bottom - map.Top;
@@ -460,11 +489,14 @@ public:
         mLeft = map.Left;
         mTop = map.Top;
         mScale = sized ? 1.f / side : 0.f;
+        mSide = side;
         mColumns = sized ? std::max(1, static_cast<int>(std::ceil(width * mScale))) : 1;
         mRows = sized ? std::max(1, static_cast<int>(std::ceil(height * mScale))) : 1;
         const std::size_t bucketCount = static_cast<std::size_t>(mColumns) * static_cast<std::size_t>(mRows);
-        if (mBuckets.size() < bucketCount)
+        if (mBuckets.size() < bucketCount) {
             mBuckets.resize(bucketCount);
+            mWide.resize(bucketCount);
+        }
         for (std::size_t c = 0; c < cells.size(); ++c) {
             mCellIds[c].clear();
             AddNew(cells, static_cast<int>(c));
@@ -513,14 +545,17 @@ public:
         SEntry& entry = mEntries[id];
         if (SameReach(entry.mReach, reach))
             return;
-        int x0, y0, x1, y1;
-        const bool loose = !Span(reach, x0, y0, x1, y1);
-        if (!loose && !entry.mLoose && x0 == entry.mX0 && y0 == entry.mY0 && x1 == entry.mX1 && y1 == entry.mY1) {
+        SPlace place;
+        PlaceOf(reach, place);
+        if (place.mKind == entry.mPlace.mKind && place.mKind != PLACE_LOOSE && place.mX0 == entry.mPlace.mX0 &&
+            place.mY0 == entry.mPlace.mY0 && place.mX1 == entry.mPlace.mX1 && place.mY1 == entry.mPlace.mY1) {
             entry.mReach = reach;
+            if (place.mKind == PLACE_CENTRE)
+                Widen(reach);
             return;
         }
         Unfile(id);
-        File(id, reach);
+        File(id, reach, place);
     }
 
     // The entries whose reach may touch the given one (each once, in no order): a superset of those that are not
@@ -528,36 +563,64 @@ public:
     void Search(const SReach& reach, std::vector<std::uint32_t>& out)
     {
         out.clear();
-        if (++mStamp == 0) {
-            std::fill(mStamps.begin(), mStamps.end(), 0);
-            mStamp = 1;
-        }
         int x0, y0, x1, y1;
-        if (!Span(reach, x0, y0, x1, y1)) {
+        // A small entry's centre lies within its reach and the largest small reach filed of the searched one's
+        // centre.
+        if (!Span(reach, mLargestX, mLargestY, x0, y0, x1, y1) ||
+            static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1) > mEntries.size()) {
             for (std::uint32_t id = 0; id < mEntries.size(); ++id)
                 out.push_back(id);
             return;
         }
-        for (std::uint32_t id : mLoose)
-            Offer(id, out);
+        out.insert(out.end(), mLoose.begin(), mLoose.end());
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const std::vector<std::uint32_t>& bucket = mBuckets[static_cast<std::size_t>(y) * mColumns + x];
+                out.insert(out.end(), bucket.begin(), bucket.end());
+            }
+        if (mWideCount == 0 || !Span(reach, 0.f, 0.f, x0, y0, x1, y1))
+            return;
+        if (++mStamp == 0) {
+            std::fill(mStamps.begin(), mStamps.end(), 0);
+            mStamp = 1;
+        }
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                for (std::uint32_t id : mBuckets[static_cast<std::size_t>(y) * mColumns + x])
-                    Offer(id, out);
+                for (std::uint32_t id : mWide[static_cast<std::size_t>(y) * mColumns + x])
+                    if (mStamps[id] != mStamp) {
+                        mStamps[id] = mStamp;
+                        out.push_back(id);
+                    }
     }
 
 private:
+    // A small reach is filed in the bucket of its centre, a wider one in every bucket it covers, and one too wide
+    // or not a number in the loose list.
+    enum EPlace
+    {
+        PLACE_CENTRE,
+        PLACE_WIDE,
+        PLACE_LOOSE,
+    };
+
+    struct SPlace
+    {
+        EPlace mKind = PLACE_LOOSE;
+        int mX0 = 0, mY0 = 0, mX1 = -1, mY1 = -1;
+    };
+
     struct SEntry
     {
         int mCell = 0;
         std::uint32_t mIndex = 0;
         SReach mReach{};
-        int mX0 = 0, mY0 = 0, mX1 = -1, mY1 = -1;
-        bool mLoose = false;
+        SPlace mPlace;
     };
 
-    // At most this many buckets a side; a reach over more than LOOSE_FROM buckets goes to the loose list.
+    // At most this many buckets a side. A reach up to SMALL_REACH buckets is small (a monster's body; an attack's
+    // cone is wider), and one over LOOSE_FROM buckets goes to the loose list.
     static constexpr float MAX_SIDE = 256.f;
+    static constexpr float SMALL_REACH = 1.f;
     static constexpr int LOOSE_FROM = 64;
 
     // Files the entries of the cell's list past those already filed.
@@ -573,16 +636,11 @@ private:
             mEntries.push_back(entry);
             mStamps.push_back(0);
             ids.push_back(id);
-            File(id, ReachOf(list[i]->mPhysical));
+            const SReach reach = ReachOf(list[i]->mPhysical);
+            SPlace place;
+            PlaceOf(reach, place);
+            File(id, reach, place);
         }
-    }
-
-    void Offer(std::uint32_t id, std::vector<std::uint32_t>& out)
-    {
-        if (mStamps[id] == mStamp)
-            return;
-        mStamps[id] = mStamp;
-        out.push_back(id);
     }
 
     // The column of a scaled coordinate, limited to the grid: a monotonic map, so that boxes that overlap have
@@ -594,35 +652,67 @@ private:
         return value >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(value);
     }
 
-    // The buckets the reach covers, widened for rounding; false when the reach is not a number or too wide.
-    bool Span(const SReach& reach, int& x0, int& y0, int& x1, int& y1) const
+    // The buckets the reach covers, widened by the given reach and for rounding; false when it is not a number.
+    bool Span(const SReach& reach, float wideX, float wideY, int& x0, int& y0, int& x1, int& y1) const
     {
-        const float mx = (std::abs(reach.x) + reach.ex) * (1.f / 65536.f) + REACH_FLOOR;
-        const float my = (std::abs(reach.y) + reach.ey) * (1.f / 65536.f) + REACH_FLOOR;
-        const float l = (reach.x - reach.ex - mx - mLeft) * mScale, r = (reach.x + reach.ex + mx - mLeft) * mScale;
-        const float t = (reach.y - reach.ey - my - mTop) * mScale, b = (reach.y + reach.ey + my - mTop) * mScale;
-        if (!(l <= r && t <= b) || !(r - l < HUGE_REACH && b - t < HUGE_REACH))
+        const float wx = reach.ex + wideX, wy = reach.ey + wideY;
+        const float mx = (std::abs(reach.x) + wx) * (1.f / 4096.f) + REACH_FLOOR;
+        const float my = (std::abs(reach.y) + wy) * (1.f / 4096.f) + REACH_FLOOR;
+        const float l = (reach.x - wx - mx - mLeft) * mScale, r = (reach.x + wx + mx - mLeft) * mScale;
+        const float t = (reach.y - wy - my - mTop) * mScale, b = (reach.y + wy + my - mTop) * mScale;
+        if (!(l <= r && t <= b))
             return false;
         x0 = Clamp(l, mColumns);
         x1 = Clamp(r, mColumns);
         y0 = Clamp(t, mRows);
         y1 = Clamp(b, mRows);
-        return (x1 - x0 + 1) * (y1 - y0 + 1) <= LOOSE_FROM;
+        return true;
     }
 
-    void File(std::uint32_t id, const SReach& reach)
+    void PlaceOf(const SReach& reach, SPlace& place) const
+    {
+        place = SPlace{};
+        const float limit = SMALL_REACH * mSide;
+        if (reach.ex <= limit && reach.ey <= limit && std::abs(reach.x) < HUGE_REACH &&
+            std::abs(reach.y) < HUGE_REACH) {
+            place.mKind = PLACE_CENTRE;
+            place.mX0 = place.mX1 = Clamp((reach.x - mLeft) * mScale, mColumns);
+            place.mY0 = place.mY1 = Clamp((reach.y - mTop) * mScale, mRows);
+            return;
+        }
+        if (!(reach.ex < HUGE_REACH && reach.ey < HUGE_REACH) ||
+            !Span(reach, 0.f, 0.f, place.mX0, place.mY0, place.mX1, place.mY1) ||
+            (place.mX1 - place.mX0 + 1) * (place.mY1 - place.mY0 + 1) > LOOSE_FROM) {
+            place = SPlace{};
+            return;
+        }
+        place.mKind = PLACE_WIDE;
+    }
+
+    void Widen(const SReach& reach)
+    {
+        mLargestX = std::max(mLargestX, reach.ex);
+        mLargestY = std::max(mLargestY, reach.ey);
+    }
+
+    void File(std::uint32_t id, const SReach& reach, const SPlace& place)
     {
         SEntry& entry = mEntries[id];
         entry.mReach = reach;
-        entry.mLoose = !Span(reach, entry.mX0, entry.mY0, entry.mX1, entry.mY1);
-        if (entry.mLoose) {
+        entry.mPlace = place;
+        if (place.mKind == PLACE_LOOSE) {
             mLoose.push_back(id);
             return;
         }
-        for (int y = entry.mY0; y <= entry.mY1; ++y)
-            for (int x = entry.mX0; x <= entry.mX1; ++x) {
+        if (place.mKind == PLACE_CENTRE)
+            Widen(reach);
+        else
+            ++mWideCount;
+        std::vector<std::vector<std::uint32_t>>& lists = place.mKind == PLACE_CENTRE ? mBuckets : mWide;
+        for (int y = place.mY0; y <= place.mY1; ++y)
+            for (int x = place.mX0; x <= place.mX1; ++x) {
                 const std::uint32_t bucket = static_cast<std::uint32_t>(y * mColumns + x);
-                std::vector<std::uint32_t>& list = mBuckets[bucket];
+                std::vector<std::uint32_t>& list = lists[bucket];
                 if (list.empty())
                     mUsedBuckets.push_back(bucket);
                 list.push_back(id);
@@ -639,27 +729,39 @@ private:
                 list.pop_back();
             }
         };
-        if (entry.mLoose) {
+        if (entry.mPlace.mKind == PLACE_LOOSE) {
             drop(mLoose);
             return;
         }
-        for (int y = entry.mY0; y <= entry.mY1; ++y)
-            for (int x = entry.mX0; x <= entry.mX1; ++x)
-                drop(mBuckets[static_cast<std::size_t>(y) * mColumns + x]);
+        if (entry.mPlace.mKind == PLACE_WIDE)
+            --mWideCount;
+        std::vector<std::vector<std::uint32_t>>& lists = entry.mPlace.mKind == PLACE_CENTRE ? mBuckets : mWide;
+        for (int y = entry.mPlace.mY0; y <= entry.mPlace.mY1; ++y)
+            for (int x = entry.mPlace.mX0; x <= entry.mPlace.mX1; ++x)
+                drop(lists[static_cast<std::size_t>(y) * mColumns + x]);
     }
 
     std::vector<SEntry> mEntries;
     // Per cell, the ids of its list's entries in the list's order.
     std::vector<std::vector<std::uint32_t>> mCellIds;
+    // The small entries by the bucket of their centre, and the wide ones in every bucket they cover.
     std::vector<std::vector<std::uint32_t>> mBuckets;
-    // Buckets filed into since the last build (one emptied and filed again is listed twice, and cleared anyway).
+    std::vector<std::vector<std::uint32_t>> mWide;
+    // Buckets filed into since the last build, in either kind of list (one emptied and filed again is listed
+    // twice, and cleared anyway).
     std::vector<std::uint32_t> mUsedBuckets;
     std::vector<std::uint32_t> mLoose;
+    std::size_t mWideCount = 0;
+    // Marks the wide entries a search has already offered.
     std::vector<std::uint32_t> mStamps;
     std::uint32_t mStamp = 0;
+    // The largest small reach filed since the last build, along each axis.
+    float mLargestX = 0.f;
+    float mLargestY = 0.f;
     float mLeft = 0.f;
     float mTop = 0.f;
     float mScale = 0.f;
+    float mSide = 1.f;
     int mColumns = 1;
     int mRows = 1;
 };
@@ -716,6 +818,37 @@ const std::size_t PairRuleCount = sizeof(PairRules) / sizeof(PairRules[0]);
 
 std::vector<CPhysical*>* gGeometryWatch = nullptr;
 
+namespace {
+
+static_assert(sizeof(PairRules) / sizeof(PairRules[0]) <= 32, "the rules a pair of categories matches fit a mask");
+
+// The rules whose categories match the pair, one bit each in the table's order. A crowd's pairs come in a handful of
+// category pairs, so the answers are kept in a small table indexed by the pair.
+std::uint32_t RulesMatching(int first, int second)
+{
+    struct SMatched
+    {
+        int mFirst;
+        int mSecond;
+        std::uint32_t mRules;
+        bool mKnown;
+    };
+    static SMatched matched[64] = {};
+    const unsigned slot =
+        (static_cast<unsigned>(first) * 0x9e3779b1u ^ static_cast<unsigned>(second) * 0x85ebca6bu) >> 26;
+    SMatched& entry = matched[slot];
+    if (entry.mKnown && entry.mFirst == first && entry.mSecond == second)
+        return entry.mRules;
+    std::uint32_t rules = 0;
+    for (std::size_t i = 0; i < PairRuleCount; ++i)
+        if (CategoriesMatch(PairRules[i], first, second))
+            rules |= std::uint32_t(1) << i;
+    entry = {first, second, rules, true};
+    return rules;
+}
+
+} // namespace
+
 void SetPairObserver(PairObserver observer, void* context)
 {
     gPairObserver = observer;
@@ -750,12 +883,9 @@ bool NeedToCheckCollision(CPhysical* first, CPhysical* second)
 
 void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse)
 {
-    const int a = first->GetCategory();
-    const int b = second->GetCategory();
-    for (std::size_t i = 0; i < PairRuleCount; ++i) {
-        const SPairRule& rule = PairRules[i];
-        if (!CategoriesMatch(rule, a, b))
-            continue;
+    for (std::uint32_t rules = RulesMatching(first->GetCategory(), second->GetCategory()); rules != 0;
+         rules &= rules - 1) {
+        const SPairRule& rule = PairRules[std::countr_zero(rules)];
         if ((rule.mDead == DEAD_FIRST && !IsDeadActor(first)) || (rule.mDead == DEAD_SECOND && !IsDeadActor(second)))
             continue;
         if (Perform(rule.mAction, first, second, physicalResponse))

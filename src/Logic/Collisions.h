@@ -13,7 +13,8 @@
 // proportion to its size, not to its square; the pairs and their order stay those of the walk over the cells.
 //
 // Free functions; the pass keeps nothing from one step to the next but buffers it reuses (a copy of the still
-// physicals' positions and the movers' grid, re-read every pass and after every handler). Handlers may create physicals
+// physicals' positions and the movers' grid, re-read every pass and after every handler) and what never changes (which
+// classes are actors, which rules a pair of categories matches). Handlers may create physicals
 // and mark them for deletion during the pass; the caller holds the physical registry in a pass, so nothing is deleted
 // and no map is switched under the walk.
 

@@ -299,10 +299,13 @@ void EveryPairWalk(CQuadTreeSceneManager& scene)
 // index's cell edges and are filed high up.
 //
 // A crowd of more actors may stand closer round the middle (within the spread), where the index's cells meet and
-// file many of them high up; its hits may also move a monster onto another in the middle of the pass.
+// file many of them high up; its hits may also move a monster onto another in the middle of the pass. Giants
+// among its monsters reach a tile and a half or four and a half tiles round: the movers' grid files a body by its
+// centre, a wider reach in every bucket it covers, and one wider still in a list of its own.
 struct SCrowdedWorld
 {
-    explicit SCrowdedWorld(unsigned seed, int actors = 140, float spread = 15.5f, bool hitsMoveMonsters = false)
+    explicit SCrowdedWorld(unsigned seed, int actors = 140, float spread = 15.5f, bool hitsMoveMonsters = false,
+                           bool giants = false)
     {
         mScene.Initialize(Vector2<int>(32, 32));
         mRegistry = std::make_unique<CPhysicalRegistry>(&mScene);
@@ -333,6 +336,8 @@ struct SCrowdedWorld
                 actor->SetBoundingRect({0.8f, 0.6f});
             else
                 actor->SetBoundingCircle(radius(random));
+            if (giants && category == PHYSICAL_MONSTER && i % 20 < 2)
+                actor->SetBoundingCircle(i % 20 == 0 ? 4.5f : 1.5f);
             actor->SetVelocity({speed(random), speed(random)});
             mMovers.push_back(actor);
         }
@@ -449,10 +454,12 @@ TEST(CollisionsTest, ACrowdMeetsTheSamePairsInTheSameOrderAsTheWalkOverEveryPair
         unsigned seed;
         int actors;
         float spread;
+        bool giants;
     };
-    for (const SCase& crowd : {SCase{5u, 300, 4.f}, SCase{17u, 400, 7.f}, SCase{23u, 200, 15.5f}}) {
-        SCrowdedWorld pass(crowd.seed, crowd.actors, crowd.spread, true);
-        SCrowdedWorld walk(crowd.seed, crowd.actors, crowd.spread, true);
+    for (const SCase& crowd : {SCase{5u, 300, 4.f, false}, SCase{17u, 400, 7.f, false}, SCase{23u, 200, 15.5f, false},
+                               SCase{31u, 300, 6.f, true}}) {
+        SCrowdedWorld pass(crowd.seed, crowd.actors, crowd.spread, true, crowd.giants);
+        SCrowdedWorld walk(crowd.seed, crowd.actors, crowd.spread, true, crowd.giants);
         SPairLog passLog, walkLog;
         passLog.mWorld = &pass;
         walkLog.mWorld = &walk;
