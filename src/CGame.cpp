@@ -129,7 +129,9 @@ void CGame::Start()
     CLogic::GetSingleton();
     HookMenuOptions();
     CCamera::GetSingleton();
-    Audio::CAudioManager::GetSingleton();
+    // The menu's music starts once the first frame is on screen (DrawFrame): its stream would only slow the
+    // start-up down.
+    Audio::CAudioManager::GetSingleton()->GetMusicPlayer().Hold();
     CDropManager::GetSingleton();
     Quests::CQuestManager::GetSingleton();
     HookStory();
@@ -482,6 +484,8 @@ void CGame::DrawFrame()
         mBeforeDisplay();
     if (mRenderWindow)
         Platform::DisplayWindowFrame(*mRenderWindow);
+    if (Audio::CAudioManager* audio = Audio::CAudioManager::msSingleton)
+        audio->GetMusicPlayer().Release();
     CClock::GetSingleton()->Update();
 }
 

@@ -49,14 +49,14 @@ void CMusicPlayer::Play(System::Resource::CMusic* music)
     if (music == mCurrent) {
         // Only restarted: made the previous song too, it would be stopped by the end of a running fade (or at
         // once by the next switch) and the music would fall silent.
-        mControl->Restart(music);
+        Start(music);
         return;
     }
     if (mPrevious)
         mControl->Stop(mPrevious);
     mPrevious = mCurrent;
     mCurrent = music;
-    mControl->Restart(music);
+    Start(music);
     if (mPrevious) {
         mFadeTime = FADE_TIME;
         mControl->SetVolume(music, 0.f);
@@ -64,6 +64,23 @@ void CMusicPlayer::Play(System::Resource::CMusic* music)
         mFadeTime = 0.f;
         mControl->SetVolume(music, MAX_VOLUME * mVolume);
     }
+}
+
+void CMusicPlayer::Start(System::Resource::CMusic* music)
+{
+    mStartHeld = mHeld;
+    if (!mHeld)
+        mControl->Restart(music);
+}
+
+void CMusicPlayer::Release()
+{
+    if (!mHeld)
+        return;
+    mHeld = false;
+    if (mStartHeld && mCurrent && mEnabled)
+        mControl->Restart(mCurrent);
+    mStartHeld = false;
 }
 
 void CMusicPlayer::SetMusicVolume(float volume)
@@ -86,6 +103,7 @@ void CMusicPlayer::StopAll()
     if (mCurrent)
         mControl->Stop(mCurrent);
     mFadeTime = 0.f;
+    mStartHeld = false;
 }
 
 bool CMusicPlayer::SwitchDue()

@@ -59,6 +59,14 @@ public:
     // A disabled player starts no song (no audio device).
     void SetEnabled(bool enabled) { mEnabled = enabled; }
 
+    // Until released, a song the player switches to becomes the current one (its volume set, its fade begun) but
+    // its stream is not started: the game holds the menu's music while it starts, so that the song's streaming
+    // thread and first decoding do not compete with the work before the first frame is on screen.
+    void Hold() { mHeld = true; }
+    // Starts the current song if it was held back; nothing when the player is not held.
+    void Release();
+    bool IsHeld() const { return mHeld; }
+
     // Null puts back the audio library's own control. The player does not own it.
     void SetSongControl(ISongControl* control);
 
@@ -80,10 +88,15 @@ private:
     // Whether the current song has reached the point where the next one takes over.
     bool SwitchDue();
     void PlayNextInOrder();
+    // Restarts the song's stream, or notes it for Release while held.
+    void Start(System::Resource::CMusic* music);
 
     ISongControl* mControl;
     std::minstd_rand mShuffleRandom;
     bool mEnabled = true;
+    bool mHeld = false;
+    // The current song was switched to while held and has not started.
+    bool mStartHeld = false;
     // For songs no longer than a fade, or of unknown length, which hand over when they end: whether the current
     // song was seen playing since it started, and where it was at the last step (a looping song jumps back).
     bool mCurrentSeenPlaying = false;

@@ -25,6 +25,10 @@ public:
     const SClipping& GetClipping() const { return mClipping; }
 
 private:
+    // Draws only the part of the picture that has colour when that gives the same pixels (fewer of them blended);
+    // false when the sprite must be drawn whole.
+    bool DrawColouredPart(sf::RenderWindow& window) const;
+
     sf::Sprite mSprite;
     SClipping mClipping;
 };

@@ -1,5 +1,6 @@
 #include "ResourceManager/CImage.h"
 
+#include "Rendering/OpaqueBounds.h"
 #include "ResourceManager/CImageAtlas.h"
 #include "ResourceManager/CResourceManager.h"
 #include "VFS/VFSReader.h"
@@ -12,6 +13,7 @@ namespace System::Resource {
 
 CImage::~CImage()
 {
+    OpaqueBounds::Forget(mTexture.get());
     LoadAtlas(nullptr);
 }
 
@@ -55,10 +57,12 @@ bool CImage::Load(std::map<std::string, std::string>& params)
     if (dontLoadDataHack || !display || !*display)
         return true;
 
+    OpaqueBounds::Forget(mTexture.get());
     mTexture = std::make_unique<sf::Texture>();
     if (!mTexture->loadFromImage(pixels))
         return false;
     mTexture->setSmooth(true);
+    OpaqueBounds::Set(mTexture.get(), OpaqueBounds::Measure(pixels));
     mAtlasPlace = CSpriteAtlas::SPlace();
     mAtlasAsked = false;
     mRect = IntRect(0, 0, int(pixels.getSize().x), int(pixels.getSize().y));

@@ -362,4 +362,33 @@ TEST_F(MusicPlayerTest, EmptyListAndSongsOutsideAListChangeNothingAfterwards)
     EXPECT_EQ(mPlayer->mCurrent, Song(0));
 }
 
+// The game holds the player while it starts: the playlist's song is chosen at once but its stream starts only on
+// release, once, at the level it was given; a stop while held leaves nothing to start.
+TEST_F(MusicPlayerTest, HeldPlayerStartsTheChosenSongOnlyOnRelease)
+{
+    mPlayer->Hold();
+    mPlayer->SetMusicVolume(0.5f);
+    mPlayer->SetPlayList(List({Song(0, 60.f), Song(1, 60.f)}, false));
+    Run(1.f);
+    EXPECT_EQ(mPlayer->mCurrent, Song(0));
+    EXPECT_FALSE(State(0).mPlaying);
+    EXPECT_EQ(State(0).mRestarts, 0);
+    EXPECT_FLOAT_EQ(State(0).mVolume, 50.f);
+
+    mPlayer->Release();
+    EXPECT_FALSE(mPlayer->IsHeld());
+    EXPECT_TRUE(State(0).mPlaying);
+    EXPECT_EQ(State(0).mRestarts, 1);
+    mPlayer->Release();
+    EXPECT_EQ(State(0).mRestarts, 1);
+
+    // Held again: a song stopped before the release stays silent.
+    mPlayer->Hold();
+    mPlayer->Play(Song(1));
+    mPlayer->StopAll();
+    mPlayer->Release();
+    EXPECT_FALSE(State(1).mPlaying);
+    EXPECT_EQ(State(1).mRestarts, 0);
+}
+
 } // namespace

@@ -1,10 +1,17 @@
 #include "CGame.h"
+#include "CGameOptions.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
+#include "Rendering/CScreenView.h"
 #include "Rendering/IDrawable.h"
+#include "Rendering/OpaqueBounds.h"
+#include "Platform/IEngineSettings.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
@@ -265,4 +272,93 @@ TEST_F(DrawableManager, OpaquePicturesReplaceWhatLiesBelowWithTheSameLook)
 
     for (CDisplayable* d : {behind, tile, tinted})
         manager->DestroyDrawable(d);
+}
+
+// The coloured part of a picture: the margins in which every pixel is fully transparent are left out.
+TEST(OpaqueBounds, MeasuresTheRectangleOfPixelsWithAnyAlpha)
+{
+    struct SCase
+    {
+        const char* mName;
+        std::vector<sf::Vector2u> mColoured;
+        sf::IntRect mExpected;
+    };
+    const SCase cases[] = {
+        {"no coloured pixel", {}, sf::IntRect()},
+        {"one pixel inside", {{3, 2}}, sf::IntRect(3, 2, 1, 1)},
+        {"the corners", {{0, 0}, {7, 5}}, sf::IntRect(0, 0, 8, 6)},
+        {"a diagonal", {{2, 4}, {5, 1}}, sf::IntRect(2, 1, 4, 4)},
+        {"the last column alone", {{7, 3}}, sf::IntRect(7, 3, 1, 1)},
+    };
+    for (const SCase& c : cases) {
+        sf::Image image;
+        image.create(8, 6, sf::Color(255, 255, 255, 0));
+        for (const sf::Vector2u& at : c.mColoured)
+            image.setPixel(at.x, at.y, sf::Color(0, 0, 0, 1));
+        EXPECT_EQ(OpaqueBounds::Measure(image), c.mExpected) << c.mName;
+    }
+    EXPECT_EQ(OpaqueBounds::Measure(sf::Image()), sf::IntRect());
+}
+
+// An interface picture with wide transparent margins (the badge's lit foreground) drawn by its coloured part
+// gives exactly the pixels of the whole picture, plain or tinted, at whole pixels or partly off the screen; a
+// turned or half-pixel sprite, drawn whole, too.
+TEST_F(DrawableManager, HudPictureDrawnByItsColouredPartLooksTheSameAsTheWholePicture)
+{
+    // The interface shown at its own size: the configured resolution is the window's.
+    CGameOptions* options = CGameOptions::GetSingleton();
+    const unsigned width = options->mWidth, height = options->mHeight;
+    options->mWidth = 400;
+    options->mHeight = 300;
+    ASSERT_EQ(IEngineSettings::Get().GetScreenWidth(), 400u);
+    auto* window = new sf::RenderWindow(sf::VideoMode(400, 300), "coloured part", sf::Style::None);
+    CGame::GetSingleton()->SetRenderWindow(window);
+    System::Resource::CImage* image =
+        System::Resource::CResourceManager::GetSingleton()->GetImage("data/GUI/hud/fg.png");
+    ASSERT_NE(image, nullptr);
+    const sf::IntRect* coloured = OpaqueBounds::Find(&image->GetTexture());
+    ASSERT_NE(coloured, nullptr);
+    EXPECT_LT(coloured->width * coloured->height, int(image->GetWidth() * image->GetHeight()) / 2);
+    CHudSprite* sprite = manager->CreateHudSprite(20);
+    sf::Sprite& drawn = *sprite->GetSFSprite();
+    drawn.setTexture(image->GetTexture(), true);
+    const auto picture = [window] {
+        sf::Texture capture;
+        capture.create(window->getSize().x, window->getSize().y);
+        capture.update(*window);
+        return capture.copyToImage();
+    };
+    struct SCase
+    {
+        sf::Vector2f mPosition;
+        sf::Color mColor;
+        float mRotation;
+    };
+    const SCase cases[] = {{{0.f, 0.f}, sf::Color::White, 0.f},
+                           {{37.f, 11.f}, sf::Color(255, 200, 100, 150), 0.f},
+                           {{-90.f, -60.f}, sf::Color::White, 0.f},
+                           {{300.5f, 100.f}, sf::Color::White, 0.f},
+                           {{200.f, 150.f}, sf::Color::White, 30.f}};
+    for (const SCase& c : cases) {
+        drawn.setPosition(c.mPosition);
+        drawn.setColor(c.mColor);
+        drawn.setRotation(c.mRotation);
+        window->clear(sf::Color(20, 40, 60, 0));
+        sprite->Draw(window);
+        const sf::Image part = picture();
+        window->clear(sf::Color(20, 40, 60, 0));
+        {
+            CScreenView screen(*window);
+            window->draw(drawn);
+        }
+        const sf::Image whole = picture();
+        int different = 0;
+        for (unsigned y = 0; y < whole.getSize().y; ++y)
+            for (unsigned x = 0; x < whole.getSize().x; ++x)
+                different += part.getPixel(x, y) != whole.getPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(different, 0) << c.mPosition.x << ", " << c.mPosition.y;
+    }
+    manager->DestroyDrawable(sprite);
+    options->mWidth = width;
+    options->mHeight = height;
 }
