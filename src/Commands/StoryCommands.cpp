@@ -7,6 +7,7 @@
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CAchievementManager.h"
 #include "Logic/CEnemy.h"
+#include "Logic/CGameRules.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Quests/CBossManager.h"
@@ -99,7 +100,7 @@ void CommandSetDifficultyFactor(unsigned long count, const std::vector<std::wstr
 {
     float factor = 0.f;
     if (!HasWords(count, words, 2) || !StringUtils::ReadNumber(words[1], factor) || !std::isfinite(factor) ||
-        factor < CLogic::MIN_DIFFICULTY || factor > CLogic::MAX_DIFFICULTY) {
+        factor < World::CGameRules::MIN_DIFFICULTY || factor > World::CGameRules::MAX_DIFFICULTY) {
         Console()->Printf(L"usage: %ls factor (a number from 0.1 to 10)", CommandWord(words, L"set-difficulty-factor"));
         return;
     }

@@ -3,7 +3,7 @@
 #include "Audio/CAudioManager.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "Logic/CActorController.h"
-#include "Logic/CLogic.h"
+#include "Logic/CGameRules.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CActorTemplate.h"
 #include "Logic/Conditions/CCondition.h"
@@ -211,7 +211,7 @@ void CActor::DoDamage(float amount, DamageTypes::EDamageType type, Memory::RefCn
     if (IsDead() || IsMarkedForDelete())
         return;
     float damage = CRPGCalc::GetSingleton()->CalculateDamageAfterResistance(amount, type, mStats.GetCurrAspects());
-    const float difficulty = CLogic::GetSingleton()->GetDifficultyFactor();
+    const float difficulty = World::Rules().GetDifficultyFactor();
     float loss = damage / difficulty;
     if (IsPlayer()) {
         damage *= difficulty;
@@ -267,7 +267,7 @@ void CActor::Kill()
         }
         CPlayerManager::GetSingleton()->XPGained(mXPValue, false, false);
         if (!IsPlayer())
-            CLogic::GetSingleton()->ScoreGained(Maths::SaturateToUnsigned(std::max(mXPValue, 0.f)));
+            World::Rules().ScoreGained(Maths::SaturateToUnsigned(std::max(mXPValue, 0.f)));
         // The quests hear of the death now, not when the corpse goes: the world may stand still meanwhile (a
         // paused game, a window without focus), and the kill is what the story counts.
         ReportDeath();

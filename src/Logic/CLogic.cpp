@@ -23,12 +23,10 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Utils/CAtomicFile.h"
-#include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -88,19 +86,19 @@ void CLogic::FrameStarted(float dt)
             mSecondsToStateChange = DEATH_SECONDS;
         }
     }
-    mScoreDisplay.Update(ScoreShown(), mScore);
+    mScoreDisplay.Update(ScoreShown(), GetScore());
 }
 
 bool CLogic::ScoreShown() const
 {
     // The score lies over play only: a window opened over play (abilities, help sheet) is not drawn over.
-    return mArcadeMode && mState == L"playing" && mOpenOverlay.empty();
+    return IsArcadeMode() && mState == L"playing" && mOpenOverlay.empty();
 }
 
 void CLogic::SetState(const std::wstring& state)
 {
     mState = state;
-    mScoreDisplay.Update(ScoreShown(), mScore);
+    mScoreDisplay.Update(ScoreShown(), GetScore());
     if (state == L"playing")
         mGameScreens.Show(L"hud");
     else if (state == L"death")
@@ -115,22 +113,6 @@ void CLogic::RunCommand(const std::wstring& line)
 void CLogic::UpdatePhysicals(float dt)
 {
     World::StepPhysicals(dt);
-}
-
-void CLogic::SetDifficultyFactor(float factor)
-{
-    if (!std::isfinite(factor) || factor < MIN_DIFFICULTY || factor > MAX_DIFFICULTY) {
-        fprintf(stderr, "WARNING: difficulty factor %g is not within %g to %g; it stays %g\n",
-                static_cast<double>(factor), static_cast<double>(MIN_DIFFICULTY), static_cast<double>(MAX_DIFFICULTY),
-                static_cast<double>(mDifficultyFactor));
-        return;
-    }
-    mDifficultyFactor = factor;
-}
-
-void CLogic::ScoreGained(unsigned points)
-{
-    mScore += Maths::SaturateToUnsigned(static_cast<double>(points) * mDifficultyFactor);
 }
 
 bool CLogic::IsCursorNeededByPlay()
@@ -197,7 +179,7 @@ void CLogic::StartNewGame(const std::wstring& script)
     StopEditor();
     ClearGameState();
     // A new game scores from nothing; a saved game sets its own score.
-    mScore = 0;
+    SetScore(0);
     ICommandInterpreter::Get().RunLine(L"exec " + script);
     if (VarnelUtils::isGameInQuellanMode)
         ICommandInterpreter::Get().RunLine(L"exec quellan-mode");
@@ -245,7 +227,7 @@ void CLogic::SetDifficultyLevel(unsigned level)
 {
     for (const auto& [factor, known] : mDifficultyLevels)
         if (known == level) {
-            mDifficultyFactor = factor;
+            SetDifficultyFactor(factor);
             return;
         }
 }
@@ -321,7 +303,7 @@ void CLogic::ExitToMainMenu()
     Clear();
     RunCommand(L"capture-screen");
     mState = L"main-menu";
-    mScoreDisplay.Update(false, mScore);
+    mScoreDisplay.Update(false, GetScore());
     mOpenOverlay.clear();
     mGameScreens.HideAll();
     mMenuScreens.mScreenStack = {};

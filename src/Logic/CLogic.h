@@ -12,6 +12,7 @@
 #include "GUI/CGameScreens.h"
 #include "GUI/CMenuScreens.h"
 #include "GUI/CScoreDisplay.h"
+#include "Logic/CGameRules.h"
 #include "Platform/IFrameListener.h"
 #include "Platform/IKeyListener.h"
 #include "Platform/IMouseListener.h"
@@ -32,9 +33,6 @@ class CHud;
 class CLogic : public CSingleton<CLogic>, public IFrameListener, public IKeyListener, public IMouseListener
 {
 public:
-    static constexpr float MIN_DIFFICULTY = 0.1f;
-    static constexpr float MAX_DIFFICULTY = 10.f;
-
     CLogic();
 
     // "main-menu", "playing", "pause-menu", "death", "death-ready-to-restart" or "editor".
@@ -130,16 +128,15 @@ public:
     void FrameStarted(float dt) override;
     bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }
 
-    // Score and difficulty of the running game, and the arcade flag templates read.
-    float GetDifficultyFactor() const { return mDifficultyFactor; }
-    // Finite factors from 0.1 to 10; anything else is refused with a message.
-    void SetDifficultyFactor(float factor);
-    // Adds points × the difficulty factor, cut to a whole number (2^32 - 1 at most); the score wraps.
-    void ScoreGained(unsigned points);
-    unsigned GetScore() const { return mScore; }
-    void SetScore(unsigned score) { mScore = score; }
-    bool IsArcadeMode() const { return mArcadeMode; }
-    void SetArcadeMode(bool arcade) { mArcadeMode = arcade; }
+    // Score and difficulty of the running game, and the arcade flag templates read: the world's rules
+    // (World::Rules()), which the game flow sets and the world reads on its own.
+    float GetDifficultyFactor() const { return World::Rules().GetDifficultyFactor(); }
+    void SetDifficultyFactor(float factor) { World::Rules().SetDifficultyFactor(factor); }
+    void ScoreGained(unsigned points) { World::Rules().ScoreGained(points); }
+    unsigned GetScore() const { return World::Rules().GetScore(); }
+    void SetScore(unsigned score) { World::Rules().SetScore(score); }
+    bool IsArcadeMode() const { return World::Rules().IsArcadeMode(); }
+    void SetArcadeMode(bool arcade) { World::Rules().SetArcadeMode(arcade); }
     // One step of the world while playing: every physical in list order, inside a pass of the registry so that
     // nothing is deleted under the loop.
     void UpdatePhysicals(float dt);
@@ -167,9 +164,6 @@ private:
     // Whether the arcade score shows: in arcade play while no window lies over play.
     bool ScoreShown() const;
 
-    float mDifficultyFactor = 1.f;
-    unsigned mScore = 0;
-    bool mArcadeMode = false;
     std::wstring mState;
     std::wstring mOpenOverlay;
     float mSecondsToStateChange = DEATH_SECONDS;

@@ -156,7 +156,7 @@ bool CLogic::PrepareToSaveGame(bool positions)
     out += CClock::GenerateTimestamp();
     out += "\n";
     out += "exec pre-new-game\n";
-    out += std::string("set-arcade-mode ") + (mArcadeMode ? "on" : "off") + "\n";
+    out += std::string("set-arcade-mode ") + (IsArcadeMode() ? "on" : "off") + "\n";
     float xp = 0.f;
     // Every player number that has a player, so that a lone second player is saved too.
     for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n) {
@@ -167,8 +167,8 @@ bool CLogic::PrepareToSaveGame(bool positions)
         xp = player->GetXP();
     }
     out += "add-xp " + Number(xp) + " ignore-skill-points silent\n";
-    out += "set-difficulty-factor " + Number(mDifficultyFactor) + "\n";
-    out += "set-score " + std::to_string(mScore) + "\n";
+    out += "set-difficulty-factor " + Number(GetDifficultyFactor()) + "\n";
+    out += "set-score " + std::to_string(GetScore()) + "\n";
     out += "preload-map " + Word(maps->GetCurrentMap()->GetFilename()) + " entry false\n";
     // Flags, each quest's progress and the quest items.
     out += Quests::CQuestManager::GetSingleton()->SerializeStory();

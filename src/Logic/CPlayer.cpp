@@ -65,9 +65,11 @@ void CPlayer::Kill()
         return;
     CActor::Kill();
     mDead = true;
-    CLogic* logic = CLogic::GetSingleton();
-    logic->RunCommand(L"capture-screen");
-    logic->SaveGame(logic->GetAutoSavePath(), true, false);
+    // The death's thumbnail and save belong to the game; a world without it only loses the player.
+    if (CLogic* logic = CLogic::msSingleton) {
+        logic->RunCommand(L"capture-screen");
+        logic->SaveGame(logic->GetAutoSavePath(), true, false);
+    }
     CPlayerManager::GetSingleton()->SetGodMode(true);
 }
 

@@ -319,10 +319,11 @@ void CPlayerController::Perform(int ability)
         mFocusAbility = abilities[size_t(ability)].mAbility;
     mHoldTime = 0.f;
 
-    CLogic* logic = CLogic::GetSingleton();
-    for (unsigned player = 0; player < 2; ++player)
-        if (GUI::CHud* hud = logic->GetHud(player))
-            hud->Update(0.f);
+    // The HUDs belong to the game; a world without it has none to refresh.
+    if (CLogic* logic = CLogic::msSingleton)
+        for (unsigned player = 0; player < 2; ++player)
+            if (GUI::CHud* hud = logic->GetHud(player))
+                hud->Update(0.f);
 
     if (result == CAbilityPerformer::RESULT_PERFORMED) {
         mAbilityPerformed = true;

@@ -6,7 +6,7 @@
 #include "Logic/CActorController.h"
 #include "Logic/CBestiary.h"
 #include "Logic/CEnemy.h"
-#include "Logic/CLogic.h"
+#include "Logic/CGameRules.h"
 #include "Logic/CNPC.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -21,7 +21,7 @@
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "Rendering/Animations/CAnimSet.h"
 #include "Rendering/Animations/SAnimation.h"
-#include "TestSupport.h"
+#include "WorldFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -41,15 +41,14 @@ SAnimation* MakeAnimation(const std::string& name, float length)
     return animation;
 }
 
-class ActorTest : public ::testing::Test
+class ActorTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        mLogic = CLogic::GetSingleton();
-        mLogic->SetDifficultyFactor(1.f);
-        mLogic->SetScore(0);
+        WorldFixture::SetUp();
+        mRules.SetDifficultyFactor(1.f);
+        mRules.SetScore(0);
     }
 
     // Full health, mass 1, no resistances.
@@ -71,7 +70,7 @@ protected:
         return set;
     }
 
-    CLogic* mLogic = nullptr;
+    World::CGameRules& mRules = World::Rules();
     std::vector<std::unique_ptr<CAnimSet>> mSets;
 };
 
@@ -90,7 +89,7 @@ TEST_F(ActorTest, DifficultyHurtsPlayersMoreAndMonstersLess)
         {true, 0.5f, 10.f, 5.f},
     };
     for (const auto& c : cases) {
-        mLogic->SetDifficultyFactor(c.mDifficulty);
+        mRules.SetDifficultyFactor(c.mDifficulty);
         std::unique_ptr<CActor> actor(c.mPlayer ? static_cast<CActor*>(new CPlayer) : new CEnemy);
         Prepare(*actor);
         actor->DoDamage(c.mDamage, DamageTypes::dtVorpal, Memory::RefCntPtr<CEffectSource>());
@@ -115,7 +114,7 @@ TEST_F(ActorTest, BleedingShowsBloodSizedByTheHitUnderTheVictim)
     CEnemy enemy;
     Prepare(enemy);
     enemy.SetPosition(Vector2<float>(3.f, 4.f), true);
-    mLogic->SetDifficultyFactor(2.f);
+    mRules.SetDifficultyFactor(2.f);
     // The number shown over a monster is the hit before the difficulty divides it.
     enemy.DoDamage(12.4f, DamageTypes::dtVorpal, Memory::RefCntPtr<CEffectSource>());
     EXPECT_NEAR(enemy.mStats.mHP, MAX_HP - 6.2f, 1e-3f);
@@ -176,7 +175,7 @@ TEST_F(ActorTest, KilledWithoutDeathAnimationIsGoneAndGivesEverythingOnce)
     enemy.DoDamage(150.f, DamageTypes::dtPhysical, Memory::RefCntPtr<CEffectSource>());
     enemy.Kill();
     EXPECT_FLOAT_EQ(player.GetXP(), 30.f);
-    EXPECT_EQ(mLogic->GetScore(), 30u);
+    EXPECT_EQ(mRules.GetScore(), 30u);
     EXPECT_EQ(drops->mDropRequests, dropsBefore + 1);
     // The boss manager and the bestiary hear of the death once.
     EXPECT_EQ(bosses->mReportCount, reportsBefore + 1);
@@ -195,7 +194,7 @@ TEST_F(ActorTest, DeathAnimationLeavesACorpseForItsLength)
     EXPECT_TRUE(enemy.IsDead());
     EXPECT_FALSE(enemy.IsMarkedForDelete());
     enemy.Kill();
-    EXPECT_EQ(mLogic->GetScore(), 12u);
+    EXPECT_EQ(mRules.GetScore(), 12u);
     // Damage to the corpse is ignored; its hit points stay at 0.
     enemy.DoDamage(-50.f, DamageTypes::dtVorpal, Memory::RefCntPtr<CEffectSource>());
     float time = 0.f;

@@ -10,6 +10,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CActorTemplate.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -22,21 +23,23 @@ const char* const WOLF = "data/physicals/monsters/wolf.xml";
 const char* const GOBLIN = "data/physicals/monsters/goblin.xml";
 const char* const SPIDER = "data/physicals/monsters/spider.xml";
 
-class BestiaryTest : public ::testing::Test
+// Over a world (the world fixture) or, for the bestiary file, which is a script of console lines, the game.
+template <typename Base> class BestiaryFixture : public Base
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CConsole::GetSingleton();
-        RegisterLogicCommands();
-        CLogic::GetSingleton();
+        Base::SetUp();
         mBestiary = CBestiary::GetSingleton();
         mDir = TestSupport::MakeTempDir();
         mFile = mDir + "/bestiary.save";
     }
 
-    void TearDown() override { boost::filesystem::remove_all(mDir); }
+    void TearDown() override
+    {
+        boost::filesystem::remove_all(mDir);
+        Base::TearDown();
+    }
 
     // A monster of that template, as a kill would hand it over.
     CEnemy* Monster(const char* path)
@@ -52,6 +55,23 @@ protected:
     std::string mFile;
 };
 
+using BestiaryTest = BestiaryFixture<WorldFixture>;
+
+// The file's lines and the command run in the game's command interpreter, with the console and the logic
+// controller whose score a refused line must leave alone.
+class GameWithConsole : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CConsole::GetSingleton();
+        RegisterLogicCommands();
+        CLogic::GetSingleton();
+    }
+};
+using BestiaryFileTest = BestiaryFixture<GameWithConsole>;
+
 TEST_F(BestiaryTest, KindsEnterOnceAndTheFileKeepsThemInByteOrder)
 {
     mBestiary->Load(mFile);
@@ -63,7 +83,7 @@ TEST_F(BestiaryTest, KindsEnterOnceAndTheFileKeepsThemInByteOrder)
     EXPECT_EQ(mBestiary->GetMonsters().size(), 2u);
 }
 
-TEST_F(BestiaryTest, LoadingTakesEveryLineKeepsUnknownKindsAndRefusesOtherCommands)
+TEST_F(BestiaryFileTest, LoadingTakesEveryLineKeepsUnknownKindsAndRefusesOtherCommands)
 {
     const std::string missing = "data/physicals/monsters/from-a-mod.xml";
     TestSupport::WriteFile(mFile, std::string("bestiary-add ") + GOBLIN + "\nbestiary-add " + missing +
@@ -85,7 +105,7 @@ TEST_F(BestiaryTest, LoadingTakesEveryLineKeepsUnknownKindsAndRefusesOtherComman
     EXPECT_EQ(TestSupport::ReadFile(mFile), kept + "bestiary-add " + SPIDER + "\nbestiary-add " + WOLF + "\n");
 }
 
-TEST_F(BestiaryTest, CommandEntersOnlyActorTemplates)
+TEST_F(BestiaryFileTest, CommandEntersOnlyActorTemplates)
 {
     mBestiary->Load(mFile);
     EXPECT_EQ(TestSupport::RunLine(L"bestiary-add"), L"usage: bestiary-add template-path");

@@ -6,7 +6,6 @@
 #include "Logic/CDetector.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CLair.h"
-#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CLairTemplate.h"
 #include "Logic/Factory/CTemplateParam.h"
@@ -14,6 +13,7 @@
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/CXml.h"
 
@@ -32,14 +32,12 @@ float Fraction()
     return static_cast<float>(static_cast<double>(rand()) / 2147483648.0);
 }
 
-class LairTest : public ::testing::Test
+class LairTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CLogic::GetSingleton();
-        mPhysicals = CPhysicalManager::GetSingleton();
+        WorldFixture::SetUp();
         // Loaded before any seeding, so that loading draws nothing from a seeded sequence.
         ASSERT_NE(System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(WOLF), nullptr);
     }
@@ -79,8 +77,6 @@ protected:
         }
         return steps;
     }
-
-    CPhysicalManager* mPhysicals = nullptr;
 };
 
 TEST_F(LairTest, FirstGroupComesWhenTheSeededTimerPassesItsPeriod)

@@ -12,6 +12,7 @@
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "ResourceManager/CSound.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -59,12 +60,12 @@ public:
     FakePerformer mPerformer;
 };
 
-class PlayerControllerTest : public ::testing::Test
+class PlayerControllerTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        WorldFixture::SetUp();
         mPlayer = std::make_unique<FakePlayer>();
         mPlayer->mStats.SetCurrAspect(Aspects::speed, SPEED);
         mPlayer->mStats.SetCurrAspect(Aspects::turnspeed, TURN_SPEED);

@@ -10,6 +10,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -18,15 +19,13 @@
 
 namespace {
 
-class PlayerManagerTest : public ::testing::Test
+// Over a world (the world fixture) or, for the console commands, the game.
+template <typename Base> class PlayerManagerFixture : public Base
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CLogic::GetSingleton();
-        mConsole = CConsole::GetSingleton();
-        RegisterLogicCommands();
+        Base::SetUp();
         mPlayers = CPlayerManager::GetSingleton();
         mPhysicals = CPhysicalManager::GetSingleton();
     }
@@ -39,12 +38,27 @@ protected:
         return messages->mMessages.size() + messages->mPending.size();
     }
 
-    CConsole* mConsole = nullptr;
     CPlayerManager* mPlayers = nullptr;
     CPhysicalManager* mPhysicals = nullptr;
 };
 
-TEST_F(PlayerManagerTest, NewPlayerReplacesThePlayerOfItsNumberUnderItsId)
+using PlayerManagerTest = PlayerManagerFixture<WorldFixture>;
+
+// "new-player" and "add-xp" run in the game's command interpreter, with the console and the logic controller.
+class GameWithConsole : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CLogic::GetSingleton();
+        CConsole::GetSingleton();
+        RegisterLogicCommands();
+    }
+};
+using PlayerManagerCommandsTest = PlayerManagerFixture<GameWithConsole>;
+
+TEST_F(PlayerManagerCommandsTest, NewPlayerReplacesThePlayerOfItsNumberUnderItsId)
 {
     EXPECT_EQ(Run(L"new-player"), L"");
     CPlayer* first = mPlayers->GetPlayerByNumber(0);
@@ -160,7 +174,7 @@ TEST_F(PlayerManagerTest, ExperienceIsSharedUnlessSkillPointsAreIgnored)
     EXPECT_FLOAT_EQ(second->GetXP(), 150.f);
 }
 
-TEST_F(PlayerManagerTest, AddXPReadsItsValueAndFlags)
+TEST_F(PlayerManagerCommandsTest, AddXPReadsItsValueAndFlags)
 {
     CPlayer* first = mPlayers->LoadPlayer(0);
     CPlayer* second = mPlayers->LoadPlayer(1);

@@ -28,6 +28,8 @@
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/Animations/SAnimation.h"
+#include "Logic/WorldFixture.h"
+#include "Logic/WorldStep.h"
 #include "TestSupport.h"
 #include "Utils/Maths.h"
 #include "Utils/VarnelUtils.h"
@@ -492,22 +494,23 @@ TEST(CollisionsTest, ACrowdMeetsTheSamePairsInTheSameOrderAsTheWalkOverEveryPair
     }
 }
 
-// Scenarios on the fixture map through the controller's world step.
-class CollisionsScenarioTest : public testing::Test
+// Scenarios on the fixture map through the world's step, over a world (the world fixture) or, where the scenario
+// runs console lines or a map switch through the game's loop, the game.
+template <typename Base> class CollisionsScenarioFixture : public Base
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CConsole::GetSingleton();
-        RegisterLogicCommands();
-        mLogic = CLogic::GetSingleton();
-        mLogic->SetState(L"playing");
+        Base::SetUp();
         mMaps = Map::CMapManager::GetSingleton();
         mPhysicals = CPhysicalManager::GetSingleton();
         ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
     }
-    void TearDown() override { VarnelUtils::isGameInQuellanMode = false; }
+    void TearDown() override
+    {
+        VarnelUtils::isGameInQuellanMode = false;
+        Base::TearDown();
+    }
 
     template <typename T> T* Make(const std::wstring& id, int category, Vector2<float> at, float radius = 0.4f)
     {
@@ -537,7 +540,7 @@ protected:
     {
         for (int i = 0; i < steps; ++i) {
             mMaps->GetSceneManager()->UpdateScene();
-            mLogic->UpdatePhysicals(STEP);
+            World::StepPhysicals(STEP);
             mPhysicals->FrameStarted(STEP);
             mMaps->FrameStarted(STEP);
         }
@@ -550,10 +553,26 @@ protected:
         return false;
     }
 
-    CLogic* mLogic = nullptr;
     Map::CMapManager* mMaps = nullptr;
     CPhysicalManager* mPhysicals = nullptr;
 };
+
+using CollisionsScenarioTest = CollisionsScenarioFixture<WorldFixture>;
+
+// The game playing, with its console and the logic controller's commands: the exit's switch is scheduled with the
+// game's loop, and the pick-up's lines run in the game's command interpreter.
+class GamePlaying : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CConsole::GetSingleton();
+        RegisterLogicCommands();
+        CLogic::GetSingleton()->SetState(L"playing");
+    }
+};
+using CollisionsGameScenarioTest = CollisionsScenarioFixture<GamePlaying>;
 
 TEST_F(CollisionsScenarioTest, WallsAndClosedDoorsBlockAndAnOpenDoorLetsThrough)
 {
@@ -602,7 +621,7 @@ TEST_F(CollisionsScenarioTest, APlayerPicksUpAnItemAndAMonsterWalksOverOne)
     EXPECT_EQ(player->GetPosition(), Vector2<float>(5.f, 5.f));
 }
 
-TEST_F(CollisionsScenarioTest, AnExitRegionSchedulesTheSwitchForAfterTheStep)
+TEST_F(CollisionsGameScenarioTest, AnExitRegionSchedulesTheSwitchForAfterTheStep)
 {
     CPlayer* player = mPhysicals->CreatePlayer(L"player0");
     player->SetCategory(PHYSICAL_PLAYER);
@@ -650,7 +669,7 @@ TEST_F(CollisionsScenarioTest, RegionsTriggerForPlayersOnlyAndStayTriggeredHalfA
     EXPECT_EQ(onEnter.mPoints.size(), 1u);
 }
 
-TEST_F(CollisionsScenarioTest, AConsoleLineRunByAPickUpNeitherDeletesNorSwitchesUnderThePass)
+TEST_F(CollisionsGameScenarioTest, AConsoleLineRunByAPickUpNeitherDeletesNorSwitchesUnderThePass)
 {
     // The item's effect destroys both colliders and another player, and loads a map at once; the special mode's
     // command of a second item destroys a third object. All of it waits for the end of the pass.
@@ -675,7 +694,7 @@ TEST_F(CollisionsScenarioTest, AConsoleLineRunByAPickUpNeitherDeletesNorSwitches
     scroll->mCommand = L"destroy-physical victim";
 
     mMaps->GetSceneManager()->UpdateScene();
-    mLogic->UpdatePhysicals(STEP);
+    World::StepPhysicals(STEP);
     // Right after the pass everything is still there, only marked, and the map has not changed.
     EXPECT_EQ(trap.mTargets.size(), 1u);
     EXPECT_TRUE(Alive(player) && Alive(item) && Alive(bystander));

@@ -1,6 +1,5 @@
 // The editor's operations on a map, over small maps read from text: new codes, painting tiles inside and outside
 // the map, placing and erasing descriptors by id, and resizing both ways.
-#include "Console/CConsole.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CWallTemplate.h"
 #include "Map/CDoodahDescriptor.h"
@@ -8,6 +7,7 @@
 #include "Map/CMapObjectDescriptor.h"
 #include "Map/CRegionDescriptor.h"
 #include "Map/CTile.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +19,19 @@ namespace {
 
 const char* const GRASS = "data/maps/themes/test/rgrass.png";
 
-class CMapEditingTest : public testing::Test
+class CMapEditingTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CPhysicalManager::GetSingleton();
+        WorldFixture::SetUp();
         mDir = TestSupport::MakeTempDir();
     }
     void TearDown() override
     {
         delete mMap;
         boost::filesystem::remove_all(mDir);
+        WorldFixture::TearDown();
     }
     // A map of width × height with the tile codes given row by row, tile types for the codes, and nothing else.
     void Read(int width, int height, const std::vector<std::string>& types, const std::string& tiles)

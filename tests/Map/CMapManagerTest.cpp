@@ -2,7 +2,6 @@
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "Logic/CActorController.h"
-#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -14,6 +13,7 @@
 #include "Map/CMapManager.h"
 #include "Map/CRegionDescriptor.h"
 #include "Rendering/ZLayers.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
@@ -29,20 +29,22 @@ const char* const MAP_B = "tests/fixtures/maps/small-b.xml";
 // "shrine" answers only once "gate" has been passed on this visit ("once" of "gate" triggered).
 const char* const SHRINE = "tests/fixtures/maps/shrine.xml";
 
-class CMapManagerTest : public testing::Test
+// Over a world (the world fixture) or, where the switch answers through the game's loop or is read from the
+// console's messages and commands, the game.
+template <typename Base> class MapManagerFixture : public Base
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        Base::SetUp();
         mMaps = Map::CMapManager::GetSingleton();
         mPhysicals = CPhysicalManager::GetSingleton();
-        CConsole::GetSingleton()->CleanScreen();
     }
     void TearDown() override
     {
         if (!mDir.empty())
             boost::filesystem::remove_all(mDir);
+        Base::TearDown();
     }
     std::string Console()
     {
@@ -72,6 +74,19 @@ protected:
     CPhysicalManager* mPhysicals = nullptr;
     std::string mDir;
 };
+
+using CMapManagerTest = MapManagerFixture<WorldFixture>;
+
+class GameWithConsole : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CConsole::GetSingleton()->CleanScreen();
+    }
+};
+using CMapManagerGameTest = MapManagerFixture<GameWithConsole>;
 
 TEST_F(CMapManagerTest, SwitchingMakesTheObjectsAndRemembersTheMapsLeft)
 {
@@ -113,7 +128,6 @@ TEST_F(CMapManagerTest, SwitchingMakesTheObjectsAndRemembersTheMapsLeft)
 
 TEST_F(CMapManagerTest, PlayersArriveOnTheirOwnLayerAndTurnFromTheEntrysFacing)
 {
-    CLogic::GetSingleton();
     CPlayer* player = CPlayerManager::GetSingleton()->LoadPlayer(0);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetZIndex(), ZLayers::PLAYERS) << "monsters must not cover the hero";
@@ -159,7 +173,7 @@ TEST_F(CMapManagerTest, ARegionsOnceConditionStartsOverOnANewVisit)
 
 // A switch hands over to the game's keep-alive hook from inside its loops (here at every look at the clock), so a
 // long load can read the window's events and show the loading screen; the end of the switch is told once.
-TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
+TEST_F(CMapManagerGameTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
 {
     mDir = TestSupport::MakeTempDir();
     const std::string path = mDir + "/wide.xml";
@@ -195,7 +209,7 @@ TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
     EXPECT_EQ(kept, before);
 }
 
-TEST_F(CMapManagerTest, AMapThatFailsKeepsTheCurrentOne)
+TEST_F(CMapManagerGameTest, AMapThatFailsKeepsTheCurrentOne)
 {
     ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
     EXPECT_FALSE(mMaps->SetMap("tests/fixtures/maps/every-element-missing.xml", true, ""));
@@ -210,7 +224,7 @@ TEST_F(CMapManagerTest, AMapThatFailsKeepsTheCurrentOne)
     ASSERT_EQ(mMaps->GetVisitedMaps().size(), 1u);
 }
 
-TEST_F(CMapManagerTest, ScheduledSwitchesOwnTheirNamesAndTheLastOneWins)
+TEST_F(CMapManagerGameTest, ScheduledSwitchesOwnTheirNamesAndTheLastOneWins)
 {
     CGame* game = CGame::GetSingleton();
     mMaps->mScheduleLoading = MakeDelegate(game, &CGame::ScheduleLoadingRoutine);
@@ -229,7 +243,7 @@ TEST_F(CMapManagerTest, ScheduledSwitchesOwnTheirNamesAndTheLastOneWins)
     EXPECT_TRUE(mMaps->GetVisitedMaps().empty());
 }
 
-TEST_F(CMapManagerTest, ASwitchAskedForInsideAWorldPassWaitsForTheNextStep)
+TEST_F(CMapManagerGameTest, ASwitchAskedForInsideAWorldPassWaitsForTheNextStep)
 {
     ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
     CPhysical* wall = nullptr;
@@ -263,7 +277,7 @@ TEST_F(CMapManagerTest, EmptyMapsAreWrittenReadableAndTheirSidesChecked)
     EXPECT_FALSE(boost::filesystem::exists(mDir + "/big.xml"));
 }
 
-TEST_F(CMapManagerTest, CommandsReadTheirWordsAndReport)
+TEST_F(CMapManagerGameTest, CommandsReadTheirWordsAndReport)
 {
     mDir = TestSupport::MakeTempDir();
     const std::wstring dir = StringUtils::WidenBytes(mDir);

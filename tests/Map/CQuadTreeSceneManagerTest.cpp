@@ -6,6 +6,7 @@
 #include "Map/CSceneNode.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,14 @@
 namespace {
 
 // A 32 x 32 map: finest cells are 4 tiles wide.
-class SceneTest : public testing::Test
+class SceneTest : public WorldFixture
 {
 protected:
-    void SetUp() override { mScene.Initialize(Vector2<int>(32, 32)); }
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        mScene.Initialize(Vector2<int>(32, 32));
+    }
 
     // A physical of a category with a rectangle centred on a position, filed where it belongs.
     CPhysical* Make(int category, Vector2<float> position, Vector2<float> size = Vector2<float>(0.5f, 0.5f))
@@ -155,7 +160,6 @@ TEST_F(SceneTest, UpdateRefilesMovedPhysicalsAndCountsThemByCategory)
 
 TEST_F(SceneTest, CullingHidesTheCellsOutsideTheView)
 {
-    TestSupport::HeadlessGame();
     CPhysical* near = Make(PHYSICAL_MONSTER, Vector2<float>(2.f, 2.f));
     CPhysical* far = Make(PHYSICAL_MONSTER, Vector2<float>(30.f, 2.f));
     Make(PHYSICAL_WALL, Vector2<float>(16.f, 16.f));
@@ -242,7 +246,6 @@ TEST_F(SceneTest, PointQueriesFindTheLastFiledPhysicalAndTheNearestDoodah)
     EXPECT_EQ(mScene.GetPhysicalAt(Vector2<float>(6.2f, 6.2f))->mPhysical, walker);
     EXPECT_EQ(mScene.GetPhysicalAt(Vector2<float>(20.f, 20.f)), nullptr);
 
-    TestSupport::HeadlessGame();
     CDrawableManager* drawables = CDrawableManager::GetSingleton();
     auto doodah = [&](float x) {
         auto* entry = new CSceneNode;
@@ -282,7 +285,9 @@ TEST(SceneWithoutCellsTest, NothingIsFiledOrFound)
     EXPECT_EQ(scene.GetDisplayableAt(Vector2<float>(0, 0)), nullptr);
 }
 
-TEST(SceneClearTest, DroppingAMapMarksAllButPlayersAndClearingDeletesThem)
+using SceneClearTest = WorldFixture;
+
+TEST_F(SceneClearTest, DroppingAMapMarksAllButPlayersAndClearingDeletesThem)
 {
     CQuadTreeSceneManager scene;
     scene.Initialize(Vector2<int>(16, 16));
@@ -313,9 +318,8 @@ TEST(SceneClearTest, DroppingAMapMarksAllButPlayersAndClearingDeletesThem)
 
 namespace {
 
-TEST(SceneClearTest, ClearingTheGameSceneDeletesAtOnceThroughThePhysicalManager)
+TEST_F(SceneClearTest, ClearingTheGameSceneDeletesAtOnceThroughThePhysicalManager)
 {
-    TestSupport::HeadlessGame();
     CPhysicalManager* manager = CPhysicalManager::GetSingleton();
     CQuadTreeSceneManager* scene = Map::CMapManager::GetSingleton()->GetScene();
     scene->Initialize(Vector2<int>(16, 16));

@@ -4,6 +4,7 @@
 
 #include "Map/CRandomMapGenerator.h"
 #include "Platform/CPixelImage.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -23,12 +24,12 @@ using Map::SRandomMapDesc;
 using Platform::CPixelImage;
 using Platform::SPixel;
 
-class CRandomMapGeneratorTest : public testing::Test
+class CRandomMapGeneratorTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        WorldFixture::SetUp();
         mDir = TestSupport::MakeTempDir();
         mGen.SetTilesDirectory(mDir + "/tiles");
         // Four plain pictures and a mask of each kind the blend reads.
@@ -40,7 +41,11 @@ protected:
         Picture("red-mask.png", 64, 64, {255, 0, 0, 255});
         Picture("small-mask.png", 32, 32, {255, 0, 0, 255});
     }
-    void TearDown() override { boost::filesystem::remove_all(mDir); }
+    void TearDown() override
+    {
+        boost::filesystem::remove_all(mDir);
+        WorldFixture::TearDown();
+    }
 
     std::string Path(const std::string& name) const { return mDir + "/" + name; }
 

@@ -6,6 +6,7 @@
 #include "Map/CTile.h"
 #include "Map/CTileDrawer.h"
 #include "Rendering/CDisplayable.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Vertex.hpp>
@@ -19,12 +20,12 @@ namespace {
 const char* const IMAGES[] = {"data/maps/themes/meadow/grass1.png", "data/maps/themes/meadow/dirt1.png",
                               "data/maps/themes/meadow/stone1.png"};
 
-class CTileDrawerTest : public testing::Test
+class CTileDrawerTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        WorldFixture::SetUp();
         mDir = TestSupport::MakeTempDir();
     }
     void TearDown() override
@@ -32,6 +33,7 @@ protected:
         // Deleted while tiles are shown: the drawer lets go of them first (the sanitizers watch).
         delete mMap;
         boost::filesystem::remove_all(mDir);
+        WorldFixture::TearDown();
     }
 
     // A map of width x height whose tiles cycle through three types of different pictures, with one tile of an

@@ -2,7 +2,7 @@
 
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/CActor.h"
-#include "Logic/CLogic.h"
+#include "Logic/CGameRules.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Rendering/Animations/CAnimSet.h"
@@ -101,7 +101,7 @@ void CActorTemplate::Fill(CActor* actor, float t)
     max.mCurrent = mMaxStats.mCurrent;
     max.mHP = mMaxStats.mHP;
     max.mMana = mMaxStats.mMana;
-    if (CLogic::GetSingleton()->IsArcadeMode()) {
+    if (World::Rules().IsArcadeMode()) {
         for (CStats* stats : {&min, &max}) {
             stats->SetBaseAspect(Aspects::maxmana, 2.f * stats->mBase[Aspects::maxmana]);
             stats->SetBaseAspect(Aspects::manaregen, 0.5f * stats->mBase[Aspects::manaregen]);

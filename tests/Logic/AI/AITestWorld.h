@@ -1,5 +1,5 @@
 #pragma once
-// A small world for the AI tests without a window: players registered under their numbers, enemies with the
+// A small world for the AI tests, on the world fixture: players registered under their numbers, enemies with the
 // statistics the AI reads, and a collision grid of walls in the map manager, which the flow fields search.
 
 #include "Logic/AI/CAISchemeManager.h"
@@ -13,21 +13,20 @@
 #include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CMapManager.h"
-#include "TestSupport.h"
+#include "Logic/WorldFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-class AITestWorld : public testing::Test
+class AITestWorld : public WorldFixture
 {
 protected:
     static constexpr float DT = 0.025f;
 
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        mPhysicals = CPhysicalManager::GetSingleton();
+        WorldFixture::SetUp();
         mPlayers = CPlayerManager::GetSingleton();
         mMaps = Map::CMapManager::GetSingleton();
         mSchemes = CAISchemeManager::GetSingleton();
@@ -84,9 +83,7 @@ protected:
             field->Update();
     }
 
-    CPhysicalManager* mPhysicals = nullptr;
     CPlayerManager* mPlayers = nullptr;
-    Map::CMapManager* mMaps = nullptr;
     CAISchemeManager* mSchemes = nullptr;
     std::vector<CPhysical*> mWalls;
 };

@@ -5,6 +5,7 @@
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CBoidChaserScheme.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,27 @@
 
 namespace {
 
-class AISchemeManagerTest : public testing::Test
+// Over a world (the world fixture) or, for the console's switch, the game.
+template <typename Base> class AISchemeManagerFixture : public Base
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        Base::SetUp();
         mSchemes = CAISchemeManager::GetSingleton();
     }
     CBoidChaserScheme* Boids() const { return dynamic_cast<CBoidChaserScheme*>(mSchemes->GetScheme(L"boid-chaser")); }
     CAISchemeManager* mSchemes = nullptr;
 };
+
+using AISchemeManagerTest = AISchemeManagerFixture<WorldFixture>;
+
+class Game : public testing::Test
+{
+protected:
+    void SetUp() override { TestSupport::HeadlessGame(); }
+};
+using AISchemeConsoleTest = AISchemeManagerFixture<Game>;
 
 TEST_F(AISchemeManagerTest, TenNamesGiveTenDistinctSchemesAndOthersNone)
 {
@@ -50,7 +61,7 @@ TEST_F(AISchemeManagerTest, TenNamesGiveTenDistinctSchemesAndOthersNone)
     EXPECT_EQ(mSchemes->GetSchemeCount(), 10u);
 }
 
-TEST_F(AISchemeManagerTest, BoidDebugSwitchesOnlyTheFlockingChaserAlsoFromTheConsole)
+TEST_F(AISchemeConsoleTest, BoidDebugSwitchesOnlyTheFlockingChaserAlsoFromTheConsole)
 {
     ASSERT_NE(Boids(), nullptr);
     EXPECT_FALSE(Boids()->GetDebugLines());

@@ -7,6 +7,7 @@
 #include "Logic/AI/CBoidChaserScheme.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
+#include "TestSupport.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -170,9 +170,10 @@ TEST_F(BoidChaserSchemeTest, ChasingFlockMembersSteerAndTheFlockPicksATarget)
     (void)second;
 }
 
-TEST(BoidsSchemeTest, AlignmentCohesionAndSeparationOnFixtures)
+using BoidsSchemeTest = WorldFixture;
+
+TEST_F(BoidsSchemeTest, AlignmentCohesionAndSeparationOnFixtures)
 {
-    TestSupport::HeadlessGame();
     CBoidsScheme boids;
     EXPECT_EQ(boids.GetName(), "CBoidGroup");
     auto make = [](Vector2f position, Vector2f velocity) {

@@ -6,7 +6,7 @@
 #include "Logic/CPhysicalRegistry.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
-#include "TestSupport.h"
+#include "Logic/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,9 @@ Vector2f Centre(Vector2f corner, float width)
     return corner + Vector2f(width / 2.f, width / 2.f);
 }
 
-class ShortestPathsTest : public testing::Test
+class ShortestPathsTest : public WorldFixture
 {
 protected:
-    void SetUp() override { TestSupport::HeadlessGame(); }
-
     // A wall whose corners are given in tiles.
     void Wall(Vector2f from, Vector2f to)
     {

@@ -8,6 +8,7 @@
 #include "Logic/AI/CGenericCombatScheme.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/CLair.h"
+#include "TestSupport.h"
 #include "Utils/CXml.h"
 
 #include <cmath>

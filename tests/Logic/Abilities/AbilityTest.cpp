@@ -7,11 +7,13 @@
 #include "Logic/Abilities/CBulletEmitter.h"
 #include "Logic/CActor.h"
 #include "Logic/CDetector.h"
-#include "Logic/CLogic.h"
+#include "Logic/CGameRules.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/WorldFixture.h"
 #include "Map/PhysicalCategory.h"
+#include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
 #include "Utils/CXml.h"
 
@@ -25,17 +27,15 @@ namespace {
 constexpr float STEP = 0.025f;
 const char* HIT = "<effect type=\"damage\"><amount value=\"1\"/></effect>";
 
-class AbilityTest : public ::testing::Test
+class AbilityTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CLogic::GetSingleton()->SetDifficultyFactor(1.f);
-        mPhysicals = CPhysicalManager::GetSingleton();
+        WorldFixture::SetUp();
+        World::Rules().SetDifficultyFactor(1.f);
         mDir = TestSupport::MakeTempDir();
     }
-    void TearDown() override { mPhysicals->Clear(true); }
 
     // An ability read from a file of that class and body; null when Load fails.
     std::unique_ptr<CAbility> Read(const std::string& cls, const std::string& body, const std::string& type = "ability")
@@ -78,7 +78,6 @@ protected:
         return count;
     }
 
-    CPhysicalManager* mPhysicals = nullptr;
     std::string mDir;
     int mFiles = 0;
 };
@@ -390,7 +389,9 @@ namespace {
 TEST_F(AbilityTest, EveryAbilityFileOfTheGameLoads)
 {
     namespace fs = boost::filesystem;
+    // Made before any file is read, so that their messages alone are what each load prints.
     CEffectManager::GetSingleton();
+    System::Resource::CResourceManager::GetSingleton();
     // Names given as locale keys need the texts.
     CLocalizator::GetSingleton()->LoadLanguage("en");
     int count = 0;

@@ -7,6 +7,7 @@
 #include "Logic/Effects/EffectTypes.h"
 #include "Logic/Factory/CPlayerTemplate.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -18,9 +19,10 @@
 
 namespace {
 
-TEST(AbilityTreeDataTest, BothHeroesBindTheFourTreesOfTheGame)
+using AbilityTreeDataTest = WorldFixture;
+
+TEST_F(AbilityTreeDataTest, BothHeroesBindTheFourTreesOfTheGame)
 {
-    TestSupport::HeadlessGame();
     CLocalizator::GetSingleton()->LoadLanguage("en");
     const std::set<std::string> expectedFiles = {
         "acidcircus",       "acidspray",  "ball-lightning", "entangle",   "firearrow",    "fireball",
@@ -57,7 +59,7 @@ TEST(AbilityTreeDataTest, BothHeroesBindTheFourTreesOfTheGame)
 
 // Effect elements are "effect", "explosion", "effect-on-..." and "...-effect"; templates' own "type" words (a
 // bullet template, a sound of kind "death") are not effects and must not count.
-TEST(AbilityTreeDataTest, TheGamesDataUsesEveryEffectType)
+TEST_F(AbilityTreeDataTest, TheGamesDataUsesEveryEffectType)
 {
     const std::regex element(R"re(<(effect|explosion|effect-[a-z-]+|[a-z-]+-effect)\b[^>]*\btype="([^"]+)")re");
     std::map<std::wstring, std::string> firstUse;

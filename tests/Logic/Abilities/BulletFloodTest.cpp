@@ -7,8 +7,9 @@
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CActor.h"
 #include "Logic/CBullet.h"
-#include "Logic/CLogic.h"
+#include "Logic/CGameRules.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/WorldFixture.h"
 #include "Map/PhysicalCategory.h"
 #include "TestSupport.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float STEP = 0.025f;
 constexpr int MONSTERS = 6;
 
 size_t Count(const std::string& text, const std::string& what)
@@ -31,12 +31,12 @@ size_t Count(const std::string& text, const std::string& what)
     return count;
 }
 
-TEST(BulletFloodTest, LivingBulletsAndCastsAreCappedWithOneWarningEach)
+using BulletFloodTest = WorldFixture;
+
+TEST_F(BulletFloodTest, LivingBulletsAndCastsAreCappedWithOneWarningEach)
 {
-    TestSupport::HeadlessGame();
-    CLogic* logic = CLogic::GetSingleton();
-    logic->SetDifficultyFactor(1.f);
-    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    World::Rules().SetDifficultyFactor(1.f);
+    CPhysicalManager* physicals = mPhysicals;
     const std::string dir = TestSupport::MakeTempDir();
     const std::string path = dir + "/flood.xml";
     TestSupport::WriteFile(path, "<root type=\"ability\" class=\"bullet\"><casttime value=\"0\"/><delay value=\"0\"/>"
@@ -76,8 +76,7 @@ TEST(BulletFloodTest, LivingBulletsAndCastsAreCappedWithOneWarningEach)
         for (int i = 0; i < MONSTERS; ++i)
             casts[size_t(i)] += monsters[size_t(i)]->GetAbilityPerformer()->PerformAbility(slots[size_t(i)], 0.f) ==
                                 CAbilityPerformer::RESULT_PERFORMED;
-        logic->UpdatePhysicals(STEP);
-        physicals->FrameStarted(STEP);
+        Step();
         mostLiving = std::max(mostLiving, CBullet::LivingCount());
         mostPhysicals = std::max(mostPhysicals, physicals->GetPhysicals().size());
     }

@@ -3,6 +3,7 @@
 
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Abilities/CAbilityTree.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,10 @@ namespace {
 
 const std::string FIXTURES = "tests/fixtures/Logic/trees/";
 
-TEST(CAbilityTreeTest, FileGivesNodesInOrderWithEarlierRequirementsOnly)
+using CAbilityTreeTest = WorldFixture;
+
+TEST_F(CAbilityTreeTest, FileGivesNodesInOrderWithEarlierRequirementsOnly)
 {
-    TestSupport::HeadlessGame();
     CAbilityTree tree;
     testing::internal::CaptureStderr();
     tree.Load(FIXTURES + "fire-tree.xml");
@@ -58,9 +60,8 @@ TEST(CAbilityTreeTest, FileGivesNodesInOrderWithEarlierRequirementsOnly)
     EXPECT_EQ(tree.FindAbility(""), -1);
 }
 
-TEST(CAbilityTreeTest, NamesAreLocalisedAndBackgroundsKept)
+TEST_F(CAbilityTreeTest, NamesAreLocalisedAndBackgroundsKept)
 {
-    TestSupport::HeadlessGame();
     CLocalizator::GetSingleton()->LoadLanguage("en");
     CAbilityTree tree;
     tree.Load(FIXTURES + "plain-tree.xml");
@@ -69,9 +70,8 @@ TEST(CAbilityTreeTest, NamesAreLocalisedAndBackgroundsKept)
     EXPECT_EQ(tree.mRowCount, 0) << "no node gives a row";
 }
 
-TEST(CAbilityTreeTest, MissingFileLeavesAnEmptyTree)
+TEST_F(CAbilityTreeTest, MissingFileLeavesAnEmptyTree)
 {
-    TestSupport::HeadlessGame();
     CAbilityTree tree;
     testing::internal::CaptureStderr();
     tree.Load(FIXTURES + "no-such-tree.xml");

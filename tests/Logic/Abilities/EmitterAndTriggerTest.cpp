@@ -4,6 +4,7 @@
 #include "Logic/Abilities/CTriggerEffects.h"
 #include "Logic/CBullet.h"
 #include "Logic/Effects/CEffectHandle.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,10 @@ std::unique_ptr<CBulletEmitter> LoadEmitter(const std::string& body)
     return emitter;
 }
 
-TEST(BulletEmitterTest, KeysAndTheirDefaults)
+using BulletEmitterTest = WorldFixture;
+
+TEST_F(BulletEmitterTest, KeysAndTheirDefaults)
 {
-    TestSupport::HeadlessGame();
     const std::unique_ptr<CBulletEmitter> loaded = LoadEmitter("");
     const CBulletEmitter& plain = *loaded;
     EXPECT_FLOAT_EQ(plain.GetTtl().Evaluate({}), 10000.f);
@@ -52,7 +54,7 @@ TEST(BulletEmitterTest, KeysAndTheirDefaults)
     EXPECT_FLOAT_EQ(odd.GetSpeedValue().Evaluate({}), 4.f);
 }
 
-TEST(BulletEmitterTest, SpreadAngles)
+TEST_F(BulletEmitterTest, SpreadAngles)
 {
     const struct
     {
@@ -91,7 +93,7 @@ TEST(BulletEmitterTest, SpreadAngles)
     }
 }
 
-TEST(BulletEmitterTest, CountsFromDataAreCapped)
+TEST_F(BulletEmitterTest, CountsFromDataAreCapped)
 {
     CBulletEmitter emitter;
     for (const int type : {CBulletEmitter::SPREAD_EQUAL, CBulletEmitter::SPREAD_SHOTGUN}) {
@@ -102,7 +104,7 @@ TEST(BulletEmitterTest, CountsFromDataAreCapped)
     }
 }
 
-TEST(BulletEmitterTest, SpeedVariesWithinHalfTheFuzziness)
+TEST_F(BulletEmitterTest, SpeedVariesWithinHalfTheFuzziness)
 {
     CBulletEmitter emitter;
     emitter.SetSpeed(CComputedValue(10.f, 0, 0.f, 0.f), CComputedValue(0.5f, 0, 0.f, 0.f));
@@ -118,11 +120,9 @@ TEST(BulletEmitterTest, SpeedVariesWithinHalfTheFuzziness)
     EXPECT_GT(high, 12.f);
 }
 
-class TriggerEffectsTest : public ::testing::Test
+class TriggerEffectsTest : public WorldFixture
 {
 protected:
-    void SetUp() override { TestSupport::HeadlessGame(); }
-
     std::unique_ptr<CTriggerEffects> Read(const std::string& body, const std::string& type = "trigger-effects")
     {
         const std::string path = TestSupport::MakeTempDir() + "/triggers.xml";

@@ -14,6 +14,7 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/Effects/CComputedValue.h"
 #include "Logic/Effects/CExecutionContext.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 #include "Utils/VarnelUtils.h"
@@ -27,15 +28,14 @@ namespace {
 
 // Tree "fire": spark (start level 1, exported as "spark"), bolt (needs spark 2 and player level 3, max level 2,
 // shares "ab" with blaze), blaze (shares "ab", exported), relic (not for sale). Tree "ice": shard (exported as
-// "shard"). Trees "a" and "b" with nodes "b" and "a": two pairs of one hash.
-class PlayerAbilityTreesTest : public ::testing::Test
+// "shard"). Trees "a" and "b" with nodes "b" and "a": two pairs of one hash. Over a world (the world fixture) or,
+// for the console commands, the game.
+template <typename Base> class TreesFixture : public Base
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CLogic::GetSingleton();
-        RegisterLogicCommands();
+        Base::SetUp();
         for (const char* name : {"Spark", "Bolt", "Blaze", "Relic", "Shard", "Ab", "Ba"}) {
             mAbilities.push_back(std::make_unique<CAbility>());
             mAbilities.back()->SetName(std::wstring(name, name + strlen(name)));
@@ -125,6 +125,21 @@ protected:
     std::vector<CAbilityTree*> mTreeList;
     std::vector<std::string> mCodes;
 };
+
+using PlayerAbilityTreesTest = TreesFixture<WorldFixture>;
+
+// The commands run through the game's command interpreter and its logic controller.
+class GameWithLogicCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CLogic::GetSingleton();
+        RegisterLogicCommands();
+    }
+};
+using AbilityTreeCommandsTest = TreesFixture<GameWithLogicCommands>;
 
 TEST_F(PlayerAbilityTreesTest, BindingGrantsStartLevelsOutsideTheSpecialMode)
 {
@@ -290,7 +305,7 @@ TEST_F(PlayerAbilityTreesTest, PairsSharingAHashKeepTheirOwnLevels)
     EXPECT_EQ(batch->GetAbility("a", "b"), Ability(5));
 }
 
-TEST_F(PlayerAbilityTreesTest, CommandsBuyForceAndChoose)
+TEST_F(AbilityTreeCommandsTest, CommandsBuyForceAndChoose)
 {
     CPlayer* player = MakePlayer();
     using TestSupport::RunLine;

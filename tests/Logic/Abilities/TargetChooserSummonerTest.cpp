@@ -19,6 +19,7 @@
 #include "Utils/StringUtils.h"
 #include "Logic/Factory/CActorTemplate.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/Maths.h"
 
@@ -29,13 +30,12 @@
 
 namespace {
 
-class TargetChooserTest : public ::testing::Test
+class TargetChooserTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        mPhysicals = CPhysicalManager::GetSingleton();
+        WorldFixture::SetUp();
         mEmitter = Make(L"emitter", 0.f, 0.f);
         // Ahead 2, 45 degrees off at 1.41, on the left 3, behind 1, at the emitter's own position, and a dead one
         // ahead at 1.
@@ -63,7 +63,6 @@ protected:
         return out;
     }
 
-    CPhysicalManager* mPhysicals = nullptr;
     CPhysical* mEmitter = nullptr;
     CPhysical* mAhead = nullptr;
     CPhysical* mDiagonal = nullptr;
@@ -154,6 +153,7 @@ void CommandRecordHit(unsigned long, const std::vector<std::wstring>& words)
     hits.push_back(words);
 }
 
+// The retarget's hits are seen through a console command, which runs in the game's interpreter: the game stays.
 TEST(RetargetTest, TargetsInRangeFirstThenGroundPointsForTheMissingOnes)
 {
     TestSupport::HeadlessGame();
@@ -203,17 +203,7 @@ TEST(RetargetTest, TargetsInRangeFirstThenGroundPointsForTheMissingOnes)
     physicals->Clear(true);
 }
 
-class SummonerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        TestSupport::HeadlessGame();
-        mPhysicals = CPhysicalManager::GetSingleton();
-    }
-
-    CPhysicalManager* mPhysicals = nullptr;
-};
+using SummonerTest = WorldFixture;
 
 TEST_F(SummonerTest, GridCellsAreFreeInsideTheRingAndOutsideObstacles)
 {

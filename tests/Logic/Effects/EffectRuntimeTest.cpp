@@ -6,7 +6,7 @@
 #include "Logic/CDetector.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CBullet.h"
-#include "Logic/CLogic.h"
+#include "Logic/CGameRules.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -21,6 +21,7 @@
 #include "Rendering/Particles/Affectors/CPointMass.h"
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -51,19 +52,24 @@ void CommandDestroyNow(unsigned long, const std::vector<std::wstring>& words)
         CPhysicalManager::GetSingleton()->DestroyPhysical(words[1]);
 }
 
-class EffectRuntimeTest : public ::testing::Test
+// The effect engine's helpers over a world (the world fixture) or the game (for the console effect's lines).
+template <typename Base> class EffectFixture : public Base
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CLogic::GetSingleton()->SetDifficultyFactor(1.f);
+        Base::SetUp();
+        World::Rules().SetDifficultyFactor(1.f);
         mManager = CEffectManager::GetSingleton();
         mPhysicals = CPhysicalManager::GetSingleton();
     }
 
     // The actors go with their containers, which let go of their effects and the effects' own sources.
-    void TearDown() override { mPhysicals->Clear(true); }
+    void TearDown() override
+    {
+        mPhysicals->Clear(true);
+        Base::TearDown();
+    }
 
     // The offset of the compiled root element of the text.
     int Load(const std::string& text)
@@ -105,6 +111,17 @@ protected:
     CEffectManager* mManager = nullptr;
     CPhysicalManager* mPhysicals = nullptr;
 };
+
+using EffectRuntimeTest = EffectFixture<WorldFixture>;
+
+// A console effect runs its line through the game's command interpreter, which comes with the game: what these
+// tests check is the line as the interpreter reads it and runs it.
+class GameFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { TestSupport::HeadlessGame(); }
+};
+using ConsoleEffectTest = EffectFixture<GameFixture>;
 
 TEST_F(EffectRuntimeTest, DamageOverTimeAddsUpToItsAmountTimesItsTime)
 {
@@ -288,7 +305,7 @@ TEST_F(EffectRuntimeTest, DamageOverTimeIsShownSummedOnceASecond)
     EXPECT_FALSE(held->mValid);
 }
 
-TEST_F(EffectRuntimeTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
+TEST_F(ConsoleEffectTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
 {
     CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords);
     const int effect = Load("<effect type=\"console\"><text>record-words $THIS $X,$Y $X $Y</text></effect>");
@@ -313,7 +330,7 @@ TEST_F(EffectRuntimeTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
     EXPECT_EQ(recorded.size(), 2u);
 }
 
-TEST_F(EffectRuntimeTest, ABulletsFlightEffectTicksAndEndsWithTheBulletsSteps)
+TEST_F(ConsoleEffectTest, ABulletsFlightEffectTicksAndEndsWithTheBulletsSteps)
 {
     CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords);
     // Kept for 1.5 s and run once a second: once, after a second of flight, then gone.
@@ -333,7 +350,7 @@ TEST_F(EffectRuntimeTest, ABulletsFlightEffectTicksAndEndsWithTheBulletsSteps)
     EXPECT_EQ(recorded.size(), 1u);
 }
 
-TEST_F(EffectRuntimeTest, AConsoleLineNeverDeletesUnderTheRunningContainer)
+TEST_F(ConsoleEffectTest, AConsoleLineNeverDeletesUnderTheRunningContainer)
 {
     CCommands::GetSingleton()->RegisterCommand(L"destroy-now", nullptr, &CommandDestroyNow);
     const int effect = Load("<effect type=\"recastable\"><recast value=\"0.025\"/>"
@@ -431,13 +448,13 @@ TEST_F(EffectRuntimeTest, AnnihilatedBossLeavesWithoutDyingAndNothingPointsAtIt)
     CBossManager::GetSingleton()->SetBoss(boss);
     pull->AddPhysical(boss);
     Memory::RefCntPtr<CEffectSource> source = new CEffectSource(CEffectSource::KIND_PHYSICAL, boss);
-    const unsigned score = CLogic::GetSingleton()->GetScore();
+    const unsigned score = World::Rules().GetScore();
 
     Apply(boss, annihilate, NO_DURATION);
     EXPECT_TRUE(boss->IsMarkedForDelete());
     Apply(boss, damage, NO_DURATION);
     EXPECT_FALSE(boss->IsKilled()) << "no death follows";
-    EXPECT_EQ(CLogic::GetSingleton()->GetScore(), score);
+    EXPECT_EQ(World::Rules().GetScore(), score);
 
     mPhysicals->FrameStarted(STEP);
     EXPECT_EQ(mPhysicals->GetPhysicalById(L"boss"), nullptr);

@@ -5,14 +5,14 @@
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CBestiary.h"
 #include "Logic/CEnemy.h"
-#include "Logic/CLogic.h"
+#include "Logic/CGameRules.h"
 #include "Logic/CNPC.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CEnemyTemplate.h"
 #include "Logic/Factory/CNPCTemplate.h"
 #include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
-#include "TestSupport.h"
+#include "Logic/WorldFixture.h"
 #include "Utils/CXml.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +21,13 @@ namespace {
 
 const std::string DIR = "tests/fixtures/Logic/templates/";
 
-class ActorTemplateTest : public ::testing::Test
+class ActorTemplateTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CLogic::GetSingleton()->SetArcadeMode(false);
+        WorldFixture::SetUp();
+        World::Rules().SetArcadeMode(false);
         mResources = System::Resource::CResourceManager::GetSingleton();
     }
 
@@ -168,10 +168,10 @@ TEST_F(ActorTemplateTest, ArcadeModeDoublesManaAndHalvesItsRegeneration)
     monster.mMaxStats.SetBaseAspect(Aspects::maxmana, 200.f);
     monster.mMinStats.SetBaseAspect(Aspects::manaregen, 2.f);
     monster.mMaxStats.SetBaseAspect(Aspects::manaregen, 4.f);
-    CLogic::GetSingleton()->SetArcadeMode(true);
+    World::Rules().SetArcadeMode(true);
     CEnemy enemy;
     monster.Fill(&enemy, 0.5f);
-    CLogic::GetSingleton()->SetArcadeMode(false);
+    World::Rules().SetArcadeMode(false);
     EXPECT_FLOAT_EQ(enemy.mStats.mBase[Aspects::maxmana], 300.f);
     EXPECT_FLOAT_EQ(enemy.mStats.mBase[Aspects::manaregen], 1.5f);
     EXPECT_FLOAT_EQ(enemy.mStats.mMana, 300.f);

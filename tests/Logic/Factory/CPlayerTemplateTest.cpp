@@ -1,12 +1,11 @@
 // Player templates through the registry's template factory: the display image slots, the required "hud", the
 // game's two heroes, and players that start at the first level whatever the file says.
 
-#include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/Factory/CPlayerTemplate.h"
 #include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
-#include "TestSupport.h"
+#include "Logic/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +13,12 @@ namespace {
 
 const std::string DIR = "tests/fixtures/Logic/players/";
 
-class PlayerTemplateTest : public ::testing::Test
+class PlayerTemplateTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CLogic::GetSingleton();
+        WorldFixture::SetUp();
         mResources = System::Resource::CResourceManager::GetSingleton();
     }
 

@@ -3,7 +3,6 @@
 // kind), and a door's parameters read and written back so that they read back the same.
 
 #include "Logic/CBullet.h"
-#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Factory/CBulletTemplate.h"
@@ -20,6 +19,7 @@
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CDisplayable.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/CXml.h"
 
@@ -30,14 +30,10 @@ namespace {
 
 const std::string DIR = "tests/fixtures/Logic/objects/";
 
-class ObjectTemplatesTest : public ::testing::Test
+class ObjectTemplatesTest : public WorldFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestSupport::HeadlessGame();
-        CLogic::GetSingleton();
-    }
+    void SetUp() override { WorldFixture::SetUp(); }
 
     template <typename T> T* Load(const std::string& file)
     {

@@ -9,6 +9,7 @@
 #include "Logic/Factory/CItemTemplate.h"
 #include "Logic/Items/CDropManager.h"
 #include "Logic/MapObjects/CItem.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/VarnelUtils.h"
 
@@ -27,19 +28,22 @@ float Fraction()
     return static_cast<float>(static_cast<double>(rand()) / 2147483648.0);
 }
 
-class DropManagerTest : public ::testing::Test
+// Over a world (the world fixture) or, for the item commands, the game.
+template <typename Base> class DropFixture : public Base
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CLogic::GetSingleton();
-        CCommands::GetSingleton()->RegisterCommands(ItemCommands);
+        Base::SetUp();
         mDrops = CDropManager::GetSingleton();
         mDrops->Clear();
         CDropManager::msDropBonus = 0.f;
     }
-    void TearDown() override { VarnelUtils::isGameInQuellanMode = false; }
+    void TearDown() override
+    {
+        VarnelUtils::isGameInQuellanMode = false;
+        Base::TearDown();
+    }
 
     std::vector<unsigned> Levels() const
     {
@@ -51,6 +55,21 @@ protected:
 
     CDropManager* mDrops = nullptr;
 };
+
+using DropManagerTest = DropFixture<WorldFixture>;
+
+// "load-items" and "clear-items" run in the game's command interpreter.
+class GameWithItemCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        CLogic::GetSingleton();
+        CCommands::GetSingleton()->RegisterCommands(ItemCommands);
+    }
+};
+using ItemCommandsTest = DropFixture<GameWithItemCommands>;
 
 TEST_F(DropManagerTest, TableIsSortedByLevelAndFilledOnceUntilCleared)
 {
@@ -172,7 +191,7 @@ TEST_F(DropManagerTest, SpecialModeDropsTheTopItemWithAnAbilityLine)
     EXPECT_FLOAT_EQ(CDropManager::msDropBonus, 0.25f);
 }
 
-TEST_F(DropManagerTest, ItemCommandsFillAndEmptyTheTable)
+TEST_F(ItemCommandsTest, ItemCommandsFillAndEmptyTheTable)
 {
     EXPECT_EQ(TestSupport::RunLine(L"load-items"), L"Usage: load-items <filename.xml>");
     // The console wraps the long line; it is compared whole.

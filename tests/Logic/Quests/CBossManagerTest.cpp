@@ -10,19 +10,19 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CBossManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class BossManagerTest : public ::testing::Test
+class BossManagerTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        mPhysicals = CPhysicalManager::GetSingleton();
+        WorldFixture::SetUp();
         mBosses = CBossManager::GetSingleton();
         mPlayer = mPhysicals->CreatePlayer(L"player0");
         CPlayerManager::GetSingleton()->RegisterPlayer(mPlayer, 0);
@@ -36,7 +36,6 @@ protected:
         return enemy;
     }
 
-    CPhysicalManager* mPhysicals = nullptr;
     CBossManager* mBosses = nullptr;
     CPlayer* mPlayer = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,12 @@
 
 namespace {
 
-class ConditionTest : public ::testing::Test
+class ConditionTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        mPhysicals = CPhysicalManager::GetSingleton();
+        WorldFixture::SetUp();
         mManager = CConditionManager::GetSingleton();
     }
 
@@ -45,7 +45,6 @@ protected:
 
     void Step(float dt = 0.025f) { mManager->FrameStarted(dt); }
 
-    CPhysicalManager* mPhysicals = nullptr;
     CConditionManager* mManager = nullptr;
 };
 

@@ -6,18 +6,19 @@
 #include "Logic/Quests/CQuest.h"
 #include "Logic/Quests/CQuestEvent.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DialogGraphTest : public ::testing::Test
+class DialogGraphTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        WorldFixture::SetUp();
         mDir = TestSupport::MakeTempDir();
     }
 

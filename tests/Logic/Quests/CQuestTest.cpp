@@ -5,6 +5,7 @@
 #include "Logic/Quests/CQuest.h"
 #include "Logic/Quests/CQuestEvent.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -13,12 +14,12 @@
 
 namespace {
 
-class QuestTest : public ::testing::Test
+class QuestTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        WorldFixture::SetUp();
         mManager = Quests::CQuestManager::GetSingleton();
         mManager->mRunLine = MakeDelegate(this, &QuestTest::RunLine);
         mManager->mAddNote = MakeDelegate(this, &QuestTest::AddNote);
