@@ -2,7 +2,7 @@
 
 #include "Platform/IEngineSettings.h"
 #include "Rendering/CScreenView.h"
-#include "Rendering/OpaqueBounds.h"
+#include "ResourceManager/OpaqueBounds.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 

@@ -1,6 +1,6 @@
 #include "ResourceManager/CImage.h"
 
-#include "Rendering/OpaqueBounds.h"
+#include "ResourceManager/OpaqueBounds.h"
 #include "ResourceManager/CImageAtlas.h"
 #include "ResourceManager/CResourceManager.h"
 #include "VFS/VFSReader.h"

@@ -5,7 +5,7 @@
 #include "Rendering/CHudSprite.h"
 #include "Rendering/CScreenView.h"
 #include "Rendering/IDrawable.h"
-#include "Rendering/OpaqueBounds.h"
+#include "ResourceManager/OpaqueBounds.h"
 #include "Platform/IEngineSettings.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"

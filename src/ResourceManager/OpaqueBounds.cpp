@@ -1,4 +1,4 @@
-#include "Rendering/OpaqueBounds.h"
+#include "ResourceManager/OpaqueBounds.h"
 
 #include <SFML/Graphics/Image.hpp>
 
