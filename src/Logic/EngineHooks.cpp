@@ -2,10 +2,10 @@
 // the world (maps, abilities, and one kind of object template for each value of a template file's "type"
 // element), which the registry makes and recognises without naming their classes, the camera's view of the
 // players and of the current map, the input handler's players, and what the key maps and the mouse caster ask
-// of the game flow (relabelling the abilities windows, whether the game is playing); and what the map below the world asks of
-// it (Map/IMapWorld: the objects, conditions and effects of a map file, what a switch does to the players). The build
-// asks the linker for brannoc_world_engine_hooks, so every program that links the world runs this file's installation
-// before main.
+// of the game flow (relabelling the abilities windows, whether the game is playing); and what the map below the world
+// asks of it (Map/IMapWorld: the objects, conditions and effects of a map file, what a switch does to the players). The
+// build asks the linker for brannoc_world_engine_hooks, so every program that links the world runs this file's
+// installation before main.
 
 #include "GUI/CMouseCaster.h"
 #include "Input/CBindManager.h"
