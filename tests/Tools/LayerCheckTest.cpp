@@ -31,14 +31,42 @@ TestSupport::RunResult CheckLayers(const std::string& src)
     return RunCommand("'" + CHECK + "' '" + src + "' 2>&1");
 }
 
+// One planted include: a file of the tree, what it includes (with its quotes or brackets) and whether the check
+// lets it pass.
+struct PlantedInclude
+{
+    const char* file;
+    const char* include;
+    bool passes;
+};
+
+// Plants every case in a file of its own in one tree and checks that the check reports exactly the failing ones,
+// by file and line; returns what it printed.
+std::string CheckPlanted(const std::vector<PlantedInclude>& cases)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    int number = 0;
+    std::vector<std::string> files;
+    for (const PlantedInclude& c : cases) {
+        const std::string name = c.file;
+        const size_t dot = name.rfind('.');
+        const std::string file = name.substr(0, dot) + std::to_string(number++) + name.substr(dot);
+        files.push_back(file);
+        TestSupport::WriteFile(dir + "/src/" + file, "// planted\n#include " + std::string(c.include) + "\n");
+    }
+    const TestSupport::RunResult result = CheckLayers(dir + "/src");
+    EXPECT_EQ(result.status, 1);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const bool reported = result.output.find("src/" + files[i] + ":2:") != std::string::npos;
+        EXPECT_EQ(reported, !cases[i].passes) << files[i] << " includes " << cases[i].include << "\n" << result.output;
+    }
+    std::filesystem::remove_all(dir);
+    return result.output;
+}
+
 TEST(LayerCheckTest, IncludesRunDownwardsOnly)
 {
-    struct Case
-    {
-        const char* file;
-        const char* include;
-        bool passes;
-    } cases[] = {
+    const std::vector<PlantedInclude> cases = {
         {"Utils/A.cpp", "\"Utils/B.h\"", true},
         {"Utils/A.cpp", "<vector>", true},
         {"Utils/A.cpp", "\"CGame.h\"", false},
@@ -62,27 +90,11 @@ TEST(LayerCheckTest, IncludesRunDownwardsOnly)
         {"CGame.cpp", "<SFML/Window.hpp>", false},
     };
     // One tree holds every case, each in a file of its own; the check reports each crossing by file and line.
-    const std::string dir = TestSupport::MakeTempDir();
-    int number = 0;
-    std::vector<std::string> files;
-    for (const Case& c : cases) {
-        const std::string name = c.file;
-        const size_t dot = name.rfind('.');
-        const std::string file = name.substr(0, dot) + std::to_string(number++) + name.substr(dot);
-        files.push_back(file);
-        TestSupport::WriteFile(dir + "/src/" + file, "// planted\n#include " + std::string(c.include) + "\n");
-    }
-    const TestSupport::RunResult result = CheckLayers(dir + "/src");
-    EXPECT_EQ(result.status, 1);
-    for (size_t i = 0; i < files.size(); ++i) {
-        const bool reported = result.output.find("src/" + files[i] + ":2:") != std::string::npos;
-        EXPECT_EQ(reported, !cases[i].passes) << files[i] << " includes " << cases[i].include << "\n" << result.output;
-    }
-    std::filesystem::remove_all(dir);
+    CheckPlanted(cases);
 
     // A tree of only the passing cases passes.
     const std::string clean = TestSupport::MakeTempDir();
-    for (const Case& c : cases)
+    for (const PlantedInclude& c : cases)
         if (c.passes)
             TestSupport::WriteFile(clean + "/src/" + c.file, "#include " + std::string(c.include) + "\n");
     EXPECT_EQ(CheckLayers(clean + "/src").status, 0);
@@ -123,44 +135,22 @@ TEST(LayerCheckTest, FoldersIncludingEachOtherRoundACycleFail)
 // folders below it, never one above, even where no cycle closes.
 TEST(LayerCheckTest, EngineFoldersIncludeOnlyTheFoldersBelowThem)
 {
-    struct Case
-    {
-        const char* file;
-        const char* include;
-        bool passes;
-    } cases[] = {
-        {"Rendering/A.cpp", "Platform/B.h", true},
-        {"Platform/A.cpp", "Rendering/B.h", false},
-        {"ResourceManager/A.cpp", "Platform/B.h", true},
-        {"ResourceManager/A.cpp", "Console/B.h", false},
-        {"Audio/A.cpp", "Rendering/B.h", true},
-        {"Audio/A.cpp", "Console/B.h", false},
-        {"GUI/A.cpp", "Input/B.h", true},
-        {"Input/A.cpp", "GUI/B.h", false},
-        {"Console/A.cpp", "GUI/B.h", true},
-        {"GUI/Localization/A.cpp", "GUI/B.h", true},
-        {"Platform/A.cpp", "Utils/B.h", true},
-        {"Logic/A.cpp", "Console/B.h", true},
+    const std::vector<PlantedInclude> cases = {
+        {"Rendering/A.cpp", "\"Platform/B.h\"", true},
+        {"Platform/A.cpp", "\"Rendering/B.h\"", false},
+        {"ResourceManager/A.cpp", "\"Platform/B.h\"", true},
+        {"ResourceManager/A.cpp", "\"Console/B.h\"", false},
+        {"Audio/A.cpp", "\"Rendering/B.h\"", true},
+        {"Audio/A.cpp", "\"Console/B.h\"", false},
+        {"GUI/A.cpp", "\"Input/B.h\"", true},
+        {"Input/A.cpp", "\"GUI/B.h\"", false},
+        {"Console/A.cpp", "\"GUI/B.h\"", true},
+        {"GUI/Localization/A.cpp", "\"GUI/B.h\"", true},
+        {"Platform/A.cpp", "\"Utils/B.h\"", true},
+        {"Logic/A.cpp", "\"Console/B.h\"", true},
     };
-    const std::string dir = TestSupport::MakeTempDir();
-    int number = 0;
-    std::vector<std::string> files;
-    for (const Case& c : cases) {
-        const std::string name = c.file;
-        const size_t dot = name.rfind('.');
-        const std::string file = name.substr(0, dot) + std::to_string(number++) + name.substr(dot);
-        files.push_back(file);
-        TestSupport::WriteFile(dir + "/src/" + file, "// planted\n#include \"" + std::string(c.include) + "\"\n");
-    }
-    const TestSupport::RunResult result = CheckLayers(dir + "/src");
-    EXPECT_EQ(result.status, 1);
-    for (size_t i = 0; i < files.size(); ++i) {
-        const bool reported = result.output.find("src/" + files[i] + ":2:") != std::string::npos;
-        EXPECT_EQ(reported, !cases[i].passes) << files[i] << " includes " << cases[i].include << "\n" << result.output;
-    }
-    EXPECT_NE(result.output.find("Input includes GUI, above it in the engine's order: GUI/B.h"), std::string::npos)
-        << result.output;
-    std::filesystem::remove_all(dir);
+    const std::string output = CheckPlanted(cases);
+    EXPECT_NE(output.find("Input includes GUI, above it in the engine's order: GUI/B.h"), std::string::npos) << output;
 }
 
 // The game's own tree passes, and the same tree with one include planted against the layers fails.
