@@ -84,10 +84,10 @@ static void BM_ControllerResolvesSequence(benchmark::State& state)
     for (const char* trigger : {"ab", "abc", "abcd", "dcba", "cc", "dd", "bad", "cab"}) {
         auto* ability = new CAbility;
         ability->BindTrigger(trigger);
-        player.mAbilities.push_back(SAbilityInstance{0, true, ability, nullptr});
+        player.AddAbility(SAbilityInstance{0, true, ability, nullptr});
     }
     CPlayerController* controller = player.GetController();
-    controller->RebuildAbilityData(player.mAbilities);
+    controller->RebuildAbilityData(player.GetAbilities());
     for (auto _ : state) {
         for (int key : {0, 1, 2, 3}) {
             controller->AbiKeyPressed(KeyActionTypes::Sequence, key, false);

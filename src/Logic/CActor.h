@@ -20,8 +20,10 @@
 #include "Logic/Stats/DamageTypes.h"
 #include "Utils/Memory/CSafePtrable.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CActorController;
@@ -37,14 +39,14 @@ class CSound;
 class CActor : public CPhysical, public Memory::CSafePtrable<CActor>
 {
 public:
-    // mState values.
+    // GetState values.
     enum EState
     {
         STATE_ACTIVE = 1,
         STATE_INACTIVE = 2,
         STATE_DYING = 3,
     };
-    // mMoveAnimState values, written by the controller each step.
+    // GetMoveAnim values, written by the controller each step.
     enum EMoveAnim
     {
         ANIM_IDLE = 0,
@@ -89,7 +91,10 @@ public:
     virtual CPinnedAbilityBatch* GetPinnedAbilityBatch() { return nullptr; }
     // Virtual so that a stand-in casting state can take the performer's place.
     virtual CAbilityPerformer* GetAbilityPerformer() { return &mAbilityPerformer; }
-    std::vector<SAbilityInstance>& GetAbilities() { return mAbilities; }
+    const std::vector<SAbilityInstance>& GetAbilities() const { return mAbilities; }
+    // The template's abilities, or a test's.
+    void SetAbilities(std::vector<SAbilityInstance> abilities) { mAbilities = std::move(abilities); }
+    void AddAbility(const SAbilityInstance& instance) { mAbilities.push_back(instance); }
 
     // Damage after resistances; the difficulty factor weighs it (players take more, others lose less). Sources
     // are weak: the attacker behind one may be gone.
@@ -110,8 +115,68 @@ public:
 
     bool IsKilled() const { return mKilled; }
 
-    // Owned; deleted with the actor.
+    // The steering of the actor: its AI or its player's controller.
+    CActorController* GetController() const { return mController; }
+
+    int GetState() const { return mState; }
+    bool IsActive() const { return mState == STATE_ACTIVE; }
+    // Holds the actor still until its next step decides its state again.
+    void Deactivate() { mState = STATE_INACTIVE; }
+    // While the condition fails the actor stays inactive; null lets it act.
+    void SetCondition(CCondition* condition) { mCondition = condition; }
+
+    int GetMoveAnim() const { return mMoveAnimState; }
+    void SetMoveAnim(int anim) { mMoveAnimState = anim; }
+
+    float GetXPValue() const { return mXPValue; }
+    void SetXPValue(float xp) { mXPValue = xp; }
+
+    // Stuns nest: the actor acts again once each stun is lifted.
+    bool IsStunned() const { return mStunCount > 0; }
+    void Stun() { ++mStunCount; }
+    void Unstun() { mStunCount = std::max(0, mStunCount - 1); }
+
+    // Healthcasting nests like stuns: while any runs, the actor's casts are paid with health.
+    bool IsHealthcasting() const { return mHealthcastCount > 0; }
+    void StartHealthcast() { ++mHealthcastCount; }
+    void EndHealthcast() { mHealthcastCount = std::max(0, mHealthcastCount - 1); }
+
+    // Levels added to the next ability the actor casts.
+    int GetNextAbilityLevelBonus() const { return mNextAbilityLevelBonus; }
+    void SetNextAbilityLevelBonus(int bonus) { mNextAbilityLevelBonus = bonus; }
+    // The pending bonus, used up by the cast that asks for it.
+    int TakeNextAbilityLevelBonus() { return std::exchange(mNextAbilityLevelBonus, 0); }
+
+    // How strongly the last knock-back still holds the actor; it fades each step.
+    float GetKnockbackFactor() const { return mKnockbackFactor; }
+
+    // The lair that spawned the actor; null when none did or that lair has gone.
+    CLair* GetHomeLair() const { return mHomeLair; }
+    void SetHomeLair(CLair* lair) { mHomeLair = lair; }
+
+protected:
+    // Plays a timed action animation over that many seconds, as a cast does.
+    void StartActionAnimation(SAnimation* animation, float seconds)
+    {
+        mActionAnimation = animation;
+        mAnimDuration = mAnimTimer = seconds;
+    }
+
+private:
+    // The casting state reorders, adds and levels the ability instances it performs.
+    friend class CAbilityPerformer;
+
+    // Whether the actor is a player, whose damage the difficulty raises and who gives no score.
+    virtual bool IsPlayer() const { return false; }
+    // Sets the animation of a class of the set in use; false when the set lacks it.
+    bool SetAnimClass(int animClass);
+
+    // The members keep the order they are built and destroyed in, whatever their access.
+protected:
+    // Owned; deleted with the actor. The kinds of actor choose their steering.
     CActorController* mController = nullptr;
+
+private:
     float mAnimDuration = 0.f;
     // Seconds left of the timed animation in progress; 0 means none.
     float mAnimTimer = 0.f;
@@ -123,19 +188,33 @@ public:
     int mStunCount = 0;
     int mHealthcastCount = 0;
     int mNextAbilityLevelBonus = 0;
+
+public:
     CStats mStats{this};
     CAppliedEffectContainer mAppliedEffects{this};
     CBleeder mBleeder{this};
     Vector2<float> mKnockback;
+
+private:
     float mKnockbackFactor = 0.f;
     SAnimation* mActionAnimation = nullptr;
     CAbilityPerformer mAbilityPerformer;
-    // Indexed by ability slot.
+
+protected:
+    // Indexed by ability slot; the player's skill tree buys and upgrades them.
     std::vector<SAbilityInstance> mAbilities;
+
+private:
     std::map<std::string, SoundList> mSounds;
+
+public:
     CCallbackDispatcher mDeathCallbacks{this};
-    // The lair that spawned the actor; cleared when that lair goes.
+
+private:
+    // Cleared when that lair goes.
     CLair* mHomeLair = nullptr;
+
+public:
     // What the actor summoned; they go when it goes.
     CSummonContainer mSummons{this};
 
@@ -144,10 +223,4 @@ protected:
     CAnimSet* mAnimSet = nullptr;
     // Set by the first Kill: from then on the actor takes no damage and gives nothing.
     bool mKilled = false;
-
-private:
-    // Whether the actor is a player, whose damage the difficulty raises and who gives no score.
-    virtual bool IsPlayer() const { return false; }
-    // Sets the animation of a class of the set in use; false when the set lacks it.
-    bool SetAnimClass(int animClass);
 };

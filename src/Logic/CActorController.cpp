@@ -9,16 +9,16 @@ CActorController::CActorController(CActor* actor) : mActor(actor) {}
 
 void CActorController::Update(float)
 {
-    if (mActor->mState != CActor::STATE_ACTIVE)
+    if (!mActor->IsActive())
         mActor->SetVelocity(Vector2<float>(0.f, 0.f));
-    mActor->mMoveAnimState = CActor::ANIM_IDLE;
+    mActor->SetMoveAnim(CActor::ANIM_IDLE);
     mMove = 0;
     mStrafe = 0;
 }
 
 void CActorController::SetSpeed(float speed)
 {
-    if (mActor->mState != CActor::STATE_ACTIVE || (mMove == 0 && mStrafe == 0))
+    if (!mActor->IsActive() || (mMove == 0 && mStrafe == 0))
         return;
     const Vector2<float> facing = RotationToVector(float(mActor->GetRotation()));
     const Vector2<float> side(-facing.y, facing.x);
@@ -28,12 +28,12 @@ void CActorController::SetSpeed(float speed)
         direction /= length;
     mActor->SetVelocity(direction * speed);
     // Walking forwards while strafing shows the walk.
-    mActor->mMoveAnimState = mMove != 0 ? CActor::ANIM_WALK : CActor::ANIM_STRAFE;
+    mActor->SetMoveAnim(mMove != 0 ? CActor::ANIM_WALK : CActor::ANIM_STRAFE);
 }
 
 void CActorController::TurnBy(float degrees)
 {
-    if (mActor->mState != CActor::STATE_ACTIVE)
+    if (!mActor->IsActive())
         return;
     mTrueRot += degrees;
     if (!std::isfinite(mTrueRot))
@@ -52,5 +52,5 @@ void CActorController::TurnBy(float degrees)
     }
     mActor->SetRotation(int(mTrueRot));
     if (std::fabs(degrees) >= MIN_VISIBLE_TURN)
-        mActor->mMoveAnimState = CActor::ANIM_TURN;
+        mActor->SetMoveAnim(CActor::ANIM_TURN);
 }

@@ -41,7 +41,7 @@ CLair::~CLair()
 {
     for (CEnemy* spawnee : mSpawnees) {
         spawnee->mDeathCallbacks.UnregisterCallee(this);
-        spawnee->mHomeLair = nullptr;
+        spawnee->SetHomeLair(nullptr);
     }
     mSpawnees.clear();
     if (mBlockDetector) {
@@ -95,7 +95,7 @@ void CLair::Update(float dt)
             mSpawnTimer += dt;
     }
 
-    if (mBlockDetector && mState == STATE_ACTIVE) {
+    if (mBlockDetector && IsActive()) {
         mBlockDetector->SetPosition(GetSpawnPoint());
         mBlockDetector->SetBoundingCircle(mSpawnRadius);
         if (!mBlockDetector->WasHitLastStep()) {
@@ -130,12 +130,11 @@ CEnemy* CLair::Spawn()
     if (!enemy)
         return nullptr;
     enemy->SetPosition(GetSpawnPoint(), true);
-    enemy->mHomeLair = this;
+    enemy->SetHomeLair(this);
 
     if (SAnimation* attack = mAnimSet ? mAnimSet->GetAnim(CLASS_ATTACK) : nullptr) {
         SetAnimation(attack);
-        mActionAnimation = attack;
-        mAnimDuration = mAnimTimer = attack->TotalLength();
+        StartActionAnimation(attack, attack->TotalLength());
         if (mDisplayable && mDisplayable->GetAnimationState()) {
             mDisplayable->GetAnimationState()->loop = false;
             mDisplayable->GetAnimationState()->RewindTo(0.f);

@@ -3,7 +3,7 @@
 // rate, while it holds fewer living spawnees than its limit, while its spawn point is free, while the map holds
 // fewer monsters than its cap and, when the placement says so, only a fixed number of times. A blocking detector at
 // the spawn point tells whether a player or a monster stands there. The monsters it spawns keep a reference to it
-// (CActor::mHomeLair), which the idle-movement and lair-guardian AI walk around; when the lair goes, they live on
+// (CActor::GetHomeLair), which the idle-movement and lair-guardian AI walk around; when the lair goes, they live on
 // without a home.
 //
 // Made by the lair template, which sets the spawning values, adds the enemy types and calls Ready; the physical

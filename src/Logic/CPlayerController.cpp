@@ -160,7 +160,7 @@ bool CPlayerController::AllowKeyHold() const
     return (mSequence.empty() && mLastSequence.size() == 1) || mFocusAbility != nullptr;
 }
 
-void CPlayerController::RebuildAbilityData(std::vector<SAbilityInstance>& abilities)
+void CPlayerController::RebuildAbilityData(const std::vector<SAbilityInstance>& abilities)
 {
     mKeyMap->ClearRoots();
     for (size_t i = 0; i < abilities.size(); ++i) {
@@ -185,7 +185,7 @@ void CPlayerController::RebuildAbilityData(std::vector<SAbilityInstance>& abilit
 
 void CPlayerController::Update(float dt)
 {
-    if (mActor->mState != CActor::STATE_ACTIVE)
+    if (!mActor->IsActive())
         return;
     CActorController::Update(dt);
     Move(dt);

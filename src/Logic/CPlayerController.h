@@ -119,7 +119,7 @@ public:
     bool WasAbilityPerformed() const override { return mAbilityPerformed; }
     // As if an ability had been performed in the last update (the mouse caster lets go).
     void NoteAbilityPerformed() { mAbilityPerformed = true; }
-    void RebuildAbilityData(std::vector<SAbilityInstance>& abilities);
+    void RebuildAbilityData(const std::vector<SAbilityInstance>& abilities);
 
     void Update(float dt) override;
 

@@ -2,6 +2,7 @@
 
 #include "Logic/CActorController.h"
 #include "Logic/CPlayer.h"
+#include "Logic/CPlayerController.h"
 #include "Utils/Check.h"
 
 #include <cstdio>
@@ -54,8 +55,8 @@ void CPlayerRoster::PlaceAt(const Vector2<float>& position, int rotation)
         mPlayers[i]->SetPosition(position + Vector2<float>(0.5f * static_cast<float>(i), 0.f), true);
         mPlayers[i]->SetRotation(rotation);
         // The controller steers from its own exact facing: left behind, the next turn would snap back to it.
-        if (mPlayers[i]->mController)
-            mPlayers[i]->mController->mTrueRot = static_cast<float>(mPlayers[i]->GetRotation());
+        if (mPlayers[i]->GetController())
+            mPlayers[i]->GetController()->mTrueRot = static_cast<float>(mPlayers[i]->GetRotation());
     }
 }
 

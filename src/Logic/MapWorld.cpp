@@ -109,8 +109,8 @@ public:
             CBossManager::GetSingleton()->Trace(physical->GetUniqueId(), object.mTriggerAI, object.mTriggerRadius,
                                                 object.mTriggerPlaylist);
         // A placed actor faces the way it was placed.
-        if (auto* actor = dynamic_cast<CActor*>(physical); actor && actor->mController)
-            actor->mController->mTrueRot = static_cast<float>(object.mRot);
+        if (auto* actor = dynamic_cast<CActor*>(physical); actor && actor->GetController())
+            actor->GetController()->mTrueRot = static_cast<float>(object.mRot);
         if (object.mParams)
             kind->Parametrise(physical, object.mParams);
         return physical;

@@ -59,7 +59,7 @@ TEST_F(AbilitiesEndToEnd, KeySequencesCastAMeleeABulletAndASelfAbilityAndAGoblin
     ASSERT_TRUE(goblin);
     const auto dead = [&] { return !goblin || goblin->IsDead(); };
     // Held still, so that every strike finds it where the player faces.
-    goblin->mStunCount = 1000;
+    goblin->Stun();
     Steps(5);
     CAbilityPerformer* performer = player->GetAbilityPerformer();
 

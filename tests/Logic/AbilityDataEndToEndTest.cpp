@@ -12,6 +12,7 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Effects/EffectTypes.h"
@@ -82,7 +83,7 @@ protected:
         auto* victim = dynamic_cast<CActor*>(CPhysicalManager::GetSingleton()->GetPhysicalById(id));
         if (!victim)
             return nullptr;
-        victim->mStunCount = 1000;
+        victim->Stun();
         victim->mStats.SetBaseAspect(Aspects::maxhp, PLENTY);
         // Each goblin draws its own resistances: none, so that casts compare.
         for (EAspect resist : {Aspects::physresist, Aspects::fireresist, Aspects::iceresist, Aspects::lightningresist,
@@ -96,7 +97,7 @@ protected:
     {
         const int rotation = RotationFromVector(direction);
         mPlayer->SetRotation(rotation);
-        mPlayer->mController->mTrueRot = static_cast<float>(rotation);
+        mPlayer->GetController()->mTrueRot = static_cast<float>(rotation);
     }
 
     // Casts the slot once it is ready and the player idle, with mana to spare; the result of the cast.

@@ -88,7 +88,7 @@ TEST_F(AbilityTreesEndToEnd, BoughtWispsAreSummonedAndTheSeekerBoltTurnsOntoAGob
     Memory::CSafePtr<CActor> goblin(
         dynamic_cast<CActor*>(CPhysicalManager::GetSingleton()->GetPhysicalById(L"victim")));
     ASSERT_TRUE(goblin);
-    goblin->mStunCount = 1000;
+    goblin->Stun();
     Steps(5);
     player->SetRotation(RotationFromVector(Vector2<float>(0.f, -1.f)));
     const float goblinHP = goblin->mStats.mHP;

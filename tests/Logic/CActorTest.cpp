@@ -167,7 +167,7 @@ TEST_F(ActorTest, KilledWithoutDeathAnimationIsGoneAndGivesEverythingOnce)
     CEnemy enemy(L"wolf");
     Prepare(enemy);
     enemy.SetAnimSet(MakeSet(0.f));
-    enemy.mXPValue = 30.f;
+    enemy.SetXPValue(30.f);
     enemy.DoDamage(150.f, DamageTypes::dtPhysical, Memory::RefCntPtr<CEffectSource>());
     EXPECT_TRUE(enemy.IsMarkedForDelete());
     EXPECT_TRUE(enemy.IsDead());
@@ -187,9 +187,9 @@ TEST_F(ActorTest, DeathAnimationLeavesACorpseForItsLength)
     CEnemy enemy;
     Prepare(enemy);
     enemy.SetAnimSet(MakeSet(0.5f));
-    enemy.mXPValue = 12.9f;
+    enemy.SetXPValue(12.9f);
     enemy.Kill();
-    EXPECT_EQ(enemy.mState, CActor::STATE_DYING);
+    EXPECT_EQ(enemy.GetState(), CActor::STATE_DYING);
     EXPECT_EQ(enemy.GetZIndex(), CActor::Z_CORPSE);
     EXPECT_TRUE(enemy.IsDead());
     EXPECT_FALSE(enemy.IsMarkedForDelete());
@@ -276,15 +276,15 @@ TEST_F(ActorTest, KnockBackPushesAndHoldsTheActor)
     Prepare(enemy);
     enemy.ApplyForce(Vector2<float>(4.f, 0.f));
     EXPECT_EQ(enemy.mKnockback, Vector2<float>(4.f, 0.f));
-    EXPECT_FLOAT_EQ(enemy.mKnockbackFactor, 1.2f);
+    EXPECT_FLOAT_EQ(enemy.GetKnockbackFactor(), 1.2f);
     enemy.Update(0.025f);
-    EXPECT_EQ(enemy.mState, CActor::STATE_INACTIVE);
+    EXPECT_EQ(enemy.GetState(), CActor::STATE_INACTIVE);
     EXPECT_NEAR(enemy.GetVelocity().x, std::sqrt(1.2f) * 4.f, 1e-3f);
     // The push fades within about 0.3 s; the controller then stops the actor and it is active again.
     for (int i = 0; i < 20; ++i)
         enemy.Update(0.025f);
-    EXPECT_LE(enemy.mKnockbackFactor, 0.f);
-    EXPECT_EQ(enemy.mState, CActor::STATE_ACTIVE);
+    EXPECT_LE(enemy.GetKnockbackFactor(), 0.f);
+    EXPECT_EQ(enemy.GetState(), CActor::STATE_ACTIVE);
     EXPECT_FLOAT_EQ(enemy.GetVelocity().x, 0.f);
 }
 
@@ -296,16 +296,16 @@ TEST_F(ActorTest, StunAndConditionHoldTheActor)
     } never;
     CEnemy enemy;
     Prepare(enemy);
-    enemy.mStunCount = 1;
+    enemy.Stun();
     enemy.Update(0.025f);
-    EXPECT_EQ(enemy.mState, CActor::STATE_INACTIVE);
-    enemy.mStunCount = 0;
-    enemy.mCondition = &never;
+    EXPECT_EQ(enemy.GetState(), CActor::STATE_INACTIVE);
+    enemy.Unstun();
+    enemy.SetCondition(&never);
     enemy.Update(0.025f);
-    EXPECT_EQ(enemy.mState, CActor::STATE_INACTIVE);
-    enemy.mCondition = nullptr;
+    EXPECT_EQ(enemy.GetState(), CActor::STATE_INACTIVE);
+    enemy.SetCondition(nullptr);
     enemy.Update(0.025f);
-    EXPECT_EQ(enemy.mState, CActor::STATE_ACTIVE);
+    EXPECT_EQ(enemy.GetState(), CActor::STATE_ACTIVE);
 }
 
 TEST_F(ActorTest, NonPlayerCharacterDiesWithoutDropOrReport)
@@ -314,7 +314,7 @@ TEST_F(ActorTest, NonPlayerCharacterDiesWithoutDropOrReport)
     const unsigned reportsBefore = CBossManager::GetSingleton()->mReportCount;
     CNPC npc;
     Prepare(npc);
-    EXPECT_TRUE(static_cast<CActorAI*>(npc.mController)->mData.mPassive);
+    EXPECT_TRUE(static_cast<CActorAI*>(npc.GetController())->mData.mPassive);
     npc.Kill();
     EXPECT_TRUE(npc.IsDead());
     EXPECT_EQ(CDropManager::GetSingleton()->mDropRequests, dropsBefore);
@@ -336,19 +336,19 @@ TEST_F(ActorTest, ControllerTurnsWithinAFullTurnAndSteers)
 
     controller.Update(0.025f);
     controller.TurnBy(0.0005f);
-    EXPECT_EQ(enemy.mMoveAnimState, CActor::ANIM_IDLE);
+    EXPECT_EQ(enemy.GetMoveAnim(), CActor::ANIM_IDLE);
     enemy.SetRotation(0);
     controller.SetMove(1);
     controller.SetStrafe(1);
     controller.SetSpeed(5.f);
     EXPECT_NEAR(enemy.GetVelocity().x, 5.f / std::sqrt(2.f), 1e-4f);
     EXPECT_NEAR(enemy.GetVelocity().y, -5.f / std::sqrt(2.f), 1e-4f);
-    EXPECT_EQ(enemy.mMoveAnimState, CActor::ANIM_WALK);
+    EXPECT_EQ(enemy.GetMoveAnim(), CActor::ANIM_WALK);
     // No wish keeps the velocity; an inactive actor is stopped and not steered.
     controller.Update(0.025f);
     controller.SetSpeed(5.f);
     EXPECT_NEAR(enemy.GetVelocity().x, 5.f / std::sqrt(2.f), 1e-4f);
-    enemy.mState = CActor::STATE_INACTIVE;
+    enemy.Deactivate();
     controller.Update(0.025f);
     controller.SetMove(1);
     controller.SetSpeed(5.f);

@@ -102,7 +102,7 @@ TEST_F(LairTest, FirstGroupComesWhenTheSeededTimerPassesItsPeriod)
         EXPECT_LE(expected * DT, 7.5f + DT);
 
         CEnemy* wolf = lair->mSpawnees.front();
-        EXPECT_EQ(wolf->mHomeLair, lair);
+        EXPECT_EQ(wolf->GetHomeLair(), lair);
         EXPECT_EQ(wolf->GetPosition(), Vector2<float>(5.f, 6.f));
         EXPECT_EQ(wolf->GetOldPosition(), wolf->GetPosition());
         EXPECT_EQ(lair->mSpawnedCount, 1);
@@ -217,8 +217,8 @@ TEST_F(LairTest, DestroyedLairLeavesItsSpawneesHomelessAndUnhooked)
     CEnemy* second = lair->mSpawnees[1];
     CDetector* detector = lair->mBlockDetector;
     mPhysicals->DestroyPhysical(lair);
-    EXPECT_EQ(first->mHomeLair, nullptr);
-    EXPECT_EQ(second->mHomeLair, nullptr);
+    EXPECT_EQ(first->GetHomeLair(), nullptr);
+    EXPECT_EQ(second->GetHomeLair(), nullptr);
     EXPECT_TRUE(first->mDeathCallbacks.GetFunctions().empty());
     EXPECT_TRUE(detector->IsMarkedForDelete());
     // Destroying the spawnees afterwards calls nothing on the lair (the sanitizers would see it).

@@ -83,9 +83,9 @@ protected:
             ability->BindTrigger(ability->IsChanneled() ? text.substr(0, text.size() - 1) : text);
             SAbilityInstance instance;
             instance.mAbility = ability;
-            mPlayer->mAbilities.push_back(instance);
+            mPlayer->AddAbility(instance);
         }
-        mController->RebuildAbilityData(mPlayer->mAbilities);
+        mController->RebuildAbilityData(mPlayer->GetAbilities());
     }
 
     // One step as the input handler and the player's update run it.
@@ -130,7 +130,7 @@ TEST_F(PlayerControllerTest, TurningRampsUpOverItsFirstSixSteps)
     mController->SetTurning(true, false);
     Step();
     EXPECT_NEAR(mController->GetTrueRot() - before, -perStep, 1e-3f);
-    EXPECT_EQ(mPlayer->mMoveAnimState, CActor::ANIM_TURN);
+    EXPECT_EQ(mPlayer->GetMoveAnim(), CActor::ANIM_TURN);
     // Letting go restarts the ramp.
     mController->SetTurning(false, false);
     Step();
@@ -164,7 +164,7 @@ TEST_F(PlayerControllerTest, WalkingAndStrafingAlongTheFacing)
         Step();
         EXPECT_NEAR(mPlayer->GetVelocity().x, c.mVelocity.x, 1e-4f);
         EXPECT_NEAR(mPlayer->GetVelocity().y, c.mVelocity.y, 1e-4f);
-        EXPECT_EQ(mPlayer->mMoveAnimState, c.mAnim);
+        EXPECT_EQ(mPlayer->GetMoveAnim(), c.mAnim);
     }
 
     // Facing left (90 degrees), forward goes left.
@@ -236,7 +236,7 @@ TEST_F(PlayerControllerTest, AbsoluteMovementGoesInScreenDirectionsAndFacesThem)
 TEST_F(PlayerControllerTest, InactiveActorIsNotSteered)
 {
     GiveAbilities({"", "ab"});
-    mPlayer->mState = CActor::STATE_INACTIVE;
+    mPlayer->Deactivate();
     mController->SetWalking(true, false);
     Step({{SEQUENCE, 0}, {SEQUENCE, 1}});
     EXPECT_FLOAT_EQ(mPlayer->GetVelocity().y, 0.f);
@@ -461,8 +461,10 @@ TEST_F(PlayerControllerTest, ChannelledAbilityLastsWhileItsLastKeyIsHeld)
 TEST_F(PlayerControllerTest, TrieTakesOnlyEnabledInstancesWithValidTriggers)
 {
     GiveAbilities({"ab", "ab", "ae", "cd"});
-    mPlayer->mAbilities[3].mTriggerEnabled = false;
-    mController->RebuildAbilityData(mPlayer->mAbilities);
+    std::vector<SAbilityInstance> owned = mPlayer->GetAbilities();
+    owned[3].mTriggerEnabled = false;
+    mPlayer->SetAbilities(owned);
+    mController->RebuildAbilityData(mPlayer->GetAbilities());
     std::vector<int> ab = {0, 1};
     std::vector<int> cd = {2, 3};
     std::vector<int> a = {0};
@@ -474,10 +476,11 @@ TEST_F(PlayerControllerTest, TrieTakesOnlyEnabledInstancesWithValidTriggers)
     EXPECT_EQ(mController->GetKeyMap().mRoots[0]->mChildren[3], nullptr);
 
     // Rebuilding forgets what is gone.
-    mPlayer->mAbilities[3].mTriggerEnabled = true;
-    mPlayer->mAbilities[0].mAbility = nullptr;
-    mPlayer->mAbilities[1].mTriggerEnabled = false;
-    mController->RebuildAbilityData(mPlayer->mAbilities);
+    owned[3].mTriggerEnabled = true;
+    owned[0].mAbility = nullptr;
+    owned[1].mTriggerEnabled = false;
+    mPlayer->SetAbilities(owned);
+    mController->RebuildAbilityData(mPlayer->GetAbilities());
     EXPECT_EQ(mController->GetKeyMap().mRoots[0], nullptr);
     ASSERT_NE(mController->GetKeyMap().mRoots[2], nullptr);
     EXPECT_EQ(mController->GetKeyMap().mRoots[2]->Find(cd, 1), 3);
@@ -489,7 +492,7 @@ TEST_F(PlayerControllerTest, PlayerRebuildsItsKeysWhenItsAbilitiesChanged)
     auto* ability = new CAbility;
     mAbilities.emplace_back(ability);
     ability->BindTrigger("cc");
-    mPlayer->mAbilities.push_back(SAbilityInstance{0, true, ability, nullptr});
+    mPlayer->AddAbility(SAbilityInstance{0, true, ability, nullptr});
     mPlayer->GetAbilityPerformer()->mAbilitiesChanged = true;
     mPlayer->Update(STEP);
     EXPECT_FALSE(mPlayer->GetAbilityPerformer()->mAbilitiesChanged);

@@ -158,8 +158,6 @@ TEST_F(SaveGameTest, PlayerLinesFollowTheTreesAndEveryFilledSlot)
     player->mAbilityTrees = &trees;
     player->mAbiCodes = &codes;
     player->mSkillPoints = 2;
-    std::vector<SAbilityInstance>& owned = player->GetAbilities();
-    owned.clear();
     auto instance = [](const SAbilityNode& n, int level, bool enabled) {
         SAbilityInstance i;
         i.mNode = &n;
@@ -168,11 +166,14 @@ TEST_F(SaveGameTest, PlayerLinesFollowTheTreesAndEveryFilledSlot)
         i.mTriggerEnabled = enabled;
         return i;
     };
-    owned.push_back(instance(storm.mNodes[0], 2, true));  // 0: bought twice, its shared trigger chosen
-    owned.push_back(instance(fire.mNodes[0], 3, true));   // 1: two levels above the free one
-    owned.push_back(instance(fire.mNodes[1], 1, true));   // 2: bought once, chosen
-    owned.push_back(instance(storm.mNodes[1], 1, false)); // 3: bought once, not chosen
-    owned.push_back(instance(fire.mNodes[0], 9, true));   // 4: a second instance of a node is not written
+    std::vector<SAbilityInstance> owned = {
+        instance(storm.mNodes[0], 2, true),  // 0: bought twice, its shared trigger chosen
+        instance(fire.mNodes[0], 3, true),   // 1: two levels above the free one
+        instance(fire.mNodes[1], 1, true),   // 2: bought once, chosen
+        instance(storm.mNodes[1], 1, false), // 3: bought once, not chosen
+        instance(fire.mNodes[0], 9, true),   // 4: a second instance of a node is not written
+    };
+    player->SetAbilities(owned);
     CPlayerController* controller = player->GetController();
     ASSERT_NE(controller, nullptr);
     controller->AssignQuickSlot(0, -1);
@@ -192,6 +193,7 @@ TEST_F(SaveGameTest, PlayerLinesFollowTheTreesAndEveryFilledSlot)
 
     // A level at the free one writes nothing; slots outside the list write nothing.
     owned[1].mLevel = 1;
+    player->SetAbilities(owned);
     controller->AssignQuickSlot(1, 99);
     controller->AssignQuickSlot(2, -1);
     const std::string text = CLogic::SerializePlayer(*player, 0);

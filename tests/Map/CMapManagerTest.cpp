@@ -4,6 +4,7 @@
 #include "Logic/CActorController.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
+#include "Logic/CPlayerController.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
@@ -132,10 +133,10 @@ TEST_F(CMapManagerTest, PlayersArriveOnTheirOwnLayerAndTurnFromTheEntrysFacing)
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetZIndex(), ZLayers::PLAYERS) << "monsters must not cover the hero";
 
-    player->mController->mTrueRot = 90.f;
+    player->GetController()->mTrueRot = 90.f;
     ASSERT_TRUE(mMaps->SetMap(SHRINE, true, "entry"));
     EXPECT_EQ(player->GetRotation(), 180);
-    player->mController->TurnBy(10.f);
+    player->GetController()->TurnBy(10.f);
     EXPECT_EQ(player->GetRotation(), 190) << "the first turn starts from the entry's facing, not the old one";
 }
 

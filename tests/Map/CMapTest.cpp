@@ -218,8 +218,8 @@ TEST_F(CMapTest, PlacedActorsFaceTheirRotationAndBossesAreTraced)
     ASSERT_EQ(mMap->mMapObjects.size(), 1u);
     auto* wolf = dynamic_cast<CActor*>(mMap->mMapObjects[0]->Create());
     ASSERT_NE(wolf, nullptr) << Console();
-    ASSERT_NE(wolf->mController, nullptr);
-    EXPECT_FLOAT_EQ(wolf->mController->GetTrueRot(), 135.f);
+    ASSERT_NE(wolf->GetController(), nullptr);
+    EXPECT_FLOAT_EQ(wolf->GetController()->GetTrueRot(), 135.f);
     ASSERT_FALSE(CBossManager::GetSingleton()->GetTraced().empty());
     const CBossManager::STraced& traced = CBossManager::GetSingleton()->GetTraced().back();
     EXPECT_EQ(traced.mId, wolf->GetUniqueId());

@@ -40,7 +40,7 @@ void CActorAI::Update(float dt)
 {
     CActorController::Update(dt);
     mData.Update(dt);
-    if (mActor->mState != CActor::STATE_ACTIVE)
+    if (!mActor->IsActive())
         return;
     if (mScheme)
         mScheme->UpdateAI(&mData, dt);
@@ -150,7 +150,7 @@ void CActorAI::UseAbilities()
 {
     CPlayerManager* players = CPlayerManager::GetSingleton();
     CAbilityPerformer* performer = mActor->GetAbilityPerformer();
-    std::vector<SAbilityInstance>& abilities = mActor->GetAbilities();
+    const std::vector<SAbilityInstance>& abilities = mActor->GetAbilities();
     for (unsigned number = 0; number < CPlayerManager::PLAYER_COUNT; ++number) {
         CPlayer* player = players->GetPlayerByNumber(int(number));
         if (!player)

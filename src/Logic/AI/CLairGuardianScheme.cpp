@@ -19,12 +19,12 @@ void CLairGuardianScheme::UpdateAI(CActorAIData* ai, float)
 {
     assert(ai != nullptr);
     CActor* actor = ai->GetActor();
-    if (!actor || !actor->mHomeLair)
+    if (!actor || !actor->GetHomeLair())
         return;
     if (MovementRules::IsBusy(*ai))
         return;
     const float u1 = MovementRules::Draw();
     const float u2 = MovementRules::Draw();
     const Vector2f offset(2.f * GUARD_RANGE * u2 - GUARD_RANGE, 2.f * GUARD_RANGE * u1 - GUARD_RANGE);
-    ai->MoveTo(actor->mHomeLair->GetPosition() + offset, 0.f);
+    ai->MoveTo(actor->GetHomeLair()->GetPosition() + offset, 0.f);
 }

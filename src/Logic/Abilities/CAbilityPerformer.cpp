@@ -16,7 +16,7 @@
 
 std::vector<SAbilityInstance>& CAbilityPerformer::Instances()
 {
-    return mOwner->GetAbilities();
+    return mOwner->mAbilities;
 }
 
 void CAbilityPerformer::SyncSlots()
@@ -121,7 +121,7 @@ int CAbilityPerformer::PerformAbility(SAbilityInstance& instance, bool free, int
                     ability->GetName().c_str());
             return RESULT_NO_MANA;
         }
-        if (mOwner->mHealthcastCount > 0) {
+        if (mOwner->IsHealthcasting()) {
             if (!stats->TryDrainHealth(manaCost))
                 return RESULT_NO_HEALTH;
         } else if (!stats->TryDrainMana(manaCost)) {
@@ -286,7 +286,7 @@ Memory::RefCntPtr<CExecutionContext> CAbilityPerformer::GetContext(int slot)
     if (!data)
         return NewContext(nullptr);
     SAbilityInstance* instance = &Instances()[size_t(slot)];
-    if (data->mContext && data->mContext->StillValidFor(mOwner, instance) && mOwner->mNextAbilityLevelBonus == 0)
+    if (data->mContext && data->mContext->StillValidFor(mOwner, instance) && mOwner->GetNextAbilityLevelBonus() == 0)
         return data->mContext;
     data->mContext = NewContext(instance);
     return data->mContext;

@@ -677,8 +677,10 @@ void CEffectManager::Unapply(CPhysical* target, Memory::RefCntPtr<CAppliedEffect
         const int type = mNodes[offset].mValue;
         if (type == stun || type == healthcast) {
             if (auto* actor = dynamic_cast<CActor*>(target)) {
-                int& counter = type == stun ? actor->mStunCount : actor->mHealthcastCount;
-                counter = std::max(0, counter - 1);
+                if (type == stun)
+                    actor->Unstun();
+                else
+                    actor->EndHealthcast();
             }
         } else if (type == modify) {
             RecalculateModifier(target, static_cast<EAspect>(Value(offset, aspectParam)));
@@ -1003,7 +1005,7 @@ struct CEffectManager::SActions
     static void Stun(CEffectManager&, const SPerformance& p)
     {
         if (auto* actor = dynamic_cast<CActor*>(p.mTarget))
-            ++actor->mStunCount;
+            actor->Stun();
     }
     static void Knockback(CEffectManager& m, const SPerformance& p)
     {
@@ -1064,14 +1066,15 @@ struct CEffectManager::SActions
     static void Healthcast(CEffectManager&, const SPerformance& p)
     {
         if (auto* actor = dynamic_cast<CActor*>(p.mTarget))
-            ++actor->mHealthcastCount;
+            actor->StartHealthcast();
     }
     static void IncreaseNextAbilityLevel(CEffectManager& m, const SPerformance& p)
     {
         if (auto* actor = dynamic_cast<CActor*>(p.mTarget)) {
             const float bonus = m.Evaluate(p.mOffset, amountParam, p.mContext);
             // A bonus that is not a sane level is none.
-            actor->mNextAbilityLevelBonus = std::isfinite(bonus) ? static_cast<int>(std::clamp(bonus, -1e6f, 1e6f)) : 0;
+            actor->SetNextAbilityLevelBonus(std::isfinite(bonus) ? static_cast<int>(std::clamp(bonus, -1e6f, 1e6f))
+                                                                 : 0);
         }
     }
     // Unlike "heal", always shown on an actor.

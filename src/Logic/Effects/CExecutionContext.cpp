@@ -40,11 +40,7 @@ void CExecutionContext::Init(CActor* caster, CPhysical* physical, SAbilityInstan
         mAspects = CAspectBatch();
     if (instance) {
         // A pending level bonus of a living caster lifts this one ability and is used up by it.
-        int bonus = 0;
-        if (caster) {
-            bonus = caster->mNextAbilityLevelBonus;
-            caster->mNextAbilityLevelBonus = 0;
-        }
+        const int bonus = caster ? caster->TakeNextAbilityLevelBonus() : 0;
         mAspects.Set(Aspects::level, static_cast<float>(instance->mLevel + bonus));
     }
 }

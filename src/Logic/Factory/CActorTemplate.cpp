@@ -112,7 +112,7 @@ void CActorTemplate::Fill(CActor* actor, float t)
                                      std::max(actor->mStats.GetCurrAspects()[Aspects::maxmana], 0.f));
 
     actor->SetBoundingCircle(Lerp(mRadiusMin, mRadiusMax, t));
-    actor->mXPValue = Lerp(mXPMin, mXPMax, t);
+    actor->SetXPValue(Lerp(mXPMin, mXPMax, t));
     actor->SetShadowOffset(Lerp(mShadowOffsetMin, mShadowOffsetMax, t));
     actor->SetGenre(mGenre);
 
@@ -129,7 +129,7 @@ void CActorTemplate::Fill(CActor* actor, float t)
         shadow->SetScale(scale, scale);
 
     // The player controller and the performer read the actor's own list.
-    actor->mAbilities = mAbilities;
+    actor->SetAbilities(mAbilities);
     CAbilityPerformer* performer = actor->GetAbilityPerformer();
     performer->mAnimClasses = mAnimClasses;
     performer->mDefaultAttack = mDefaultAbility;
@@ -163,7 +163,7 @@ void CActorTemplate::Parametrise(CPhysical* object, CTemplateParam* record)
         return;
     if (CCondition* condition = record->GetCondition(COND))
         if (auto* actor = dynamic_cast<CActor*>(object))
-            actor->mCondition = condition;
+            actor->SetCondition(condition);
     CPhysicalTemplate::Parametrise(object, record);
 }
 

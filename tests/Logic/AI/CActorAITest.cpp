@@ -124,7 +124,7 @@ TEST_F(ActorAITest, PassiveActorsDecideButStandAndInactiveOnesDoNotDecide)
     CEnemy* passive = Enemy(Vector2f(5.f, 5.f), L"melee-chaser");
     passive->GetAI()->mData.mPassive = 1;
     CEnemy* inactive = Enemy(Vector2f(6.f, 5.f), L"melee-chaser");
-    inactive->mState = CActor::STATE_INACTIVE;
+    inactive->Deactivate();
     for (int i = 0; i < 10; ++i) {
         passive->Update(DT);
         inactive->GetAI()->Update(DT);

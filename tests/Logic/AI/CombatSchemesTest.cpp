@@ -98,7 +98,7 @@ TEST_F(CombatSchemesTest, ASleepingEnemyRestsWhereItStandsUntilWoken)
     CLair lair;
     lair.SetPosition(Vector2f(20.f, 20.f), true);
     CEnemy* enemy = Enemy(Vector2f(20.f, 20.f), L"idle-movement");
-    enemy->mHomeLair = &lair;
+    enemy->SetHomeLair(&lair);
     CActorAIData& ai = enemy->GetAI()->mData;
     ai.mNoticeRadius = 5.f;
     CAIScheme* idle = mSchemes->GetScheme(L"idle-movement");
@@ -107,7 +107,7 @@ TEST_F(CombatSchemesTest, ASleepingEnemyRestsWhereItStandsUntilWoken)
     ai.mAwake = true;
     idle->UpdateAI(&ai, DT);
     EXPECT_EQ(ai.mMoveMode, CActorAIData::MOVE_TO_WAYPOINT);
-    enemy->mHomeLair = nullptr;
+    enemy->SetHomeLair(nullptr);
 }
 
 TEST_F(CombatSchemesTest, MeleeChaserWalksStraightWhenCloseAlongTheFieldOtherwiseAndIdlesASecond)
@@ -198,7 +198,7 @@ TEST_F(CombatSchemesTest, LairGuardianPicksPointsOfTheSquareAroundItsLair)
     CLair lair;
     lair.SetPosition(Vector2f(20.f, 20.f), true);
     CEnemy* enemy = Enemy(Vector2f(20.f, 20.f), L"idle-movement");
-    enemy->mHomeLair = &lair;
+    enemy->SetHomeLair(&lair);
     CActorAIData& ai = enemy->GetAI()->mData;
     for (int i = 0; i < 200; ++i) {
         ai.mMoveMode = CActorAIData::MOVE_FREE;
@@ -217,7 +217,7 @@ TEST_F(CombatSchemesTest, LairGuardianPicksPointsOfTheSquareAroundItsLair)
     ai.mWaypointTimer = 2.01f;
     mSchemes->GetScheme(L"lair-guardian")->UpdateAI(&ai, DT);
     EXPECT_NE(ai.mWaypoint, point);
-    enemy->mHomeLair = nullptr;
+    enemy->SetHomeLair(nullptr);
 }
 
 TEST_F(CombatSchemesTest, AbilityHintsLimitDistanceAngleAndHitPoints)

@@ -291,7 +291,7 @@ TEST_F(PerformerTest, CostsInManaOrHitPointsAndTheOtherResults)
     caster->mStats.mMana = 0.f;
     EXPECT_EQ(performer->PerformAbility(freeSlot, 0.f), CAbilityPerformer::RESULT_PERFORMED) << "cost 0 is free";
 
-    caster->mHealthcastCount = 1;
+    caster->StartHealthcast();
     performer->Update(STEP);
     EXPECT_EQ(performer->PerformAbility(slot, 0.f), CAbilityPerformer::RESULT_PERFORMED);
     EXPECT_FLOAT_EQ(caster->mStats.mHP, 70.f) << "under healthcast the price is hit points";

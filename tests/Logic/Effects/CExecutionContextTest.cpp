@@ -82,13 +82,13 @@ TEST_F(CExecutionContextTest, APendingLevelBonusLiftsOneAbilityOnly)
 {
     SAbilityInstance instance;
     instance.mLevel = 3;
-    mCaster->mNextAbilityLevelBonus = 2;
+    mCaster->SetNextAbilityLevelBonus(2);
     // A context made for an inject's own level leaves the bonus for the next ability.
     Memory::RefCntPtr<CExecutionContext> injected = CExecutionContext::Alloc(mCaster, mCaster, 4, nullptr);
-    EXPECT_EQ(mCaster->mNextAbilityLevelBonus, 2);
+    EXPECT_EQ(mCaster->GetNextAbilityLevelBonus(), 2);
     Memory::RefCntPtr<CExecutionContext> lifted = CExecutionContext::Alloc(mCaster, mCaster, &instance, nullptr);
     EXPECT_EQ(lifted->mAspects[Aspects::level], 5.f);
-    EXPECT_EQ(mCaster->mNextAbilityLevelBonus, 0);
+    EXPECT_EQ(mCaster->GetNextAbilityLevelBonus(), 0);
     Memory::RefCntPtr<CExecutionContext> next = CExecutionContext::Alloc(mCaster, mCaster, &instance, nullptr);
     EXPECT_EQ(next->mAspects[Aspects::level], 3.f);
 }

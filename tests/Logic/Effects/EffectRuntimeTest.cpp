@@ -169,14 +169,14 @@ TEST_F(EffectRuntimeTest, StunWithoutDurationHoldsTheActorForOneSecond)
     const int stun = Load("<effect type=\"stun\"/>");
     CActor* monster = Make(L"monster");
     Apply(monster, stun, NO_DURATION);
-    EXPECT_EQ(monster->mStunCount, 1);
+    EXPECT_TRUE(monster->IsStunned());
     int inactiveSteps = 0;
     for (int i = 0; i < 60; ++i) {
         monster->Update(STEP);
-        inactiveSteps += monster->mState == CActor::STATE_INACTIVE;
+        inactiveSteps += monster->GetState() == CActor::STATE_INACTIVE;
     }
-    EXPECT_EQ(monster->mStunCount, 0);
-    EXPECT_EQ(monster->mState, CActor::STATE_ACTIVE);
+    EXPECT_FALSE(monster->IsStunned());
+    EXPECT_EQ(monster->GetState(), CActor::STATE_ACTIVE);
     // The step the stun ends in still started inactive.
     EXPECT_NEAR(inactiveSteps, 40, 1);
 }
@@ -444,7 +444,7 @@ TEST_F(EffectRuntimeTest, AnnihilatedBossLeavesWithoutDyingAndNothingPointsAtIt)
     const int annihilate = Load("<effect type=\"annihilate\"/>");
     const int damage = Load("<effect type=\"damage\"><amount value=\"5000\"/></effect>");
     CEnemy* boss = Make<CEnemy>(L"boss");
-    boss->mXPValue = 100.f;
+    boss->SetXPValue(100.f);
     CBossManager::GetSingleton()->SetBoss(boss);
     pull->AddPhysical(boss);
     Memory::RefCntPtr<CEffectSource> source = new CEffectSource(CEffectSource::KIND_PHYSICAL, boss);
@@ -511,7 +511,7 @@ TEST_F(EffectRuntimeTest, WrappersChooseWhetherTheirEffectRuns)
     }
     EXPECT_FLOAT_EQ(Lost(monster), 22.f);
     Apply(monster, bonus, NO_DURATION);
-    EXPECT_EQ(monster->mNextAbilityLevelBonus, 2);
+    EXPECT_EQ(monster->GetNextAbilityLevelBonus(), 2);
 }
 
 } // namespace

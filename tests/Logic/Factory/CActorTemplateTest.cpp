@@ -84,7 +84,7 @@ TEST_F(ActorTemplateTest, TemplatesLoadByKindAndCreateBlendedActors)
             const float t = FractionOf(hp, c.mMaxHP[0], c.mMaxHP[1]);
             EXPECT_GE(t, 0.f);
             EXPECT_LT(t, 1.f);
-            EXPECT_NEAR(FractionOf(actor->mXPValue, c.mXP[0], c.mXP[1]), t, 1e-4f);
+            EXPECT_NEAR(FractionOf(actor->GetXPValue(), c.mXP[0], c.mXP[1]), t, 1e-4f);
             EXPECT_NEAR(FractionOf(actor->GetCircleRadius(), c.mRadius[0], c.mRadius[1]), t, 1e-4f);
         }
     }
