@@ -1,6 +1,6 @@
 #include "Logic/CAchievementManager.h"
 
-#include "Console/CConsole.h"
+#include "Map/WorldPrint.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CXml.h"
 #include "Utils/FileUtils.h"
@@ -67,8 +67,7 @@ bool CAchievementManager::Save(const std::string& path) const
 void CAchievementManager::AddAchievement(unsigned long argc, const std::vector<std::wstring>& args)
 {
     if (argc < 2 || args.size() < 2) {
-        CConsole::GetSingleton()->Printf(L"usage: %ls achievement-name",
-                                         args.empty() ? L"add-achievement" : args[0].c_str());
+        Map::WorldPrintf(L"usage: %ls achievement-name", args.empty() ? L"add-achievement" : args[0].c_str());
         return;
     }
     const std::string name = StringUtils::ConvertToString(args[1]);
@@ -82,7 +81,7 @@ void CAchievementManager::AddAchievement(unsigned long argc, const std::vector<s
             Save(mUserFile);
         return;
     }
-    CConsole::GetSingleton()->Printf(L"Error: achievement \"%ls\" not found!", args[1].c_str());
+    Map::WorldPrintf(L"Error: achievement \"%ls\" not found!", args[1].c_str());
 }
 
 void CAchievementManager::Clear()

@@ -1,6 +1,6 @@
 #include "Map/CMap.h"
 
-#include "Console/CConsole.h"
+#include "Map/WorldPrint.h"
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMapObjectDescriptor.h"
 #include "Map/CRegionDescriptor.h"
@@ -57,7 +57,7 @@ bool IsBlank(char c)
 
 void ConsoleMessage(const wchar_t* format, const std::string& a)
 {
-    CConsole::GetSingleton()->Printf(format, a.c_str());
+    Map::WorldPrintf(format, a.c_str());
 }
 
 } // namespace
@@ -123,8 +123,7 @@ bool CMap::LoadFromXML(const std::string& file)
         version = 0;
     mHeader->version = version;
     if (version != VERSION) {
-        CConsole::GetSingleton()->Printf(L"Invalid map version (%d, expected %d) for map %s", version, VERSION,
-                                         file.c_str());
+        Map::WorldPrintf(L"Invalid map version (%d, expected %d) for map %s", version, VERSION, file.c_str());
         return false;
     }
 
@@ -133,10 +132,9 @@ bool CMap::LoadFromXML(const std::string& file)
     int height = 0;
     if (!ReadInt(ChildText(xml, "width"), width) || !ReadInt(ChildText(xml, "height"), height) || width < 1 ||
         height < 1 || width > MAX_SIDE || height > MAX_SIDE) {
-        CConsole::GetSingleton()->Printf(L"Invalid map size (%ls x %ls, each side must be 1 to %d) for map %s",
-                                         StringUtils::WidenBytes(ChildText(xml, "width")).c_str(),
-                                         StringUtils::WidenBytes(ChildText(xml, "height")).c_str(), MAX_SIDE,
-                                         file.c_str());
+        Map::WorldPrintf(L"Invalid map size (%ls x %ls, each side must be 1 to %d) for map %s",
+                         StringUtils::WidenBytes(ChildText(xml, "width")).c_str(),
+                         StringUtils::WidenBytes(ChildText(xml, "height")).c_str(), MAX_SIDE, file.c_str());
         return false;
     }
     mHeader->width = width;
@@ -151,8 +149,7 @@ bool CMap::LoadFromXML(const std::string& file)
         CMapTileType* type =
             new CMapTileType{xml.GetString(node, "code"), xml.GetString(node, "image"), xml.GetInt(node, "index", 0)};
         if (CResourceManager::GetSingleton()->LoadImage(type->image, 0) == 0) {
-            CConsole::GetSingleton()->Printf(L"Cannot load tile image: %ls",
-                                             StringUtils::WidenBytes(type->image).c_str());
+            Map::WorldPrintf(L"Cannot load tile image: %ls", StringUtils::WidenBytes(type->image).c_str());
             delete type;
             ClearTiles();
             return false;
@@ -208,14 +205,13 @@ bool CMap::LoadFromXML(const std::string& file)
         const std::string path = xml.GetString(node, "file");
         const bool loaded = CResourceManager::GetSingleton()->LoadPhysicalTemplate(path, 0) != 0;
         if (!loaded && CResourceManager::GetSingleton()->mRefusedCycles.count(path)) {
-            CConsole::GetSingleton()->Printf(L"WARNING: map %s is loaded without its objects of %ls", file.c_str(),
-                                             StringUtils::WidenBytes(path).c_str());
+            Map::WorldPrintf(L"WARNING: map %s is loaded without its objects of %ls", file.c_str(),
+                             StringUtils::WidenBytes(path).c_str());
             leftOut.insert(xml.GetString(node, "code"));
             continue;
         }
         if (!loaded) {
-            CConsole::GetSingleton()->Printf(L"Cannot load object template file: %ls",
-                                             StringUtils::WidenBytes(path).c_str());
+            Map::WorldPrintf(L"Cannot load object template file: %ls", StringUtils::WidenBytes(path).c_str());
             ClearTiles();
             return false;
         }
@@ -230,8 +226,8 @@ bool CMap::LoadFromXML(const std::string& file)
         if (type < 0 && leftOut.count(objCode))
             continue;
         if (type < 0) {
-            CConsole::GetSingleton()->Printf(L"Unknown object type %ls in map %s",
-                                             StringUtils::WidenBytes(objCode).c_str(), file.c_str());
+            Map::WorldPrintf(L"Unknown object type %ls in map %s", StringUtils::WidenBytes(objCode).c_str(),
+                             file.c_str());
             return false;
         }
         CMapObjectDescriptor* object = new CMapObjectDescriptor;

@@ -2,7 +2,7 @@
 
 #include "Audio/CAudioManager.h"
 #include "Audio/CPlayList.h"
-#include "Console/CConsole.h"
+#include "Map/WorldPrint.h"
 #include "Map/CMap.h"
 #include "Map/CRegionDescriptor.h"
 #include "Map/IMapWorld.h"
@@ -86,7 +86,7 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     // are.
     CMap* map = System::Resource::CResourceManager::GetSingleton()->GetMap(file);
     if (!map) {
-        CConsole::GetSingleton()->Printf(L"Cannot load map: %s\n", file.c_str());
+        Map::WorldPrintf(L"Cannot load map: %s\n", file.c_str());
         return false;
     }
 

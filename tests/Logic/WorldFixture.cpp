@@ -7,16 +7,34 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/WorldStep.h"
+#include "Platform/EngineProviders.h"
 #include "TestSupport.h"
+#include "Utils/StringUtils.h"
+
+#include <cstdio>
 
 void WorldFixture::SPhysicalsStep::FrameStarted(float dt)
 {
     World::StepPhysicals(dt);
 }
 
+void WorldFixture::SPrinted::Print(const std::wstring& text)
+{
+    mTexts.push_back(text);
+    fprintf(stderr, "%s\n", StringUtils::ConvertToString(text).c_str());
+}
+
+IConsoleOutput* WorldFixture::PrintedOutput(bool)
+{
+    return msPrinted;
+}
+
 void WorldFixture::SetUp()
 {
     TestSupport::Cleaner();
+    mGameConsole = SEngineProviders::ms.mConsole;
+    msPrinted = &mPrinted;
+    SEngineProviders::ms.mConsole = &PrintedOutput;
     CHeadlessLoop::msInstalled = &mLoop;
     mPhysicals = CPhysicalManager::GetSingleton();
     mMaps = Map::CMapManager::GetSingleton();
@@ -37,6 +55,8 @@ void WorldFixture::TearDown()
     mPhysicals->Clear(true);
     // The singletons that registered with the loop live on to the end of the process; nothing steps them again.
     CHeadlessLoop::msInstalled = nullptr;
+    SEngineProviders::ms.mConsole = mGameConsole;
+    msPrinted = nullptr;
 }
 
 bool WorldFixture::LoadMap(const std::string& path)
@@ -56,4 +76,13 @@ bool WorldFixture::Alive(const CPhysical* physical) const
         if (p == physical)
             return true;
     return false;
+}
+
+std::string WorldFixture::Printed() const
+{
+    std::string all;
+    for (const std::wstring& text : mPrinted.mTexts)
+        all += StringUtils::ConvertToString(text);
+    std::erase(all, '\n');
+    return all;
 }

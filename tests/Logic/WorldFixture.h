@@ -4,16 +4,19 @@
 // logic controller or game object. The fixture installs a loop without a window (CHeadlessLoop), so the managers
 // that register themselves with the loop (drawables, animations, particles...) step in it too, at their places.
 // A world test derives from it, makes what it needs and calls Step; TearDown checks that nothing of the game was
-// made on the way, so a test of the world cannot lean on the game unseen.
+// made on the way, so a test of the world cannot lean on the game unseen. What the world prints for the player
+// (through the engine's console output) is collected in place of the console's, and still echoed to standard error.
 
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMapManager.h"
 #include "Platform/CHeadlessLoop.h"
+#include "Platform/IConsoleOutput.h"
 #include "Utils/Vector2.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class WorldFixture : public testing::Test
 {
@@ -41,6 +44,10 @@ protected:
     }
     // Whether the physical is still in the world.
     bool Alive(const CPhysical* physical) const;
+    // What the world printed since the test began or since ClearPrinted, joined whole: the console splits and wraps
+    // lines where they happen to fall, so line breaks are left out.
+    std::string Printed() const;
+    void ClearPrinted() { mPrinted.mTexts.clear(); }
 
     CPhysicalManager* mPhysicals = nullptr;
     Map::CMapManager* mMaps = nullptr;
@@ -51,6 +58,18 @@ private:
         void FrameStarted(float dt) override;
     };
 
+    // The engine's console output while the test runs.
+    struct SPrinted : IConsoleOutput
+    {
+        void Print(const std::wstring& text) override;
+        bool GetVisible() const override { return false; }
+        std::vector<std::wstring> mTexts;
+    };
+    static IConsoleOutput* PrintedOutput(bool make);
+
     SPhysicalsStep mPhysicalsStep;
+    SPrinted mPrinted;
+    IConsoleOutput* (*mGameConsole)(bool make) = nullptr;
+    static inline SPrinted* msPrinted = nullptr;
     CHeadlessLoop mLoop;
 };

@@ -1,7 +1,5 @@
-#include "Console/CConsole.h"
 #include "Logic/CActor.h"
 #include "Logic/CActorController.h"
-#include "Logic/CPhysicalManager.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/Quests/CBossManager.h"
@@ -12,8 +10,8 @@
 #include "Map/CTile.h"
 #include "Rendering/CDisplayable.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
-#include "Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +21,15 @@
 
 namespace {
 
-class CMapTest : public testing::Test
+class CMapTest : public WorldFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestSupport::HeadlessGame();
-        CPhysicalManager::GetSingleton();
-        CConsole::GetSingleton()->CleanScreen();
-    }
     void TearDown() override
     {
         delete mMap;
         if (!mDir.empty())
             boost::filesystem::remove_all(mDir);
+        WorldFixture::TearDown();
     }
 
     bool Read(const std::string& path)
@@ -60,13 +53,6 @@ protected:
         mMap->Serialize(out);
         return out.str();
     }
-    std::string Console()
-    {
-        std::string all;
-        for (const std::wstring& line : CConsole::GetSingleton()->GetOutputLines())
-            all += StringUtils::ConvertToString(line); // the console wraps long lines
-        return all;
-    }
 
     Map::CMap* mMap = nullptr;
     std::string mDir;
@@ -81,7 +67,7 @@ std::string Plain(const std::string& sides, const std::string& rest)
 
 TEST_F(CMapTest, ReadsEveryElementAndWritesItBackTheSame)
 {
-    ASSERT_TRUE(Read("tests/fixtures/maps/every-element.xml")) << Console();
+    ASSERT_TRUE(Read("tests/fixtures/maps/every-element.xml")) << Printed();
     EXPECT_EQ(mMap->GetSize(), Vector2<int>(4, 3));
     EXPECT_EQ(mMap->GetMaxLivingMonsters(), 100);
     ASSERT_EQ(mMap->mTileTypes.size(), 2u);
@@ -122,7 +108,7 @@ TEST_F(CMapTest, ReadsEveryElementAndWritesItBackTheSame)
           "<perm-effect", "echo &quot;x &amp; y&quot;", "<cond check=\"once\">", "<type>killed</type>",
           "<param>a&lt;b</param>", "<max-living-monsters>100</max-living-monsters>\n"})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << "\n" << first;
-    ASSERT_TRUE(ReadText(first)) << Console() << first;
+    ASSERT_TRUE(ReadText(first)) << Printed() << first;
     EXPECT_EQ(Written(), first);
     EXPECT_EQ(mMap->mMapObjects[1]->mName, "gate \"old\"");
     EXPECT_EQ(mMap->mRegions[0]->mCondition->GetId(), "a<b");
@@ -142,10 +128,10 @@ TEST_F(CMapTest, UnknownRegionEffectsAreKeptAsWritten)
           "<effect type=\"teleport-far\" x=\"a&amp;b\">text &lt;here&gt;</effect></effect-on-enter>"}) {
         ASSERT_TRUE(ReadText(Plain("<width>1</width><height>1</height>",
                                    "<tiles>aa</tiles><region name=\"r\" x=\"0.5\" y=\"0.5\">" + effect + "</region>")))
-            << Console();
+            << Printed();
         const std::string first = Written();
         EXPECT_NE(first.find(effect), std::string::npos) << first;
-        ASSERT_TRUE(ReadText(first)) << Console() << first;
+        ASSERT_TRUE(ReadText(first)) << Printed() << first;
         EXPECT_EQ(Written(), first);
     }
 }
@@ -176,10 +162,10 @@ TEST_F(CMapTest, TemplatesThatSummonThemselvesAreLeftOut)
                                        "<obj code=\"wo\" x=\"1.5\" y=\"1.5\"/>");
     const std::string path = mDir + "/map.xml";
     TestSupport::WriteFile(path, text);
-    ASSERT_TRUE(Read(path)) << Console();
+    ASSERT_TRUE(Read(path)) << Printed();
     ASSERT_EQ(mMap->mMapObjects.size(), 1u);
     EXPECT_EQ(mMap->mMapObjects[0]->mCode, "wo");
-    const std::string printed = Console();
+    const std::string printed = Printed();
     for (const std::string& chain :
          {mDir + "/narcissus.xml -> " + mDir + "/narcissus-call.xml -> " + mDir + "/narcissus.xml",
           mDir + "/echo.xml -> " + mDir + "/echo-call.xml -> " + mDir + "/nymph.xml -> " + mDir +
@@ -214,10 +200,10 @@ TEST_F(CMapTest, PlacedActorsFaceTheirRotationAndBossesAreTraced)
                                "file=\"data/physicals/monsters/wolf.xml\"/>"
                                "<obj code=\"wo\" name=\"alpha\" x=\"1\" y=\"1\" rot=\"135\" trigger-radius=\"4\" "
                                "trigger-ai=\"boss\" trigger-playlist=\"data/music/boss.xml\"/>")))
-        << Console();
+        << Printed();
     ASSERT_EQ(mMap->mMapObjects.size(), 1u);
     auto* wolf = dynamic_cast<CActor*>(mMap->mMapObjects[0]->Create());
-    ASSERT_NE(wolf, nullptr) << Console();
+    ASSERT_NE(wolf, nullptr) << Printed();
     ASSERT_NE(wolf->GetController(), nullptr);
     EXPECT_FLOAT_EQ(wolf->GetController()->GetTrueRot(), 135.f);
     ASSERT_FALSE(CBossManager::GetSingleton()->GetTraced().empty());
@@ -256,13 +242,13 @@ TEST_F(CMapTest, RefusesBrokenAndHostileFilesWithAMessage)
          "Unknown object type zz in map "},
     };
     for (const auto& c : cases) {
-        CConsole::GetSingleton()->CleanScreen();
+        ClearPrinted();
         EXPECT_FALSE(ReadText(c.text)) << c.text;
-        EXPECT_NE(Console().find(c.message), std::string::npos) << c.text << "\n" << Console();
+        EXPECT_NE(Printed().find(c.message), std::string::npos) << c.text << "\n" << Printed();
         EXPECT_TRUE(mMap->GetMapTiles().empty() || mMap->GetSize().x * mMap->GetSize().y > 0);
     }
     EXPECT_FALSE(Read("tests/fixtures/maps/no-such-map.xml"));
-    EXPECT_NE(Console().find("Invalid map version (0, expected 3) for map tests/fixtures/maps/no-such-map.xml"),
+    EXPECT_NE(Printed().find("Invalid map version (0, expected 3) for map tests/fixtures/maps/no-such-map.xml"),
               std::string::npos);
 }
 

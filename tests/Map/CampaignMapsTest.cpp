@@ -4,8 +4,7 @@
 // "entry" (doors count as open, walls do not); and no arrival region touches an exit, so players put there are not
 // sent straight on.
 
-#include "Console/CConsole.h"
-#include "Logic/CPhysicalManager.h"
+#include "Logic/WorldFixture.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Map/CMap.h"
 #include "Map/CMapObjectDescriptor.h"
@@ -33,25 +32,23 @@ const char* const CAMPAIGN[] = {"data/maps/meadow-a.xml", "data/maps/meadow-b.xm
 constexpr float PLAYER_RADIUS = 0.4f;
 const std::set<std::string> PLAYLISTS = {"data/music/meadows.xml", "data/music/forest.xml", "data/music/caves.xml"};
 
-class CampaignMapsTest : public testing::Test
+class CampaignMapsTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CPhysicalManager::GetSingleton();
-        CConsole::GetSingleton()->CleanScreen();
+        WorldFixture::SetUp();
         for (const char* file : CAMPAIGN) {
             auto map = std::make_unique<Map::CMap>();
-            ASSERT_TRUE(map->LoadFromXML(file)) << file;
-            mMaps[file] = std::move(map);
+            ASSERT_TRUE(map->LoadFromXML(file)) << file << ": " << Printed();
+            mCampaign[file] = std::move(map);
         }
     }
 
     Map::CMap* Get(const std::string& file)
     {
-        const auto found = mMaps.find(file);
-        return found == mMaps.end() ? nullptr : found->second.get();
+        const auto found = mCampaign.find(file);
+        return found == mCampaign.end() ? nullptr : found->second.get();
     }
 
     // The tiles a square region of the map covers.
@@ -105,7 +102,7 @@ protected:
         return seen;
     }
 
-    std::map<std::string, std::unique_ptr<Map::CMap>> mMaps;
+    std::map<std::string, std::unique_ptr<Map::CMap>> mCampaign;
 };
 
 TEST_F(CampaignMapsTest, ExitsChainFromTheFirstMeadowToTheBossMap)

@@ -6,9 +6,9 @@
 #include "Audio/CAudioManager.h"
 #include "Audio/CPlayList.h"
 #include "Audio/ISongControl.h"
-#include "Console/CConsole.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/WorldFixture.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -37,23 +37,22 @@ public:
     int mRestarts = 0;
 };
 
-class MapMusicTest : public testing::Test
+// The music player is the engine's, made here without the game, as the game makes it at start.
+class MapMusicTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CPhysicalManager::GetSingleton();
-        CConsole::GetSingleton()->CleanScreen();
+        WorldFixture::SetUp();
         mMusic = &Audio::CAudioManager::GetSingleton()->GetMusicPlayer();
         mMusic->SetSongControl(&mSongs);
-        mMaps = Map::CMapManager::GetSingleton();
         mDir = TestSupport::MakeTempDir();
     }
     void TearDown() override
     {
         mMusic->SetSongControl(nullptr);
         boost::filesystem::remove_all(mDir);
+        WorldFixture::TearDown();
     }
 
     // A small map file of the test's own directory, with the playlist element when one is given.
@@ -81,7 +80,6 @@ protected:
 
     CountingSongs mSongs;
     Audio::CMusicPlayer* mMusic = nullptr;
-    Map::CMapManager* mMaps = nullptr;
     std::string mDir;
 };
 
@@ -89,22 +87,22 @@ TEST_F(MapMusicTest, AMapPlaysItsPlaylistAndTheNextMapOfTheSameListLetsItPlayOn)
 {
     const char* menu = "data/music/main-menu.xml";
     const char* boss = "data/music/boss-goblin-chief.xml";
-    ASSERT_TRUE(mMaps->SetMap(WriteMap("first.xml", menu), true, ""));
+    ASSERT_TRUE(LoadMap(WriteMap("first.xml", menu)));
     EXPECT_EQ(mMusic->mSongs, Songs(menu));
     ASSERT_NE(mMusic->mCurrent, nullptr);
     const int restarts = mSongs.mRestarts;
     EXPECT_GE(restarts, 1);
 
     CMusic* playing = mMusic->mCurrent;
-    ASSERT_TRUE(mMaps->SetMap(WriteMap("second.xml", menu), true, ""));
+    ASSERT_TRUE(LoadMap(WriteMap("second.xml", menu)));
     EXPECT_EQ(mMusic->mCurrent, playing);
     EXPECT_EQ(mSongs.mRestarts, restarts) << "the same playlist started over";
 
-    ASSERT_TRUE(mMaps->SetMap(WriteMap("third.xml", boss), true, ""));
+    ASSERT_TRUE(LoadMap(WriteMap("third.xml", boss)));
     EXPECT_EQ(mMusic->mSongs, Songs(boss));
     // A map without a playlist, or with one that cannot be read, leaves the music alone.
     for (const std::string& silent : {WriteMap("fourth.xml", ""), WriteMap("fifth.xml", "no-such-list.xml")}) {
-        ASSERT_TRUE(mMaps->SetMap(silent, true, ""));
+        ASSERT_TRUE(LoadMap(silent));
         EXPECT_EQ(mMusic->mSongs, Songs(boss));
     }
 }
@@ -112,7 +110,7 @@ TEST_F(MapMusicTest, AMapPlaysItsPlaylistAndTheNextMapOfTheSameListLetsItPlayOn)
 TEST_F(MapMusicTest, TheMapsMusicComesBackWhenTheBossDies)
 {
     const char* menu = "data/music/main-menu.xml";
-    ASSERT_TRUE(mMaps->SetMap(WriteMap("first.xml", menu), true, ""));
+    ASSERT_TRUE(LoadMap(WriteMap("first.xml", menu)));
     Audio::CPlayList fight;
     ASSERT_TRUE(fight.Load(L"data/music/boss-goblin-chief.xml"));
     mMusic->SetPlayList(fight);

@@ -1,8 +1,8 @@
 // Achievements: read, granted by name, written whole to the user's file (escaped, through a temporary file) and
 // read back the same; a damaged user file is put aside instead of hiding the list.
 
-#include "Console/CConsole.h"
 #include "Logic/CAchievementManager.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/FileUtils.h"
 
@@ -10,12 +10,12 @@
 
 namespace {
 
-class AchievementTest : public ::testing::Test
+class AchievementTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        WorldFixture::SetUp();
         mDir = TestSupport::MakeTempDir();
         mDefault = mDir + "/default.xml";
         TestSupport::WriteFile(mDefault, R"(<root type="achievements">
@@ -24,16 +24,16 @@ protected:
 </root>)");
     }
 
-    std::wstring Grant(const std::vector<std::wstring>& words)
+    std::string Grant(const std::vector<std::wstring>& words)
     {
-        CConsole::GetSingleton()->CleanScreen();
+        ClearPrinted();
         mManager.AddAchievement(words.size(), words);
-        return TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+        return Printed();
     }
 
     std::string mDir;
     std::string mDefault;
-    CAchievementManager& mManager = (TestSupport::HeadlessGame(), *CAchievementManager::GetSingleton());
+    CAchievementManager& mManager = (TestSupport::Cleaner(), *CAchievementManager::GetSingleton());
 };
 
 TEST_F(AchievementTest, GrantsAreWrittenToTheUserFileAndReadBack)
@@ -44,10 +44,10 @@ TEST_F(AchievementTest, GrantsAreWrittenToTheUserFileAndReadBack)
     EXPECT_FALSE(mManager.mAchievements[1].completed);
     EXPECT_EQ(mManager.mAchievements[0].description, "Fish & chips");
 
-    EXPECT_EQ(Grant({L"add-achievement", L"$ach_b"}), L"Error: achievement \"$ach_b\" not found!");
+    EXPECT_EQ(Grant({L"add-achievement", L"$ach_b"}), "Error: achievement \"$ach_b\" not found!");
     EXPECT_FALSE(FileUtils::IsFileExists(mDir + "/achievements.xml"));
-    EXPECT_EQ(Grant({L"add-achievement"}), L"usage: add-achievement achievement-name");
-    EXPECT_EQ(Grant({L"add-achievement", L"$ACH_B", L"extra"}), L"");
+    EXPECT_EQ(Grant({L"add-achievement"}), "usage: add-achievement achievement-name");
+    EXPECT_EQ(Grant({L"add-achievement", L"$ACH_B", L"extra"}), "");
     const std::string written = TestSupport::ReadFile(mDir + "/achievements.xml");
     EXPECT_EQ(written, "<root type=\"achievements\">\n"
                        "\t<achievement>\n\t\t<name value=\"$ACH_A\" />\n\t\t<desc value=\"Fish &amp; chips\" />\n"
@@ -78,7 +78,7 @@ TEST_F(AchievementTest, AnUnwritableFileKeepsTheGrantInMemory)
 {
     mManager.Load(mDefault);
     mManager.mUserFile = mDir + "/no/such/dir/achievements.xml";
-    EXPECT_EQ(Grant({L"add-achievement", L"$ACH_B"}), L"");
+    EXPECT_EQ(Grant({L"add-achievement", L"$ACH_B"}), "");
     EXPECT_TRUE(mManager.mAchievements[1].completed);
     EXPECT_FALSE(mManager.Save(mManager.mUserFile));
     mManager.Clear();
