@@ -1,18 +1,18 @@
-// Random maps of the game's own part sets through the console, as a player or a script makes them: for each
-// set and two sizes "generate-random-map" answers "OK!", the map loads with "load-map" without a complaint,
-// every free cell of the collision grid can be walked to from "entry", and the lairs and monsters stand on free
-// cells. Also the words the command refuses, and a screenshot of the blended ground for a look by eye
-// ("brannoc-random-*.png" in the test temporary directory).
+// Random maps of the game's own part sets: for each set and two sizes the generator succeeds, the map loads
+// without a complaint, every free cell of the collision grid can be walked to from "entry", and the lairs and
+// monsters stand on free cells. Through the console, as a player or a script makes them: the words
+// "generate-random-map" reads into the request and those it refuses. And a screenshot of the blended ground for a
+// look by eye ("brannoc-random-*.png" in the test temporary directory).
 //
 // Blended tiles go to a folder of the build tree shared by these tests: every tile is written through a
 // temporary file and renamed into place, so tests running at once only ever see whole tiles.
 
 #include "CGame.h"
 #include "CGameOptions.h"
-#include "Console/CConsole.h"
 #include "FrameCapture.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/WorldFixture.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CDoodahDescriptor.h"
@@ -53,37 +53,48 @@ void UseSharedTiles()
     Map::CRandomMapGenerator::Get()->SetTilesDirectory(BRANNOC_TEST_HOME "/generated_tiles");
 }
 
-class RandomMapsTest : public testing::TestWithParam<SCase>
+class RandomMapsTest : public WorldFixture, public testing::WithParamInterface<SCase>
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
-        CPhysicalManager::GetSingleton();
-        mMaps = Map::CMapManager::GetSingleton();
+        WorldFixture::SetUp();
         mDir = TestSupport::MakeTempDir();
         UseSharedTiles();
         std::srand(11);
     }
-    void TearDown() override { boost::filesystem::remove_all(mDir); }
+    void TearDown() override
+    {
+        boost::filesystem::remove_all(mDir);
+        WorldFixture::TearDown();
+    }
 
     std::string mDir;
-    Map::CMapManager* mMaps = nullptr;
 };
 
 TEST_P(RandomMapsTest, AGeneratedMapLoadsAndEveryFreeCellCanBeReachedFromTheEntry)
 {
     const SCase c = GetParam();
-    const std::wstring file = StringUtils::WidenBytes(mDir + "/random.xml");
-    const std::wstring size = std::to_wstring(c.size);
+    const std::string file = mDir + "/random.xml";
     // Level 3, 30 monsters, 6 lairs, 12 items, lairs spawning 24 at most, 15 alive at once.
-    const std::wstring line = L"generate-random-map " + file + L" " + StringUtils::WidenBytes(c.set) + L" " + size +
-                              L" " + size + L" 60 3 30 6 12 24 15";
-    EXPECT_EQ(Said(line), L"Generating map " + file + L": OK!");
+    Map::SRandomMapDesc request;
+    request.mPartSet = c.set;
+    request.mWidth = request.mHeight = static_cast<unsigned>(c.size);
+    request.mObstaclesPercent = 60;
+    request.mMapLevel = 3;
+    request.mMonsters = 30;
+    request.mLairs = 6;
+    request.mItems = 12;
+    request.mMaxMonsters = 24;
+    request.mMaxLivingMonsters = 15;
+    request.mPlaceObjects = true;
+    Map::CRandomMapGenerator* generator = Map::CRandomMapGenerator::Get();
+    EXPECT_TRUE(generator->GenerateRandomMap(file, request)) << generator->GetError();
+    EXPECT_EQ(generator->GetError(), "");
 
-    CConsole::GetSingleton()->CleanScreen();
-    const std::wstring loaded = Said(L"load-map " + file + L" entry now");
-    EXPECT_EQ(loaded, L"");
+    ClearPrinted();
+    EXPECT_TRUE(mMaps->SetMap(file, true, "entry"));
+    EXPECT_EQ(Printed(), "");
     Map::CMap* map = mMaps->GetCurrentMap();
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->GetSize(), Vector2<int>(c.size, c.size));
@@ -169,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(PartSets, RandomMapsTest,
                              return std::string(info.param.set) + std::to_string(info.param.size);
                          });
 
-TEST(RandomMapCommandTest, WordsThatAreNoSizeOrNumberGetTheUsageLine)
+TEST(RandomMapCommandsTest, WordsThatAreNoSizeOrNumberGetTheUsageLine)
 {
     TestSupport::HeadlessGame();
     UseSharedTiles();
@@ -211,6 +222,26 @@ TEST(RandomMapCommandTest, WordsThatAreNoSizeOrNumberGetTheUsageLine)
     EXPECT_EQ(text.find("<region"), std::string::npos);
     EXPECT_EQ(text.find("lair"), std::string::npos);
     EXPECT_NE(text.find("<sprite"), std::string::npos);
+
+    // The placement words in their order: level, monsters, lairs, items, the most the lairs spawn together, the
+    // most alive at once.
+    const std::wstring placed = StringUtils::WidenBytes(dir + "/placed.xml");
+    EXPECT_EQ(Said(L"generate-random-map " + placed + L" meadow 24 24 50 1 7 2 3 8 5"),
+              L"Generating map " + placed + L": OK!");
+    const std::string placedText = TestSupport::ReadFile(dir + "/placed.xml");
+    EXPECT_NE(placedText.find("<max-living-monsters>5</max-living-monsters>"), std::string::npos);
+    EXPECT_NE(placedText.find("<monster-count>4</monster-count>"), std::string::npos) << "8 shared by 2 lairs";
+    CPhysicalManager::GetSingleton();
+    EXPECT_EQ(Said(L"load-map " + placed + L" entry now"), L"");
+    int lairs = 0, monsters = 0, items = 0;
+    for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+        lairs += (p->GetCategory() & PHYSICAL_LAIR) ? 1 : 0;
+        monsters += (p->GetCategory() & PHYSICAL_MONSTER) ? 1 : 0;
+        items += (p->GetCategory() & PHYSICAL_ITEM) ? 1 : 0;
+    }
+    EXPECT_EQ(lairs, 2);
+    EXPECT_EQ(monsters, 7);
+    EXPECT_EQ(items, 3);
     boost::filesystem::remove_all(dir);
 }
 
