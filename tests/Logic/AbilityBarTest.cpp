@@ -24,7 +24,7 @@
 
 namespace {
 
-class AbilityBarTest : public ::testing::Test
+class AbilityBarGameTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -71,7 +71,7 @@ protected:
     std::string mDir;
 };
 
-TEST_F(AbilityBarTest, SetSlotAbilityLineByLine)
+TEST_F(AbilityBarGameTest, SetSlotAbilityLineByLine)
 {
     CAbility* arrow = Ability("fire", "firearrow");
     CAbility* fireball = Ability("fire", "fireball");
@@ -113,7 +113,7 @@ TEST_F(AbilityBarTest, SetSlotAbilityLineByLine)
     EXPECT_EQ(Table()[1], OwnedIndex(fireball));
 }
 
-TEST_F(AbilityBarTest, NewGameEmptiesBothBars)
+TEST_F(AbilityBarGameTest, NewGameEmptiesBothBars)
 {
     Run(L"set-slot-ability 0 0 fire firearrow");
     // A bar whose player is gone keeps its slots until the next game starts.
@@ -126,7 +126,7 @@ TEST_F(AbilityBarTest, NewGameEmptiesBothBars)
     }
 }
 
-TEST_F(AbilityBarTest, SavedGameBringsItsBarBack)
+TEST_F(AbilityBarGameTest, SavedGameBringsItsBarBack)
 {
     // Slot 0 empty: the filled slots after it are saved all the same.
     Run(L"set-slot-ability 0 1 support healself");
@@ -161,7 +161,7 @@ TEST_F(AbilityBarTest, SavedGameBringsItsBarBack)
     EXPECT_NE(resaved.find("set-slot-ability 0 2 fire firearrow\n"), std::string::npos) << resaved;
 }
 
-TEST_F(AbilityBarTest, ANewKeyMapHasTheTreesRebuild)
+TEST_F(AbilityBarGameTest, ANewKeyMapHasTheTreesRebuild)
 {
     using System::Input::CBindManager;
     GUI::CGUIObject* window = mLogic->GetGameScreens()->GetAbilities(0);

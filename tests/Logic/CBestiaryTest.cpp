@@ -70,7 +70,7 @@ protected:
         CLogic::GetSingleton();
     }
 };
-using BestiaryFileTest = BestiaryFixture<GameWithConsole>;
+using BestiaryCommandsTest = BestiaryFixture<GameWithConsole>;
 
 TEST_F(BestiaryTest, KindsEnterOnceAndTheFileKeepsThemInByteOrder)
 {
@@ -83,7 +83,7 @@ TEST_F(BestiaryTest, KindsEnterOnceAndTheFileKeepsThemInByteOrder)
     EXPECT_EQ(mBestiary->GetMonsters().size(), 2u);
 }
 
-TEST_F(BestiaryFileTest, LoadingTakesEveryLineKeepsUnknownKindsAndRefusesOtherCommands)
+TEST_F(BestiaryCommandsTest, LoadingTakesEveryLineKeepsUnknownKindsAndRefusesOtherCommands)
 {
     const std::string missing = "data/physicals/monsters/from-a-mod.xml";
     TestSupport::WriteFile(mFile, std::string("bestiary-add ") + GOBLIN + "\nbestiary-add " + missing +
@@ -105,7 +105,7 @@ TEST_F(BestiaryFileTest, LoadingTakesEveryLineKeepsUnknownKindsAndRefusesOtherCo
     EXPECT_EQ(TestSupport::ReadFile(mFile), kept + "bestiary-add " + SPIDER + "\nbestiary-add " + WOLF + "\n");
 }
 
-TEST_F(BestiaryFileTest, CommandEntersOnlyActorTemplates)
+TEST_F(BestiaryCommandsTest, CommandEntersOnlyActorTemplates)
 {
     mBestiary->Load(mFile);
     EXPECT_EQ(TestSupport::RunLine(L"bestiary-add"), L"usage: bestiary-add template-path");

@@ -56,7 +56,7 @@ TEST(CGameRulesTest, ANewGamesRulesAndPointsScaledByTheFactor)
     EXPECT_EQ(rules.GetScore(), 4u) << "4.5 cut to a whole number";
 }
 
-TEST(CGameRulesTest, TheGameFlowSetsTheRulesTheWorldReads)
+TEST(CGameRulesGameTest, TheGameFlowSetsTheRulesTheWorldReads)
 {
     TestSupport::HeadlessGame();
     CLogic* logic = CLogic::GetSingleton();

@@ -5,6 +5,7 @@
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Map/CSceneNode.h"
+#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -244,10 +245,10 @@ TEST(CPhysicalRegistryTest, DestructionTellsTheQuestsByIdThenByGenreButClearingT
     EXPECT_TRUE(log.empty());
 }
 
-TEST(CPhysicalManagerTest, StepsOnlyWhileInputIsSuspended)
+using CPhysicalManagerTest = WorldFixture;
+
+TEST_F(CPhysicalManagerTest, StepsOnlyWhileInputIsSuspended)
 {
-    TestSupport::HeadlessGame();
-    CPhysicalManager* manager = CPhysicalManager::GetSingleton();
     const struct
     {
         EPauseVariant mVariant;
@@ -258,8 +259,14 @@ TEST(CPhysicalManagerTest, StepsOnlyWhileInputIsSuspended)
                  {PV_PAUSE_MENU, false},
                  {PV_LOADING, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(manager->FramesDuringPause(c.mVariant), c.mSteps) << c.mVariant;
+        EXPECT_EQ(mPhysicals->FramesDuringPause(c.mVariant), c.mSteps) << c.mVariant;
+}
 
+// The game's loop asks the same question: marked physicals stay while it is paused and go while only input is held.
+TEST(CPhysicalManagerGameTest, TheLoopDeletesMarkedPhysicalsOnlyWhileInputIsSuspended)
+{
+    TestSupport::HeadlessGame();
+    CPhysicalManager* manager = CPhysicalManager::GetSingleton();
     CPhysical* marked = manager->CreatePhysical(L"marked");
     marked->MarkForDelete();
     CGame* game = CGame::GetSingleton();

@@ -33,7 +33,7 @@ class Game : public testing::Test
 protected:
     void SetUp() override { TestSupport::HeadlessGame(); }
 };
-using AISchemeConsoleTest = AISchemeManagerFixture<Game>;
+using AISchemeCommandsTest = AISchemeManagerFixture<Game>;
 
 TEST_F(AISchemeManagerTest, TenNamesGiveTenDistinctSchemesAndOthersNone)
 {
@@ -61,7 +61,7 @@ TEST_F(AISchemeManagerTest, TenNamesGiveTenDistinctSchemesAndOthersNone)
     EXPECT_EQ(mSchemes->GetSchemeCount(), 10u);
 }
 
-TEST_F(AISchemeConsoleTest, BoidDebugSwitchesOnlyTheFlockingChaserAlsoFromTheConsole)
+TEST_F(AISchemeManagerTest, BoidDebugSwitchesOnlyTheFlockingChaser)
 {
     ASSERT_NE(Boids(), nullptr);
     EXPECT_FALSE(Boids()->GetDebugLines());
@@ -69,7 +69,11 @@ TEST_F(AISchemeConsoleTest, BoidDebugSwitchesOnlyTheFlockingChaserAlsoFromTheCon
     EXPECT_TRUE(Boids()->GetDebugLines());
     mSchemes->SetBoidDebug(false);
     EXPECT_FALSE(Boids()->GetDebugLines());
+}
 
+TEST_F(AISchemeCommandsTest, TheConsoleSwitchesTheBoidDebug)
+{
+    ASSERT_NE(Boids(), nullptr);
     CConsole::GetSingleton();
     RegisterLogicCommands();
     EXPECT_EQ(TestSupport::RunLine(L"show-boid-debug on"), L"");

@@ -6,10 +6,6 @@
 #include "Logic/Abilities/CSummoner.h"
 #include "Logic/Abilities/CTargetChooser.h"
 #include "Logic/CActor.h"
-#include "Commands/CCommands.h"
-#include "Commands/LogicCommands.h"
-#include "Console/CConsole.h"
-#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
@@ -26,7 +22,9 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -145,27 +143,43 @@ TEST_F(TargetChooserTest, LoadReadsItsElementsWithTheirDefaults)
     EXPECT_EQ(chooser.mDeadBodies, 0);
 }
 
-// What "record-hit" was given, each run one entry.
+// The words of each console line the effects ran, each word that names a variable replaced by its value as the
+// game's interpreter replaces it: the world hands the line to a runner of this test instead.
 std::vector<std::vector<std::wstring>> hits;
 
-void CommandRecordHit(unsigned long, const std::vector<std::wstring>& words)
+void RecordHit(const std::wstring& line, const std::map<std::wstring, std::wstring>& variables)
 {
+    std::vector<std::wstring> words;
+    std::wistringstream in(line);
+    for (std::wstring word; in >> word;) {
+        const auto found = variables.find(word);
+        words.push_back(found == variables.end() ? word : found->second);
+    }
     hits.push_back(words);
 }
 
-// The retarget's hits are seen through a console command, which runs in the game's interpreter: the game stays.
-TEST(RetargetTest, TargetsInRangeFirstThenGroundPointsForTheMissingOnes)
+class RetargetTest : public WorldFixture
 {
-    TestSupport::HeadlessGame();
-    CConsole::GetSingleton();
-    RegisterLogicCommands();
-    CLogic::GetSingleton()->SetState(L"playing");
-    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
-    ASSERT_TRUE(maps->SetMap("tests/fixtures/maps/small-a.xml", true, ""));
-    CCommands::GetSingleton()->RegisterCommand(L"record-hit", nullptr, &CommandRecordHit);
-    CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        mGameRunner = CEffectManager::msRunConsoleLine;
+        CEffectManager::msRunConsoleLine = &RecordHit;
+    }
+    void TearDown() override
+    {
+        CEffectManager::msRunConsoleLine = mGameRunner;
+        WorldFixture::TearDown();
+    }
+    CEffectManager::ConsoleRunner mGameRunner = nullptr;
+};
+
+TEST_F(RetargetTest, TargetsInRangeFirstThenGroundPointsForTheMissingOnes)
+{
+    ASSERT_TRUE(LoadMap("tests/fixtures/maps/small-a.xml"));
     auto make = [&](const wchar_t* id, int category, Vector2<float> at) {
-        CActor* actor = physicals->CreateActor(id);
+        CActor* actor = mPhysicals->CreateActor(id);
         actor->SetCategory(category);
         actor->SetPosition(at, true);
         return actor;
@@ -175,7 +189,7 @@ TEST(RetargetTest, TargetsInRangeFirstThenGroundPointsForTheMissingOnes)
     make(L"behind", PHYSICAL_MONSTER, {5.f, 7.f});
     make(L"far", PHYSICAL_MONSTER, {5.f, -4.f});
     make(L"friend", PHYSICAL_PLAYER, {5.5f, 3.f});
-    maps->GetSceneManager()->UpdateScene();
+    mMaps->GetSceneManager()->UpdateScene();
 
     const std::string path = TestSupport::MakeTempDir() + "/retarget.xml";
     TestSupport::WriteFile(path, "<effect type=\"retarget\"><target-chooser><filter value=\"monster\"/>"
@@ -200,7 +214,6 @@ TEST(RetargetTest, TargetsInRangeFirstThenGroundPointsForTheMissingOnes)
         EXPECT_LE(std::hypot(x - 5.f, y - 5.f), 5.f * 0.95f + 1e-3f);
         EXPECT_LE(y, 5.f + 1e-3f) << "in front of the caster";
     }
-    physicals->Clear(true);
 }
 
 using SummonerTest = WorldFixture;

@@ -121,7 +121,7 @@ class GameFixture : public ::testing::Test
 protected:
     void SetUp() override { TestSupport::HeadlessGame(); }
 };
-using ConsoleEffectTest = EffectFixture<GameFixture>;
+using ConsoleEffectCommandsTest = EffectFixture<GameFixture>;
 
 TEST_F(EffectRuntimeTest, DamageOverTimeAddsUpToItsAmountTimesItsTime)
 {
@@ -305,7 +305,7 @@ TEST_F(EffectRuntimeTest, DamageOverTimeIsShownSummedOnceASecond)
     EXPECT_FALSE(held->mValid);
 }
 
-TEST_F(ConsoleEffectTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
+TEST_F(ConsoleEffectCommandsTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
 {
     CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords);
     const int effect = Load("<effect type=\"console\"><text>record-words $THIS $X,$Y $X $Y</text></effect>");
@@ -330,7 +330,7 @@ TEST_F(ConsoleEffectTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
     EXPECT_EQ(recorded.size(), 2u);
 }
 
-TEST_F(ConsoleEffectTest, ABulletsFlightEffectTicksAndEndsWithTheBulletsSteps)
+TEST_F(ConsoleEffectCommandsTest, ABulletsFlightEffectTicksAndEndsWithTheBulletsSteps)
 {
     CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords);
     // Kept for 1.5 s and run once a second: once, after a second of flight, then gone.
@@ -350,7 +350,7 @@ TEST_F(ConsoleEffectTest, ABulletsFlightEffectTicksAndEndsWithTheBulletsSteps)
     EXPECT_EQ(recorded.size(), 1u);
 }
 
-TEST_F(ConsoleEffectTest, AConsoleLineNeverDeletesUnderTheRunningContainer)
+TEST_F(ConsoleEffectCommandsTest, AConsoleLineNeverDeletesUnderTheRunningContainer)
 {
     CCommands::GetSingleton()->RegisterCommand(L"destroy-now", nullptr, &CommandDestroyNow);
     const int effect = Load("<effect type=\"recastable\"><recast value=\"0.025\"/>"
