@@ -30,8 +30,8 @@ const char* const MAP_B = "tests/fixtures/maps/small-b.xml";
 // "shrine" answers only once "gate" has been passed on this visit ("once" of "gate" triggered).
 const char* const SHRINE = "tests/fixtures/maps/shrine.xml";
 
-// Over a world (the world fixture) or, where the switch answers through the game's loop or is read from the
-// console's messages and commands, the game.
+// Over a world (the world fixture) or, where the switch is scheduled through the game's loop or asked for by
+// console commands, the game.
 template <typename Base> class MapManagerFixture : public Base
 {
 protected:
@@ -174,7 +174,7 @@ TEST_F(CMapManagerTest, ARegionsOnceConditionStartsOverOnANewVisit)
 
 // A switch hands over to the game's keep-alive hook from inside its loops (here at every look at the clock), so a
 // long load can read the window's events and show the loading screen; the end of the switch is told once.
-TEST_F(CMapManagerGameTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
+TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
 {
     mDir = TestSupport::MakeTempDir();
     const std::string path = mDir + "/wide.xml";
@@ -196,7 +196,7 @@ TEST_F(CMapManagerGameTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
     LoadProgress::msKeepAlive = hook;
     LoadProgress::msFinished = end;
     LoadProgress::msInterval = interval;
-    ASSERT_TRUE(switched) << Console();
+    ASSERT_TRUE(switched) << Printed();
     // Tiles are read one by one (their pictures are made only for the view, later): well over fifty looks at the
     // clock for 16,384 tiles.
     EXPECT_GE(kept, 60);
@@ -210,11 +210,11 @@ TEST_F(CMapManagerGameTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
     EXPECT_EQ(kept, before);
 }
 
-TEST_F(CMapManagerGameTest, AMapThatFailsKeepsTheCurrentOne)
+TEST_F(CMapManagerTest, AMapThatFailsKeepsTheCurrentOne)
 {
     ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
     EXPECT_FALSE(mMaps->SetMap("tests/fixtures/maps/every-element-missing.xml", true, ""));
-    EXPECT_NE(Console().find("Cannot load map: tests/fixtures/maps/every-element-missing.xml"), std::string::npos);
+    EXPECT_NE(Printed().find("Cannot load map: tests/fixtures/maps/every-element-missing.xml"), std::string::npos);
     EXPECT_EQ(CurrentFile(), MAP_A);
     EXPECT_EQ(Count(PHYSICAL_WALL), 1);
     EXPECT_TRUE(mMaps->GetVisitedMaps().empty());
