@@ -65,14 +65,8 @@ public:
     bool IsConsoleOpen() const override { return mConsoleOpen; }
     // The console's fully-open state, which pauses the game (PV_CONSOLE).
     void SetConsoleOpen(bool open) { mConsoleOpen = open; }
-    // Makes the console and hooks it into the loop: frames, keys, its history file and its open state.
-    void HookConsole();
-    // Hands the menus what they need of the options: the user directory, the control choice and its saving.
-    void HookMenuOptions();
-    // Steps the story's managers (conditions, bosses) and lets quest nodes run console lines.
-    void HookStory();
 
-    // Builds the game's singletons and runs the start-up script; Run does it before its loop.
+    // Builds the game's services (GameServices) and runs the start-up script; Run does it before its loop.
     void Start();
     void Run();
 
