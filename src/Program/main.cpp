@@ -119,7 +119,7 @@ int main(int argc, char** argv)
                 fprintf(stderr, "USAGE: --quick-load-map <map>");
                 return 1;
             }
-            CGame::GetSingleton()->mQuickLoadMap = new std::string(argv[++i]);
+            CGame::GetSingleton()->SetQuickLoadMap(argv[++i]);
         } else if (arg == "--help") {
             CommandLine::PrintHelp(stdout);
             return 0;
