@@ -1,5 +1,7 @@
 #include "CGame.h"
 
+#include "GameServices.h"
+
 #include "Audio/CAudioManager.h"
 #include "CGameOptions.h"
 #include "Logic/CBestiary.h"
@@ -124,24 +126,7 @@ void CGame::SetShowingFps(bool show)
 void CGame::Start()
 {
     mStarted = true;
-    HookConsole();
-    CInputHandler::GetSingleton();
-    CLogic::GetSingleton();
-    HookMenuOptions();
-    CCamera::GetSingleton();
-    // The menu's music starts once the first frame is on screen (DrawFrame): its stream would only slow the
-    // start-up down.
-    Audio::CAudioManager::GetSingleton()->GetMusicPlayer().Hold();
-    CDropManager::GetSingleton();
-    Quests::CQuestManager::GetSingleton();
-    HookStory();
-    CEditor::Hook();
-    // Thumbnails and screenshots whose writing a kill cut short would otherwise stay in the user directory.
-    Platform::RemoveStaleImageTemporaries(CGameOptions::GetSingleton()->GetUserDir());
-    // The monsters met in earlier games; its lines need the logic's commands.
-    CBestiary::GetSingleton()->Load(CGameOptions::GetSingleton()->GetUserDir() + "/bestiary.save");
-    CClock::GetSingleton();
-    CRand::GetSingleton()->Seed(static_cast<int>(std::time(nullptr)));
+    GameServices::Build();
 
     if (mQuickLoadMap) {
         CLogic::GetSingleton()->StartNewGame(L"startup-no-map");
@@ -161,41 +146,6 @@ void CGame::Run()
     mFrameClock.Restart();
     while (IsRunning())
         MainLoopStep();
-}
-
-void CGame::HookStory()
-{
-    // The story lives in the world and cannot reach the game: the game steps its managers and runs the console
-    // lines of quest nodes.
-    Quests::CQuestManager::GetSingleton()->mRunLine =
-        MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunLine);
-    AddFrameListener(CConditionManager::GetSingleton(), EStepPriority::Story);
-    AddFrameListener(CBossManager::GetSingleton(), EStepPriority::Story);
-    // A condition on a trigger region asks whether a player stands in it.
-    CCondition::msRegionTriggered = [](CDynamicRegion* region) { return region && region->IsTriggered(); };
-}
-
-void CGame::HookConsole()
-{
-    // The console is part of the engine and cannot reach the game: the game steps it, hands it the keys, tells
-    // it where its history lives and hears when it is fully open.
-    CConsole* console = CConsole::GetSingleton();
-    AddFrameListener(console, EStepPriority::Console);
-    AddKeyListener(console);
-    console->mOpenChanged = MakeDelegate(this, &CGame::SetConsoleOpen);
-    if (!dontLoadWindowHack)
-        console->SetHistoryFile(CGameOptions::GetSingleton()->GetUserDir() + CConsole::HISTORY_FILE_NAME);
-}
-
-void CGame::HookMenuOptions()
-{
-    GUI::SMenuServices& services = CLogic::GetSingleton()->GetMenuScreens()->mServices;
-    CGameOptions* options = CGameOptions::GetSingleton();
-    services.mGetUserDir = MakeDelegate(options, &CGameOptions::GetUserDir);
-    services.mSetControls =
-        MakeDelegate(options, static_cast<void (CGameOptions::*)(const std::string&, int)>(&CGameOptions::SetControls));
-    services.mSaveOptions = MakeDelegate(options, &CGameOptions::SaveOptions);
-    CMenuHooks::Fill(services);
 }
 
 bool CGame::IsRunning() const

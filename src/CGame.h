@@ -59,20 +59,17 @@ public:
     void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen) override;
 
     void SetShowingFps(bool show);
+    bool IsShowingFps() const { return mShowFps; }
+    // Start opens a new game on this map instead of running the start-up script ("--quick-load-map").
+    void SetQuickLoadMap(const std::string& map) { mQuickLoadMap = map; }
     void SetPaused(bool paused) override { mPaused = paused; }
     bool IsInputSuspended() const override { return mInputSuspended; }
     void SetInputSuspended(bool suspended) override { mInputSuspended = suspended; }
     bool IsConsoleOpen() const override { return mConsoleOpen; }
     // The console's fully-open state, which pauses the game (PV_CONSOLE).
     void SetConsoleOpen(bool open) { mConsoleOpen = open; }
-    // Makes the console and hooks it into the loop: frames, keys, its history file and its open state.
-    void HookConsole();
-    // Hands the menus what they need of the options: the user directory, the control choice and its saving.
-    void HookMenuOptions();
-    // Steps the story's managers (conditions, bosses) and lets quest nodes run console lines.
-    void HookStory();
 
-    // Builds the game's singletons and runs the start-up script; Run does it before its loop.
+    // Builds the game's services (GameServices) and runs the start-up script; Run does it before its loop.
     void Start();
     void Run();
 
@@ -105,36 +102,22 @@ public:
     // Called when a frame is drawn and before it is shown, while the picture can be read (tests' screenshots).
     std::function<void()> mBeforeDisplay;
 
-    sf::RenderWindow* mRenderWindow = nullptr;
     // Stepped in their step order (EStepPriority).
     CFrameListenerList mFrameListeners;
-    std::set<IKeyListener*> mKeyListeners;
-    std::set<IMouseListener*> mMouseListeners;
-    std::set<IJoyListener*> mJoyListeners;
 
     bool mPaused = false;
     bool mConsoleOpen = false;
     bool mInputSuspended = false;
-    bool mSavedInputSuspended = false;
-    bool mFocusLost = false;
     // Start has run: the game's own loop and screens are in place.
     bool mStarted = false;
     bool mShowFps = false;
 
     float mTimeAccumulator = 0.f;
     float mStep = STEP;
-    // Real time not yet consumed while scaled time stands still or runs backwards: it keeps the console, the
-    // interpreter, the GUI and the drawing stepping so that the game stays responsive in reverse time.
-    float mFrozenAccumulator = 0.f;
 
     bool mLoadingScheduled = false;
-    bool mLoadingCalled = false;
-    bool mLoadingFailed = false;
-    int mLoadingPasses = 0;
     LoadingRoutine mLoadingRoutine;
     void* mLoadingData = nullptr;
-
-    std::string* mQuickLoadMap = nullptr;
 
     // Set by "--resource-check": no window, no options.
     static inline bool dontLoadWindowHack = false;
@@ -162,6 +145,20 @@ private:
     // Clears the back buffer and draws everything into it, post-processing included, without showing it.
     void RenderFrame();
 
+    sf::RenderWindow* mRenderWindow = nullptr;
+    std::set<IKeyListener*> mKeyListeners;
+    std::set<IMouseListener*> mMouseListeners;
+    std::set<IJoyListener*> mJoyListeners;
+    // What the input suspension returns to when the focus comes back.
+    bool mSavedInputSuspended = false;
+    bool mFocusLost = false;
+    // Real time not yet consumed while scaled time stands still or runs backwards: it keeps the console, the
+    // interpreter, the GUI and the drawing stepping so that the game stays responsive in reverse time.
+    float mFrozenAccumulator = 0.f;
+    bool mLoadingCalled = false;
+    bool mLoadingFailed = false;
+    int mLoadingPasses = 0;
+    std::optional<std::string> mQuickLoadMap;
     bool mCloseRequested = false;
     // Events read during a long load, dispatched first afterwards.
     std::deque<Platform::Event> mHeldEvents;

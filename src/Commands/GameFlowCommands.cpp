@@ -31,22 +31,22 @@ const wchar_t* Word(const std::vector<std::wstring>& words, const wchar_t* fallb
 
 void CommandPause(unsigned long, const std::vector<std::wstring>&)
 {
-    CGame::GetSingleton()->mPaused = true;
+    CGame::GetSingleton()->SetPaused(true);
 }
 
 void CommandUnpause(unsigned long, const std::vector<std::wstring>&)
 {
-    CGame::GetSingleton()->mPaused = false;
+    CGame::GetSingleton()->SetPaused(false);
 }
 
 void CommandFreeze(unsigned long, const std::vector<std::wstring>&)
 {
-    CGame::GetSingleton()->mInputSuspended = true;
+    CGame::GetSingleton()->SetInputSuspended(true);
 }
 
 void CommandUnfreeze(unsigned long, const std::vector<std::wstring>&)
 {
-    CGame::GetSingleton()->mInputSuspended = false;
+    CGame::GetSingleton()->SetInputSuspended(false);
 }
 
 void CommandSetLogicState(unsigned long count, const std::vector<std::wstring>& words)

@@ -72,7 +72,7 @@ void CommandUndefQuestFlag(unsigned long count, const std::vector<std::wstring>&
 void CommandShowFPS(unsigned long count, const std::vector<std::wstring>& words)
 {
     CGame* game = CGame::GetSingleton();
-    const bool show = HasWords(count, words, 2) ? words[1] == L"on" : !game->mShowFps;
+    const bool show = HasWords(count, words, 2) ? words[1] == L"on" : !game->IsShowingFps();
     game->SetShowingFps(show);
     Console()->Printf(L"Showing FPS: %ls", show ? L"on" : L"off");
 }

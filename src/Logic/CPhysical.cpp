@@ -6,11 +6,8 @@
 #include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
-#include "Rendering/CCamera.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
-#include "Rendering/Effects/CGraphicalEffects.h"
-#include "Rendering/Particles/CParticleManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,12 +43,8 @@ CPhysical::~CPhysical()
         CDrawableManager::GetSingleton()->DestroyDrawable(mShadow);
     mDisplayable = nullptr;
     mShadow = nullptr;
-    if (part::CParticleManager::msSingleton)
-        part::CParticleManager::msSingleton->RemoveFromPhysical(this, 0);
-    if (CGraphicalEffects::msSingleton)
-        CGraphicalEffects::msSingleton->NoticePhysicalDestroyed(this);
-    if (CCamera::msSingleton)
-        CCamera::msSingleton->NoticeBodyGone(this);
+    // The camera, the particles and the graphical effects drop what they hold of it, those that were made.
+    CBodyGoneNotice::Tell(this);
     // Last, so that the quests' console lines find the physical gone from the screen.
     ReportDeath();
 }

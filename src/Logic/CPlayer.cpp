@@ -31,10 +31,26 @@ CPlayer::CPlayer() : mPinnedAbilities(std::make_unique<CPinnedAbilityBatch>(this
     mZIndex = ZLayers::PLAYERS;
 }
 
+namespace {
+
+// Never freed: a player may still go while the program's statics are torn down.
+std::vector<std::function<void(CPlayer*)>>& GoneSubscribers()
+{
+    static auto* subscribers = new std::vector<std::function<void(CPlayer*)>>;
+    return *subscribers;
+}
+
+} // namespace
+
+void CPlayer::SubscribeGone(std::function<void(CPlayer*)> subscriber)
+{
+    GoneSubscribers().push_back(std::move(subscriber));
+}
+
 CPlayer::~CPlayer()
 {
-    if (CPlayerManager::msSingleton)
-        CPlayerManager::msSingleton->UnregisterPlayer(this);
+    for (const std::function<void(CPlayer*)>& subscriber : GoneSubscribers())
+        subscriber(this);
     if (mDead && CLogic::msSingleton)
         CLogic::msSingleton->SetState(L"death");
 }

@@ -7,6 +7,7 @@
 #include "Logic/CActor.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,9 +22,13 @@ class CPlayer : public CActor
 {
 public:
     CPlayer();
-    // Leaves the player manager, so that nobody finds the player after it has gone; a player that died switches
-    // the game to "death".
+    // Tells its subscribers it goes, so that the player manager drops it and nobody finds it afterwards; a player
+    // that died switches the game to "death".
     ~CPlayer() override;
+
+    // Who lists players (the player manager) subscribes when it is made and is told as each player goes, so that a
+    // player never asks who lists it. Subscribers live for good.
+    static void SubscribeGone(std::function<void(CPlayer*)> subscriber);
 
     // Rebuilds the controller's key sequences when the abilities changed, runs the controller, then the actor;
     // in god mode hit points and mana then come back.

@@ -9,6 +9,11 @@
 
 #include <cstdio>
 
+CPlayerManager::CPlayerManager()
+{
+    CPlayer::SubscribeGone([this](CPlayer* player) { UnregisterPlayer(player); });
+}
+
 std::string CPlayerManager::GetPlayerFile(unsigned number)
 {
     return "data/player/player" + std::to_string(number) + ".xml";

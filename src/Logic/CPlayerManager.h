@@ -12,7 +12,7 @@
 class CPlayerManager : public CSingleton<CPlayerManager>
 {
 public:
-    CPlayerManager() = default;
+    CPlayerManager();
 
     CPlayerRoster& GetRoster() { return mRoster; }
 

@@ -481,11 +481,8 @@ void CMap::DestroyTileDrawer()
     HideAllTiles();
     if (!mDrawer)
         return;
-    // The drawable manager never deletes what it draws; once it is gone nothing lists the drawer.
-    if (CDrawableManager::msSingleton)
-        CDrawableManager::msSingleton->DestroyDrawable(mDrawer);
-    else
-        delete mDrawer;
+    // The drawer was registered with the drawable manager when it was made; the manager deletes it.
+    CDrawableManager::GetSingleton()->DestroyDrawable(mDrawer);
     mDrawer = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "CGame.h"
 #include "CGameOptions.h"
 #include "CommandLine.h"
+#include "GameServices.h"
 #include "Commands/LogicCommands.h"
 #include "Editor/CEditor.h"
 #include "Logic/CLogic.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     // The logic lives below the command tables and cannot name its own: it registers them through this hook.
     CLogic::msRegisterCommands = &RegisterLogicCommands;
     const boost::filesystem::path startedIn = EnterDataRoot();
+    bool editor = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -96,7 +98,8 @@ int main(int argc, char** argv)
             VarnelUtils::isGameInQuellanMode = true;
         } else if (arg == "--editor") {
             fprintf(stderr, "running in editor mode...\n");
-            CEditor::EnableFromCommandLine();
+            // Applied once the game's services stand, so that the switch does not change the order they are made in.
+            editor = true;
         } else if (arg == "--effect-syntax") {
             fprintf(stderr, "displaying logical effect syntax data...\n");
             EffectTypes::PrintOutSyntax();
@@ -116,7 +119,7 @@ int main(int argc, char** argv)
                 fprintf(stderr, "USAGE: --quick-load-map <map>");
                 return 1;
             }
-            CGame::GetSingleton()->mQuickLoadMap = new std::string(argv[++i]);
+            CGame::GetSingleton()->SetQuickLoadMap(argv[++i]);
         } else if (arg == "--help") {
             CommandLine::PrintHelp(stdout);
             return 0;
@@ -125,6 +128,9 @@ int main(int argc, char** argv)
         }
     }
 
+    GameServices::Build();
+    if (editor)
+        CEditor::EnableFromCommandLine();
     CGame::GetSingleton()->Run();
     return 0;
 }

@@ -27,6 +27,7 @@ CCamera::CCamera()
     // already put pictures and animations on screen with the displayable commands.
     CAnimationManager::GetSingleton();
     IGameLoop::Get().AddFrameListener(this, EStepPriority::Camera);
+    CBodyGoneNotice::Subscribe([this](const ITrackedBody* body) { NoticeBodyGone(body); });
     // Until the first UpdateSettings the view keeps the size the window gave it.
     if (sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow()) {
         mView = window->getDefaultView();

@@ -2,10 +2,13 @@
 // What the drawing side knows of a world object it follows: the camera trails one, graphical effects and particle
 // emitters stay on one, point masses pull particles toward some. The world's physicals (Logic/CPhysical)
 // implement it, so the engine never names their class. It does not own or outlive anything: whoever holds a body
-// is told when it goes (the physical's destructor tells the camera, the particle manager and the graphical
-// effects).
+// is told when it goes, through CBodyGoneNotice below.
 
 #include "Utils/Vector2.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 class CDisplayable;
 
@@ -24,4 +27,28 @@ public:
 
 protected:
     ~ITrackedBody() = default;
+};
+
+// What a body says as it goes. Whoever holds bodies (the camera, the particle manager, the graphical effects)
+// subscribes when it is made; the body's owner tells the notice from its destructor and so never asks who exists.
+// Subscribers live for good, as the singletons that subscribe do.
+class CBodyGoneNotice
+{
+public:
+    using Subscriber = std::function<void(const ITrackedBody*)>;
+
+    static void Subscribe(Subscriber subscriber) { Subscribers().push_back(std::move(subscriber)); }
+    static void Tell(const ITrackedBody* body)
+    {
+        for (const Subscriber& subscriber : Subscribers())
+            subscriber(body);
+    }
+
+private:
+    // Never freed: a body may still go while the program's statics are torn down.
+    static std::vector<Subscriber>& Subscribers()
+    {
+        static auto* subscribers = new std::vector<Subscriber>;
+        return *subscribers;
+    }
 };

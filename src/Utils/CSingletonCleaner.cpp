@@ -3,8 +3,26 @@
 #include "Utils/Check.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 CSingletonCleaner* CSingletonCleaner::msInstance = nullptr;
+
+namespace {
+
+// Read only once the object is built: while its base registers it, its type is still the base's.
+std::string TypeName(const CCleanupable& object)
+{
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    free(demangled);
+    return name;
+}
+
+} // namespace
 
 CSingletonCleaner::CSingletonCleaner()
 {
@@ -18,6 +36,8 @@ CSingletonCleaner::~CSingletonCleaner()
     BRANNOC_CHECK(msInstance);
     // Pop only after each call returns: a Cleanup() may still reach other singletons.
     while (!mObjects.empty()) {
+        if (mCleaning)
+            mCleaning(TypeName(*mObjects.back()));
         mObjects.back()->Cleanup();
         mObjects.pop_back();
     }
@@ -33,4 +53,13 @@ CSingletonCleaner* CSingletonCleaner::GetSingleton()
 void CSingletonCleaner::Register(CCleanupable* object)
 {
     mObjects.push_back(object);
+}
+
+std::vector<std::string> CSingletonCleaner::Names() const
+{
+    std::vector<std::string> names;
+    names.reserve(mObjects.size());
+    for (const CCleanupable* object : mObjects)
+        names.push_back(TypeName(*object));
+    return names;
 }

@@ -208,9 +208,9 @@ void CCondition::Register()
 
 void CCondition::Unregister()
 {
-    // At shutdown, or before any condition was registered, there is no list to leave.
-    if (mIndex >= 0 && CConditionManager::msSingleton)
-        CConditionManager::msSingleton->UnregisterCondition(mIndex);
+    // A condition has an index only while the manager lists it.
+    if (mIndex >= 0)
+        CConditionManager::GetSingleton()->UnregisterCondition(mIndex);
     mIndex = -1;
 }
 

@@ -118,6 +118,7 @@ float BloodSplatScale(float intensity)
 CGraphicalEffects::CGraphicalEffects()
 {
     fprintf(stderr, "CGraphicalEffects::CGraphicalEffects()\n");
+    CBodyGoneNotice::Subscribe([this](const ITrackedBody* body) { NoticePhysicalDestroyed(body); });
 }
 
 CGraphicalEffects::~CGraphicalEffects() = default;
@@ -417,7 +418,7 @@ void CGraphicalEffects::RemoveEffect(SDisplayableEffect* handle)
         (*found)->mTimeLeft = 0.f;
 }
 
-void CGraphicalEffects::NoticePhysicalDestroyed(ITrackedBody* physical)
+void CGraphicalEffects::NoticePhysicalDestroyed(const ITrackedBody* physical)
 {
     BRANNOC_CHECK(physical);
     for (SDisplayableEffect* effect : gsEffects) {

@@ -99,7 +99,7 @@ public:
     // Ends a running effect in the next step; an unknown handle is ignored.
     void RemoveEffect(SDisplayableEffect* handle);
     // Called while a physical is destroyed: effects let go of it, and those that end with it end.
-    void NoticePhysicalDestroyed(ITrackedBody* physical);
+    void NoticePhysicalDestroyed(const ITrackedBody* physical);
     // Deletes every running effect and every particle system.
     void ClearEffects();
 

@@ -2,6 +2,7 @@
 
 #include "Platform/IGameLoop.h"
 #include "Rendering/CDrawableManager.h"
+#include "Rendering/ITrackedBody.h"
 #include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Particles/Affectors/CFooAffector.h"
 #include "Rendering/Particles/Affectors/CIncremental.h"
@@ -58,6 +59,7 @@ CParticleManager::CParticleManager()
     fprintf(stderr, "part::CParticleManager::CParticleManager()\n");
     IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     CDrawableManager::GetSingleton()->RegisterDrawable(this, Z_INDEX);
+    CBodyGoneNotice::Subscribe([this](const ITrackedBody* body) { RemoveFromPhysical(body, 0); });
 }
 
 void CParticleManager::Cleanup()

@@ -1,0 +1,160 @@
+#include "GameServices.h"
+
+#include "Audio/CAudioManager.h"
+#include "CGame.h"
+#include "CGameOptions.h"
+#include "CMenuHooks.h"
+#include "Console/CConsole.h"
+#include "Console/ICommandInterpreter.h"
+#include "Editor/CEditor.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/CRoot.h"
+#include "Input/CInputHandler.h"
+#include "Logic/CAchievementManager.h"
+#include "Logic/CBestiary.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayerManager.h"
+#include "Logic/Conditions/CCondition.h"
+#include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Items/CDropManager.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/Quests/CBossManager.h"
+#include "Logic/Quests/CQuestManager.h"
+#include "Map/CMapManager.h"
+#include "Platform/CPixelImage.h"
+#include "Rendering/Animations/CAnimationManager.h"
+#include "Rendering/CCamera.h"
+#include "Rendering/CDrawableManager.h"
+#include "ResourceManager/CResourceManager.h"
+#include "Utils/CClock.h"
+#include "Utils/CRand.h"
+#include "Utils/Delegate.h"
+
+#include <ctime>
+
+namespace {
+
+template <typename T> void Make()
+{
+    T::GetSingleton();
+}
+
+void MakeConsole()
+{
+    // The console is part of the engine and cannot reach the game: the game steps it, hands it the keys, tells
+    // it where its history lives and hears when it is fully open. Making it makes the command interpreter.
+    CGame* game = CGame::GetSingleton();
+    CConsole* console = CConsole::GetSingleton();
+    game->AddFrameListener(console, EStepPriority::Console);
+    game->AddKeyListener(console);
+    console->mOpenChanged = MakeDelegate(game, &CGame::SetConsoleOpen);
+    if (!CGame::dontLoadWindowHack)
+        console->SetHistoryFile(CGameOptions::GetSingleton()->GetUserDir() + CConsole::HISTORY_FILE_NAME);
+}
+
+void MakeStory()
+{
+    // The story lives in the world and cannot reach the game: the game steps its managers and runs the console
+    // lines of quest nodes.
+    CGame* game = CGame::GetSingleton();
+    Quests::CQuestManager::GetSingleton()->mRunLine =
+        MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunLine);
+    game->AddFrameListener(CConditionManager::GetSingleton(), EStepPriority::Story);
+    game->AddFrameListener(CBossManager::GetSingleton(), EStepPriority::Story);
+    // A condition on a trigger region asks whether a player stands in it.
+    CCondition::msRegionTriggered = [](CDynamicRegion* region) { return region && region->IsTriggered(); };
+}
+
+void MakeLogic()
+{
+    CLogic::GetSingleton();
+    // The menus reach the options through what the game hands them: the user directory, the control choice and
+    // its saving.
+    GUI::SMenuServices& services = CLogic::GetSingleton()->GetMenuScreens()->mServices;
+    CGameOptions* options = CGameOptions::GetSingleton();
+    services.mGetUserDir = MakeDelegate(options, &CGameOptions::GetUserDir);
+    services.mSetControls =
+        MakeDelegate(options, static_cast<void (CGameOptions::*)(const std::string&, int)>(&CGameOptions::SetControls));
+    services.mSaveOptions = MakeDelegate(options, &CGameOptions::SaveOptions);
+    CMenuHooks::Fill(services);
+    // The menu's music starts once the first frame is on screen (CGame::DrawFrame): its stream would only slow the
+    // start-up down.
+    Audio::CAudioManager::GetSingleton()->GetMusicPlayer().Hold();
+    // The editor itself is made when it is first opened.
+    CEditor::Hook();
+}
+
+void MakeBestiary()
+{
+    // Thumbnails and screenshots whose writing a kill cut short would otherwise stay in the user directory.
+    Platform::RemoveStaleImageTemporaries(CGameOptions::GetSingleton()->GetUserDir());
+    // The monsters met in earlier games; its lines need the logic's commands.
+    CBestiary::GetSingleton()->Load(CGameOptions::GetSingleton()->GetUserDir() + "/bestiary.save");
+}
+
+void MakeRand()
+{
+    CRand::GetSingleton()->Seed(static_cast<int>(std::time(nullptr)));
+}
+
+bool gBuilt = false;
+
+} // namespace
+
+namespace GameServices {
+
+const std::vector<SService>& List()
+{
+    // Why this order:
+    // - The loop comes first so that it goes last: its window outlives everything that draws into it or holds its
+    //   graphics context. Making it opens the audio device on a thread, starts decoding the menu's picture (the
+    //   resources), loads the options and opens the window once, at its configured size.
+    // - Loading the options sets the controls (input), the language (the locale) and the achievements with their
+    //   quests, and the volumes (audio); opening the window lays out the interface (the GUI root, the drawables),
+    //   places the players and fits the camera, its animations and the map's view to the window's size.
+    // - The console needs the options' user directory for its history; making it makes the command interpreter,
+    //   which every hook below that runs console lines asks for.
+    // - The world's managers before the logic controller, which steps the physicals and the map and whose menus
+    //   and screens read the world. The story's managers step before the logic (EStepPriority::Story).
+    // - The bestiary's lines need the logic's commands; the clock and the dice come last, the dice seeded by the
+    //   time the game starts.
+    // Frame listeners of one priority step in the order they were made; this order is the one they always had.
+    static const std::vector<SService> services = {
+        {"CGame", &Make<CGame>},
+        {"System::Resource::CResourceManager", &Make<System::Resource::CResourceManager>},
+        {"CGameOptions", &Make<CGameOptions>},
+        {"CInputHandler", &Make<CInputHandler>},
+        {"CLocalizator", &Make<CLocalizator>},
+        {"CAchievementManager", &Make<CAchievementManager>},
+        {"Quests::CQuestManager", &Make<Quests::CQuestManager>},
+        {"Audio::CAudioManager", &Make<Audio::CAudioManager>},
+        {"GUI::CRoot", &Make<GUI::CRoot>},
+        {"CDrawableManager", &Make<CDrawableManager>},
+        {"CPlayerManager", &Make<CPlayerManager>},
+        {"CCamera", &Make<CCamera>},
+        {"CAnimationManager", &Make<CAnimationManager>},
+        {"Map::CMapManager", &Make<Map::CMapManager>},
+        {"CConsole", &MakeConsole},
+        {"CPhysicalManager", &Make<CPhysicalManager>},
+        {"CDropManager", &Make<CDropManager>},
+        {"CConditionManager", &Make<CConditionManager>},
+        {"CBossManager", &MakeStory},
+        {"CLogic", &MakeLogic},
+        {"CBestiary", &MakeBestiary},
+        {"CClock", &Make<CClock>},
+        {"CRand", &MakeRand},
+    };
+    return services;
+}
+
+void Build()
+{
+    if (gBuilt)
+        return;
+    gBuilt = true;
+    for (const SService& service : List())
+        service.mMake();
+}
+
+} // namespace GameServices

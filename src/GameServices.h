@@ -1,0 +1,28 @@
+#pragma once
+// The game's composition root: the one list of the services every run of the game needs, built in the list's order
+// before the first frame, and torn down in the reverse order when main's singleton clean-up ends the program (the
+// clean-up goes newest first). main builds them, and so does CGame::Start for whatever starts the game without main
+// (the tests and benchmarks that run the real loop); building twice builds once.
+//
+// What a newcomer's first frame does not need (the editor, post-processing, particles, the cutscene player, ...)
+// is not listed: it is still made when first used, after these, and so torn down before them.
+
+#include <vector>
+
+namespace GameServices {
+
+struct SService
+{
+    // The service's type as the singleton clean-up names it.
+    const char* mName;
+    // Makes the service, if it is not made yet, and wires it into the game.
+    void (*mMake)();
+};
+
+// The services in the order they are built.
+const std::vector<SService>& List();
+
+// Builds every listed service in order; later calls do nothing.
+void Build();
+
+} // namespace GameServices
