@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <numeric>
+#include <string>
 #include <utility>
 
 namespace Audio {
@@ -28,16 +29,44 @@ void CMusicPlayer::SetSongControl(ISongControl* control)
 
 void CMusicPlayer::SetPlayList(const CPlayList& list)
 {
-    if (list.mSongs.empty())
+    std::vector<System::Resource::CMusic*> songs = list.mSongs;
+    std::vector<std::string> names(songs.size());
+    songs.resize(songs.size() + list.mNames.size(), nullptr);
+    names.insert(names.end(), list.mNames.begin(), list.mNames.end());
+    if (songs.empty())
         return;
-    mSongs = list.mSongs;
+    std::vector<unsigned> order(songs.size());
+    std::iota(order.begin(), order.end(), 0u);
+    if (list.mRandom)
+        ShuffleOrder(order);
+    // A list of songs not opened yet starts with the first of its order that opens. When none does, the music
+    // stays as it was, as it does for a list that holds no song.
+    unsigned first = 0;
+    while (first < order.size() && !OpenSong(songs, names, list.mFile, order[first]))
+        ++first;
+    if (first == order.size()) {
+        CPlayList::TellNoSong(list.mFile);
+        return;
+    }
+    mSongs = std::move(songs);
+    mNames = std::move(names);
+    mListFile = list.mFile;
     mRandom = list.mRandom;
-    mOrder.resize(mSongs.size());
-    std::iota(mOrder.begin(), mOrder.end(), 0u);
-    if (mRandom)
-        Shuffle();
-    mPosition = 0;
-    Play(mSongs[mOrder[0]]);
+    mOrder = std::move(order);
+    mPosition = first;
+    Play(mSongs[mOrder[mPosition]]);
+}
+
+System::Resource::CMusic* CMusicPlayer::OpenSong(std::vector<System::Resource::CMusic*>& songs,
+                                                 std::vector<std::string>& names, const std::string& file,
+                                                 unsigned index)
+{
+    if (!songs[index] && !names[index].empty()) {
+        songs[index] = CPlayList::OpenSong(names[index], file);
+        // Asked once: a song that does not open stays skipped.
+        names[index].clear();
+    }
+    return songs[index];
 }
 
 void CMusicPlayer::Play(System::Resource::CMusic* music)
@@ -92,8 +121,13 @@ void CMusicPlayer::SetMusicVolume(float volume)
 
 void CMusicPlayer::Shuffle()
 {
-    for (size_t i = 1; i < mOrder.size(); ++i)
-        std::swap(mOrder[i], mOrder[size_t(mShuffleRandom()) % (i + 1)]);
+    ShuffleOrder(mOrder);
+}
+
+void CMusicPlayer::ShuffleOrder(std::vector<unsigned>& order)
+{
+    for (size_t i = 1; i < order.size(); ++i)
+        std::swap(order[i], order[size_t(mShuffleRandom()) % (i + 1)]);
 }
 
 void CMusicPlayer::StopAll()
@@ -125,12 +159,19 @@ bool CMusicPlayer::SwitchDue()
 
 void CMusicPlayer::PlayNextInOrder()
 {
-    if (++mPosition >= mOrder.size()) {
-        mPosition = 0;
-        if (mRandom && mOrder.size() >= 2)
-            Shuffle();
+    // A song that does not open when its turn comes is skipped. The current song opened, so two rounds of the
+    // order (a reshuffle between them) find one.
+    for (size_t tries = 0; tries < 2 * mOrder.size(); ++tries) {
+        if (++mPosition >= mOrder.size()) {
+            mPosition = 0;
+            if (mRandom && mOrder.size() >= 2)
+                Shuffle();
+        }
+        if (System::Resource::CMusic* song = OpenSong(mSongs, mNames, mListFile, mOrder[mPosition])) {
+            Play(song);
+            return;
+        }
     }
-    Play(mSongs[mOrder[mPosition]]);
 }
 
 void CMusicPlayer::FrameStarted(float step)

@@ -15,6 +15,7 @@
 #include "Platform/IFrameListener.h"
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace System::Resource {
@@ -40,7 +41,8 @@ public:
     CMusicPlayer(const CMusicPlayer&) = delete;
     CMusicPlayer& operator=(const CMusicPlayer&) = delete;
 
-    // Takes over the list's songs and random flag and starts the first song of the new order.
+    // Takes over the list's songs and random flag and starts the first song of the new order. Songs the list
+    // names without having opened them are opened when their turn comes; one that does not open is skipped.
     void SetPlayList(const CPlayList& list);
     // Switches to the song with a cross-fade; the song already playing starts again from its beginning.
     void Play(System::Resource::CMusic* music);
@@ -74,7 +76,11 @@ public:
     unsigned mPosition = 0;
     // Seconds of cross-fade still to run; 0: none.
     float mFadeTime = 0.f;
+    // Null for a song not opened yet (its name in mNames) or one that did not open (its name cleared).
     std::vector<System::Resource::CMusic*> mSongs;
+    std::vector<std::string> mNames;
+    // The playlist file the songs came from, for the messages of a song that does not open.
+    std::string mListFile;
     bool mRandom = true;
     float mVolume = 1.f;
     // Fading in, or playing.
@@ -88,6 +94,10 @@ private:
     // Whether the current song has reached the point where the next one takes over.
     bool SwitchDue();
     void PlayNextInOrder();
+    void ShuffleOrder(std::vector<unsigned>& order);
+    // The song at the index, opened the first time it is asked for.
+    static System::Resource::CMusic* OpenSong(std::vector<System::Resource::CMusic*>& songs,
+                                              std::vector<std::string>& names, const std::string& file, unsigned index);
     // Restarts the song's stream, or notes it for Release while held.
     void Start(System::Resource::CMusic* music);
 

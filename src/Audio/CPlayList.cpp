@@ -63,20 +63,20 @@ std::wstring Missing(const std::string& file)
 
 } // namespace
 
-bool CPlayList::Load(const std::wstring& path)
+bool CPlayList::Parse(const std::wstring& path, std::string* file, std::vector<std::string>* names)
 {
-    const std::string file = StringUtils::ConvertToString(path);
+    *file = StringUtils::ConvertToString(path);
     std::vector<char> text;
     std::string reason;
-    if (!FileUtils::ReadRegularFile(file, MAX_FILE_SIZE, &text, &reason)) {
-        fprintf(stderr, "ERROR: CPlayList::Load: cannot open playlist %s: %s\n", file.c_str(), reason.c_str());
-        TellOnce("list:" + file, Missing(file));
+    if (!FileUtils::ReadRegularFile(*file, MAX_FILE_SIZE, &text, &reason)) {
+        fprintf(stderr, "ERROR: CPlayList::Load: cannot open playlist %s: %s\n", file->c_str(), reason.c_str());
+        TellOnce("list:" + *file, Missing(*file));
         return false;
     }
     text.push_back('\0');
     if (NestingDepth(text) > MAX_NESTING_DEPTH) {
-        fprintf(stderr, "ERROR: CPlayList::Load: playlist %s is nested too deeply\n", file.c_str());
-        TellOnce("list:" + file, Missing(file));
+        fprintf(stderr, "ERROR: CPlayList::Load: playlist %s is nested too deeply\n", file->c_str());
+        TellOnce("list:" + *file, Missing(*file));
         return false;
     }
 
@@ -84,14 +84,14 @@ bool CPlayList::Load(const std::wstring& path)
     try {
         document.parse<0>(text.data());
     } catch (const rapidxml::parse_error& error) {
-        fprintf(stderr, "ERROR: CPlayList::Load: cannot parse playlist %s: %s\n", file.c_str(), error.what());
-        TellOnce("list:" + file, Missing(file));
+        fprintf(stderr, "ERROR: CPlayList::Load: cannot parse playlist %s: %s\n", file->c_str(), error.what());
+        TellOnce("list:" + *file, Missing(*file));
         return false;
     }
     rapidxml::xml_node<char>* root = document.first_node("root");
     if (!root) {
-        fprintf(stderr, "ERROR: CPlayList::Load: playlist %s has no root element\n", file.c_str());
-        TellOnce("list:" + file, Missing(file));
+        fprintf(stderr, "ERROR: CPlayList::Load: playlist %s has no root element\n", file->c_str());
+        TellOnce("list:" + *file, Missing(*file));
         return false;
     }
 
@@ -99,30 +99,59 @@ bool CPlayList::Load(const std::wstring& path)
     mRandom = random && strcmp(random->value(), "true") == 0;
     rapidxml::xml_attribute<char>* type = root->first_attribute("type");
     if (!type || strcmp(type->value(), FILE_TYPE) != 0) {
-        fprintf(stderr, "WARNING: CPlayList::Load: %s is not a playlist\n", file.c_str());
-        TellOnce("list:" + file, Missing(file));
+        fprintf(stderr, "WARNING: CPlayList::Load: %s is not a playlist\n", file->c_str());
+        TellOnce("list:" + *file, Missing(*file));
         return false;
     }
+    for (rapidxml::xml_node<char>* song = root->first_node("song"); song; song = song->next_sibling("song"))
+        if (rapidxml::xml_attribute<char>* name = song->first_attribute("name"))
+            names->push_back(name->value());
+    return true;
+}
 
-    System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
-    for (rapidxml::xml_node<char>* song = root->first_node("song"); song; song = song->next_sibling("song")) {
-        rapidxml::xml_attribute<char>* name = song->first_attribute("name");
-        if (!name)
-            continue;
-        if (System::Resource::CMusic* music = resources->GetMusic(name->value())) {
+bool CPlayList::Load(const std::wstring& path)
+{
+    std::string file;
+    std::vector<std::string> names;
+    if (!Parse(path, &file, &names))
+        return false;
+    for (const std::string& name : names)
+        if (System::Resource::CMusic* music = OpenSong(name, file))
             AddSong(music);
-        } else {
-            TellOnce(std::string("song:") + name->value(),
-                     L"WARNING: song " + StringUtils::WidenBytes(name->value()) + L" of playlist " +
-                         StringUtils::WidenBytes(file) + L" is missing or empty",
-                     false);
-        }
-    }
-    if (mSongs.empty()) {
-        TellOnce("list:" + file, L"WARNING: playlist " + StringUtils::WidenBytes(file) + L" has no song to play",
-                 false);
-    }
+    if (mSongs.empty())
+        TellNoSong(file);
     return !mSongs.empty();
+}
+
+bool CPlayList::LoadNames(const std::wstring& path)
+{
+    std::string file;
+    std::vector<std::string> names;
+    if (!Parse(path, &file, &names))
+        return false;
+    if (names.empty() && mSongs.empty() && mNames.empty()) {
+        TellNoSong(file);
+        return false;
+    }
+    mFile = file;
+    mNames.insert(mNames.end(), names.begin(), names.end());
+    return true;
+}
+
+System::Resource::CMusic* CPlayList::OpenSong(const std::string& name, const std::string& file)
+{
+    System::Resource::CMusic* music = System::Resource::CResourceManager::GetSingleton()->GetMusic(name);
+    if (!music)
+        TellOnce("song:" + name,
+                 L"WARNING: song " + StringUtils::WidenBytes(name) + L" of playlist " + StringUtils::WidenBytes(file) +
+                     L" is missing or empty",
+                 false);
+    return music;
+}
+
+void CPlayList::TellNoSong(const std::string& file)
+{
+    TellOnce("list:" + file, L"WARNING: playlist " + StringUtils::WidenBytes(file) + L" has no song to play", false);
 }
 
 } // namespace Audio

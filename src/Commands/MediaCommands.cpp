@@ -105,7 +105,7 @@ void CommandLoadPlaylist(unsigned long count, const std::vector<std::wstring>& w
         return;
     }
     Audio::CPlayList list;
-    if (list.Load(words[1]))
+    if (list.LoadNames(words[1]))
         Audio::CAudioManager::GetSingleton()->GetMusicPlayer().SetPlayList(list);
 }
 

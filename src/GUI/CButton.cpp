@@ -6,7 +6,6 @@
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
-#include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
 
 #include <algorithm>
@@ -54,15 +53,18 @@ void CButton::SetImage(const std::string& normal, const std::string& hover, cons
             continue;
         if (!mImages[i])
             mImages[i] = CreateSprite(static_cast<int>(mLayer));
-        if (!mImages[i])
-            continue;
-        // Until it has an image a sprite shows nothing: a textureless sprite draws no pixels.
-        if (System::Resource::CImage* image = CGUIObject::GetImage(*paths[i])) {
-            mImages[i]->GetSFSprite()->setTexture(image->GetTexture(), true);
-            mHasImage[i] = true;
-        }
+        if (mImages[i])
+            mPendingImages[i].Name(*paths[i]);
     }
     MarkChanged();
+}
+
+void CButton::LoadPendingImages()
+{
+    // Until it has an image a sprite shows nothing: a textureless sprite draws no pixels.
+    for (int i = 0; i < 3; ++i)
+        if (mPendingImages[i].Pending())
+            mHasImage[i] = mPendingImages[i].Apply(mImages[i]) || mHasImage[i];
 }
 
 CHudStaticText* CButton::Caption()
@@ -147,6 +149,8 @@ bool CButton::OnMouseEvent(float x, float y, mouseEvent event)
 
 void CButton::UpdateSprites(float)
 {
+    if (mVisible)
+        LoadPendingImages();
     const Rect<float> outer(mGlobalPosition.x, mGlobalPosition.y, mGlobalPosition.x + mGlobalSize.x,
                             mGlobalPosition.y + mGlobalSize.y);
     const bool showable = mVisible && mClipRect.Intersects(outer);
@@ -196,6 +200,7 @@ void CButton::FitCaption()
 
 CHudSprite* CButton::GetDragSprite()
 {
+    LoadPendingImages();
     return mHasImage[IMAGE_NORMAL] ? mImages[IMAGE_NORMAL] : nullptr;
 }
 

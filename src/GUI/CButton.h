@@ -25,7 +25,8 @@ public:
     ~CButton() override;
 
     // An empty hover or pressed path leaves that state without an image of its own; an image that cannot be
-    // loaded leaves its sprite as it was.
+    // loaded leaves its sprite as it was. The images are decoded when the button is first shown: most buttons
+    // belong to screens that stay hidden for long or for good.
     void SetImage(const std::string& normal, const std::string& hover, const std::string& pressed);
     void SetText(const std::wstring& text);
     // The text, its font size and unit, and its padding as the button's percent padding.
@@ -61,6 +62,8 @@ private:
     };
     // Sets the caption's size: the size asked for, or smaller when the caption would not fit the inner rectangle.
     void FitCaption();
+    // Decodes the images named since they were last loaded.
+    void LoadPendingImages();
     CHudStaticText* Caption();
     // The caption's size in pixels at the button's present height.
     unsigned CaptionPixels() const;
@@ -70,6 +73,7 @@ private:
     bool mCentered = false;
     CHudSprite* mImages[3] = {};
     bool mHasImage[3] = {};
+    CDeferredImage mPendingImages[3];
     CHudStaticText* mCaption = nullptr;
     float mCaptionSize[2] = {0.f, 0.f};
 };

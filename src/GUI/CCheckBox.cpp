@@ -33,8 +33,8 @@ void CCheckBox::SetImage(const std::string& checked, const std::string& unchecke
         mCheckedImage = CreateSprite(static_cast<int>(mLayer));
     if (!mUncheckedImage)
         mUncheckedImage = CreateSprite(static_cast<int>(mLayer));
-    mHasChecked = SetSpriteImage(mCheckedImage, checked) || mHasChecked;
-    mHasUnchecked = SetSpriteImage(mUncheckedImage, unchecked) || mHasUnchecked;
+    mCheckedPending.Name(checked);
+    mUncheckedPending.Name(unchecked);
     MarkChanged();
 }
 
@@ -51,6 +51,11 @@ bool CCheckBox::OnMouseEvent(float x, float y, mouseEvent event)
 
 void CCheckBox::UpdateSprites(float)
 {
+    // Both images at once: a press flips the state without a layout in between.
+    if (mVisible && mCheckedPending.Pending())
+        mHasChecked = mCheckedPending.Apply(mCheckedImage) || mHasChecked;
+    if (mVisible && mUncheckedPending.Pending())
+        mHasUnchecked = mUncheckedPending.Apply(mUncheckedImage) || mHasUnchecked;
     struct SState
     {
         CHudSprite* sprite;

@@ -17,7 +17,7 @@ public:
     CCheckBox(const std::string& name, CGUIObject* parent, unsigned layer);
     ~CCheckBox() override;
 
-    // An image that cannot be loaded leaves its sprite as it was.
+    // An image that cannot be loaded leaves its sprite as it was. Decoded when the box is first shown.
     void SetImage(const std::string& checked, const std::string& unchecked);
 
     // A left press ends any capture, flips the state and clicks.
@@ -34,6 +34,8 @@ private:
     CHudSprite* mUncheckedImage = nullptr;
     bool mHasChecked = false;
     bool mHasUnchecked = false;
+    CDeferredImage mCheckedPending;
+    CDeferredImage mUncheckedPending;
 };
 
 } // namespace GUI

@@ -34,7 +34,8 @@ void CProgressBar::SetProgressImage(const std::string& path)
 {
     if (!mFill)
         mFill = CreateSprite(static_cast<int>(mLayer));
-    SetSpriteImage(mFill, path);
+    if (mFill)
+        mFillPending.Name(path);
     MarkChanged();
 }
 
@@ -42,7 +43,8 @@ void CProgressBar::SetBorderImage(const std::string& path)
 {
     if (!mBorder)
         mBorder = CreateSprite(static_cast<int>(mLayer) - 1);
-    SetSpriteImage(mBorder, path);
+    if (mBorder)
+        mBorderPending.Name(path);
     MarkChanged();
 }
 
@@ -56,6 +58,10 @@ bool CProgressBar::OnMouseEvent(float x, float y, mouseEvent event)
 
 void CProgressBar::UpdateSprites(float)
 {
+    if (mVisible && mBorderPending.Pending())
+        mBorderPending.Apply(mBorder);
+    if (mVisible && mFillPending.Pending())
+        mFillPending.Apply(mFill);
     if (mBorder) {
         mBorder->SetVisible(mVisible);
         if (mVisible) {

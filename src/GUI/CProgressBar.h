@@ -22,7 +22,7 @@ public:
     CProgressBar(const std::string& name, CGUIObject* parent, unsigned layer);
     ~CProgressBar() override;
 
-    // An image that cannot be loaded leaves the sprite as it was.
+    // An image that cannot be loaded leaves the sprite as it was. Decoded when the bar is first shown.
     void SetProgressImage(const std::string& path);
     void SetBorderImage(const std::string& path);
 
@@ -45,6 +45,8 @@ public:
 private:
     CHudSprite* mBorder = nullptr;
     CHudSprite* mFill = nullptr;
+    CDeferredImage mBorderPending;
+    CDeferredImage mFillPending;
 };
 
 } // namespace GUI

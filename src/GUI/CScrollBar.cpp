@@ -32,7 +32,7 @@ void CScrollBar::SetBackgroundImage(const std::string& path)
 {
     if (!mBackground)
         mBackground = CreateSprite(static_cast<int>(mLayer));
-    mHasBackground = SetSpriteImage(mBackground, path) || mHasBackground;
+    mBackgroundPending.Name(path);
     MarkChanged();
 }
 
@@ -40,7 +40,7 @@ void CScrollBar::SetHandleImage(const std::string& path)
 {
     if (!mHandle)
         mHandle = CreateSprite(static_cast<int>(mLayer) - 1);
-    mHasHandle = SetSpriteImage(mHandle, path) || mHasHandle;
+    mHandlePending.Name(path);
     MarkChanged();
 }
 
@@ -125,6 +125,10 @@ bool CScrollBar::OnMouseEvent(float x, float y, mouseEvent event)
 
 void CScrollBar::UpdateSprites(float)
 {
+    if (mVisible && mBackgroundPending.Pending())
+        mHasBackground = mBackgroundPending.Apply(mBackground) || mHasBackground;
+    if (mVisible && mHandlePending.Pending())
+        mHasHandle = mHandlePending.Apply(mHandle) || mHasHandle;
     if (mBackground && mHasBackground) {
         mBackground->SetVisible(mVisible);
         if (mVisible)

@@ -24,7 +24,7 @@ public:
     CScrollBar(const std::string& name, CGUIObject* parent, unsigned layer);
     ~CScrollBar() override;
 
-    // An image that cannot be loaded leaves the sprite as it was.
+    // An image that cannot be loaded leaves the sprite as it was. Decoded when the bar is first shown.
     void SetBackgroundImage(const std::string& path);
     void SetHandleImage(const std::string& path);
 
@@ -61,6 +61,8 @@ private:
     CHudSprite* mHandle = nullptr;
     bool mHasBackground = false;
     bool mHasHandle = false;
+    CDeferredImage mBackgroundPending;
+    CDeferredImage mHandlePending;
     bool mDragging = false;
 };
 

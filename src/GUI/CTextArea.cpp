@@ -238,7 +238,10 @@ void CTextArea::UpdateSprites(float)
             // Percent layouts land a hair off whole pixels; the nearest pixel is the one meant.
             mDrawnText->SetPosition(std::round(mInnerRect.Left), std::round(mInnerRect.Top));
         }
-    } else if (mNeedsWrapping) {
+    } else if (mNeedsWrapping && (mAutoHeight || !mParent || mParent->GetVisible())) {
+        // A hidden text is wrapped ahead when its size or lines may be asked for before it shows (a tooltip is
+        // placed by its height, a message stacked by its lines). One of a hidden screen waits to be shown: its
+        // glyphs would be made for a screen that may never open.
         UpdateText();
     }
 }

@@ -1,7 +1,6 @@
 #include "Utils/CXml.h"
 
 #include "Utils/DataPaths.h"
-#include "Utils/FileUtils.h"
 
 #include <clocale>
 #include <cmath>
@@ -10,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -93,24 +91,6 @@ int NestingDepth(const char* p, const char* end, int limit)
     return deepest;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<char>* bytes)
-{
-    if (!FileUtils::IsFileExists(path))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::int64_t size = FileUtils::GetFileSize(path);
-    bytes->resize(static_cast<size_t>(size) + 1);
-    in.read(bytes->data(), size);
-    if (in.bad())
-        return false;
-    // A file that shrank meanwhile keeps what could be read; the parser needs the terminating zero.
-    bytes->resize(static_cast<size_t>(in.gcount()) + 1);
-    bytes->back() = '\0';
-    return true;
-}
-
 // The "C" locale, for numbers in the form the data files use whatever the user's locale is.
 locale_t ClassicLocale()
 {
@@ -134,14 +114,13 @@ template <typename T> bool ReadNumber(const std::string& text, T* value)
 
 CXml::CXml(std::string path, std::string rootName) : mPath(std::move(path))
 {
-    std::string chosen = DataPaths::FindOnDisk(mPath);
-    if (chosen.empty())
-        chosen = mPath;
-
-    if (!ReadWholeFile(chosen, &mFile)) {
+    std::string chosen = mPath;
+    if (!DataPaths::ReadFirst(mPath, MAX_FILE_SIZE, &mFile, &chosen)) {
         fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), ("cannot open file " + chosen).c_str());
         return;
     }
+    // The parser needs the terminating zero.
+    mFile.push_back('\0');
 
     const char* text = mFile.data();
     const char* end = text + mFile.size() - 1;

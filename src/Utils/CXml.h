@@ -8,6 +8,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
 
     // Deeper files are refused before parsing: the parser recurses once per level and would overflow the stack.
     static constexpr int MAX_NESTING_DEPTH = 2000;
+    // Larger files are refused unread: the whole file is held in memory while it is parsed.
+    static constexpr std::int64_t MAX_FILE_SIZE = std::int64_t(1) << 30;
 
     // The root's first child of the given name, or the root itself; null when the document is empty.
     Node* ChildOrRoot(const std::string& child) const;

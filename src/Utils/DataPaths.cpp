@@ -47,6 +47,22 @@ std::string FindOnDisk(const std::string& name)
     return found.empty() ? std::string() : found.front();
 }
 
+bool ReadFirst(const std::string& name, std::int64_t maxBytes, std::vector<char>* bytes, std::string* path)
+{
+    bytes->clear();
+    if (name.empty())
+        return false;
+    const std::string places[2] = {modDirectory.empty() ? std::string() : modDirectory + name, name};
+    for (const std::string& place : places) {
+        if (place.empty() || !FileUtils::ReadRegularFile(place, maxBytes, bytes))
+            continue;
+        if (path)
+            *path = place;
+        return true;
+    }
+    return false;
+}
+
 std::string FindDataRoot(const std::string& workingDir, const std::string& executablePath,
                          const std::string& installedRoot)
 {

@@ -5,6 +5,7 @@
 // The mod directory is a setting of the game handed down here at start-up (the options' mod directory is this
 // same string), so the base never asks a game singleton for it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ bool IsGameDataPath(const std::string& name);
 
 // The first candidate, or the empty string when neither the mod nor the plain path holds the file.
 std::string FindOnDisk(const std::string& name);
+
+// Reads the whole of the first candidate that reads as a regular file of at most maxBytes (FileUtils::
+// ReadRegularFile), opening each place once: a loader that finds and then reads a file would open it twice or
+// more. The place read goes to *path when given. False, with *bytes empty, when neither place holds the file.
+bool ReadFirst(const std::string& name, std::int64_t maxBytes, std::vector<char>* bytes, std::string* path = nullptr);
 
 // The file whose presence marks a directory as holding the game's data (its "data/" folder).
 inline const char* const ROOT_MARKER = "data/config.xml";

@@ -230,23 +230,21 @@ std::string VFSReader::FindOnDisk(const std::string& name)
 bool VFSReader::ReadDiskFile(const std::string& path, VFSFile& out)
 {
     out = VFSFile();
-    const int64_t size = FileUtils::GetFileSize(path);
+    std::vector<char> bytes;
     // The length of a file handed out is an int.
-    if (size < 0 || size > INT32_MAX)
+    if (!FileUtils::ReadRegularFile(path, INT32_MAX, &bytes))
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    char* data = new char[size_t(size) + 1];
-    in.read(data, std::streamsize(size));
-    if (in.gcount() != size) {
-        delete[] data;
-        return false;
-    }
-    data[size] = '\0';
-    out.mData = data;
-    out.mLength = static_cast<int>(size);
+    HandOut(bytes, out);
     return true;
+}
+
+void VFSReader::HandOut(const std::vector<char>& bytes, VFSFile& out)
+{
+    out.mData = new char[bytes.size() + 1];
+    if (!bytes.empty())
+        memcpy(out.mData, bytes.data(), bytes.size());
+    out.mData[bytes.size()] = '\0';
+    out.mLength = static_cast<int>(bytes.size());
 }
 
 bool VFSReader::FetchMember(uint64_t hash, const std::string& name)
@@ -317,9 +315,9 @@ bool VFSReader::ReadMember(SArchive& archive, const VFSEntry& entry, const std::
 VFSFile VFSReader::GetFile(const std::string& name)
 {
     VFSFile out;
-    const std::string disk = FindOnDisk(name);
-    if (!disk.empty()) {
-        ReadDiskFile(disk, out);
+    std::vector<char> disk;
+    if (DataPaths::ReadFirst(name, INT32_MAX, &disk)) {
+        HandOut(disk, out);
         return out;
     }
     const uint64_t hash = StringUtils::GetStringHash(name);
@@ -327,12 +325,7 @@ VFSFile VFSReader::GetFile(const std::string& name)
         fprintf(stderr, "WARNING: file %s not found in files or VFS. Continuing happily...\n", name.c_str());
         return out;
     }
-    const std::vector<char>& bytes = mFiles[hash];
-    out.mData = new char[bytes.size() + 1];
-    if (!bytes.empty())
-        memcpy(out.mData, bytes.data(), bytes.size());
-    out.mData[bytes.size()] = '\0';
-    out.mLength = static_cast<int>(bytes.size());
+    HandOut(mFiles[hash], out);
     return out;
 }
 

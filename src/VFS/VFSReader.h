@@ -137,6 +137,8 @@ private:
 
     // Reads a file from disk into a new buffer; false when it does not open or reads short.
     static bool ReadDiskFile(const std::string& path, VFSFile& out);
+    // A copy of the bytes with a terminating zero, which the caller frees.
+    static void HandOut(const std::vector<char>& bytes, VFSFile& out);
     // The path on disk that shadows an archive member of this name, or empty.
     static std::string FindOnDisk(const std::string& name);
     // Puts the archive member of this hash into the cache when it is not there; true when cached afterwards.

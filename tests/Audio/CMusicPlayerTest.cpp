@@ -4,8 +4,14 @@
 #include "Audio/CMusicPlayer.h"
 #include "Audio/CPlayList.h"
 #include "Audio/ISongControl.h"
+#include "Console/CConsole.h"
 #include "ResourceManager/CMusic.h"
+#include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
+#include "Utils/StringUtils.h"
+
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <boost/filesystem.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -389,6 +395,60 @@ TEST_F(MusicPlayerTest, HeldPlayerStartsTheChosenSongOnlyOnRelease)
     mPlayer->Release();
     EXPECT_FALSE(State(1).mPlaying);
     EXPECT_EQ(State(1).mRestarts, 0);
+}
+
+// A list read by its songs' names opens a song only when its turn comes: the first of the order that opens plays,
+// one that does not open is skipped with a word on the console, and a list of which no song opens leaves the music
+// as it was.
+TEST_F(MusicPlayerTest, SongsNamedByAListOpenWhenTheirTurnComes)
+{
+    auto* resources = System::Resource::CResourceManager::GetSingleton();
+    const std::string dir = TestSupport::MakeTempDir();
+    auto path = [&](const char* file) { return dir + "/" + file; };
+    auto opened = [&](const char* file) {
+        return resources->mResources.count(StringUtils::GetStringHash(path(file))) > 0;
+    };
+    const std::vector<sf::Int16> samples(8000, 0);
+    sf::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 8000));
+    for (const char* file : {"a.wav", "b.wav"})
+        ASSERT_TRUE(buffer.saveToFile(path(file)));
+    auto write = [&](const char* file, std::initializer_list<const char*> songs) {
+        std::string text = "<root type=\"playlist\" random=\"false\">";
+        for (const char* song : songs)
+            text += "<song name=\"" + path(song) + "\"/>";
+        TestSupport::WriteFile(path(file), text + "</root>");
+        return StringUtils::WidenBytes(path(file));
+    };
+    CConsole* console = CConsole::GetSingleton();
+    auto told = [&](const std::string& words) {
+        const std::wstring printed = TestSupport::Joined(console->GetOutputLines());
+        return printed.find(StringUtils::WidenBytes(words)) != std::wstring::npos;
+    };
+
+    // The first song does not open: the second plays and the third stays closed.
+    Audio::CPlayList list;
+    ASSERT_TRUE(list.LoadNames(write("list.xml", {"gone.ogg", "a.wav", "b.wav"})));
+    EXPECT_TRUE(list.mSongs.empty());
+    mPlayer->SetPlayList(list);
+    ASSERT_TRUE(opened("a.wav"));
+    EXPECT_FALSE(opened("b.wav"));
+    EXPECT_EQ(mPlayer->mCurrent, resources->GetMusic(path("a.wav")));
+    EXPECT_TRUE(told("song " + path("gone.ogg") + " of playlist " + path("list.xml") + " is missing or empty"));
+
+    // Its turn come, the third opens; after it the missing one is passed over and the second plays again.
+    RunUntilSwitch(120.f);
+    EXPECT_EQ(mPlayer->mCurrent, resources->GetMusic(path("b.wav")));
+    RunUntilSwitch(120.f);
+    EXPECT_EQ(mPlayer->mCurrent, resources->GetMusic(path("a.wav")));
+
+    Audio::CPlayList silent;
+    ASSERT_TRUE(silent.LoadNames(write("silent.xml", {"gone.ogg", "lost.ogg"})));
+    mPlayer->SetPlayList(silent);
+    EXPECT_EQ(mPlayer->mCurrent, resources->GetMusic(path("a.wav")));
+    EXPECT_EQ(mPlayer->mSongs.size(), 3u);
+    EXPECT_TRUE(told("playlist " + path("silent.xml") + " has no song to play"));
+    boost::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -74,6 +74,35 @@ TEST_F(BaseLayerTest, TheHandedModDirectoryShadowsThePlainPath)
     delete[] file.mData;
 }
 
+// A data file is read whole from the first place that holds it as a regular file: a directory in the mod's place
+// gives way to the plain path, for the XML reader and the archive reader alike.
+TEST_F(BaseLayerTest, ADataFileIsReadFromTheFirstPlaceThatHoldsIt)
+{
+    const std::string text = "<a name=\"plain\"/>";
+    Write("data/c.xml", text);
+    std::filesystem::create_directories("mods/m/data/c.xml");
+    DataPaths::modDirectory = "mods/m/";
+    std::vector<char> bytes;
+    std::string place;
+    ASSERT_TRUE(DataPaths::ReadFirst("data/c.xml", 1000, &bytes, &place));
+    EXPECT_EQ(place, "data/c.xml");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+    EXPECT_EQ(CXml("data/c.xml", "a").GetString(nullptr, "name"), "plain");
+    CSingletonCleaner cleaner;
+    System::IO::VFSFile file = System::IO::VFSReader::GetSingleton()->GetFile("data/c.xml");
+    ASSERT_NE(file.mData, nullptr);
+    EXPECT_EQ(std::string(file.mData, file.mLength), text);
+    EXPECT_EQ(file.mData[file.mLength], '\0');
+    delete[] file.mData;
+
+    // Nowhere, or larger than the caller takes: nothing read.
+    for (const auto& [name, limit] :
+         {std::pair<const char*, int>{"data/missing.xml", 1000}, {"data/c.xml", 4}, {"", 10}}) {
+        EXPECT_FALSE(DataPaths::ReadFirst(name, limit, &bytes)) << name;
+        EXPECT_TRUE(bytes.empty()) << name;
+    }
+}
+
 TEST_F(BaseLayerTest, KeyDescriptionsComeFromTheHandedTextSource)
 {
     KeyStrings::SetTextSource(nullptr);

@@ -3,7 +3,10 @@
 // their widget is first shown.
 
 #include "GUI/CButton.h"
+#include "GUI/CCheckBox.h"
 #include "GUI/CImageBox.h"
+#include "GUI/CProgressBar.h"
+#include "GUI/CScrollBar.h"
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GuiFixture.h"
@@ -273,4 +276,79 @@ TEST_F(CGUIObjectTest, PicturesOfHiddenWidgetsAreDecodedWhenFirstShown)
     }
     // Stretched over the widget as before.
     EXPECT_EQ(screen->GetBackground()->GetSFSprite()->getGlobalBounds().width, 800.f);
+}
+
+// Buttons, check boxes and bars of a hidden screen decode their pictures when the screen is first shown; shown,
+// each sprite draws what it would have drawn had its picture been decoded at once, and a drag from a button shows
+// its picture.
+TEST_F(CGUIObjectTest, PicturesOfHiddenControlsAreDecodedWhenFirstShown)
+{
+    auto* resources = System::Resource::CResourceManager::GetSingleton();
+    auto loaded = [&](const std::string& name) {
+        return resources->mResources.count(StringUtils::GetStringHash(name)) > 0;
+    };
+    CWindow* screen = mRoot->CreateWindow("screen");
+    screen->SetPosition(0, 0, 100, 100, UNIT_PERCENT);
+    CButton* button = screen->CreateButton("button");
+    button->SetPosition(0, 0, 200, 50, UNIT_PIXEL);
+    button->SetImage("data/GUI/bbtn-up.png", "data/GUI/bbtn-hover.png", "data/GUI/bbtn-down.png");
+    // A later name that cannot be loaded leaves the picture named before it.
+    button->SetImage("data/GUI/no-such-button.png", "", "");
+    CCheckBox* box = screen->CreateCheckBox("box");
+    box->SetPosition(0, 100, 30, 30, UNIT_PIXEL);
+    box->SetImage("data/GUI/checkbox-on.png", "data/GUI/checkbox-off.png");
+    CScrollBar* bar = screen->CreateScrollBar("bar");
+    bar->SetPosition(100, 100, 20, 200, UNIT_PIXEL);
+    bar->SetBackgroundImage("data/GUI/scrollbar-v.png");
+    bar->SetHandleImage("data/GUI/scrollbar-handle.png");
+    CProgressBar* progress = screen->CreateProgressBar("progress");
+    progress->SetPosition(200, 100, 100, 20, UNIT_PIXEL);
+    progress->SetProgressImage("data/GUI/mag20.png");
+    progress->SetBorderImage("data/GUI/mag0.png");
+    const struct
+    {
+        CHudSprite* sprite;
+        std::string picture;
+        bool shown;
+    } cases[] = {
+        {button->GetImageSprite(0), "data/GUI/bbtn-up.png", true},
+        {button->GetImageSprite(1), "data/GUI/bbtn-hover.png", false},
+        {button->GetImageSprite(2), "data/GUI/bbtn-down.png", false},
+        {box->GetCheckedSprite(), "data/GUI/checkbox-on.png", false},
+        {box->GetUncheckedSprite(), "data/GUI/checkbox-off.png", true},
+        {bar->GetBackgroundSprite(), "data/GUI/scrollbar-v.png", true},
+        {bar->GetHandleSprite(), "data/GUI/scrollbar-handle.png", true},
+        {progress->GetFillSprite(), "data/GUI/mag20.png", true},
+        {progress->GetBorderSprite(), "data/GUI/mag0.png", true},
+    };
+    // As the game builds its screens: the widgets first, then the screen hidden with them.
+    screen->SetVisible(false);
+    for (int i = 0; i < 3; ++i)
+        Step();
+    for (const auto& c : cases)
+        EXPECT_FALSE(loaded(c.picture)) << c.picture;
+
+    screen->SetVisible(true);
+    Step();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        ASSERT_TRUE(loaded(c.picture));
+        ASSERT_NE(c.sprite, nullptr);
+        EXPECT_EQ(c.sprite->GetSFSprite()->getTexture(), &resources->GetImage(c.picture)->GetTexture());
+        EXPECT_EQ(c.sprite->GetVisible(), c.shown);
+    }
+    // Stretched over the widget from the first frame shown.
+    EXPECT_FLOAT_EQ(button->GetImageSprite(0)->GetSFSprite()->getGlobalBounds().width, 200.f);
+    EXPECT_FLOAT_EQ(box->GetUncheckedSprite()->GetSFSprite()->getGlobalBounds().height, 30.f);
+    EXPECT_EQ(button->GetDragSprite(), button->GetImageSprite(0));
+
+    // A button whose picture was never shown still hands a drag its picture.
+    CButton* hidden = screen->CreateButton("hidden");
+    hidden->SetImage("data/GUI/option-up.png", "", "");
+    hidden->SetVisible(false);
+    Step();
+    EXPECT_FALSE(loaded("data/GUI/option-up.png"));
+    ASSERT_NE(hidden->GetDragSprite(), nullptr);
+    EXPECT_EQ(hidden->GetDragSprite()->GetSFSprite()->getTexture(),
+              &resources->GetImage("data/GUI/option-up.png")->GetTexture());
 }

@@ -2,6 +2,7 @@
 // automatic height, centring, and wrapping only when something changed.
 
 #include "GUI/CTextArea.h"
+#include "GUI/CWindow.h"
 #include "GuiFixture.h"
 #include "Rendering/CHudStaticText.h"
 #include "ResourceManager/CResourceManager.h"
@@ -163,4 +164,38 @@ TEST_F(CTextAreaTest, UnchangedTextIsNotWrappedAgain)
     Step();
     EXPECT_EQ(Drawn(area), L"hidden");
     EXPECT_FALSE(area->GetSFString() == nullptr);
+}
+
+// A text of a hidden screen is wrapped once the screen shows, in its first frame and as a twin shown from the
+// start; one of automatic height is wrapped ahead, since its height may be asked for before it shows.
+TEST_F(CTextAreaTest, TextOfAHiddenScreenIsWrappedWhenShown)
+{
+    const float width = Advance(L"aaa b") + 0.5f;
+    CTextArea* twin = Area(width);
+    twin->SetText(L"aaa bbb");
+    CWindow* screen = mRoot->CreateWindow("screen");
+    screen->SetPosition(0, 0, 100, 100, UNIT_PERCENT);
+    auto make = [&](bool autoHeight) {
+        CTextArea* area = screen->CreateTextArea(autoHeight ? "auto" : "plain", true, 20);
+        area->SetFont(FONT, static_cast<float>(SIZE), UNIT_PIXEL);
+        area->SetPosition(0, 0, width, 200, UNIT_PIXEL);
+        area->SetFitToArea(false);
+        area->SetAutoHeight(autoHeight);
+        area->SetText(L"aaa bbb");
+        return area;
+    };
+    CTextArea* plain = make(false);
+    CTextArea* grown = make(true);
+    screen->SetVisible(false);
+    Step();
+    Step();
+    EXPECT_EQ(grown->GetLineCount(), 2u);
+    EXPECT_EQ(Drawn(grown), L"aaa \nbbb");
+
+    screen->SetVisible(true);
+    Step();
+    EXPECT_EQ(Drawn(twin), L"aaa \nbbb");
+    EXPECT_EQ(Drawn(plain), Drawn(twin));
+    EXPECT_EQ(plain->GetLineCount(), 2u);
+    EXPECT_TRUE(plain->GetSFString()->getPosition() == twin->GetSFString()->getPosition());
 }
