@@ -1,7 +1,6 @@
 #include "EngineTest.h"
 
 #include "CGame.h"
-#include "Logic/CLogic.h"
 #include "Platform/EngineProviders.h"
 #include "TestSupport.h"
 
@@ -23,7 +22,6 @@ CEngineLoop& HeadlessEngine()
 void CheckNoGameMade()
 {
     EXPECT_EQ(CGame::msSingleton, nullptr) << "the engine test made the game object";
-    EXPECT_EQ(CLogic::msSingleton, nullptr) << "the engine test made the game's logic controller";
 }
 
 } // namespace TestSupport

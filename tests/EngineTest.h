@@ -4,8 +4,9 @@
 // that register themselves with the loop (drawables, animations, particles, sounds, the GUI root...) do so here and
 // a test steps them by hand. The loop lends a window only when a test gives it one. The options and the console
 // are made on first use as in the game: they are what the game lends the engine. An engine test derives from
-// EngineTest; its TearDown checks that neither the game object nor the game's logic controller was made on the way,
-// so an engine test cannot lean on the game unseen.
+// EngineTest; its TearDown checks that the game object was not made on the way, so an engine test cannot lean on
+// the game unseen. (The logic controller may be: the world's hooks that relabel keys and name keys in the screens
+// reach it, as they do in the game.)
 
 #include "Platform/CHeadlessLoop.h"
 #include "Platform/IGameControl.h"
@@ -64,7 +65,7 @@ public:
 // answers the loop.
 CEngineLoop& HeadlessEngine();
 
-// Whether the game object or the game flow was made: a failure naming what was.
+// A failure when the game object was made.
 void CheckNoGameMade();
 
 class EngineTest : public ::testing::Test
