@@ -1,6 +1,6 @@
 #include "FrameCapture.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "Rendering/CDrawableManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -12,7 +12,7 @@ namespace TestSupport {
 sf::Image DrawAndCapture(sf::RenderWindow* window, const std::string& name)
 {
     if (!window)
-        window = CGame::GetSingleton()->GetRenderWindow();
+        window = IGameLoop::Get().GetRenderWindow();
     window->setActive(true);
     window->clear(sf::Color::Black);
     CDrawableManager::GetSingleton()->DrawFrame(nullptr);

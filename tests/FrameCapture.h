@@ -12,7 +12,7 @@ class RenderWindow;
 
 namespace TestSupport {
 
-// Draws a frame on the window (the game's window when null), shows it and gives what was drawn; saved as
+// Draws a frame on the window (the loop's window when null), shows it and gives what was drawn; saved as
 // "brannoc-" + name + ".png" in the test temporary directory when a name is given.
 sf::Image DrawAndCapture(sf::RenderWindow* window = nullptr, const std::string& name = std::string());
 

@@ -1,6 +1,6 @@
 #include "Commands/CCommands.h"
 
-#include "CGame.h"
+#include "Platform/IGameLoop.h"
 #include "Commands/AnimCommands.h"
 #include "Commands/CameraCommands.h"
 #include "Commands/MapCommands.h"
@@ -77,7 +77,7 @@ CCommands::CCommands()
     // The camera's and the displayables' tables: the engine below cannot name them.
     RegisterCommands(CameraCommands);
     RegisterCommands(AnimCommands);
-    CGame::GetSingleton()->AddFrameListener(this, EStepPriority::Console);
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Console);
     // Console effects run their lines here; the world below cannot name the interpreter.
     CEffectManager::msRunConsoleLine = [](const std::wstring& line, const Variables& variables) {
         GetSingleton()->ParseCommand(line, variables);

@@ -29,6 +29,9 @@ public:
             listener->FrameStarted(dt);
     }
 
+    // Takes out a listener that goes before the loop does.
+    void RemoveFrameListener(IFrameListener* listener) { mFrameListeners.erase(listener); }
+
     const CFrameListenerList& GetFrameListeners() const { return mFrameListeners; }
 
 private:

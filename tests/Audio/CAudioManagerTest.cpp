@@ -4,6 +4,7 @@
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "ResourceManager/CMusic.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Audio/Sound.hpp>
@@ -12,9 +13,10 @@
 
 namespace {
 
-TEST(AudioManagerTest, ReportsTheAudioLibraryAndRegistersItsCommands)
+using AudioManagerTest = TestSupport::EngineTest;
+
+TEST_F(AudioManagerTest, ReportsTheAudioLibraryAndRegistersItsCommands)
 {
-    TestSupport::HeadlessGame();
     testing::internal::CaptureStderr();
     Audio::CAudioManager::GetSingleton();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -35,9 +37,8 @@ TEST(AudioManagerTest, ReportsTheAudioLibraryAndRegistersItsCommands)
             << name;
 }
 
-TEST(AudioManagerTest, OptionsVolumesReachThePlayers)
+TEST_F(AudioManagerTest, OptionsVolumesReachThePlayers)
 {
-    TestSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
     options->SetSoundVolume(0.25f);
     options->SetMusicVolume(0.75f);
@@ -46,9 +47,8 @@ TEST(AudioManagerTest, OptionsVolumesReachThePlayers)
     EXPECT_FLOAT_EQ(audio->mMusicPlayer.mVolume, 0.75f);
 }
 
-TEST(AudioManagerTest, CleanupSilencesTheMusicAndTheSounds)
+TEST_F(AudioManagerTest, CleanupSilencesTheMusicAndTheSounds)
 {
-    TestSupport::HeadlessGame();
     Audio::CAudioManager* audio = Audio::CAudioManager::GetSingleton();
     CCommands::GetSingleton()->ParseCommand(L"play-music data/music/menu-dawn.ogg");
     CCommands::GetSingleton()->ParseCommand(L"play-music data/music/menu-ember.ogg");

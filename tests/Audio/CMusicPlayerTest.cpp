@@ -6,6 +6,7 @@
 #include "Audio/ISongControl.h"
 #include "Console/CConsole.h"
 #include "ResourceManager/CMusic.h"
+#include "EngineTest.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
@@ -76,26 +77,27 @@ public:
     std::map<CMusic*, SSong> mSongs;
 };
 
-class MusicPlayerTest : public ::testing::Test
+class MusicPlayerTest : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         mPlayer = new Audio::CMusicPlayer;
         mPlayer->SetSongControl(&mFake);
         for (auto& song : mMusic)
             song = new CMusic;
     }
 
-    // The player (a frame listener, taken off the game first), then the songs, while the audio device still
+    // The player (a frame listener, taken off the loop first), then the songs, while the audio device still
     // exists: the audio library complains about a song released after its device.
     void TearDown() override
     {
-        CGame::GetSingleton()->mFrameListeners.erase(mPlayer);
+        mLoop->RemoveFrameListener(mPlayer);
         delete mPlayer;
         for (CMusic* song : mMusic)
             delete song;
+        EngineTest::TearDown();
     }
 
     // Gives the song a length when one is given.

@@ -5,6 +5,7 @@
 #include "Console/CConsole.h"
 #include "ResourceManager/CMusic.h"
 #include "ResourceManager/CResourceManager.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -17,12 +18,12 @@
 
 namespace {
 
-class PlayListTest : public ::testing::Test
+class PlayListTest : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         mDir = TestSupport::MakeTempDir();
         // Two real, short songs.
         const std::vector<sf::Int16> samples(8000, 0);
@@ -31,7 +32,11 @@ protected:
         ASSERT_TRUE(buffer.saveToFile(mDir + "/a.wav"));
         ASSERT_TRUE(buffer.saveToFile(mDir + "/b.wav"));
     }
-    void TearDown() override { boost::filesystem::remove_all(mDir); }
+    void TearDown() override
+    {
+        boost::filesystem::remove_all(mDir);
+        EngineTest::TearDown();
+    }
 
     std::wstring Write(const std::string& text)
     {
@@ -47,6 +52,8 @@ protected:
 
     std::string mDir;
 };
+
+using GamePlayListTest = TestSupport::EngineTest;
 
 TEST_F(PlayListTest, SongsInFileOrderWithTheRandomFlag)
 {
@@ -192,9 +199,8 @@ std::wstring Wide(const std::string& path)
     return std::wstring(path.begin(), path.end());
 }
 
-TEST(GamePlayListTest, MainMenuListHoldsItsSongs)
+TEST_F(GamePlayListTest, MainMenuListHoldsItsSongs)
 {
-    TestSupport::HeadlessGame();
     Audio::CPlayList list;
     ASSERT_TRUE(list.Load(L"data/music/main-menu.xml"));
     EXPECT_TRUE(list.mRandom);
@@ -205,9 +211,8 @@ TEST(GamePlayListTest, MainMenuListHoldsItsSongs)
 
 // Every playlist shipped in data/music loads, and so does every song it names: the loader skips a song that fails,
 // so the count of its entries must match.
-TEST(GamePlayListTest, EveryShippedListLoadsEverySongItNames)
+TEST_F(GamePlayListTest, EveryShippedListLoadsEverySongItNames)
 {
-    TestSupport::HeadlessGame();
     int lists = 0;
     for (const auto& entry : boost::filesystem::directory_iterator("data/music")) {
         if (entry.path().extension() != ".xml")
@@ -227,9 +232,8 @@ TEST(GamePlayListTest, EveryShippedListLoadsEverySongItNames)
 
 // The maps' and the boss fights' lists: one or two songs of a minute or two, played in file order, so a one-song
 // list loops its song and a two-song list alternates.
-TEST(GamePlayListTest, MapAndBossListsHoldSongsOfOneToTwoMinutes)
+TEST_F(GamePlayListTest, MapAndBossListsHoldSongsOfOneToTwoMinutes)
 {
-    TestSupport::HeadlessGame();
     const std::pair<const char*, size_t> cases[] = {
         {"data/music/tutorial.xml", 1}, {"data/music/meadows.xml", 2}, {"data/music/forest.xml", 1},
         {"data/music/caves.xml", 1},    {"data/music/boss.xml", 1},    {"data/music/boss-goblin-chief.xml", 1},
@@ -254,9 +258,8 @@ TEST(GamePlayListTest, MapAndBossListsHoldSongsOfOneToTwoMinutes)
 
 // Every playlist the data starts, whether by a "load-playlist" line in a script, a map or an effect, by a map
 // object's "trigger-playlist" or by the last word of a "set-boss" line, exists and loads.
-TEST(GamePlayListTest, EveryListNamedByTheDataLoads)
+TEST_F(GamePlayListTest, EveryListNamedByTheDataLoads)
 {
-    TestSupport::HeadlessGame();
     const std::regex references[] = {
         std::regex(R"re(load-playlist\s+"?([^\s"<]+))re"),
         std::regex(R"re(trigger-playlist="([^"]+)")re"),

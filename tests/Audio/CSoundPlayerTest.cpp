@@ -6,6 +6,7 @@
 #include "CGameOptions.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CSound.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Audio/Sound.hpp>
@@ -16,22 +17,23 @@ namespace {
 
 using System::Resource::CSound;
 
-class SoundPlayerTest : public ::testing::Test
+class SoundPlayerTest : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         mPlayer = new Audio::CSoundPlayer(BRANNOC_FIXTURES "/audio/sounds-desc.xml");
     }
 
-    // The player (a frame listener, taken off the game first) and then the sounds it played.
+    // The player (a frame listener, taken off the loop first) and then the sounds it played.
     void TearDown() override
     {
-        CGame::GetSingleton()->mFrameListeners.erase(mPlayer);
+        mLoop->RemoveFrameListener(mPlayer);
         delete mPlayer;
         for (auto& [name, sound] : mSounds)
             delete sound;
+        EngineTest::TearDown();
     }
 
     // A sound resource of ten seconds of silence under the name, kept until the test ends.
@@ -78,6 +80,8 @@ protected:
     Audio::CSoundPlayer* mPlayer = nullptr;
     std::map<std::string, CSound*> mSounds;
 };
+
+using SoundPlayerFileTest = TestSupport::EngineTest;
 
 TEST_F(SoundPlayerTest, GroupsComeInFileOrderAfterTheBuiltInEmptyGroup)
 {
@@ -205,9 +209,8 @@ TEST_F(SoundPlayerTest, StartedSoundRemembersThePlayersClock)
     EXPECT_FLOAT_EQ(Sound("closed.wav")->mLastPlayed, CSound().mLastPlayed);
 }
 
-TEST(SoundPlayerFileTest, MissingDescriptionFileLeavesOnlyTheEmptyGroupAndPlaysNothing)
+TEST_F(SoundPlayerFileTest, MissingDescriptionFileLeavesOnlyTheEmptyGroupAndPlaysNothing)
 {
-    TestSupport::HeadlessGame();
     auto* player = new Audio::CSoundPlayer(BRANNOC_FIXTURES "/audio/no-such-file.xml");
     ASSERT_EQ(player->mGroups.size(), 1u);
     EXPECT_EQ(player->mGroups[0].mName, "empty");
@@ -216,13 +219,12 @@ TEST(SoundPlayerFileTest, MissingDescriptionFileLeavesOnlyTheEmptyGroupAndPlaysN
     sound.mSoundName = "data/sounds/click.ogg";
     player->Play(&sound, Vector2<float>(0.f, 0.f));
     EXPECT_TRUE(player->mSources.empty());
-    CGame::GetSingleton()->mFrameListeners.erase(player);
+    mLoop->RemoveFrameListener(player);
     delete player;
 }
 
-TEST(SoundPlayerFileTest, GameDescriptionsNameSoundsThatExist)
+TEST_F(SoundPlayerFileTest, GameDescriptionsNameSoundsThatExist)
 {
-    TestSupport::HeadlessGame();
     auto* player = new Audio::CSoundPlayer;
     EXPECT_GE(player->mDescs.size(), 5u);
     for (const auto& [path, desc] : player->mDescs) {
@@ -233,7 +235,7 @@ TEST(SoundPlayerFileTest, GameDescriptionsNameSoundsThatExist)
         for (int group : desc.mGroupIds)
             EXPECT_NE(group, 0) << path << " names a group that is not defined";
     }
-    CGame::GetSingleton()->mFrameListeners.erase(player);
+    mLoop->RemoveFrameListener(player);
     delete player;
 }
 

@@ -1,10 +1,11 @@
-// The console on a headless game: wrapping of printed text, the shown text, the typed-character rule, the
+// The console on the engine without the game: wrapping of printed text, the shown text, the typed-character rule, the
 // history and its file, Tab completion, the function keys and the slide that pauses the game.
 
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "Platform/KeyCodes.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -13,12 +14,12 @@
 
 namespace {
 
-class ConsoleTest : public ::testing::Test
+class ConsoleTest : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         CGameOptions* options = CGameOptions::GetSingleton();
         options->mWidth = 800;
         options->mHeight = 600;

@@ -4,6 +4,7 @@
 #include "Editor/CPhysicalResource.h"
 #include "GUI/Editor/CEditorResourcePanel.h"
 #include "Platform/Event.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include "GUI/Editor/CEditorResourceSet.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-TEST(CEditorTest, PaletteFilesAreListedByNameWithTheirFolders)
+using CEditorTest = TestSupport::EngineTest;
+
+TEST_F(CEditorTest, PaletteFilesAreListedByNameWithTheirFolders)
 {
     const std::string dir = TestSupport::MakeTempDir();
     for (const char* name : {"b.png", "a/z.png", "a/c.png", "c.txt", "A.png"})
@@ -25,7 +28,7 @@ TEST(CEditorTest, PaletteFilesAreListedByNameWithTheirFolders)
     boost::filesystem::remove_all(dir);
 }
 
-TEST(CEditorTest, ObjectCaptionsAreTheFileNameWordByWord)
+TEST_F(CEditorTest, ObjectCaptionsAreTheFileNameWordByWord)
 {
     const struct
     {
@@ -42,7 +45,7 @@ TEST(CEditorTest, ObjectCaptionsAreTheFileNameWordByWord)
         EXPECT_EQ(CPhysicalResource::Caption(c.file), c.caption) << c.file;
 }
 
-TEST(CEditorTest, PaletteButtonsFillThreeColumns)
+TEST_F(CEditorTest, PaletteButtonsFillThreeColumns)
 {
     // A page 250 pixels wide: a grid of 225 pixels, buttons of 68.33 pixels, 7.5 apart, the third at the edge.
     EXPECT_NEAR(GUI::CEditorResourcePanel::ButtonSide(250.f), 68.333f, 0.01f);
@@ -53,9 +56,8 @@ TEST(CEditorTest, PaletteButtonsFillThreeColumns)
                 0.01f);
 }
 
-TEST(CEditorTest, TurningAndScalingStopAtTheirLimits)
+TEST_F(CEditorTest, TurningAndScalingStopAtTheirLimits)
 {
-    TestSupport::HeadlessGame();
     CEditor* editor = CEditor::GetSingleton();
     editor->Init();
     auto hold = [&](int code, float seconds) {
@@ -92,9 +94,8 @@ TEST(CEditorTest, TurningAndScalingStopAtTheirLimits)
     EXPECT_EQ(editor->GetMode(), CEditor::MODIFYING_MODE);
 }
 
-TEST(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
+TEST_F(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
 {
-    TestSupport::HeadlessGame();
     const std::string dir = TestSupport::MakeTempDir();
     const std::string wall = "data/physicals/walls/stone-wall";
     TestSupport::WriteFile(dir + "/" + wall + ".xml", TestSupport::ReadFile(wall + ".xml"));

@@ -535,9 +535,7 @@ protected:
     void SetUp() override
     {
         AbilityTreeTest::SetUp();
-        CGame* game = CGame::GetSingleton();
-        game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(800, 600), "tree", sf::Style::None));
-        game->mEventSource = [](Platform::Event&) { return false; };
+        mLoop->mWindow = new sf::RenderWindow(sf::VideoMode(800, 600), "tree", sf::Style::None);
         mRoot->ShowCursor(false);
     }
 

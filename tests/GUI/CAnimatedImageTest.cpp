@@ -86,10 +86,10 @@ TEST_F(CAnimatedImageTest, FrameFactorAndTime)
     ASSERT_NE(state, nullptr);
     const float before = state->time;
     Step();
-    EXPECT_NEAR(state->time, before + CGame::STEP, 1e-5f);
+    EXPECT_NEAR(state->time, before + TestSupport::STEP, 1e-5f);
     // The animation manager's step leaves the widget's time alone: it would run twice as fast.
-    CAnimationManager::GetSingleton()->FrameStarted(CGame::STEP);
-    EXPECT_NEAR(state->time, before + CGame::STEP, 1e-5f);
+    CAnimationManager::GetSingleton()->FrameStarted(TestSupport::STEP);
+    EXPECT_NEAR(state->time, before + TestSupport::STEP, 1e-5f);
     // Hidden, the displayable hides at once and the time stands.
     mImage->SetVisible(false);
     EXPECT_FALSE(mImage->GetDisplayable()->GetVisible());

@@ -176,7 +176,7 @@ TEST_F(GameScreensTest, HudsFollowTwoPlayers)
     for (unsigned n = 0; n < 2; ++n) {
         huds[n].Init(n);
         huds[n].Show();
-        huds[n].Update(CGame::STEP);
+        huds[n].Update(TestSupport::STEP);
     }
     EXPECT_FLOAT_EQ(huds[0].mHpBar->mValue, 0.5f);
     EXPECT_FLOAT_EQ(huds[0].mManaBar->mValue, 0.5f);
@@ -191,7 +191,7 @@ TEST_F(GameScreensTest, HudsFollowTwoPlayers)
     gWorld.mPlayers[0].mHP = 0.f;
     gWorld.mPlayers[0].mMana = 90.f;
     gWorld.mPlayers[0].mXP = 199.f;
-    huds[0].Update(CGame::STEP);
+    huds[0].Update(TestSupport::STEP);
     EXPECT_FLOAT_EQ(huds[0].mHpBar->mValue, 0.f);
     EXPECT_FLOAT_EQ(huds[0].mManaBar->mValue, 1.f);
     EXPECT_NEAR(huds[0].mXpBar->mValue, 0.99f, 1e-4);
@@ -211,7 +211,7 @@ TEST_F(GameScreensTest, HudsFollowTwoPlayers)
     // Player 1 leaves: its HUD hides itself at every step, even right after Show.
     gWorld.mPlayers.erase(1);
     huds[1].Show();
-    huds[1].Update(CGame::STEP);
+    huds[1].Update(TestSupport::STEP);
     EXPECT_FALSE(huds[1].mWindow->GetVisible());
 }
 
@@ -297,7 +297,7 @@ TEST_F(GameScreensTest, BossBarFollowsTheFight)
     int wolf = 0;
     gWorld.mBoss = true;
     gWorld.mBossState = {&wolf, L"wolf", 50.f, 100.f};
-    boss.Update(CGame::STEP);
+    boss.Update(TestSupport::STEP);
     EXPECT_TRUE(boss.mWindow->GetVisible());
     EXPECT_FLOAT_EQ(boss.mBar->mValue, 0.5f);
     const struct
@@ -307,11 +307,11 @@ TEST_F(GameScreensTest, BossBarFollowsTheFight)
     } bars[] = {{100.f, 1.f}, {150.f, 1.f}, {-5.f, 0.f}, {25.f, 0.25f}};
     for (const auto& b : bars) {
         gWorld.mBossState.mHP = b.mHP;
-        boss.Update(CGame::STEP);
+        boss.Update(TestSupport::STEP);
         EXPECT_FLOAT_EQ(boss.mBar->mValue, b.mValue) << b.mHP;
     }
     gWorld.mBoss = false;
-    boss.Update(CGame::STEP);
+    boss.Update(TestSupport::STEP);
     EXPECT_FALSE(boss.mWindow->GetVisible());
     boss.Show();
     EXPECT_FALSE(boss.mWindow->GetVisible());
@@ -345,21 +345,21 @@ TEST_F(GameScreensTest, CompassPointsAtTheExitAndSlides)
     for (const auto& d : directions) {
         gWorld.mExit = d.mExit;
         gWorld.mMap = gWorld.mMap == 1 ? 2 : 1; // another map: the exit is looked up again
-        compass.Update(CGame::STEP);
+        compass.Update(TestSupport::STEP);
         EXPECT_EQ(compass.mRotation, d.mRotation);
         EXPECT_FLOAT_EQ(compass.mArrow->GetRotation(), static_cast<float>(d.mRotation));
     }
     // Player 0 under the compass pushes it below the screen edge.
     gWorld.mCamera = {640.f, 640.f - 300.f + 40.f};
-    compass.Update(CGame::STEP);
+    compass.Update(TestSupport::STEP);
     EXPECT_FLOAT_EQ(compass.mWindow->mPosition[UNIT_PIXEL].y, 600.f);
     gWorld.mPlayer0 = {13.f, 10.f};
-    compass.Update(CGame::STEP);
+    compass.Update(TestSupport::STEP);
     EXPECT_FLOAT_EQ(compass.mWindow->mPosition[UNIT_PIXEL].y, 510.f);
     // A map without exit keeps the compass hidden.
     gWorld.mMap = gWorld.mMap == 1 ? 2 : 1;
     gWorld.mExit = {0.f, 0.f};
-    compass.Update(CGame::STEP);
+    compass.Update(TestSupport::STEP);
     compass.Show();
     EXPECT_FALSE(compass.mWindow->GetVisible());
 }
@@ -425,8 +425,8 @@ TEST_F(GameScreensTest, CutsceneTimetable)
     float clock = 0.f;
     for (const SState& s : timetable) {
         while (clock < s.mClock - 1e-4f) {
-            player->FrameStarted(CGame::STEP);
-            clock += CGame::STEP;
+            player->FrameStarted(TestSupport::STEP);
+            clock += TestSupport::STEP;
         }
         SCOPED_TRACE(s.mClock);
         EXPECT_EQ(player->IsPlaying(), s.mPlaying);
@@ -449,7 +449,7 @@ TEST_F(GameScreensTest, CutsceneEscapeAndBadFiles)
     Key(KeyCodes::ESCAPE); // idle: nothing
     EXPECT_FALSE(player->IsPlaying());
     player->PlayCutscene("data/cutscene/opening.xml");
-    player->FrameStarted(CGame::STEP);
+    player->FrameStarted(TestSupport::STEP);
     ASSERT_TRUE(player->IsPlaying());
     Key(KeyCodes::ESCAPE);
     EXPECT_FALSE(player->IsPlaying());
@@ -530,14 +530,14 @@ TEST_F(GameScreensTest, DialogWalksLinesChoicesAndKeys)
     d->DisplayDialog(&view);
     EXPECT_TRUE(gWorld.mSuspended);
     EXPECT_EQ(d->GetState(), CDialogDisplayer::CHOOSE_NEXT);
-    d->FrameStarted(CGame::STEP);
+    d->FrameStarted(TestSupport::STEP);
     ASSERT_EQ(d->GetState(), CDialogDisplayer::LINE_SHOWN);
     EXPECT_TRUE(d->GetStatement()->GetVisible());
     EXPECT_EQ(d->GetStatement()->GetText(), L"Hello, wanderer.");
     EXPECT_EQ(gWorld.mEvents, std::vector<std::wstring>{L"said hello"});
     Key(KeyCodes::SPACE);
     EXPECT_EQ(d->GetState(), CDialogDisplayer::CHOOSE_NEXT);
-    d->FrameStarted(CGame::STEP);
+    d->FrameStarted(TestSupport::STEP);
     // Only "Who are you?" is on offer: no key, no secret flag, the player was rude.
     ASSERT_EQ(d->GetState(), CDialogDisplayer::CHOICES_SHOWN);
     ASSERT_EQ(d->GetChoiceWidgets().size(), 1u);
@@ -548,9 +548,9 @@ TEST_F(GameScreensTest, DialogWalksLinesChoicesAndKeys)
     gWorld.mItems = {L"key"};
     gWorld.mEvents.clear();
     d->DisplayDialog(&view);
-    d->FrameStarted(CGame::STEP);
+    d->FrameStarted(TestSupport::STEP);
     Key(KeyCodes::SPACE);
-    d->FrameStarted(CGame::STEP);
+    d->FrameStarted(TestSupport::STEP);
     ASSERT_EQ(d->GetChoiceWidgets().size(), 4u);
     EXPECT_EQ(d->GetChoiceWidgets()[0]->GetText(), L"Who are you?");
     // Down three times and once more wraps to the first; Up from the first selects the last.
@@ -571,21 +571,21 @@ TEST_F(GameScreensTest, DialogWalksLinesChoicesAndKeys)
     EXPECT_TRUE(d->GetChoiceWidgets().empty());
     EXPECT_FALSE(d->GetOptions()->GetVisible());
     Key(KeyCodes::SPACE);
-    d->FrameStarted(CGame::STEP);
+    d->FrameStarted(TestSupport::STEP);
     EXPECT_EQ(d->GetStatement()->GetText(), L"A keeper. Take this.");
     EXPECT_EQ(gWorld.mEvents, (std::vector<std::wstring>{L"said hello", L"given amulet"}));
     // The answer has no children: the dialog ends at the step after Space, and the input comes back.
     Key(KeyCodes::SPACE);
-    d->FrameStarted(CGame::STEP);
+    d->FrameStarted(TestSupport::STEP);
     EXPECT_EQ(d->GetState(), CDialogDisplayer::NO_DIALOG);
     EXPECT_FALSE(gWorld.mSuspended);
     EXPECT_FALSE(d->GetStatement()->GetVisible());
 
     // Giving the key away takes it.
     d->DisplayDialog(&view);
-    d->FrameStarted(CGame::STEP);
+    d->FrameStarted(TestSupport::STEP);
     Key(KeyCodes::SPACE);
-    d->FrameStarted(CGame::STEP);
+    d->FrameStarted(TestSupport::STEP);
     Key(KeyCodes::DOWN);
     Key(KeyCodes::SPACE);
     EXPECT_EQ(gWorld.mEvents.back(), L"taken key");

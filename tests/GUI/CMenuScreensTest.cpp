@@ -12,6 +12,7 @@
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GuiFixture.h"
+#include "TestSupport.h"
 #include "Input/CBindManager.h"
 #include "Utils/StringUtils.h"
 
@@ -79,7 +80,11 @@ protected:
         mGame.mUserDir = TestSupport::MakeTempDir();
         mGame.Hook(mMenus.mServices);
     }
-    void TearDown() override { boost::filesystem::remove_all(mGame.mUserDir); }
+    void TearDown() override
+    {
+        boost::filesystem::remove_all(mGame.mUserDir);
+        GuiFixture::TearDown();
+    }
 
     std::vector<std::wstring> Stack()
     {

@@ -3,7 +3,7 @@
 #include "CGameOptions.h"
 #include "GUI/CButton.h"
 #include "GUI/CRoot.h"
-#include "Logic/CLogic.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -12,12 +12,12 @@ namespace {
 
 // Without a game window the caster takes its saved position for the cursor, so the layout can be checked
 // headless.
-class MouseCasterTest : public ::testing::Test
+class MouseCasterTest : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         CGameOptions* options = CGameOptions::GetSingleton();
         options->mWidth = 800;
         options->mHeight = 600;
@@ -35,7 +35,7 @@ protected:
         caster.SetKeySize(sf::Vector2f(60.f, 60.f), GUI::UNIT_PIXEL);
     }
 
-    void Layout() { mRoot->FrameStarted(CGame::STEP); }
+    void Layout() { mRoot->FrameStarted(TestSupport::STEP); }
 
     GUI::CRoot* mRoot = nullptr;
 };
@@ -120,7 +120,11 @@ TEST_F(MouseCasterTest, CastFocusStopAndHoveredKeys)
 {
     CMouseCaster caster;
     Build(caster);
-    CLogic::GetSingleton()->SetState(L"playing");
+    // What the game flow answers: whether a game is being played.
+    static bool playing;
+    playing = true;
+    bool (*const world)() = CMouseCaster::msIsPlaying;
+    CMouseCaster::msIsPlaying = [] { return playing; };
 
     caster.Focus();
     EXPECT_EQ(caster.GetState(), CMouseCaster::STATE_FOCUSED);
@@ -156,10 +160,11 @@ TEST_F(MouseCasterTest, CastFocusStopAndHoveredKeys)
 
     // Leaving play stops a cast at the next step.
     caster.Cast();
-    CLogic::GetSingleton()->SetState(L"main-menu");
+    playing = false;
     caster.Update();
     EXPECT_EQ(caster.GetState(), CMouseCaster::STATE_IDLE);
     EXPECT_FALSE(caster.mButtons[0]->GetVisible());
+    CMouseCaster::msIsPlaying = world;
 }
 
 TEST_F(MouseCasterTest, DestroyedButtonIsNoLongerTheFocusedObject)

@@ -336,8 +336,7 @@ TEST_F(CRootTest, TheWheelScrollsThePanelUnderThePointer)
 
 TEST_F(CRootTest, WindowPixelsBecomeConfiguredPixels)
 {
-    CGame::GetSingleton()->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(1600, 1200), "root", sf::Style::None));
-    CGame::GetSingleton()->mEventSource = [](Platform::Event&) { return false; };
+    mLoop->mWindow = new sf::RenderWindow(sf::VideoMode(1600, 1200), "root", sf::Style::None);
     CButton* button = MakeButton(mScreen, "button", 20, 190, 140, 20, 20);
     Step();
     Platform::MouseMoveEvent move;

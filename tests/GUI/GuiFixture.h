@@ -1,21 +1,21 @@
 #pragma once
-// The state the widget tests share: a headless game with options at a configured resolution, the root, and one
-// layout step. Events are sent to the root as the window's would arrive, in configured pixels.
+// The state the widget tests share: the engine without the game, options at a configured resolution, the root,
+// and one layout step. Events are sent to the root as the window's would arrive, in configured pixels.
 
 #include "CGameOptions.h"
 #include "GUI/CRoot.h"
-#include "TestSupport.h"
+#include "EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-class GuiFixture : public ::testing::Test
+class GuiFixture : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         SetResolution(800, 600);
         mRoot = GUI::CRoot::GetSingleton();
     }
@@ -27,7 +27,7 @@ protected:
         options->mHeight = height;
     }
 
-    void Step() { mRoot->FrameStarted(CGame::STEP); }
+    void Step() { mRoot->FrameStarted(TestSupport::STEP); }
 
     void Send(float x, float y, GUI::mouseEvent event) { mRoot->SendMouseEvent(x, y, event); }
     void Click(float x, float y)

@@ -88,10 +88,7 @@ protected:
         mWidth = width;
         mHeight = height;
         SetResolution(width, height);
-        CGame* game = CGame::GetSingleton();
-        game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(width, height), "gui", sf::Style::None));
-        // Windows of other tests on the same X server must not reach this one.
-        game->mEventSource = [](Platform::Event&) { return false; };
+        mLoop->mWindow = new sf::RenderWindow(sf::VideoMode(width, height), "gui", sf::Style::None);
         mRoot->ShowCursor(false);
     }
 

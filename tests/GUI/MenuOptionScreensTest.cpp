@@ -19,6 +19,7 @@
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GuiFixture.h"
+#include "TestSupport.h"
 #include "Input/CBindManager.h"
 #include "Platform/KeyCodes.h"
 
@@ -153,7 +154,11 @@ protected:
         mFake.mUserDir = TestSupport::MakeTempDir();
         mFake.Hook(mMenus.mServices);
     }
-    void TearDown() override { boost::filesystem::remove_all(mFake.mUserDir); }
+    void TearDown() override
+    {
+        boost::filesystem::remove_all(mFake.mUserDir);
+        GuiFixture::TearDown();
+    }
 
     template <typename T> T* In(CWindow* window, const std::string& name)
     {

@@ -35,9 +35,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        CGame* game = CGame::GetSingleton();
-        game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(800, 600), "widgets", sf::Style::None));
-        game->mEventSource = [](Platform::Event&) { return false; };
+        mLoop->mWindow = new sf::RenderWindow(sf::VideoMode(800, 600), "widgets", sf::Style::None);
         mRoot->ShowCursor(false);
     }
 
@@ -77,7 +75,7 @@ TEST_F(WidgetKindsScreenshotTest, CutEdgesAndPlaces)
     CImageBox* turned = mRoot->CreateImageBox("turned");
     turned->SetPosition(560, 90, 160, 20, UNIT_PIXEL);
     turned->AddImageToSequence(FILL);
-    turned->mRotationSpeed = 30.f / CGame::STEP;
+    turned->mRotationSpeed = 30.f / TestSupport::STEP;
 
     // A panel of 200 x 150 whose content is 600 high: a plain picture on top, the check mark at the bottom.
     CScrollPanel* panel = mRoot->CreateScrollPanel("panel");

@@ -1,6 +1,7 @@
 #include "Input/CBindManager.h"
 
 #include "GUI/Localization/CLocalizator.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 #include "Utils/KeyStrings.h"
 
@@ -11,7 +12,7 @@ using System::Input::CBindManager;
 
 namespace {
 
-constexpr float STEP = CGame::STEP;
+constexpr float STEP = TestSupport::STEP;
 constexpr int KEY_W = 'w';
 constexpr int KEY_A = 'a';
 constexpr int KEY_S = 's';
@@ -44,11 +45,7 @@ void Send(CBindManager& map, int code, const char* events)
     }
 }
 
-class BindManagerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { TestSupport::HeadlessGame(); }
-};
+using BindManagerTest = TestSupport::EngineTest;
 
 TEST_F(BindManagerTest, KeyStateMachineFollowsTheStepTimings)
 {
@@ -180,7 +177,8 @@ TEST_F(BindManagerTest, ReleaseKeysReleasesEverySlotOfBothCurrentMaps)
     EXPECT_EQ(old->GetKey(0)->GetKeyState(), 0) << "only the current maps are released";
 }
 
-TEST_F(BindManagerTest, FocusLossInTheMainLoopReleasesHeldKeys)
+// The game's loop hands the key maps the focus loss: a test of the game object.
+TEST(BindManagerInTheGameLoop, FocusLossInTheMainLoopReleasesHeldKeys)
 {
     CGame* game = TestSupport::HeadlessGame();
     CBindManager::AddBindManager(L"focus", 0);
@@ -213,6 +211,10 @@ TEST_F(BindManagerTest, FocusLossInTheMainLoopReleasesHeldKeys)
 
 TEST_F(BindManagerTest, KeyMapListsPerPlayer)
 {
+    // The abilities windows relabel their keys on a change of map through the world's hook, which reaches the
+    // game's logic controller: not the key maps' own behaviour, so left out here.
+    void (*const relabel)(unsigned) = CBindManager::msRelabelAbilityKeys;
+    CBindManager::msRelabelAbilityKeys = nullptr;
     testing::internal::CaptureStderr();
     CBindManager::SetActualBindManager(0ul, 0);
     CBindManager::AddBindManager(L"first", 0);
@@ -244,6 +246,7 @@ TEST_F(BindManagerTest, KeyMapListsPerPlayer)
     EXPECT_EQ(CBindManager::GetBindManager(L"second", 1), nullptr);
     EXPECT_EQ(CBindManager::GetBindManagerAt(3, 0), nullptr);
     EXPECT_EQ(CBindManager::GetActualBindManager(1), nullptr) << "player 1 has no map yet";
+    CBindManager::msRelabelAbilityKeys = relabel;
 }
 
 TEST_F(BindManagerTest, SlotsBeyondTheKeyMapAreRefused)

@@ -10,6 +10,7 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Rendering/CCamera.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <map>
@@ -25,12 +26,12 @@ const char* const ACTIONS[] = {"MoveUp",    "MoveDown",     "TurnRight",   "Turn
                                "Slot-1",    "Slot-2",       "AbiX-0",      "AbiX-1",      "AbiX-2",       "AbiX-3",
                                "Abi-0",     "Abi-1",        "Abi-2",       "Abi-3",       "SpecialAttack"};
 
-class InputHandlerTest : public ::testing::Test
+class InputHandlerTest : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         mHandler = CInputHandler::GetSingleton();
         CBindManager::AddBindManager(L"test", 0);
         mKeys = CBindManager::GetActualBindManager(0);
@@ -64,6 +65,10 @@ protected:
 constexpr int PRESSED = CBindManager::KS_PRESSED;
 constexpr int HELD = CBindManager::KS_HELD;
 constexpr int RELEASED = CBindManager::KS_RELEASED;
+
+using InputHandlerConsoleTest = TestSupport::EngineTest;
+using InputHandlerPauseTest = TestSupport::EngineTest;
+using InputHandlerPlayersTest = TestSupport::EngineTest;
 
 TEST_F(InputHandlerTest, MovementActionsSetTheControllersInput)
 {
@@ -238,9 +243,8 @@ public:
     ShownConsole() { mVisible = true; }
 };
 
-TEST(InputHandlerConsoleTest, VisibleConsoleStopsTheFirstPlayerAndReadsNothing)
+TEST_F(InputHandlerConsoleTest, VisibleConsoleStopsTheFirstPlayerAndReadsNothing)
 {
-    TestSupport::HeadlessGame();
     new ShownConsole;
     CBindManager::AddBindManager(L"first", 0);
     CBindManager::AddBindManager(L"second", 1);
@@ -265,9 +269,8 @@ TEST(InputHandlerConsoleTest, VisibleConsoleStopsTheFirstPlayerAndReadsNothing)
     EXPECT_TRUE(second->GetController()->GetSequence().empty());
 }
 
-TEST(InputHandlerPlayersTest, PlayersFoundByNumberUntilTheyGo)
+TEST_F(InputHandlerPlayersTest, PlayersFoundByNumberUntilTheyGo)
 {
-    TestSupport::HeadlessGame();
     CPlayerManager* players = CPlayerManager::GetSingleton();
     auto first = std::make_unique<CPlayer>();
     auto second = std::make_unique<CPlayer>();
@@ -284,9 +287,8 @@ TEST(InputHandlerPlayersTest, PlayersFoundByNumberUntilTheyGo)
     CInputHandler::GetSingleton()->FrameStarted(0.025f);
 }
 
-TEST(InputHandlerPauseTest, NeverStepsDuringAPause)
+TEST_F(InputHandlerPauseTest, NeverStepsDuringAPause)
 {
-    TestSupport::HeadlessGame();
     for (EPauseVariant variant : {PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING})
         EXPECT_FALSE(CInputHandler::GetSingleton()->FramesDuringPause(variant));
 }

@@ -1,13 +1,16 @@
 #include "Rendering/Animations/CAnimSet.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/Animations/SAnimation.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 #include "Utils/CXml.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
 
-TEST(AnimSet, ParseAnimClass)
+using AnimSet = TestSupport::EngineTest;
+
+TEST_F(AnimSet, ParseAnimClass)
 {
     const struct
     {
@@ -26,9 +29,8 @@ TEST(AnimSet, ParseAnimClass)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("out of range"), std::string::npos);
 }
 
-TEST(AnimSet, ParsesAnimElementsAndResolvesLazilyOnce)
+TEST_F(AnimSet, ParsesAnimElementsAndResolvesLazilyOnce)
 {
-    TestSupport::HeadlessGame();
     testing::internal::CaptureStderr();
     CAnimationManager* manager = CAnimationManager::GetSingleton();
     std::istringstream anims("t-set-idle-later\n{\n0.1 \"x.png\" 0 0 1 1 0 0 0 0 0\n}\n"

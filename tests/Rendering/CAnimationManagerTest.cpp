@@ -1,6 +1,7 @@
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 #include "Utils/FileUtils.h"
 
@@ -10,12 +11,12 @@
 
 namespace {
 
-class Animations : public ::testing::Test
+class Animations : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         testing::internal::CaptureStderr();
         manager = CAnimationManager::GetSingleton();
         testing::internal::GetCapturedStderr();

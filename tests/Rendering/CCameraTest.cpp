@@ -3,18 +3,19 @@
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMapManager.h"
 #include "Rendering/CCamera.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class Camera : public ::testing::Test
+class Camera : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         options = CGameOptions::GetSingleton();
         options->mWidth = 1024;
         options->mHeight = 768;

@@ -5,6 +5,7 @@
 #include "Platform/SfmlConvert.h"
 #include "Rendering/CDrawableManager.h"
 #include "ResourceManager/CResourceManager.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -17,12 +18,12 @@ namespace {
 
 const std::string FIXTURES = "tests/fixtures/rendering/";
 
-class Displayable : public ::testing::Test
+class Displayable : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         testing::internal::CaptureStderr();
         std::istringstream anims("t-disp-a\n{\n0.5 \"" + FIXTURES +
                                  "red.png\" 0 0 0 0 0 0 0 0 0\n}\n"
@@ -39,7 +40,11 @@ protected:
         testing::internal::GetCapturedStderr();
     }
 
-    void TearDown() override { CDrawableManager::GetSingleton()->DestroyDrawable(displayable); }
+    void TearDown() override
+    {
+        CDrawableManager::GetSingleton()->DestroyDrawable(displayable);
+        EngineTest::TearDown();
+    }
 
     Rect<int> ShownRect() { return Platform::FromSf(displayable->GetSFSprite()->getTextureRect()); }
 

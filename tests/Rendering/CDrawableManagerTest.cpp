@@ -1,4 +1,3 @@
-#include "CGame.h"
 #include "CGameOptions.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
@@ -9,6 +8,7 @@
 #include "Platform/IEngineSettings.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -30,12 +30,12 @@ public:
     std::string mName;
 };
 
-class DrawableManager : public ::testing::Test
+class DrawableManager : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         manager = CDrawableManager::GetSingleton();
         gDrawn.clear();
     }
@@ -189,7 +189,7 @@ TEST_F(DrawableManager, DrawableMayDestroyAnotherWhileDrawing)
 TEST_F(DrawableManager, RunsOfDisplayablesGoOutAsOneDrawCallInTheirOrder)
 {
     auto* window = new sf::RenderWindow(sf::VideoMode(200, 200), "batch", sf::Style::None);
-    CGame::GetSingleton()->SetRenderWindow(window);
+    mLoop->mWindow = window;
     // Different images: they share a page of the sprite atlas, so they still share a draw call.
     const char* images[] = {"data/effects/anims/explosion-fire-1.png", "data/effects/anims/explosion-green-2.png"};
     std::vector<CDisplayable*> displayables;
@@ -235,7 +235,7 @@ TEST_F(DrawableManager, RunsOfDisplayablesGoOutAsOneDrawCallInTheirOrder)
 TEST_F(DrawableManager, OpaquePicturesReplaceWhatLiesBelowWithTheSameLook)
 {
     auto* window = new sf::RenderWindow(sf::VideoMode(200, 200), "opaque", sf::Style::None);
-    CGame::GetSingleton()->SetRenderWindow(window);
+    mLoop->mWindow = window;
     CDisplayable* behind = manager->CreateDisplayable(31);
     behind->SetStaticImage("data/effects/anims/explosion-fire-1.png");
     behind->SetPosition(1.f, 1.f);
@@ -312,7 +312,7 @@ TEST_F(DrawableManager, HudPictureDrawnByItsColouredPartLooksTheSameAsTheWholePi
     options->mHeight = 300;
     ASSERT_EQ(IEngineSettings::Get().GetScreenWidth(), 400u);
     auto* window = new sf::RenderWindow(sf::VideoMode(400, 300), "coloured part", sf::Style::None);
-    CGame::GetSingleton()->SetRenderWindow(window);
+    mLoop->mWindow = window;
     System::Resource::CImage* image =
         System::Resource::CResourceManager::GetSingleton()->GetImage("data/GUI/hud/fg.png");
     ASSERT_NE(image, nullptr);

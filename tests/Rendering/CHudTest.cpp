@@ -4,6 +4,7 @@
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -11,9 +12,10 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
-TEST(Hud, TextPositionAndFonts)
+using Hud = TestSupport::EngineTest;
+
+TEST_F(Hud, TextPositionAndFonts)
 {
-    TestSupport::HeadlessGame();
     CHudStaticText* text = CDrawableManager::GetSingleton()->CreateHudStaticText(3);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetFontSize(), 1u);
@@ -53,14 +55,13 @@ TEST(Hud, TextPositionAndFonts)
 
 // A sprite at (0, 0) sized 10 × 10 covers the window's top-left 10 × 10 pixels whatever the camera does, and the
 // camera's view is as it was afterwards.
-TEST(Hud, SpriteIsPlacedInScreenPixelsWhateverTheCamera)
+TEST_F(Hud, SpriteIsPlacedInScreenPixelsWhateverTheCamera)
 {
-    CGame* game = TestSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
     options->mWidth = 320;
     options->mHeight = 240;
     auto* window = new sf::RenderWindow(sf::VideoMode(320, 240), "hud");
-    game->SetRenderWindow(window);
+    mLoop->mWindow = window;
     CCamera* camera = CCamera::GetSingleton();
     Map::CMapManager::GetSingleton()->GetScene()->GetQuadTreeNodes().emplace_back(Rect<float>(0, 0, 100, 100));
     camera->SetZoom(2.5f);

@@ -1,6 +1,6 @@
-#include "CGame.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Shape.hpp>
@@ -8,25 +8,25 @@
 
 namespace {
 
-class Primitives : public ::testing::Test
+class Primitives : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        game = TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         testing::internal::CaptureStderr();
         drawer = CPrimitivesDrawer::GetSingleton();
         testing::internal::GetCapturedStderr();
     }
 
-    // One pass of the loop: a logic step under the game's pause rules, then the frame.
+    // One pass of the loop: a logic step under the pause in force, then the frame.
     void Pass()
     {
-        game->mTimeAccumulator = 0.f;
-        game->MainLoopStep(0.026f);
+        Step(1, mPause);
+        CDrawableManager::GetSingleton()->DrawFrame(nullptr);
     }
 
-    CGame* game = nullptr;
+    std::optional<EPauseVariant> mPause;
     CPrimitivesDrawer* drawer = nullptr;
 };
 
@@ -87,15 +87,15 @@ TEST_F(Primitives, RemovalFromTheMiddleStillDrawsTheRest)
 TEST_F(Primitives, AgeOnlyWhileInputIsSuspendedAmongThePauses)
 {
     drawer->DrawRect(Vector2<float>(0.f, 0.f), Vector2<float>(1.f, 1.f), 0.05f);
-    game->mPaused = true;
-    for (int i = 0; i < 10; ++i)
-        Pass();
-    EXPECT_EQ(drawer->GetQueue().size(), 1u);
-    game->mPaused = false;
-    game->mInputSuspended = true;
+    for (EPauseVariant pause : {PV_PAUSED, PV_CONSOLE, PV_PAUSE_MENU, PV_LOADING}) {
+        mPause = pause;
+        for (int i = 0; i < 10; ++i)
+            Pass();
+        EXPECT_EQ(drawer->GetQueue().size(), 1u) << pause;
+    }
+    mPause = PV_INPUT_SUSPENDED;
     Pass();
     Pass();
     Pass();
     EXPECT_TRUE(drawer->GetQueue().empty());
-    game->mInputSuspended = false;
 }

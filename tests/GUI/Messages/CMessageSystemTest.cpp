@@ -7,6 +7,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "Logic/CPhysical.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -16,7 +17,6 @@ namespace {
 
 CMessageSystem* Messages()
 {
-    TestSupport::HeadlessGame();
     return CMessageSystem::GetSingleton();
 }
 
@@ -30,15 +30,17 @@ template <typename Predicate> float StepUntil(CMessageSystem* messages, Predicat
 {
     float time = 0.f;
     while (!done() && time < limit) {
-        messages->FrameStarted(CGame::STEP);
-        time += CGame::STEP;
+        messages->FrameStarted(TestSupport::STEP);
+        time += TestSupport::STEP;
     }
     return time;
 }
 
 } // namespace
 
-TEST(CMessageSystem, LineRisesFadesAndGoesOnTime)
+using MessageSystem = TestSupport::EngineTest;
+
+TEST_F(MessageSystem, LineRisesFadesAndGoesOnTime)
 {
     CMessageSystem* messages = Messages();
     // Lines take the message font of the locale.
@@ -77,7 +79,7 @@ TEST(CMessageSystem, LineRisesFadesAndGoesOnTime)
     EXPECT_TRUE(messages->mMessages.empty());
 }
 
-TEST(CMessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
+TEST_F(MessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
 {
     CMessageSystem* messages = Messages();
     messages->AddMessage(L"first");
@@ -103,7 +105,7 @@ TEST(CMessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
     const float third = StepUntil(messages, [] { return Area("1msg")->mPosition[0].y < 0.035f; });
     messages->AddMessage(L"fourth");
     EXPECT_FALSE(Area("3msg")->GetVisible());
-    messages->FrameStarted(CGame::STEP);
+    messages->FrameStarted(TestSupport::STEP);
     EXPECT_TRUE(Area("2msg")->GetVisible());
     EXPECT_FALSE(Area("3msg")->GetVisible());
     // The shown line stops below the one before it, at the top, so the next waits until that one is gone.
@@ -116,7 +118,7 @@ TEST(CMessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
     EXPECT_TRUE(Area("4msg")->GetVisible());
 }
 
-TEST(CMessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
+TEST_F(MessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
 {
     CMessageSystem* messages = Messages();
     CGameOptions::GetSingleton()->mWidth = 800;
@@ -126,7 +128,7 @@ TEST(CMessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
     messages->AddMessage(L"next");
     // The layout wraps the first line onto several rows.
     Area("0msg")->SetFont("data/GUI/font-message.ttf", 20.f, GUI::UNIT_PIXEL);
-    GUI::CRoot::GetSingleton()->FrameStarted(CGame::STEP);
+    GUI::CRoot::GetSingleton()->FrameStarted(TestSupport::STEP);
     Area("0msg")->UpdateText();
     const unsigned rows = Area("0msg")->GetLineCount();
     ASSERT_GE(rows, 2u);
@@ -137,7 +139,7 @@ TEST(CMessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
     EXPECT_TRUE(Area("0msg") == nullptr || Area("0msg")->mPosition[0].y < 0.08f - 0.045f * static_cast<float>(rows));
 }
 
-TEST(CMessageSystem, ClearRemovesShownPendingAndFloatingMessages)
+TEST_F(MessageSystem, ClearRemovesShownPendingAndFloatingMessages)
 {
     CMessageSystem* messages = Messages();
     CPhysical physical;
@@ -154,10 +156,10 @@ TEST(CMessageSystem, ClearRemovesShownPendingAndFloatingMessages)
     EXPECT_TRUE(messages->mPending.empty());
     EXPECT_TRUE(messages->mFloating.empty());
     // Stepping an empty system is harmless.
-    messages->FrameStarted(CGame::STEP);
+    messages->FrameStarted(TestSupport::STEP);
 }
 
-TEST(CMessageSystem, FloatingMessageRisesFromItsObjectAndGoesWithinASecond)
+TEST_F(MessageSystem, FloatingMessageRisesFromItsObjectAndGoesWithinASecond)
 {
     CMessageSystem* messages = Messages();
     CGameOptions::GetSingleton();
@@ -194,7 +196,7 @@ TEST(CMessageSystem, FloatingMessageRisesFromItsObjectAndGoesWithinASecond)
     EXPECT_EQ(Area("1qmsg"), nullptr);
 }
 
-TEST(CMessageSystem, FormattingVariants)
+TEST_F(MessageSystem, FormattingVariants)
 {
     CMessageSystem* messages = Messages();
     // Nothing to show: no message and no name used up.
@@ -222,7 +224,7 @@ TEST(CMessageSystem, FormattingVariants)
     EXPECT_EQ(Area("2msg")->GetText(), L"");
 }
 
-TEST(CMessageSystem, StandsStillWhilePaused)
+TEST_F(MessageSystem, StandsStillWhilePaused)
 {
     CMessageSystem* messages = Messages();
     for (EPauseVariant variant : {PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING})

@@ -1,6 +1,5 @@
 // The graphical effects: what Prepare gives for a name, the keyframe tracks, showing, ageing and ending effects.
 
-#include "CGame.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
 #include "Rendering/Animations/SAnimation.h"
@@ -14,6 +13,7 @@
 #include "Rendering/Particles/CParticleSystem.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/CEmiter.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -24,12 +24,12 @@ namespace {
 
 const std::string EFFECTS_FILE = "data/effects/effects.xml";
 
-class GraphicalEffects : public ::testing::Test
+class GraphicalEffects : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         mEffects = CGraphicalEffects::GetSingleton();
     }
 
@@ -60,6 +60,9 @@ protected:
 
     CGraphicalEffects* mEffects = nullptr;
 };
+
+using EffectsSystemFile = TestSupport::EngineTest;
+using KeyframeTracks = TestSupport::EngineTest;
 
 TEST_F(GraphicalEffects, PrepareGivesEachNamedEffectItsSet)
 {
@@ -148,9 +151,8 @@ TEST_F(GraphicalEffects, TintsAreRenamedAndNeedAPhysical)
     EXPECT_TRUE(CGraphicalEffects::GetEffects().empty());
 }
 
-TEST(KeyframeTracks, InterpolationBetweenFrames)
+TEST_F(KeyframeTracks, InterpolationBetweenFrames)
 {
-    TestSupport::HeadlessGame();
     testing::internal::CaptureStderr();
     ASSERT_TRUE(CGraphicalEffects::GetSingleton()->Initialize(EFFECTS_FILE));
     testing::internal::GetCapturedStderr();
@@ -201,23 +203,20 @@ TEST(KeyframeTracks, InterpolationBetweenFrames)
 
 TEST_F(GraphicalEffects, EffectsAgeOnlyAfterInitialize)
 {
-    CGame* game = CGame::GetSingleton();
     SEffectParamSet set = mEffects->Prepare("shockwave-of-anything");
     SDisplayableEffect* effect = mEffects->ShowEffect(set, Vector2<float>(2.f, 3.f), nullptr, nullptr);
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(game->mFrameListeners.count(mEffects), 0u);
-    for (int i = 0; i < 100; ++i)
-        game->MainLoopStep(CGame::STEP);
+    EXPECT_EQ(mLoop->GetFrameListeners().count(mEffects), 0u);
+    Step(100);
     ASSERT_EQ(CGraphicalEffects::GetEffects().size(), 1u);
     EXPECT_FLOAT_EQ(effect->mTimeLeft, 1.f);
 
     Initialize();
-    EXPECT_EQ(game->mFrameListeners.count(mEffects), 1u);
-    for (int i = 0; i < 20; ++i)
-        game->MainLoopStep(CGame::STEP);
+    EXPECT_EQ(mLoop->GetFrameListeners().count(mEffects), 1u);
+    Step(20);
     EXPECT_NEAR(effect->mTimeLeft, 0.5f, 1e-4f);
     for (int i = 0; i < 40 && !CGraphicalEffects::GetEffects().empty(); ++i)
-        game->MainLoopStep(CGame::STEP);
+        Step();
     EXPECT_TRUE(CGraphicalEffects::GetEffects().empty());
 }
 
@@ -500,7 +499,7 @@ TEST_F(GraphicalEffects, WrongEffectsFileFailsButStillRegisters)
     EXPECT_FALSE(mEffects->Initialize(BRANNOC_FIXTURES "/Rendering/Particles/cases.xml"));
     EXPECT_FALSE(mEffects->Initialize("no-such-file.xml"));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CGame::GetSingleton()->mFrameListeners.count(mEffects), 1u);
+    EXPECT_EQ(mLoop->GetFrameListeners().count(mEffects), 1u);
     EXPECT_EQ(CGraphicalEffects::FindTrack("shockwave"), nullptr);
 }
 
@@ -508,9 +507,8 @@ TEST_F(GraphicalEffects, WrongEffectsFileFailsButStillRegisters)
 
 namespace {
 
-TEST(EffectsSystemFile, FirstRendererThenParticlesAndOnlyTheFirstOfEach)
+TEST_F(EffectsSystemFile, FirstRendererThenParticlesAndOnlyTheFirstOfEach)
 {
-    TestSupport::HeadlessGame();
     const std::string dir = BRANNOC_FIXTURES "/Rendering/Effects/";
     struct Case
     {

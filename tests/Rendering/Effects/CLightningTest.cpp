@@ -1,9 +1,9 @@
 // Lightning bolts and straight beams: shape, fading, a missing texture, and drawing into a real window.
 
-#include "CGame.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/Effects/LinearEffects/CLightning.h"
 #include "Rendering/Effects/LinearEffects/CStraightLightning.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -24,7 +24,9 @@ bool HasSegmentStartingAt(const std::list<CLightning::line>& bolt, Vector2<float
     return false;
 }
 
-TEST(Lightning, PassesAndOffsetFollowTheLength)
+using Lightning = TestSupport::EngineTest;
+
+TEST_F(Lightning, PassesAndOffsetFollowTheLength)
 {
     struct Case
     {
@@ -40,9 +42,8 @@ TEST(Lightning, PassesAndOffsetFollowTheLength)
     }
 }
 
-TEST(Lightning, BoltsJoinSourceAndTarget)
+TEST_F(Lightning, BoltsJoinSourceAndTarget)
 {
-    TestSupport::HeadlessGame();
     srand(7);
     CLightning shortBolt(Vector2<float>(0.f, 0.f), Vector2<float>(8.f, 0.f), 1.f, 1.f, 1.f, 1.f);
     for (const auto* bolt : {&shortBolt.GetMainBolt(), &shortBolt.GetSecondBolt()}) {
@@ -72,9 +73,8 @@ TEST(Lightning, BoltsJoinSourceAndTarget)
     EXPECT_EQ(same.GetMainBolt().size(), 1u);
 }
 
-TEST(Lightning, FadesLinearlyOverItsDuration)
+TEST_F(Lightning, FadesLinearlyOverItsDuration)
 {
-    TestSupport::HeadlessGame();
     CLightning bolt(Vector2<float>(), Vector2<float>(50.f, 50.f), 0.5f, 1.f, 1.f, 1.f);
     CStraightLightning beam(Vector2<float>(), Vector2<float>(50.f, 50.f), 6.4f, 0.5f, 1.f, 1.f, 1.f);
     for (float expected : {0.75f, 0.5f, 0.25f, 0.f, 0.f}) {
@@ -88,9 +88,8 @@ TEST(Lightning, FadesLinearlyOverItsDuration)
     EXPECT_FLOAT_EQ(instant.GetAlpha(), 0.f);
 }
 
-TEST(Lightning, BeamIsItsWidthAcrossItsWholeLength)
+TEST_F(Lightning, BeamIsItsWidthAcrossItsWholeLength)
 {
-    TestSupport::HeadlessGame();
     CStraightLightning beam(Vector2<float>(10.f, 20.f), Vector2<float>(110.f, 120.f), 6.4f, 1.f, 1.f, 1.f, 1.f);
     Vector2<float> c[4];
     beam.GetCorners(c);
@@ -104,9 +103,8 @@ TEST(Lightning, BeamIsItsWidthAcrossItsWholeLength)
     EXPECT_EQ(c[0], Vector2<float>(5.f, 5.f));
 }
 
-TEST(Lightning, RegistersAtLayer40AndLeavesItWhenDeleted)
+TEST_F(Lightning, RegistersAtLayer40AndLeavesItWhenDeleted)
 {
-    TestSupport::HeadlessGame();
     auto* bolt = new CLightning(Vector2<float>(), Vector2<float>(30.f, 0.f), 1.f, 1.f, 1.f, 1.f);
     EXPECT_EQ(bolt->GetZIndex(), 40);
     const size_t before = CDrawableManager::GetSingleton()->GetLayer(40).size();
@@ -132,9 +130,8 @@ int LitPixels(sf::RenderWindow& window, ILinearEffect& effect)
     return lit;
 }
 
-TEST(Lightning, MissingImageDrawsUntexturedWithOneWarning)
+TEST_F(Lightning, MissingImageDrawsUntexturedWithOneWarning)
 {
-    TestSupport::HeadlessGame();
     const std::string dir = TestSupport::MakeTempDir();
     ASSERT_EQ(chdir(dir.c_str()), 0);
     TestSupport::KeepGraphicsContext();
@@ -158,9 +155,8 @@ TEST(Lightning, MissingImageDrawsUntexturedWithOneWarning)
     EXPECT_GT(LitPixels(window, beam), 200);
 }
 
-TEST(Lightning, TexturedBoltAndBeamDrawThroughTheView)
+TEST_F(Lightning, TexturedBoltAndBeamDrawThroughTheView)
 {
-    TestSupport::HeadlessGame();
     sf::RenderWindow window(sf::VideoMode(200, 200), "lightning");
     // The view looks at world pixels 1000..1200: effects draw in world pixels.
     window.setView(sf::View(sf::FloatRect(1000.f, 1000.f, 200.f, 200.f)));

@@ -9,6 +9,7 @@
 #include "Rendering/Particles/Affectors/CRandom.h"
 #include "Rendering/Particles/Affectors/CSprayAffector.h"
 #include "Rendering/Particles/CParticle.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -24,7 +25,9 @@ part::CParticle Living()
     return p;
 }
 
-TEST(Affectors, IncrementalDriftsWithoutAccelerating)
+using Affectors = TestSupport::EngineTest;
+
+TEST_F(Affectors, IncrementalDriftsWithoutAccelerating)
 {
     part::affector::CIncremental a;
     a.mVelocity = Vector2<float>(10.f, 0.f);
@@ -37,7 +40,7 @@ TEST(Affectors, IncrementalDriftsWithoutAccelerating)
     EXPECT_EQ(p.mVelocity, Vector2<float>(3.f, 4.f)) << "the particle's own velocity is untouched";
 }
 
-TEST(Affectors, IncrementalRatesAndLifeClamp)
+TEST_F(Affectors, IncrementalRatesAndLifeClamp)
 {
     struct Case
     {
@@ -60,7 +63,7 @@ TEST(Affectors, IncrementalRatesAndLifeClamp)
     }
 }
 
-TEST(Affectors, RandomRatesStayWithinTheirBoundsAndVaryFromStepToStep)
+TEST_F(Affectors, RandomRatesStayWithinTheirBoundsAndVaryFromStepToStep)
 {
     part::affector::CRandom a;
     a.mSizeMin = 1.f;
@@ -85,7 +88,7 @@ TEST(Affectors, RandomRatesStayWithinTheirBoundsAndVaryFromStepToStep)
     EXPECT_LT(lowest, highest);
 }
 
-TEST(Affectors, SprayReplacesTheVelocityInProportionToTheStep)
+TEST_F(Affectors, SprayReplacesTheVelocityInProportionToTheStep)
 {
     part::affector::CSprayAffector random;
     for (int i = 0; i < 100; ++i) {
@@ -107,9 +110,8 @@ TEST(Affectors, SprayReplacesTheVelocityInProportionToTheStep)
     EXPECT_NEAR(p.mVelocity.y, 3.f * std::cos(0.5f) * 10.f, 1e-4f);
 }
 
-TEST(Affectors, PointMassPullsWithinItsFieldAndCapsInsideTheInnerRadius)
+TEST_F(Affectors, PointMassPullsWithinItsFieldAndCapsInsideTheInnerRadius)
 {
-    TestSupport::HeadlessGame();
     CPhysical physical;
     physical.SetPosition(Vector2<float>(10.f, 10.f));
     part::affector::CPointMass a;
@@ -142,9 +144,8 @@ TEST(Affectors, PointMassPullsWithinItsFieldAndCapsInsideTheInnerRadius)
     EXPECT_TRUE(a.mPhysicals.empty());
 }
 
-TEST(Affectors, PointMassWithDefaultFieldHasNoEffect)
+TEST_F(Affectors, PointMassWithDefaultFieldHasNoEffect)
 {
-    TestSupport::HeadlessGame();
     CPhysical physical;
     part::affector::CPointMass a;
     a.mStrength = 100.f;
@@ -155,7 +156,7 @@ TEST(Affectors, PointMassWithDefaultFieldHasNoEffect)
     EXPECT_EQ(p.mVelocity, Vector2<float>(3.f, 4.f));
 }
 
-TEST(Affectors, MergesApplyTheirPartsInOrder)
+TEST_F(Affectors, MergesApplyTheirPartsInOrder)
 {
     part::affector::CSprayAffector spray;
     part::affector::CIncremental drift;

@@ -11,6 +11,7 @@
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/SEmiterTemplate.h"
 #include "Rendering/Particles/SParticleSystemTemplate.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -25,12 +26,12 @@ std::uint64_t H(const std::string& name)
     return StringUtils::GetStringHash(name);
 }
 
-class ParticleFile : public ::testing::Test
+class ParticleFile : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         ASSERT_TRUE(part::renderer::CSpriteRenderer::GetSingleton()->LoadConfiguration(FIXTURES + "renderer3.xml"));
         ASSERT_EQ(part::renderer::CSpriteRenderer::GetSingleton()->GetRectCount(), 3u);
         mManager = part::CParticleManager::GetSingleton();

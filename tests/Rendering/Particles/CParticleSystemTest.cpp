@@ -9,6 +9,7 @@
 #include "Rendering/Particles/CParticleSystem.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/CEmiter.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -23,12 +24,12 @@ std::uint64_t H(const std::string& name)
     return StringUtils::GetStringHash(name);
 }
 
-class ParticleSystems : public ::testing::Test
+class ParticleSystems : public TestSupport::EngineTest
 {
 protected:
     void SetUp() override
     {
-        TestSupport::HeadlessGame();
+        EngineTest::SetUp();
         part::renderer::CSpriteRenderer::GetSingleton()->LoadConfiguration(BRANNOC_FIXTURES
                                                                            "/Rendering/Particles/renderer2.xml");
         mManager = part::CParticleManager::GetSingleton();

@@ -2,6 +2,7 @@
 
 #include "Rendering/Particles/CParticle.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Texture.hpp>
@@ -11,9 +12,10 @@ namespace {
 
 const std::string FIXTURES = BRANNOC_FIXTURES "/Rendering/Particles/";
 
-TEST(SpriteRenderer, SubRectanglesAccumulateOverFilesInReadingOrder)
+using SpriteRenderer = TestSupport::EngineTest;
+
+TEST_F(SpriteRenderer, SubRectanglesAccumulateOverFilesInReadingOrder)
 {
-    TestSupport::HeadlessGame();
     part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
     testing::internal::CaptureStderr();
     EXPECT_TRUE(renderer->LoadConfiguration(FIXTURES + "renderer3.xml"));
@@ -33,9 +35,8 @@ TEST(SpriteRenderer, SubRectanglesAccumulateOverFilesInReadingOrder)
     EXPECT_EQ(renderer->GetRectCount(), 5u) << "a refused file leaves the renderer as it was";
 }
 
-TEST(SpriteRenderer, ParticleIsItsPictureScaledRotatedAndCentred)
+TEST_F(SpriteRenderer, ParticleIsItsPictureScaledRotatedAndCentred)
 {
-    TestSupport::HeadlessGame();
     part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
     testing::internal::CaptureStderr();
     ASSERT_TRUE(renderer->LoadConfiguration(FIXTURES + "renderer3.xml"));
@@ -67,9 +68,8 @@ TEST(SpriteRenderer, ParticleIsItsPictureScaledRotatedAndCentred)
     EXPECT_EQ(v[4].texCoords, sf::Vector2f(32.f, 0.f));
 }
 
-TEST(SpriteRenderer, TrimmedQuadsCoverOnlyWhatIsNotTransparentInTheSamePlace)
+TEST_F(SpriteRenderer, TrimmedQuadsCoverOnlyWhatIsNotTransparentInTheSamePlace)
 {
-    TestSupport::HeadlessGame();
     part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
     ASSERT_TRUE(renderer->LoadConfiguration("data/effects/particles/renderer.xml"));
     part::CParticle slots[3];
@@ -103,9 +103,8 @@ TEST(SpriteRenderer, TrimmedQuadsCoverOnlyWhatIsNotTransparentInTheSamePlace)
     }
 }
 
-TEST(SpriteRenderer, ParticlesWhollyOffTheScreenAreLeftOutAndAnyCornerInsideKeepsOne)
+TEST_F(SpriteRenderer, ParticlesWhollyOffTheScreenAreLeftOutAndAnyCornerInsideKeepsOne)
 {
-    TestSupport::HeadlessGame();
     part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
     ASSERT_TRUE(renderer->LoadConfiguration("data/effects/particles/renderer.xml"));
     const Rect<float> screen(0.f, 0.f, 800.f, 600.f);
@@ -150,7 +149,7 @@ TEST(SpriteRenderer, ParticlesWhollyOffTheScreenAreLeftOutAndAnyCornerInsideKeep
     }
 }
 
-TEST(SpriteRenderer, BlendModesMapOntoTheWindowLibrary)
+TEST_F(SpriteRenderer, BlendModesMapOntoTheWindowLibrary)
 {
     using R = part::renderer::CSpriteRenderer;
     EXPECT_EQ(R::ToSfBlendMode(0), sf::BlendAlpha);

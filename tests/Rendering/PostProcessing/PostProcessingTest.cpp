@@ -11,6 +11,7 @@
 #include "Rendering/PostProcessing/Effects/CLight.h"
 #include "Rendering/PostProcessing/Effects/CNormalMapping.h"
 #include "ResourceManager/CResourceManager.h"
+#include "EngineTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@ namespace {
 
 pfx::CPostProcessing* Manager()
 {
-    TestSupport::HeadlessGame();
     // Built now, so that their greetings stay out of the captured output.
     CCommands::GetSingleton();
     CConsole::GetSingleton();
@@ -59,7 +59,10 @@ struct SRecorder : pfx::CPostFX
 
 } // namespace
 
-TEST(PostProcessing, FaderRunsItsFadesOverTheDuration)
+using PostFxCommand = TestSupport::EngineTest;
+using PostProcessing = TestSupport::EngineTest;
+
+TEST_F(PostProcessing, FaderRunsItsFadesOverTheDuration)
 {
     struct SCase
     {
@@ -67,7 +70,6 @@ TEST(PostProcessing, FaderRunsItsFadesOverTheDuration)
         int halfway;
         int end;
     };
-    TestSupport::HeadlessGame();
     for (const SCase& c : {SCase{CFader::MODE_FADE_OUT, 127, 255}, SCase{CFader::MODE_FADE_IN, 128, 0}}) {
         CFader fader(2.f, sf::Color(0, 0, 0, 255));
         fader.Init(pfx::PFX_TYPE::SOFTWARE);
@@ -76,7 +78,7 @@ TEST(PostProcessing, FaderRunsItsFadesOverTheDuration)
         fader.mMode = c.mode;
         int steps = 0;
         while (fader.mMode != CFader::MODE_IDLE && steps < 200) {
-            fader.Apply(pfx::PFX_TYPE::SOFTWARE, CGame::STEP);
+            fader.Apply(pfx::PFX_TYPE::SOFTWARE, TestSupport::STEP);
             ++steps;
             if (steps == 40) {
                 EXPECT_EQ(fader.mColor.a, c.halfway) << c.mode;
@@ -84,11 +86,11 @@ TEST(PostProcessing, FaderRunsItsFadesOverTheDuration)
         }
         // The fade ends on the step where the elapsed time reaches the duration.
         EXPECT_GE(fader.mElapsed, 2.f);
-        EXPECT_LT(fader.mElapsed - CGame::STEP, 2.f);
+        EXPECT_LT(fader.mElapsed - TestSupport::STEP, 2.f);
         EXPECT_NEAR(steps, 80, 1);
         EXPECT_EQ(fader.mColor.a, c.end) << c.mode;
         // The cover stays where the fade ended.
-        fader.Apply(pfx::PFX_TYPE::SOFTWARE, CGame::STEP);
+        fader.Apply(pfx::PFX_TYPE::SOFTWARE, TestSupport::STEP);
         EXPECT_EQ(fader.mColor.a, c.end);
     }
 
@@ -99,9 +101,8 @@ TEST(PostProcessing, FaderRunsItsFadesOverTheDuration)
     EXPECT_EQ(fader.mElapsed, 0.f);
 }
 
-TEST(PostProcessing, HoleShowsAfterItsDelayAndKeepsItsTime)
+TEST_F(PostProcessing, HoleShowsAfterItsDelayAndKeepsItsTime)
 {
-    TestSupport::HeadlessGame();
     pfx::effect::CHole hole(0.1f);
     // Time passes for every type; drawing needs one.
     hole.Apply(pfx::PFX_TYPE::NONE, 0.5f);
@@ -110,17 +111,17 @@ TEST(PostProcessing, HoleShowsAfterItsDelayAndKeepsItsTime)
 
     pfx::effect::CHole fresh(0.1f);
     for (int i = 0; i < 3; ++i)
-        fresh.Apply(pfx::PFX_TYPE::SOFTWARE, CGame::STEP);
+        fresh.Apply(pfx::PFX_TYPE::SOFTWARE, TestSupport::STEP);
     EXPECT_EQ(fresh.mDrawCount, 0u);
-    fresh.Apply(pfx::PFX_TYPE::SOFTWARE, CGame::STEP);
-    fresh.Apply(pfx::PFX_TYPE::SOFTWARE, CGame::STEP);
+    fresh.Apply(pfx::PFX_TYPE::SOFTWARE, TestSupport::STEP);
+    fresh.Apply(pfx::PFX_TYPE::SOFTWARE, TestSupport::STEP);
     EXPECT_EQ(fresh.mDrawCount, 1u);
     fresh.Init(pfx::PFX_TYPE::SHADER);
-    fresh.Apply(pfx::PFX_TYPE::SHADER, CGame::STEP);
+    fresh.Apply(pfx::PFX_TYPE::SHADER, TestSupport::STEP);
     EXPECT_EQ(fresh.mDrawCount, 2u);
 }
 
-TEST(PostProcessing, ManagerAppliesSwitchedOnEffectsInNameOrderOncePerFrame)
+TEST_F(PostProcessing, ManagerAppliesSwitchedOnEffectsInNameOrderOncePerFrame)
 {
     pfx::CPostProcessing* post = Manager();
     std::vector<std::string> log;
@@ -133,7 +134,7 @@ TEST(PostProcessing, ManagerAppliesSwitchedOnEffectsInNameOrderOncePerFrame)
     light->mEnabled = colorize->mEnabled = true;
 
     // Type none: nothing is applied and no time is kept for later.
-    post->FrameStarted(CGame::STEP);
+    post->FrameStarted(TestSupport::STEP);
     post->ApplyEffects();
     EXPECT_TRUE(log.empty());
 
@@ -148,13 +149,13 @@ TEST(PostProcessing, ManagerAppliesSwitchedOnEffectsInNameOrderOncePerFrame)
     log.clear();
     // Three logic steps, then one drawn frame: each switched-on effect once, with the time of the three steps.
     for (int i = 0; i < 3; ++i)
-        post->FrameStarted(CGame::STEP);
+        post->FrameStarted(TestSupport::STEP);
     post->ApplyEffects();
     EXPECT_EQ(log, (std::vector<std::string>{"colorize", "light"}));
-    EXPECT_FLOAT_EQ(light->mTime, 3 * CGame::STEP);
+    EXPECT_FLOAT_EQ(light->mTime, 3 * TestSupport::STEP);
     // A frame drawn with no step in between (a pause) draws again without moving time on.
     post->ApplyEffects();
-    EXPECT_FLOAT_EQ(light->mTime, 3 * CGame::STEP);
+    EXPECT_FLOAT_EQ(light->mTime, 3 * TestSupport::STEP);
     EXPECT_EQ(log.size(), 4u);
 
     for (EPauseVariant variant : {PV_PAUSED, PV_CONSOLE, PV_PAUSE_MENU, PV_LOADING})
@@ -166,7 +167,7 @@ TEST(PostProcessing, ManagerAppliesSwitchedOnEffectsInNameOrderOncePerFrame)
     EXPECT_TRUE(post->mEffects.empty());
 }
 
-TEST(PostFxCommand, FirstRunCreatesTheFiveEffectsSwitchedOff)
+TEST_F(PostFxCommand, FirstRunCreatesTheFiveEffectsSwitchedOff)
 {
     pfx::CPostProcessing* post = Manager();
     EXPECT_EQ(RunLine(L"toggle-fx"), "usage: toggle-fx <mode, fade, light, hole, colorize> [options]\n");
@@ -190,7 +191,7 @@ TEST(PostFxCommand, FirstRunCreatesTheFiveEffectsSwitchedOff)
     EXPECT_EQ(post->mEffects, first);
 }
 
-TEST(PostFxCommand, WordsAndTheirMessages)
+TEST_F(PostFxCommand, WordsAndTheirMessages)
 {
     pfx::CPostProcessing* post = Manager();
     struct SCase
@@ -240,7 +241,7 @@ TEST(PostFxCommand, WordsAndTheirMessages)
     EXPECT_EQ(post->GetType(), pfx::PFX_TYPE::SOFTWARE);
 }
 
-TEST(PostFxCommand, FadeWordsStartFadesWithoutRestartingThem)
+TEST_F(PostFxCommand, FadeWordsStartFadesWithoutRestartingThem)
 {
     pfx::CPostProcessing* post = Manager();
     RunLine(L"toggle-fx");
@@ -251,7 +252,7 @@ TEST(PostFxCommand, FadeWordsStartFadesWithoutRestartingThem)
     EXPECT_EQ(Fader()->mMode, CFader::MODE_FADE_IN);
     EXPECT_EQ(Fader()->mColor.a, 255);
     for (int i = 0; i < 20; ++i)
-        post->FrameStarted(CGame::STEP);
+        post->FrameStarted(TestSupport::STEP);
     post->ApplyEffects();
     EXPECT_FLOAT_EQ(Fader()->mElapsed, 0.5f);
     const sf::Uint8 alpha = Fader()->mColor.a;
@@ -268,7 +269,7 @@ TEST(PostFxCommand, FadeWordsStartFadesWithoutRestartingThem)
     EXPECT_FLOAT_EQ(Fader()->mElapsed, 0.f);
     EXPECT_EQ(Fader()->mColor.a, 0);
     for (int i = 0; i < 100; ++i)
-        post->FrameStarted(CGame::STEP);
+        post->FrameStarted(TestSupport::STEP);
     post->ApplyEffects();
     EXPECT_EQ(Fader()->mMode, CFader::MODE_IDLE);
     EXPECT_EQ(Fader()->mColor.a, 255);
