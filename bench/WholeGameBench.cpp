@@ -40,6 +40,7 @@
 #include "Rendering/CHudSprite.h"
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/ZLayers.h"
+#include "Utils/CRand.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"
 
@@ -196,6 +197,9 @@ CGame* Game(benchmark::State& state)
 // particle systems.
 bool Play(CGame* game, const std::string& map, int particleSystems)
 {
+    // The game seeds its random draws from the clock; a fixed seed makes every run play the same fight, so that
+    // runs and builds compare the same work.
+    CRand::GetSingleton()->Seed(7);
     CCommands* commands = CCommands::GetSingleton();
     commands->ParseCommand(L"start-new-game startup-no-map");
     if (!Map::CMapManager::GetSingleton()->SetMap(map, true, "entry"))

@@ -461,14 +461,16 @@ struct SNearMover
 //
 // The pairs still come in the full walk's order: for the mover j of cell c, the movers of c below j from the
 // last, then those of each ancestor cell upwards, each from its last. A candidate's place in that order is its
-// sequence key. A push moves only the two physicals of its pair, and their filing follows it; after a handler,
-// whatever changed shape or place (gGeometryWatch lists it) is filed anew and what the cells' lists gained is
-// added, and the search starts again after the place reached. A reach that is not a number, or one that spans too
-// many buckets, is kept in a list that every search reads.
+// sequence key. Only the movers the walk has passed are filed (those of the cells before c, and those of c
+// before j): a mover's partners all lie among them, and a crowd's search then reads half the bodies it would
+// otherwise meet, each pair being met from one side only. A push moves only the two physicals of its pair, and
+// their filing follows it; after a handler, whatever changed shape or place (gGeometryWatch lists it) is filed anew
+// and what the cells' lists gained is added, and the search starts again after the place reached. A reach that is
+// not a number, or one that spans too many buckets, is kept in a list that every search reads.
 class CMoverGrid
 {
 public:
-    // Files every mover of the cells afresh.
+    // Lists every mover of the cells afresh, and files those the walk has passed.
     void Build(std::vector<CQuadTreeSceneNode>& cells)
     {
         for (std::uint32_t bucket : mUsedBuckets) {
@@ -528,6 +530,24 @@ public:
         return true;
     }
 
+    // The walk has come to the mover of the cell at the index: the movers before it are filed, and a mover found
+    // later among them is filed when listed.
+    void WalkAt(int cell, std::size_t index)
+    {
+        mWalkCell = cell;
+        mWalkIndex = static_cast<std::uint32_t>(index);
+    }
+    // The walk has passed the entry.
+    void Pass(std::uint32_t id)
+    {
+        SEntry& entry = mEntries[id];
+        if (entry.mPlace.mKind != PLACE_NONE)
+            return;
+        SPlace place;
+        PlaceOf(entry.mReach, place);
+        File(id, entry.mReach, place);
+    }
+
     std::uint32_t IdOf(int cell, std::size_t index) const { return mCellIds[static_cast<std::size_t>(cell)][index]; }
     // Whether the cell's list had that entry when last looked at.
     bool Has(int cell, std::size_t index) const
@@ -545,39 +565,50 @@ public:
         SEntry& entry = mEntries[id];
         if (SameReach(entry.mReach, reach))
             return;
+        if (entry.mPlace.mKind == PLACE_NONE) {
+            entry.mReach = reach;
+            return;
+        }
         SPlace place;
         PlaceOf(reach, place);
         if (place.mKind == entry.mPlace.mKind && place.mKind != PLACE_LOOSE && place.mX0 == entry.mPlace.mX0 &&
             place.mY0 == entry.mPlace.mY0 && place.mX1 == entry.mPlace.mX1 && place.mY1 == entry.mPlace.mY1) {
             entry.mReach = reach;
-            if (place.mKind == PLACE_CENTRE)
+            if (place.mKind == PLACE_CENTRE) {
                 Widen(reach);
+                std::vector<SFiled>& bucket = mBuckets[BucketOf(place)];
+                const auto at =
+                    std::find_if(bucket.begin(), bucket.end(), [id](const SFiled& f) { return f.mId == id; });
+                if (at != bucket.end())
+                    at->mReach = reach;
+            }
             return;
         }
         Unfile(id);
         File(id, reach, place);
     }
 
-    // The entries whose reach may touch the given one (each once, in no order): a superset of those that are not
-    // plainly apart from it.
-    void Search(const SReach& reach, std::vector<std::uint32_t>& out)
+    // Calls visit(id, cell, index, reach) for the entries whose reach may touch the given one (each once, in no
+    // order): a superset of those that are not plainly apart from it. A crowd's search meets several bodies for
+    // each one it keeps, so the buckets hand over what the test needs without a read of the entry.
+    template <typename Visit> void Search(const SReach& reach, Visit&& visit)
     {
-        out.clear();
         int x0, y0, x1, y1;
         // A small entry's centre lies within its reach and the largest small reach filed of the searched one's
         // centre.
         if (!Span(reach, mLargestX, mLargestY, x0, y0, x1, y1) ||
             static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1) > mEntries.size()) {
             for (std::uint32_t id = 0; id < mEntries.size(); ++id)
-                out.push_back(id);
+                if (mEntries[id].mPlace.mKind != PLACE_NONE)
+                    VisitEntry(id, visit);
             return;
         }
-        out.insert(out.end(), mLoose.begin(), mLoose.end());
+        for (std::uint32_t id : mLoose)
+            VisitEntry(id, visit);
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const std::vector<std::uint32_t>& bucket = mBuckets[static_cast<std::size_t>(y) * mColumns + x];
-                out.insert(out.end(), bucket.begin(), bucket.end());
-            }
+            for (int x = x0; x <= x1; ++x)
+                for (const SFiled& filed : mBuckets[static_cast<std::size_t>(y) * mColumns + x])
+                    visit(filed.mId, filed.mCell, filed.mIndex, filed.mReach);
         if (mWideCount == 0 || !Span(reach, 0.f, 0.f, x0, y0, x1, y1))
             return;
         if (++mStamp == 0) {
@@ -589,7 +620,7 @@ public:
                 for (std::uint32_t id : mWide[static_cast<std::size_t>(y) * mColumns + x])
                     if (mStamps[id] != mStamp) {
                         mStamps[id] = mStamp;
-                        out.push_back(id);
+                        VisitEntry(id, visit);
                     }
     }
 
@@ -601,6 +632,8 @@ private:
         PLACE_CENTRE,
         PLACE_WIDE,
         PLACE_LOOSE,
+        // Not filed: the walk has not passed it yet.
+        PLACE_NONE,
     };
 
     struct SPlace
@@ -617,11 +650,32 @@ private:
         SPlace mPlace;
     };
 
+    // A body in the bucket of its centre, with a copy of what a search reads of its entry.
+    struct SFiled
+    {
+        SReach mReach;
+        std::uint32_t mId;
+        int mCell;
+        std::uint32_t mIndex;
+    };
+
     // At most this many buckets a side. A reach up to SMALL_REACH buckets is small (a monster's body; an attack's
     // cone is wider), and one over LOOSE_FROM buckets goes to the loose list.
     static constexpr float MAX_SIDE = 256.f;
     static constexpr float SMALL_REACH = 1.f;
     static constexpr int LOOSE_FROM = 64;
+
+    std::size_t BucketOf(const SPlace& place) const
+    {
+        return static_cast<std::size_t>(place.mY0) * static_cast<std::size_t>(mColumns) +
+               static_cast<std::size_t>(place.mX0);
+    }
+
+    template <typename Visit> void VisitEntry(std::uint32_t id, Visit& visit) const
+    {
+        const SEntry& entry = mEntries[id];
+        visit(id, entry.mCell, entry.mIndex, entry.mReach);
+    }
 
     // Files the entries of the cell's list past those already filed.
     void AddNew(std::vector<CQuadTreeSceneNode>& cells, int cell)
@@ -637,6 +691,11 @@ private:
             mStamps.push_back(0);
             ids.push_back(id);
             const SReach reach = ReachOf(list[i]->mPhysical);
+            if (cell > mWalkCell || (cell == mWalkCell && entry.mIndex >= mWalkIndex)) {
+                mEntries[id].mReach = reach;
+                mEntries[id].mPlace.mKind = PLACE_NONE;
+                continue;
+            }
             SPlace place;
             PlaceOf(reach, place);
             File(id, reach, place);
@@ -704,15 +763,19 @@ private:
             mLoose.push_back(id);
             return;
         }
-        if (place.mKind == PLACE_CENTRE)
+        if (place.mKind == PLACE_CENTRE) {
             Widen(reach);
-        else
-            ++mWideCount;
-        std::vector<std::vector<std::uint32_t>>& lists = place.mKind == PLACE_CENTRE ? mBuckets : mWide;
+            const std::size_t bucket = BucketOf(place);
+            if (mBuckets[bucket].empty())
+                mUsedBuckets.push_back(static_cast<std::uint32_t>(bucket));
+            mBuckets[bucket].push_back({reach, id, entry.mCell, entry.mIndex});
+            return;
+        }
+        ++mWideCount;
         for (int y = place.mY0; y <= place.mY1; ++y)
             for (int x = place.mX0; x <= place.mX1; ++x) {
                 const std::uint32_t bucket = static_cast<std::uint32_t>(y * mColumns + x);
-                std::vector<std::uint32_t>& list = lists[bucket];
+                std::vector<std::uint32_t>& list = mWide[bucket];
                 if (list.empty())
                     mUsedBuckets.push_back(bucket);
                 list.push_back(id);
@@ -722,6 +785,8 @@ private:
     void Unfile(std::uint32_t id)
     {
         const SEntry& entry = mEntries[id];
+        if (entry.mPlace.mKind == PLACE_NONE)
+            return;
         auto drop = [id](std::vector<std::uint32_t>& list) {
             const auto at = std::find(list.begin(), list.end(), id);
             if (at != list.end()) {
@@ -733,25 +798,35 @@ private:
             drop(mLoose);
             return;
         }
-        if (entry.mPlace.mKind == PLACE_WIDE)
-            --mWideCount;
-        std::vector<std::vector<std::uint32_t>>& lists = entry.mPlace.mKind == PLACE_CENTRE ? mBuckets : mWide;
+        if (entry.mPlace.mKind == PLACE_CENTRE) {
+            std::vector<SFiled>& bucket = mBuckets[BucketOf(entry.mPlace)];
+            const auto at = std::find_if(bucket.begin(), bucket.end(), [id](const SFiled& f) { return f.mId == id; });
+            if (at != bucket.end()) {
+                *at = bucket.back();
+                bucket.pop_back();
+            }
+            return;
+        }
+        --mWideCount;
         for (int y = entry.mPlace.mY0; y <= entry.mPlace.mY1; ++y)
             for (int x = entry.mPlace.mX0; x <= entry.mPlace.mX1; ++x)
-                drop(lists[static_cast<std::size_t>(y) * mColumns + x]);
+                drop(mWide[static_cast<std::size_t>(y) * mColumns + x]);
     }
 
     std::vector<SEntry> mEntries;
     // Per cell, the ids of its list's entries in the list's order.
     std::vector<std::vector<std::uint32_t>> mCellIds;
     // The small entries by the bucket of their centre, and the wide ones in every bucket they cover.
-    std::vector<std::vector<std::uint32_t>> mBuckets;
+    std::vector<std::vector<SFiled>> mBuckets;
     std::vector<std::vector<std::uint32_t>> mWide;
     // Buckets filed into since the last build, in either kind of list (one emptied and filed again is listed
     // twice, and cleared anyway).
     std::vector<std::uint32_t> mUsedBuckets;
     std::vector<std::uint32_t> mLoose;
     std::size_t mWideCount = 0;
+    // Where the walk is: the entries before it are filed.
+    int mWalkCell = 0;
+    std::uint32_t mWalkIndex = 0;
     // Marks the wide entries a search has already offered.
     std::vector<std::uint32_t> mStamps;
     std::uint32_t mStamp = 0;
@@ -1025,11 +1100,11 @@ namespace {
 void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
 {
     static CMoverGrid grid;
-    static std::vector<std::uint32_t> found;
     static std::vector<std::pair<std::uint64_t, std::uint32_t>> sequence;
     static std::vector<int> level;
     static std::vector<CPhysical*> watched;
     const int cellCount = static_cast<int>(cells.size());
+    grid.WalkAt(0, 0);
     grid.Build(cells);
     watched.clear();
     gGeometryWatch = &watched;
@@ -1041,6 +1116,7 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
         for (int x = c; x >= 0; x = Parent(cells, x))
             level[x] = depth++;
         for (std::size_t j = 0; j < cells[c].mMovingPhysicals.size(); ++j) {
+            grid.WalkAt(c, j);
             if (!grid.Has(c, j) && !grid.Refresh(cells, watched))
                 grid.Build(cells);
             watched.clear();
@@ -1051,16 +1127,17 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
             SReach searched{};
             auto search = [&] {
                 searched = Widened(mover);
-                grid.Search(searched, found);
                 sequence.clear();
-                for (std::uint32_t id : found) {
-                    const int up = level[grid.CellAt(id)];
+                grid.Search(searched, [&](std::uint32_t id, int cell, std::uint32_t index, const SReach& reach) {
+                    if (PlainlyApart(searched, reach))
+                        return;
+                    const int up = level[static_cast<std::size_t>(cell)];
                     if (up < 0)
-                        continue;
-                    const std::uint64_t key = SequenceKey(up, grid.IndexAt(id));
-                    if (key >= from && !PlainlyApart(searched, grid.ReachAt(id)))
+                        return;
+                    const std::uint64_t key = SequenceKey(up, index);
+                    if (key >= from)
                         sequence.emplace_back(key, id);
-                }
+                });
                 std::sort(sequence.begin(), sequence.end());
             };
             search();
@@ -1098,6 +1175,8 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                 search();
                 next = 0;
             }
+            if (grid.Has(c, j))
+                grid.Pass(grid.IdOf(c, j));
         }
     }
     gGeometryWatch = nullptr;

@@ -295,6 +295,14 @@ void EveryPairWalk(CQuadTreeSceneManager& scene)
     }
 }
 
+// A bullet that has its size before it is filed: made in a pass at the map's corner, it reaches outside the map and
+// is filed at the root, among the movers every mover meets.
+class CRootBullet : public CBullet
+{
+public:
+    explicit CRootBullet(const std::wstring& id) : CBullet(id) { SetBoundingCircle(0.3f); }
+};
+
 // A crowded 32 x 32 map: walls of two sizes, round obstacles, monsters, rectangular characters and players that
 // push one another, and bullets whose hits move a wall onto a monster and build a new wall under another in the
 // middle of the pass, as a console line run by a hit may. The walls lie on whole tiles, so that some straddle the
@@ -303,11 +311,12 @@ void EveryPairWalk(CQuadTreeSceneManager& scene)
 // A crowd of more actors may stand closer round the middle (within the spread), where the index's cells meet and
 // file many of them high up; its hits may also move a monster onto another in the middle of the pass. Giants
 // among its monsters reach a tile and a half or four and a half tiles round: the movers' grid files a body by its
-// centre, a wider reach in every bucket it covers, and one wider still in a list of its own.
+// centre, a wider reach in every bucket it covers, and one wider still in a list of its own. Its hits may also
+// shoot a few new bullets onto monsters, filed among the movers of the root in the middle of the pass.
 struct SCrowdedWorld
 {
     explicit SCrowdedWorld(unsigned seed, int actors = 140, float spread = 15.5f, bool hitsMoveMonsters = false,
-                           bool giants = false)
+                           bool giants = false, bool hitsShoot = false)
     {
         mScene.Initialize(Vector2<int>(32, 32));
         mRegistry = std::make_unique<CPhysicalRegistry>(&mScene);
@@ -353,8 +362,19 @@ struct SCrowdedWorld
             bullet->SetVelocity({speed(random) * 3.f, speed(random) * 3.f});
             mMovers.push_back(bullet);
         }
-        mHit.mOnApply = [this, actors, hitsMoveMonsters] {
+        mHit.mOnApply = [this, actors, hitsMoveMonsters, hitsShoot] {
             const std::size_t hit = mHit.mTargets.size();
+            if (hitsShoot && mShot < 8) {
+                CBullet* bullet = mRegistry->Create<CRootBullet>(L"");
+                bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
+                bullet->mHitEffect = &mHit;
+                bullet->SetPosition(mMovers[12 + hit * 13 % std::size_t(actors - 12)]->GetPosition() +
+                                        Vector2<float>(0.1f, 0.2f),
+                                    true);
+                mAll.push_back(bullet);
+                mMovers.push_back(bullet);
+                ++mShot;
+            }
             if (hitsMoveMonsters)
                 mMovers[12 + hit * 5 % std::size_t(actors - 12)]->SetPosition(
                     mMovers[12 + hit * 11 % std::size_t(actors - 12)]->GetPosition() + Vector2<float>(0.2f, -0.1f));
@@ -390,6 +410,7 @@ struct SCrowdedWorld
     CQuadTreeSceneManager mScene;
     std::unique_ptr<CPhysicalRegistry> mRegistry;
     CCountingEffect mHit;
+    int mShot = 0;
     std::vector<CPhysical*> mAll;
     std::vector<CPhysical*> mWalls;
     std::vector<CPhysical*> mMovers;
@@ -457,11 +478,13 @@ TEST(CollisionsTest, ACrowdMeetsTheSamePairsInTheSameOrderAsTheWalkOverEveryPair
         int actors;
         float spread;
         bool giants;
+        bool shoot;
     };
-    for (const SCase& crowd : {SCase{5u, 300, 4.f, false}, SCase{17u, 400, 7.f, false}, SCase{23u, 200, 15.5f, false},
-                               SCase{31u, 300, 6.f, true}}) {
-        SCrowdedWorld pass(crowd.seed, crowd.actors, crowd.spread, true, crowd.giants);
-        SCrowdedWorld walk(crowd.seed, crowd.actors, crowd.spread, true, crowd.giants);
+    for (const SCase& crowd :
+         {SCase{5u, 300, 4.f, false, false}, SCase{17u, 400, 7.f, false, false}, SCase{23u, 200, 15.5f, false, false},
+          SCase{31u, 300, 6.f, true, false}, SCase{37u, 300, 5.f, false, true}}) {
+        SCrowdedWorld pass(crowd.seed, crowd.actors, crowd.spread, true, crowd.giants, crowd.shoot);
+        SCrowdedWorld walk(crowd.seed, crowd.actors, crowd.spread, true, crowd.giants, crowd.shoot);
         SPairLog passLog, walkLog;
         passLog.mWorld = &pass;
         walkLog.mWorld = &walk;

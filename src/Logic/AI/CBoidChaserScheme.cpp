@@ -141,13 +141,22 @@ void CBoidChaserScheme::GetNeighbours(CActorAI* ai, std::vector<CActor*>& out)
     const int cy = CellOf(position.y, mIndex.cell);
     const int span = std::max(1, int(std::ceil(query / mIndex.cell)));
     mCandidates.clear();
-    for (int y = cy - span; y <= cy + span; ++y)
-        for (int x = cx - span; x <= cx + span; ++x) {
-            const std::int64_t key = CellKey(x, y);
-            auto it = std::lower_bound(mIndex.entries.begin(), mIndex.entries.end(), std::make_pair(key, -1));
-            for (; it != mIndex.entries.end() && it->first == key; ++it)
-                mCandidates.push_back(it->second);
+    // The cells of one column follow one another in the index (those below zero after the others): a crowd's
+    // query looks up where each column's run starts instead of where each cell's does.
+    auto collect = [this](std::int64_t first, std::int64_t last) {
+        auto it = std::lower_bound(mIndex.entries.begin(), mIndex.entries.end(), std::make_pair(first, -1));
+        for (; it != mIndex.entries.end() && it->first <= last; ++it)
+            mCandidates.push_back(it->second);
+    };
+    const int top = cy - span, bottom = cy + span;
+    for (int x = cx - span; x <= cx + span; ++x) {
+        if (top < 0 && bottom >= 0) {
+            collect(CellKey(x, 0), CellKey(x, bottom));
+            collect(CellKey(x, top), CellKey(x, -1));
+        } else {
+            collect(CellKey(x, top), CellKey(x, bottom));
         }
+    }
     // Member order, as a walk over the whole flock would give.
     std::sort(mCandidates.begin(), mCandidates.end());
     const Vector2f velocity = actor->GetVelocity();
