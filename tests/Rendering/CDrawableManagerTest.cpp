@@ -300,9 +300,45 @@ TEST(OpaqueBounds, MeasuresTheRectangleOfPixelsWithAnyAlpha)
     EXPECT_EQ(OpaqueBounds::Measure(sf::Image()), sf::IntRect());
 }
 
-// An interface picture with wide transparent margins (the badge's lit foreground) drawn by its coloured part
-// gives exactly the pixels of the whole picture, plain or tinted, at whole pixels or partly off the screen; a
-// turned or half-pixel sprite, drawn whole, too.
+// The cells a smooth draw can take colour from: those within one texel of a coloured pixel, cut to the coloured
+// rectangle grown by one texel; a picture whose side is no multiple of the cell has narrower cells at its edge.
+TEST(OpaqueBounds, KeepsTheCellsWithinAFiltersReachOfColour)
+{
+    constexpr int C = OpaqueBounds::CELL;
+    struct SCase
+    {
+        const char* mName;
+        std::vector<sf::Vector2u> mColoured;
+        std::vector<sf::IntRect> mExpected;
+    };
+    const SCase cases[] = {
+        {"no coloured pixel", {}, {}},
+        {"inside one cell", {{C + 3, C + 4}}, {sf::IntRect(C + 2, C + 3, 3, 3)}},
+        {"on a cell's right edge, the next cell too",
+         {{C - 1, 5}},
+         {sf::IntRect(C - 2, 4, 2, 3), sf::IntRect(C, 4, 1, 3)}},
+        {"on a corner, four cells",
+         {{C, C}},
+         {sf::IntRect(C - 1, C - 1, 1, 1), sf::IntRect(C, C - 1, 2, 1), sf::IntRect(C - 1, C, 1, 2),
+          sf::IntRect(C, C, 2, 2)}},
+        {"colour in two far corners leaves the cells between out",
+         {{0, 0}, {2 * C + 4, 2 * C + 4}},
+         {sf::IntRect(0, 0, C, C), sf::IntRect(2 * C, 2 * C, 5, 5)}},
+    };
+    for (const SCase& c : cases) {
+        sf::Image image;
+        image.create(2 * C + 5, 2 * C + 5, sf::Color(255, 255, 255, 0));
+        for (const sf::Vector2u& at : c.mColoured)
+            image.setPixel(at.x, at.y, sf::Color(0, 0, 0, 1));
+        const OpaqueBounds::SColouredPart part = OpaqueBounds::MeasurePart(image);
+        EXPECT_EQ(part.mBounds, OpaqueBounds::Measure(image)) << c.mName;
+        EXPECT_EQ(part.mCells, c.mExpected) << c.mName;
+    }
+}
+
+// Interface pictures with wide transparent margins or a transparent middle (the badge's lit foreground, its rings
+// and radial bars) drawn by their coloured cells give exactly the pixels of the whole picture: plain or tinted, at
+// whole pixels or partly off the screen, by a part of the picture; a half-pixel or turned sprite, drawn whole, too.
 TEST_F(DrawableManager, HudPictureDrawnByItsColouredPartLooksTheSameAsTheWholePicture)
 {
     // The interface shown at its own size: the configured resolution is the window's.
@@ -313,15 +349,6 @@ TEST_F(DrawableManager, HudPictureDrawnByItsColouredPartLooksTheSameAsTheWholePi
     ASSERT_EQ(IEngineSettings::Get().GetScreenWidth(), 400u);
     auto* window = new sf::RenderWindow(sf::VideoMode(400, 300), "coloured part", sf::Style::None);
     CGame::GetSingleton()->SetRenderWindow(window);
-    System::Resource::CImage* image =
-        System::Resource::CResourceManager::GetSingleton()->GetImage("data/GUI/hud/fg.png");
-    ASSERT_NE(image, nullptr);
-    const sf::IntRect* coloured = OpaqueBounds::Find(&image->GetTexture());
-    ASSERT_NE(coloured, nullptr);
-    EXPECT_LT(coloured->width * coloured->height, int(image->GetWidth() * image->GetHeight()) / 2);
-    CHudSprite* sprite = manager->CreateHudSprite(20);
-    sf::Sprite& drawn = *sprite->GetSFSprite();
-    drawn.setTexture(image->GetTexture(), true);
     const auto picture = [window] {
         sf::Texture capture;
         capture.create(window->getSize().x, window->getSize().y);
@@ -333,30 +360,45 @@ TEST_F(DrawableManager, HudPictureDrawnByItsColouredPartLooksTheSameAsTheWholePi
         sf::Vector2f mPosition;
         sf::Color mColor;
         float mRotation;
+        sf::IntRect mRect; // the whole picture when empty
     };
-    const SCase cases[] = {{{0.f, 0.f}, sf::Color::White, 0.f},
-                           {{37.f, 11.f}, sf::Color(255, 200, 100, 150), 0.f},
-                           {{-90.f, -60.f}, sf::Color::White, 0.f},
-                           {{300.5f, 100.f}, sf::Color::White, 0.f},
-                           {{200.f, 150.f}, sf::Color::White, 30.f}};
-    for (const SCase& c : cases) {
-        drawn.setPosition(c.mPosition);
-        drawn.setColor(c.mColor);
-        drawn.setRotation(c.mRotation);
-        window->clear(sf::Color(20, 40, 60, 0));
-        sprite->Draw(window);
-        const sf::Image part = picture();
-        window->clear(sf::Color(20, 40, 60, 0));
-        {
-            CScreenView screen(*window);
-            window->draw(drawn);
+    const SCase cases[] = {
+        {{0.f, 0.f}, sf::Color::White, 0.f, {}},      {{37.f, 11.f}, sf::Color(255, 200, 100, 150), 0.f, {}},
+        {{-90.f, -60.f}, sf::Color::White, 0.f, {}},  {{150.f, 40.f}, sf::Color::White, 0.f, {30, 50, 117, 90}},
+        {{300.5f, 100.f}, sf::Color::White, 0.f, {}}, {{200.f, 150.f}, sf::Color::White, 30.f, {}}};
+    CHudSprite* sprite = manager->CreateHudSprite(20);
+    sf::Sprite& drawn = *sprite->GetSFSprite();
+    for (const char* name : {"data/GUI/hud/fg.png", "data/GUI/hud/p0-circle1.png", "data/GUI/hud/hp.png"}) {
+        System::Resource::CImage* image = System::Resource::CResourceManager::GetSingleton()->GetImage(name);
+        ASSERT_NE(image, nullptr) << name;
+        const OpaqueBounds::SColouredPart* coloured = OpaqueBounds::Find(&image->GetTexture());
+        ASSERT_NE(coloured, nullptr) << name;
+        int cellArea = 0;
+        for (const sf::IntRect& cell : coloured->mCells)
+            cellArea += cell.width * cell.height;
+        EXPECT_LT(cellArea, int(image->GetWidth() * image->GetHeight()) / 2) << name;
+        for (const SCase& c : cases) {
+            drawn.setTexture(image->GetTexture(), true);
+            if (c.mRect.width > 0)
+                drawn.setTextureRect(c.mRect);
+            drawn.setPosition(c.mPosition);
+            drawn.setColor(c.mColor);
+            drawn.setRotation(c.mRotation);
+            window->clear(sf::Color(20, 40, 60, 0));
+            sprite->Draw(window);
+            const sf::Image part = picture();
+            window->clear(sf::Color(20, 40, 60, 0));
+            {
+                CScreenView screen(*window);
+                window->draw(drawn);
+            }
+            const sf::Image whole = picture();
+            int different = 0;
+            for (unsigned y = 0; y < whole.getSize().y; ++y)
+                for (unsigned x = 0; x < whole.getSize().x; ++x)
+                    different += part.getPixel(x, y) != whole.getPixel(x, y) ? 1 : 0;
+            EXPECT_EQ(different, 0) << name << " at " << c.mPosition.x << ", " << c.mPosition.y;
         }
-        const sf::Image whole = picture();
-        int different = 0;
-        for (unsigned y = 0; y < whole.getSize().y; ++y)
-            for (unsigned x = 0; x < whole.getSize().x; ++x)
-                different += part.getPixel(x, y) != whole.getPixel(x, y) ? 1 : 0;
-        EXPECT_EQ(different, 0) << c.mPosition.x << ", " << c.mPosition.y;
     }
     manager->DestroyDrawable(sprite);
     options->mWidth = width;
