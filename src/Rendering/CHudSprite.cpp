@@ -22,6 +22,13 @@ void CHudSprite::Draw(sf::RenderWindow* window)
     mClipping.End();
 }
 
+namespace {
+
+// Past this many cells a turned picture is drawn whole: a quad is cheaper than that many small ones.
+constexpr size_t MOST_TURNED_CELLS = 256;
+
+} // namespace
+
 bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
 {
     const sf::Texture* texture = mSprite.getTexture();
@@ -31,17 +38,17 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
         return false;
     if (coloured->mBounds.width <= 0)
         return true; // nothing of colour under the sprite
-    // Only where each pixel's middle falls on the middle of one texel does the part give exactly the pixels the
-    // whole picture gives: an upright sprite at its picture's own size, at whole pixels, in a view that shows
-    // the interface at its own size. A turning ring or a stretched picture is drawn whole.
+    // Where each pixel's middle falls on the middle of one texel (an upright sprite at its picture's own size, at
+    // whole pixels, in a view that shows the interface at its own size), the cells of a row join into one quad
+    // whose corners lie on whole pixels, and the pixels come out exactly as the whole picture's.
     auto whole = [](sf::Vector2f v) { return v.x == std::floor(v.x) && v.y == std::floor(v.y); };
     const sf::View& view = window.getView();
     const sf::Vector2f windowSize(static_cast<float>(window.getSize().x), static_cast<float>(window.getSize().y));
-    if (mSprite.getRotation() != 0.f || mSprite.getScale() != sf::Vector2f(1.f, 1.f) || view.getRotation() != 0.f ||
-        view.getSize() != windowSize || !whole(view.getCenter() - view.getSize() / 2.f) ||
-        !whole(mSprite.getPosition() - mSprite.getOrigin()))
-        return false;
-    // The cells of a row join into one quad. Kept from draw to draw: the interface draws on the main thread only.
+    const bool upright = mSprite.getRotation() == 0.f && mSprite.getScale() == sf::Vector2f(1.f, 1.f) &&
+                         view.getRotation() == 0.f && view.getSize() == windowSize &&
+                         whole(view.getCenter() - view.getSize() / 2.f) &&
+                         whole(mSprite.getPosition() - mSprite.getOrigin());
+    // Kept from draw to draw: the interface draws on the main thread only.
     static std::vector<sf::IntRect> pieces;
     pieces.clear();
     int area = 0;
@@ -51,7 +58,8 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
             continue;
         area += piece.width * piece.height;
         sf::IntRect* last = pieces.empty() ? nullptr : &pieces.back();
-        if (last && last->top == piece.top && last->height == piece.height && last->left + last->width == piece.left)
+        if (upright && last && last->top == piece.top && last->height == piece.height &&
+            last->left + last->width == piece.left)
             last->width += piece.width;
         else
             pieces.push_back(piece);
@@ -63,8 +71,24 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
     const sf::IntRect padded(coloured->mBounds.left - 1, coloured->mBounds.top - 1, coloured->mBounds.width + 2,
                              coloured->mBounds.height + 2);
     sf::IntRect trimmed;
-    if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3)
+    if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3) {
+        if (!upright)
+            return false;
         pieces.assign(1, trimmed);
+    }
+    // A turning ring or a stretched picture keeps its cells apart, so that neighbours share their corners and
+    // join without a seam. A pixel then samples the picture where the whole sprite's would, but its place in
+    // the picture is worked out from other corners: the filter's weights may round the other way, which moves a
+    // few pixels of the ring's soft edge by a step or two of 255 (the two halves of the whole quad already
+    // differ from each other so). Past the cells nothing is drawn: every texel the filter could reach there is
+    // fully transparent and leaves the screen as it was.
+    // Where the colour comes within a texel of the sprite's own edge, the cells' outer edges would run through it,
+    // and their corners, worked out afresh, may take in or leave out a pixel on that edge: such a sprite is drawn
+    // whole.
+    if (!upright &&
+        (pieces.size() > MOST_TURNED_CELLS || padded.left < rect.left || padded.top < rect.top ||
+         padded.left + padded.width > rect.left + rect.width || padded.top + padded.height > rect.top + rect.height))
+        return false;
     if (pieces.size() == 1 && pieces.front() == rect)
         return false;
     static std::vector<sf::Vertex> vertices;
