@@ -46,6 +46,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -297,6 +298,34 @@ void BM_WholeGameFrame(benchmark::State& state)
 }
 BENCHMARK(BM_WholeGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The fragments a drawing sends to the window (an occlusion query counts each one that reaches it): the pixels
+// shaded and blended, which is what a software renderer spends its time on. -1 where the driver has no queries.
+template <class Draw> double CountFragments(Draw draw)
+{
+    using Make = void (*)(GLsizei, GLuint*);
+    using Begin = void (*)(GLenum, GLuint);
+    using End = void (*)(GLenum);
+    using Read = void (*)(GLuint, GLenum, GLuint*);
+    static const auto make = reinterpret_cast<Make>(sf::Context::getFunction("glGenQueries"));
+    static const auto begin = reinterpret_cast<Begin>(sf::Context::getFunction("glBeginQuery"));
+    static const auto end = reinterpret_cast<End>(sf::Context::getFunction("glEndQuery"));
+    static const auto read = reinterpret_cast<Read>(sf::Context::getFunction("glGetQueryObjectuiv"));
+    static const auto remove = reinterpret_cast<Make>(sf::Context::getFunction("glDeleteQueries"));
+    if (!make || !begin || !end || !read || !remove) {
+        draw();
+        return -1.;
+    }
+    GLuint query = 0;
+    make(1, &query);
+    begin(GL_SAMPLES_PASSED, query);
+    draw();
+    end(GL_SAMPLES_PASSED);
+    GLuint fragments = 0;
+    read(query, GL_QUERY_RESULT, &fragments);
+    remove(1, &query);
+    return static_cast<double>(fragments);
+}
+
 const char* const CAMPAIGN_MAPS[] = {"tutorial", "meadow-a", "meadow-b", "forest-path", "caves"};
 
 // What a plain program would draw of the game's frame: every visible sprite of the world that lies in the camera's
@@ -377,9 +406,9 @@ struct SPlainFrame
 };
 
 // The frame the game draws at a campaign map's entry (a pass of its loop that takes no step), and the same sprites
-// drawn by the plain program, frame for frame, timed apart. Arguments: the window's width (1024 for 1024 x 768,
-// 1280 for 1280 x 1024; all maps at one size first, so the window is made anew only once) and the map's index in
-// CAMPAIGN_MAPS.
+// drawn by the plain program, frame for frame, timed apart; and the pixels each draws in one frame
+// (game_fragments, plain_fragments). Arguments: the window's width (1024 for 1024 x 768, 1280 for 1280 x 1024;
+// all maps at one size first, so the window is made anew only once) and the map's index in CAMPAIGN_MAPS.
 void BM_WholeGameCampaignMapFrame(benchmark::State& state)
 {
     CGame* game = Game(state);
@@ -411,6 +440,11 @@ void BM_WholeGameCampaignMapFrame(benchmark::State& state)
         plain.Collect(camera);
         plain.Draw(window, camera, screen);
     }
+    state.counters["game_fragments"] = CountFragments([game] { game->MainLoopStep(0.f); });
+    state.counters["plain_fragments"] = CountFragments([&] {
+        plain.Collect(camera);
+        plain.Draw(window, camera, screen);
+    });
     using Clock = std::chrono::steady_clock;
     Clock::duration gameTime{}, plainTime{};
     const size_t callsBefore = drawables->GetBatch().GetDrawCalls();
@@ -488,7 +522,8 @@ bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
 // shown, in the 1024 x 768 window). Beside it, in the same run, the plain program draws the scene's quads batched
 // into one vertex array per texture (as the drawing benchmark's), and a second plain program draws every sprite
 // the game shows (the scene and the interface's pictures) the same way. The three take turns at going first.
-// Goal: the game at 0.9 of the plain scene or more (counter ratio; ratio_frame is against the second).
+// Goal: the game at 0.9 of the plain scene or more (counter ratio; ratio_frame is against the second). The
+// *_fragments counters give the pixels each draws in one frame, the same in every run whatever the load.
 void BM_WholeGameMapScene(benchmark::State& state)
 {
     CGame* game = Game(state);
@@ -534,6 +569,9 @@ void BM_WholeGameMapScene(benchmark::State& state)
         drawScene();
         drawFrame();
     }
+    state.counters["game_fragments"] = CountFragments(drawGame);
+    state.counters["plain_scene_fragments"] = CountFragments(drawScene);
+    state.counters["plain_frame_fragments"] = CountFragments(drawFrame);
     using Clock = std::chrono::steady_clock;
     Clock::duration times[3] = {};
     // The processor time of the whole process (the renderer's threads with it): less swayed by other programs.

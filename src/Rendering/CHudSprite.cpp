@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <cmath>
+#include <vector>
 
 void CHudSprite::Draw(sf::RenderWindow* window)
 {
@@ -21,34 +22,91 @@ void CHudSprite::Draw(sf::RenderWindow* window)
     mClipping.End();
 }
 
+namespace {
+
+// Past this many cells a turned picture is drawn whole: a quad is cheaper than that many small ones.
+constexpr size_t MOST_TURNED_CELLS = 256;
+
+} // namespace
+
 bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
 {
     const sf::Texture* texture = mSprite.getTexture();
-    const sf::IntRect* coloured = texture ? OpaqueBounds::Find(texture) : nullptr;
+    const OpaqueBounds::SColouredPart* coloured = texture ? OpaqueBounds::Find(texture) : nullptr;
     const sf::IntRect rect = mSprite.getTextureRect();
     if (!coloured || rect.width <= 0 || rect.height <= 0)
         return false;
-    // Only where each pixel's middle falls on the middle of one texel does the part give exactly the pixels the
-    // whole picture gives: an upright sprite at its picture's own size, at whole pixels, in a view that shows
-    // the interface at its own size. A turning ring or a stretched picture is drawn whole.
+    if (coloured->mBounds.width <= 0)
+        return true; // nothing of colour under the sprite
+    // Where each pixel's middle falls on the middle of one texel (an upright sprite at its picture's own size, at
+    // whole pixels, in a view that shows the interface at its own size), the cells of a row join into one quad
+    // whose corners lie on whole pixels, and the pixels come out exactly as the whole picture's.
     auto whole = [](sf::Vector2f v) { return v.x == std::floor(v.x) && v.y == std::floor(v.y); };
     const sf::View& view = window.getView();
     const sf::Vector2f windowSize(static_cast<float>(window.getSize().x), static_cast<float>(window.getSize().y));
-    if (mSprite.getRotation() != 0.f || mSprite.getScale() != sf::Vector2f(1.f, 1.f) || view.getRotation() != 0.f ||
-        view.getSize() != windowSize || !whole(view.getCenter() - view.getSize() / 2.f) ||
-        !whole(mSprite.getPosition() - mSprite.getOrigin()))
+    const bool upright = mSprite.getRotation() == 0.f && mSprite.getScale() == sf::Vector2f(1.f, 1.f) &&
+                         view.getRotation() == 0.f && view.getSize() == windowSize &&
+                         whole(view.getCenter() - view.getSize() / 2.f) &&
+                         whole(mSprite.getPosition() - mSprite.getOrigin());
+    // Kept from draw to draw: the interface draws on the main thread only.
+    static std::vector<sf::IntRect> pieces;
+    pieces.clear();
+    int area = 0;
+    for (const sf::IntRect& cell : coloured->mCells) {
+        sf::IntRect piece;
+        if (!cell.intersects(rect, piece))
+            continue;
+        area += piece.width * piece.height;
+        sf::IntRect* last = pieces.empty() ? nullptr : &pieces.back();
+        if (upright && last && last->top == piece.top && last->height == piece.height &&
+            last->left + last->width == piece.left)
+            last->width += piece.width;
+        else
+            pieces.push_back(piece);
+    }
+    if (pieces.empty())
+        return true;
+    // A picture coloured nearly all over gains nothing from its cells: its coloured rectangle (and a texel beside
+    // it, which a filter might reach) is one quad.
+    const sf::IntRect padded(coloured->mBounds.left - 1, coloured->mBounds.top - 1, coloured->mBounds.width + 2,
+                             coloured->mBounds.height + 2);
+    sf::IntRect trimmed;
+    if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3) {
+        if (!upright)
+            return false;
+        pieces.assign(1, trimmed);
+    }
+    // A turning ring or a stretched picture keeps its cells apart, so that neighbours share their corners and
+    // join without a seam. A pixel then samples the picture where the whole sprite's would, but its place in
+    // the picture is worked out from other corners: the filter's weights may round the other way, which moves a
+    // few pixels of the ring's soft edge by a step or two of 255 (the two halves of the whole quad already
+    // differ from each other so). Past the cells nothing is drawn: every texel the filter could reach there is
+    // fully transparent and leaves the screen as it was.
+    // Where the colour comes within a texel of the sprite's own edge, the cells' outer edges would run through it,
+    // and their corners, worked out afresh, may take in or leave out a pixel on that edge: such a sprite is drawn
+    // whole.
+    if (!upright &&
+        (pieces.size() > MOST_TURNED_CELLS || padded.left < rect.left || padded.top < rect.top ||
+         padded.left + padded.width > rect.left + rect.width || padded.top + padded.height > rect.top + rect.height))
         return false;
-    // A texel beside the coloured part is taken in too: harmless, and safe should a pixel's filter reach it.
-    const sf::IntRect padded(coloured->left - 1, coloured->top - 1, coloured->width + 2, coloured->height + 2);
-    sf::IntRect part;
-    if (coloured->width <= 0 || !padded.intersects(rect, part))
-        return true; // nothing of colour under the sprite
-    if (part == rect)
+    if (pieces.size() == 1 && pieces.front() == rect)
         return false;
-    sf::Sprite trimmed(mSprite);
-    trimmed.setTextureRect(part);
-    trimmed.move(static_cast<float>(part.left - rect.left), static_cast<float>(part.top - rect.top));
-    window.draw(trimmed);
+    static std::vector<sf::Vertex> vertices;
+    vertices.clear();
+    const sf::Transform& transform = mSprite.getTransform();
+    const sf::Color color = mSprite.getColor();
+    const sf::Vector2f origin(static_cast<float>(rect.left), static_cast<float>(rect.top));
+    for (const sf::IntRect& piece : pieces) {
+        const float left = static_cast<float>(piece.left), top = static_cast<float>(piece.top);
+        const float right = static_cast<float>(piece.left + piece.width);
+        const float bottom = static_cast<float>(piece.top + piece.height);
+        const sf::Vector2f corners[] = {{left, top}, {left, bottom}, {right, top}, {right, bottom}};
+        for (int i : {0, 1, 2, 1, 2, 3})
+            vertices.emplace_back(transform.transformPoint(corners[i] - origin), color, corners[i]);
+    }
+    sf::RenderStates states(sf::BlendAlpha);
+    states.texture = texture;
+    window.draw(vertices.data(), vertices.size(), sf::Triangles, states);
     return true;
 }
 

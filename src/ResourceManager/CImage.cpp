@@ -62,7 +62,7 @@ bool CImage::Load(std::map<std::string, std::string>& params)
     if (!mTexture->loadFromImage(pixels))
         return false;
     mTexture->setSmooth(true);
-    OpaqueBounds::Set(mTexture.get(), OpaqueBounds::Measure(pixels));
+    OpaqueBounds::Set(mTexture.get(), OpaqueBounds::MeasurePart(pixels));
     mAtlasPlace = CSpriteAtlas::SPlace();
     mAtlasAsked = false;
     mRect = IntRect(0, 0, int(pixels.getSize().x), int(pixels.getSize().y));

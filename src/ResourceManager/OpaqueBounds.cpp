@@ -2,15 +2,16 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace OpaqueBounds {
 
 namespace {
 
-std::unordered_map<const sf::Texture*, sf::IntRect>& Registry()
+std::unordered_map<const sf::Texture*, SColouredPart>& Registry()
 {
-    static std::unordered_map<const sf::Texture*, sf::IntRect> registry;
+    static std::unordered_map<const sf::Texture*, SColouredPart> registry;
     return registry;
 }
 
@@ -54,10 +55,57 @@ sf::IntRect Measure(const sf::Image& pixels)
     return sf::IntRect(left, top, right - left, bottom - top);
 }
 
-void Set(const sf::Texture* texture, const sf::IntRect& bounds)
+SColouredPart MeasurePart(const sf::Image& pixels)
+{
+    SColouredPart part;
+    part.mBounds = Measure(pixels);
+    if (part.mBounds.width <= 0)
+        return part;
+    const int width = static_cast<int>(pixels.getSize().x);
+    const int height = static_cast<int>(pixels.getSize().y);
+    const sf::Uint8* rgba = pixels.getPixelsPtr();
+    const int columns = (width + CELL - 1) / CELL, rows = (height + CELL - 1) / CELL;
+    // A linear filter reads the texels within one of the point it samples, so colour reaches a cell from its
+    // neighbours' edge texels too: a row marks a cell's column when a texel of that column or the one beside it
+    // has colour, and a cell is kept when a row of it or the one beside it marks its column. Each search stops at
+    // the first coloured texel, so an opaque picture costs one texel a cell and row.
+    std::vector<char> marked(size_t(columns) * size_t(height), 0);
+    for (int y = part.mBounds.top; y < part.mBounds.top + part.mBounds.height; ++y) {
+        const sf::Uint8* row = rgba + size_t(y) * size_t(width) * 4;
+        for (int cx = 0; cx < columns; ++cx) {
+            const int last = std::min(cx * CELL + CELL, width - 1);
+            for (int x = std::max(cx * CELL - 1, 0); x <= last; ++x)
+                if (row[size_t(x) * 4 + 3]) {
+                    marked[size_t(y) * size_t(columns) + size_t(cx)] = 1;
+                    break;
+                }
+        }
+    }
+    std::vector<char> kept(size_t(columns) * size_t(rows), 0);
+    for (int y = part.mBounds.top; y < part.mBounds.top + part.mBounds.height; ++y) {
+        const int firstRow = std::max(y - 1, 0) / CELL, lastRow = std::min(y + 1, height - 1) / CELL;
+        for (int cx = 0; cx < columns; ++cx)
+            if (marked[size_t(y) * size_t(columns) + size_t(cx)])
+                for (int cy = firstRow; cy <= lastRow; ++cy)
+                    kept[size_t(cy) * size_t(columns) + size_t(cx)] = 1;
+    }
+    const sf::IntRect grown(part.mBounds.left - 1, part.mBounds.top - 1, part.mBounds.width + 2,
+                            part.mBounds.height + 2);
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx) {
+            const sf::IntRect cell(cx * CELL, cy * CELL, std::min(CELL, width - cx * CELL),
+                                   std::min(CELL, height - cy * CELL));
+            sf::IntRect cut;
+            if (kept[size_t(cy) * size_t(columns) + size_t(cx)] && cell.intersects(grown, cut))
+                part.mCells.push_back(cut);
+        }
+    return part;
+}
+
+void Set(const sf::Texture* texture, SColouredPart part)
 {
     if (texture)
-        Registry()[texture] = bounds;
+        Registry()[texture] = std::move(part);
 }
 
 void Forget(const sf::Texture* texture)
@@ -65,7 +113,7 @@ void Forget(const sf::Texture* texture)
     Registry().erase(texture);
 }
 
-const sf::IntRect* Find(const sf::Texture* texture)
+const SColouredPart* Find(const sf::Texture* texture)
 {
     auto found = Registry().find(texture);
     return found == Registry().end() ? nullptr : &found->second;

@@ -3,8 +3,14 @@
 // screen as it was, so a sprite may draw only that part and show the same picture with fewer pixels blended. The
 // image resource measures its picture when it makes the texture and forgets the texture with it; the interface's
 // sprites look their texture up when they draw. Main thread only.
+//
+// Besides the rectangle round the colour, a picture is cut into square cells, and the cells a smooth (linear)
+// draw can take colour from are kept: a ring or a disc on a square picture then costs little more than its own
+// pixels, even turned, where the rectangle alone would be the whole picture.
 
 #include <SFML/Graphics/Rect.hpp>
+
+#include <vector>
 
 namespace sf {
 class Image;
@@ -13,12 +19,29 @@ class Texture;
 
 namespace OpaqueBounds {
 
+// The side of a cell in texels: small enough to follow a thin ring, large enough that a picture stays a few
+// dozen quads.
+constexpr int CELL = 16;
+
+struct SColouredPart
+{
+    // The smallest rectangle holding every pixel whose alpha is not 0; empty for a picture with no such pixel.
+    sf::IntRect mBounds;
+    // The cells of the picture's grid (of CELL texels, from its top-left corner) that hold colour within one
+    // texel of them (the reach of a linear filter), each cut to the bounds grown by one texel, in rows from the
+    // top and left to right in a row. Neighbouring cells share their corners exactly, so they join without seams
+    // however they are turned.
+    std::vector<sf::IntRect> mCells;
+};
+
 // The smallest rectangle holding every pixel whose alpha is not 0; an empty one (0, 0, 0, 0) for a picture with
 // no such pixel.
 sf::IntRect Measure(const sf::Image& pixels);
-void Set(const sf::Texture* texture, const sf::IntRect& bounds);
+// The rectangle and the cells.
+SColouredPart MeasurePart(const sf::Image& pixels);
+void Set(const sf::Texture* texture, SColouredPart part);
 void Forget(const sf::Texture* texture);
 // Null for a texture that was never measured (or was forgotten).
-const sf::IntRect* Find(const sf::Texture* texture);
+const SColouredPart* Find(const sf::Texture* texture);
 
 } // namespace OpaqueBounds

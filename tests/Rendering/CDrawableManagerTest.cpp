@@ -15,6 +15,8 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -300,65 +302,178 @@ TEST(OpaqueBounds, MeasuresTheRectangleOfPixelsWithAnyAlpha)
     EXPECT_EQ(OpaqueBounds::Measure(sf::Image()), sf::IntRect());
 }
 
-// An interface picture with wide transparent margins (the badge's lit foreground) drawn by its coloured part
-// gives exactly the pixels of the whole picture, plain or tinted, at whole pixels or partly off the screen; a
-// turned or half-pixel sprite, drawn whole, too.
-TEST_F(DrawableManager, HudPictureDrawnByItsColouredPartLooksTheSameAsTheWholePicture)
+// The cells a smooth draw can take colour from: those within one texel of a coloured pixel, cut to the coloured
+// rectangle grown by one texel; a picture whose side is no multiple of the cell has narrower cells at its edge.
+TEST(OpaqueBounds, KeepsTheCellsWithinAFiltersReachOfColour)
 {
-    // The interface shown at its own size: the configured resolution is the window's.
-    CGameOptions* options = CGameOptions::GetSingleton();
-    const unsigned width = options->mWidth, height = options->mHeight;
-    options->mWidth = 400;
-    options->mHeight = 300;
-    ASSERT_EQ(IEngineSettings::Get().GetScreenWidth(), 400u);
-    auto* window = new sf::RenderWindow(sf::VideoMode(400, 300), "coloured part", sf::Style::None);
-    mLoop->mWindow = window;
-    System::Resource::CImage* image =
-        System::Resource::CResourceManager::GetSingleton()->GetImage("data/GUI/hud/fg.png");
-    ASSERT_NE(image, nullptr);
-    const sf::IntRect* coloured = OpaqueBounds::Find(&image->GetTexture());
-    ASSERT_NE(coloured, nullptr);
-    EXPECT_LT(coloured->width * coloured->height, int(image->GetWidth() * image->GetHeight()) / 2);
-    CHudSprite* sprite = manager->CreateHudSprite(20);
-    sf::Sprite& drawn = *sprite->GetSFSprite();
-    drawn.setTexture(image->GetTexture(), true);
-    const auto picture = [window] {
-        sf::Texture capture;
-        capture.create(window->getSize().x, window->getSize().y);
-        capture.update(*window);
-        return capture.copyToImage();
+    constexpr int C = OpaqueBounds::CELL;
+    struct SCase
+    {
+        const char* mName;
+        std::vector<sf::Vector2u> mColoured;
+        std::vector<sf::IntRect> mExpected;
     };
+    const SCase cases[] = {
+        {"no coloured pixel", {}, {}},
+        {"inside one cell", {{C + 3, C + 4}}, {sf::IntRect(C + 2, C + 3, 3, 3)}},
+        {"on a cell's right edge, the next cell too",
+         {{C - 1, 5}},
+         {sf::IntRect(C - 2, 4, 2, 3), sf::IntRect(C, 4, 1, 3)}},
+        {"on a corner, four cells",
+         {{C, C}},
+         {sf::IntRect(C - 1, C - 1, 1, 1), sf::IntRect(C, C - 1, 2, 1), sf::IntRect(C - 1, C, 1, 2),
+          sf::IntRect(C, C, 2, 2)}},
+        {"colour in two far corners leaves the cells between out",
+         {{0, 0}, {2 * C + 4, 2 * C + 4}},
+         {sf::IntRect(0, 0, C, C), sf::IntRect(2 * C, 2 * C, 5, 5)}},
+    };
+    for (const SCase& c : cases) {
+        sf::Image image;
+        image.create(2 * C + 5, 2 * C + 5, sf::Color(255, 255, 255, 0));
+        for (const sf::Vector2u& at : c.mColoured)
+            image.setPixel(at.x, at.y, sf::Color(0, 0, 0, 1));
+        const OpaqueBounds::SColouredPart part = OpaqueBounds::MeasurePart(image);
+        EXPECT_EQ(part.mBounds, OpaqueBounds::Measure(image)) << c.mName;
+        EXPECT_EQ(part.mCells, c.mExpected) << c.mName;
+    }
+}
+
+namespace {
+
+// The interface shown at its own size in a small window (the configured resolution is the window's), and one
+// sprite of it drawn through CHudSprite or whole through the window library.
+class HudPicture : public DrawableManager
+{
+protected:
+    void SetUp() override
+    {
+        DrawableManager::SetUp();
+        CGameOptions* options = CGameOptions::GetSingleton();
+        mSavedSize = sf::Vector2u(options->mWidth, options->mHeight);
+        options->mWidth = 400;
+        options->mHeight = 300;
+        ASSERT_EQ(IEngineSettings::Get().GetScreenWidth(), 400u);
+        mWindow = new sf::RenderWindow(sf::VideoMode(400, 300), "coloured part", sf::Style::None);
+        mLoop->mWindow = mWindow;
+        mSprite = manager->CreateHudSprite(20);
+    }
+
+    void TearDown() override
+    {
+        manager->DestroyDrawable(mSprite);
+        CGameOptions::GetSingleton()->mWidth = mSavedSize.x;
+        CGameOptions::GetSingleton()->mHeight = mSavedSize.y;
+    }
+
+    // Sets the picture on the sprite and gives its coloured part (null when it was never measured).
+    const OpaqueBounds::SColouredPart* Show(const char* name)
+    {
+        System::Resource::CImage* image = System::Resource::CResourceManager::GetSingleton()->GetImage(name);
+        if (!image)
+            return nullptr;
+        mSprite->GetSFSprite()->setTexture(image->GetTexture(), true);
+        return OpaqueBounds::Find(&image->GetTexture());
+    }
+
+    sf::Image DrawnByTheSprite()
+    {
+        return Drawn([this] { mSprite->Draw(mWindow); });
+    }
+
+    sf::Image DrawnWhole()
+    {
+        return Drawn([this] {
+            CScreenView screen(*mWindow);
+            mWindow->draw(*mSprite->GetSFSprite());
+        });
+    }
+
+    template <class F> sf::Image Drawn(F draw)
+    {
+        mWindow->clear(mBackground);
+        draw();
+        sf::Texture capture;
+        capture.create(mWindow->getSize().x, mWindow->getSize().y);
+        capture.update(*mWindow);
+        return capture.copyToImage();
+    }
+
+    const sf::Color mBackground = sf::Color(20, 40, 60, 0);
+    sf::RenderWindow* mWindow = nullptr;
+    CHudSprite* mSprite = nullptr;
+    sf::Vector2u mSavedSize;
+};
+
+} // namespace
+
+// Interface pictures with wide transparent margins or a transparent middle (the badge's lit foreground, a ring
+// and a radial bar) drawn upright by their coloured cells give exactly the pixels of the whole picture: plain or
+// tinted, at whole pixels or partly off the screen, by a part of the picture; at half a pixel, drawn whole, too.
+TEST_F(HudPicture, UprightPictureDrawnByItsColouredPartLooksTheSameAsTheWholePicture)
+{
     struct SCase
     {
         sf::Vector2f mPosition;
         sf::Color mColor;
-        float mRotation;
+        sf::IntRect mRect; // the whole picture when empty
     };
-    const SCase cases[] = {{{0.f, 0.f}, sf::Color::White, 0.f},
-                           {{37.f, 11.f}, sf::Color(255, 200, 100, 150), 0.f},
-                           {{-90.f, -60.f}, sf::Color::White, 0.f},
-                           {{300.5f, 100.f}, sf::Color::White, 0.f},
-                           {{200.f, 150.f}, sf::Color::White, 30.f}};
-    for (const SCase& c : cases) {
-        drawn.setPosition(c.mPosition);
-        drawn.setColor(c.mColor);
-        drawn.setRotation(c.mRotation);
-        window->clear(sf::Color(20, 40, 60, 0));
-        sprite->Draw(window);
-        const sf::Image part = picture();
-        window->clear(sf::Color(20, 40, 60, 0));
-        {
-            CScreenView screen(*window);
-            window->draw(drawn);
+    const SCase cases[] = {{{0.f, 0.f}, sf::Color::White, {}},
+                           {{37.f, 11.f}, sf::Color(255, 200, 100, 150), {}},
+                           {{-90.f, -60.f}, sf::Color::White, {}},
+                           {{150.f, 40.f}, sf::Color::White, {30, 50, 117, 90}},
+                           {{300.5f, 100.f}, sf::Color::White, {}}};
+    sf::Sprite& drawn = *mSprite->GetSFSprite();
+    for (const char* name : {"data/GUI/hud/fg.png", "data/GUI/hud/p0-circle1.png", "data/GUI/hud/hp.png"}) {
+        const OpaqueBounds::SColouredPart* coloured = Show(name);
+        ASSERT_NE(coloured, nullptr) << name;
+        const sf::IntRect full = drawn.getTextureRect();
+        int cellArea = 0;
+        for (const sf::IntRect& cell : coloured->mCells)
+            cellArea += cell.width * cell.height;
+        EXPECT_LT(cellArea, full.width * full.height / 2) << name;
+        for (const SCase& c : cases) {
+            drawn.setTextureRect(c.mRect.width > 0 ? c.mRect : full);
+            drawn.setPosition(c.mPosition);
+            drawn.setColor(c.mColor);
+            const sf::Image part = DrawnByTheSprite(), whole = DrawnWhole();
+            int different = 0;
+            for (unsigned y = 0; y < whole.getSize().y; ++y)
+                for (unsigned x = 0; x < whole.getSize().x; ++x)
+                    different += part.getPixel(x, y) != whole.getPixel(x, y) ? 1 : 0;
+            EXPECT_EQ(different, 0) << name << " at " << c.mPosition.x << ", " << c.mPosition.y;
         }
-        const sf::Image whole = picture();
-        int different = 0;
-        for (unsigned y = 0; y < whole.getSize().y; ++y)
-            for (unsigned x = 0; x < whole.getSize().x; ++x)
-                different += part.getPixel(x, y) != whole.getPixel(x, y) ? 1 : 0;
-        EXPECT_EQ(different, 0) << c.mPosition.x << ", " << c.mPosition.y;
     }
-    manager->DestroyDrawable(sprite);
-    options->mWidth = width;
-    options->mHeight = height;
+}
+
+// The badge's rings turn, and a turned or stretched ring is drawn by its cells apart. Past them the screen keeps
+// its pixels; on the ring a pixel may differ from the whole picture's only by the rounding of where it samples
+// the picture: by a step or two of 255, in a small share of the ring's pixels. The outer ring, whose colour
+// reaches its picture's edge, is drawn whole.
+TEST_F(HudPicture, TurnedRingDrawnByItsCellsDiffersFromTheWholePictureOnlyByRounding)
+{
+    sf::Sprite& drawn = *mSprite->GetSFSprite();
+    for (const char* name : {"data/GUI/hud/p0-circle1.png", "data/GUI/hud/p0-circle2.png"}) {
+        ASSERT_NE(Show(name), nullptr) << name;
+        drawn.setOrigin(90.f, 90.f);
+        int changed = 0, different = 0, largest = 0;
+        for (float angle = 0.f; angle < 360.f; angle += 13.7f)
+            for (float scale : {1.f, 1.3f}) {
+                drawn.setRotation(angle);
+                drawn.setScale(scale, scale);
+                drawn.setPosition(200.25f, 150.5f);
+                const sf::Image part = DrawnByTheSprite(), whole = DrawnWhole();
+                for (unsigned y = 0; y < whole.getSize().y; ++y)
+                    for (unsigned x = 0; x < whole.getSize().x; ++x) {
+                        const sf::Color a = part.getPixel(x, y), b = whole.getPixel(x, y);
+                        changed += b != mBackground ? 1 : 0;
+                        const int step = std::max(
+                            {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                        different += step > 0 ? 1 : 0;
+                        largest = std::max(largest, step);
+                    }
+            }
+        EXPECT_GT(changed, 0) << name;
+        EXPECT_LE(largest, 2) << name;
+        EXPECT_LT(different * 100, changed) << name;
+    }
 }
