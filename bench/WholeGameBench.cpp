@@ -7,8 +7,8 @@
 // - one pass of the loop (a logic step, the frame drawn and shown) in the 1024 x 768 window with the meadow's
 //   tiles and 200 animated monsters in view; goal 120 frames a second under llvmpipe;
 // - the frame the game draws at the entry of each campaign map, at 1024 x 768 and 1280 x 1024, against a plain
-//   SFML loop that draws the same sprites batched into one vertex array per texture, in the same run; goal a
-//   ratio (game frames a second over plain ones) of 0.9 or more;
+//   SFML loop that draws the same tiles, sprites and texts (the same pixels) batched into one vertex array per
+//   texture, in the same run; goal a ratio (game frames a second over plain ones) of 0.9 or more;
 // - the start-up of the game program to the first frame of the main menu shown; goal 1 s, and at most 1.3 times
 //   what a bare program of the window library (bench/bare) takes to open the same window with an audio device and
 //   show one frame, measured in the same run.
@@ -32,19 +32,24 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/Collisions.h"
 #include "Map/CMapManager.h"
+#include "Map/CTileDrawer.h"
 #include "Platform/Platform.h"
 #include "CGameOptions.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
+#include "Rendering/CHudStaticText.h"
+#include "Rendering/SClipping.h"
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/ZLayers.h"
+#include "ResourceManager/OpaqueBounds.h"
 #include "Utils/CRand.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
 #include <benchmark/benchmark.h>
@@ -328,21 +333,36 @@ template <class Draw> double CountFragments(Draw draw)
 
 const char* const CAMPAIGN_MAPS[] = {"tutorial", "meadow-a", "meadow-b", "forest-path", "caves"};
 
-// What a plain program would draw of the game's frame: every visible sprite of the world that lies in the camera's
-// view and every visible sprite of the interface in screen pixels, each group as one vertex array per texture,
-// with no game code in between. Texts, particles and the other kinds of drawable are left out (counted in
-// mLeftOut).
+// What a plain program would draw of the game's frame, the same pixels (the counters *_fragments show it): the
+// map's tiles the game shows (those under the view, a texture's tiles in the order the map draws them; where tiles
+// of two textures overlap, the plain picture may layer them the other way), every visible sprite of the world
+// that lies in the camera's view, every interface picture the game draws in screen pixels (by its coloured cells,
+// cut to its clip plane and rectangle), each group as one vertex array per texture, and the interface's texts,
+// each drawn by the window (under a scissor where the interface cuts it), with no game code in between.
+// Left out (counted in mLeftOut): the particle systems (one drawable, the particle manager; the plain loop does
+// not copy its particles, and none is drawn at the campaign maps' entry: the pixel counts agree) and any drawable
+// of another kind (line effects, primitives, a text cut by a plane), which the maps do not show at entry.
 struct SPlainFrame
 {
-    std::map<const sf::Texture*, std::vector<sf::Vertex>> mWorld, mScreen;
+    std::map<const sf::Texture*, std::vector<sf::Vertex>> mTiles, mWorld, mScreen;
+    // A text, and the window's rectangle (from its bottom-left corner) it is cut to when it is.
+    struct SText
+    {
+        const sf::Text* text;
+        bool cut;
+        sf::IntRect scissor;
+    };
+    std::vector<SText> mTexts;
     size_t mLeftOut = 0;
 
-    void Collect(const sf::View& camera)
+    void Collect(const sf::View& camera, const sf::Vector2f& windowSize)
     {
         const sf::FloatRect seen(camera.getCenter() - camera.getSize() / 2.f, camera.getSize());
-        for (auto* arrays : {&mWorld, &mScreen})
+        const sf::FloatRect screen(sf::Vector2f(), windowSize);
+        for (auto* arrays : {&mTiles, &mWorld, &mScreen})
             for (auto& [texture, vertices] : *arrays)
                 vertices.clear();
+        mTexts.clear();
         mLeftOut = 0;
         CDrawableManager* drawables = CDrawableManager::GetSingleton();
         sf::Vertex quad[4];
@@ -351,6 +371,8 @@ struct SPlainFrame
                 if (!drawable->GetVisible())
                     continue;
                 if (auto* displayable = dynamic_cast<CDisplayable*>(drawable)) {
+                    if (!displayable->GetCanDraw())
+                        continue;
                     displayable->GetSFSprite()->GetWorldQuad(quad, sf::Vector2f());
                     sf::FloatRect bounds(quad[0].position, sf::Vector2f());
                     for (const sf::Vertex& corner : quad) {
@@ -362,19 +384,31 @@ struct SPlainFrame
                         bounds.top = top;
                     }
                     if (bounds.intersects(seen))
-                        Add(mWorld[displayable->GetSFSprite()->getTexture()], quad);
+                        AddClipped(mWorld[displayable->GetSFSprite()->getTexture()], quad, displayable->GetClipping(),
+                                   seen, windowSize);
+                } else if (auto* tiles = dynamic_cast<Map::CTileDrawer*>(drawable)) {
+                    for (size_t i = 0; i < tiles->GetShownCount(); ++i) {
+                        const CDisplayable* tile = tiles->GetShown(i);
+                        if (!tile->GetVisible() || !tile->GetCanDraw())
+                            continue;
+                        tile->GetSFSprite()->GetWorldQuad(quad, sf::Vector2f());
+                        Add(mTiles[tile->GetSFSprite()->getTexture()], quad);
+                    }
                 } else if (auto* hud = dynamic_cast<CHudSprite*>(drawable)) {
+                    // The interface keeps fully transparent sprites for its cross-fades and draws none of them.
                     const sf::Sprite& sprite = *hud->GetSFSprite();
-                    if (!sprite.getTexture())
+                    if (!sprite.getTexture() || sprite.getColor().a == 0)
                         continue;
-                    const sf::FloatRect rect(sprite.getTextureRect());
-                    const sf::Transform& transform = sprite.getTransform();
-                    const sf::Vector2f corners[] = {
-                        {0.f, 0.f}, {0.f, rect.height}, {rect.width, 0.f}, {rect.width, rect.height}};
-                    for (int i = 0; i < 4; ++i)
-                        quad[i] = sf::Vertex(transform.transformPoint(corners[i]), sprite.getColor(),
-                                             sf::Vector2f(rect.left, rect.top) + corners[i]);
-                    Add(mScreen[sprite.getTexture()], quad);
+                    AddPicture(mScreen[sprite.getTexture()], sprite, hud->GetClipping(), screen, windowSize);
+                } else if (auto* text = dynamic_cast<CHudStaticText*>(drawable)) {
+                    const SClipping& clipping = text->GetClipping();
+                    if (clipping.planeEnabled)
+                        ++mLeftOut;
+                    else
+                        mTexts.push_back(
+                            {text->GetSFString(), clipping.scissorEnabled,
+                             sf::IntRect(clipping.scissor[0], clipping.scissor[1], std::max(clipping.scissor[2], 0),
+                                         std::max(clipping.scissor[3], 0))});
                 } else {
                     ++mLeftOut;
                 }
@@ -387,10 +421,122 @@ struct SPlainFrame
             vertices.push_back(quad[i]);
     }
 
+    // An interface picture as the game draws it, which is what a plain program with the pictures' coloured parts
+    // measured (as a sprite packer trims them) would draw: the cells of the picture that hold colour, a row's
+    // cells joined into one quad where the picture is upright at its own size on whole pixels, kept apart where
+    // it is turned or scaled; the whole picture where it has no measure, where its colour fills 3/4 of its
+    // coloured rectangle (that rectangle, or the whole picture when turned), where its colour reaches its edge
+    // or its cells are too many to be worth it while turned.
+    static void AddPicture(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite, const SClipping& clipping,
+                           const sf::FloatRect& screen, const sf::Vector2f& windowSize)
+    {
+        const sf::IntRect rect = sprite.getTextureRect();
+        static std::vector<sf::IntRect> pieces;
+        pieces.assign(1, rect);
+        if (const OpaqueBounds::SColouredPart* coloured = OpaqueBounds::Find(sprite.getTexture());
+            coloured && rect.width > 0 && rect.height > 0) {
+            if (coloured->mBounds.width <= 0)
+                return;
+            const sf::Vector2f topLeft = sprite.getPosition() - sprite.getOrigin();
+            const bool upright = sprite.getRotation() == 0.f && sprite.getScale() == sf::Vector2f(1.f, 1.f) &&
+                                 topLeft.x == std::floor(topLeft.x) && topLeft.y == std::floor(topLeft.y);
+            pieces.clear();
+            int area = 0;
+            for (const sf::IntRect& cell : coloured->mCells) {
+                sf::IntRect piece;
+                if (!cell.intersects(rect, piece))
+                    continue;
+                area += piece.width * piece.height;
+                sf::IntRect* last = pieces.empty() ? nullptr : &pieces.back();
+                if (upright && last && last->top == piece.top && last->height == piece.height &&
+                    last->left + last->width == piece.left)
+                    last->width += piece.width;
+                else
+                    pieces.push_back(piece);
+            }
+            if (pieces.empty())
+                return;
+            const sf::IntRect padded(coloured->mBounds.left - 1, coloured->mBounds.top - 1, coloured->mBounds.width + 2,
+                                     coloured->mBounds.height + 2);
+            sf::IntRect trimmed;
+            if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3)
+                pieces.assign(1, upright ? trimmed : rect);
+            else if (!upright && (pieces.size() > 256 || padded.left < rect.left || padded.top < rect.top ||
+                                  padded.left + padded.width > rect.left + rect.width ||
+                                  padded.top + padded.height > rect.top + rect.height))
+                pieces.assign(1, rect);
+        }
+        const sf::Transform& transform = sprite.getTransform();
+        const sf::Vector2f origin(static_cast<float>(rect.left), static_cast<float>(rect.top));
+        sf::Vertex quad[4];
+        for (const sf::IntRect& piece : pieces) {
+            const float left = static_cast<float>(piece.left), top = static_cast<float>(piece.top);
+            const float right = static_cast<float>(piece.left + piece.width);
+            const float bottom = static_cast<float>(piece.top + piece.height);
+            const sf::Vector2f corners[] = {{left, top}, {left, bottom}, {right, top}, {right, bottom}};
+            for (int i = 0; i < 4; ++i)
+                quad[i] = sf::Vertex(transform.transformPoint(corners[i] - origin), sprite.getColor(), corners[i]);
+            AddClipped(vertices, quad, clipping, screen, windowSize);
+        }
+    }
+
+    // The part of the quad inside its drawable's clip plane and scissor rectangle, cut on the processor so that
+    // it joins its texture's vertex array: the interface clips its bars to their fill and its badges to their
+    // corners. The view shows the rectangle seen (view pixels) in a window of the given size.
+    static void AddClipped(std::vector<sf::Vertex>& vertices, const sf::Vertex (&quad)[4], const SClipping& clipping,
+                           const sf::FloatRect& seen, const sf::Vector2f& windowSize)
+    {
+        if (!clipping.planeEnabled && !clipping.scissorEnabled) {
+            Add(vertices, quad);
+            return;
+        }
+        static std::vector<sf::Vertex> polygon;
+        polygon.assign({quad[0], quad[1], quad[3], quad[2]});
+        if (clipping.planeEnabled)
+            Cut(polygon, clipping.plane[0], clipping.plane[1], clipping.plane[3]);
+        if (clipping.scissorEnabled) {
+            // The scissor is in window pixels from the bottom-left corner.
+            const double sx = seen.width / windowSize.x, sy = seen.height / windowSize.y;
+            const double left = seen.left + clipping.scissor[0] * sx;
+            const double right = left + std::max(clipping.scissor[2], 0) * sx;
+            const double bottom = seen.top + (windowSize.y - clipping.scissor[1]) * sy;
+            const double top = bottom - std::max(clipping.scissor[3], 0) * sy;
+            Cut(polygon, 1., 0., -left);
+            Cut(polygon, -1., 0., right);
+            Cut(polygon, 0., 1., -top);
+            Cut(polygon, 0., -1., bottom);
+        }
+        for (size_t i = 2; i < polygon.size(); ++i)
+            for (size_t corner : {size_t{0}, i - 1, i})
+                vertices.push_back(polygon[corner]);
+    }
+
+    // Keeps the part of a convex polygon where a x + b y + d >= 0, a new corner where an edge crosses the line.
+    static void Cut(std::vector<sf::Vertex>& polygon, double a, double b, double d)
+    {
+        static std::vector<sf::Vertex> kept;
+        kept.clear();
+        auto side = [&](const sf::Vertex& v) { return a * v.position.x + b * v.position.y + d; };
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const sf::Vertex& from = polygon[i];
+            const sf::Vertex& to = polygon[(i + 1) % polygon.size()];
+            const double sideFrom = side(from), sideTo = side(to);
+            if (sideFrom >= 0.)
+                kept.push_back(from);
+            if ((sideFrom >= 0.) != (sideTo >= 0.)) {
+                const float t = static_cast<float>(sideFrom / (sideFrom - sideTo));
+                kept.emplace_back(from.position + (to.position - from.position) * t, from.color,
+                                  from.texCoords + (to.texCoords - from.texCoords) * t);
+            }
+        }
+        polygon.swap(kept);
+    }
+
     void Draw(sf::RenderWindow& window, const sf::View& camera, const sf::View& screen)
     {
         window.clear();
-        for (auto [arrays, view] : {std::pair{&mWorld, &camera}, std::pair{&mScreen, &screen}}) {
+        for (auto [arrays, view] :
+             {std::pair{&mTiles, &camera}, std::pair{&mWorld, &camera}, std::pair{&mScreen, &screen}}) {
             window.setView(*view);
             for (auto& [texture, vertices] : *arrays) {
                 sf::RenderStates states(sf::BlendAlpha);
@@ -398,15 +544,23 @@ struct SPlainFrame
                 window.draw(vertices.data(), vertices.size(), sf::Triangles, states);
             }
         }
+        for (const SText& text : mTexts) {
+            if (text.cut) {
+                glScissor(text.scissor.left, text.scissor.top, text.scissor.width, text.scissor.height);
+                glEnable(GL_SCISSOR_TEST);
+            }
+            window.draw(*text.text);
+            glDisable(GL_SCISSOR_TEST);
+        }
         glFinish();
         window.display();
     }
 
-    size_t Calls() const { return mWorld.size() + mScreen.size(); }
+    size_t Calls() const { return mTiles.size() + mWorld.size() + mScreen.size() + mTexts.size(); }
 };
 
-// The frame the game draws at a campaign map's entry (a pass of its loop that takes no step), and the same sprites
-// drawn by the plain program, frame for frame, timed apart; and the pixels each draws in one frame
+// The frame the game draws at a campaign map's entry (a pass of its loop that takes no step), and the same tiles,
+// sprites and texts drawn by the plain program, frame for frame, timed apart; and the pixels each draws in one frame
 // (game_fragments, plain_fragments). Arguments: the window's width (1024 for 1024 x 768, 1280 for 1280 x 1024;
 // all maps at one size first, so the window is made anew only once) and the map's index in CAMPAIGN_MAPS.
 void BM_WholeGameCampaignMapFrame(benchmark::State& state)
@@ -437,12 +591,12 @@ void BM_WholeGameCampaignMapFrame(benchmark::State& state)
     const sf::View camera = CCamera::GetSingleton()->GetView();
     for (int i = 0; i < 10; ++i) {
         game->MainLoopStep(0.f);
-        plain.Collect(camera);
+        plain.Collect(camera, screen.getSize());
         plain.Draw(window, camera, screen);
     }
     state.counters["game_fragments"] = CountFragments([game] { game->MainLoopStep(0.f); });
     state.counters["plain_fragments"] = CountFragments([&] {
-        plain.Collect(camera);
+        plain.Collect(camera, screen.getSize());
         plain.Draw(window, camera, screen);
     });
     using Clock = std::chrono::steady_clock;
@@ -453,7 +607,7 @@ void BM_WholeGameCampaignMapFrame(benchmark::State& state)
         game->MainLoopStep(0.f);
         glFinish();
         const Clock::time_point middle = Clock::now();
-        plain.Collect(camera);
+        plain.Collect(camera, screen.getSize());
         plain.Draw(window, camera, screen);
         gameTime += middle - start;
         plainTime += Clock::now() - middle;
@@ -557,7 +711,7 @@ void BM_WholeGameMapScene(benchmark::State& state)
         plainScene.Draw(window, camera, screen);
     };
     auto drawFrame = [&] {
-        plainFrame.Collect(camera);
+        plainFrame.Collect(camera, screen.getSize());
         plainFrame.Draw(window, camera, screen);
     };
     auto drawGame = [game] {

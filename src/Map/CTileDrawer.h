@@ -37,6 +37,8 @@ public:
     // Displayables made so far (the most tiles ever shown at once) and tiles shown now.
     size_t GetCapacity() const { return mSlots.size(); }
     size_t GetShownCount() const { return mShown; }
+    // The displayable of a tile shown now (i below GetShownCount()), in the order the tiles are drawn.
+    const CDisplayable* GetShown(size_t i) const { return mSlots[i].displayable.get(); }
 
     void Draw(sf::RenderWindow* window) override;
     bool AddToBatch(CSpriteBatch& batch, sf::RenderWindow& window) override;

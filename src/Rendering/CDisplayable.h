@@ -74,6 +74,7 @@ public:
     const std::string& GetAnimationName() const { return mAnimationName; }
     const std::string& GetImageName() const { return mImageName; }
     CKTSprite* GetSFSprite() { return &mSprite; }
+    const CKTSprite* GetSFSprite() const { return &mSprite; }
 
     void SetCanDraw(bool canDraw) { mCanDraw = canDraw; }
     bool GetCanDraw() const { return mCanDraw; }
