@@ -440,24 +440,10 @@ struct SPlainFrame
             const sf::Vector2f topLeft = sprite.getPosition() - sprite.getOrigin();
             const bool upright = sprite.getRotation() == 0.f && sprite.getScale() == sf::Vector2f(1.f, 1.f) &&
                                  topLeft.x == std::floor(topLeft.x) && topLeft.y == std::floor(topLeft.y);
-            pieces.clear();
-            int area = 0;
-            for (const sf::IntRect& cell : coloured->mCells) {
-                sf::IntRect piece;
-                if (!cell.intersects(rect, piece))
-                    continue;
-                area += piece.width * piece.height;
-                sf::IntRect* last = pieces.empty() ? nullptr : &pieces.back();
-                if (upright && last && last->top == piece.top && last->height == piece.height &&
-                    last->left + last->width == piece.left)
-                    last->width += piece.width;
-                else
-                    pieces.push_back(piece);
-            }
+            const int area = OpaqueBounds::CellPieces(*coloured, rect, upright, pieces);
             if (pieces.empty())
                 return;
-            const sf::IntRect padded(coloured->mBounds.left - 1, coloured->mBounds.top - 1, coloured->mBounds.width + 2,
-                                     coloured->mBounds.height + 2);
+            const sf::IntRect padded = OpaqueBounds::FilterReach(*coloured);
             sf::IntRect trimmed;
             if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3)
                 pieces.assign(1, upright ? trimmed : rect);

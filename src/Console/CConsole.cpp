@@ -11,6 +11,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/StringUtils.h"
+#include "Utils/TextFormat.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -26,9 +27,6 @@
 #include <SFML/Graphics/Texture.hpp>
 
 namespace {
-
-// The largest buffer Printf tries before it gives up on a result that will not format.
-constexpr size_t PRINTF_MAX_ATTEMPT = 1u << 20;
 
 // Writes wide text to standard error as UTF-8 by hand: the C library's conversion stops at the first
 // character it cannot encode, and script text keeps the bytes it could not decode as negative codes.
@@ -406,23 +404,11 @@ void CConsole::Printf(const wchar_t* format, ...)
 {
     if (!format || !*format)
         return;
-    std::vector<wchar_t> buffer(PRINTF_BUFFER_SIZE);
-    for (;;) {
-        va_list args;
-        va_start(args, format);
-        const int n = vswprintf(buffer.data(), buffer.size(), format, args);
-        va_end(args);
-        if (n >= 0) {
-            Print(std::wstring(buffer.data(), std::min<size_t>(n, PRINTF_BUFFER_SIZE - 1)));
-            return;
-        }
-        // vswprintf reports a short buffer and an encoding error alike: grow a few times to tell them apart.
-        if (buffer.size() >= PRINTF_MAX_ATTEMPT) {
-            Print(L"(message could not be formatted)");
-            return;
-        }
-        buffer.resize(buffer.size() * 4);
-    }
+    va_list args;
+    va_start(args, format);
+    const std::wstring text = TextFormat::PrintedText(format, args);
+    va_end(args);
+    Print(text);
 }
 
 void CConsole::Print(const std::wstring& text)

@@ -19,6 +19,7 @@
 #include "Platform/IKeyListener.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Delegate.h"
+#include "Utils/TextFormat.h"
 
 #include <deque>
 #include <string>
@@ -37,7 +38,7 @@ public:
     // History entries kept.
     static constexpr unsigned msCommandHistoryCount = 10;
     // The longest formatted text of Printf, terminator included; longer results are cut.
-    static constexpr size_t PRINTF_BUFFER_SIZE = 32767;
+    static constexpr size_t PRINTF_BUFFER_SIZE = TextFormat::PRINTED_BUFFER;
     // Characters of the input line shown after the prompt.
     static constexpr unsigned INPUT_SHOWN = WIDTH - 2;
     // The font size at 800 by 600, scaled with the configured resolution.

@@ -50,26 +50,12 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
                          whole(mSprite.getPosition() - mSprite.getOrigin());
     // Kept from draw to draw: the interface draws on the main thread only.
     static std::vector<sf::IntRect> pieces;
-    pieces.clear();
-    int area = 0;
-    for (const sf::IntRect& cell : coloured->mCells) {
-        sf::IntRect piece;
-        if (!cell.intersects(rect, piece))
-            continue;
-        area += piece.width * piece.height;
-        sf::IntRect* last = pieces.empty() ? nullptr : &pieces.back();
-        if (upright && last && last->top == piece.top && last->height == piece.height &&
-            last->left + last->width == piece.left)
-            last->width += piece.width;
-        else
-            pieces.push_back(piece);
-    }
+    const int area = OpaqueBounds::CellPieces(*coloured, rect, upright, pieces);
     if (pieces.empty())
         return true;
     // A picture coloured nearly all over gains nothing from its cells: its coloured rectangle (and a texel beside
     // it, which a filter might reach) is one quad.
-    const sf::IntRect padded(coloured->mBounds.left - 1, coloured->mBounds.top - 1, coloured->mBounds.width + 2,
-                             coloured->mBounds.height + 2);
+    const sf::IntRect padded = OpaqueBounds::FilterReach(*coloured);
     sf::IntRect trimmed;
     if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3) {
         if (!upright)

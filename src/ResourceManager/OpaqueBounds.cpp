@@ -119,4 +119,28 @@ const SColouredPart* Find(const sf::Texture* texture)
     return found == Registry().end() ? nullptr : &found->second;
 }
 
+int CellPieces(const SColouredPart& part, const sf::IntRect& rect, bool joinRows, std::vector<sf::IntRect>& pieces)
+{
+    pieces.clear();
+    int area = 0;
+    for (const sf::IntRect& cell : part.mCells) {
+        sf::IntRect piece;
+        if (!cell.intersects(rect, piece))
+            continue;
+        area += piece.width * piece.height;
+        sf::IntRect* last = pieces.empty() ? nullptr : &pieces.back();
+        if (joinRows && last && last->top == piece.top && last->height == piece.height &&
+            last->left + last->width == piece.left)
+            last->width += piece.width;
+        else
+            pieces.push_back(piece);
+    }
+    return area;
+}
+
+sf::IntRect FilterReach(const SColouredPart& part)
+{
+    return sf::IntRect(part.mBounds.left - 1, part.mBounds.top - 1, part.mBounds.width + 2, part.mBounds.height + 2);
+}
+
 } // namespace OpaqueBounds

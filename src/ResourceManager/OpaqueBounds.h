@@ -44,4 +44,11 @@ void Forget(const sf::Texture* texture);
 // Null for a texture that was never measured (or was forgotten).
 const SColouredPart* Find(const sf::Texture* texture);
 
+// The pieces a draw of the picture's rectangle rect by its coloured cells covers: each cell cut to rect, in the
+// cells' order, neighbours in a row joined into one piece when joinRows (only exact for an upright picture drawn
+// at its own size). Answers their area in texels.
+int CellPieces(const SColouredPart& part, const sf::IntRect& rect, bool joinRows, std::vector<sf::IntRect>& pieces);
+// The coloured rectangle grown by the texel a linear filter reaches beyond it.
+sf::IntRect FilterReach(const SColouredPart& part);
+
 } // namespace OpaqueBounds

@@ -1,5 +1,7 @@
 #include "Utils/TextFormat.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cwchar>
 
 namespace TextFormat {
@@ -209,6 +211,25 @@ std::wstring Format(const std::wstring& format, const std::vector<SArgument>& ar
     if (out.size() > MAX_LENGTH)
         out.resize(MAX_LENGTH);
     return out;
+}
+
+std::wstring PrintedText(const wchar_t* format, va_list arguments)
+{
+    // Past this size a failure is no short buffer but an encoding error.
+    constexpr size_t MAX_BUFFER = 1u << 20;
+    std::vector<wchar_t> buffer(PRINTED_BUFFER);
+    for (;;) {
+        va_list copy;
+        va_copy(copy, arguments);
+        const int n = vswprintf(buffer.data(), buffer.size(), format, copy);
+        va_end(copy);
+        if (n >= 0)
+            return std::wstring(buffer.data(), std::min<size_t>(n, PRINTED_BUFFER - 1));
+        // vswprintf reports a short buffer and an encoding error alike: grow a few times to tell them apart.
+        if (buffer.size() >= MAX_BUFFER)
+            return L"(message could not be formatted)";
+        buffer.resize(buffer.size() * 4);
+    }
 }
 
 } // namespace TextFormat

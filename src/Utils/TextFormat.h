@@ -4,6 +4,7 @@
 // kind of the value it would take, anything else ("%n", a conversion with no value left, "%s" for a number, "*"
 // widths) stays in the result as plain text. Used by CLocalizator::GetTextf and the full-screen question.
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 #include <type_traits>
@@ -52,5 +53,13 @@ constexpr size_t MAX_LENGTH = 32766;
 
 // The format with every fitting conversion replaced by its value, in order ("%2$ls" picks a value by number).
 std::wstring Format(const std::wstring& format, const std::vector<SArgument>& arguments);
+
+// How long a line the console prints may be: the buffer of a printed line, its closing null included.
+constexpr size_t PRINTED_BUFFER = 32767;
+
+// A printf format of the code's own (text from data or the user goes in as an argument, never as the format) with
+// its arguments, as the console prints it: cut to PRINTED_BUFFER - 1 characters, and "(message could not be
+// formatted)" when the arguments do not fit the format.
+std::wstring PrintedText(const wchar_t* format, va_list arguments);
 
 } // namespace TextFormat
