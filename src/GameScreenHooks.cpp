@@ -30,8 +30,7 @@ namespace {
 
 CPlayer* Player(unsigned number)
 {
-    CPlayerManager* players = CPlayerManager::msSingleton;
-    return players ? players->GetPlayerByNumber(static_cast<int>(number)) : nullptr;
+    return CPlayerManager::GetSingleton()->GetPlayerByNumber(static_cast<int>(number));
 }
 
 bool ReadPlayer(unsigned number, GUI::SHudPlayerState& state)
@@ -91,8 +90,7 @@ bool ReadPlayer0Position(Vector2<float>& tiles)
 
 bool ReadBoss(GUI::SBossState& state)
 {
-    CBossManager* bosses = CBossManager::msSingleton;
-    CActor* boss = bosses ? bosses->GetBoss() : nullptr;
+    CActor* boss = CBossManager::GetSingleton()->GetBoss();
     if (!boss)
         return false;
     state.mIdentity = boss;
@@ -197,8 +195,7 @@ void HookAbilityTrees()
 
 unsigned PlayerCount()
 {
-    CPlayerManager* players = CPlayerManager::msSingleton;
-    return players ? static_cast<unsigned>(players->GetPlayerCount()) : 0;
+    return static_cast<unsigned>(CPlayerManager::GetSingleton()->GetPlayerCount());
 }
 
 bool SetSlotAbilities(unsigned number, const std::array<CAbility*, 3>& slots)

@@ -13,11 +13,9 @@
 #include "Logic/CAchievementManager.h"
 #include "Logic/CBestiary.h"
 #include "Logic/CLogic.h"
-#include "Logic/CPhysicalManager.h"
-#include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
-#include "Logic/Items/CDropManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
@@ -53,21 +51,28 @@ void MakeConsole()
         console->SetHistoryFile(CGameOptions::GetSingleton()->GetUserDir() + CConsole::HISTORY_FILE_NAME);
 }
 
-void MakeStory()
+void MakeWorld()
+{
+    CWorld::Make();
+}
+
+void HookStory()
 {
     // The story lives in the world and cannot reach the game: the game steps its managers and runs the console
     // lines of quest nodes.
     CGame* game = CGame::GetSingleton();
-    Quests::CQuestManager::GetSingleton()->mRunLine =
-        MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunLine);
-    game->AddFrameListener(CConditionManager::GetSingleton(), EStepPriority::Story);
-    game->AddFrameListener(CBossManager::GetSingleton(), EStepPriority::Story);
+    CWorld& world = CWorld::Get();
+    world.Quests().mRunLine = MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunLine);
+    game->AddFrameListener(&world.Conditions(), EStepPriority::Story);
+    game->AddFrameListener(&world.Bosses(), EStepPriority::Story);
     // A condition on a trigger region asks whether a player stands in it.
     CCondition::msRegionTriggered = [](CDynamicRegion* region) { return region && region->IsTriggered(); };
 }
 
 void MakeLogic()
 {
+    // The story's hooks need the command interpreter (the console's); the story's managers step before the logic.
+    HookStory();
     CLogic::GetSingleton();
     // The menus reach the options through what the game hands them: the user directory, the control choice and
     // its saving.
@@ -111,12 +116,14 @@ const std::vector<SService>& List()
     //   graphics context. Making it opens the audio device on a thread, starts decoding the menu's picture (the
     //   resources), loads the options and opens the window once, at its configured size.
     // - Loading the options sets the controls (input), the language (the locale) and the achievements with their
-    //   quests, and the volumes (audio); opening the window lays out the interface (the GUI root, the drawables),
-    //   places the players and fits the camera, its animations and the map's view to the window's size.
+    //   quests (which makes the whole world: its managers come as one), and the volumes (audio); opening the window
+    //   lays out the interface (the GUI root, the drawables), places the players and fits the camera, its
+    //   animations and the map's view to the window's size.
     // - The console needs the options' user directory for its history; making it makes the command interpreter,
     //   which every hook below that runs console lines asks for.
-    // - The world's managers before the logic controller, which steps the physicals and the map and whose menus
-    //   and screens read the world. The story's managers step before the logic (EStepPriority::Story).
+    // - The world before the logic controller, which steps the physicals and the map and whose menus and screens
+    //   read the world; so the world is torn down after the controller and the interface. The story's managers
+    //   step before the logic (EStepPriority::Story), hooked in by the logic's entry once the console is made.
     // - The bestiary's lines need the logic's commands; the clock and the dice come last, the dice seeded by the
     //   time the game starts.
     // Frame listeners of one priority step in the order they were made; this order is the one they always had.
@@ -127,19 +134,14 @@ const std::vector<SService>& List()
         {"CInputHandler", &Make<CInputHandler>},
         {"CLocalizator", &Make<CLocalizator>},
         {"CAchievementManager", &Make<CAchievementManager>},
-        {"Quests::CQuestManager", &Make<Quests::CQuestManager>},
+        {"CWorld", &MakeWorld},
         {"Audio::CAudioManager", &Make<Audio::CAudioManager>},
         {"GUI::CRoot", &Make<GUI::CRoot>},
         {"CDrawableManager", &Make<CDrawableManager>},
-        {"CPlayerManager", &Make<CPlayerManager>},
         {"CCamera", &Make<CCamera>},
         {"CAnimationManager", &Make<CAnimationManager>},
         {"Map::CMapManager", &Make<Map::CMapManager>},
         {"CConsole", &MakeConsole},
-        {"CPhysicalManager", &Make<CPhysicalManager>},
-        {"CDropManager", &Make<CDropManager>},
-        {"CConditionManager", &Make<CConditionManager>},
-        {"CBossManager", &MakeStory},
         {"CLogic", &MakeLogic},
         {"CBestiary", &MakeBestiary},
         {"CClock", &Make<CClock>},

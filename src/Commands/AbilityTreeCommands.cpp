@@ -69,8 +69,7 @@ CPlayer* PlayerByNumberWord(const std::wstring& word, int& number)
 {
     if (!StringUtils::ReadNumber(word, number))
         number = -1;
-    CPlayerManager* players = CPlayerManager::msSingleton;
-    return players && (number == 0 || number == 1) ? players->GetPlayerByNumber(number) : nullptr;
+    return number == 0 || number == 1 ? CPlayerManager::GetSingleton()->GetPlayerByNumber(number) : nullptr;
 }
 
 } // namespace
@@ -118,8 +117,7 @@ void CommandForceBuyAbility(unsigned long count, const std::vector<std::wstring>
 
 void CommandGetPinnedAbis(unsigned long, const std::vector<std::wstring>&)
 {
-    CPlayerManager* players = CPlayerManager::msSingleton;
-    CPlayer* player = players ? players->GetPlayerByNumber(0) : nullptr;
+    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
     CPinnedAbilityBatch* batch = player ? player->GetPinnedAbilityBatch() : nullptr;
     if (!batch)
         return;

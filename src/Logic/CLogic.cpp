@@ -117,8 +117,7 @@ void CLogic::UpdatePhysicals(float dt)
 
 bool CLogic::IsCursorNeededByPlay()
 {
-    const CPlayerManager* players = CPlayerManager::msSingleton;
-    const std::size_t count = players ? players->GetPlayerCount() : 0;
+    const std::size_t count = CPlayerManager::GetSingleton()->GetPlayerCount();
     if (count == 0)
         return true;
     for (unsigned player = 0; player < std::min<std::size_t>(count, 2); ++player) {
@@ -199,8 +198,7 @@ void CLogic::StartNewGame(const std::wstring& script)
 
 void CLogic::FollowPlayers()
 {
-    const CPlayerManager* players = CPlayerManager::msSingleton;
-    if (!players || players->GetPlayerCount() == 0 || mState == L"editor")
+    if (CPlayerManager::GetSingleton()->GetPlayerCount() == 0 || mState == L"editor")
         return;
     if (CCamera* camera = CCamera::msSingleton)
         camera->TrailPlayers(0.f);
@@ -364,9 +362,9 @@ const SOverlayKey OVERLAY_KEYS[] = {
 
 std::wstring CLogic::OverlayForKey(int code) const
 {
-    const CPlayerManager* players = CPlayerManager::msSingleton;
+    const CPlayerManager* players = CPlayerManager::GetSingleton();
     for (const SOverlayKey& entry : OVERLAY_KEYS) {
-        if (entry.mPlayer != 0 && !(players && players->GetPlayerByNumber(static_cast<int>(entry.mPlayer))))
+        if (entry.mPlayer != 0 && !players->GetPlayerByNumber(static_cast<int>(entry.mPlayer)))
             continue;
         const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(entry.mPlayer);
         if (!keys)

@@ -139,10 +139,9 @@ bool CLogic::PrepareToSaveGame(bool positions)
     // From a player's death on (the save at the moment of the kill included), the last save is written again:
     // loading it from the game-over window returns to a moment the player can play on from.
     bool killed = mState == L"death";
-    if (const CPlayerManager* players = CPlayerManager::msSingleton)
-        for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT && !killed; ++n)
-            if (const CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
-                killed = player->IsDead();
+    for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT && !killed; ++n)
+        if (const CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(static_cast<int>(n)))
+            killed = player->IsDead();
     if (killed)
         return !mSaveText.empty();
     // The editor's world is no game.
@@ -181,8 +180,7 @@ bool CLogic::PrepareToSaveGame(bool positions)
                Number(physical->GetPosition().x) + " " + Number(physical->GetPosition().y) + " " +
                std::to_string(physical->GetRotation()) + "\n";
     }
-    if (CBossManager* bosses = CBossManager::msSingleton)
-        out += bosses->SerializeLivingBosses();
+    out += CBossManager::GetSingleton()->SerializeLivingBosses();
     if (positions)
         for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n)
             if (const CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))

@@ -54,10 +54,7 @@ void CPhysical::ReportDeath()
     if (mDeathReported)
         return;
     mDeathReported = true;
-    // Without a quest manager no quest is loaded to hear it.
-    Quests::CQuestManager* quests = Quests::CQuestManager::msSingleton;
-    if (!quests)
-        return;
+    Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
     if (!mUniqueId.empty()) {
         Quests::CPhysicalDeathById event(mUniqueId);
         quests->HandleEvent(&event);

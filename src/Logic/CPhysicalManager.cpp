@@ -10,7 +10,8 @@
 
 #include <cstdio>
 
-CPhysicalManager::CPhysicalManager() : mRegistry(Map::CMapManager::GetSingleton()->GetScene())
+// The map manager is made after the world when the game starts (opening the window makes it).
+CPhysicalManager::CPhysicalManager() : mRegistry([] { return Map::CMapManager::GetSingleton()->GetScene(); })
 {
     fprintf(stderr, "CPhysicalManager::CPhysicalManager()\n");
 }

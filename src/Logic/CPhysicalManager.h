@@ -1,14 +1,14 @@
 #pragma once
-// The game's one physical registry (CPhysicalRegistry) as a singleton and frame listener: templates, map
-// descriptors, lairs, abilities, effects and the console create physicals here, the game-flow controller updates
-// the listed ones each step, and its frame step deletes the physicals marked for deletion. It steps while player
-// input is suspended (editor, cutscene, dialogue, focus loss), not in the other pauses. New physicals are filed
-// in the map manager's scene index. Built on first use; the game-flow controller hooks it into the game's frame
+// The game's one physical registry (CPhysicalRegistry) as one of the world's managers (CWorld) and a frame listener:
+// templates, map descriptors, lairs, abilities, effects and the console create physicals here, the game-flow controller
+// updates the listed ones each step, and its frame step deletes the physicals marked for deletion. It steps while
+// player input is suspended (editor, cutscene, dialogue, focus loss), not in the other pauses. New physicals are filed
+// in the map manager's scene index. The world owns it; the game-flow controller hooks it into the game's frame
 // loop. The logic lives in the registry, which the world's tests build on their own.
 
+#include "Logic/CWorld.h"
 #include "Logic/CPhysicalRegistry.h"
 #include "Platform/IFrameListener.h"
-#include "Utils/CSingleton.h"
 
 #include <string>
 
@@ -19,9 +19,12 @@ class CEnemy;
 class CNPC;
 class CPlayer;
 
-class CPhysicalManager : public CSingleton<CPhysicalManager>, public IFrameListener
+class CPhysicalManager : public IFrameListener
 {
 public:
+    // The world's physicals (CWorld::Physicals).
+    static CPhysicalManager* GetSingleton() { return &CWorld::Get().Physicals(); }
+
     CPhysicalManager();
     ~CPhysicalManager() override;
 

@@ -56,6 +56,8 @@ void CPhysicalRegistry::Adopt(CPhysical* physical)
 {
     physical->mManagerIndex = static_cast<int>(mPhysicals.size());
     mPhysicals.push_back(physical);
+    if (!mScene && mFindScene)
+        mScene = mFindScene();
     if (mScene)
         mScene->AddSceneNode(physical->GetSceneNode());
 }

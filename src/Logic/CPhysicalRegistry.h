@@ -37,6 +37,8 @@ public:
 
     // The scene new physicals are filed in; none when null. Not owned; it must outlive the registry.
     explicit CPhysicalRegistry(CQuadTreeSceneManager* scene = nullptr);
+    // The scene found when the first physical is filed: the one who owns it may be made after the registry.
+    explicit CPhysicalRegistry(CQuadTreeSceneManager* (*findScene)()) : mScene(nullptr), mFindScene(findScene) {}
     // Deletes every physical.
     ~CPhysicalRegistry();
     CPhysicalRegistry(const CPhysicalRegistry&) = delete;
@@ -78,6 +80,7 @@ private:
     void Remove(CPhysical* physical);
 
     CQuadTreeSceneManager* mScene;
+    CQuadTreeSceneManager* (*mFindScene)() = nullptr;
     std::vector<CPhysical*> mPhysicals;
     std::map<std::wstring, CPhysical*> mNamedPhysicals;
     // Numbers generated ids; never reset, every try consumes a number.

@@ -42,15 +42,24 @@ std::vector<std::function<void(CPlayer*)>>& GoneSubscribers()
 
 } // namespace
 
-void CPlayer::SubscribeGone(std::function<void(CPlayer*)> subscriber)
+std::size_t CPlayer::SubscribeGone(std::function<void(CPlayer*)> subscriber)
 {
     GoneSubscribers().push_back(std::move(subscriber));
+    return GoneSubscribers().size() - 1;
+}
+
+void CPlayer::UnsubscribeGone(std::size_t subscription)
+{
+    // Emptied, not erased: the numbers of the later subscribers stay theirs.
+    if (subscription < GoneSubscribers().size())
+        GoneSubscribers()[subscription] = nullptr;
 }
 
 CPlayer::~CPlayer()
 {
     for (const std::function<void(CPlayer*)>& subscriber : GoneSubscribers())
-        subscriber(this);
+        if (subscriber)
+            subscriber(this);
     if (mDead && CLogic::msSingleton)
         CLogic::msSingleton->SetState(L"death");
 }

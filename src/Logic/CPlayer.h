@@ -7,6 +7,7 @@
 #include "Logic/CActor.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +28,9 @@ public:
     ~CPlayer() override;
 
     // Who lists players (the player manager) subscribes when it is made and is told as each player goes, so that a
-    // player never asks who lists it. Subscribers live for good.
-    static void SubscribeGone(std::function<void(CPlayer*)> subscriber);
+    // player never asks who lists it. A subscriber that goes first unsubscribes with the number it was given.
+    static std::size_t SubscribeGone(std::function<void(CPlayer*)> subscriber);
+    static void UnsubscribeGone(std::size_t subscription);
 
     // Rebuilds the controller's key sequences when the abilities changed, runs the controller, then the actor;
     // in god mode hit points and mana then come back.

@@ -10,8 +10,13 @@
 #include <cstdio>
 
 CPlayerManager::CPlayerManager()
+    : mGoneSubscription(CPlayer::SubscribeGone([this](CPlayer* player) { UnregisterPlayer(player); }))
 {
-    CPlayer::SubscribeGone([this](CPlayer* player) { UnregisterPlayer(player); });
+}
+
+CPlayerManager::~CPlayerManager()
+{
+    CPlayer::UnsubscribeGone(mGoneSubscription);
 }
 
 std::string CPlayerManager::GetPlayerFile(unsigned number)

@@ -1,18 +1,24 @@
 #pragma once
-// The player-manager singleton: owns the roster of registered players (Logic/CPlayerRoster) and hands its
-// operations on, as the audio manager owns its players. The options, the input handler, the camera and the
-// players themselves reach the roster through it; tests of the roster build a CPlayerRoster directly.
+// The player manager, one of the world's managers (CWorld): owns the roster of registered players (Logic/CPlayerRoster)
+// and hands its operations on, as the audio manager owns its players. The options, the input handler, the camera and
+// the players themselves reach the roster through it; tests of the roster build a CPlayerRoster directly.
 
+#include "Logic/CWorld.h"
 #include "Logic/CPlayerRoster.h"
-#include "Utils/CSingleton.h"
 
 #include <cstddef>
 #include <string>
 
-class CPlayerManager : public CSingleton<CPlayerManager>
+class CPlayerManager
 {
 public:
+    // The world's players (CWorld::Players).
+    static CPlayerManager* GetSingleton() { return &CWorld::Get().Players(); }
+
     CPlayerManager();
+    ~CPlayerManager();
+    CPlayerManager(const CPlayerManager&) = delete;
+    CPlayerManager& operator=(const CPlayerManager&) = delete;
 
     CPlayerRoster& GetRoster() { return mRoster; }
 
@@ -35,4 +41,5 @@ public:
 
 private:
     CPlayerRoster mRoster;
+    std::size_t mGoneSubscription;
 };

@@ -41,22 +41,11 @@ const char* const INVISIBLE_WALL_IMAGE = "data/physicals/walls/invisible-wall.pn
 class CMapWorld final : public Map::IMapWorld
 {
 public:
-    bool InPass() const override
-    {
-        return CPhysicalManager::msSingleton && CPhysicalManager::msSingleton->GetRegistry().IsInPass();
-    }
+    bool InPass() const override { return CPhysicalManager::GetSingleton()->GetRegistry().IsInPass(); }
 
-    void DeleteMarked() override
-    {
-        if (CPhysicalManager::msSingleton)
-            CPhysicalManager::msSingleton->FrameStarted(0.f);
-    }
+    void DeleteMarked() override { CPhysicalManager::GetSingleton()->FrameStarted(0.f); }
 
-    void ForgetBosses() override
-    {
-        if (CBossManager::msSingleton)
-            CBossManager::msSingleton->Clear();
-    }
+    void ForgetBosses() override { CBossManager::GetSingleton()->Clear(); }
 
     void BlockPaths(CCollisionMap& grid) override
     {
@@ -178,9 +167,7 @@ public:
 
     void RemoveLiveRegions(int descriptorId) override
     {
-        if (!CPhysicalManager::msSingleton)
-            return;
-        for (CPhysical* physical : CPhysicalManager::msSingleton->GetPhysicals()) {
+        for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals()) {
             auto* live = dynamic_cast<CDynamicRegion*>(physical);
             if (live && live->mDescriptorId == descriptorId) {
                 live->SetCondition(nullptr);

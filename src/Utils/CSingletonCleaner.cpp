@@ -55,6 +55,11 @@ void CSingletonCleaner::Register(CCleanupable* object)
     mObjects.push_back(object);
 }
 
+void CSingletonCleaner::Unregister(CCleanupable* object)
+{
+    std::erase(mObjects, object);
+}
+
 std::vector<std::string> CSingletonCleaner::Names() const
 {
     std::vector<std::string> names;

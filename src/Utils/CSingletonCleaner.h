@@ -17,6 +17,8 @@ public:
 
     static CSingletonCleaner* GetSingleton();
     void Register(CCleanupable* object);
+    // For an object destroyed before the program ends: it gets no Cleanup().
+    void Unregister(CCleanupable* object);
 
     // The type names of the registered objects, oldest first: the order the services were actually made in.
     std::vector<std::string> Names() const;

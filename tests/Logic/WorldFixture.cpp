@@ -4,6 +4,7 @@
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CLogic.h"
+#include "Logic/CWorld.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/WorldStep.h"
@@ -36,11 +37,12 @@ void WorldFixture::SetUp()
     msPrinted = &mPrinted;
     SEngineProviders::ms.mConsole = &PrintedOutput;
     CHeadlessLoop::msInstalled = &mLoop;
-    mPhysicals = CPhysicalManager::GetSingleton();
+    CWorld& world = CWorld::Get();
+    mPhysicals = &world.Physicals();
     mMaps = Map::CMapManager::GetSingleton();
     // The world's listeners at the places the game gives them.
-    mLoop.AddFrameListener(CConditionManager::GetSingleton(), EStepPriority::Story);
-    mLoop.AddFrameListener(CBossManager::GetSingleton(), EStepPriority::Story);
+    mLoop.AddFrameListener(&world.Conditions(), EStepPriority::Story);
+    mLoop.AddFrameListener(&world.Bosses(), EStepPriority::Story);
     mLoop.AddFrameListener(&mPhysicalsStep, EStepPriority::Logic);
     mLoop.AddFrameListener(mPhysicals, EStepPriority::Physicals);
     mLoop.AddFrameListener(mMaps, EStepPriority::Map);
@@ -53,7 +55,10 @@ void WorldFixture::TearDown()
     EXPECT_EQ(CLogic::msSingleton, nullptr) << "the world test made the game's logic controller";
     EXPECT_EQ(CConsole::msSingleton, nullptr) << "the world test made the console";
     mPhysicals->Clear(true);
-    // The singletons that registered with the loop live on to the end of the process; nothing steps them again.
+    // Each test gets a world of its own. The singletons that registered with the loop live on to the end of the
+    // process; nothing steps them again.
+    CWorld::Destroy();
+    mPhysicals = nullptr;
     CHeadlessLoop::msInstalled = nullptr;
     SEngineProviders::ms.mConsole = mGameConsole;
     msPrinted = nullptr;

@@ -1,10 +1,10 @@
 #pragma once
-// The world without the game: the physical registry, a map with its scene index, the effect engine, the AI schemes
-// and the story's managers, stepped by hand in the loop's step order (EStepPriority) with no window, console,
-// logic controller or game object. The fixture installs a loop without a window (CHeadlessLoop), so the managers
-// that register themselves with the loop (drawables, animations, particles...) step in it too, at their places.
-// A world test derives from it, makes what it needs and calls Step; TearDown checks that nothing of the game was
-// made on the way, so a test of the world cannot lean on the game unseen. What the world prints for the player
+// The world without the game: the world's managers (CWorld, made in SetUp and destroyed in TearDown), a map with
+// its scene index, the effect engine, the AI schemes, stepped by hand in the loop's step order (EStepPriority) with no
+// window, console, logic controller or game object. The fixture installs a loop without a window (CHeadlessLoop), so
+// the managers that register themselves with the loop (drawables, animations, particles...) step in it too, at their
+// places. A world test derives from it, makes what it needs and calls Step; TearDown checks that nothing of the game
+// was made on the way, so a test of the world cannot lean on the game unseen. What the world prints for the player
 // (through the engine's console output) is collected in place of the console's, and still echoed to standard error.
 
 #include "Logic/CPhysicalManager.h"

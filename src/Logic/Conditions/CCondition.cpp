@@ -135,8 +135,7 @@ bool CCondition::Evaluate()
     }
     case REGION_TRIGGERED: {
         if (!mRegion) {
-            CPhysicalManager* physicals = CPhysicalManager::msSingleton;
-            CPhysical* found = physicals ? physicals->GetPhysicalById(StringUtils::WidenBytes(mId)) : nullptr;
+            CPhysical* found = CPhysicalManager::GetSingleton()->GetPhysicalById(StringUtils::WidenBytes(mId));
             if (!dynamic_cast<CDynamicRegion*>(found))
                 return false;
             mRegion = found;
@@ -144,14 +143,12 @@ bool CCondition::Evaluate()
         return msRegionTriggered && msRegionTriggered(static_cast<CDynamicRegion*>(mRegion.Get()));
     }
     case KILLED: {
-        CPhysicalManager* physicals = CPhysicalManager::msSingleton;
-        CPhysical* found = physicals ? physicals->GetPhysicalById(StringUtils::WidenBytes(mId)) : nullptr;
+        CPhysical* found = CPhysicalManager::GetSingleton()->GetPhysicalById(StringUtils::WidenBytes(mId));
         return found && found->IsDead();
     }
     case FLAG: {
         // The name is read as UTF-8, as the quest files and saved games write flags.
-        const Quests::CQuestManager* quests = Quests::CQuestManager::msSingleton;
-        return quests && quests->FlagDefined(StringUtils::ReinterpretFromUTF8(mId));
+        return Quests::CQuestManager::GetSingleton()->FlagDefined(StringUtils::ReinterpretFromUTF8(mId));
     }
     default:
         return false;

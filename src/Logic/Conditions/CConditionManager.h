@@ -1,19 +1,22 @@
 #pragma once
 // The conditions polled every step: sticky conditions ("once", "never") and those of trigger regions, so that a
 // truth that lasts a moment is remembered even when nobody asks then. It points at the conditions, their owners
-// keep them; each registered condition knows its place in the list. A singleton created on first use; the game
+// keep them; each registered condition knows its place in the list. One of the world's managers (CWorld); the game
 // hooks it into its frame listeners, and its steps stop during every pause.
 
+#include "Logic/CWorld.h"
 #include "Platform/IFrameListener.h"
-#include "Utils/CSingleton.h"
 
 #include <vector>
 
 class CCondition;
 
-class CConditionManager : public CSingleton<CConditionManager>, public IFrameListener
+class CConditionManager : public IFrameListener
 {
 public:
+    // The world's conditions (CWorld::Conditions).
+    static CConditionManager* GetSingleton() { return &CWorld::Get().Conditions(); }
+
     CConditionManager();
     ~CConditionManager() override;
 

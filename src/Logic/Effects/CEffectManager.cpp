@@ -721,9 +721,7 @@ void CEffectManager::RunConsole(int offset, const std::map<std::wstring, std::ws
     // A copy: a line may load a map, whose effects grow the node array.
     const std::vector<std::wstring> lines = *mNodes[offset + 2].mLines;
     // Inside a pass a line that destroys an object only marks it, and a map switch waits for the end of the step.
-    std::optional<CPhysicalRegistry::SPass> pass;
-    if (CPhysicalManager::msSingleton)
-        pass.emplace(CPhysicalManager::msSingleton->GetRegistry());
+    CPhysicalRegistry::SPass pass(CPhysicalManager::GetSingleton()->GetRegistry());
     for (const std::wstring& line : lines)
         msRunConsoleLine(line, variables);
 }

@@ -5,10 +5,10 @@
 // that grows with every kill that dropped nothing and is spent by a drop. In the special game mode a few kills in a
 // hundred drop the table's highest item carrying a console line that gives player 0 a random ability.
 //
-// A singleton created by the game at start-up (or by the item commands); the registry owns the templates, the table
+// One of the world's managers (CWorld); the registry owns the templates, the table
 // only points at them. Random draws use the C library's rand(); messages go to standard error.
 
-#include "Utils/CSingleton.h"
+#include "Logic/CWorld.h"
 #include "Utils/Vector2.h"
 
 #include <cstdint>
@@ -18,9 +18,12 @@
 class CItemTemplate;
 class CPhysical;
 
-class CDropManager : public CSingleton<CDropManager>
+class CDropManager
 {
 public:
+    // The world's drops (CWorld::Drops).
+    static CDropManager* GetSingleton() { return &CWorld::Get().Drops(); }
+
     // What every miss adds to the chance of the next drop.
     static constexpr float BONUS_STEP = 0.002f;
     // A drop happens when rate + bonus > u × this, u uniform in [0, 1).

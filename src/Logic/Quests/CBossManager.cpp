@@ -81,13 +81,13 @@ bool CBossManager::FramesDuringPause(EPauseVariant variant)
 
 void CBossManager::FrameStarted(float)
 {
-    if (mBoss || mTraced.empty() || !CPhysicalManager::msSingleton)
+    if (mBoss || mTraced.empty())
         return;
-    CPlayerManager* players = CPlayerManager::msSingleton;
+    CPlayerManager* players = CPlayerManager::GetSingleton();
     // By index and by copy: starting a fight may change the list.
     for (size_t i = 0; i < mTraced.size(); ++i) {
         const STraced traced = mTraced[i];
-        auto* enemy = dynamic_cast<CEnemy*>(CPhysicalManager::msSingleton->GetPhysicalById(traced.mId));
+        auto* enemy = dynamic_cast<CEnemy*>(CPhysicalManager::GetSingleton()->GetPhysicalById(traced.mId));
         if (!enemy) {
             if (mReportedBadIds.insert(traced.mId).second)
                 fprintf(stderr, "error @ CBossManager::FrameStarted: Bad boss ID: %ls!\n", traced.mId.c_str());

@@ -7,11 +7,11 @@
 // saved games re-create the traces with the same lines (SerializeLivingBosses). A switch to another map forgets the
 // fight and the traces.
 //
-// A singleton created on first use; the game hooks it into its frame listeners (it also runs while input is
+// One of the world's managers (CWorld); the game hooks it into its frame listeners (it also runs while input is
 // suspended). The current boss is a weak reference: a boss destroyed by any means leaves no dangling pointer.
 
+#include "Logic/CWorld.h"
 #include "Platform/IFrameListener.h"
-#include "Utils/CSingleton.h"
 #include "Utils/Memory/CSafePtr.h"
 
 #include <set>
@@ -22,9 +22,12 @@ class CActor;
 class CPhysical;
 class CEnemy;
 
-class CBossManager : public CSingleton<CBossManager>, public IFrameListener
+class CBossManager : public IFrameListener
 {
 public:
+    // The world's boss fights (CWorld::Bosses).
+    static CBossManager* GetSingleton() { return &CWorld::Get().Bosses(); }
+
     CBossManager() = default;
 
     // Called on every kill of an enemy; ends the fight when the enemy is the boss, and forgets its trace.

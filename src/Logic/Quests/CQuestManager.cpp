@@ -128,8 +128,7 @@ void CQuestManager::ResetStory()
     for (const auto& quest : mQuests)
         quest->ResetProgress();
     CEquipment::GetSingleton()->Clear();
-    if (CConditionManager::msSingleton)
-        CConditionManager::msSingleton->Clear();
+    CConditionManager::GetSingleton()->Clear();
     if (mClearNotes)
         mClearNotes();
 }

@@ -9,7 +9,7 @@
 // The story state belongs to one game: ResetStory forgets flags, progress, quest items and notes (a new game,
 // a loaded game), and SerializeStory writes the lines that bring them back into a saved game.
 
-#include "Utils/CSingleton.h"
+#include "Logic/CWorld.h"
 #include "Utils/Delegate.h"
 
 #include <map>
@@ -22,14 +22,20 @@ namespace Quests {
 class CQuest;
 class CQuestEvent;
 
-class CQuestManager : public CSingleton<CQuestManager>
+// One of the world's managers (CWorld).
+class CQuestManager
 {
 public:
+    // The world's quests (CWorld::Quests).
+    static CQuestManager* GetSingleton() { return &CWorld::Get().Quests(); }
+
     static constexpr const char* STORY_QUEST = "data/plot/test-quest.xml";
     static constexpr const char* TUTORIAL_QUEST = "data/plot/tutorial.xml";
 
     CQuestManager();
-    ~CQuestManager() override;
+    ~CQuestManager();
+    CQuestManager(const CQuestManager&) = delete;
+    CQuestManager& operator=(const CQuestManager&) = delete;
 
     // Creates a quest, loads it from the quest file and appends it, whatever the outcome of the load.
     void LoadQuest(const std::string& path);

@@ -1,0 +1,60 @@
+#include "Logic/CWorld.h"
+
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayerManager.h"
+#include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Items/CDropManager.h"
+#include "Logic/Quests/CBossManager.h"
+#include "Logic/Quests/CQuestManager.h"
+#include "Utils/CSingletonCleaner.h"
+
+CWorld* CWorld::msWorld = nullptr;
+
+CWorld& CWorld::Make()
+{
+    if (!msWorld)
+        new CWorld;
+    return *msWorld;
+}
+
+void CWorld::Destroy()
+{
+    delete msWorld;
+}
+
+CWorld::CWorld()
+{
+    // Known before the managers are made: what a manager's constructor loads may already ask for the ones made
+    // before it.
+    msWorld = this;
+    // Registered before the managers make anything, so that what they make is torn down before the world, as when
+    // each manager was a service of its own.
+    CSingletonCleaner::GetSingleton()->Register(this);
+    // Why this order:
+    // - The conditions first: the quests and the trigger regions register theirs, and a condition leaves the
+    //   manager when its owner destroys it.
+    // - The quests load the story at once; the physicals report their deaths to them, so they outlive the
+    //   physicals.
+    // - The players' roster before the physicals: a player that goes (every player is a physical) leaves it.
+    // - The drops and the boss fights only point at physicals, by template or by id and weakly.
+    mConditions = std::make_unique<CConditionManager>();
+    mQuests = std::make_unique<Quests::CQuestManager>();
+    mPlayers = std::make_unique<CPlayerManager>();
+    mPhysicals = std::make_unique<CPhysicalManager>();
+    mDrops = std::make_unique<CDropManager>();
+    mBosses = std::make_unique<CBossManager>();
+}
+
+CWorld::~CWorld()
+{
+    CSingletonCleaner::GetSingleton()->Unregister(this);
+    // Newest first, while the world is still known: the physicals' and the quests' objects tell the managers
+    // made before them that they go.
+    mBosses.reset();
+    mDrops.reset();
+    mPhysicals.reset();
+    mPlayers.reset();
+    mQuests.reset();
+    mConditions.reset();
+    msWorld = nullptr;
+}
