@@ -6,7 +6,7 @@
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Abilities/CPinnedAbilityBatch.h"
-#include "Logic/CLogic.h"
+#include "Logic/GameFlowHooks.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
 #include "Rendering/ZLayers.h"
@@ -51,8 +51,8 @@ CPlayer::~CPlayer()
 {
     for (const std::function<void(CPlayer*)>& subscriber : GoneSubscribers())
         subscriber(this);
-    if (mDead && CLogic::msSingleton)
-        CLogic::msSingleton->SetState(L"death");
+    if (mDead && World::GameFlow().mKilledPlayerGone)
+        World::GameFlow().mKilledPlayerGone();
 }
 
 CPlayerController* CPlayer::GetController()
@@ -82,10 +82,8 @@ void CPlayer::Kill()
     CActor::Kill();
     mDead = true;
     // The death's thumbnail and save belong to the game; a world without it only loses the player.
-    if (CLogic* logic = CLogic::msSingleton) {
-        logic->RunCommand(L"capture-screen");
-        logic->SaveGame(logic->GetAutoSavePath(), true, false);
-    }
+    if (World::GameFlow().mPlayerKilled)
+        World::GameFlow().mPlayerKilled();
     CPlayerManager::GetSingleton()->SetGodMode(true);
 }
 
