@@ -25,6 +25,7 @@
 #include "Platform/KeyCodes.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/CMadeNotice.h"
 
 namespace {
 
@@ -102,17 +103,18 @@ bool ReadBoss(GUI::SBossState& state)
 
 const void* ReadMap(Vector2<float>& exitTiles)
 {
-    Map::CMapManager* maps = Map::CMapManager::msSingleton;
-    Map::CMap* map = maps ? maps->GetCurrentMap() : nullptr;
+    Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
     if (map)
         exitTiles = map->GetExitPos();
     return map;
 }
 
+// Handed over when the camera is made; until then the view's centre reads as the origin.
+CCamera* gCamera = nullptr;
+
 Vector2<float> ReadCamera()
 {
-    CCamera* camera = CCamera::msSingleton;
-    return camera ? camera->GetPosition() : Vector2<float>{};
+    return gCamera ? gCamera->GetPosition() : Vector2<float>{};
 }
 
 void AddListeners(IFrameListener* frames, IKeyListener* keys)
@@ -240,6 +242,7 @@ void HookGameScreens()
     Hooks::msReadBoss = &ReadBoss;
     Hooks::msReadAbilities = &ReadAbilities;
     Hooks::msReadMap = &ReadMap;
+    CMadeNotice<CCamera>::Subscribe([](CCamera* camera) { gCamera = camera; });
     Hooks::msReadCamera = &ReadCamera;
     Hooks::msAddListeners = &AddListeners;
     Hooks::msSetInputSuspended = &SetInputSuspended;

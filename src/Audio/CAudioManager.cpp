@@ -1,5 +1,7 @@
 #include "Audio/CAudioManager.h"
 
+#include "Utils/CMadeNotice.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -57,6 +59,7 @@ CAudioManager::CAudioManager()
         mMusicPlayer.SetEnabled(false);
     }
     std::atexit(SilenceAtExit);
+    CMadeNotice<CAudioManager>::Tell(this);
 }
 
 CAudioManager::~CAudioManager() = default;

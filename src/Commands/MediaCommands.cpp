@@ -146,8 +146,7 @@ void CommandCaptureScreen(unsigned long, const std::vector<std::wstring>&)
     if (CGame::GetSingleton()->CaptureScreen(image)) {
         Thumbnail() = image;
         // The next save's thumbnail.
-        if (CLogic* logic = CLogic::msSingleton)
-            logic->SetGameThumbnail(image);
+        CLogic::GetSingleton()->SetGameThumbnail(image);
     }
 }
 

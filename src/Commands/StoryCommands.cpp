@@ -14,6 +14,7 @@
 #include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuest.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Platform/IConsoleOutput.h"
 #include "Utils/StringUtils.h"
 
 #include <cmath>
@@ -45,7 +46,8 @@ using CommandWords::HasWords;
 // The shown console: what the user types there, or a script started from there, runs.
 bool AtShownConsole()
 {
-    return CConsole::msSingleton && CConsole::msSingleton->GetVisible();
+    const IConsoleOutput* console = IConsoleOutput::IfMade();
+    return console && console->GetVisible();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Utils/CAtomicFile.h"
 #include "Utils/StringUtils.h"
 #include "Utils/TextFormat.h"
+#include "Utils/CMadeNotice.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -83,6 +84,7 @@ CConsole::CConsole()
     fprintf(stderr, "CConsole::CConsole()\n");
     ICommandInterpreter::Get();
     Print(CLocalizator::GetSingleton()->GetText("CONSOLE_WELCOME"));
+    CMadeNotice<CConsole>::Tell(this);
 }
 
 CConsole::~CConsole()
@@ -94,7 +96,10 @@ CConsole::~CConsole()
 void CConsole::Cleanup()
 {
     fprintf(stderr, "CConsole::Cleanup()\n");
-    if (CDrawableManager* drawables = CDrawableManager::msSingleton) {
+    // The drawables were made by the drawable manager, which the game makes before the console and cleans up
+    // after it: while they exist, so does it.
+    if (mText || mBackground) {
+        CDrawableManager* drawables = CDrawableManager::GetSingleton();
         if (mText)
             drawables->DestroyDrawable(mText);
         if (mBackground)

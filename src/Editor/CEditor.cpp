@@ -84,25 +84,27 @@ CEditor::CEditor()
         mPreview->SetVisible(false);
     // What the editor points at must not outlive the scene it lies in.
     Map::CMapManager::GetSingleton()->mBeforeSceneCleared = MakeDelegate(this, &CEditor::ForgetCandidate);
+    // From now on the game flow's Escape and its leaving reach this editor.
+    CLogic::msEditorEscape = [] { CEditor::GetSingleton()->EscapePressed(); };
+    CLogic::msStopEditor = [] { CEditor::GetSingleton()->StopAndDiscard(); };
 }
 
 CEditor::~CEditor()
 {
     fprintf(stderr, "CEditor::~CEditor()\n");
-    if (Map::CMapManager::msSingleton)
-        Map::CMapManager::msSingleton->mBeforeSceneCleared = {};
+    // The map manager was made with the editor, if not before it, and stays.
+    Map::CMapManager::GetSingleton()->mBeforeSceneCleared = {};
+    CLogic::msEditorEscape = nullptr;
+    CLogic::msStopEditor = nullptr;
 }
 
 void CEditor::Hook()
 {
-    CLogic::msInitEditor = [] { CEditor::GetSingleton()->Init(); };
-    CLogic::msEditorEscape = [] {
-        if (CEditor::msSingleton)
-            CEditor::msSingleton->EscapePressed();
-    };
-    CLogic::msStopEditor = [] {
-        if (CEditor::msSingleton)
-            CEditor::msSingleton->StopAndDiscard();
+    // The game flow starts the editor, so it is there to hand the editor its side window.
+    CLogic::msInitEditor = [] {
+        CEditor* editor = CEditor::GetSingleton();
+        editor->SetEditorScreens(CLogic::GetSingleton()->GetGameScreens()->GetEditorScreens());
+        editor->Init();
     };
 }
 
@@ -202,11 +204,8 @@ void CEditor::Init()
     // the camera moves.
     IGameControl::Get().SetPaused(false);
     IGameControl::Get().SetInputSuspended(true);
-    if (CLogic::msSingleton) {
-        GUI::CEditorScreens* screens = CLogic::msSingleton->GetGameScreens()->GetEditorScreens();
-        screens->SetControl(this);
-        mScreens = screens;
-    }
+    if (mScreens)
+        mScreens->SetControl(this);
     CCamera::GetSingleton()->SetViewArea(mWorkspace.Left * 100.f, mWorkspace.Top * 100.f, mWorkspace.Right * 100.f,
                                          mWorkspace.Bottom * 100.f);
 }

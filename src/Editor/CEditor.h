@@ -5,11 +5,11 @@
 // ("load-map", "save-empty-map", "save-map"; "editor-help" lists them).
 //
 // A singleton built when the main menu's editor button first starts it (CLogic::StartEditor calls Init through
-// the hook the game sets). It listens to frames, keys and the mouse for the rest of the run but does nothing while
-// inactive. It builds its three palettes once, from the pictures and templates under data/, sorted by name, and
-// owns them; the side window (GUI::CEditorScreens) shows them and keeps its mode list in step with the editor.
-// Escape or the side window's button leaves for the main menu, asking first when a map has changes that were not
-// saved; leaving drops those changes, so the next game reads the map's file again.
+// the hook the game sets, which hands it the side window). It listens to frames, keys and the mouse for the rest of the
+// run but does nothing while inactive. It builds its three palettes once, from the pictures and templates under data/,
+// sorted by name, and owns them; the side window (GUI::CEditorScreens) shows them and keeps its mode list in step with
+// the editor. Escape or the side window's button leaves for the main menu, asking first when a map has changes that
+// were not saved; leaving drops those changes, so the next game reads the map's file again.
 //
 // Modify mode picks an object or a decoration up: it leaves the map and its palette entry comes back under the
 // cursor, turned and scaled as it lay, to be placed again.

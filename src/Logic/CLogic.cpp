@@ -8,21 +8,26 @@
 #include "Platform/IGameLoop.h"
 #include "Platform/KeyCodes.h"
 #include "GUI/CAbiSlotsBar.h"
+#include "GUI/CHud.h"
 #include "GUI/CRoot.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/GameFlowHooks.h"
 #include "Logic/WorldStep.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Logic/MapWorld.h"
 #include "Map/CMapManager.h"
 #include "Rendering/CCamera.h"
+#include "Rendering/Effects/CGraphicalEffects.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Utils/CAtomicFile.h"
+#include "Utils/CMadeNotice.h"
 #include "Utils/StringUtils.h"
 #include "Utils/VarnelUtils.h"
 
@@ -38,6 +43,7 @@ const wchar_t* const MAIN_MENU_MUSIC = L"data/music/main-menu.xml";
 CLogic::CLogic()
 {
     fprintf(stderr, "CLogic::CLogic()\n");
+    HookPieces();
     IGameControl& control = IGameControl::Get();
     IGameLoop& game = IGameLoop::Get();
     game.AddFrameListener(this, EStepPriority::Logic);
@@ -200,8 +206,37 @@ void CLogic::FollowPlayers()
 {
     if (CPlayerManager::GetSingleton()->GetPlayerCount() == 0 || mState == L"editor")
         return;
-    if (CCamera* camera = CCamera::msSingleton)
-        camera->TrailPlayers(0.f);
+    if (mCamera)
+        mCamera->TrailPlayers(0.f);
+}
+
+// --- What the game flow holds of the engine and what the world tells it ---
+
+void CLogic::HookPieces()
+{
+    CMadeNotice<CConsole>::Subscribe([this](CConsole* console) { mConsole = console; });
+    CMadeNotice<CCamera>::Subscribe([this](CCamera* camera) { mCamera = camera; });
+    CMadeNotice<GUI::CCutscenePlayer>::Subscribe([this](GUI::CCutscenePlayer* cutscene) { mCutscene = cutscene; });
+    CMadeNotice<GUI::CDialogDisplayer>::Subscribe([this](GUI::CDialogDisplayer* dialog) { mDialog = dialog; });
+    CMadeNotice<CGraphicalEffects>::Subscribe([this](CGraphicalEffects* effects) { mEffects = effects; });
+    CMadeNotice<CMessageSystem>::Subscribe([this](CMessageSystem* messages) { mMessages = messages; });
+    World::SGameFlowHooks& world = World::GameFlow();
+    world.mPlayerKilled = [this] {
+        RunCommand(L"capture-screen");
+        SaveGame(GetAutoSavePath(), true, false);
+    };
+    world.mKilledPlayerGone = [this] { SetState(L"death"); };
+    world.mPlayerLoaded = [this](unsigned number) {
+        if (GUI::CHud* hud = GetHud(number))
+            hud->Init(number);
+    };
+    world.mAbilityKeysTried = [this] {
+        for (unsigned player = 0; player < 2; ++player)
+            if (GUI::CHud* hud = GetHud(player))
+                hud->Update(0.f);
+    };
+    world.mIsEditing = [this] { return mState == L"editor"; };
+    world.mShowHud = [this] { mGameScreens.Show(L"hud"); };
 }
 
 // --- What the menus need of the game flow ---
@@ -238,10 +273,10 @@ void CLogic::Clear()
         return;
     }
     // Nothing of the left game plays on over the menus: its cutscene and its dialog end with it.
-    if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton)
-        cutscene->StopCutscene();
-    if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton)
-        dialog->ExitDialog();
+    if (mCutscene)
+        mCutscene->StopCutscene();
+    if (mDialog)
+        mDialog->ExitDialog();
     physicals->Clear(true);
     Map::CMapManager::GetSingleton()->SetCurrentMapAsVisited();
 }
@@ -382,19 +417,18 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
     std::wstring overlay = mOpenOverlay;
     if (key.Code == KeyCodes::ESCAPE) {
         // Escape skips a cutscene or ends a dialog before it can open the pause menu.
-        if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton; cutscene && cutscene->TakesEscape()) {
-            cutscene->StopCutscene();
+        if (mCutscene && mCutscene->TakesEscape()) {
+            mCutscene->StopCutscene();
             return;
         }
-        if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen()) {
-            dialog->ExitDialog();
+        if (mDialog && mDialog->IsOpen()) {
+            mDialog->ExitDialog();
             return;
         }
-        CConsole* console = CConsole::msSingleton;
         if (!mOpenOverlay.empty()) {
             overlay.clear();
-        } else if (console && (game.IsConsoleOpen() || console->GetVisible())) {
-            console->SetVisible(false);
+        } else if (mConsole && (game.IsConsoleOpen() || mConsole->GetVisible())) {
+            mConsole->SetVisible(false);
         } else {
             RunCommand(L"capture-screen");
             game.SetPaused(true);
@@ -402,8 +436,7 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
             mGameScreens.Hide(L"hud");
             SetState(L"pause-menu");
         }
-    } else if (CConsole* console = CConsole::msSingleton;
-               !(console && (game.IsConsoleOpen() || console->GetVisible()))) {
+    } else if (!(mConsole && (game.IsConsoleOpen() || mConsole->GetVisible()))) {
         // Letters typed at the console are text, not the overlay keys of play.
         overlay = OverlayForKey(key.Code);
     }
@@ -422,9 +455,9 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
 
 bool CLogic::IsInputHeld() const
 {
-    if (const GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton; cutscene && cutscene->IsPlaying())
+    if (mCutscene && mCutscene->IsPlaying())
         return true;
-    if (const GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen())
+    if (mDialog && mDialog->IsOpen())
         return true;
     return !mOpenOverlay.empty() || mState == L"death-ready-to-restart" || mState == L"editor";
 }

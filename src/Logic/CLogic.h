@@ -24,11 +24,17 @@
 #include <memory>
 #include <string>
 
+class CCamera;
+class CConsole;
+class CGraphicalEffects;
+class CMessageSystem;
 class CPlayer;
 
 namespace GUI {
+class CCutscenePlayer;
+class CDialogDisplayer;
 class CHud;
-}
+} // namespace GUI
 
 class CLogic : public CSingleton<CLogic>, public IFrameListener, public IKeyListener, public IMouseListener
 {
@@ -142,8 +148,8 @@ public:
     void UpdatePhysicals(float dt);
     // Set by the game layer before the logic is built: registers the logic's console commands.
     static inline void (*msRegisterCommands)() = nullptr;
-    // Set by the game: the map editor lives above the world. Its start (palettes, input), and its answer to
-    // Escape in the editor when the console is closed (leaving for the main menu).
+    // Set by the game: the map editor lives above the world. Its start (palettes, input), and, set by the editor
+    // once it is made, its answer to Escape in the editor when the console is closed (leaving for the main menu).
     static inline void (*msInitEditor)() = nullptr;
     static inline void (*msEditorEscape)() = nullptr;
     // And its stop, when the game leaves the editor by other ways than the editor's own (a console line starting a
@@ -151,6 +157,8 @@ public:
     static inline void (*msStopEditor)() = nullptr;
 
 private:
+    // Takes the engine pieces as they are made, and answers what the world tells the game flow.
+    void HookPieces();
     // Fills the menus' services with the game flow's, the game object's and the interpreter's operations.
     void HookMenus();
     // The key rules of play: Escape and the overlay keys.
@@ -175,6 +183,15 @@ private:
     // The text of the last save built, and the thumbnail of the next.
     std::string mSaveText;
     std::unique_ptr<Platform::CScreenImage> mThumbnail;
+    // The engine pieces the game flow drives, each handed over as it is made (CMadeNotice) rather than asked for:
+    // the console and the camera, which the game makes before the logic, and the cutscene, the dialog, the
+    // graphical effects and the messages, made on first use. Null while not made, as in a test without them.
+    CConsole* mConsole = nullptr;
+    CCamera* mCamera = nullptr;
+    GUI::CCutscenePlayer* mCutscene = nullptr;
+    GUI::CDialogDisplayer* mDialog = nullptr;
+    CGraphicalEffects* mEffects = nullptr;
+    CMessageSystem* mMessages = nullptr;
 
 public:
     // The score line over play, shown in arcade mode while the state is "playing".

@@ -147,8 +147,8 @@ bool CLogic::PrepareToSaveGame(bool positions)
     // The editor's world is no game.
     if (mState == L"editor")
         return false;
-    const Map::CMapManager* maps = Map::CMapManager::msSingleton;
-    if (!maps || !maps->GetCurrentMap())
+    const Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    if (!maps->GetCurrentMap())
         return false;
     CPlayerManager* players = CPlayerManager::GetSingleton();
     std::string out = "#";
@@ -212,16 +212,17 @@ bool CLogic::TrySaveGame(const std::string& path, bool thumbnail, bool positions
     std::string error;
     if (!CAtomicFile::WriteWholeFile(path, mSaveText, &error)) {
         fprintf(stderr, "ERROR: CLogic::SaveGame: cannot save %s: %s\n", path.c_str(), error.c_str());
-        if (CConsole* console = CConsole::msSingleton)
-            console->Printf(L"ERROR: the game could not be saved to %ls",
-                            StringUtils::ReinterpretFromUTF8(path).c_str());
+        if (mConsole)
+            mConsole->Printf(L"ERROR: the game could not be saved to %ls",
+                             StringUtils::ReinterpretFromUTF8(path).c_str());
         return false;
     }
     if (thumbnail && mThumbnail && !mThumbnail->IsEmpty()) {
         const std::string image = GetThumbnailPath(path);
         if (!mThumbnail->SaveToFile(image))
-            if (CConsole* console = CConsole::msSingleton)
-                console->Printf(L"Unable to save game thumbnail: %ls", StringUtils::ReinterpretFromUTF8(image).c_str());
+            if (mConsole)
+                mConsole->Printf(L"Unable to save game thumbnail: %ls",
+                                 StringUtils::ReinterpretFromUTF8(image).c_str());
     }
     return true;
 }
@@ -246,17 +247,17 @@ bool CLogic::CanLoadGame(const std::string& path)
 void CLogic::ClearGameState()
 {
     ResumeInput();
-    if (CGraphicalEffects* effects = CGraphicalEffects::msSingleton)
-        effects->ClearEffects();
-    if (CMessageSystem* messages = CMessageSystem::msSingleton)
-        messages->Clear();
+    if (mEffects)
+        mEffects->ClearEffects();
+    if (mMessages)
+        mMessages->Clear();
     // The story belongs to one game: flags, quest progress, quest items, notes and conditions start afresh.
     Quests::CQuestManager::GetSingleton()->ResetStory();
     GUI::CNotepad::GetSingleton()->Clear();
-    if (GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton)
-        cutscene->StopCutscene();
-    if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton)
-        dialog->ExitDialog();
+    if (mCutscene)
+        mCutscene->StopCutscene();
+    if (mDialog)
+        mDialog->ExitDialog();
     // Both bars are emptied, whether or not their players are there now: nothing of the last game's bar stays
     // to be handed to the next game's players.
     for (unsigned player = 0; player < GUI::CGameScreens::PLAYERS; ++player)

@@ -6,7 +6,7 @@
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Abilities/CPinnedAbilityBatch.h"
-#include "Logic/CLogic.h"
+#include "Logic/GameFlowHooks.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
 #include "Rendering/ZLayers.h"
@@ -60,8 +60,8 @@ CPlayer::~CPlayer()
     for (const std::function<void(CPlayer*)>& subscriber : GoneSubscribers())
         if (subscriber)
             subscriber(this);
-    if (mDead && CLogic::msSingleton)
-        CLogic::msSingleton->SetState(L"death");
+    if (mDead && World::GameFlow().mKilledPlayerGone)
+        World::GameFlow().mKilledPlayerGone();
 }
 
 CPlayerController* CPlayer::GetController()
@@ -91,10 +91,8 @@ void CPlayer::Kill()
     CActor::Kill();
     mDead = true;
     // The death's thumbnail and save belong to the game; a world without it only loses the player.
-    if (CLogic* logic = CLogic::msSingleton) {
-        logic->RunCommand(L"capture-screen");
-        logic->SaveGame(logic->GetAutoSavePath(), true, false);
-    }
+    if (World::GameFlow().mPlayerKilled)
+        World::GameFlow().mPlayerKilled();
     CPlayerManager::GetSingleton()->SetGodMode(true);
 }
 

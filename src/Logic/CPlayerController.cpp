@@ -1,11 +1,10 @@
 #include "Logic/CPlayerController.h"
 
 #include "Audio/CAudioManager.h"
-#include "GUI/CHud.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CTriggerEffects.h"
 #include "Logic/CDetector.h"
-#include "Logic/CLogic.h"
+#include "Logic/GameFlowHooks.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/Effects/CEffectHandle.h"
@@ -320,10 +319,8 @@ void CPlayerController::Perform(int ability)
     mHoldTime = 0.f;
 
     // The HUDs belong to the game; a world without it has none to refresh.
-    if (CLogic* logic = CLogic::msSingleton)
-        for (unsigned player = 0; player < 2; ++player)
-            if (GUI::CHud* hud = logic->GetHud(player))
-                hud->Update(0.f);
+    if (World::GameFlow().mAbilityKeysTried)
+        World::GameFlow().mAbilityKeysTried();
 
     if (result == CAbilityPerformer::RESULT_PERFORMED) {
         mAbilityPerformed = true;

@@ -1,7 +1,6 @@
 #include "Logic/CPlayerManager.h"
 
-#include "GUI/CHud.h"
-#include "Logic/CLogic.h"
+#include "Logic/GameFlowHooks.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
@@ -49,7 +48,7 @@ CPlayer* CPlayerManager::LoadPlayer(unsigned number)
     }
     mRoster.RegisterPlayer(player, number);
     // The player's badge is built anew from its images.
-    if (GUI::CHud* hud = CLogic::msSingleton ? CLogic::msSingleton->GetHud(number) : nullptr)
-        hud->Init(number);
+    if (World::GameFlow().mPlayerLoaded)
+        World::GameFlow().mPlayerLoaded(number);
     return player;
 }

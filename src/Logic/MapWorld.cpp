@@ -4,7 +4,7 @@
 #include "Logic/CActor.h"
 #include "Logic/CActorController.h"
 #include "Logic/CEnemy.h"
-#include "Logic/CLogic.h"
+#include "Logic/GameFlowHooks.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -75,12 +75,12 @@ public:
 
     int PlayerCount() const override { return static_cast<int>(CPlayerManager::GetSingleton()->GetPlayerCount()); }
 
-    bool IsEditing() const override { return CLogic::msSingleton && CLogic::msSingleton->GetState() == L"editor"; }
+    bool IsEditing() const override { return World::GameFlow().mIsEditing && World::GameFlow().mIsEditing(); }
 
     void ShowHud() override
     {
-        if (CLogic::msSingleton)
-            CLogic::msSingleton->GetGameScreens()->Show(L"hud");
+        if (World::GameFlow().mShowHud)
+            World::GameFlow().mShowHud();
     }
 
     CPhysical* SpawnObject(const Map::CMapObjectDescriptor& object) override
@@ -226,8 +226,7 @@ Map::IMapWorld& MapWorld()
 
 void LullMonstersNear(const std::string& region)
 {
-    const Map::CMapManager* maps = Map::CMapManager::msSingleton;
-    const Map::CMap* map = maps ? maps->GetCurrentMap() : nullptr;
+    const Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
     const Map::CRegionDescriptor* place = map ? map->GetRegionDescriptorByName(region) : nullptr;
     if (!place)
         return;

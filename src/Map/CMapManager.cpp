@@ -10,6 +10,7 @@
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
+#include "Utils/CMadeNotice.h"
 #include "Utils/Delegate.h"
 #include "Utils/StringUtils.h"
 #include "Utils/LoadProgress.h"
@@ -37,24 +38,25 @@ CMapManager::CMapManager()
     : mScene(std::make_unique<CQuadTreeSceneManager>()), mCollisionMap(std::make_unique<CCollisionMap>())
 {
     fprintf(stderr, "CMapManager::CMapManager()\n");
+    CMadeNotice<CCamera>::Subscribe([this](CCamera* camera) { mCamera = camera; });
+    CMadeNotice<Audio::CAudioManager>::Subscribe([this](Audio::CAudioManager* audio) { mAudio = audio; });
 }
 
 CMapManager::~CMapManager()
 {
     fprintf(stderr, "CMapManager::~CMapManager()\n");
     mScene.reset();
-    if (System::Resource::CResourceManager* resources = System::Resource::CResourceManager::msSingleton) {
-        // Dropping a name twice does nothing; the names are copied first, as a drop destroys the map.
-        std::vector<std::string> names;
-        if (mCurrentMap)
-            names.push_back(mCurrentMap->GetFilename());
-        for (CMap* map : mVisitedMaps)
-            names.push_back(map->GetFilename());
-        mCurrentMap = nullptr;
-        mVisitedMaps.clear();
-        for (const std::string& name : names)
-            resources->DropResource(name);
-    }
+    // Dropping a name twice does nothing; the names are copied first, as a drop destroys the map. The maps came
+    // from the registry, so while there are any, it exists.
+    std::vector<std::string> names;
+    if (mCurrentMap)
+        names.push_back(mCurrentMap->GetFilename());
+    for (CMap* map : mVisitedMaps)
+        names.push_back(map->GetFilename());
+    mCurrentMap = nullptr;
+    mVisitedMaps.clear();
+    for (const std::string& name : names)
+        System::Resource::CResourceManager::GetSingleton()->DropResource(name);
 }
 
 bool CMapManager::SetMap(const std::string& file, bool respawnAll, const std::string& region)
@@ -130,7 +132,7 @@ void CMapManager::PlayMapMusic()
     if (!mCurrentMap)
         return;
     const std::string& file = mCurrentMap->GetPlaylist();
-    if (file.empty() || !Audio::CAudioManager::msSingleton)
+    if (file.empty() || !mAudio)
         return;
     Audio::CPlayList list;
     if (!list.Load(StringUtils::WidenBytes(file))) {
@@ -139,7 +141,7 @@ void CMapManager::PlayMapMusic()
         return;
     }
     // Two maps of one playlist in a row: the song playing goes on instead of starting over.
-    Audio::CMusicPlayer& music = Audio::CAudioManager::msSingleton->GetMusicPlayer();
+    Audio::CMusicPlayer& music = mAudio->GetMusicPlayer();
     if (music.mSongs == list.mSongs && music.mCurrent)
         return;
     music.SetPlayList(list);
@@ -147,7 +149,7 @@ void CMapManager::PlayMapMusic()
 
 void CMapManager::FrameCamera(const std::string& region)
 {
-    CCamera* camera = CCamera::msSingleton;
+    CCamera* camera = mCamera;
     if (!camera)
         return;
     if (IMapWorld::Get().PlayerCount() == 0) {
@@ -241,8 +243,8 @@ void CMapManager::FrameStarted(float dt)
 {
     RunDeferredSwitch();
     Rect<float> view;
-    if (CCamera::msSingleton)
-        view = CCamera::msSingleton->GetViewRectInGame();
+    if (mCamera)
+        view = mCamera->GetViewRectInGame();
     mScene->UpdateScene();
     mScene->CullVisibility(view);
     if (mCurrentMap)

@@ -10,10 +10,10 @@
 // the players on it). A switch asked for while the world is in a pass over its physicals (a console line run by
 // an effect, a quest, a region) is kept and made at the manager's next step, never under the running loop.
 //
-// A singleton built on first use, living until shut-down. The world cannot reach the game object: the game-flow
-// controller hooks the manager into the frame loop and hands it the main loop's scheduling of loading routines
-// (mScheduleLoading). The maps belong to the registry; the manager drops the current and the visited ones when it
-// goes.
+// A singleton built on first use, living until shut-down; it hears when the camera and the audio are made. The world
+// cannot reach the game object: the game-flow controller hooks the manager into the frame loop and hands it the main
+// loop's scheduling of loading routines (mScheduleLoading). The maps belong to the registry; the manager drops the
+// current and the visited ones when it goes.
 
 #include "Map/CCollisionMap.h"
 #include "Map/CQuadTreeSceneManager.h"
@@ -26,6 +26,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class CCamera;
+
+namespace Audio {
+class CAudioManager;
+}
 
 namespace Map {
 
@@ -115,6 +121,10 @@ private:
     // for the end of a pass.
     std::unique_ptr<SSetMapData> mScheduled;
     std::unique_ptr<SSetMapData> mDeferred;
+    // The view the scene is culled to and framed by, and the music a map starts, handed over as they are made; a
+    // world without them (a test) culls to nothing and stays silent.
+    CCamera* mCamera = nullptr;
+    Audio::CAudioManager* mAudio = nullptr;
 };
 
 } // namespace Map

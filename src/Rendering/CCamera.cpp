@@ -5,6 +5,7 @@
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/ITrackedBody.h"
 #include "Platform/SfmlConvert.h"
+#include "Utils/CMadeNotice.h"
 #include "Utils/CXml.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -38,6 +39,7 @@ CCamera::CCamera()
     }
     mPosition = Platform::FromSf(mView.getCenter());
     LoadSettings();
+    CMadeNotice<CCamera>::Tell(this);
 }
 
 CCamera::~CCamera()

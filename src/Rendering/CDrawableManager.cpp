@@ -6,6 +6,7 @@
 #include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
 #include "Rendering/IDrawable.h"
+#include "Utils/CMadeNotice.h"
 
 #include <algorithm>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -28,6 +29,7 @@ CDrawableManager::CDrawableManager() : mLayers(Z_MAX + 1)
 {
     fprintf(stderr, "CDrawableManager::CDrawableManager()\n");
     IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
+    CMadeNotice<CCamera>::Subscribe([this](CCamera* camera) { mCamera = camera; });
 }
 
 CDrawableManager::~CDrawableManager()
@@ -118,8 +120,8 @@ void CDrawableManager::DrawLayers(sf::RenderWindow* window, int top, int bottom)
     if (!window)
         window = IGameLoop::Get().GetRenderWindow();
     // The window may have been made anew since the camera last set its view.
-    if (window && CCamera::msSingleton)
-        CCamera::msSingleton->ApplyView(window);
+    if (window && mCamera)
+        mCamera->ApplyView(window);
     for (int z = std::min(top, Z_MAX); z >= std::max(bottom, 0); --z) {
         const std::vector<IDrawable*>& layer = mLayers[z];
         // A drawable may register or destroy drawables while it draws: index and re-read the length.

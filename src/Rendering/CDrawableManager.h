@@ -20,6 +20,7 @@ namespace sf {
 class RenderWindow;
 }
 
+class CCamera;
 class IDrawable;
 class CDisplayable;
 class CHudSprite;
@@ -68,4 +69,7 @@ public:
 private:
     std::vector<std::vector<IDrawable*>> mLayers;
     CSpriteBatch mBatch;
+    // The view the world is drawn through, handed over when the camera is made; until then (and in a test without
+    // one) the window's own view stays.
+    CCamera* mCamera = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
 #include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
@@ -160,6 +162,45 @@ TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndThenAsksTheEditorToLeave)
     EXPECT_FALSE(mConsole->GetVisible());
     EXPECT_EQ(mLogic->GetState(), L"editor");
     CLogic::msEditorEscape = nullptr;
+}
+
+// The cutscene player and the dialog display are made on first use, after the game flow: Escape still skips the
+// cutscene, then closes the dialog, before it pauses; both hold the input meanwhile, and leaving the game ends them.
+TEST_F(LogicTest, EscapeSkipsACutsceneAndClosesADialogMadeAfterTheLogic)
+{
+    Play();
+    GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
+    GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::GetSingleton();
+    GUI::SDialogView view;
+    view.mNodes.resize(2);
+    view.mNodes[0].mChildren = {1};
+    view.mNodes[1].mType = "npc";
+    view.mNodes[1].mText = L"Hello.";
+
+    cutscene->PlayCutscene("tests/fixtures/GUI/timetable.xml");
+    dialog->DisplayDialog(&view);
+    ASSERT_TRUE(cutscene->IsPlaying());
+    ASSERT_TRUE(dialog->IsOpen());
+    EXPECT_TRUE(mLogic->IsInputHeld());
+    Press(KeyCodes::ESCAPE);
+    EXPECT_FALSE(cutscene->IsPlaying());
+    EXPECT_TRUE(dialog->IsOpen());
+    EXPECT_TRUE(mLogic->IsInputHeld());
+    // The Escape that skipped the cutscene belongs to it until the next step.
+    cutscene->FrameStarted(0.025f);
+    Press(KeyCodes::ESCAPE);
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_FALSE(mLogic->IsInputHeld());
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    Press(KeyCodes::ESCAPE);
+    EXPECT_EQ(mLogic->GetState(), L"pause-menu");
+
+    mLogic->ReturnToGame();
+    cutscene->PlayCutscene("tests/fixtures/GUI/timetable.xml");
+    dialog->DisplayDialog(&view);
+    mLogic->ExitToMainMenu();
+    EXPECT_FALSE(cutscene->IsPlaying());
+    EXPECT_FALSE(dialog->IsOpen());
 }
 
 TEST_F(LogicTest, F10TakesAScreenshotInEveryState)

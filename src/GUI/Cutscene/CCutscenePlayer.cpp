@@ -8,6 +8,7 @@
 #include "GUI/SGameScreenHooks.h"
 #include "Platform/KeyCodes.h"
 #include "Utils/CXml.h"
+#include "Utils/CMadeNotice.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -68,6 +69,7 @@ CCutscenePlayer::CCutscenePlayer()
     mText->SetBackgroundImage("data/cutscene/bg.png");
     mText->SetColor(sf::Color::White);
     mText->SetVisible(false);
+    CMadeNotice<CCutscenePlayer>::Tell(this);
 }
 
 CCutscenePlayer::~CCutscenePlayer()

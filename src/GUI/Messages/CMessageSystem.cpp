@@ -7,6 +7,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Rendering/ITrackedBody.h"
 #include "Rendering/CCamera.h"
+#include "Utils/CMadeNotice.h"
 
 #include <SFML/Graphics/Text.hpp>
 #include <algorithm>
@@ -59,6 +60,7 @@ CMessageSystem::CMessageSystem()
 {
     fprintf(stderr, "CMessageSystem::CMessageSystem()\n");
     IGameLoop::Get().AddFrameListener(this, EStepPriority::Interface);
+    CMadeNotice<CMessageSystem>::Tell(this);
 }
 
 CMessageSystem::~CMessageSystem()

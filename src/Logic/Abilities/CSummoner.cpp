@@ -92,8 +92,7 @@ int CSummoner::Summon(CPhysical* target, Memory::RefCntPtr<CExecutionContext> co
     if (cell > 0.f)
         cell = std::max(cell, MIN_CELL_SIZE);
 
-    Map::CMapManager* maps = Map::CMapManager::msSingleton;
-    CQuadTreeSceneManager* scene = maps ? maps->GetSceneManager() : nullptr;
+    CQuadTreeSceneManager* scene = Map::CMapManager::GetSingleton()->GetSceneManager();
     std::vector<bool> grid;
     Vector2<float> gridCentre = target->GetPosition();
     int ring = 0;

@@ -75,8 +75,7 @@ void CTargetChooser::ChooseMultiple(CPhysical* emitter, std::vector<CPhysical*>&
 {
     out.clear();
     mScratch.clear();
-    Map::CMapManager* maps = Map::CMapManager::msSingleton;
-    CQuadTreeSceneManager* scene = maps ? maps->GetSceneManager() : nullptr;
+    CQuadTreeSceneManager* scene = Map::CMapManager::GetSingleton()->GetSceneManager();
     if (!emitter || !scene || mFilter == 0)
         return;
     const float range = mRange.Evaluate(context);

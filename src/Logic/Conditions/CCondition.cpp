@@ -125,13 +125,11 @@ bool CCondition::Evaluate()
 {
     switch (mType) {
     case CLEAR: {
-        Map::CMapManager* maps = Map::CMapManager::msSingleton;
-        const CQuadTreeSceneManager* scene = maps ? maps->GetScene() : nullptr;
+        const CQuadTreeSceneManager* scene = Map::CMapManager::GetSingleton()->GetScene();
         return scene && !scene->ContainsPhysicals(mPhysicalFilter);
     }
     case TIME_ELAPSED: {
-        Map::CMapManager* maps = Map::CMapManager::msSingleton;
-        return maps && maps->GetTimeOnMap() > mTime;
+        return Map::CMapManager::GetSingleton()->GetTimeOnMap() > mTime;
     }
     case REGION_TRIGGERED: {
         if (!mRegion) {

@@ -687,9 +687,9 @@ void CEffectManager::Unapply(CPhysical* target, Memory::RefCntPtr<CAppliedEffect
         }
     }
     if (effect->mGraphicalEffect) {
-        // The graphic may have ended by its own time: an unknown handle is ignored.
-        if (CGraphicalEffects::msSingleton)
-            CGraphicalEffects::msSingleton->RemoveEffect(effect->mGraphicalEffect);
+        // The graphic may have ended by its own time: an unknown handle is ignored. A handle comes from the graphical
+        // effects, so they exist.
+        CGraphicalEffects::GetSingleton()->RemoveEffect(effect->mGraphicalEffect);
         effect->mGraphicalEffect = nullptr;
     }
 }
@@ -765,8 +765,7 @@ bool CEffectManager::InjectTarget(int offset, const Memory::RefCntPtr<CExecution
 void CEffectManager::PerformRay(CPhysical* target, int offset, const Memory::RefCntPtr<CEffectSource>& source,
                                 const Memory::RefCntPtr<CExecutionContext>& context)
 {
-    Map::CMapManager* maps = Map::CMapManager::msSingleton;
-    CQuadTreeSceneManager* scene = maps ? maps->GetSceneManager() : nullptr;
+    CQuadTreeSceneManager* scene = Map::CMapManager::GetSingleton()->GetSceneManager();
     if (!scene)
         return;
     const Vector2<float> d = RotationToVector(static_cast<float>(target->GetRotation()));

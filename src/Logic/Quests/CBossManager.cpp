@@ -37,8 +37,7 @@ void CBossManager::EnemyDied(CEnemy* enemy)
         return;
     StopBossFight();
     // The fight's music gives way to the map's own again.
-    if (Map::CMapManager::msSingleton)
-        Map::CMapManager::msSingleton->PlayMapMusic();
+    Map::CMapManager::GetSingleton()->PlayMapMusic();
     const std::wstring& id = enemy->GetUniqueId();
     for (auto traced = mTraced.begin(); traced != mTraced.end(); ++traced) {
         if (traced->mId == id) {

@@ -1,6 +1,6 @@
 #include "Logic/Quests/CQuestManager.h"
 
-#include "Logic/CLogic.h"
+#include "Logic/CGameRules.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuest.h"
@@ -48,8 +48,7 @@ bool CDifficultySet::Equal(const CQuestEvent* other) const
     float factor = 0.f;
     if (!(in >> factor))
         return false;
-    CLogic* logic = CLogic::msSingleton;
-    return logic && factor == logic->GetDifficultyFactor();
+    return factor == World::Rules().GetDifficultyFactor();
 }
 
 CQuestManager::CQuestManager()

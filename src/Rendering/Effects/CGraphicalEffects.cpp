@@ -18,6 +18,7 @@
 #include "Utils/Check.h"
 #include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
+#include "Utils/CMadeNotice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -119,6 +120,7 @@ CGraphicalEffects::CGraphicalEffects()
 {
     fprintf(stderr, "CGraphicalEffects::CGraphicalEffects()\n");
     CBodyGoneNotice::Subscribe([this](const ITrackedBody* body) { NoticePhysicalDestroyed(body); });
+    CMadeNotice<CGraphicalEffects>::Tell(this);
 }
 
 CGraphicalEffects::~CGraphicalEffects() = default;
