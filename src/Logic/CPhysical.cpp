@@ -2,7 +2,7 @@
 
 #include "Logic/Collisions.h"
 #include "Logic/Quests/CQuestEvent.h"
-#include "Logic/Quests/CQuestManager.h"
+#include "Logic/Quests/CDeathNotice.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
@@ -54,14 +54,13 @@ void CPhysical::ReportDeath()
     if (mDeathReported)
         return;
     mDeathReported = true;
-    Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
     if (!mUniqueId.empty()) {
         Quests::CPhysicalDeathById event(mUniqueId);
-        quests->HandleEvent(&event);
+        Quests::CDeathNotice::Tell(&event);
     }
     if (!mGenre.empty()) {
         Quests::CPhysicalDeathByGenre event(mGenre);
-        quests->HandleEvent(&event);
+        Quests::CDeathNotice::Tell(&event);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Logic/CGameRules.h"
 #include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Quests/CDeathNotice.h"
 #include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuest.h"
 #include "Logic/Quests/CQuestEvent.h"
@@ -54,11 +55,15 @@ bool CDifficultySet::Equal(const CQuestEvent* other) const
 CQuestManager::CQuestManager()
 {
     fprintf(stderr, "CQuestManager::CQuestManager()\n");
+    CDeathNotice::Listen([this](CQuestEvent* event) { HandleEvent(event); });
     LoadQuest(STORY_QUEST);
     LoadQuest(TUTORIAL_QUEST);
 }
 
-CQuestManager::~CQuestManager() = default;
+CQuestManager::~CQuestManager()
+{
+    CDeathNotice::Leave();
+}
 
 void CQuestManager::LoadQuest(const std::string& path)
 {
