@@ -10,6 +10,7 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
 #include "Rendering/ZLayers.h"
+#include "Utils/CSubscribers.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
@@ -34,9 +35,9 @@ CPlayer::CPlayer() : mPinnedAbilities(std::make_unique<CPinnedAbilityBatch>(this
 namespace {
 
 // Never freed: a player may still go while the program's statics are torn down.
-std::vector<std::function<void(CPlayer*)>>& GoneSubscribers()
+CSubscribers<CPlayer*>& GoneSubscribers()
 {
-    static auto* subscribers = new std::vector<std::function<void(CPlayer*)>>;
+    static auto* subscribers = new CSubscribers<CPlayer*>;
     return *subscribers;
 }
 
@@ -44,13 +45,12 @@ std::vector<std::function<void(CPlayer*)>>& GoneSubscribers()
 
 void CPlayer::SubscribeGone(std::function<void(CPlayer*)> subscriber)
 {
-    GoneSubscribers().push_back(std::move(subscriber));
+    GoneSubscribers().Subscribe(std::move(subscriber));
 }
 
 CPlayer::~CPlayer()
 {
-    for (const std::function<void(CPlayer*)>& subscriber : GoneSubscribers())
-        subscriber(this);
+    GoneSubscribers().Tell(this);
     if (mDead && CLogic::msSingleton)
         CLogic::msSingleton->SetState(L"death");
 }
