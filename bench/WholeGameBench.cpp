@@ -24,7 +24,6 @@
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
-#include "Platform/IFrameListener.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
@@ -257,15 +256,13 @@ void BM_WholeGameLogicStep(benchmark::State& state)
     // The step of the main loop: every frame listener, unpaused.
     const double cpu0 = Now(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state)
-        for (IFrameListener* listener : game->mFrameListeners)
-            listener->FrameStarted(game->mStep);
+        game->StepAllListeners();
     state.counters["step_per_monster_us"] =
         (Now(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e6 / static_cast<double>(state.iterations()) / monsters;
     // How many pairs one step's collision pass resolves: the work no broad phase can spare.
     long pairs = 0;
     Collisions::SetPairObserver([](CPhysical*, CPhysical*, void* count) { ++*static_cast<long*>(count); }, &pairs);
-    for (IFrameListener* listener : game->mFrameListeners)
-        listener->FrameStarted(game->mStep);
+    game->StepAllListeners();
     Collisions::SetPairObserver(nullptr, nullptr);
     state.counters["pairs_per_step"] = static_cast<double>(pairs);
     CountWorld(state);

@@ -4,6 +4,7 @@
 
 #include "Audio/CAudioManager.h"
 #include "CGameOptions.h"
+#include "IGameFlow.h"
 #include "Logic/CBestiary.h"
 #include "CMenuHooks.h"
 #include "CTimeManipulator.h"
@@ -17,6 +18,7 @@
 #include "Platform/IJoyListener.h"
 #include "Platform/IKeyListener.h"
 #include "Platform/IMouseListener.h"
+#include "Platform/IScreenEffects.h"
 #include "Input/CBindManager.h"
 #include "Logic/CPlayerController.h"
 #include "Input/CInputHandler.h"
@@ -33,7 +35,6 @@
 #include "Platform/Platform.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDrawableManager.h"
-#include "Rendering/PostProcessing/CPostProcessing.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CClock.h"
 #include "Utils/LoadProgress.h"
@@ -58,14 +59,6 @@ CGame::CGame()
     fflush(stderr);
     // Whatever writes a file (a save, the options, a map) gets a failed write from a file-size limit, not death.
     Platform::IgnoreFileSizeSignal();
-    LoadProgress::msKeepAlive = [] {
-        if (CGame* game = CGame::msSingleton)
-            game->KeepAnsweringDuringLoad();
-    };
-    LoadProgress::msFinished = [] {
-        if (CGame* game = CGame::msSingleton)
-            game->FinishLoadingAnswers();
-    };
     if (!dontLoadWindowHack) {
         // What start-up waits on besides its own work runs beside it: the audio device opens and the main menu's
         // picture is decoded on threads of their own while the graphics start here.
@@ -116,6 +109,16 @@ void CGame::ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skip
     mLoadingFailed = false;
 }
 
+bool CGame::RunScheduledLoadingNow()
+{
+    if (!mLoadingScheduled)
+        return false;
+    mLoadingScheduled = false;
+    mLoadingCalled = false;
+    mLoadingPasses = 0;
+    return mLoadingRoutine && mLoadingRoutine(mLoadingData);
+}
+
 void CGame::SetShowingFps(bool show)
 {
     mShowFps = show;
@@ -125,8 +128,12 @@ void CGame::SetShowingFps(bool show)
 
 void CGame::Start()
 {
-    mStarted = true;
     GameServices::Build();
+    mStarted = true;
+    // Only a started game has screens to show and a loop to come back to: tools and tests that step parts of the
+    // world by hand keep their picture as they draw it during a long load.
+    LoadProgress::msKeepAlive = [] { CGame::GetSingleton()->KeepAnsweringDuringLoad(); };
+    LoadProgress::msFinished = [] { CGame::GetSingleton()->FinishLoadingAnswers(); };
 
     if (mQuickLoadMap) {
         CLogic::GetSingleton()->StartNewGame(L"startup-no-map");
@@ -171,7 +178,7 @@ void CGame::MainLoopStep()
 std::optional<EPauseVariant> CGame::GetPauseVariant()
 {
     if (mPaused)
-        return CLogic::GetSingleton()->GetState() == L"pause-menu" ? PV_PAUSE_MENU : PV_PAUSED;
+        return mFlow && mFlow->IsInPauseMenu() ? PV_PAUSE_MENU : PV_PAUSED;
     if (mConsoleOpen)
         return PV_CONSOLE;
     // Once the routine has run, the loading screen slides away over a world whose input only what holds it
@@ -187,7 +194,8 @@ void CGame::MainLoopStep(float frameTime)
         mInputSuspended = true;
         ++mLoadingPasses;
         if (mLoadingPasses <= LOADING_SCREEN_PASSES) {
-            CLogic::GetSingleton()->ShowLoading(true, true);
+            if (mFlow)
+                mFlow->ShowLoading(true, true);
         } else if (!mLoadingCalled) {
             mLoadingCalled = true;
             mLoadingFailed = mLoadingRoutine ? !mLoadingRoutine(mLoadingData) : true;
@@ -229,7 +237,7 @@ void CGame::MainLoopStep(float frameTime)
 
 void CGame::RefreshInputSuspension()
 {
-    bool held = mLoadingScheduled || (CLogic::msSingleton && CLogic::msSingleton->IsInputHeld());
+    bool held = mLoadingScheduled || (mFlow && mFlow->IsInputHeld());
     // Without the focus the input stays suspended; what holds it then is what the regained focus gives back.
     if (mFocusLost) {
         mSavedInputSuspended = held;
@@ -255,8 +263,8 @@ void CGame::CompleteLoading()
     if (!mLoadingScheduled || mLoadingPasses <= LOADING_SCREEN_PASSES || !mLoadingCalled)
         return;
     // The world runs while the loading screen slides away, unless a cutscene or a dialog the map started holds it.
-    mInputSuspended = mFocusLost || CLogic::GetSingleton()->IsInputHeld();
-    if (CLogic::GetSingleton()->ShowLoading(false, false))
+    mInputSuspended = mFocusLost || (mFlow && mFlow->IsInputHeld());
+    if (mFlow && mFlow->ShowLoading(false, false))
         return;
     mLoadingScheduled = false;
     mLoadingCalled = false;
@@ -268,7 +276,8 @@ void CGame::CompleteLoading()
         return;
     }
     ICommandInterpreter::Get().RunLine(L"capture-screen");
-    CLogic::GetSingleton()->SaveGame(CGameOptions::GetSingleton()->GetUserDir() + "/game.save", true, true);
+    if (mFlow)
+        mFlow->SaveGame(CGameOptions::GetSingleton()->GetUserDir() + "/game.save");
 }
 
 void CGame::StepListeners(std::optional<EPauseVariant> variant)
@@ -293,14 +302,14 @@ void CGame::KeepAnsweringDuringLoad()
         while (Platform::PollWindowEvent(*mRenderWindow, event))
             if (mHeldEvents.size() < MOST_HELD)
                 mHeldEvents.push_back(event);
-    if (!mLoadingScheduled && !mLoadingShownByLoad && CLogic::msSingleton) {
-        CLogic::msSingleton->ShowLoading(true, true);
+    if (!mLoadingScheduled && !mLoadingShownByLoad && mFlow) {
+        mFlow->ShowLoading(true, true);
         mLoadingShownByLoad = true;
     }
     // The interface alone: the world is half made while it loads. Its widgets are laid out first, without time
-    // passing, so that a window just shown (the loading screen) has its sprites in place.
-    if (GUI::CRoot* root = GUI::CRoot::msSingleton)
-        root->FrameStarted(0.f);
+    // passing, so that a window just shown (the loading screen) has its sprites in place. A started game has built
+    // its services, the interface's root among them.
+    GUI::CRoot::GetSingleton()->FrameStarted(0.f);
     Platform::BeginWindowFrame(*mRenderWindow);
     CDrawableManager::GetSingleton()->DrawLayers(nullptr, ZLayers::INTERFACE, 0);
     if (mBeforeDisplay)
@@ -310,8 +319,8 @@ void CGame::KeepAnsweringDuringLoad()
 
 void CGame::FinishLoadingAnswers()
 {
-    if (mLoadingShownByLoad && !mLoadingScheduled && CLogic::msSingleton)
-        CLogic::msSingleton->ShowLoading(false, true);
+    if (mLoadingShownByLoad && !mLoadingScheduled && mFlow)
+        mFlow->ShowLoading(false, true);
     mLoadingShownByLoad = false;
 }
 
@@ -422,8 +431,8 @@ void CGame::RenderFrame()
     // darkened game must never hide the console, the menus or the cursor.
     CDrawableManager* drawables = CDrawableManager::GetSingleton();
     drawables->DrawLayers(nullptr, ZLayers::Z_MAX, ZLayers::INTERFACE + 1);
-    if (pfx::CPostProcessing* post = pfx::CPostProcessing::msSingleton)
-        post->ApplyEffects();
+    if (mScreenEffects)
+        mScreenEffects->ApplyEffects();
     drawables->DrawLayers(nullptr, ZLayers::INTERFACE, 0);
 }
 
@@ -434,8 +443,8 @@ void CGame::DrawFrame()
         mBeforeDisplay();
     if (mRenderWindow)
         Platform::DisplayWindowFrame(*mRenderWindow);
-    if (Audio::CAudioManager* audio = Audio::CAudioManager::msSingleton)
-        audio->GetMusicPlayer().Release();
+    if (mFrameShown)
+        mFrameShown();
     CClock::GetSingleton()->Update();
 }
 

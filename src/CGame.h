@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace sf {
 class RenderWindow;
@@ -29,7 +30,9 @@ namespace Platform {
 class CScreenImage;
 }
 
+class IGameFlow;
 class IKeyListener;
+class IScreenEffects;
 class IMouseListener;
 class IJoyListener;
 
@@ -55,6 +58,13 @@ public:
     void AddKeyListener(IKeyListener* listener) override { mKeyListeners.insert(listener); }
     void AddMouseListener(IMouseListener* listener) override { mMouseListeners.insert(listener); }
     void AddJoyListener(IJoyListener* listener) override { mJoyListeners.insert(listener); }
+    void SetScreenEffects(IScreenEffects* effects) override { mScreenEffects = effects; }
+
+    // What the loop asks of the game flow (GameServices hands it over once the logic controller is made); kept for
+    // good.
+    void SetGameFlow(IGameFlow* flow) { mFlow = flow; }
+    // Called after each frame is shown (GameServices: the menu's music, held until the first frame is on screen).
+    void SetFrameShown(CDelegate<void()> shown) { mFrameShown = shown; }
 
     void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen) override;
 
@@ -63,6 +73,7 @@ public:
     // Start opens a new game on this map instead of running the start-up script ("--quick-load-map").
     void SetQuickLoadMap(const std::string& map) { mQuickLoadMap = map; }
     void SetPaused(bool paused) override { mPaused = paused; }
+    bool IsPaused() const { return mPaused; }
     bool IsInputSuspended() const override { return mInputSuspended; }
     void SetInputSuspended(bool suspended) override { mInputSuspended = suspended; }
     bool IsConsoleOpen() const override { return mConsoleOpen; }
@@ -88,36 +99,36 @@ public:
     bool CaptureScreen(Platform::CScreenImage& image);
 
     // Sets the input-suspended flag from what holds it: a scheduled load, a lost focus and what the game flow
-    // holds (CLogic::IsInputHeld); the keys held are released whenever the flag changes, so that nothing
+    // holds (IGameFlow::IsInputHeld); the keys held are released whenever the flag changes, so that nothing
     // pressed before a cutscene or a dialog acts behind it or after it.
     void RefreshInputSuspension() override;
 
     // The pause variant of the current flags, or none when the game runs unpaused.
     std::optional<EPauseVariant> GetPauseVariant();
 
-    void Cleanup() override;
+    // A load waits for the loop: scheduled, and not yet completed behind the loading screen.
+    bool IsLoadingScheduled() const { return mLoadingScheduled; }
+    // Takes the scheduled routine off the schedule and runs it at once, without the loading screen and the save that
+    // follow it in the loop (tools and tests that step the world by hand); false when none was scheduled or it failed.
+    bool RunScheduledLoadingNow();
+
+    // Steps every frame listener by one logic step whatever the pause, without reading events or drawing (tools and
+    // benchmarks that drive the world by hand).
+    void StepAllListeners() { StepListeners(std::nullopt); }
+    // Scaled time the loop has not yet turned into steps: never more than one step after a pass.
+    float GetUnsteppedTime() const { return mTimeAccumulator; }
 
     // Replaces the window as the source of events (tests); an empty function restores the window.
-    std::function<bool(Platform::Event&)> mEventSource;
-    // Called when a frame is drawn and before it is shown, while the picture can be read (tests' screenshots).
-    std::function<void()> mBeforeDisplay;
+    void SetEventSource(std::function<bool(Platform::Event&)> source) { mEventSource = std::move(source); }
+    // Called when a frame is drawn and before it is shown, while the picture can be read (tests' screenshots);
+    // answers the hook it replaces, so that a caller can put it back.
+    std::function<void()> SetBeforeDisplay(std::function<void()> hook)
+    {
+        std::swap(mBeforeDisplay, hook);
+        return hook;
+    }
 
-    // Stepped in their step order (EStepPriority).
-    CFrameListenerList mFrameListeners;
-
-    bool mPaused = false;
-    bool mConsoleOpen = false;
-    bool mInputSuspended = false;
-    // Start has run: the game's own loop and screens are in place.
-    bool mStarted = false;
-    bool mShowFps = false;
-
-    float mTimeAccumulator = 0.f;
-    float mStep = STEP;
-
-    bool mLoadingScheduled = false;
-    LoadingRoutine mLoadingRoutine;
-    void* mLoadingData = nullptr;
+    void Cleanup() override;
 
     // Set by "--resource-check": no window, no options.
     static inline bool dontLoadWindowHack = false;
@@ -144,6 +155,29 @@ private:
     void DrawFrame();
     // Clears the back buffer and draws everything into it, post-processing included, without showing it.
     void RenderFrame();
+
+    std::function<bool(Platform::Event&)> mEventSource;
+    std::function<void()> mBeforeDisplay;
+    IGameFlow* mFlow = nullptr;
+    IScreenEffects* mScreenEffects = nullptr;
+    CDelegate<void()> mFrameShown;
+
+    // Stepped in their step order (EStepPriority).
+    CFrameListenerList mFrameListeners;
+
+    bool mPaused = false;
+    bool mConsoleOpen = false;
+    bool mInputSuspended = false;
+    // Start has run: the game's own loop and screens are in place.
+    bool mStarted = false;
+    bool mShowFps = false;
+
+    float mTimeAccumulator = 0.f;
+    float mStep = STEP;
+
+    bool mLoadingScheduled = false;
+    LoadingRoutine mLoadingRoutine;
+    void* mLoadingData = nullptr;
 
     sf::RenderWindow* mRenderWindow = nullptr;
     std::set<IKeyListener*> mKeyListeners;

@@ -11,6 +11,7 @@
 #include "Logic/Quests/CQuestManager.h"
 #include "Platform/FullscreenQuestion.h"
 #include "Platform/GameWindow.h"
+#include "Platform/IGameLoop.h"
 #include "Platform/Platform.h"
 #include "Rendering/CCamera.h"
 #include "Utils/CAtomicFile.h"
@@ -434,8 +435,10 @@ std::string CGameOptions::controlScheme::Serialize() const
 void CGameOptions::SetVSync(bool vsync)
 {
     mVSync = vsync;
-    if (CGame::msSingleton && CGame::msSingleton->GetRenderWindow())
-        Platform::SetWindowVSync(*CGame::msSingleton->GetRenderWindow(), vsync);
+    // The options are read while the loop is being made, before its window exists; the window is made with them.
+    if (IGameLoop* loop = IGameLoop::IfMade())
+        if (sf::RenderWindow* window = loop->GetRenderWindow())
+            Platform::SetWindowVSync(*window, vsync);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "Editor/CEditor.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/CRoot.h"
+#include "IGameFlow.h"
 #include "Input/CInputHandler.h"
 #include "Logic/CAchievementManager.h"
 #include "Logic/CBestiary.h"
@@ -69,11 +70,28 @@ void HookStory()
     CCondition::msRegionTriggered = [](CDynamicRegion* region) { return region && region->IsTriggered(); };
 }
 
+// What the game object asks of the logic controller, which outlives its loop (the clean-up never deletes it).
+class CLogicFlow final : public IGameFlow
+{
+public:
+    explicit CLogicFlow(CLogic& logic) : mLogic(logic) {}
+
+    bool IsInputHeld() const override { return mLogic.IsInputHeld(); }
+    bool ShowLoading(bool show, bool instant) override { return mLogic.ShowLoading(show, instant); }
+    bool IsInPauseMenu() const override { return mLogic.GetState() == L"pause-menu"; }
+    void SaveGame(const std::string& path) override { mLogic.SaveGame(path, true, true); }
+
+private:
+    CLogic& mLogic;
+};
+
 void MakeLogic()
 {
     // The story's hooks need the command interpreter (the console's); the story's managers step before the logic.
     HookStory();
-    CLogic::GetSingleton();
+    // The game object asks the logic whether it holds the input and shows the loading screen through it.
+    static CLogicFlow flow(*CLogic::GetSingleton());
+    CGame::GetSingleton()->SetGameFlow(&flow);
     // The menus reach the options through what the game hands them: the user directory, the control choice and
     // its saving.
     GUI::SMenuServices& services = CLogic::GetSingleton()->GetMenuScreens()->mServices;
@@ -85,7 +103,9 @@ void MakeLogic()
     CMenuHooks::Fill(services);
     // The menu's music starts once the first frame is on screen (CGame::DrawFrame): its stream would only slow the
     // start-up down.
-    Audio::CAudioManager::GetSingleton()->GetMusicPlayer().Hold();
+    Audio::CMusicPlayer& music = Audio::CAudioManager::GetSingleton()->GetMusicPlayer();
+    music.Hold();
+    CGame::GetSingleton()->SetFrameShown(MakeDelegate(&music, &Audio::CMusicPlayer::Release));
     // The editor itself is made when it is first opened.
     CEditor::Hook();
 }

@@ -1,6 +1,9 @@
 #include "EngineTest.h"
 
 #include "CGame.h"
+#include "GUI/CMouseCaster.h"
+#include "Input/CBindManager.h"
+#include "Logic/CLogic.h"
 #include "Platform/EngineProviders.h"
 #include "TestSupport.h"
 
@@ -19,9 +22,26 @@ CEngineLoop& HeadlessEngine()
     return *loop;
 }
 
+SWorldHooks AnswerWorldHooks()
+{
+    using System::Input::CBindManager;
+    const SWorldHooks world{CBindManager::msRelabelAbilityKeys, CMouseCaster::msIsPlaying};
+    // No world screens hold ability keys to relabel: a widget under test reads the current key map itself.
+    CBindManager::msRelabelAbilityKeys = [](unsigned) {};
+    CMouseCaster::msIsPlaying = [] { return false; };
+    return world;
+}
+
+void RestoreWorldHooks(const SWorldHooks& hooks)
+{
+    System::Input::CBindManager::msRelabelAbilityKeys = hooks.mRelabelAbilityKeys;
+    CMouseCaster::msIsPlaying = hooks.mIsPlaying;
+}
+
 void CheckNoGameMade()
 {
     EXPECT_EQ(CGame::msSingleton, nullptr) << "the engine test made the game object";
+    EXPECT_EQ(CLogic::msSingleton, nullptr) << "the engine test made the logic controller";
 }
 
 } // namespace TestSupport

@@ -4,9 +4,10 @@
 // that register themselves with the loop (drawables, animations, particles, sounds, the GUI root...) do so here and
 // a test steps them by hand. The loop lends a window only when a test gives it one. The options and the console
 // are made on first use as in the game: they are what the game lends the engine. An engine test derives from
-// EngineTest; its TearDown checks that the game object was not made on the way, so an engine test cannot lean on
-// the game unseen. (The logic controller may be: the world's hooks that relabel keys and name keys in the screens
-// reach it, as they do in the game.)
+// EngineTest; its TearDown checks that neither the game object nor the world's logic controller was made on the way,
+// so an engine test cannot lean on them unseen. What the engine asks of the world through its hooks (relabel the
+// world's ability windows when the key map changes, whether a game is being played) the fixture answers itself:
+// there are no world screens, and no game is played.
 
 #include "Platform/CHeadlessLoop.h"
 #include "Platform/IGameControl.h"
@@ -65,14 +66,32 @@ public:
 // answers the loop.
 CEngineLoop& HeadlessEngine();
 
-// A failure when the game object was made.
+// The world's answers to the engine's hooks, as installed when the program starts.
+struct SWorldHooks
+{
+    void (*mRelabelAbilityKeys)(unsigned player) = nullptr;
+    bool (*mIsPlaying)() = nullptr;
+};
+// Puts the engine's own answers in place of the world's; answers the world's, for RestoreWorldHooks.
+SWorldHooks AnswerWorldHooks();
+void RestoreWorldHooks(const SWorldHooks& hooks);
+
+// A failure when the game object or the logic controller was made.
 void CheckNoGameMade();
 
 class EngineTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mLoop = &HeadlessEngine(); }
-    void TearDown() override { CheckNoGameMade(); }
+    void SetUp() override
+    {
+        mLoop = &HeadlessEngine();
+        mWorldAnswers = AnswerWorldHooks();
+    }
+    void TearDown() override
+    {
+        RestoreWorldHooks(mWorldAnswers);
+        CheckNoGameMade();
+    }
 
     // Logic steps of the frame listeners that registered, in step order, under the pause in force (none: all).
     void Step(int steps = 1, std::optional<EPauseVariant> pause = std::nullopt)
@@ -82,6 +101,9 @@ protected:
     }
 
     CEngineLoop* mLoop = nullptr;
+
+private:
+    SWorldHooks mWorldAnswers;
 };
 
 } // namespace TestSupport

@@ -21,14 +21,14 @@ void RealLoopTest::SetUp()
     Cleaner();
     mGame = CGame::GetSingleton();
     ASSERT_NE(mGame->GetRenderWindow(), nullptr);
-    mGame->mEventSource = [this](Platform::Event& e) {
+    mGame->SetEventSource([this](Platform::Event& e) {
         if (mEvents.empty())
             return false;
         e = mEvents.front();
         mEvents.pop_front();
         return true;
-    };
-    mGame->mBeforeDisplay = [this] {
+    });
+    mGame->SetBeforeDisplay([this] {
         if (!mWantShot)
             return;
         sf::RenderWindow* window = mGame->GetRenderWindow();
@@ -37,7 +37,7 @@ void RealLoopTest::SetUp()
         capture.update(*window);
         mShot = capture.copyToImage();
         mWantShot = false;
-    };
+    });
     // As the game's entry point does: the logic registers its commands when it is built.
     CLogic::msRegisterCommands = &RegisterLogicCommands;
     mGame->Start();

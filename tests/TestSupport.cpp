@@ -3,6 +3,7 @@
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
+#include "Logic/CLogic.h"
 
 #include <SFML/Window/Context.hpp>
 
@@ -81,6 +82,23 @@ GameDir::~GameDir()
 {
     boost::system::error_code ec;
     boost::filesystem::remove_all(mPath, ec);
+}
+
+IGameFlow& HeadlessGameFlow()
+{
+    class CFlow final : public IGameFlow
+    {
+    public:
+        bool IsInputHeld() const override { return CLogic::msSingleton && CLogic::msSingleton->IsInputHeld(); }
+        bool ShowLoading(bool show, bool instant) override
+        {
+            return CLogic::GetSingleton()->ShowLoading(show, instant);
+        }
+        bool IsInPauseMenu() const override { return CLogic::GetSingleton()->GetState() == L"pause-menu"; }
+        void SaveGame(const std::string& path) override { CLogic::GetSingleton()->SaveGame(path, true, true); }
+    };
+    static CFlow flow;
+    return flow;
 }
 
 void KeepGraphicsContext()

@@ -3,6 +3,7 @@
 // builds the singleton clean-up first and then whatever singletons it needs.
 
 #include "CGame.h"
+#include "IGameFlow.h"
 #include "Utils/CSingletonCleaner.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,20 @@ inline CSingletonCleaner* Cleaner()
     return cleaner;
 }
 
-// Builds the clean-up and a game object without a window or options: the state most unit tests need.
+// What the game object asks of the logic controller in a test that makes the controller by hand instead of
+// building the game's services: the controller's own answers, with the logic made when the loop shows the loading
+// screen, saves or pauses, and "input held" false until it is made (nothing made yet holds the input).
+IGameFlow& HeadlessGameFlow();
+
+// Builds the clean-up and a game object without a window or options, its flow answered by the logic controller
+// made on demand: the state most unit tests need.
 inline CGame* HeadlessGame()
 {
     Cleaner();
     CGame::dontLoadWindowHack = true;
-    return CGame::GetSingleton();
+    CGame* game = CGame::GetSingleton();
+    game->SetGameFlow(&HeadlessGameFlow());
+    return game;
 }
 
 // A graphics context held for the rest of the test process, as the game's window holds one for its whole run.

@@ -10,6 +10,7 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
 #include "Rendering/ZLayers.h"
+#include "Utils/CSubscribers.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
@@ -34,9 +35,9 @@ CPlayer::CPlayer() : mPinnedAbilities(std::make_unique<CPinnedAbilityBatch>(this
 namespace {
 
 // Never freed: a player may still go while the program's statics are torn down.
-std::vector<std::function<void(CPlayer*)>>& GoneSubscribers()
+CSubscribers<CPlayer*>& GoneSubscribers()
 {
-    static auto* subscribers = new std::vector<std::function<void(CPlayer*)>>;
+    static auto* subscribers = new CSubscribers<CPlayer*>;
     return *subscribers;
 }
 
@@ -44,22 +45,17 @@ std::vector<std::function<void(CPlayer*)>>& GoneSubscribers()
 
 std::size_t CPlayer::SubscribeGone(std::function<void(CPlayer*)> subscriber)
 {
-    GoneSubscribers().push_back(std::move(subscriber));
-    return GoneSubscribers().size() - 1;
+    return GoneSubscribers().Subscribe(std::move(subscriber));
 }
 
 void CPlayer::UnsubscribeGone(std::size_t subscription)
 {
-    // Emptied, not erased: the numbers of the later subscribers stay theirs.
-    if (subscription < GoneSubscribers().size())
-        GoneSubscribers()[subscription] = nullptr;
+    GoneSubscribers().Unsubscribe(static_cast<CSubscribers<CPlayer*>::Token>(subscription));
 }
 
 CPlayer::~CPlayer()
 {
-    for (const std::function<void(CPlayer*)>& subscriber : GoneSubscribers())
-        if (subscriber)
-            subscriber(this);
+    GoneSubscribers().Tell(this);
     if (mDead && World::GameFlow().mKilledPlayerGone)
         World::GameFlow().mKilledPlayerGone();
 }

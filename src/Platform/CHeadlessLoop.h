@@ -21,6 +21,7 @@ public:
     void AddKeyListener(IKeyListener*) override {}
     void AddMouseListener(IMouseListener*) override {}
     void AddJoyListener(IJoyListener*) override {}
+    void SetScreenEffects(IScreenEffects*) override {}
 
     // One logic step of every frame listener, in step order.
     void Step(float dt)

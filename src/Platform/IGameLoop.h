@@ -12,6 +12,7 @@ namespace sf {
 class RenderWindow;
 }
 class IKeyListener;
+class IScreenEffects;
 class IMouseListener;
 class IJoyListener;
 
@@ -29,6 +30,8 @@ public:
     virtual void AddKeyListener(IKeyListener* listener) = 0;
     virtual void AddMouseListener(IMouseListener* listener) = 0;
     virtual void AddJoyListener(IJoyListener* listener) = 0;
+    // The full-screen effects the loop applies to each drawn frame under the interface; kept for good, as listeners.
+    virtual void SetScreenEffects(IScreenEffects* effects) = 0;
 
 protected:
     ~IGameLoop() = default;

@@ -4,11 +4,10 @@
 // implement it, so the engine never names their class. It does not own or outlive anything: whoever holds a body
 // is told when it goes, through CBodyGoneNotice below.
 
+#include "Utils/CSubscribers.h"
 #include "Utils/Vector2.h"
 
-#include <functional>
 #include <utility>
-#include <vector>
 
 class CDisplayable;
 
@@ -35,20 +34,16 @@ protected:
 class CBodyGoneNotice
 {
 public:
-    using Subscriber = std::function<void(const ITrackedBody*)>;
+    using Subscribers = CSubscribers<const ITrackedBody*>;
 
-    static void Subscribe(Subscriber subscriber) { Subscribers().push_back(std::move(subscriber)); }
-    static void Tell(const ITrackedBody* body)
-    {
-        for (const Subscriber& subscriber : Subscribers())
-            subscriber(body);
-    }
+    static void Subscribe(Subscribers::Subscriber subscriber) { List().Subscribe(std::move(subscriber)); }
+    static void Tell(const ITrackedBody* body) { List().Tell(body); }
 
 private:
     // Never freed: a body may still go while the program's statics are torn down.
-    static std::vector<Subscriber>& Subscribers()
+    static Subscribers& List()
     {
-        static auto* subscribers = new std::vector<Subscriber>;
+        static auto* subscribers = new Subscribers;
         return *subscribers;
     }
 };

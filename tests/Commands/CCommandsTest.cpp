@@ -208,7 +208,7 @@ TEST_F(CommandsTest, BlockRunsInLaterStepsAndWaitsAtDelay)
 TEST_F(CommandsTest, BlocksRunWhileTheGameIsPaused)
 {
     CGame* game = CGame::GetSingleton();
-    game->mPaused = true;
+    game->SetPaused(true);
     for (const wchar_t* line : {L"[", L"say during-pause", L"]"})
         mCommands->ParseCommand(line);
     for (EPauseVariant variant : {PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING})

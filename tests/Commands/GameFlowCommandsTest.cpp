@@ -33,20 +33,20 @@ TEST(GameFlowCommandsTest, WordsGiveTheirCallOrTheirMessage)
         std::wstring mPrinted;
         std::function<void()> mCheck;
     } cases[] = {
-        {L"pause", L"", [&] { EXPECT_TRUE(game->mPaused); }},
-        {L"unpause", L"", [&] { EXPECT_FALSE(game->mPaused); }},
-        {L"freeze", L"", [&] { EXPECT_TRUE(game->mInputSuspended); }},
+        {L"pause", L"", [&] { EXPECT_TRUE(game->IsPaused()); }},
+        {L"unpause", L"", [&] { EXPECT_FALSE(game->IsPaused()); }},
+        {L"freeze", L"", [&] { EXPECT_TRUE(game->IsInputSuspended()); }},
         // Starting a game lifts both flags; only its opening cutscene holds the input again.
-        {L"pause", L"", [&] { EXPECT_TRUE(game->mPaused); }},
+        {L"pause", L"", [&] { EXPECT_TRUE(game->IsPaused()); }},
         {L"start-new-game", L"*",
          [&] {
-             EXPECT_FALSE(game->mPaused);
-             EXPECT_TRUE(game->mInputSuspended);
+             EXPECT_FALSE(game->IsPaused());
+             EXPECT_TRUE(game->IsInputSuspended());
              TestSupport::SkipOpening();
-             EXPECT_FALSE(game->mInputSuspended);
+             EXPECT_FALSE(game->IsInputSuspended());
          }},
-        {L"freeze", L"", [&] { EXPECT_TRUE(game->mInputSuspended); }},
-        {L"unfreeze", L"", [&] { EXPECT_FALSE(game->mInputSuspended); }},
+        {L"freeze", L"", [&] { EXPECT_TRUE(game->IsInputSuspended()); }},
+        {L"unfreeze", L"", [&] { EXPECT_FALSE(game->IsInputSuspended()); }},
         {L"set-logic-state", L"deprecated, prosze nie uzywac|usage: set-logic-state <statename>",
          [&] { EXPECT_EQ(logic->GetState(), L"playing"); }},
         {L"set-logic-state editor", L"deprecated, prosze nie uzywac", [&] { EXPECT_EQ(logic->GetState(), L"editor"); }},
@@ -64,7 +64,7 @@ TEST(GameFlowCommandsTest, WordsGiveTheirCallOrTheirMessage)
         {L"gui-show-menu pause-menu", L"",
          [&] {
              EXPECT_EQ(logic->GetMenuScreens()->mScreenStack.top(), L"pause-menu");
-             EXPECT_TRUE(game->mPaused);
+             EXPECT_TRUE(game->IsPaused());
          }},
         {L"exit-to-main-menu", L"",
          [&] {

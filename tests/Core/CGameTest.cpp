@@ -63,13 +63,13 @@ struct FakeEvents
     }
     void Attach(CGame* game)
     {
-        game->mEventSource = [this](Platform::Event& e) {
+        game->SetEventSource([this](Platform::Event& e) {
             if (queue.empty())
                 return false;
             e = queue.front();
             queue.pop_front();
             return true;
-        };
+        });
     }
 };
 
@@ -104,10 +104,13 @@ TEST(CGameTest, PauseVariantFollowsTheFlags)
         {false, false, false, true, L"playing", std::nullopt}, // loading alone does not pause
     };
     for (const Case& c : cases) {
-        game->mPaused = c.paused;
-        game->mConsoleOpen = c.console;
-        game->mInputSuspended = c.suspended;
-        game->mLoadingScheduled = c.loading;
+        game->SetPaused(c.paused);
+        game->SetConsoleOpen(c.console);
+        game->SetInputSuspended(c.suspended);
+        if (c.loading)
+            game->ScheduleLoadingRoutine({}, nullptr, false);
+        else
+            game->RunScheduledLoadingNow(); // takes any earlier case's load off the schedule
         CLogic::GetSingleton()->SetState(c.state);
         EXPECT_EQ(game->GetPauseVariant(), c.expected) << c.paused << c.console << c.suspended << c.loading;
     }
@@ -124,10 +127,10 @@ TEST(CGameTest, ListenersStepOnlyWhenTheyRunDuringThatPause)
     game->AddFrameListener(&plain, EStepPriority::Logic); // a second registration changes nothing
 
     game->MainLoopStep(0.03f); // unpaused: one step for everybody
-    game->mConsoleOpen = true;
+    game->SetConsoleOpen(true);
     game->MainLoopStep(0.025f); // console: only the listener that runs in every pause
-    game->mConsoleOpen = false;
-    game->mInputSuspended = true;
+    game->SetConsoleOpen(false);
+    game->SetInputSuspended(true);
     game->MainLoopStep(0.025f);
     EXPECT_EQ(plain.mSteps, 1);
     EXPECT_EQ(always.mSteps, 3);
@@ -146,8 +149,8 @@ TEST(CGameTest, AccumulatorComparisonIsStrict)
     EXPECT_EQ(l.mSteps, 1);
     game->MainLoopStep(0.09f);
     EXPECT_EQ(l.mSteps, 5);
-    EXPECT_GT(game->mTimeAccumulator, 0.f);
-    EXPECT_LE(game->mTimeAccumulator, 0.025f + 1e-6f);
+    EXPECT_GT(game->GetUnsteppedTime(), 0.f);
+    EXPECT_LE(game->GetUnsteppedTime(), 0.025f + 1e-6f);
 }
 
 TEST(CGameTest, EventsAreDispatchedInsideStepsOnly)
@@ -192,32 +195,32 @@ TEST(CGameTest, FocusLossSuspendsInputUntilRegained)
     // Free play: focus loss suspends, regain resumes.
     events.Push(Platform::Event::LostFocus);
     game->MainLoopStep(0.03f);
-    EXPECT_TRUE(game->mInputSuspended);
+    EXPECT_TRUE(game->IsInputSuspended());
     EXPECT_EQ(game->GetPauseVariant(), PV_INPUT_SUSPENDED);
     events.Push(Platform::Event::GainedFocus);
     game->MainLoopStep(0.03f);
-    EXPECT_FALSE(game->mInputSuspended);
+    EXPECT_FALSE(game->IsInputSuspended());
     // Already suspended (a dialog): regaining focus leaves it suspended.
-    game->mInputSuspended = true;
+    game->SetInputSuspended(true);
     events.Push(Platform::Event::LostFocus);
     events.Push(Platform::Event::GainedFocus);
     game->MainLoopStep(0.03f);
-    EXPECT_TRUE(game->mInputSuspended);
+    EXPECT_TRUE(game->IsInputSuspended());
     // A key or a click reaches only a focused window: it gives back a focus whose return went unannounced.
-    game->mInputSuspended = false;
+    game->SetInputSuspended(false);
     for (const auto type : {Platform::Event::KeyPressed, Platform::Event::MouseButtonPressed}) {
         events.Push(Platform::Event::LostFocus);
         game->MainLoopStep(0.03f);
-        EXPECT_TRUE(game->mInputSuspended);
+        EXPECT_TRUE(game->IsInputSuspended());
         events.Push(type, type == Platform::Event::KeyPressed ? 'a' : 0);
         game->MainLoopStep(0.03f);
-        EXPECT_FALSE(game->mInputSuspended) << type;
+        EXPECT_FALSE(game->IsInputSuspended()) << type;
     }
     // The window manager's late word of that regain leaves a hold made since alone.
-    game->mInputSuspended = true;
+    game->SetInputSuspended(true);
     events.Push(Platform::Event::GainedFocus);
     game->MainLoopStep(0.03f);
-    EXPECT_TRUE(game->mInputSuspended);
+    EXPECT_TRUE(game->IsInputSuspended());
 }
 
 namespace {
@@ -256,7 +259,7 @@ TEST(CGameTest, LoadingRoutineRunsOnTheThirdPassAndSavesWhenDone)
     CGame* game = Game();
     // A load during play: the main menu, which pauses, is gone.
     StartAGame();
-    game->mPaused = false;
+    game->SetPaused(false);
     boost::filesystem::remove(SavePath());
     Loader loader;
     game->ScheduleLoadingRoutine(MakeDelegate(&loader, &Loader::Load), nullptr, false);
@@ -270,8 +273,8 @@ TEST(CGameTest, LoadingRoutineRunsOnTheThirdPassAndSavesWhenDone)
     EXPECT_FALSE(boost::filesystem::exists(SavePath()));
     game->MainLoopStep(0.03f); // the first step completes the load
     EXPECT_EQ(loader.calls, 1);
-    EXPECT_FALSE(game->mLoadingScheduled);
-    EXPECT_FALSE(game->mInputSuspended);
+    EXPECT_FALSE(game->IsLoadingScheduled());
+    EXPECT_FALSE(game->IsInputSuspended());
     EXPECT_TRUE(boost::filesystem::exists(SavePath()));
 }
 
@@ -284,7 +287,7 @@ TEST(CGameTest, SkippedLoadingScreenRunsAndCompletesInTheFirstPass)
     game->ScheduleLoadingRoutine(MakeDelegate(&loader, &Loader::Load), nullptr, true);
     game->MainLoopStep(0.03f);
     EXPECT_EQ(loader.calls, 1);
-    EXPECT_FALSE(game->mLoadingScheduled);
+    EXPECT_FALSE(game->IsLoadingScheduled());
     EXPECT_FALSE(CLogic::GetSingleton()->GetMenuScreens()->mLoadingScreen->GetVisible());
     EXPECT_TRUE(boost::filesystem::exists(SavePath()));
 }
@@ -298,7 +301,7 @@ TEST(CGameTest, FailedLoadingRoutineDoesNotOverwriteTheSave)
     game->ScheduleLoadingRoutine(MakeDelegate(&loader, &Loader::Load), nullptr, true);
     game->MainLoopStep(0.03f);
     EXPECT_EQ(loader.calls, 1);
-    EXPECT_FALSE(game->mLoadingScheduled);
+    EXPECT_FALSE(game->IsLoadingScheduled());
     EXPECT_EQ(TestSupport::ReadFile(SavePath()), "previous save\n");
 }
 

@@ -194,7 +194,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     ASSERT_TRUE(Editor()->IsActive());
     ASSERT_NE(Screens()->GetWindow(), nullptr);
     EXPECT_TRUE(Screens()->GetWindow()->GetVisible());
-    EXPECT_TRUE(mGame->mInputSuspended);
+    EXPECT_TRUE(mGame->IsInputSuspended());
     const std::wstring noMap = CLocalizator::GetSingleton()->GetText("EDITOR_NO_MAP");
     EXPECT_EQ(Screens()->GetHint()->GetText().find(noMap), 0u);
     Shot("entered");
@@ -388,7 +388,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
     EXPECT_FALSE(Editor()->IsActive());
-    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(mGame->IsInputSuspended());
     EXPECT_EQ(Current(), nullptr);
     EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(StringUtils::GetStringHash(meadow)), nullptr);
     // The saved map was kept.
@@ -457,7 +457,7 @@ TEST_F(EditorEndToEndTest, AConsoleLineLeavingTheEditorGivesTheGameItsInputBack)
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("exit-to-main-menu"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
     EXPECT_FALSE(Editor()->IsActive());
-    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(mGame->IsInputSuspended());
     EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
     EXPECT_FALSE(Map::CMapManager::GetSingleton()->HasUnsavedMaps());
     EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(

@@ -64,7 +64,7 @@ protected:
     bool Closed() const
     {
         return !mScreens->IsShown(L"abilities0") && !mScreens->GetAbilities(0)->GetVisible() &&
-               !mScreens->GetAbiBar(0)->GetWindow()->GetVisible() && !mGame->mInputSuspended &&
+               !mScreens->GetAbiBar(0)->GetWindow()->GetVisible() && !mGame->IsInputSuspended() &&
                mLogic->GetState() == L"playing" && mScreens->IsShown(L"hud");
     }
 
@@ -113,7 +113,7 @@ TEST_F(AbilitiesScreensEndToEnd, TheAbilitiesKeyOpensTheWindowAndCloseOrEscapeCl
     EXPECT_FALSE(mScreens->GetAbiBar(1)->GetWindow()->GetVisible());
     EXPECT_FALSE(mScreens->GetHud(0)->mWindow->GetVisible());
     EXPECT_TRUE(GUI::CRoot::GetSingleton()->GetCursor()->GetVisible());
-    EXPECT_TRUE(mGame->mInputSuspended);
+    EXPECT_TRUE(mGame->IsInputSuspended());
     Steps(3);
     // The window dims the world behind the tree.
     auto* background = dynamic_cast<GUI::CWindow*>(window)->GetBackground();

@@ -85,11 +85,11 @@ TEST_F(GameScreensEndToEnd, HudCutsceneAndDialog)
     // The opening covers the screen, suspends the players' input, and ends on its own.
     GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
     ASSERT_TRUE(cutscene->IsPlaying());
-    EXPECT_TRUE(mGame->mInputSuspended);
+    EXPECT_TRUE(mGame->IsInputSuspended());
     ASSERT_TRUE(WaitFor([&] { return !cutscene->GetText()->GetText().empty(); }));
     Shot("cutscene");
     ASSERT_TRUE(WaitFor([&] { return !cutscene->IsPlaying(); }));
-    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(mGame->IsInputSuspended());
     EXPECT_FALSE(cutscene->GetImage()->GetVisible());
     CPlayerManager* players = CPlayerManager::GetSingleton();
     ASSERT_TRUE(WaitFor([&] { return players->GetPlayerByNumber(0) != nullptr; }));
@@ -119,7 +119,7 @@ TEST_F(GameScreensEndToEnd, HudCutsceneAndDialog)
     ASSERT_TRUE(cutscene->IsPlaying());
     Key(KeyCodes::ESCAPE);
     EXPECT_FALSE(cutscene->IsPlaying());
-    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(mGame->IsInputSuspended());
     EXPECT_EQ(mLogic->GetState(), L"playing");
 
     // The hermit's dialog opens when its dialog files can be read; otherwise nothing opens and play goes on.
@@ -133,7 +133,7 @@ TEST_F(GameScreensEndToEnd, HudCutsceneAndDialog)
         EXPECT_FALSE(dialog->IsOpen());
     } else {
         Steps(5);
-        EXPECT_FALSE(mGame->mInputSuspended);
+        EXPECT_FALSE(mGame->IsInputSuspended());
         EXPECT_EQ(mLogic->GetState(), L"playing");
     }
 }
@@ -152,7 +152,7 @@ TEST_F(GameScreensEndToEnd, TalkingToTheHermitWalksHisDialog)
     }));
     CLocalizator* locale = CLocalizator::GetSingleton();
     EXPECT_EQ(dialog->GetStatement()->GetText(), locale->GetText("DLG_HERMIT_GREETING"));
-    EXPECT_TRUE(mGame->mInputSuspended);
+    EXPECT_TRUE(mGame->IsInputSuspended());
     Shot("dialog");
 
     // Space moves on to the answers; Down and Up walk them; Return picks the first, which Odo answers.
@@ -178,7 +178,7 @@ TEST_F(GameScreensEndToEnd, TalkingToTheHermitWalksHisDialog)
     // His reply ends the dialog, and play goes on.
     Key(KeyCodes::SPACE);
     ASSERT_TRUE(WaitFor([&] { return !dialog->IsOpen(); }));
-    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(mGame->IsInputSuspended());
     EXPECT_EQ(mLogic->GetState(), L"playing");
 }
 
@@ -209,7 +209,7 @@ TEST_F(GameScreensEndToEnd, HelpSheetAndItsCloseButton)
     Key(help->second);
     ASSERT_TRUE(screens->IsShown(L"controls0"));
     EXPECT_TRUE(screens->GetControls(0)->GetVisible());
-    EXPECT_TRUE(mGame->mInputSuspended);
+    EXPECT_TRUE(mGame->IsInputSuspended());
     auto* text = dynamic_cast<GUI::CTextArea*>(screens->GetControls(0)->FindObject("controls-txt"));
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->GetText().empty());
@@ -220,7 +220,7 @@ TEST_F(GameScreensEndToEnd, HelpSheetAndItsCloseButton)
     Click(screens->GetControls(0)->FindObject("close-button"));
     EXPECT_FALSE(screens->IsShown(L"controls0"));
     EXPECT_FALSE(screens->GetControls(0)->GetVisible());
-    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(mGame->IsInputSuspended());
     EXPECT_EQ(mLogic->GetState(), L"playing");
 }
 

@@ -74,7 +74,7 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     // The game opens on the main menu, paused, with the cursor.
     ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu) && mMenus->mMainMenu->mGlobalSize.x > 0; }));
     EXPECT_EQ(mLogic->GetState(), L"main-menu");
-    EXPECT_TRUE(mGame->mPaused);
+    EXPECT_TRUE(mGame->IsPaused());
     const sf::Image mainMenu = Shot("main-menu");
 
     // "New game" opens the new-game options.
@@ -96,7 +96,7 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     }
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
     TestSupport::SkipOpening();
-    EXPECT_FALSE(mGame->mPaused);
+    EXPECT_FALSE(mGame->IsPaused());
     EXPECT_TRUE(mMenus->mScreenStack.empty());
     // Player 0 stands on the tutorial's map, at its "entry" region.
     ASSERT_TRUE(WaitFor([&] { return CPlayerManager::GetSingleton()->GetPlayerByNumber(0) != nullptr; }));
@@ -109,16 +109,16 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     Key(KeyCodes::ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mPauseMenu); }));
     EXPECT_EQ(mLogic->GetState(), L"pause-menu");
-    EXPECT_TRUE(mGame->mPaused);
+    EXPECT_TRUE(mGame->IsPaused());
     Shot("pause-menu");
     Key(KeyCodes::ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
     EXPECT_FALSE(Visible(mMenus->mPauseMenu));
-    EXPECT_FALSE(mGame->mPaused);
+    EXPECT_FALSE(mGame->IsPaused());
 
     // F11 slides the console in; a typed command runs and echoes.
     Key(KeyCodes::F11);
-    ASSERT_TRUE(WaitFor([&] { return mGame->mConsoleOpen; }));
+    ASSERT_TRUE(WaitFor([&] { return mGame->IsConsoleOpen(); }));
     Type("echo typed-at-the-console");
     Key(KeyCodes::RETURN);
     const std::vector<std::wstring>& lines = mConsole->GetOutputLines();
@@ -137,12 +137,12 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     Type("toggle-fx fade out");
     Key(KeyCodes::RETURN);
     Key(KeyCodes::F11);
-    ASSERT_TRUE(WaitFor([&] { return !mGame->mConsoleOpen; }));
+    ASSERT_TRUE(WaitFor([&] { return !mGame->IsConsoleOpen(); }));
     Steps(160);
     const sf::Image faded = Shot("faded");
     EXPECT_GT(ShareOf(faded, 0, height, false), 0.9f);
     Key(KeyCodes::F11);
-    ASSERT_TRUE(WaitFor([&] { return mGame->mConsoleOpen; }));
+    ASSERT_TRUE(WaitFor([&] { return mGame->IsConsoleOpen(); }));
     const sf::Image over = Shot("console-over-fade");
     EXPECT_GT(ShareOf(over, 10, height / 2 - 10, true), 0.5f);
     EXPECT_GT(ShareOf(over, height / 2 + 10, height, false), 0.9f);

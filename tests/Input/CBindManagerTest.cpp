@@ -186,13 +186,13 @@ TEST(BindManagerInTheGameLoop, FocusLossInTheMainLoopReleasesHeldKeys)
     map->Change("MoveUp", KEY_W, CBindManager::KEEP_LOCK, false);
 
     std::vector<Platform::Event> pending;
-    game->mEventSource = [&](Platform::Event& e) {
+    game->SetEventSource([&](Platform::Event& e) {
         if (pending.empty())
             return false;
         e = pending.front();
         pending.erase(pending.begin());
         return true;
-    };
+    });
     Platform::Event press;
     press.Type = Platform::Event::KeyPressed;
     press.Key.Code = KEY_W;
@@ -206,7 +206,7 @@ TEST(BindManagerInTheGameLoop, FocusLossInTheMainLoopReleasesHeldKeys)
     pending.push_back(lost);
     game->MainLoopStep(STEP);
     EXPECT_EQ(map->Check("MoveUp"), 4u);
-    game->mEventSource = nullptr;
+    game->SetEventSource(nullptr);
 }
 
 TEST_F(BindManagerTest, KeyMapListsPerPlayer)

@@ -107,9 +107,9 @@ TEST_F(LogicTest, EscapeAndTheOverlayKeysInPlay)
         Lines().clear();
         Press(steps[i].mKey);
         EXPECT_EQ(mLogic->GetOpenOverlay(), steps[i].mOverlay);
-        EXPECT_EQ(mGame->mInputSuspended, steps[i].mSuspended);
+        EXPECT_EQ(mGame->IsInputSuspended(), steps[i].mSuspended);
         EXPECT_EQ(mLogic->GetState(), steps[i].mState);
-        EXPECT_EQ(mGame->mPaused, steps[i].mPaused);
+        EXPECT_EQ(mGame->IsPaused(), steps[i].mPaused);
         if (*steps[i].mOverlay) {
             EXPECT_TRUE(screens->IsShown(steps[i].mOverlay));
         }
@@ -130,9 +130,9 @@ TEST_F(LogicTest, EscapeAndTheOverlayKeysInPlay)
     EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
 
     // "freeze" holds until a key of play is pressed.
-    mGame->mInputSuspended = true;
+    mGame->SetInputSuspended(true);
     Press('x');
-    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(mGame->IsInputSuspended());
 }
 
 TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndThenAsksTheEditorToLeave)
@@ -146,7 +146,7 @@ TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndThenAsksTheEditorToLeave)
     Press(KeyCodes::ESCAPE);
     EXPECT_FALSE(mConsole->GetVisible());
     EXPECT_EQ(mLogic->GetState(), L"playing");
-    EXPECT_FALSE(mGame->mPaused);
+    EXPECT_FALSE(mGame->IsPaused());
 
     static int escapes = 0;
     CLogic::msEditorEscape = [] { ++escapes; };
@@ -225,14 +225,14 @@ TEST_F(LogicTest, DeathCountsDown120StepsThenOffersTheRestart)
         for (int step = 1; step < 120; ++step)
             mLogic->FrameStarted(0.025f);
         EXPECT_EQ(mLogic->GetState(), L"death");
-        EXPECT_FALSE(mGame->mInputSuspended);
+        EXPECT_FALSE(mGame->IsInputSuspended());
         // Nothing but Escape's menu rule in the countdown: the restart is not offered yet.
         mLogic->CheckRestart();
         EXPECT_EQ(mLogic->GetState(), L"death");
 
         mLogic->FrameStarted(0.025f);
         EXPECT_EQ(mLogic->GetState(), L"death-ready-to-restart");
-        EXPECT_TRUE(mGame->mInputSuspended);
+        EXPECT_TRUE(mGame->IsInputSuspended());
         EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"game-over"));
         EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"hud"));
         Press(KeyCodes::ESCAPE);
@@ -241,7 +241,7 @@ TEST_F(LogicTest, DeathCountsDown120StepsThenOffersTheRestart)
         mLogic->CheckRestart();
         EXPECT_EQ(mLogic->GetState(), L"main-menu");
         EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"game-over"));
-        mGame->mInputSuspended = false;
+        mGame->SetInputSuspended(false);
     }
 }
 

@@ -270,12 +270,12 @@ TEST(CPhysicalManagerGameTest, TheLoopDeletesMarkedPhysicalsOnlyWhileInputIsSusp
     CPhysical* marked = manager->CreatePhysical(L"marked");
     marked->MarkForDelete();
     CGame* game = CGame::GetSingleton();
-    game->mPaused = true;
+    game->SetPaused(true);
     ASSERT_EQ(game->GetPauseVariant(), PV_PAUSED);
     game->MainLoopStep(0.03f);
     EXPECT_EQ(manager->GetPhysicalById(L"marked"), marked);
-    game->mPaused = false;
-    game->mInputSuspended = true;
+    game->SetPaused(false);
+    game->SetInputSuspended(true);
     ASSERT_EQ(game->GetPauseVariant(), PV_INPUT_SUSPENDED);
     game->MainLoopStep(0.03f);
     EXPECT_EQ(manager->GetPhysicalById(L"marked"), nullptr);

@@ -660,11 +660,10 @@ TEST_F(CollisionsGameScenarioTest, AnExitRegionSchedulesTheSwitchForAfterTheStep
         << err;
     EXPECT_TRUE(exit->IsTriggered());
     CGame* game = CGame::GetSingleton();
-    ASSERT_TRUE(game->mLoadingScheduled);
+    ASSERT_TRUE(game->IsLoadingScheduled());
     EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), MAP_A);
     // The main loop runs the routine between steps.
-    game->mLoadingScheduled = false;
-    EXPECT_TRUE(game->mLoadingRoutine(game->mLoadingData));
+    EXPECT_TRUE(game->RunScheduledLoadingNow());
     EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), MAP_B);
 }
 

@@ -13,7 +13,6 @@
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
-#include "Platform/IFrameListener.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -119,8 +118,7 @@ TEST_F(CrowdFightTest, ASeededFightOfTwoHundredMonstersEndsAsRecorded)
             commands->ParseCommand(L"do-default-attack " + second->GetUniqueId());
         }
         // A logic step as the main loop runs it, unpaused.
-        for (IFrameListener* listener : game->mFrameListeners)
-            listener->FrameStarted(game->mStep);
+        game->StepAllListeners();
         for (const std::wstring& line : CConsole::GetSingleton()->GetOutputLines())
             log.push_back(std::to_string(step) + " " + Narrow(line));
         CConsole::GetSingleton()->CleanScreen();

@@ -86,7 +86,7 @@ protected:
         // Escape pauses: the world stands still; Escape again resumes.
         Key(KeyCodes::ESCAPE);
         ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"pause-menu"; }));
-        EXPECT_TRUE(mGame->mPaused);
+        EXPECT_TRUE(mGame->IsPaused());
         const int key = ForwardKey(0);
         const Vector2<float> paused = mPlayers->GetPlayerByNumber(0)->GetPosition();
         Send(Platform::Event::KeyPressed, key);
@@ -96,7 +96,7 @@ protected:
         EXPECT_EQ(mPlayers->GetPlayerByNumber(0)->GetPosition(), paused);
         Key(KeyCodes::ESCAPE);
         ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
-        EXPECT_FALSE(mGame->mPaused);
+        EXPECT_FALSE(mGame->IsPaused());
         EXPECT_GT(Walk(0), 0.5f);
 
         // A killed player: the automatic save, god mode for the others, then the countdown and the restart.
@@ -112,7 +112,7 @@ protected:
         EXPECT_EQ(mPlayers->GetPlayerByNumber(0), nullptr);
         ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death-ready-to-restart"; }));
         EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"game-over"));
-        EXPECT_TRUE(mGame->mInputSuspended);
+        EXPECT_TRUE(mGame->IsInputSuspended());
         mLogic->CheckRestart();
         ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
         EXPECT_EQ(mPlayers->GetPlayerCount(), 0u);

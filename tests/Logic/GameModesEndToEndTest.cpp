@@ -136,7 +136,7 @@ protected:
             return cutscene && cutscene->IsPlaying() && cutscene->TakesEscape();
         }));
         Key(KeyCodes::ESCAPE);
-        ASSERT_TRUE(WaitFor([&] { return !mGame->mInputSuspended && !mGame->mPaused; }));
+        ASSERT_TRUE(WaitFor([&] { return !mGame->IsInputSuspended() && !mGame->IsPaused(); }));
     }
 
     GUI::CMenuScreens* mMenus = nullptr;
@@ -174,7 +174,7 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     ASSERT_TRUE(WaitFor([] { return Flag(L"abilities-window-opened"); }));
     Shot("tutorial-abilities");
     Key(KeyCodes::ESCAPE);
-    ASSERT_TRUE(WaitFor([&] { return !mGame->mInputSuspended; }));
+    ASSERT_TRUE(WaitFor([&] { return !mGame->IsInputSuspended(); }));
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-abilities"); }));
     EXPECT_FALSE(Flag(L"tutorial-bar"));
     ASSERT_TRUE(CastUntil([] { return Flag(L"tutorial-bar"); }));

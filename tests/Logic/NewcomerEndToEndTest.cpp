@@ -181,7 +181,7 @@ protected:
         Tap(KeyCodes::SPACE, 1);
         Tap('x', 1);
         Steps(60);
-        EXPECT_TRUE(mGame->mInputSuspended);
+        EXPECT_TRUE(mGame->IsInputSuspended());
         Send(Platform::Event::KeyReleased, forward);
         Steps(2);
         EXPECT_EQ(Player()->GetPosition().x, start.x);
@@ -254,9 +254,9 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     Key(KeyCodes::ESCAPE);
     EXPECT_FALSE(cutscene->IsPlaying());
     EXPECT_EQ(mLogic->GetState(), L"playing");
-    EXPECT_FALSE(mGame->mPaused);
+    EXPECT_FALSE(mGame->IsPaused());
     EXPECT_FALSE(Visible(mMenus->mPauseMenu));
-    EXPECT_FALSE(mGame->mInputSuspended);
+    EXPECT_FALSE(mGame->IsInputSuspended());
 
     // The hero is on screen from the first frame, and the view follows him.
     CCamera* camera = CCamera::GetSingleton();
@@ -421,8 +421,8 @@ TEST_F(NewcomerFlow, InputStaysSuspendedUnderEachOverlay)
         Tap(overlay.mCloseKey);
         EXPECT_FALSE(overlay.mIsOpen());
         EXPECT_EQ(mLogic->GetState(), L"playing");
-        EXPECT_FALSE(mGame->mPaused);
-        EXPECT_FALSE(mGame->mInputSuspended);
+        EXPECT_FALSE(mGame->IsPaused());
+        EXPECT_FALSE(mGame->IsInputSuspended());
     }
 
     // Leaving for the main menu ends a cutscene that plays.
@@ -512,7 +512,7 @@ TEST_F(NewcomerFlow, NotepadByItsKeyAndAchievementsByTheMainMenu)
     Tap(notes);
     EXPECT_EQ(mLogic->GetOpenOverlay(), L"notepad");
     EXPECT_TRUE(Visible(notepad->GetWindow()));
-    EXPECT_TRUE(mGame->mInputSuspended);
+    EXPECT_TRUE(mGame->IsInputSuspended());
     Shot("notepad");
     Tap(notes);
     EXPECT_FALSE(Visible(notepad->GetWindow()));

@@ -180,7 +180,7 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     ASSERT_TRUE(services.mCanLoadGame(save));
     ASSERT_TRUE(services.mLoadGame(save));
     EXPECT_EQ(Dump(), saved);
-    EXPECT_FALSE(mGame->mPaused);
+    EXPECT_FALSE(mGame->IsPaused());
     for (int n = 0; n < 2; ++n) {
         CPlayer* player = players->GetPlayerByNumber(n);
         ASSERT_NE(player, nullptr);

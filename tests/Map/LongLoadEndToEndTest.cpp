@@ -75,8 +75,7 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
     // The first frame shown from inside the load, read before it is shown.
     sf::Image shown;
-    const auto beforeDisplay = mGame->mBeforeDisplay;
-    mGame->mBeforeDisplay = [&] {
+    const auto beforeDisplay = mGame->SetBeforeDisplay([&] {
         if (shown.getSize().x != 0 || gAnswers > 0)
             return;
         sf::RenderWindow* window = mGame->GetRenderWindow();
@@ -84,11 +83,11 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
         capture.create(window->getSize().x, window->getSize().y);
         capture.update(*window);
         shown = capture.copyToImage();
-    };
+    });
     const bool switched = Map::CMapManager::GetSingleton()->SetMap(path, true, "entry");
     LoadProgress::msKeepAlive = gGameHook;
     LoadProgress::msInterval = interval;
-    mGame->mBeforeDisplay = beforeDisplay;
+    mGame->SetBeforeDisplay(beforeDisplay);
 
     ASSERT_TRUE(switched);
     EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), path);

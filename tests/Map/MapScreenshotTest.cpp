@@ -39,7 +39,7 @@ protected:
         options->mHeight = mSize.height;
         CGame* game = CGame::GetSingleton();
         game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(mSize.width, mSize.height), "map", sf::Style::None));
-        game->mEventSource = [](Platform::Event&) { return false; };
+        game->SetEventSource([](Platform::Event&) { return false; });
         mCamera = CCamera::GetSingleton();
         mCamera->UpdateSettings();
         mMaps = Map::CMapManager::GetSingleton();

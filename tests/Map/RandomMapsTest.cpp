@@ -257,7 +257,7 @@ TEST(RandomMapScreenshotTest, BlendedGroundFillsTheView)
     options->mHeight = 768;
     CGame* game = CGame::GetSingleton();
     game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(1024, 768), "random", sf::Style::None));
-    game->mEventSource = [](Platform::Event&) { return false; };
+    game->SetEventSource([](Platform::Event&) { return false; });
     CCamera::GetSingleton()->UpdateSettings();
     CPhysicalManager::GetSingleton();
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();

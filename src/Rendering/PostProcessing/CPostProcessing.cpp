@@ -13,6 +13,7 @@ CPostProcessing::CPostProcessing() : mShadersAvailable(&sf::Shader::isAvailable)
 {
     fprintf(stderr, "CPostProcessing::CPostProcessing()\n");
     IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
+    IGameLoop::Get().SetScreenEffects(this);
 }
 
 CPostProcessing::~CPostProcessing()

@@ -5,11 +5,12 @@
 // user: it creates the singleton on first use, registers the effects, switches them and chooses the type.
 //
 // The manager owns the registered effects. As a frame listener it only counts the logic time that passed; the
-// game object calls ApplyEffects once per drawn frame, after the frame is drawn and before it is displayed, so the
-// effects see (and the software tint copies) the picture they are meant to change.
+// loop it hands itself to calls ApplyEffects once per drawn frame, after the frame is drawn and before it is displayed,
+// so the effects see (and the software tint copies) the picture they are meant to change.
 
 #include "Platform/EPauseVariant.h"
 #include "Platform/IFrameListener.h"
+#include "Platform/IScreenEffects.h"
 #include "Rendering/PostProcessing/CPostFX.h"
 #include "Utils/CSingleton.h"
 
@@ -19,7 +20,7 @@
 
 namespace pfx {
 
-class CPostProcessing : public CSingleton<CPostProcessing>, public IFrameListener
+class CPostProcessing : public CSingleton<CPostProcessing>, public IFrameListener, public IScreenEffects
 {
 public:
     CPostProcessing();
@@ -38,7 +39,7 @@ public:
     bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }
 
     // Applies the switched-on effects in name order with the logic time counted since the last call.
-    void ApplyEffects();
+    void ApplyEffects() override;
 
     // Effects by name, owned; the map's order is the order in which they are applied.
     std::map<std::string, CPostFX*> mEffects;

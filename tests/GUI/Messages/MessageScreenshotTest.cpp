@@ -70,7 +70,7 @@ TEST(MessageScreenshot, MsgShowsARisingFadingLine)
     options->mHeight = HEIGHT;
     game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(WIDTH, HEIGHT), "messages", sf::Style::None));
     // Windows of other tests on the same X server must not take the focus away and pause the game.
-    game->mEventSource = [](Platform::Event&) { return false; };
+    game->SetEventSource([](Platform::Event&) { return false; });
     CLocalizator::GetSingleton()->LoadLanguage("en");
     // Only the message is looked for: the cursor image stays out of the shots.
     GUI::CRoot::GetSingleton()->ShowCursor(false);

@@ -51,7 +51,7 @@ TEST(EffectsScreenshot, ScriptShowsEffectsThatDrawAgeAndEnd)
     auto* window = new sf::RenderWindow(sf::VideoMode(800, 600), "effects");
     game->SetRenderWindow(window);
     // Other tests' windows on the same display take the focus, and losing it would suspend the game.
-    game->mEventSource = [](Platform::Event&) { return false; };
+    game->SetEventSource([](Platform::Event&) { return false; });
     CCamera::GetSingleton()->GoTo(6.f, 4.5f, 0.f);
     CCamera::GetSingleton()->Update(0.f);
 

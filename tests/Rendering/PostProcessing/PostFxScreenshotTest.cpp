@@ -45,7 +45,7 @@ SScreen& Screen()
     screen.window = new sf::RenderWindow(sf::VideoMode(WIDTH, HEIGHT), "postfx", sf::Style::None);
     game->SetRenderWindow(screen.window);
     // Windows of other tests on the same X server must not take the focus away and pause the game.
-    game->mEventSource = [](Platform::Event&) { return false; };
+    game->SetEventSource([](Platform::Event&) { return false; });
     CCommands::GetSingleton();
     CConsole::GetSingleton();
     System::Resource::CResourceManager::GetSingleton();
