@@ -24,6 +24,7 @@
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
+#include "GUI/CRoot.h"
 #include "Platform/IFrameListener.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CLogic.h"
@@ -618,9 +619,9 @@ BENCHMARK(BM_WholeGameCampaignMapFrame)
 
 // The map scene of the drawing benchmark (bench/DrawingBench.cpp: 16 x 12 tiles of 64 pixels from the game's
 // pictures under 200 animated 64-pixel sprites), made by console lines in a new game with no map: the tiles, then
-// the sprites, on the layer the console's drawables take; the player is moved out of sight and the camera set on
-// the scene's middle. Gives the scene's drawables in the order they were made; false when the lines did not make
-// all 392.
+// the sprites, on the layer the console's drawables take; the player is moved out of sight (ShowMapScene sets the
+// camera on the scene's middle). Gives the scene's drawables in the order they were made; false when the lines did not
+// make all 392.
 bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
 {
     CCommands* commands = CCommands::GetSingleton();
@@ -648,7 +649,6 @@ bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
     }
     line(L"set-physical-position player0 -20 -20");
     line(L"trail-stop");
-    line(L"set-camera-position 8 6");
     const std::vector<IDrawable*>& layer = drawables->GetLayer(ZLayers::PHYSICALS);
     for (size_t i = before; i < layer.size(); ++i)
         if (auto* displayable = dynamic_cast<CDisplayable*>(layer[i]))
@@ -656,6 +656,27 @@ bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
     for (int i = 0; i < 10; ++i)
         game->MainLoopStep(CGame::STEP);
     return scene.size() == 392;
+}
+
+// Puts the camera on the map scene's 16 x 12 tiles and hides the compass, whatever the benchmarks before left. With no
+// map the camera keeps the view it had (set-camera-position moves it only inside a map): after a campaign map it would
+// still look at that map's players, and the scene would lie mostly out of sight. The scene's tiles stand in for
+// the map's bounds while the camera is put on their middle.
+void ShowMapScene()
+{
+    CCamera* camera = CCamera::GetSingleton();
+    const auto mapBounds = CCamera::msWorld.mMapBounds;
+    CCamera::msWorld.mMapBounds = [](Rect<float>& bounds) {
+        bounds = Rect<float>(0.f, 0.f, 16.f, 12.f);
+        return true;
+    };
+    camera->StopCamera();
+    camera->SetPosition(Vector2<float>(8.f, 6.f));
+    CCamera::msWorld.mMapBounds = mapBounds;
+    // The compass stays up from a map with an exit into a game with no map, pointing nowhere; a game that never
+    // had a map shows none.
+    if (GUI::CGUIObject* compass = GUI::CRoot::GetSingleton()->FindObject("compass"))
+        compass->SetVisible(false);
 }
 
 // The map scene played by the real game: a pass of the game's loop a frame (a logic step, the frame drawn and
@@ -682,6 +703,7 @@ void BM_WholeGameMapScene(benchmark::State& state)
         state.SkipWithError(("the console lines made " + std::to_string(scene.size()) + " drawables, not 392").c_str());
         return;
     }
+    ShowMapScene();
     sf::RenderWindow& window = *game->GetRenderWindow();
     const sf::View screen(sf::FloatRect(0.f, 0.f, 1024.f, 768.f));
     const sf::View camera = CCamera::GetSingleton()->GetView();
