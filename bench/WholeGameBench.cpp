@@ -427,7 +427,7 @@ struct SPlainFrame
     // cells joined into one quad where the picture is upright at its own size on whole pixels, kept apart where
     // it is turned or scaled; the whole picture where it has no measure, where its colour fills 3/4 of its
     // coloured rectangle (that rectangle, or the whole picture when turned), where its colour reaches its edge
-    // or its cells are too many to be worth it while turned.
+    // or its cells are too many to be worth it while turned (less its clear middle, if it has one).
     static void AddPicture(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite, const SClipping& clipping,
                            const sf::FloatRect& screen, const sf::Vector2f& windowSize)
     {
@@ -446,12 +446,26 @@ struct SPlainFrame
                 return;
             const sf::IntRect padded = OpaqueBounds::FilterReach(*coloured);
             sf::IntRect trimmed;
-            if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3)
+            if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3) {
                 pieces.assign(1, upright ? trimmed : rect);
-            else if (!upright && (pieces.size() > 256 || padded.left < rect.left || padded.top < rect.top ||
-                                  padded.left + padded.width > rect.left + rect.width ||
-                                  padded.top + padded.height > rect.top + rect.height))
+            } else if (!upright && (pieces.size() > 256 || padded.left < rect.left || padded.top < rect.top ||
+                                    padded.left + padded.width > rect.left + rect.width ||
+                                    padded.top + padded.height > rect.top + rect.height)) {
                 pieces.assign(1, rect);
+                static std::vector<sf::Vector2f> corners;
+                if (OpaqueBounds::AroundHole(*coloured, rect, corners)) {
+                    const sf::Transform& transform = sprite.getTransform();
+                    const sf::Vector2f origin(static_cast<float>(rect.left), static_cast<float>(rect.top));
+                    for (size_t i = 0; i < corners.size(); i += 3) {
+                        sf::Vertex triangle[3];
+                        for (size_t k = 0; k < 3; ++k)
+                            triangle[k] = sf::Vertex(transform.transformPoint(corners[i + k] - origin),
+                                                     sprite.getColor(), corners[i + k]);
+                        AddClipped(vertices, triangle, clipping, screen, windowSize);
+                    }
+                    return;
+                }
+            }
         }
         const sf::Transform& transform = sprite.getTransform();
         const sf::Vector2f origin(static_cast<float>(rect.left), static_cast<float>(rect.top));
@@ -479,6 +493,21 @@ struct SPlainFrame
         }
         static std::vector<sf::Vertex> polygon;
         polygon.assign({quad[0], quad[1], quad[3], quad[2]});
+        AddClipped(vertices, polygon, clipping, seen, windowSize);
+    }
+
+    static void AddClipped(std::vector<sf::Vertex>& vertices, const sf::Vertex (&triangle)[3],
+                           const SClipping& clipping, const sf::FloatRect& seen, const sf::Vector2f& windowSize)
+    {
+        static std::vector<sf::Vertex> polygon;
+        polygon.assign(std::begin(triangle), std::end(triangle));
+        AddClipped(vertices, polygon, clipping, seen, windowSize);
+    }
+
+    // A convex polygon (its corners in turn), cut.
+    static void AddClipped(std::vector<sf::Vertex>& vertices, std::vector<sf::Vertex>& polygon,
+                           const SClipping& clipping, const sf::FloatRect& seen, const sf::Vector2f& windowSize)
+    {
         if (clipping.planeEnabled)
             Cut(polygon, clipping.plane[0], clipping.plane[1], clipping.plane[3]);
         if (clipping.scissorEnabled) {
