@@ -24,6 +24,8 @@
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
+#include "GUI/CRoot.h"
+#include "Platform/IFrameListener.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
@@ -423,7 +425,7 @@ struct SPlainFrame
     // cells joined into one quad where the picture is upright at its own size on whole pixels, kept apart where
     // it is turned or scaled; the whole picture where it has no measure, where its colour fills 3/4 of its
     // coloured rectangle (that rectangle, or the whole picture when turned), where its colour reaches its edge
-    // or its cells are too many to be worth it while turned.
+    // or its cells are too many to be worth it while turned (less its clear middle, if it has one).
     static void AddPicture(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite, const SClipping& clipping,
                            const sf::FloatRect& screen, const sf::Vector2f& windowSize)
     {
@@ -442,12 +444,26 @@ struct SPlainFrame
                 return;
             const sf::IntRect padded = OpaqueBounds::FilterReach(*coloured);
             sf::IntRect trimmed;
-            if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3)
+            if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3) {
                 pieces.assign(1, upright ? trimmed : rect);
-            else if (!upright && (pieces.size() > 256 || padded.left < rect.left || padded.top < rect.top ||
-                                  padded.left + padded.width > rect.left + rect.width ||
-                                  padded.top + padded.height > rect.top + rect.height))
+            } else if (!upright && (pieces.size() > 256 || padded.left < rect.left || padded.top < rect.top ||
+                                    padded.left + padded.width > rect.left + rect.width ||
+                                    padded.top + padded.height > rect.top + rect.height)) {
                 pieces.assign(1, rect);
+                static std::vector<sf::Vector2f> corners;
+                if (OpaqueBounds::AroundHole(*coloured, rect, corners)) {
+                    const sf::Transform& transform = sprite.getTransform();
+                    const sf::Vector2f origin(static_cast<float>(rect.left), static_cast<float>(rect.top));
+                    for (size_t i = 0; i < corners.size(); i += 3) {
+                        sf::Vertex triangle[3];
+                        for (size_t k = 0; k < 3; ++k)
+                            triangle[k] = sf::Vertex(transform.transformPoint(corners[i + k] - origin),
+                                                     sprite.getColor(), corners[i + k]);
+                        AddClipped(vertices, triangle, clipping, screen, windowSize);
+                    }
+                    return;
+                }
+            }
         }
         const sf::Transform& transform = sprite.getTransform();
         const sf::Vector2f origin(static_cast<float>(rect.left), static_cast<float>(rect.top));
@@ -475,6 +491,21 @@ struct SPlainFrame
         }
         static std::vector<sf::Vertex> polygon;
         polygon.assign({quad[0], quad[1], quad[3], quad[2]});
+        AddClipped(vertices, polygon, clipping, seen, windowSize);
+    }
+
+    static void AddClipped(std::vector<sf::Vertex>& vertices, const sf::Vertex (&triangle)[3],
+                           const SClipping& clipping, const sf::FloatRect& seen, const sf::Vector2f& windowSize)
+    {
+        static std::vector<sf::Vertex> polygon;
+        polygon.assign(std::begin(triangle), std::end(triangle));
+        AddClipped(vertices, polygon, clipping, seen, windowSize);
+    }
+
+    // A convex polygon (its corners in turn), cut.
+    static void AddClipped(std::vector<sf::Vertex>& vertices, std::vector<sf::Vertex>& polygon,
+                           const SClipping& clipping, const sf::FloatRect& seen, const sf::Vector2f& windowSize)
+    {
         if (clipping.planeEnabled)
             Cut(polygon, clipping.plane[0], clipping.plane[1], clipping.plane[3]);
         if (clipping.scissorEnabled) {
@@ -615,9 +646,9 @@ BENCHMARK(BM_WholeGameCampaignMapFrame)
 
 // The map scene of the drawing benchmark (bench/DrawingBench.cpp: 16 x 12 tiles of 64 pixels from the game's
 // pictures under 200 animated 64-pixel sprites), made by console lines in a new game with no map: the tiles, then
-// the sprites, on the layer the console's drawables take; the player is moved out of sight and the camera set on
-// the scene's middle. Gives the scene's drawables in the order they were made; false when the lines did not make
-// all 392.
+// the sprites, on the layer the console's drawables take; the player is moved out of sight (ShowMapScene sets the
+// camera on the scene's middle). Gives the scene's drawables in the order they were made; false when the lines did not
+// make all 392.
 bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
 {
     CCommands* commands = CCommands::GetSingleton();
@@ -645,7 +676,6 @@ bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
     }
     line(L"set-physical-position player0 -20 -20");
     line(L"trail-stop");
-    line(L"set-camera-position 8 6");
     const std::vector<IDrawable*>& layer = drawables->GetLayer(ZLayers::PHYSICALS);
     for (size_t i = before; i < layer.size(); ++i)
         if (auto* displayable = dynamic_cast<CDisplayable*>(layer[i]))
@@ -653,6 +683,27 @@ bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
     for (int i = 0; i < 10; ++i)
         game->MainLoopStep(CGame::STEP);
     return scene.size() == 392;
+}
+
+// Puts the camera on the map scene's 16 x 12 tiles and hides the compass, whatever the benchmarks before left. With no
+// map the camera keeps the view it had (set-camera-position moves it only inside a map): after a campaign map it would
+// still look at that map's players, and the scene would lie mostly out of sight. The scene's tiles stand in for
+// the map's bounds while the camera is put on their middle.
+void ShowMapScene()
+{
+    CCamera* camera = CCamera::GetSingleton();
+    const auto mapBounds = CCamera::msWorld.mMapBounds;
+    CCamera::msWorld.mMapBounds = [](Rect<float>& bounds) {
+        bounds = Rect<float>(0.f, 0.f, 16.f, 12.f);
+        return true;
+    };
+    camera->StopCamera();
+    camera->SetPosition(Vector2<float>(8.f, 6.f));
+    CCamera::msWorld.mMapBounds = mapBounds;
+    // The compass stays up from a map with an exit into a game with no map, pointing nowhere; a game that never
+    // had a map shows none.
+    if (GUI::CGUIObject* compass = GUI::CRoot::GetSingleton()->FindObject("compass"))
+        compass->SetVisible(false);
 }
 
 // The map scene played by the real game: a pass of the game's loop a frame (a logic step, the frame drawn and
@@ -679,6 +730,7 @@ void BM_WholeGameMapScene(benchmark::State& state)
         state.SkipWithError(("the console lines made " + std::to_string(scene.size()) + " drawables, not 392").c_str());
         return;
     }
+    ShowMapScene();
     sf::RenderWindow& window = *game->GetRenderWindow();
     const sf::View screen(sf::FloatRect(0.f, 0.f, 1024.f, 768.f));
     const sf::View camera = CCamera::GetSingleton()->GetView();

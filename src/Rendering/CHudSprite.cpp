@@ -70,18 +70,28 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
     // fully transparent and leaves the screen as it was.
     // Where the colour comes within a texel of the sprite's own edge, the cells' outer edges would run through it,
     // and their corners, worked out afresh, may take in or leave out a pixel on that edge: such a sprite is drawn
-    // whole.
-    if (!upright &&
-        (pieces.size() > MOST_TURNED_CELLS || padded.left < rect.left || padded.top < rect.top ||
-         padded.left + padded.width > rect.left + rect.width || padded.top + padded.height > rect.top + rect.height))
-        return false;
-    if (pieces.size() == 1 && pieces.front() == rect)
-        return false;
+    // whole, but for the clear middle of a ring, cut out round the picture's own four corners (the outer edges
+    // stay those of the whole quad, the inner ones run through transparent texels).
     static std::vector<sf::Vertex> vertices;
     vertices.clear();
     const sf::Transform& transform = mSprite.getTransform();
     const sf::Color color = mSprite.getColor();
     const sf::Vector2f origin(static_cast<float>(rect.left), static_cast<float>(rect.top));
+    sf::RenderStates states(sf::BlendAlpha);
+    states.texture = texture;
+    if (!upright &&
+        (pieces.size() > MOST_TURNED_CELLS || padded.left < rect.left || padded.top < rect.top ||
+         padded.left + padded.width > rect.left + rect.width || padded.top + padded.height > rect.top + rect.height)) {
+        static std::vector<sf::Vector2f> corners;
+        if (!OpaqueBounds::AroundHole(*coloured, rect, corners))
+            return false;
+        for (const sf::Vector2f& corner : corners)
+            vertices.emplace_back(transform.transformPoint(corner - origin), color, corner);
+        window.draw(vertices.data(), vertices.size(), sf::Triangles, states);
+        return true;
+    }
+    if (pieces.size() == 1 && pieces.front() == rect)
+        return false;
     for (const sf::IntRect& piece : pieces) {
         const float left = static_cast<float>(piece.left), top = static_cast<float>(piece.top);
         const float right = static_cast<float>(piece.left + piece.width);
@@ -90,8 +100,6 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
         for (int i : {0, 1, 2, 1, 2, 3})
             vertices.emplace_back(transform.transformPoint(corners[i] - origin), color, corners[i]);
     }
-    sf::RenderStates states(sf::BlendAlpha);
-    states.texture = texture;
     window.draw(vertices.data(), vertices.size(), sf::Triangles, states);
     return true;
 }

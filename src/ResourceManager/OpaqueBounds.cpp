@@ -15,6 +15,67 @@ std::unordered_map<const sf::Texture*, SColouredPart>& Registry()
     return registry;
 }
 
+// The largest rectangle (in cells) of cells not blocked, by the histogram of free cells above each cell of a row.
+sf::IntRect LargestFreeBlock(const std::vector<char>& blocked, int columns, int rows)
+{
+    std::vector<int> height(size_t(columns), 0);
+    sf::IntRect best;
+    for (int cy = 0; cy < rows; ++cy) {
+        for (int cx = 0; cx < columns; ++cx)
+            height[size_t(cx)] = blocked[size_t(cy) * size_t(columns) + size_t(cx)] ? 0 : height[size_t(cx)] + 1;
+        for (int cx = 0; cx < columns; ++cx) {
+            int lowest = height[size_t(cx)];
+            for (int right = cx; right < columns && lowest > 0; ++right) {
+                lowest = std::min(lowest, height[size_t(right)]);
+                if (lowest * (right - cx + 1) > best.width * best.height)
+                    best = sf::IntRect(cx, cy - lowest + 1, right - cx + 1, lowest);
+            }
+        }
+    }
+    return best;
+}
+
+// The hole grown texel by texel from the free block of cells (whose texels and the ring of texels round them are
+// all transparent), one side after another while the line of texels a filter would newly read is transparent.
+sf::IntRect GrowHole(const sf::Image& pixels, sf::IntRect hole)
+{
+    const int width = static_cast<int>(pixels.getSize().x);
+    const int height = static_cast<int>(pixels.getSize().y);
+    const sf::Uint8* rgba = pixels.getPixelsPtr();
+    auto clear = [&](int left, int top, int right, int bottom) { // inclusive texel bounds
+        if (left < 0 || top < 0 || right >= width || bottom >= height)
+            return false;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3])
+                    return false;
+        return true;
+    };
+    for (bool grown = true; grown;) {
+        grown = false;
+        const int left = hole.left, top = hole.top, right = hole.left + hole.width, bottom = hole.top + hole.height;
+        if (clear(left - 2, top - 1, left - 2, bottom)) {
+            --hole.left;
+            ++hole.width;
+            grown = true;
+        }
+        if (clear(right + 1, top - 1, right + 1, bottom)) {
+            ++hole.width;
+            grown = true;
+        }
+        if (clear(hole.left - 1, top - 2, hole.left + hole.width, top - 2)) {
+            --hole.top;
+            ++hole.height;
+            grown = true;
+        }
+        if (clear(hole.left - 1, bottom + 1, hole.left + hole.width, bottom + 1)) {
+            ++hole.height;
+            grown = true;
+        }
+    }
+    return hole;
+}
+
 } // namespace
 
 sf::IntRect Measure(const sf::Image& pixels)
@@ -99,6 +160,21 @@ SColouredPart MeasurePart(const sf::Image& pixels)
             if (kept[size_t(cy) * size_t(columns) + size_t(cx)] && cell.intersects(grown, cut))
                 part.mCells.push_back(cut);
         }
+    // Only a hole with colour round it is worth cutting out (the cells alone leave out clear margins): the cells
+    // left out that lie wholly inside the coloured rectangle.
+    std::vector<char> blocked(kept);
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx)
+            if (cx * CELL <= part.mBounds.left || cy * CELL <= part.mBounds.top ||
+                (cx + 1) * CELL >= part.mBounds.left + part.mBounds.width ||
+                (cy + 1) * CELL >= part.mBounds.top + part.mBounds.height)
+                blocked[size_t(cy) * size_t(columns) + size_t(cx)] = 1;
+    const sf::IntRect block = LargestFreeBlock(blocked, columns, rows);
+    const sf::IntRect hole(block.left * CELL, block.top * CELL, block.width * CELL, block.height * CELL);
+    if (block.width > 0 && hole.left > part.mBounds.left && hole.top > part.mBounds.top &&
+        hole.left + hole.width < part.mBounds.left + part.mBounds.width &&
+        hole.top + hole.height < part.mBounds.top + part.mBounds.height)
+        part.mHole = GrowHole(pixels, hole);
     return part;
 }
 
@@ -141,6 +217,28 @@ int CellPieces(const SColouredPart& part, const sf::IntRect& rect, bool joinRows
 sf::IntRect FilterReach(const SColouredPart& part)
 {
     return sf::IntRect(part.mBounds.left - 1, part.mBounds.top - 1, part.mBounds.width + 2, part.mBounds.height + 2);
+}
+
+bool AroundHole(const SColouredPart& part, const sf::IntRect& rect, std::vector<sf::Vector2f>& corners)
+{
+    corners.clear();
+    const sf::IntRect& hole = part.mHole;
+    if (hole.width <= 0 || hole.left <= rect.left || hole.top <= rect.top ||
+        hole.left + hole.width >= rect.left + rect.width || hole.top + hole.height >= rect.top + rect.height)
+        return false;
+    auto at = [](int x, int y) { return sf::Vector2f(static_cast<float>(x), static_cast<float>(y)); };
+    const sf::Vector2f outer[] = {at(rect.left, rect.top), at(rect.left + rect.width, rect.top),
+                                  at(rect.left + rect.width, rect.top + rect.height),
+                                  at(rect.left, rect.top + rect.height)};
+    const sf::Vector2f inner[] = {at(hole.left, hole.top), at(hole.left + hole.width, hole.top),
+                                  at(hole.left + hole.width, hole.top + hole.height),
+                                  at(hole.left, hole.top + hole.height)};
+    // Each side a band between the outer and the inner edge, two triangles.
+    for (int side = 0; side < 4; ++side) {
+        const int next = (side + 1) % 4;
+        corners.insert(corners.end(), {outer[side], outer[next], inner[next], outer[side], inner[next], inner[side]});
+    }
+    return true;
 }
 
 } // namespace OpaqueBounds

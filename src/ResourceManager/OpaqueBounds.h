@@ -9,6 +9,7 @@
 // pixels, even turned, where the rectangle alone would be the whole picture.
 
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <vector>
 
@@ -32,6 +33,10 @@ struct SColouredPart
     // top and left to right in a row. Neighbouring cells share their corners exactly, so they join without seams
     // however they are turned.
     std::vector<sf::IntRect> mCells;
+    // A clear rectangle inside the colour (the middle of a ring): no texel within one of it has colour, so a
+    // linear filter sampling anywhere in it reads only fully transparent texels. Grown from the largest block of
+    // cells left out; empty when no cell is left out between coloured ones.
+    sf::IntRect mHole;
 };
 
 // The smallest rectangle holding every pixel whose alpha is not 0; an empty one (0, 0, 0, 0) for a picture with
@@ -50,5 +55,10 @@ const SColouredPart* Find(const sf::Texture* texture);
 int CellPieces(const SColouredPart& part, const sf::IntRect& rect, bool joinRows, std::vector<sf::IntRect>& pieces);
 // The coloured rectangle grown by the texel a linear filter reaches beyond it.
 sf::IntRect FilterReach(const SColouredPart& part);
+// The picture's rectangle rect with the hole cut out, as triangles (three corners each, in texels): the four
+// corners of rect are kept as they are, so the outer edges are exactly those of the whole rectangle, and the new
+// inner edges lie where every texel a filter reads is fully transparent. False (and nothing) when the hole does
+// not lie inside rect with a texel to spare on every side.
+bool AroundHole(const SColouredPart& part, const sf::IntRect& rect, std::vector<sf::Vector2f>& corners);
 
 } // namespace OpaqueBounds

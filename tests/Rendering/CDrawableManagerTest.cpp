@@ -338,6 +338,54 @@ TEST(OpaqueBounds, KeepsTheCellsWithinAFiltersReachOfColour)
     }
 }
 
+// The clear middle of a ring: grown to the last texel whose filter reach stays clear of colour, never taken from
+// the clear margins round the colour; the picture less that middle is cut into triangles that cover the rest of
+// the picture's rectangle exactly, and only when the middle lies inside the part of the picture drawn.
+TEST(OpaqueBounds, FindsTheClearMiddleOfARingAndCutsItOut)
+{
+    constexpr int C = OpaqueBounds::CELL;
+    constexpr int SIDE = 6 * C;
+    struct SCase
+    {
+        const char* mName;
+        int mFrom, mTo;           // the coloured square [mFrom, mTo) on each axis
+        int mClearFrom, mClearTo; // and the clear square inside it
+        sf::IntRect mExpected;
+    };
+    const SCase cases[] = {
+        {"a frame two texels wide", 0, SIDE, 2, SIDE - 2, sf::IntRect(3, 3, SIDE - 6, SIDE - 6)},
+        {"a frame amid clear margins", C + 3, SIDE - C - 3, C + 5, SIDE - C - 5,
+         sf::IntRect(C + 6, C + 6, SIDE - 2 * C - 12, SIDE - 2 * C - 12)},
+        {"a clear middle narrower than a cell and the filter's reach", 0, SIDE, C + 1, 2 * C + 1, sf::IntRect()},
+        {"a filled square", C + 3, SIDE - C - 3, 0, 0, sf::IntRect()},
+    };
+    for (const SCase& c : cases) {
+        sf::Image image;
+        image.create(SIDE, SIDE, sf::Color(255, 255, 255, 0));
+        for (int y = c.mFrom; y < c.mTo; ++y)
+            for (int x = c.mFrom; x < c.mTo; ++x)
+                if (x < c.mClearFrom || x >= c.mClearTo || y < c.mClearFrom || y >= c.mClearTo)
+                    image.setPixel(unsigned(x), unsigned(y), sf::Color(0, 0, 0, 1));
+        const OpaqueBounds::SColouredPart part = OpaqueBounds::MeasurePart(image);
+        EXPECT_EQ(part.mHole, c.mExpected) << c.mName;
+        std::vector<sf::Vector2f> corners;
+        const sf::IntRect whole(0, 0, SIDE, SIDE);
+        ASSERT_EQ(OpaqueBounds::AroundHole(part, whole, corners), c.mExpected.width > 0) << c.mName;
+        double area = 0.;
+        for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+            const sf::Vector2f a = corners[i + 1] - corners[i], b = corners[i + 2] - corners[i];
+            area += std::abs(double(a.x) * b.y - double(a.y) * b.x) / 2.;
+        }
+        EXPECT_EQ(area, corners.empty() ? 0. : SIDE * SIDE - c.mExpected.width * c.mExpected.height) << c.mName;
+        // A part of the picture that the middle reaches the edge of, or goes past, keeps the picture whole.
+        if (c.mExpected.width > 0) {
+            EXPECT_FALSE(OpaqueBounds::AroundHole(part, sf::IntRect(0, 0, SIDE, c.mExpected.top + 4), corners));
+            EXPECT_FALSE(OpaqueBounds::AroundHole(part, sf::IntRect(c.mExpected.left, 0, SIDE, SIDE), corners));
+            EXPECT_TRUE(corners.empty());
+        }
+    }
+}
+
 namespace {
 
 // The interface shown at its own size in a small window (the configured resolution is the window's), and one
@@ -448,12 +496,14 @@ TEST_F(HudPicture, UprightPictureDrawnByItsColouredPartLooksTheSameAsTheWholePic
 // The badge's rings turn, and a turned or stretched ring is drawn by its cells apart. Past them the screen keeps
 // its pixels; on the ring a pixel may differ from the whole picture's only by the rounding of where it samples
 // the picture: by a step or two of 255, in a small share of the ring's pixels. The outer ring, whose colour
-// reaches its picture's edge, is drawn whole.
+// reaches its picture's edge, is drawn whole but for its clear middle, which the same holds for.
 TEST_F(HudPicture, TurnedRingDrawnByItsCellsDiffersFromTheWholePictureOnlyByRounding)
 {
     sf::Sprite& drawn = *mSprite->GetSFSprite();
     for (const char* name : {"data/GUI/hud/p0-circle1.png", "data/GUI/hud/p0-circle2.png"}) {
-        ASSERT_NE(Show(name), nullptr) << name;
+        const OpaqueBounds::SColouredPart* coloured = Show(name);
+        ASSERT_NE(coloured, nullptr) << name;
+        EXPECT_GT(coloured->mHole.width, 60) << name;
         drawn.setOrigin(90.f, 90.f);
         int changed = 0, different = 0, largest = 0;
         for (float angle = 0.f; angle < 360.f; angle += 13.7f)
