@@ -3,7 +3,8 @@
 //   5 % of its tiles walled, N monsters from the game's templates (three in four within 20 tiles of the players),
 //   two players and 20 particle systems of the game's effects riding on monsters near them; goal 2.5 ms on one
 //   core, a tenth of the step, for N = 500; N runs from 50 to 4000 and the step should grow with N, not with its
-//   square (the counter step_per_monster_us shows it);
+//   square (the counter step_per_monster_us shows it); the same step again with the ground the crowd stands on grown
+//   with N, as dense as 500 monsters are on the first (the first's crowd is denser the larger it is);
 // - one pass of the loop (a logic step, the frame drawn and shown) in the 1024 x 768 window with the meadow's
 //   tiles and 200 animated monsters in view; goal 120 frames a second under llvmpipe;
 // - the frame the game draws at the entry of each campaign map, at 1024 x 768 and 1280 x 1024, against a plain
@@ -245,13 +246,15 @@ void CountWorld(benchmark::State& state)
     state.counters["particle_systems"] = double(part::CParticleManager::GetSingleton()->GetSystems().size());
 }
 
-void BM_WholeGameLogicStep(benchmark::State& state)
+// One logic step with N monsters, three in four of them within nearReach tiles of the players (three quarters of
+// that along y).
+void LogicStep(benchmark::State& state, const std::string& name, float nearReach)
 {
     CGame* game = Game(state);
     if (!game)
         return;
     const int monsters = static_cast<int>(state.range(0));
-    if (!Play(game, WriteMap("logic-" + std::to_string(monsters), monsters, 0.75f, 20.f), 20)) {
+    if (!Play(game, WriteMap(name + "-" + std::to_string(monsters), monsters, 0.75f, nearReach), 20)) {
         state.SkipWithError("the game did not start on the benchmark's map");
         return;
     }
@@ -261,13 +264,55 @@ void BM_WholeGameLogicStep(benchmark::State& state)
         game->StepAllListeners();
     state.counters["step_per_monster_us"] =
         (Now(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e6 / static_cast<double>(state.iterations()) / monsters;
-    // How many pairs one step's collision pass resolves: the work no broad phase can spare.
-    long pairs = 0;
-    Collisions::SetPairObserver([](CPhysical*, CPhysical*, void* count) { ++*static_cast<long*>(count); }, &pairs);
+    // How many pairs one step's collision pass resolves: the work no broad phase can spare. The crowd's own
+    // pairs (two monsters' bodies) with how deep they overlap tell whether it grows with the crowd's density.
+    struct SPairs
+    {
+        long all = 0;
+        long bodies = 0;
+        double depth = 0.;
+    } pairs;
+    Collisions::SetPairObserver(
+        [](CPhysical* a, CPhysical* b, void* context) {
+            SPairs& count = *static_cast<SPairs*>(context);
+            ++count.all;
+            if (!dynamic_cast<CEnemy*>(a) || !dynamic_cast<CEnemy*>(b))
+                return;
+            const Vector2<float> d = a->GetPosition() - b->GetPosition();
+            const double gap = a->GetCircleRadius() + b->GetCircleRadius() - std::sqrt(d.x * d.x + d.y * d.y);
+            ++count.bodies;
+            count.depth += std::max(0., gap);
+        },
+        &pairs);
     game->StepAllListeners();
     Collisions::SetPairObserver(nullptr, nullptr);
-    state.counters["pairs_per_step"] = static_cast<double>(pairs);
+    state.counters["pairs_per_step"] = static_cast<double>(pairs.all);
+    state.counters["body_pairs_per_monster"] = static_cast<double>(pairs.bodies) / monsters;
+    state.counters["body_overlap"] = pairs.bodies ? pairs.depth / static_cast<double>(pairs.bodies) : 0.;
     CountWorld(state);
+    // The share of the ground the bodies cover: over the box three in four were placed in, and within 4 tiles of
+    // the first player, where the chase gathers them. Over 1, they cannot all stand without overlapping.
+    const Vector2<float> player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0)->GetPosition();
+    double boxArea = 0., nearArea = 0.;
+    for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+        if (!dynamic_cast<CEnemy*>(physical) || physical->IsMarkedForDelete())
+            continue;
+        const double area = 3.14159265 * physical->GetCircleRadius() * physical->GetCircleRadius();
+        const Vector2<float> p = physical->GetPosition(), d = p - player;
+        if (std::fabs(p.x - CENTRE) < nearReach && std::fabs(p.y - CENTRE) < 0.75f * nearReach)
+            boxArea += area;
+        if (d.x * d.x + d.y * d.y < 16.f)
+            nearArea += area;
+    }
+    state.counters["box_cover"] = boxArea / (4. * 0.75 * nearReach * nearReach);
+    state.counters["player_cover"] = nearArea / (3.14159265 * 16.);
+}
+
+// The crowd gathers in the same 40 x 30 tiles whatever its size: over 2000 monsters their bodies cover more than
+// that ground (counter box_cover), so the pairs each one meets grow with N besides the monsters.
+void BM_WholeGameLogicStep(benchmark::State& state)
+{
+    LogicStep(state, "logic", 20.f);
 }
 BENCHMARK(BM_WholeGameLogicStep)
     ->Arg(50)
@@ -277,6 +322,14 @@ BENCHMARK(BM_WholeGameLogicStep)
     ->Arg(2000)
     ->Arg(4000)
     ->Unit(benchmark::kMicrosecond);
+
+// The same step with the ground the crowd is placed on grown with it, so that it is as dense as 500 monsters are
+// in the step above (20 tiles of reach): what the step costs for the monsters alone, their density aside.
+void BM_WholeGameSpreadLogicStep(benchmark::State& state)
+{
+    LogicStep(state, "spread", std::min(20.f * std::sqrt(static_cast<float>(state.range(0)) / 500.f), CENTRE - 6.f));
+}
+BENCHMARK(BM_WholeGameSpreadLogicStep)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeGameFrame(benchmark::State& state)
 {

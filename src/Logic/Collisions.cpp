@@ -72,10 +72,16 @@ CActor* AsActor(CPhysical* physical)
         bool mActor;
     };
     static std::vector<SKnownClass> known;
+    // A crowd's pairs ask mostly of one class after another of the same: the last one met is tried first.
+    static SKnownClass last{nullptr, false};
     const std::type_info* type = &typeid(*physical);
+    if (type == last.mType)
+        return last.mActor ? static_cast<CActor*>(physical) : nullptr;
     for (const SKnownClass& entry : known)
-        if (entry.mType == type)
+        if (entry.mType == type) {
+            last = entry;
             return entry.mActor ? static_cast<CActor*>(physical) : nullptr;
+        }
     CActor* actor = dynamic_cast<CActor*>(physical);
     // A class is known by one record; the cap only guards against a type that never compares equal to itself.
     if (known.size() < 64)

@@ -622,6 +622,38 @@ TEST_F(CollisionsScenarioTest, WallsAndClosedDoorsBlockAndAnOpenDoorLetsThrough)
     EXPECT_NEAR(walker->GetPosition().x, 7.3f, 1e-3f);
 }
 
+TEST_F(CollisionsScenarioTest, ACorpseIsWalkedOverWhateverClassWasAskedAboutBefore)
+{
+    // Whether a side is an actor is remembered per class: asking of one class must never answer for another. A
+    // plain physical marked for deletion is no corpse (only actors die), and a dead actor is one whatever came
+    // before it.
+    CActor living, corpse;
+    living.SetCategory(PHYSICAL_MONSTER);
+    corpse.SetCategory(PHYSICAL_MONSTER);
+    corpse.Kill();
+    ASSERT_TRUE(corpse.IsDead());
+    CPhysical plain, leaving;
+    plain.SetCategory(PHYSICAL_MONSTER);
+    leaving.SetCategory(PHYSICAL_MONSTER);
+    leaving.MarkForDelete();
+    struct SCase
+    {
+        CPhysical* mFirst;
+        CPhysical* mSecond;
+        bool mSeparate;
+    };
+    const SCase cases[] = {
+        {&living, &plain, true},  {&leaving, &plain, true},  {&corpse, &plain, false},   {&plain, &corpse, false},
+        {&plain, &leaving, true}, {&living, &leaving, true}, {&leaving, &corpse, false}, {&corpse, &living, false},
+        {&living, &living, true}, {&plain, &plain, true},
+    };
+    for (const SCase& c : cases) {
+        bool separate = !c.mSeparate;
+        LogicalResponse(c.mFirst, c.mSecond, separate);
+        EXPECT_EQ(separate, c.mSeparate) << &c - cases;
+    }
+}
+
 TEST_F(CollisionsScenarioTest, APlayerPicksUpAnItemAndAMonsterWalksOverOne)
 {
     CPlayer* player = mPhysicals->CreatePlayer(L"player0");
