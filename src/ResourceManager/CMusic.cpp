@@ -2,8 +2,14 @@
 
 #include "Utils/DataPaths.h"
 
+#include <SFML/System/Err.hpp>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace System::Resource {
 
@@ -14,13 +20,84 @@ constexpr float MAX_VOLUME = 100.f;
 
 } // namespace
 
+CSongStream::~CSongStream()
+{
+    if (mFile)
+        std::fclose(mFile);
+}
+
+bool CSongStream::Open(const std::string& path)
+{
+    // Without waiting: a named pipe where a song is expected must not hang the game on open.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    std::FILE* file = nullptr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0 || !(file = fdopen(fd, "rb"))) {
+        close(fd);
+        return false;
+    }
+    mFile = file;
+    mSize = static_cast<sf::Int64>(st.st_size);
+    char mark[OGG_MARK_SIZE] = {};
+    mOgg = std::fread(mark, 1, sizeof(mark), mFile) == sizeof(mark) && std::memcmp(mark, "OggS", sizeof(mark)) == 0;
+    std::rewind(mFile);
+    return true;
+}
+
+sf::Int64 CSongStream::read(void* data, sf::Int64 size)
+{
+    // The library asks its readers in turn whether they take the file, the FLAC reader first, each after going
+    // back to the start. Given an Ogg file, that reader searches all of it for a frame before it refuses it: a
+    // whole decoding pass over the song. An Ogg file cannot be a FLAC one, so to that first look the file ends
+    // after its Ogg mark, and its size says so too: that reader takes an empty read for the end only at the end,
+    // and would ask again forever. (Were the readers asked in another order, the Ogg reader would refuse the
+    // short file and the song would be opened again by its name.)
+    if (Shortened())
+        size = std::max<sf::Int64>(0, std::min<sf::Int64>(size, OGG_MARK_SIZE - tell()));
+    if (size <= 0)
+        return 0;
+    return static_cast<sf::Int64>(std::fread(data, 1, static_cast<size_t>(size), mFile));
+}
+
+sf::Int64 CSongStream::seek(sf::Int64 position)
+{
+    if (mProbing && position == 0)
+        ++mRewinds;
+    if (std::fseek(mFile, static_cast<long>(position), SEEK_SET) != 0)
+        return -1;
+    return tell();
+}
+
+sf::Int64 CSongStream::tell()
+{
+    return static_cast<sf::Int64>(std::ftell(mFile));
+}
+
 bool CMusic::Load(std::map<std::string, std::string>& params)
 {
     const std::string name = params["name"];
     bool opened = false;
-    for (const std::string& path : DataPaths::Candidates(name))
-        if ((opened = mMusic.openFromFile(path)))
+    const std::string places[2] = {DataPaths::modDirectory.empty() ? std::string() : DataPaths::modDirectory + name,
+                                   name};
+    for (const std::string& path : places) {
+        if (name.empty() || path.empty())
+            continue;
+        auto stream = std::make_unique<CSongStream>();
+        if (!stream->Open(path))
+            continue;
+        CSongStream& file = *stream;
+        mStreams.push_back(std::move(stream));
+        // Quietly: a file the library refuses is opened once more by its name, so that the library's message
+        // names it as it always did.
+        std::streambuf* const messages = sf::err().rdbuf(nullptr);
+        opened = mMusic.openFromStream(file);
+        sf::err().rdbuf(messages);
+        file.EndProbe();
+        if (opened || (opened = mMusic.openFromFile(path)))
             break;
+    }
     if (!opened)
         return false;
 

@@ -2,6 +2,7 @@
 
 #include "Utils/CXml.h"
 
+#include <bitset>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -215,10 +216,15 @@ std::wstring ReinterpretFromUTF8(std::string text)
     const size_t n = text.size();
     std::wstring out;
     out.reserve(n);
+    // Most bytes of a text start no row of the table (plain ASCII): only those that do are looked up. The mask is
+    // made at each call, as the table may be changed between calls.
+    std::bitset<256> starts;
+    for (const STranslator& row : translators)
+        starts.set(static_cast<unsigned char>(row.mFirst));
     size_t i = 0;
     while (i < n) {
         bool translated = false;
-        if (i + 1 < n) {
+        if (i + 1 < n && starts.test(static_cast<unsigned char>(text[i]))) {
             const signed char first = static_cast<signed char>(text[i]);
             const signed char second = static_cast<signed char>(text[i + 1]);
             for (const STranslator& row : translators) {

@@ -5,7 +5,9 @@
 #include "TestSupport.h"
 #include "Utils/FileUtils.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -211,6 +213,51 @@ TEST_F(Animations, FrameFieldsAndCentreConversion)
     EXPECT_EQ(anim->frames[2].frame.centre, Vector2<float>(10.f, 0.f));
     // Fields that do not scan are 0.
     EXPECT_EQ(anim->frames[3].frame.rect, Rect<int>(4, 0, 0, 0));
+}
+
+TEST_F(Animations, FrameFieldsReadAsTheFormattedScanOfTheCLibrary)
+{
+    // Blanks of any kind and number, signs, exponents, numbers glued to text, a name that runs on, and lines that
+    // end early: each field must come out as the C library's scanner reads it.
+    const char* const lines[] = {
+        "0.25 \"a.png\" 1 2 3 4 5.5 6.5 1 7 8",
+        "\t1e-1\t\"a.png\"\t-1   +2 3\t4 -5e1 .5 0 -7 8",
+        "0.1 \"a b.png\" 1 2 3 4 0 0 0 0 0",
+        "0.1 \"a.png\"1 2 3 4",
+        "0.1 \"a.png\" 1 2 3.9 4 5 6 7 8 9",
+        "0.1 \"a.png\" 12x 3 4",
+        "0.1 \"a.png\" 99999999999 -99999999999 0x10 4",
+        "0.1 \"a.png\" 1 2 3 4 5 6 7 8 9 10 11",
+        "0.1 \"a.png\"",
+        "x \"a.png\" 1 2 3 4",
+        "- \"a.png\" 1 2 3 4",
+        "\"a.png\" 1 2 3 4",
+    };
+    std::string text;
+    for (size_t i = 0; i < std::size(lines); ++i)
+        text += "t-scan-" + std::to_string(i) + "\n{\n" + lines[i] + "\n}\n";
+    EXPECT_EQ(Read(text), "");
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        float duration = 0.f, cx = 0.f, cy = 0.f;
+        int left = 0, top = 0, right = 0, bottom = 0, mirror = 0, width = 0, height = 0;
+        sscanf(lines[i], "%f %*s %d %d %d %d %f %f %d %d %d", &duration, &left, &top, &right, &bottom, &cx, &cy,
+               &mirror, &width, &height);
+        const std::string line = lines[i];
+        const size_t quote = line.find('"');
+        const size_t close = line.find('"', quote + 1);
+        const SAnimationFrame expected(line.substr(quote + 1, close == std::string::npos ? close : close - quote - 1),
+                                       Rect<int>(left, top, right, bottom), Vector2<float>(cx, cy), mirror != 0,
+                                       Vector2<int>(width, height));
+        SAnimation* anim = manager->GetAnimation("t-scan-" + std::to_string(i));
+        ASSERT_TRUE(anim && anim->frames.size() == 1u) << lines[i];
+        const SAnimationFrame& frame = anim->frames[0].frame;
+        EXPECT_EQ(anim->frames[0].endTime, duration) << lines[i];
+        EXPECT_EQ(frame.imageName, expected.imageName) << lines[i];
+        EXPECT_EQ(frame.rect, expected.rect) << lines[i];
+        EXPECT_EQ(frame.centre, expected.centre) << lines[i];
+        EXPECT_EQ(frame.size, expected.size) << lines[i];
+        EXPECT_EQ(frame.mirror, expected.mirror) << lines[i];
+    }
 }
 
 TEST_F(Animations, GameFileHoldsEveryAnimationTheEffectsAskFor)

@@ -3,6 +3,7 @@
 #include "ResourceManager/ResourceTestSupport.h"
 
 #include <SFML/System/Sleep.hpp>
+#include <sys/stat.h>
 
 using namespace System::Resource;
 using ResourceTestSupport::CWorkDir;
@@ -56,4 +57,60 @@ TEST(CMusicTest, StreamsFromDiskAndPlaysToTheEnd)
         sf::sleep(sf::milliseconds(10));
     EXPECT_EQ(music->mMusic.getStatus(), sf::SoundSource::Stopped);
     EXPECT_EQ(resources->GetMusic("data/music/none.ogg"), nullptr);
+}
+
+// A song is opened from one open file; whatever the file holds, it opens (or fails, with the library's message
+// naming it) exactly as the library's own opening by name does.
+TEST(CMusicTest, SongOpensFromItsFileAsByItsName)
+{
+    CWorkDir dir;
+    boost::filesystem::create_directories("data/music");
+    boost::filesystem::copy_file(BRANNOC_SOURCE_DIR "/data/music/menu-dawn.ogg", "data/music/song.ogg");
+    WriteWav("data/music/tone.wav");
+    TestSupport::WriteFile("data/music/mark-only.ogg", "OggS");
+    TestSupport::WriteFile("data/music/broken.ogg", std::string("OggS") + std::string(5000, '\x11'));
+    TestSupport::WriteFile("data/music/text.ogg", "not a song at all");
+    TestSupport::WriteFile("data/music/empty.ogg", "");
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    for (const char* name : {"data/music/song.ogg", "data/music/tone.wav", "data/music/mark-only.ogg",
+                             "data/music/broken.ogg", "data/music/text.ogg", "data/music/empty.ogg"}) {
+        SCOPED_TRACE(name);
+        sf::Music byName;
+        testing::internal::CaptureStderr();
+        const bool expected = byName.openFromFile(name);
+        const std::string expectedMessages = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        CMusic* music = resources->GetMusic(name);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), expectedMessages);
+        ASSERT_EQ(music != nullptr, expected);
+        if (!music)
+            continue;
+        EXPECT_EQ(music->mMusic.getDuration(), byName.getDuration());
+        EXPECT_EQ(music->mMusic.getChannelCount(), byName.getChannelCount());
+        EXPECT_EQ(music->mMusic.getSampleRate(), byName.getSampleRate());
+        // It streams from that file: playing moves on through the song.
+        music->mMusic.play();
+        for (int i = 0; i < 300 && music->mMusic.getPlayingOffset() == sf::Time::Zero; ++i)
+            sf::sleep(sf::milliseconds(10));
+        EXPECT_GT(music->mMusic.getPlayingOffset(), sf::Time::Zero);
+        music->mMusic.stop();
+    }
+}
+
+// What is not a regular file is passed over, as before: a directory in the mod's place gives way to the plain
+// path, and a named pipe is refused at once rather than waited on.
+TEST(CMusicTest, SongIsReadOnlyFromARegularFile)
+{
+    CWorkDir dir;
+    WriteWav("data/music/tone.wav");
+    const std::string mod = dir.Path() + "/mod/";
+    boost::filesystem::create_directories(mod + "data/music/tone.wav");
+    CGameOptions::mModDir = mod;
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    CMusic* music = resources->GetMusic("data/music/tone.wav");
+    ASSERT_NE(music, nullptr);
+    EXPECT_NEAR(music->mMusic.getDuration().asSeconds(), 0.1f, 0.01f);
+    ASSERT_EQ(mkfifo("data/music/pipe.ogg", 0600), 0);
+    EXPECT_EQ(resources->GetMusic("data/music/pipe.ogg"), nullptr);
+    CGameOptions::mModDir.clear();
 }

@@ -5,7 +5,9 @@
 #include "Rendering/Animations/SAnimationState.h"
 #include "Utils/StringUtils.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -36,6 +38,50 @@ bool StartsWith(const std::string& s, const char* prefix)
     return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
+// Reads blank-separated fields from the front of a text; once one does not read, none after it does.
+struct SFieldReader
+{
+    const char* mAt;
+    bool mReading = true;
+
+    void SkipBlanks()
+    {
+        while (std::isspace(static_cast<unsigned char>(*mAt)))
+            ++mAt;
+    }
+    void Float(float& value)
+    {
+        if (!mReading)
+            return;
+        char* end = nullptr;
+        const float read = std::strtof(mAt, &end);
+        if ((mReading = end != mAt)) {
+            value = read;
+            mAt = end;
+        }
+    }
+    void Int(int& value)
+    {
+        if (!mReading)
+            return;
+        char* end = nullptr;
+        const long read = std::strtol(mAt, &end, 10);
+        if ((mReading = end != mAt)) {
+            value = static_cast<int>(read);
+            mAt = end;
+        }
+    }
+    void SkipWord()
+    {
+        if (!mReading)
+            return;
+        SkipBlanks();
+        if ((mReading = *mAt != '\0'))
+            while (*mAt && !std::isspace(static_cast<unsigned char>(*mAt)))
+                ++mAt;
+    }
+};
+
 // Scans one frame line; fields that do not scan stay 0. The image name is the text between the first double
 // quote and the next one (or the end of the line); false when the line has no double quote at all.
 bool ParseFrameLine(const std::string& line, float& duration, SAnimationFrame& frame)
@@ -50,8 +96,18 @@ bool ParseFrameLine(const std::string& line, float& duration, SAnimationFrame& f
     duration = 0.f;
     int left = 0, top = 0, right = 0, bottom = 0, mirror = 0, width = 0, height = 0;
     float cx = 0.f, cy = 0.f;
-    sscanf(line.c_str(), "%f %*s %d %d %d %d %f %f %d %d %d", &duration, &left, &top, &right, &bottom, &cx, &cy,
-           &mirror, &width, &height);
+    // The fields in order: the duration, the quoted name as one word, then the numbers. Each skips the blanks
+    // before it, and the first that does not read leaves itself and the rest at 0. (A formatted scan of each of
+    // the game's thousand frame lines cost more than all the rest of reading the file.)
+    SFieldReader fields{line.c_str()};
+    fields.Float(duration);
+    fields.SkipWord();
+    for (int* field : {&left, &top, &right, &bottom})
+        fields.Int(*field);
+    fields.Float(cx);
+    fields.Float(cy);
+    for (int* field : {&mirror, &width, &height})
+        fields.Int(*field);
     frame = SAnimationFrame(image, Rect<int>(left, top, right, bottom), Vector2<float>(cx, cy), mirror != 0,
                             Vector2<int>(width, height));
     return true;
