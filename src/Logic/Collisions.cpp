@@ -1242,11 +1242,12 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
 
 void CheckAllCollisions()
 {
-    CQuadTreeSceneManager* scene = Map::CMapManager::GetSingleton()->GetSceneManager();
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    CQuadTreeSceneManager* scene = maps->GetSceneManager();
     if (!scene)
         return;
     Rect<float> view;
-    const CCamera* camera = CCamera::msSingleton;
+    const CCamera* camera = maps->GetCamera();
     const bool trailsPlayers = camera && camera->GetCameraTask() == CCamera::TASK_TRAIL_PLAYERS;
     if (trailsPlayers)
         view = camera->GetViewRectInGame();

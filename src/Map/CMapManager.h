@@ -64,6 +64,8 @@ public:
 
     CMap* GetCurrentMap() const { return mCurrentMap; }
     CQuadTreeSceneManager* GetSceneManager() { return mScene.get(); }
+    // The camera the scene is culled to, once it is made; null in a world without one (a test).
+    const CCamera* GetCamera() const { return mCamera; }
     CQuadTreeSceneManager* GetScene() { return mScene.get(); }
     CCollisionMap* GetCollisionMap() { return mCollisionMap.get(); }
     float GetTimeOnMap() const { return mTimeOnMap; }

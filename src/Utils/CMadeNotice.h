@@ -4,27 +4,26 @@
 // piece tells the notice from its constructor; a holder subscribes once, when it is made itself, and hears at once
 // of a piece made before it. Pieces and holders are singletons and live for good, so nobody unsubscribes.
 
-#include <functional>
+#include "Utils/CSubscribers.h"
+
 #include <utility>
-#include <vector>
 
 template <typename T> class CMadeNotice
 {
 public:
-    using Subscriber = std::function<void(T*)>;
+    using Subscriber = typename CSubscribers<T*>::Subscriber;
 
     static void Subscribe(Subscriber subscriber)
     {
         if (Made())
             subscriber(Made());
-        Subscribers().push_back(std::move(subscriber));
+        Subscribers().Subscribe(std::move(subscriber));
     }
 
     static void Tell(T* made)
     {
         Made() = made;
-        for (const Subscriber& subscriber : Subscribers())
-            subscriber(made);
+        Subscribers().Tell(made);
     }
 
 private:
@@ -35,9 +34,9 @@ private:
     }
 
     // Never freed: a piece may still be made while the program's statics are torn down.
-    static std::vector<Subscriber>& Subscribers()
+    static CSubscribers<T*>& Subscribers()
     {
-        static auto* subscribers = new std::vector<Subscriber>;
+        static auto* subscribers = new CSubscribers<T*>;
         return *subscribers;
     }
 };
