@@ -25,7 +25,6 @@
 #include "Platform/KeyCodes.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
-#include "Utils/CMadeNotice.h"
 
 namespace {
 
@@ -109,12 +108,11 @@ const void* ReadMap(Vector2<float>& exitTiles)
     return map;
 }
 
-// Handed over when the camera is made; until then the view's centre reads as the origin.
-CCamera* gCamera = nullptr;
-
 Vector2<float> ReadCamera()
 {
-    return gCamera ? gCamera->GetPosition() : Vector2<float>{};
+    // Until the camera is made the view's centre reads as the origin.
+    const CCamera* camera = Map::CMapManager::GetSingleton()->GetCamera();
+    return camera ? camera->GetPosition() : Vector2<float>{};
 }
 
 void AddListeners(IFrameListener* frames, IKeyListener* keys)
@@ -242,7 +240,6 @@ void HookGameScreens()
     Hooks::msReadBoss = &ReadBoss;
     Hooks::msReadAbilities = &ReadAbilities;
     Hooks::msReadMap = &ReadMap;
-    CMadeNotice<CCamera>::Subscribe([](CCamera* camera) { gCamera = camera; });
     Hooks::msReadCamera = &ReadCamera;
     Hooks::msAddListeners = &AddListeners;
     Hooks::msSetInputSuspended = &SetInputSuspended;

@@ -15,10 +15,10 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
+#include "Map/CMapManager.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
-#include "Utils/CMadeNotice.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
@@ -68,15 +68,6 @@ namespace {
 
 using CommandWords::CommandWord;
 using CommandWords::Console;
-
-// The camera, handed over when the game makes it; a world run without a window has none.
-CCamera* TheCamera()
-{
-    static CCamera* camera = nullptr;
-    static const bool subscribed = (CMadeNotice<CCamera>::Subscribe([](CCamera* made) { camera = made; }), true);
-    (void)subscribed;
-    return camera;
-}
 
 // The physical named by word 1, when the line has at least `needed` words.
 CPhysical* FindPhysical(unsigned long count, const std::vector<std::wstring>& words, unsigned long needed)
@@ -158,7 +149,7 @@ void CommandSetPhysicalPosition(unsigned long count, const std::vector<std::wstr
     physical->SetPosition(Vector2<float>(ScanFloat(words[2]), ScanFloat(words[3])), false);
     // While the view follows the players it also keeps them inside it: a player put elsewhere takes the view along
     // at once, or the next step would pull him back to its edge.
-    CCamera* camera = TheCamera();
+    CCamera* camera = Map::CMapManager::GetSingleton()->GetCamera();
     if (physical->GetCategory() == PHYSICAL_PLAYER && camera && camera->GetCameraTask() == CCamera::TASK_TRAIL_PLAYERS)
         camera->Update(0.f);
 }

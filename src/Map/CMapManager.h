@@ -64,8 +64,9 @@ public:
 
     CMap* GetCurrentMap() const { return mCurrentMap; }
     CQuadTreeSceneManager* GetSceneManager() { return mScene.get(); }
-    // The camera the scene is culled to, once it is made; null in a world without one (a test).
-    const CCamera* GetCamera() const { return mCamera; }
+    // The camera the scene is culled to and the view follows, once it is made; null in a world without one (a
+    // test). Whoever needs the camera in the world or its commands reads it here.
+    CCamera* GetCamera() const { return mCamera; }
     CQuadTreeSceneManager* GetScene() { return mScene.get(); }
     CCollisionMap* GetCollisionMap() { return mCollisionMap.get(); }
     float GetTimeOnMap() const { return mTimeOnMap; }
