@@ -149,17 +149,17 @@ CAbilityTreeDisplayer::CAbilityTreeDisplayer(const std::string& name, CGUIObject
 CAbilityTreeDisplayer::~CAbilityTreeDisplayer()
 {
     // The children are gone already (a widget's descendants die first); only the sprites and the tooltips under
-    // the root are left. While the root tears the whole tree down the tooltips are no longer its children, and
-    // it deletes them itself.
+    // the root are left. A tooltip that went is forgotten by its weak pointer; while the root tears the whole tree
+    // down the tooltips are no longer among its children, and it deletes them itself.
     for (CAbilityNodeMirror& record : mRecords)
         DestroySprites(record.mLineSprites);
-    CRoot* root = CRoot::msSingleton;
-    if (!root)
-        return;
     for (Memory::CSafePtr<CGUIObject>& tooltip : mTooltips) {
         CGUIObject* window = tooltip.Get();
-        const std::vector<CGUIObject*>& children = root->GetChildren();
-        if (window && std::find(children.begin(), children.end(), window) != children.end())
+        const CGUIObject* parent = window ? window->GetParent() : nullptr;
+        if (!parent)
+            continue;
+        const std::vector<CGUIObject*>& children = parent->GetChildren();
+        if (std::find(children.begin(), children.end(), window) != children.end())
             window->Remove();
     }
 }

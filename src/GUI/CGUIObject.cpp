@@ -23,6 +23,7 @@
 #include "Rendering/CHudStaticText.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/CMadeNotice.h"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -38,11 +39,23 @@ float UnitFactor(guiUnit unit)
 {
     return unit == UNIT_PERCENT ? PERCENT : 1.f;
 }
+
+// The root the widgets live under, as the root's notice tells: null once it went. The tree goes with the root,
+// but a widget held outside the tree may go after it, and then has no root to leave.
+CRoot* gRoot = nullptr;
+
+void HearOfTheRoot()
+{
+    static const bool subscribed = (CMadeNotice<CRoot>::Subscribe([](CRoot* root) { gRoot = root; }), true);
+    (void)subscribed;
+}
 } // namespace
 
 CGUIObject::CGUIObject(const std::string& name, guiType kind, CGUIObject* parent, unsigned layer)
     : mName(name), mType(kind), mParent(parent), mLayer(layer)
 {
+    // The root's own base is the first widget made, so the notice is heard before any root tells it.
+    HearOfTheRoot();
     if (kind != GUI_ROOT)
         CRoot::GetSingleton()->RegisterObject(this);
 }
@@ -50,9 +63,8 @@ CGUIObject::CGUIObject(const std::string& name, guiType kind, CGUIObject* parent
 CGUIObject::~CGUIObject()
 {
     // A dying widget gets no events: its derived parts are gone, and its owner's callbacks would run on them.
-    if (mType != GUI_ROOT)
-        if (CRoot* root = CRoot::msSingleton)
-            root->ForgetObject(this);
+    if (mType != GUI_ROOT && gRoot)
+        gRoot->ForgetObject(this);
 }
 
 CGUIObject* CGUIObject::FindObject(const std::string& name)
@@ -348,8 +360,7 @@ void CGUIObject::Remove()
     }
     // While the root delivers an event the widget receiving it may be this one or lie below it: the root
     // forgets the subtree now and deletes it once the event is delivered.
-    CRoot* root = CRoot::msSingleton;
-    if (root && mType != GUI_ROOT && root->DefersRemoval(this))
+    if (mType != GUI_ROOT && gRoot && gRoot->DefersRemoval(this))
         return;
     RemoveChilds();
     delete this;

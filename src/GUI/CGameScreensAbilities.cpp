@@ -222,8 +222,9 @@ void CGameScreens::EndAbilitiesDrag()
     // A drag from a slot or a tree holder cut short by the window closing: its picture would otherwise follow the
     // pointer over play until a release lands on some widget. A lifted slot ability is let go, as by a drop
     // outside the bar.
-    CRoot* root = CRoot::msSingleton;
-    CGUIObject* source = root ? root->GetDragSource() : nullptr;
+    // The root made these windows; the screens close them only while it holds them.
+    CRoot* root = CRoot::GetSingleton();
+    CGUIObject* source = root->GetDragSource();
     if (!source)
         return;
     bool ours = false;

@@ -16,14 +16,22 @@ constexpr float KEY_PADDING_LEFT = 40.f;
 constexpr float RING_PI = 3.1415925f;
 } // namespace
 
+CMouseCaster::CMouseCaster()
+{
+    // The buttons go with the root's tree: a root that goes first leaves the caster nothing to remove.
+    mRootNotice = CMadeNotice<GUI::CRoot>::Subscribe([this](GUI::CRoot* root) {
+        mRoot = root;
+        if (!root)
+            mButtons.clear();
+    });
+}
+
 CMouseCaster::~CMouseCaster()
 {
-    // The buttons belong to the root; take them out of the tree, unless the tree is already gone.
-    GUI::CRoot* root = GUI::CRoot::msSingleton;
-    if (!root)
-        return;
+    CMadeNotice<GUI::CRoot>::Unsubscribe(mRootNotice);
+    // The buttons belong to the root; take them out of its tree. Any button held lies under the root heard last.
     for (GUI::CButton* button : mButtons)
-        if (root->HasDescendant(button))
+        if (mRoot->HasDescendant(button))
             button->Remove();
 }
 

@@ -6,11 +6,13 @@
 // A key map (System::Input::CBindManager) owns at most one caster and calls Update in each of its steps; the
 // control-scheme code builds it and the key-binding screen replaces it. The input handler calls Cast, Stop and
 // Focus and reads the hovered keys. Both sit below the GUI and know the caster as Input/IMouseCaster. The buttons are
-// widgets under the GUI root; the caster removes them when it goes. Outside play the ring closes: whether the game is
-// playing it asks msIsPlaying, installed by the world at start (Logic/EngineHooks.cpp).
+// widgets under the GUI root; the caster removes them when it goes, and forgets them when the root goes first (its
+// notice tells the caster). Outside play the ring closes: whether the game is playing it asks msIsPlaying, installed
+// by the world at start (Logic/EngineHooks.cpp).
 
 #include "GUI/CGUIObject.h"
 #include "Input/IMouseCaster.h"
+#include "Utils/CMadeNotice.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -19,7 +21,8 @@
 
 namespace GUI {
 class CButton;
-}
+class CRoot;
+} // namespace GUI
 
 class CMouseCaster : public IMouseCaster
 {
@@ -29,7 +32,7 @@ public:
     // Whether the game is in play (the game flow's state "playing").
     static inline bool (*msIsPlaying)() = nullptr;
 
-    CMouseCaster() = default;
+    CMouseCaster();
     ~CMouseCaster() override;
 
     CMouseCaster(const CMouseCaster&) = delete;
@@ -65,6 +68,10 @@ public:
     sf::Vector2i mSavedCursor;
 
 private:
+    // The root the buttons lie under, as its notice tells.
+    GUI::CRoot* mRoot = nullptr;
+    CMadeNotice<GUI::CRoot>::Token mRootNotice = 0;
+
     // Where the cursor is now, in window pixels.
     sf::Vector2i GetCursor() const;
     void MoveCursor(const sf::Vector2i& position);

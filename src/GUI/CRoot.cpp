@@ -9,6 +9,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
+#include "Utils/CMadeNotice.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
@@ -88,11 +89,15 @@ CRoot::CRoot() : CGUIObject("Root", GUI_ROOT, nullptr, ROOT_LAYER)
 
     UnregisterObject(mCursor);
     UnregisterObject(mDraggedImage);
+    CMadeNotice<CRoot>::Tell(this);
 }
 
 CRoot::~CRoot()
 {
     mHitTestList.clear();
+    // The tree is gone by now (the clean-up deletes it first): what is held outside it (widgets, the mouse
+    // caster's buttons) hears that there is no root to leave.
+    CMadeNotice<CRoot>::Tell(nullptr);
 }
 
 void CRoot::Cleanup()

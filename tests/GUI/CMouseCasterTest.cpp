@@ -5,6 +5,7 @@
 #include "GUI/CRoot.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
+#include "Utils/CSingletonCleaner.h"
 
 #include <cmath>
 
@@ -177,3 +178,23 @@ TEST_F(MouseCasterTest, DestroyedButtonIsNoLongerTheFocusedObject)
 }
 
 } // namespace
+
+// A caster outlives the root when the key maps go after the interface: its buttons went with the root's tree, so
+// it has nothing left to remove. A caster built under a new root removes its buttons from that root.
+TEST_F(MouseCasterTest, ACasterOutlivingTheRootForgetsItsButtonsAndANewRootGetsNew)
+{
+    auto* outliving = new CMouseCaster;
+    Build(*outliving);
+    CSingletonCleaner::GetSingleton()->Unregister(mRoot);
+    mRoot->Cleanup();
+    EXPECT_TRUE(outliving->mButtons.empty());
+    delete outliving;
+
+    mRoot = GUI::CRoot::GetSingleton();
+    auto* caster = new CMouseCaster;
+    Build(*caster);
+    ASSERT_EQ(caster->mButtons.size(), 4u);
+    EXPECT_TRUE(mRoot->HasDescendant(caster->mButtons[0]));
+    delete caster;
+    EXPECT_EQ(mRoot->FindObject("mc-0"), nullptr);
+}

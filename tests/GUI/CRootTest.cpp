@@ -10,6 +10,7 @@
 #include "GUI/CWindow.h"
 #include "GuiFixture.h"
 #include "Rendering/CHudSprite.h"
+#include "Utils/CSingletonCleaner.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <chrono>
@@ -401,4 +402,37 @@ TEST_F(CRootTest, KeysGoToTheActiveObjectOnly)
     delete reader;
     EXPECT_EQ(mRoot->GetActiveObject(), nullptr);
     mRoot->KeyPressed(key);
+}
+
+// The root deletes itself with its tree at clean-up. A widget held outside the tree goes after it without touching
+// it (the sanitizers catch a use after free), and a widget made under a new root leaves that root when it goes, so
+// the new root's routing never meets it again.
+TEST_F(CRootTest, AWidgetOutlivingTheRootGoesWithoutItAndANewRootWorks)
+{
+    // Built outside the tree, as a screen keeps a tooltip of its own.
+    auto* loose = new CWindow("loose", nullptr, 20);
+    CButton* dragged = MakeButton(mScreen, "dragged", 20, 100, 100, 64, 64);
+    dragged->mDraggable = true;
+    dragged->mTooltip = loose;
+    Step();
+    Send(120, 120, MOUSE_PRESS_LEFT);
+    ASSERT_EQ(mRoot->GetDragSource(), dragged);
+
+    // The clean-up would call a root deleted early: this one goes now, with a drag in progress.
+    CSingletonCleaner::GetSingleton()->Unregister(mRoot);
+    mRoot->Cleanup();
+    loose->Remove();
+
+    mRoot = CRoot::GetSingleton();
+    EXPECT_EQ(mRoot->GetDragSource(), nullptr);
+    CButton* button = MakeButton(mRoot, "button", 20, 100, 100, 64, 64);
+    SClicks clicks;
+    button->mCallbacks[MOUSE_RELEASE_LEFT] = MakeDelegate(&clicks, &SClicks::Click);
+    Step();
+    Click(120, 120);
+    EXPECT_EQ(clicks.mClicks, 1);
+    button->Remove();
+    Click(120, 120);
+    EXPECT_EQ(clicks.mClicks, 1);
+    EXPECT_EQ(mRoot->GetFocusedObject(), nullptr);
 }
