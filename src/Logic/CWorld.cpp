@@ -5,7 +5,9 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Items/CDropManager.h"
 #include "Logic/Quests/CBossManager.h"
+#include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Logic/Stats/CRPGCalc.h"
 #include "Utils/CSingletonCleaner.h"
 
 CWorld* CWorld::msWorld = nullptr;
@@ -31,13 +33,19 @@ CWorld::CWorld()
     // each manager was a service of its own.
     CSingletonCleaner::GetSingleton()->Register(this);
     // Why this order:
-    // - The conditions first: the quests and the trigger regions register theirs, and a condition leaves the
+    // - The role-playing rules first: they only read their file and never change, and players and effects compute
+    //   with them whenever they are made, so they are there before anything else and go last.
+    // - The conditions next: the quests and the trigger regions register theirs, and a condition leaves the
     //   manager when its owner destroys it.
+    // - The quest items before the quests, which empty them for a new game and write them into a save: story state,
+    //   plain names that nobody points at.
     // - The quests load the story at once; the physicals report their deaths to them, so they outlive the
     //   physicals.
     // - The players' roster before the physicals: a player that goes (every player is a physical) leaves it.
     // - The drops and the boss fights only point at physicals, by template or by id and weakly.
+    mRpgCalc = std::make_unique<CRPGCalc>();
     mConditions = std::make_unique<CConditionManager>();
+    mEquipment = std::make_unique<CEquipment>();
     mQuests = std::make_unique<Quests::CQuestManager>();
     mPlayers = std::make_unique<CPlayerManager>();
     mPhysicals = std::make_unique<CPhysicalManager>();
@@ -55,6 +63,8 @@ CWorld::~CWorld()
     mPhysicals.reset();
     mPlayers.reset();
     mQuests.reset();
+    mEquipment.reset();
     mConditions.reset();
+    mRpgCalc.reset();
     msWorld = nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The world's managers, owned in one place: the story (quests and their flags, the polled conditions, the boss
-// fights), the players' roster, the physicals and the drops. The world makes them all at once, in the order its
-// constructor states, and destroys them in the reverse order, so that whatever a manager's objects tell on their
-// way out still finds the managers made before it.
+// The world's managers, owned in one place: the role-playing rules, the story (quests and their flags, the quest
+// items, the polled conditions, the boss fights), the players' roster, the physicals and the drops. The world makes
+// them all at once, in the order its constructor states, and destroys them in the reverse order, so that whatever a
+// manager's objects tell on their way out still finds the managers made before it.
 //
 // The game's composition root makes the world at its place in the list of services (in practice when loading the
 // options first asks for the quests), and tears it down after the logic controller and the interface. The world
@@ -16,6 +16,8 @@
 
 class CConditionManager;
 class CDropManager;
+class CEquipment;
+class CRPGCalc;
 class CPhysicalManager;
 class CPlayerManager;
 class CBossManager;
@@ -35,7 +37,9 @@ public:
     // across it.
     static void Destroy();
 
+    CRPGCalc& RpgCalc() { return *mRpgCalc; }
     CConditionManager& Conditions() { return *mConditions; }
+    CEquipment& Equipment() { return *mEquipment; }
     Quests::CQuestManager& Quests() { return *mQuests; }
     CPlayerManager& Players() { return *mPlayers; }
     CPhysicalManager& Physicals() { return *mPhysicals; }
@@ -49,7 +53,9 @@ private:
     CWorld();
     ~CWorld() override;
 
+    std::unique_ptr<CRPGCalc> mRpgCalc;
     std::unique_ptr<CConditionManager> mConditions;
+    std::unique_ptr<CEquipment> mEquipment;
     std::unique_ptr<Quests::CQuestManager> mQuests;
     std::unique_ptr<CPlayerManager> mPlayers;
     std::unique_ptr<CPhysicalManager> mPhysicals;

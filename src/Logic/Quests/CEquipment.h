@@ -1,16 +1,19 @@
 #pragma once
 // The quest items the players carry: plain names that non-player characters hand over and take back in their
-// dialogs. No physical object, statistics or picture; the list belongs to the game, not to one player. A
-// singleton created on first use; a new game empties it and a saved game fills it again.
+// dialogs. No physical object, statistics or picture; the list belongs to the game, not to one player. One of the
+// world's managers (CWorld), story state like the quests: a new game empties it and a saved game fills it again.
 
-#include "Utils/CSingleton.h"
+#include "Logic/CWorld.h"
 
 #include <string>
 #include <vector>
 
-class CEquipment : public CSingleton<CEquipment>
+class CEquipment
 {
 public:
+    // The world's quest items (CWorld::Equipment).
+    static CEquipment* GetSingleton() { return &CWorld::Get().Equipment(); }
+
     struct SQuestItem
     {
         std::wstring id;

@@ -1,15 +1,19 @@
 #pragma once
-// The game's one set of role-playing rules, read from "data/rpg.xml" (the mod's copy first) when the first user
-// needs it: actors' damage, players' experience and levels, computed values of abilities. A thin singleton over
-// CRPGRules, which holds the rules and which tests build directly.
+// The game's one set of role-playing rules, read from "data/rpg.xml" (the mod's copy first) when the world is
+// made: actors' damage, players' experience and levels, computed values of abilities. One of the world's managers
+// (CWorld), a thin one over CRPGRules, which holds the rules and which tests build directly. Nothing in it changes
+// while the world runs.
 
+#include "Logic/CWorld.h"
 #include "Logic/Stats/CRPGRules.h"
-#include "Utils/CSingleton.h"
 
-class CRPGCalc : public CSingleton<CRPGCalc>
+class CRPGCalc
 {
 public:
     using SLevelDescr = CRPGRules::SLevelDescr;
+
+    // The world's rules (CWorld::RpgCalc).
+    static CRPGCalc* GetSingleton() { return &CWorld::Get().RpgCalc(); }
 
     static constexpr const char* RULES_FILE = "data/rpg.xml";
 
