@@ -94,7 +94,7 @@ void MakeLogic()
     CGame::GetSingleton()->SetGameFlow(&flow);
     // The menus reach the options through what the game hands them: the user directory, the control choice and
     // its saving.
-    GUI::SMenuServices& services = CLogic::GetSingleton()->GetMenuScreens()->mServices;
+    GUI::SMenuServices& services = CLogic::GetSingleton()->GetMenuScreens()->GetServices();
     CGameOptions* options = CGameOptions::GetSingleton();
     services.mGetUserDir = MakeDelegate(options, &CGameOptions::GetUserDir);
     services.mSetControls =

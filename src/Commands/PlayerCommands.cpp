@@ -266,10 +266,8 @@ void CommandAddSkillPoints(unsigned long count, const std::vector<std::wstring>&
 
 void CommandDoDefaultAttack(unsigned long count, const std::vector<std::wstring>& words)
 {
-    if (CActor* actor = AttackingActor(count, words, L"do-default-attack")) {
-        CAbilityPerformer* performer = actor->GetAbilityPerformer();
-        performer->PerformAbility(performer->mDefaultAttack, 0.f);
-    }
+    if (CActor* actor = AttackingActor(count, words, L"do-default-attack"))
+        actor->GetAbilityPerformer()->PerformDefaultAttack();
 }
 
 void CommandRandomizeDefaultAttack(unsigned long count, const std::vector<std::wstring>& words)

@@ -14,6 +14,8 @@
 
 #include <SFML/Graphics/Text.hpp>
 
+#include <utility>
+
 namespace GUI {
 
 namespace {
@@ -100,7 +102,7 @@ void CMenuScreens::Show(const std::wstring& name)
         if (mServices.mSetState)
             mServices.mSetState(L"playing");
     } else if (name != L"loading") {
-        mScreenStack.push(name);
+        mScreenStack.push_back(name);
         SetPaused(true);
     }
     const struct
@@ -139,7 +141,7 @@ void CMenuScreens::Show(const std::wstring& name)
 void CMenuScreens::ShowPrevious()
 {
     if (!mScreenStack.empty())
-        mScreenStack.pop();
+        mScreenStack.pop_back();
     if (mScreenStack.empty()) {
         if (GetState() != L"main-menu") {
             Show(L"");
@@ -149,10 +151,33 @@ void CMenuScreens::ShowPrevious()
         }
         return;
     }
-    const std::wstring previous = mScreenStack.top();
+    const std::wstring previous = mScreenStack.back();
     Show(previous);
     RestoreOptions();
-    mScreenStack.pop();
+    mScreenStack.pop_back();
+}
+
+CWindow* CMenuScreens::GetScreenWindow(const std::wstring& name) const
+{
+    const std::pair<const wchar_t*, CWindow*> windows[] = {
+        {L"main-menu", mMainMenu},
+        {L"pause-menu", mPauseMenu},
+        {L"new-game-options", mNewGameOptions},
+        {L"choose-controls-menu", mChooseControlsMenu},
+        {L"options", mOptions},
+        {L"binding-options0", mBindingOptions[0]},
+        {L"binding-options1", mBindingOptions[1]},
+        {L"readme-screen", mReadme},
+        {L"save-screen", mSaveScreen},
+        {L"load-screen", mSaveScreen},
+        {L"loading", mLoadingScreen},
+        {L"achievements", mAchievements},
+        {L"bestiary", mBestiary},
+    };
+    for (const auto& [shownName, window] : windows)
+        if (name == shownName)
+            return window;
+    return nullptr;
 }
 
 void CMenuScreens::HideAll()
@@ -203,7 +228,8 @@ void CMenuScreens::SetFlag(unsigned mask, bool clear)
         return;
     }
     // Shows again the screen that was on top, which rebuilds the removed windows with the new flags.
-    mScreenStack.push(mScreenStack.top());
+    const std::wstring top = mScreenStack.back();
+    mScreenStack.push_back(top);
     ShowPrevious();
     InitAll();
 }

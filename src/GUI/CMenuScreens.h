@@ -15,8 +15,6 @@
 
 #include <SFML/Graphics/Color.hpp>
 
-#include <deque>
-#include <stack>
 #include <string>
 #include <vector>
 
@@ -228,6 +226,30 @@ public:
     // The level the difficulty bar shows, 0 to 4.
     unsigned GetChosenDifficultyLevel() const { return mDifficultyLevel; }
 
+    // The window shown under a screen name (the save screen answers to "save-screen" and "load-screen"); null
+    // for an unknown name or a window not built yet.
+    CWindow* GetScreenWindow(const std::wstring& name) const;
+    // The names shown, oldest first: the last is on top, and each screen goes back to the one below it.
+    const std::vector<std::wstring>& GetScreenStack() const { return mScreenStack; }
+    // Play starts or a game loads: there is no menu left to go back to.
+    void ClearScreenStack() { mScreenStack.clear(); }
+    // The mode of the game that waits for the control-scheme choice.
+    const std::wstring& GetWaitingGameMode() const { return mNewGameMode; }
+    // A key-binding screen's rows as last built (player 0 or 1).
+    const std::vector<keyBinding>& GetBindingRows(unsigned player) const { return mBindings[player]; }
+    // What the menus ask of the game; CLogic and the game object fill it in.
+    SMenuServices& GetServices() { return mServices; }
+
+private:
+    void SetPaused(bool paused);
+    std::wstring GetState() const;
+    // An empty full-screen window on the options background, for the screens built later.
+    CWindow* MakeEmptyScreen(const std::string& name);
+
+    // The widget of a window by name and kind; null when missing.
+    template <typename T> T* Find(CWindow* window, const std::string& name) const;
+    SOptionValues GetOptionValues() const;
+
     CWindow* mMainMenu = nullptr;
     CWindow* mPauseMenu = nullptr;
     CWindow* mNewGameOptions = nullptr;
@@ -248,22 +270,12 @@ public:
     float mStoredMusicVolume = 1.f;
     std::wstring mStoredControls[2];
     std::wstring mStoredResolution;
-    // Newest on top.
-    std::stack<std::wstring, std::deque<std::wstring>> mScreenStack;
+    // Newest last.
+    std::vector<std::wstring> mScreenStack;
     std::wstring mNewGameMode;
     std::vector<keyBinding> mBindings[2];
 
     SMenuServices mServices;
-
-private:
-    void SetPaused(bool paused);
-    std::wstring GetState() const;
-    // An empty full-screen window on the options background, for the screens built later.
-    CWindow* MakeEmptyScreen(const std::string& name);
-
-    // The widget of a window by name and kind; null when missing.
-    template <typename T> T* Find(CWindow* window, const std::string& name) const;
-    SOptionValues GetOptionValues() const;
 
     unsigned mFlags = 0;
     unsigned mDifficultyLevel = 0;

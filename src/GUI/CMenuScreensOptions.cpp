@@ -472,7 +472,7 @@ void CMenuScreens::PushScreen(const std::wstring& argument)
     // The argument is the screen name, a colon and the row of the reader that starts waiting.
     const size_t colon = argument.find(L':');
     const std::wstring name = argument.substr(0, colon);
-    mScreenStack.push(name);
+    mScreenStack.push_back(name);
     if (colon == std::wstring::npos || name.size() < 2)
         return;
     const unsigned p = name.back() == L'1' ? 1 : 0;
@@ -486,7 +486,7 @@ void CMenuScreens::PushScreen(const std::wstring& argument)
 void CMenuScreens::PopScreen()
 {
     if (!mScreenStack.empty())
-        mScreenStack.pop();
+        mScreenStack.pop_back();
     mReading[0].row = mReading[1].row = -1;
 }
 

@@ -142,10 +142,10 @@ void CActor::UpdateAnimations(float dt)
         return;
     }
     if (performerState == CAbilityPerformer::STATE_CASTING || performerState == CAbilityPerformer::STATE_DELAYING) {
-        mAnimDuration = performer->mActiveDelay + performer->mActiveCastTime;
+        mAnimDuration = performer->GetActiveDuration();
         SAnimation* animation = nullptr;
-        if (mAnimSet && performer->mActiveAnimClass >= 0)
-            animation = mAnimSet->GetAnim(performer->mActiveAnimClass);
+        if (mAnimSet && performer->GetActiveAnimClass() >= 0)
+            animation = mAnimSet->GetAnim(performer->GetActiveAnimClass());
         if (!animation && mAnimSet)
             animation = mAnimSet->GetAnim(CLASS_ATTACK);
         if (animation) {

@@ -37,6 +37,23 @@ CBullet::~CBullet()
     mTarget.Reset();
 }
 
+void CBullet::Arm(const SShot& shot)
+{
+    mTimeToLive = shot.timeToLive;
+    mRangeLeft = shot.range;
+    mAngularSpeed = shot.angularSpeed;
+    mAcceleration = shot.acceleration;
+    mExplodeOnFade = shot.explodeOnFade;
+    mHitMask = shot.hitMask;
+    mHitEffect = shot.hitEffect;
+    mExplosion = shot.explosion;
+    mTrackingTime = shot.trackingTime;
+    mTurningSpeed = shot.turningSpeed;
+    mTargetChooser = shot.targetChooser;
+    mEmitterSource = shot.source;
+    mContext = shot.context;
+}
+
 Memory::RefCntPtr<CEffectSource> CBullet::SourceForUse()
 {
     if (mEmitterSource) {

@@ -5,7 +5,7 @@
 // its hit mask gets the hit effect, and the bullet explodes where it is and is marked for deletion.
 //
 // Made by CPhysicalManager::CreateBullet with "no limit" values; the bullet template gives it its look and the
-// bullet emitter of an ability or effect fills in the rest (the fields below), including the source and context of
+// bullet emitter of an ability or effect arms it with the rest (SShot), including the source and context of
 // the shot. Everything that names whoever fired is weak: the shot's source and context hold their physicals through
 // safe pointers, so a bullet flies on and hits after its shooter is gone. Effects, the explosion and the target
 // chooser belong to the emitter and are not owned.
@@ -57,28 +57,49 @@ public:
     static constexpr int MAX_LIVING = 2048;
     CActor* GetTarget() const { return mTarget.Get(); }
 
-    // --- Filled by the bullet emitter ---
+    // What an emitter fires a bullet with. The reach has no limit unless given; homing works while the tracking
+    // time is above 0 and a target chooser is given.
+    struct SShot
+    {
+        float timeToLive = std::numeric_limits<float>::infinity();
+        float range = std::numeric_limits<float>::infinity();
+        // Degrees per second.
+        int angularSpeed = 0;
+        // Tiles per second², along the heading.
+        float acceleration = 0.f;
+        bool explodeOnFade = false;
+        int hitMask = 0;
+        CEffectHandle* hitEffect = nullptr;
+        CEffectHandle* explosion = nullptr;
+        float trackingTime = -1.f;
+        // Degrees per second.
+        float turningSpeed = 0.f;
+        CTargetChooser* targetChooser = nullptr;
+        // Whoever fired, and the context of the cast that fired.
+        Memory::RefCntPtr<CEffectSource> source{};
+        Memory::RefCntPtr<CExecutionContext> context{};
+    };
+    // Gives a bullet just made what it was fired with.
+    void Arm(const SShot& shot);
+    // Whether it still turns towards a target.
+    bool IsHoming() const { return mTrackingTime > 0.f && mTargetChooser; }
+
+private:
     CAppliedEffectContainer mAppliedEffects{this};
     float mTimeToLive = std::numeric_limits<float>::infinity();
     float mRangeLeft = std::numeric_limits<float>::infinity();
     Memory::RefCntPtr<CEffectSource> mEmitterSource;
-    // Degrees per second.
     int mAngularSpeed = 0;
     Memory::RefCntPtr<CExecutionContext> mContext;
-    // Tiles per second², along the heading.
     float mAcceleration = 0.f;
     bool mExplodeOnFade = false;
     int mHitMask = 0;
-    // Homing works while it is above 0.
     float mTrackingTime = -1.f;
-    // Degrees per second.
     float mTurningSpeed = 0.f;
     Memory::CSafePtr<CActor> mTarget;
     CTargetChooser* mTargetChooser = nullptr;
     CEffectHandle* mHitEffect = nullptr;
     CEffectHandle* mExplosion = nullptr;
-
-private:
     Memory::RefCntPtr<CEffectSource> mOwnSource;
     float mRotationRemainder = 0.f;
     bool mSpent = false;

@@ -173,9 +173,9 @@ void CLogic::ResumeInput()
 
 std::string CLogic::GetAutoSavePath()
 {
-    if (!mMenuScreens.mServices.mGetUserDir)
+    if (!mMenuScreens.GetServices().mGetUserDir)
         return {};
-    const std::string& dir = mMenuScreens.mServices.mGetUserDir();
+    const std::string& dir = mMenuScreens.GetServices().mGetUserDir();
     return dir.empty() ? std::string() : dir + "/game.save";
 }
 
@@ -190,7 +190,7 @@ void CLogic::StartNewGame(const std::wstring& script)
         ICommandInterpreter::Get().RunLine(L"exec quellan-mode");
     mState = L"playing";
     mMenuScreens.HideAll();
-    mMenuScreens.mScreenStack = {};
+    mMenuScreens.ClearScreenStack();
     mGameScreens.Show(L"hud");
     // A fair opening: the monsters near the entry sleep until the players come near them or hurt them.
     World::LullMonstersNear("entry");
@@ -243,7 +243,7 @@ void CLogic::HookPieces()
 
 void CLogic::HookMenus()
 {
-    GUI::SMenuServices& services = mMenuScreens.mServices;
+    GUI::SMenuServices& services = mMenuScreens.GetServices();
     IGameControl* game = &IGameControl::Get();
     services.mGetState = MakeDelegate(this, &CLogic::GetState);
     services.mSetState = MakeDelegate(this, &CLogic::SetState);
@@ -299,7 +299,7 @@ void CLogic::StartEditor()
         msInitEditor();
     mState = L"editor";
     mMenuScreens.HideAll();
-    mMenuScreens.mScreenStack = {};
+    mMenuScreens.ClearScreenStack();
     mGameScreens.Show(L"editor");
 }
 
@@ -315,7 +315,7 @@ void CLogic::StopEditor()
 void CLogic::ReturnToGame()
 {
     mMenuScreens.HideAll();
-    mMenuScreens.mScreenStack = {};
+    mMenuScreens.ClearScreenStack();
     mOpenOverlay.clear();
     mGameScreens.Show(mOpenOverlay);
     mGameScreens.Show(L"hud");
@@ -339,7 +339,7 @@ void CLogic::ExitToMainMenu()
     mScoreDisplay.Update(false, GetScore());
     mOpenOverlay.clear();
     mGameScreens.HideAll();
-    mMenuScreens.mScreenStack = {};
+    mMenuScreens.ClearScreenStack();
     mMenuScreens.Show(L"main-menu");
 }
 
@@ -362,9 +362,9 @@ void CLogic::KeyPressed(const Platform::KeyEvent& key)
                 msEditorEscape();
         }
     } else if (key.Code == KeyCodes::ESCAPE) {
-        if (!mMenuScreens.mScreenStack.empty())
+        if (!mMenuScreens.GetScreenStack().empty())
             mMenuScreens.ShowPrevious();
-        if (mMenuScreens.mScreenStack.empty() && mState == L"pause-menu")
+        if (mMenuScreens.GetScreenStack().empty() && mState == L"pause-menu")
             ReturnToGame();
     }
     if (key.Code == KeyCodes::F10)

@@ -179,7 +179,7 @@ private:
     bool mDeferredExit = false;
     GUI::CMenuScreens mMenuScreens;
     // Its load screen lists and loads saves through the menus' services.
-    GUI::CGameScreens mGameScreens{&mMenuScreens.mServices};
+    GUI::CGameScreens mGameScreens{&mMenuScreens.GetServices()};
     // The text of the last save built, and the thumbnail of the next.
     std::string mSaveText;
     std::unique_ptr<Platform::CScreenImage> mThumbnail;

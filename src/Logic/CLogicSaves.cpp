@@ -282,7 +282,7 @@ bool CLogic::LoadGame(const std::string& path)
     mState = L"playing";
     mOpenOverlay.clear();
     mMenuScreens.HideAll();
-    mMenuScreens.mScreenStack = {};
+    mMenuScreens.ClearScreenStack();
     mGameScreens.HideAll();
     mGameScreens.Show(L"hud");
     FollowPlayers();

@@ -67,11 +67,8 @@ CPlayerController* CPlayer::GetController()
 
 void CPlayer::Update(float dt)
 {
-    CAbilityPerformer* performer = GetAbilityPerformer();
-    if (performer->mAbilitiesChanged) {
-        performer->mAbilitiesChanged = false;
+    if (GetAbilityPerformer()->TakeAbilitiesChanged())
         GetController()->RebuildAbilityData(mAbilities);
-    }
     GetController()->Update(dt);
     CActor::Update(dt);
     if (mGodMode) {

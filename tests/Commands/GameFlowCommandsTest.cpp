@@ -63,13 +63,13 @@ TEST(GameFlowCommandsTest, WordsGiveTheirCallOrTheirMessage)
         {L"gui-show-menu", L"usage: gui-show-menu menu-name", [] {}},
         {L"gui-show-menu pause-menu", L"",
          [&] {
-             EXPECT_EQ(logic->GetMenuScreens()->mScreenStack.top(), L"pause-menu");
+             EXPECT_EQ(logic->GetMenuScreens()->GetScreenStack().back(), L"pause-menu");
              EXPECT_TRUE(game->IsPaused());
          }},
         {L"exit-to-main-menu", L"",
          [&] {
              EXPECT_EQ(logic->GetState(), L"main-menu");
-             EXPECT_EQ(logic->GetMenuScreens()->mScreenStack.top(), L"main-menu");
+             EXPECT_EQ(logic->GetMenuScreens()->GetScreenStack().back(), L"main-menu");
          }},
         {L"show-gui", L"", [] { EXPECT_NE(GUI::CRoot::msSingleton, nullptr); }},
         {L"show-cursor 1", L"", [&] { EXPECT_TRUE(cursorShown()); }},

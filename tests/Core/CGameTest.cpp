@@ -266,7 +266,7 @@ TEST(CGameTest, LoadingRoutineRunsOnTheThirdPassAndSavesWhenDone)
     game->MainLoopStep(0.f);
     game->MainLoopStep(0.f);
     EXPECT_EQ(loader.calls, 0);
-    EXPECT_TRUE(CLogic::GetSingleton()->GetMenuScreens()->mLoadingScreen->GetVisible());
+    EXPECT_TRUE(CLogic::GetSingleton()->GetMenuScreens()->GetScreenWindow(L"loading")->GetVisible());
     EXPECT_EQ(game->GetPauseVariant(), PV_LOADING);
     game->MainLoopStep(0.f);
     EXPECT_EQ(loader.calls, 1);
@@ -288,7 +288,7 @@ TEST(CGameTest, SkippedLoadingScreenRunsAndCompletesInTheFirstPass)
     game->MainLoopStep(0.03f);
     EXPECT_EQ(loader.calls, 1);
     EXPECT_FALSE(game->IsLoadingScheduled());
-    EXPECT_FALSE(CLogic::GetSingleton()->GetMenuScreens()->mLoadingScreen->GetVisible());
+    EXPECT_FALSE(CLogic::GetSingleton()->GetMenuScreens()->GetScreenWindow(L"loading")->GetVisible());
     EXPECT_TRUE(boost::filesystem::exists(SavePath()));
 }
 

@@ -394,7 +394,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     // The saved map was kept.
     EXPECT_NE(System::Resource::CResourceManager::GetSingleton()->GetMap(StringUtils::GetStringHash(path)), nullptr);
     EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
-    EXPECT_TRUE(mLogic->GetMenuScreens()->mMainMenu->GetVisible());
+    EXPECT_TRUE(mLogic->GetMenuScreens()->GetScreenWindow(L"main-menu")->GetVisible());
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"hud"));
     ASSERT_NE(Current(), nullptr);

@@ -78,7 +78,7 @@ protected:
         GuiFixture::SetUp();
         CLocalizator::GetSingleton()->LoadLanguage("en");
         mGame.mUserDir = TestSupport::MakeTempDir();
-        mGame.Hook(mMenus.mServices);
+        mGame.Hook(mMenus.GetServices());
     }
     void TearDown() override
     {
@@ -86,23 +86,16 @@ protected:
         GuiFixture::TearDown();
     }
 
-    std::vector<std::wstring> Stack()
-    {
-        auto copy = mMenus.mScreenStack;
-        std::vector<std::wstring> out;
-        for (; !copy.empty(); copy.pop())
-            out.insert(out.begin(), copy.top());
-        return out;
-    }
+    std::vector<std::wstring> Stack() { return mMenus.GetScreenStack(); }
 
     // The names of the visible menu windows.
     std::vector<std::string> Shown()
     {
         std::vector<std::string> out;
-        for (CWindow* w : {mMenus.mMainMenu, mMenus.mPauseMenu, mMenus.mNewGameOptions, mMenus.mChooseControlsMenu,
-                           mMenus.mOptions, mMenus.mBindingOptions[0], mMenus.mBindingOptions[1], mMenus.mReadme,
-                           mMenus.mSaveScreen, mMenus.mLoadingScreen, mMenus.mAchievements, mMenus.mBestiary})
-            if (w && w->GetVisible())
+        for (const wchar_t* name : {L"main-menu", L"pause-menu", L"new-game-options", L"choose-controls-menu",
+                                    L"options", L"binding-options0", L"binding-options1", L"readme-screen",
+                                    L"save-screen", L"loading", L"achievements", L"bestiary"})
+            if (CWindow* w = mMenus.GetScreenWindow(name); w && w->GetVisible())
                 out.push_back(w->GetName());
         return out;
     }
@@ -186,7 +179,7 @@ TEST_F(MenuScreensTest, BackFromThePauseMenuReturnsToPlayInOneStepAfterTheOption
     EXPECT_EQ(Stack(), Screens{L"pause-menu"});
     EXPECT_EQ(Shown(), Names{"pause-menu"});
     // The continue button.
-    ClickOn(mMenus.mPauseMenu->FindObject("continue-game-button"));
+    ClickOn(mMenus.GetScreenWindow(L"pause-menu")->FindObject("continue-game-button"));
     EXPECT_TRUE(Stack().empty());
     EXPECT_FALSE(mGame.mPaused);
     EXPECT_EQ(mGame.mState, L"playing");
@@ -202,28 +195,25 @@ TEST_F(MenuScreensTest, MenuButtonsAndTheEditorFlag)
             out.emplace_back(child->GetName(), child->mPosition[UNIT_PERCENT].y * 100.f);
         return out;
     };
-    auto main = rows(mMenus.mMainMenu);
+    auto main = rows(mMenus.GetScreenWindow(L"main-menu"));
     ASSERT_EQ(main.size(), 7u);
     EXPECT_EQ(main.back().first, "exit-game-button");
     EXPECT_NEAR(main.back().second, 85.f, 0.01f);
     EXPECT_EQ(main[5].first, "achievements-button");
     EXPECT_NEAR(main[5].second, 65.f, 0.01f);
-    auto pause = rows(mMenus.mPauseMenu);
+    auto pause = rows(mMenus.GetScreenWindow(L"pause-menu"));
     ASSERT_EQ(pause.size(), 7u);
     EXPECT_EQ(pause[0].first, "continue-game-button");
     EXPECT_NEAR(pause[6].second, 84.f, 0.01f);
 
-    // SetFlag rebuilds the main menu with the editor button, keeps it shown and the stack as it was, and
-    // empties the key-binding rows that pointed into the windows it removed.
-    mMenus.mBindings[0].push_back({"MoveUp", nullptr, nullptr});
-    CWindow* oldPause = mMenus.mPauseMenu;
+    // SetFlag rebuilds the main menu with the editor button, keeps it shown and the stack as it was.
+    CWindow* oldPause = mMenus.GetScreenWindow(L"pause-menu");
     mMenus.SetFlag(CMenuScreens::FLAG_EDITOR, false);
-    EXPECT_TRUE(mMenus.mBindings[0].empty());
     EXPECT_EQ(Stack(), Screens{L"main-menu"});
     EXPECT_EQ(Shown(), Names{"main-menu"});
-    EXPECT_NE(mMenus.mPauseMenu, nullptr);
+    EXPECT_NE(mMenus.GetScreenWindow(L"pause-menu"), nullptr);
     (void)oldPause;
-    main = rows(mMenus.mMainMenu);
+    main = rows(mMenus.GetScreenWindow(L"main-menu"));
     ASSERT_EQ(main.size(), 8u);
     EXPECT_EQ(main[6].first, "editor-button");
     EXPECT_NEAR(main[6].second, 75.f, 0.01f);
@@ -232,16 +222,16 @@ TEST_F(MenuScreensTest, MenuButtonsAndTheEditorFlag)
         mainMenus += child->GetName() == "main-menu";
     EXPECT_EQ(mainMenus, 1u);
 
-    ClickOn(mMenus.mMainMenu->FindObject("editor-button"));
-    ClickOn(mMenus.mMainMenu->FindObject("new-game-button"));
+    ClickOn(mMenus.GetScreenWindow(L"main-menu")->FindObject("editor-button"));
+    ClickOn(mMenus.GetScreenWindow(L"main-menu")->FindObject("new-game-button"));
     EXPECT_EQ(Shown(), Names{"ng-options"});
     EXPECT_EQ(Stack(), (Screens{L"main-menu", L"new-game-options"}));
     mMenus.ShowPrevious();
     // Leaving from the main menu does not save; from the pause menu it does, first.
-    ClickOn(mMenus.mMainMenu->FindObject("exit-game-button"));
+    ClickOn(mMenus.GetScreenWindow(L"main-menu")->FindObject("exit-game-button"));
     mGame.mState = L"pause-menu";
     mMenus.Show(L"pause-menu");
-    ClickOn(mMenus.mPauseMenu->FindObject("exit-game-button"));
+    ClickOn(mMenus.GetScreenWindow(L"pause-menu")->FindObject("exit-game-button"));
     mMenus.ExitGame();
     EXPECT_EQ(mGame.mLog,
               (std::vector<std::wstring>{
@@ -265,16 +255,16 @@ TEST_F(MenuScreensTest, TheFirstGameAsksForAControlSchemeOnce)
     mMenus.TryStartGame(L"new-game-tutorial");
     EXPECT_TRUE(mGame.mLog.empty());
     EXPECT_EQ(Shown(), Names{"choose-controls-menu"});
-    EXPECT_EQ(mMenus.mNewGameMode, L"new-game-tutorial");
+    EXPECT_EQ(mMenus.GetWaitingGameMode(), L"new-game-tutorial");
     // Two players never get the question.
     mMenus.Show(L"new-game-options");
-    ClickOn(mMenus.mNewGameOptions->FindObject("hot-seat-button"));
+    ClickOn(mMenus.GetScreenWindow(L"new-game-options")->FindObject("hot-seat-button"));
     EXPECT_EQ(mGame.mLog,
               (std::vector<std::wstring>{L"difficulty 0", L"run set-arcade-mode off", L"start new-game-hs"}));
     mGame.mLog.clear();
 
     mMenus.Show(L"choose-controls-menu");
-    ClickOn(mMenus.mChooseControlsMenu->FindObject("controls0"));
+    ClickOn(mMenus.GetScreenWindow(L"choose-controls-menu")->FindObject("controls0"));
     EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"controls Keyboard 0", L"save options", L"difficulty 0",
                                                      L"run set-arcade-mode off", L"start new-game-tutorial"}));
 }
@@ -291,7 +281,7 @@ TEST_F(MenuScreensTest, OfferedSchemesStandInTwoColumnsWithTheirDescriptions)
         scheme->SetControlsMenuDescription(L"menu description " + std::to_wstring(i));
     }
     mMenus.InitAll();
-    CWindow* window = mMenus.mChooseControlsMenu;
+    CWindow* window = mMenus.GetScreenWindow(L"choose-controls-menu");
     EXPECT_EQ(window->FindObject("controls1"), nullptr);
     const struct
     {
@@ -318,8 +308,8 @@ TEST_F(MenuScreensTest, DifficultyBarOnlyShowsTheLevelUntilAGameStarts)
 {
     mMenus.Show(L"main-menu");
     mMenus.Show(L"new-game-options");
-    auto* bar = dynamic_cast<CScrollBar*>(mMenus.mNewGameOptions->FindObject("difficulty-bar"));
-    auto* text = dynamic_cast<CTextArea*>(mMenus.mNewGameOptions->FindObject("difficulty-string"));
+    auto* bar = dynamic_cast<CScrollBar*>(mMenus.GetScreenWindow(L"new-game-options")->FindObject("difficulty-bar"));
+    auto* text = dynamic_cast<CTextArea*>(mMenus.GetScreenWindow(L"new-game-options")->FindObject("difficulty-string"));
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(text, nullptr);
     CLocalizator* locale = CLocalizator::GetSingleton();
@@ -336,12 +326,12 @@ TEST_F(MenuScreensTest, DifficultyBarOnlyShowsTheLevelUntilAGameStarts)
     EXPECT_TRUE(mGame.mLog.empty());
     EXPECT_EQ(mMenus.GetChosenDifficultyLevel(), 4u);
     // The arcade box runs its command on the release that follows its press.
-    ClickOn(mMenus.mNewGameOptions->FindObject("arcade"));
-    ClickOn(mMenus.mNewGameOptions->FindObject("arcade"));
+    ClickOn(mMenus.GetScreenWindow(L"new-game-options")->FindObject("arcade"));
+    ClickOn(mMenus.GetScreenWindow(L"new-game-options")->FindObject("arcade"));
     EXPECT_EQ(mGame.mLog, (std::vector<std::wstring>{L"run set-arcade-mode on", L"run set-arcade-mode off"}));
     mGame.mLog.clear();
     // Starting applies the level and the box as they stand, whatever an earlier or a loaded game had.
-    ClickOn(mMenus.mNewGameOptions->FindObject("single-player-button"));
+    ClickOn(mMenus.GetScreenWindow(L"new-game-options")->FindObject("single-player-button"));
     EXPECT_EQ(mGame.mLog,
               (std::vector<std::wstring>{L"difficulty 4", L"run set-arcade-mode off", L"start new-game-tutorial"}));
 }
@@ -356,8 +346,8 @@ TEST_F(MenuScreensTest, LoadingWindowSlidesAwayInStepsThatDependOnTheWidth)
         while (mMenus.HideLoadingScreen(true) && count < 1000)
             ++count;
         EXPECT_EQ(count + 1, steps) << width;
-        EXPECT_FALSE(mMenus.mLoadingScreen->GetVisible());
-        EXPECT_EQ(mMenus.mLoadingScreen->mScrollOffset.x, 0.f);
+        EXPECT_FALSE(mMenus.GetScreenWindow(L"loading")->GetVisible());
+        EXPECT_EQ(mMenus.GetScreenWindow(L"loading")->mScrollOffset.x, 0.f);
     }
     mMenus.Show(L"loading");
     EXPECT_FALSE(mMenus.HideLoadingScreen(false));

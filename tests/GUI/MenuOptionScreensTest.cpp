@@ -152,7 +152,7 @@ protected:
         }
         mFake.mValues = {800, 600, 32, false, true, true, 0.5f, 1.f, {"keyboard", "keyboard"}};
         mFake.mUserDir = TestSupport::MakeTempDir();
-        mFake.Hook(mMenus.mServices);
+        mFake.Hook(mMenus.GetServices());
     }
     void TearDown() override
     {
@@ -167,20 +167,20 @@ protected:
     std::vector<std::string> Actions(unsigned p)
     {
         std::vector<std::string> out;
-        for (const auto& row : mMenus.mBindings[p])
+        for (const auto& row : mMenus.GetBindingRows(p))
             out.push_back(row.action);
         return out;
     }
     int KeyOf(unsigned p, const std::string& action)
     {
-        for (const auto& row : mMenus.mBindings[p])
+        for (const auto& row : mMenus.GetBindingRows(p))
             if (row.action == action)
                 return row.reader->mKey;
         return -2;
     }
     void Tick(unsigned p, const char* box)
     {
-        auto* b = In<CCheckBox>(mMenus.mBindingOptions[p], box);
+        auto* b = In<CCheckBox>(mMenus.GetScreenWindow(L"binding-options" + std::to_wstring(p)), box);
         ASSERT_NE(b, nullptr);
         b->mChecked = !b->mChecked;
         mMenus.UpdateBindingOptions(reinterpret_cast<void*>(static_cast<uintptr_t>(p)));
@@ -211,7 +211,7 @@ TEST_F(MenuOptionScreensTest, ResolutionListHoldsTheDesktopDepthInOrderAndShowsA
               (std::vector<std::wstring>{L"1024 x 768 x 32", L"800 x 600 x 32", L"640 x 480 x 32"}));
     mFake.mValues.bpp = 16;
     mMenus.Show(L"options");
-    auto* list = In<CDropList>(mMenus.mOptions, "resolution");
+    auto* list = In<CDropList>(mMenus.GetScreenWindow(L"options"), "resolution");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetOptions().size(), 3u);
     EXPECT_EQ(list->GetSelectedOption(), L"800 x 600 x 16");
@@ -229,16 +229,16 @@ TEST_F(MenuOptionScreensTest, SavingAppliesEverythingAndMakesTheWindowOnlyWhenIt
 {
     mMenus.Show(L"main-menu");
     mMenus.Show(L"options");
-    In<CScrollBar>(mMenus.mOptions, "sound-volume")->mValue = 1.f;
-    In<CScrollBar>(mMenus.mOptions, "music-volume")->mValue = 0.5f;
-    In<CCheckBox>(mMenus.mOptions, "vsync")->mChecked = false;
+    In<CScrollBar>(mMenus.GetScreenWindow(L"options"), "sound-volume")->mValue = 1.f;
+    In<CScrollBar>(mMenus.GetScreenWindow(L"options"), "music-volume")->mValue = 0.5f;
+    In<CCheckBox>(mMenus.GetScreenWindow(L"options"), "vsync")->mChecked = false;
     mMenus.SaveOptions();
     EXPECT_FLOAT_EQ(mFake.mValues.soundVolume, 1.f);
     EXPECT_FLOAT_EQ(mFake.mValues.musicVolume, 49.f / 99.f);
     EXPECT_FALSE(mFake.mValues.vsync);
     EXPECT_EQ(mFake.mSaves, 1);
     EXPECT_EQ(mFake.mWindowsMade, 0);
-    EXPECT_FALSE(mMenus.mOptions->GetVisible());
+    EXPECT_FALSE(mMenus.GetScreenWindow(L"options")->GetVisible());
 
     // A configured mode the list does not hold keeps the size it has.
     mFake.mValues.width = 1000;
@@ -250,13 +250,13 @@ TEST_F(MenuOptionScreensTest, SavingAppliesEverythingAndMakesTheWindowOnlyWhenIt
     EXPECT_EQ(mFake.mWindowsMade, 0);
 
     mMenus.Show(L"options");
-    In<CCheckBox>(mMenus.mOptions, "fullscreen")->mChecked = true;
+    In<CCheckBox>(mMenus.GetScreenWindow(L"options"), "fullscreen")->mChecked = true;
     mMenus.SaveOptions();
     EXPECT_TRUE(mFake.mValues.fullscreen);
     EXPECT_EQ(mFake.mWindowsMade, 1);
 
     mMenus.Show(L"options");
-    In<CDropList>(mMenus.mOptions, "resolution")->SetSelectedOption(L"640 x 480 x 32");
+    In<CDropList>(mMenus.GetScreenWindow(L"options"), "resolution")->SetSelectedOption(L"640 x 480 x 32");
     mMenus.SaveOptions();
     EXPECT_EQ(mFake.mValues.width, 640u);
     EXPECT_EQ(mFake.mValues.height, 480u);
@@ -267,16 +267,16 @@ TEST_F(MenuOptionScreensTest, UnsavedOptionsSurviveAVisitToABindingScreenAndCanc
 {
     mMenus.Show(L"main-menu");
     mMenus.Show(L"options");
-    In<CCheckBox>(mMenus.mOptions, "fullscreen")->mChecked = true;
-    In<CDropList>(mMenus.mOptions, "controls1")->SetSelectedOption(mUser);
+    In<CCheckBox>(mMenus.GetScreenWindow(L"options"), "fullscreen")->mChecked = true;
+    In<CDropList>(mMenus.GetScreenWindow(L"options"), "controls1")->SetSelectedOption(mUser);
     mMenus.ShowBindingOptions(L"binding-options1");
-    EXPECT_TRUE(mMenus.mBindingOptions[1]->GetVisible());
-    In<CButton>(mMenus.mBindingOptions[1], "exit-options-button")->mClickCallback();
-    EXPECT_TRUE(mMenus.mOptions->GetVisible());
-    EXPECT_TRUE(In<CCheckBox>(mMenus.mOptions, "fullscreen")->mChecked);
-    EXPECT_EQ(In<CDropList>(mMenus.mOptions, "controls1")->GetSelectedOption(), mUser);
+    EXPECT_TRUE(mMenus.GetScreenWindow(L"binding-options1")->GetVisible());
+    In<CButton>(mMenus.GetScreenWindow(L"binding-options1"), "exit-options-button")->mClickCallback();
+    EXPECT_TRUE(mMenus.GetScreenWindow(L"options")->GetVisible());
+    EXPECT_TRUE(In<CCheckBox>(mMenus.GetScreenWindow(L"options"), "fullscreen")->mChecked);
+    EXPECT_EQ(In<CDropList>(mMenus.GetScreenWindow(L"options"), "controls1")->GetSelectedOption(), mUser);
     mMenus.CancelOptions();
-    EXPECT_FALSE(In<CCheckBox>(mMenus.mOptions, "fullscreen")->mChecked);
+    EXPECT_FALSE(In<CCheckBox>(mMenus.GetScreenWindow(L"options"), "fullscreen")->mChecked);
     EXPECT_FALSE(mFake.mValues.fullscreen);
     EXPECT_EQ(mFake.mWindowsMade, 0);
     EXPECT_EQ(mFake.mSaves, 0);
@@ -291,8 +291,8 @@ TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
     mMenus.ShowBindingOptions(L"binding-options0");
     EXPECT_EQ(Actions(0), plain);
     // Rows run in two columns, two a line from 25 % down.
-    EXPECT_FLOAT_EQ(mMenus.mBindings[0][11].reader->mPosition[UNIT_PERCENT].y, 0.5f);
-    EXPECT_FLOAT_EQ(mMenus.mBindings[0][11].reader->mPosition[UNIT_PERCENT].x, 0.75f);
+    EXPECT_FLOAT_EQ(mMenus.GetBindingRows(0)[11].reader->mPosition[UNIT_PERCENT].y, 0.5f);
+    EXPECT_FLOAT_EQ(mMenus.GetBindingRows(0)[11].reader->mPosition[UNIT_PERCENT].x, 0.75f);
 
     const struct
     {
@@ -312,6 +312,13 @@ TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
     EXPECT_EQ(Actions(0), (std::vector<std::string>{"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "TurnLeft",
                                                     "TurnRight", "AbiX-0", "AbiX-1", "AbiX-2", "AbiX-3", "Slot-0",
                                                     "Slot-1", "Slot-2", "Help", "Abilities", "Notes"}));
+
+    // SetFlag makes the key-binding windows anew: the rows of the screen on top are built again in its new window,
+    // never left pointing into the removed one.
+    mMenus.SetFlag(CMenuScreens::FLAG_EDITOR, false);
+    ASSERT_FALSE(mMenus.GetBindingRows(0).empty());
+    for (const auto& row : mMenus.GetBindingRows(0))
+        EXPECT_EQ(row.reader->GetParent(), mMenus.GetScreenWindow(L"binding-options0"));
 }
 
 TEST_F(MenuOptionScreensTest, TypedKeysStayWithTheirActionsAndEscapeKeepsTheOldKey)
@@ -320,15 +327,15 @@ TEST_F(MenuOptionScreensTest, TypedKeysStayWithTheirActionsAndEscapeKeepsTheOldK
     mMenus.Show(L"options");
     mMenus.ShowBindingOptions(L"binding-options0");
     EXPECT_EQ(KeyOf(0, "MoveUp"), 'w');
-    StartReading(mMenus.mBindings[0][0].reader);
-    EXPECT_TRUE(mMenus.mBindings[0][0].reader->IsWaiting());
-    EXPECT_EQ(mMenus.mScreenStack.size(), 4u);
+    StartReading(mMenus.GetBindingRows(0)[0].reader);
+    EXPECT_TRUE(mMenus.GetBindingRows(0)[0].reader->IsWaiting());
+    EXPECT_EQ(mMenus.GetScreenStack().size(), 4u);
     PressKey('i');
     EXPECT_EQ(KeyOf(0, "MoveUp"), 'i');
-    EXPECT_EQ(mMenus.mScreenStack.size(), 3u);
+    EXPECT_EQ(mMenus.GetScreenStack().size(), 3u);
 
     // A typed turning key goes with the turning rows and comes back as the key map has it.
-    StartReading(mMenus.mBindings[0][4].reader);
+    StartReading(mMenus.GetBindingRows(0)[4].reader);
     PressKey('j');
     EXPECT_EQ(KeyOf(0, "TurnLeft"), 'j');
     Tick(0, "mouse-look");
@@ -338,15 +345,15 @@ TEST_F(MenuOptionScreensTest, TypedKeysStayWithTheirActionsAndEscapeKeepsTheOldK
     EXPECT_EQ(KeyOf(0, "TurnLeft"), 'a');
 
     // Escape while a reader waits gives the read up: the game goes back one menu, which is the same screen.
-    StartReading(mMenus.mBindings[0][0].reader);
+    StartReading(mMenus.GetBindingRows(0)[0].reader);
     PressKey(KeyCodes::ESCAPE);
     mMenus.ShowPrevious();
-    EXPECT_TRUE(mMenus.mBindingOptions[0]->GetVisible());
+    EXPECT_TRUE(mMenus.GetScreenWindow(L"binding-options0")->GetVisible());
     EXPECT_EQ(KeyOf(0, "MoveUp"), 'i');
-    EXPECT_EQ(mMenus.mScreenStack.size(), 3u);
+    EXPECT_EQ(mMenus.GetScreenStack().size(), 3u);
 
     // Cancel keeps the key map as it was; the next showing shows the typed keys again.
-    In<CButton>(mMenus.mBindingOptions[0], "exit-options-button")->mClickCallback();
+    In<CButton>(mMenus.GetScreenWindow(L"binding-options0"), "exit-options-button")->mClickCallback();
     EXPECT_TRUE(mFake.mKeys.empty());
     mMenus.ShowBindingOptions(L"binding-options0");
     EXPECT_EQ(KeyOf(0, "MoveUp"), 'i');
@@ -357,7 +364,7 @@ TEST_F(MenuOptionScreensTest, SavingABindingScreenWritesTheUserSchemeAndItsFlags
     mMenus.Show(L"main-menu");
     mMenus.Show(L"options");
     mMenus.ShowBindingOptions(L"binding-options1");
-    In<CCheckBox>(mMenus.mBindingOptions[1], "absolute")->mChecked = true;
+    In<CCheckBox>(mMenus.GetScreenWindow(L"binding-options1"), "absolute")->mChecked = true;
     Tick(1, "mouse-cast");
     mMenus.SaveBindingOptions(L"1");
     EXPECT_EQ(mFake.mUserFlags[1], 18);
@@ -365,11 +372,10 @@ TEST_F(MenuOptionScreensTest, SavingABindingScreenWritesTheUserSchemeAndItsFlags
     EXPECT_EQ(CBindManager::GetActualBindManager(1), user);
     EXPECT_TRUE(user->GetIsAbsolute());
     EXPECT_NE(user->mMouseCaster, nullptr);
-    EXPECT_EQ(mMenus.mStoredControls[1], mUser);
     const std::string userName(mUser.begin(), mUser.end());
     EXPECT_NE(std::find(mFake.mKeys.begin(), mFake.mKeys.end(), userName + " Help -1 1"), mFake.mKeys.end());
-    EXPECT_TRUE(mMenus.mOptions->GetVisible());
-    EXPECT_EQ(In<CDropList>(mMenus.mOptions, "controls1")->GetSelectedOption(), mUser);
+    EXPECT_TRUE(mMenus.GetScreenWindow(L"options")->GetVisible());
+    EXPECT_EQ(In<CDropList>(mMenus.GetScreenWindow(L"options"), "controls1")->GetSelectedOption(), mUser);
 }
 
 TEST_F(MenuOptionScreensTest, GridsHaveAtLeastOneColumn)
@@ -386,7 +392,7 @@ TEST_F(MenuOptionScreensTest, BestiaryCardsFollowTheListAndShareOnePage)
     mFake.mBestiary = {"ant", "bat", "cave-troll", "d", "e", "f", "g", "h", "not-an-enemy"};
     mMenus.Show(L"bestiary");
     mMenus.Show(L"bestiary");
-    auto* panel = In<CScrollPanel>(mMenus.mBestiary, "bestiary-panel");
+    auto* panel = In<CScrollPanel>(mMenus.GetScreenWindow(L"bestiary"), "bestiary-panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetChildren().size(), mFake.mBestiary.size());
     CGUIObject* seventh = panel->FindObject("beast7");
@@ -418,7 +424,7 @@ TEST_F(MenuOptionScreensTest, AchievementsShowTheirPictureAndDescriptionOnlyWhen
         mFake.mAchievements.push_back({"x", "y", "data/GUI/btn-up.png", false});
     mMenus.Show(L"achievements");
     mMenus.Show(L"achievements");
-    auto* panel = In<CScrollPanel>(mMenus.mAchievements, "achievements-panel");
+    auto* panel = In<CScrollPanel>(mMenus.GetScreenWindow(L"achievements"), "achievements-panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetChildren().size(), 5u);
     auto* locked = dynamic_cast<CImageBox*>(panel->FindObject("achievement-0"));
@@ -454,13 +460,13 @@ protected:
     }
     std::wstring SlotText(unsigned n)
     {
-        auto* button =
-            dynamic_cast<CButton*>(mMenus.mSaveScreen->FindObject("save-slot" + std::to_string(n) + "-button"));
+        auto* button = dynamic_cast<CButton*>(
+            mMenus.GetScreenWindow(L"save-screen")->FindObject("save-slot" + std::to_string(n) + "-button"));
         return button ? button->GetText() : L"?";
     }
     bool SlotShown(unsigned n)
     {
-        CGUIObject* slot = mMenus.mSaveScreen->FindObject("save-slot" + std::to_string(n));
+        CGUIObject* slot = mMenus.GetScreenWindow(L"save-screen")->FindObject("save-slot" + std::to_string(n));
         return slot && slot->GetVisible();
     }
 };
@@ -483,12 +489,12 @@ TEST_F(SaveScreenTest, LoadModeListsTheLoadableSavesAndSkipsDamagedOnes)
     EXPECT_TRUE(SlotShown(2));
     EXPECT_FALSE(SlotShown(3));
     EXPECT_FALSE(SlotShown(4));
-    EXPECT_TRUE(mMenus.mSaveScreen->FindObject("load-button")->GetVisible());
+    EXPECT_TRUE(mMenus.GetScreenWindow(L"save-screen")->FindObject("load-button")->GetVisible());
 
     // Selecting slot 2 shows save 3's difficulty and makes the load button load it; nothing changes yet.
     screen->SelectSlot(reinterpret_cast<void*>(2));
     EXPECT_EQ(screen->GetDifficultyLevel(), 3u);
-    auto* load = dynamic_cast<CButton*>(mMenus.mSaveScreen->FindObject("load-button"));
+    auto* load = dynamic_cast<CButton*>(mMenus.GetScreenWindow(L"save-screen")->FindObject("load-button"));
     EXPECT_EQ(load->mClickArgument, Wide("game3.save"));
     EXPECT_TRUE(mFake.mLog.empty());
     load->mClickCallbackArg(load->mClickArgument);
@@ -505,13 +511,13 @@ TEST_F(SaveScreenTest, SaveModeOffersFourSlotsAndReportsAFailedSave)
         EXPECT_EQ(SlotText(n), CLocalizator::GetSingleton()->GetText("MENU_EMPTY_SAVE_SLOT"));
     EXPECT_EQ(SlotText(1), L"info 1.save");
     EXPECT_FALSE(SlotShown(4));
-    EXPECT_FALSE(mMenus.mSaveScreen->FindObject("load-button")->GetVisible());
-    EXPECT_FALSE(mMenus.mSaveScreen->FindObject("difficulty-bar")->GetVisible());
+    EXPECT_FALSE(mMenus.GetScreenWindow(L"save-screen")->FindObject("load-button")->GetVisible());
+    EXPECT_FALSE(mMenus.GetScreenWindow(L"save-screen")->FindObject("difficulty-bar")->GetVisible());
 
     mFake.mSaveWorks = false;
     mMenus.GetSaveScreen()->SlotPressed(Wide("game2.save"));
     EXPECT_EQ(mFake.mLog, std::vector<std::string>{"save " + Path("game2.save")});
-    EXPECT_TRUE(mMenus.mSaveScreen->GetVisible());
+    EXPECT_TRUE(mMenus.GetScreenWindow(L"save-screen")->GetVisible());
     mFake.mSaveWorks = true;
     mMenus.GetSaveScreen()->SlotPressed(Wide("game2.save"));
     EXPECT_EQ(mFake.mLog.back(), "return");

@@ -72,23 +72,26 @@ protected:
 TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
 {
     // The game opens on the main menu, paused, with the cursor.
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu) && mMenus->mMainMenu->mGlobalSize.x > 0; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return Visible(mMenus->GetScreenWindow(L"main-menu")) &&
+               mMenus->GetScreenWindow(L"main-menu")->mGlobalSize.x > 0;
+    }));
     EXPECT_EQ(mLogic->GetState(), L"main-menu");
     EXPECT_TRUE(mGame->IsPaused());
     const sf::Image mainMenu = Shot("main-menu");
 
     // "New game" opens the new-game options.
-    Click(mMenus->mMainMenu->FindObject("new-game-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mNewGameOptions); }));
-    EXPECT_FALSE(Visible(mMenus->mMainMenu));
+    Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("new-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"new-game-options")); }));
+    EXPECT_FALSE(Visible(mMenus->GetScreenWindow(L"main-menu")));
     Shot("new-game-options");
 
     // The tutorial starts, after the control-scheme question when this is the first game.
-    Click(mMenus->mNewGameOptions->FindObject("single-player-button"));
-    if (Visible(mMenus->mChooseControlsMenu)) {
+    Click(mMenus->GetScreenWindow(L"new-game-options")->FindObject("single-player-button"));
+    if (Visible(mMenus->GetScreenWindow(L"choose-controls-menu"))) {
         Shot("choose-controls");
         GUI::CGUIObject* scheme = nullptr;
-        for (GUI::CGUIObject* child : mMenus->mChooseControlsMenu->GetChildren())
+        for (GUI::CGUIObject* child : mMenus->GetScreenWindow(L"choose-controls-menu")->GetChildren())
             if (!scheme && child->GetName().rfind("controls", 0) == 0)
                 scheme = child;
         Click(scheme);
@@ -97,7 +100,7 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
     TestSupport::SkipOpening();
     EXPECT_FALSE(mGame->IsPaused());
-    EXPECT_TRUE(mMenus->mScreenStack.empty());
+    EXPECT_TRUE(mMenus->GetScreenStack().empty());
     // Player 0 stands on the tutorial's map, at its "entry" region.
     ASSERT_TRUE(WaitFor([&] { return CPlayerManager::GetSingleton()->GetPlayerByNumber(0) != nullptr; }));
     ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
@@ -107,13 +110,13 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
 
     // Escape opens the pause menu, and Escape again goes back to play.
     Key(KeyCodes::ESCAPE);
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mPauseMenu); }));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"pause-menu")); }));
     EXPECT_EQ(mLogic->GetState(), L"pause-menu");
     EXPECT_TRUE(mGame->IsPaused());
     Shot("pause-menu");
     Key(KeyCodes::ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
-    EXPECT_FALSE(Visible(mMenus->mPauseMenu));
+    EXPECT_FALSE(Visible(mMenus->GetScreenWindow(L"pause-menu")));
     EXPECT_FALSE(mGame->IsPaused());
 
     // F11 slides the console in; a typed command runs and echoes.

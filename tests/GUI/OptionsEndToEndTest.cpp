@@ -45,14 +45,17 @@ protected:
 TEST_F(OptionsEndToEnd, OptionsAndABindingSavedFromTheMenusHold)
 {
     using System::Input::CBindManager;
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu) && mMenus->mMainMenu->mGlobalSize.x > 0; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return Visible(mMenus->GetScreenWindow(L"main-menu")) &&
+               mMenus->GetScreenWindow(L"main-menu")->mGlobalSize.x > 0;
+    }));
     CGameOptions* options = CGameOptions::GetSingleton();
     const bool vsync = options->mVSync;
 
-    Click(mMenus->mMainMenu->FindObject("options-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mOptions); }));
+    Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"options")); }));
     Shot("options");
-    auto* box = dynamic_cast<GUI::CCheckBox*>(mMenus->mOptions->FindObject("vsync"));
+    auto* box = dynamic_cast<GUI::CCheckBox*>(mMenus->GetScreenWindow(L"options")->FindObject("vsync"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->mChecked, vsync);
     Click(box);
@@ -60,26 +63,27 @@ TEST_F(OptionsEndToEnd, OptionsAndABindingSavedFromTheMenusHold)
     EXPECT_EQ(options->mVSync, vsync);
 
     // Player 0's "forward" gets the key I on the binding screen.
-    Click(mMenus->mOptions->FindObject("binding-btn0"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mBindingOptions[0]); }));
-    ASSERT_FALSE(mMenus->mBindings[0].empty());
+    Click(mMenus->GetScreenWindow(L"options")->FindObject("binding-btn0"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"binding-options0")); }));
+    ASSERT_FALSE(mMenus->GetBindingRows(0).empty());
     GUI::CKeyReader* forward = nullptr;
-    for (const auto& row : mMenus->mBindings[0])
+    for (const auto& row : mMenus->GetBindingRows(0))
         if (row.action == "MoveUp" || (row.action == "MoveUpAbs" && !forward))
             forward = row.reader;
     ASSERT_NE(forward, nullptr);
-    const std::string action = forward == mMenus->mBindings[0][0].reader ? mMenus->mBindings[0][0].action : "MoveUp";
+    const std::string action =
+        forward == mMenus->GetBindingRows(0)[0].reader ? mMenus->GetBindingRows(0)[0].action : "MoveUp";
     Click(forward);
     ASSERT_TRUE(WaitFor([&] { return forward->IsWaiting(); }));
     Key('i');
     EXPECT_EQ(forward->mKey, 'i');
     Shot("binding-options0");
-    Click(mMenus->mBindingOptions[0]->FindObject("save-options-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mOptions); }));
+    Click(mMenus->GetScreenWindow(L"binding-options0")->FindObject("save-options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"options")); }));
     // The unsaved vertical sync survived the visit.
     EXPECT_NE(box->mChecked, vsync);
-    Click(mMenus->mOptions->FindObject("save-options-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu); }));
+    Click(mMenus->GetScreenWindow(L"options")->FindObject("save-options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"main-menu")); }));
 
     EXPECT_NE(options->mVSync, vsync);
     const std::wstring user = CLocalizator::GetSingleton()->GetText("CTRL_SET_USER");
@@ -91,17 +95,15 @@ TEST_F(OptionsEndToEnd, OptionsAndABindingSavedFromTheMenusHold)
     EXPECT_NE(config.find(std::string("vsync=\"") + (vsync ? "0" : "1") + "\""), std::string::npos);
 
     // Opened again, the screen shows what was saved.
-    Click(mMenus->mMainMenu->FindObject("options-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mOptions); }));
+    Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"options")); }));
     EXPECT_NE(box->mChecked, vsync);
-    Click(mMenus->mOptions->FindObject("exit-options-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu); }));
+    Click(mMenus->GetScreenWindow(L"options")->FindObject("exit-options-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"main-menu")); }));
 
-    for (const auto& [name, window] : {std::pair<std::wstring, GUI::CWindow**>{L"bestiary", &mMenus->mBestiary},
-                                       {L"achievements", &mMenus->mAchievements},
-                                       {L"load-screen", &mMenus->mSaveScreen}}) {
+    for (const std::wstring name : {L"bestiary", L"achievements", L"load-screen"}) {
         mMenus->Show(name);
-        ASSERT_TRUE(WaitFor([&] { return Visible(*window); }));
+        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(name)); }));
         Shot(std::string(name.begin(), name.end()));
         mMenus->ShowPrevious();
     }

@@ -492,10 +492,9 @@ TEST_F(PlayerControllerTest, PlayerRebuildsItsKeysWhenItsAbilitiesChanged)
     auto* ability = new CAbility;
     mAbilities.emplace_back(ability);
     ability->BindTrigger("cc");
-    mPlayer->AddAbility(SAbilityInstance{0, true, ability, nullptr});
-    mPlayer->GetAbilityPerformer()->mAbilitiesChanged = true;
+    mPlayer->GetAbilityPerformer()->AddAbility(SAbilityInstance{0, true, ability, nullptr}, -1);
     mPlayer->Update(STEP);
-    EXPECT_FALSE(mPlayer->GetAbilityPerformer()->mAbilitiesChanged);
+    EXPECT_FALSE(mPlayer->GetAbilityPerformer()->TakeAbilitiesChanged());
     EXPECT_NE(mController->GetKeyMap().mRoots[2], nullptr);
 }
 

@@ -99,8 +99,7 @@ CBullet* Fire(float y, CEffectHandle* hit)
     bolt->SetRotation(270);
     bolt->SetPosition({5.5f, y}, true);
     bolt->SetVelocity({6.f, 0.f});
-    bolt->mHitMask = CBullet::DEFAULT_HIT_MASK;
-    bolt->mHitEffect = hit;
+    bolt->Arm({.hitMask = CBullet::DEFAULT_HIT_MASK, .hitEffect = hit});
     return bolt;
 }
 

@@ -229,13 +229,13 @@ TEST(CollisionsTest, MovingObjectsAreKeptInTheMapAndPlayersInTheSharedView)
     EXPECT_EQ(detector.GetPosition(), Vector2<float>(-3.f, -3.f));
 
     CBullet onEdge;
-    onEdge.mHitMask = CBullet::DEFAULT_HIT_MASK;
+    onEdge.Arm({.hitMask = CBullet::DEFAULT_HIT_MASK});
     onEdge.SetPosition({20.f, 0.f}, true);
     ClampToMap(&onEdge, map, nullptr);
     EXPECT_FALSE(onEdge.IsMarkedForDelete());
     CBullet outside;
     CCountingEffect explosion;
-    outside.mExplosion = &explosion;
+    outside.Arm({.explosion = &explosion});
     outside.SetPosition({20.1f, 3.f}, true);
     ClampToMap(&outside, map, nullptr);
     EXPECT_TRUE(outside.IsMarkedForDelete());
@@ -357,8 +357,7 @@ struct SCrowdedWorld
         for (int i = 0; i < 20; ++i) {
             CBullet* bullet = make(mRegistry->Create<CBullet>(L""), PHYSICAL_BULLET, {place(random), place(random)});
             bullet->SetBoundingCircle(0.2f);
-            bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
-            bullet->mHitEffect = &mHit;
+            bullet->Arm({.hitMask = CBullet::DEFAULT_HIT_MASK, .hitEffect = &mHit});
             bullet->SetVelocity({speed(random) * 3.f, speed(random) * 3.f});
             mMovers.push_back(bullet);
         }
@@ -366,8 +365,7 @@ struct SCrowdedWorld
             const std::size_t hit = mHit.mTargets.size();
             if (hitsShoot && mShot < 8) {
                 CBullet* bullet = mRegistry->Create<CRootBullet>(L"");
-                bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
-                bullet->mHitEffect = &mHit;
+                bullet->Arm({.hitMask = CBullet::DEFAULT_HIT_MASK, .hitEffect = &mHit});
                 bullet->SetPosition(mMovers[12 + hit * 13 % std::size_t(actors - 12)]->GetPosition() +
                                         Vector2<float>(0.1f, 0.2f),
                                     true);
@@ -774,10 +772,10 @@ TEST_F(CollisionsScenarioTest, ABulletHitsAMonsterAndExplodesAfterItsShooterIsGo
     bullet->SetBoundingCircle(0.1f);
     bullet->SetPosition({5.3f, 5.f}, true);
     bullet->SetVelocity({12.f, 0.f});
-    bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
-    bullet->mHitEffect = &arrow;
-    bullet->mExplosion = &blast;
-    bullet->mEmitterSource = new CEffectSource(CEffectSource::KIND_ACTOR, archer);
+    bullet->Arm({.hitMask = CBullet::DEFAULT_HIT_MASK,
+                 .hitEffect = &arrow,
+                 .explosion = &blast,
+                 .source = new CEffectSource(CEffectSource::KIND_ACTOR, archer)});
     EXPECT_EQ(bullet->GetCategory(), PHYSICAL_BULLET);
 
     // The shooter dies before the hit: the bullet flies on and its sources only lead to a gone physical.
@@ -802,13 +800,11 @@ TEST_F(CollisionsScenarioTest, BulletsPassWhatTheyDoNotHitAndHitEachThingOnce)
     CBullet* through = mPhysicals->CreateBullet(L"");
     through->SetBoundingCircle(0.1f);
     through->SetPosition({3.f, 3.f}, true);
-    through->mHitMask = CBullet::DEFAULT_HIT_MASK;
-    through->mHitEffect = &arrow;
+    through->Arm({.hitMask = CBullet::DEFAULT_HIT_MASK, .hitEffect = &arrow});
     CBullet* bullet = mPhysicals->CreateBullet(L"");
     bullet->SetBoundingCircle(0.1f);
     bullet->SetPosition({6.f, 5.15f}, true);
-    bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
-    bullet->mHitEffect = &arrow;
+    bullet->Arm({.hitMask = CBullet::DEFAULT_HIT_MASK, .hitEffect = &arrow});
     Step();
     // Touching both monsters in one pass, the bullet hits only one.
     ASSERT_EQ(arrow.mTargets.size(), 1u);
@@ -826,9 +822,7 @@ TEST_F(CollisionsScenarioTest, AHomingBulletTurnsTowardsItsTarget)
     CBullet* bullet = mPhysicals->CreateBullet(L"");
     bullet->SetPosition({6.f, 4.f}, true);
     bullet->SetVelocity({0.f, -4.f});
-    bullet->mTargetChooser = &chooser;
-    bullet->mTrackingTime = 1.f;
-    bullet->mTurningSpeed = 90.f;
+    bullet->Arm({.trackingTime = 1.f, .turningSpeed = 90.f, .targetChooser = &chooser});
     Step();
     EXPECT_EQ(bullet->GetTarget(), monster);
     // Up is 360, left 90: it turns by at most 2.25 degrees towards growing angles, keeping its speed.
@@ -837,14 +831,13 @@ TEST_F(CollisionsScenarioTest, AHomingBulletTurnsTowardsItsTarget)
     EXPECT_EQ(bullet->GetRotation(), 2);
     Step(40);
     EXPECT_GT(RotationFromVector(bullet->GetVelocity()), 60);
-    EXPECT_LE(bullet->mTrackingTime, 0.f);
+    EXPECT_FALSE(bullet->IsHoming());
 
     // Without a chooser, or without tracking time, it flies straight.
     CBullet* straight = mPhysicals->CreateBullet(L"");
     straight->SetPosition({6.f, 6.f}, true);
     straight->SetVelocity({0.f, -4.f});
-    straight->mTurningSpeed = 90.f;
-    straight->mTargetChooser = &chooser;
+    straight->Arm({.turningSpeed = 90.f, .targetChooser = &chooser});
     Step();
     EXPECT_EQ(straight->GetVelocity(), Vector2<float>(0.f, -4.f));
 }
@@ -852,7 +845,7 @@ TEST_F(CollisionsScenarioTest, AHomingBulletTurnsTowardsItsTarget)
 TEST(CBulletTest, SpinsLifetimeRangeAndAcceleration)
 {
     CBullet bullet;
-    bullet.mAngularSpeed = 90;
+    bullet.Arm({.angularSpeed = 90});
     const int expected[] = {2, 4, 6, 9};
     for (int rotation : expected) {
         bullet.Update(STEP);
@@ -863,25 +856,22 @@ TEST(CBulletTest, SpinsLifetimeRangeAndAcceleration)
 
     CCountingEffect blast;
     CBullet fading;
-    fading.mExplosion = &blast;
+    fading.Arm({.range = 0.3f, .explosion = &blast});
     fading.SetVelocity({10.f, 0.f});
-    fading.mRangeLeft = 0.3f;
     fading.Update(STEP);
     EXPECT_FALSE(fading.IsMarkedForDelete());
     fading.Update(STEP);
     EXPECT_TRUE(fading.IsMarkedForDelete());
     EXPECT_TRUE(blast.mPoints.empty());
     CBullet exploding;
-    exploding.mExplosion = &blast;
-    exploding.mExplodeOnFade = true;
-    exploding.mTimeToLive = 0.01f;
+    exploding.Arm({.timeToLive = 0.01f, .explodeOnFade = true, .explosion = &blast});
     exploding.Update(STEP);
     EXPECT_TRUE(exploding.IsMarkedForDelete());
     EXPECT_EQ(blast.mPoints.size(), 1u);
 
     CBullet slowing;
     slowing.SetVelocity({0.f, 1.f});
-    slowing.mAcceleration = -20.f;
+    slowing.Arm({.acceleration = -20.f});
     slowing.Update(STEP);
     EXPECT_NEAR(slowing.GetVelocity().y, 0.5f, 1e-5f);
     slowing.Update(STEP);
@@ -893,7 +883,7 @@ TEST(CBulletTest, SpinsLifetimeRangeAndAcceleration)
     target.SetPosition({0.01f, -5.f}, true);
     CBullet aimed;
     aimed.SetVelocity({0.f, -3.f});
-    aimed.mTurningSpeed = 1000.f;
+    aimed.Arm({.turningSpeed = 1000.f});
     aimed.SetRotation(17);
     aimed.TurnTowards(&target, STEP);
     EXPECT_EQ(aimed.GetVelocity(), Vector2<float>(0.f, -3.f));
@@ -1010,8 +1000,7 @@ TEST_F(CollisionsScenarioTest, BulletsPassOpenDoorsAndDyingObstacles)
         CBullet* bullet = mPhysicals->CreateBullet(L"");
         bullet->SetBoundingCircle(0.1f);
         bullet->SetPosition(at, true);
-        bullet->mHitMask = CBullet::DEFAULT_HIT_MASK;
-        bullet->mHitEffect = &arrow;
+        bullet->Arm({.hitMask = CBullet::DEFAULT_HIT_MASK, .hitEffect = &arrow});
         return bullet;
     };
     fire({5.5f, 2.5f});

@@ -117,7 +117,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
         EXPECT_EQ(mPlayers->GetPlayerCount(), 0u);
         EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
-        EXPECT_FALSE(mLogic->GetMenuScreens()->mScreenStack.empty());
+        EXPECT_FALSE(mLogic->GetMenuScreens()->GetScreenStack().empty());
     }
 
     CPlayerManager* mPlayers = nullptr;

@@ -84,23 +84,26 @@ protected:
     // that start a single player), then the keyboard scheme when the first game asks for one.
     void StartFromMenu(int singlePlayerButton, bool arcade)
     {
-        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu) && mMenus->mMainMenu->mGlobalSize.x > 0; }));
-        Click(mMenus->mMainMenu->FindObject("new-game-button"));
-        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mNewGameOptions); }));
+        ASSERT_TRUE(WaitFor([&] {
+            return Visible(mMenus->GetScreenWindow(L"main-menu")) &&
+                   mMenus->GetScreenWindow(L"main-menu")->mGlobalSize.x > 0;
+        }));
+        Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("new-game-button"));
+        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"new-game-options")); }));
         if (arcade) {
-            Click(mMenus->mNewGameOptions->FindObject("arcade"));
+            Click(mMenus->GetScreenWindow(L"new-game-options")->FindObject("arcade"));
             ASSERT_TRUE(WaitFor([&] { return mLogic->IsArcadeMode(); }));
         }
         GUI::CGUIObject* button = nullptr;
         int seen = 0;
-        for (GUI::CGUIObject* child : mMenus->mNewGameOptions->GetChildren())
+        for (GUI::CGUIObject* child : mMenus->GetScreenWindow(L"new-game-options")->GetChildren())
             if (child->GetName() == "single-player-button" && seen++ == singlePlayerButton)
                 button = child;
         Shot(arcade ? "arcade-options" : "new-game-options");
         Click(button);
-        if (Visible(mMenus->mChooseControlsMenu)) {
-            GUI::CGUIObject* scheme = mMenus->mChooseControlsMenu->FindObject("controls0");
-            for (GUI::CGUIObject* child : mMenus->mChooseControlsMenu->GetChildren())
+        if (Visible(mMenus->GetScreenWindow(L"choose-controls-menu"))) {
+            GUI::CGUIObject* scheme = mMenus->GetScreenWindow(L"choose-controls-menu")->FindObject("controls0");
+            for (GUI::CGUIObject* child : mMenus->GetScreenWindow(L"choose-controls-menu")->GetChildren())
                 if (!scheme && child->GetName().rfind("controls", 0) == 0)
                     scheme = child;
             Click(scheme);

@@ -149,21 +149,24 @@ protected:
     // Main menu → new game → one player → a control scheme (the first offered), as clicks.
     void NewGameByClicks()
     {
-        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu) && mMenus->mMainMenu->mGlobalSize.x > 0; }));
+        ASSERT_TRUE(WaitFor([&] {
+            return Visible(mMenus->GetScreenWindow(L"main-menu")) &&
+                   mMenus->GetScreenWindow(L"main-menu")->mGlobalSize.x > 0;
+        }));
         Shot("menu");
-        Click(mMenus->mMainMenu->FindObject("new-game-button"));
-        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mNewGameOptions); }));
+        Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("new-game-button"));
+        ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"new-game-options")); }));
         GUI::CGUIObject* onePlayer = nullptr;
         int seen = 0;
         // The second single-player button is the story (the first, the tutorial).
-        for (GUI::CGUIObject* child : mMenus->mNewGameOptions->GetChildren())
+        for (GUI::CGUIObject* child : mMenus->GetScreenWindow(L"new-game-options")->GetChildren())
             if (child->GetName() == "single-player-button" && seen++ == 1)
                 onePlayer = child;
         Shot("new-game-options");
         Click(onePlayer);
-        if (Visible(mMenus->mChooseControlsMenu)) {
+        if (Visible(mMenus->GetScreenWindow(L"choose-controls-menu"))) {
             Shot("control-scheme");
-            GUI::CGUIObject* scheme = mMenus->mChooseControlsMenu->FindObject("controls0");
+            GUI::CGUIObject* scheme = mMenus->GetScreenWindow(L"choose-controls-menu")->FindObject("controls0");
             Click(scheme);
         }
         ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
@@ -255,7 +258,7 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     EXPECT_FALSE(cutscene->IsPlaying());
     EXPECT_EQ(mLogic->GetState(), L"playing");
     EXPECT_FALSE(mGame->IsPaused());
-    EXPECT_FALSE(Visible(mMenus->mPauseMenu));
+    EXPECT_FALSE(Visible(mMenus->GetScreenWindow(L"pause-menu")));
     EXPECT_FALSE(mGame->IsInputSuspended());
 
     // The hero is on screen from the first frame, and the view follows him.
@@ -322,36 +325,37 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
 
     // Pause, save to the first slot, back to the main menu.
     Key(KeyCodes::ESCAPE);
-    ASSERT_TRUE(Visible(mMenus->mPauseMenu));
+    ASSERT_TRUE(Visible(mMenus->GetScreenWindow(L"pause-menu")));
     Shot("pause");
     const Vector2<float> saved = Player()->GetPosition();
-    Click(mMenus->mPauseMenu->FindObject("save-game-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mSaveScreen); }));
+    Click(mMenus->GetScreenWindow(L"pause-menu")->FindObject("save-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"save-screen")); }));
     Shot("save-screen");
-    Click(mMenus->mSaveScreen->FindObject("save-slot0-button"));
+    Click(mMenus->GetScreenWindow(L"save-screen")->FindObject("save-slot0-button"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
     ASSERT_TRUE(boost::filesystem::exists(mUserDir + "/game0.save"));
     Key(KeyCodes::ESCAPE);
-    ASSERT_TRUE(Visible(mMenus->mPauseMenu));
-    Click(mMenus->mPauseMenu->FindObject("exit-game-button"));
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu" && Visible(mMenus->mMainMenu); }));
+    ASSERT_TRUE(Visible(mMenus->GetScreenWindow(L"pause-menu")));
+    Click(mMenus->GetScreenWindow(L"pause-menu")->FindObject("exit-game-button"));
+    ASSERT_TRUE(
+        WaitFor([&] { return mLogic->GetState() == L"main-menu" && Visible(mMenus->GetScreenWindow(L"main-menu")); }));
     Shot("main-menu-again");
 
     // Loaded from the main menu: the same moment, the view on the hero.
-    Click(mMenus->mMainMenu->FindObject("load-game-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mSaveScreen); }));
+    Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("load-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"save-screen")); }));
     GUI::CGUIObject* slot = nullptr;
     const std::wstring autosave = CLocalizator::GetSingleton()->GetText("MENU_AUTOSAVE");
     for (int n = 0; n < 8 && !slot; ++n) {
-        auto* button =
-            dynamic_cast<GUI::CButton*>(mMenus->mSaveScreen->FindObject("save-slot" + std::to_string(n) + "-button"));
+        auto* button = dynamic_cast<GUI::CButton*>(
+            mMenus->GetScreenWindow(L"save-screen")->FindObject("save-slot" + std::to_string(n) + "-button"));
         if (button && Visible(button) && button->GetText() != autosave)
             slot = button;
     }
     ASSERT_NE(slot, nullptr);
     Shot("load-screen");
     Click(slot);
-    Click(mMenus->mSaveScreen->FindObject("load-button"));
+    Click(mMenus->GetScreenWindow(L"save-screen")->FindObject("load-button"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
     Steps(2);
     // The same moment: within the nudge of a monster's push in the two steps since.
@@ -523,13 +527,13 @@ TEST_F(NewcomerFlow, NotepadByItsKeyAndAchievementsByTheMainMenu)
 
     // From the pause menu to the main menu, and its achievements button.
     Key(KeyCodes::ESCAPE);
-    Click(mMenus->mPauseMenu->FindObject("exit-game-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu); }));
-    Click(mMenus->mMainMenu->FindObject("achievements-button"));
-    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->mAchievements); }));
+    Click(mMenus->GetScreenWindow(L"pause-menu")->FindObject("exit-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"main-menu")); }));
+    Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("achievements-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"achievements")); }));
     Shot("achievements");
     Key(KeyCodes::ESCAPE);
-    EXPECT_TRUE(WaitFor([&] { return Visible(mMenus->mMainMenu); }));
+    EXPECT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"main-menu")); }));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
         mLogic = CLogic::GetSingleton();
         mPlayers = CPlayerManager::GetSingleton();
         mUserDir.mPath = TestSupport::MakeTempDir();
-        mLogic->GetMenuScreens()->mServices.mGetUserDir = MakeDelegate(&mUserDir, &SUserDir::Get);
+        mLogic->GetMenuScreens()->GetServices().mGetUserDir = MakeDelegate(&mUserDir, &SUserDir::Get);
         mSave = mUserDir.mPath + "/game.save";
     }
 
@@ -101,7 +101,7 @@ TEST_F(PlayerDeathTest, NothingToSaveWritesNothingAndSaysSo)
     EXPECT_EQ(TestSupport::ReadFile(mSave), started);
 
     // Without a known user directory the automatic save has no place at all.
-    mLogic->GetMenuScreens()->mServices.mGetUserDir.Clear();
+    mLogic->GetMenuScreens()->GetServices().mGetUserDir.Clear();
     EXPECT_EQ(mLogic->GetAutoSavePath(), "");
     mLogic->SetState(L"playing");
     EXPECT_FALSE(mLogic->TrySaveGame(mLogic->GetAutoSavePath(), true, false));

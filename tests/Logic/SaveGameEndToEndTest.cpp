@@ -154,7 +154,7 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     ASSERT_GE(players->GetPlayerByNumber(0)->GetLevel(), 2);
     Run(L"capture-screen");
 
-    GUI::SMenuServices& services = mLogic->GetMenuScreens()->mServices;
+    GUI::SMenuServices& services = mLogic->GetMenuScreens()->GetServices();
     const std::string save = CGameOptions::GetSingleton()->GetUserDir() + "/game1.save";
     const std::string thumbnail = CGameOptions::GetSingleton()->GetUserDir() + "/game1.jpg";
     const std::string saved = Dump();

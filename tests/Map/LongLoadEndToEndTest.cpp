@@ -40,7 +40,7 @@ double LitShare(const sf::Image& frame)
 
 bool LoadingScreenUp()
 {
-    const GUI::CWindow* screen = CLogic::GetSingleton()->GetMenuScreens()->mLoadingScreen;
+    const GUI::CWindow* screen = CLogic::GetSingleton()->GetMenuScreens()->GetScreenWindow(L"loading");
     return screen && screen->GetVisible();
 }
 

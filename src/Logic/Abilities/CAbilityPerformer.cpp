@@ -387,6 +387,20 @@ void CAbilityPerformer::AdvanceAbilityLevel(int slot)
                                           data->mSource, data->mContext, Memory::RefCntPtr<CFocusObject>());
 }
 
+void CAbilityPerformer::GiveTemplateAbilities(const std::vector<int>& animClasses, int defaultAttack)
+{
+    mAnimClasses = animClasses;
+    mDefaultAttack = defaultAttack;
+    mAbilitiesChanged = true;
+}
+
+bool CAbilityPerformer::TakeAbilitiesChanged()
+{
+    const bool changed = mAbilitiesChanged;
+    mAbilitiesChanged = false;
+    return changed;
+}
+
 void CAbilityPerformer::RandomizeDefaultAttack()
 {
     std::vector<SAbilityInstance>& instances = Instances();

@@ -102,13 +102,33 @@ public:
     // The slot's record, made empty when missing; null for a slot outside the instance list.
     SAbilityData* GetSlotData(int slot);
 
+    // The actor template's animation classes per slot and its default attack slot; the owner rebuilds what it
+    // keeps of its abilities.
+    void GiveTemplateAbilities(const std::vector<int>& animClasses, int defaultAttack);
+    // True once after slots were added, swapped or given by the template: the player then rebuilds its
+    // controller's key map.
+    bool TakeAbilitiesChanged();
+    // Casts the default attack slot ("do-default-attack").
+    int PerformDefaultAttack() { return PerformAbility(mDefaultAttack, 0.f); }
+    int GetDefaultAttack() const { return mDefaultAttack; }
+    // The cast in progress as the actor's animation plays it: its delay plus cast time in seconds, and the
+    // animation class of its slot (-1: the attack animation).
+    float GetActiveDuration() const { return mActiveDelay + mActiveCastTime; }
+    int GetActiveAnimClass() const { return mActiveAnimClass; }
+
+    // More casts than this within one second of game time are refused (as busy), with a warning the first
+    // time: an ability without cast time, delay or cooldown would otherwise be cast on every step, and each cast
+    // may fire hundreds of bullets or summon a crowd.
+    static constexpr int MAX_CASTS_PER_SECOND = 20;
+
+private:
     CActor* mOwner;
     int mLastAnimClass = 0;
     int mState = STATE_IDLE;
     // Index of the current or last cast's instance; -1 for none.
     SAbilityInstance* mActiveInstance = nullptr;
     int mActiveSlot = 0;
-    // Set when a slot is added or swapped; the player clears it when it rebuilds its controller's key map.
+    // Set when a slot is added or swapped; the player takes it when it rebuilds its controller's key map.
     bool mAbilitiesChanged = false;
     float mTimer = 0.f;
     Memory::RefCntPtr<CEffectSource> mCurrentSource;
@@ -119,18 +139,11 @@ public:
     // Per slot: the animation class played while casting it.
     std::vector<int> mAnimClasses;
     int mDefaultAttack = 0;
-    // The cast in progress as the actor's animation reads it: its delay and cast time in seconds, and the
-    // animation class of its slot (-1: the attack animation).
+    // The cast in progress: its delay and cast time, and the animation class of its slot.
     float mActiveDelay = 0.f;
     float mActiveCastTime = 0.f;
     int mActiveAnimClass = -1;
 
-    // More casts than this within one second of game time are refused (as busy), with a warning the first
-    // time: an ability without cast time, delay or cooldown would otherwise be cast on every step, and each cast
-    // may fire hundreds of bullets or summon a crowd.
-    static constexpr int MAX_CASTS_PER_SECOND = 20;
-
-private:
     // Counts a cast in the current second; false when the second already holds its most.
     bool TakeCastAllowance();
 

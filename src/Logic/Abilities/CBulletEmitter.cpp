@@ -238,18 +238,20 @@ CPhysical* CBulletEmitter::CreateBullet(Memory::RefCntPtr<CExecutionContext> con
         }
         return nullptr;
     }
-    bullet->mHitEffect = mHitEffect;
-    bullet->mExplosion = mExplosionEffect;
-    bullet->mRangeLeft = range;
-    bullet->mTimeToLive = ttl;
-    bullet->mAngularSpeed = mBulletAngularSpeed;
-    bullet->mContext = context;
-    bullet->mAcceleration = acceleration;
-    bullet->mExplodeOnFade = mExplodeOnFade != 0;
-    bullet->mEmitterSource = source;
-    bullet->mHitMask = mHitFilter;
-    bullet->mTargetChooser = mTargetChooser;
-    bullet->mTrackingTime = mTimeForTracking.Evaluate(context);
-    bullet->mTurningSpeed = mTurningSpeed.Evaluate(context);
+    CBullet::SShot shot;
+    shot.timeToLive = ttl;
+    shot.range = range;
+    shot.angularSpeed = mBulletAngularSpeed;
+    shot.acceleration = acceleration;
+    shot.explodeOnFade = mExplodeOnFade != 0;
+    shot.hitMask = mHitFilter;
+    shot.hitEffect = mHitEffect;
+    shot.explosion = mExplosionEffect;
+    shot.trackingTime = mTimeForTracking.Evaluate(context);
+    shot.turningSpeed = mTurningSpeed.Evaluate(context);
+    shot.targetChooser = mTargetChooser;
+    shot.source = source;
+    shot.context = context;
+    bullet->Arm(shot);
     return bullet;
 }

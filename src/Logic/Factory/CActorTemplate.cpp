@@ -130,10 +130,7 @@ void CActorTemplate::Fill(CActor* actor, float t)
 
     // The player controller and the performer read the actor's own list.
     actor->SetAbilities(mAbilities);
-    CAbilityPerformer* performer = actor->GetAbilityPerformer();
-    performer->mAnimClasses = mAnimClasses;
-    performer->mDefaultAttack = mDefaultAbility;
-    performer->mAbilitiesChanged = true;
+    actor->GetAbilityPerformer()->GiveTemplateAbilities(mAnimClasses, mDefaultAbility);
 
     for (const auto& [type, sounds] : mSounds) {
         auto& list = actor->GetSounds(type);

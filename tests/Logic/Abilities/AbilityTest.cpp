@@ -353,7 +353,7 @@ TEST_F(PerformerTest, SlotsPassiveLevelsSwapsAndTheDefaultAttack)
                                    "<amount value=\"1\" linear-gain=\"1\"/></effect>");
     ASSERT_NE(passive, nullptr);
     const int slot = Give(caster, passive.get());
-    EXPECT_TRUE(performer->mAbilitiesChanged);
+    EXPECT_TRUE(performer->TakeAbilitiesChanged());
     const float atFirst = caster->mStats.GetCurrAspects()[Aspects::strength];
     EXPECT_NE(atFirst, 10.f) << "a passive ability acts once added";
     performer->AdvanceAbilityLevel(slot);
@@ -378,7 +378,7 @@ TEST_F(PerformerTest, SlotsPassiveLevelsSwapsAndTheDefaultAttack)
     testing::internal::CaptureStderr();
     performer->RandomizeDefaultAttack();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(performer->mDefaultAttack, 1) << "the only attack";
+    EXPECT_EQ(performer->GetDefaultAttack(), 1) << "the only attack";
 }
 
 } // namespace

@@ -343,10 +343,10 @@ TEST_F(ConsoleEffectCommandsTest, ABulletsFlightEffectTicksAndEndsWithTheBullets
         bullet->Update(STEP);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_NEAR(std::stof(recorded[0][1]), 4.f, 0.15f) << "performed where the bullet has flown to";
-    EXPECT_EQ(bullet->mAppliedEffects.GetEffects().size(), 1u);
+    EXPECT_EQ(bullet->GetAppliedEffectContainer()->GetEffects().size(), 1u);
     for (int step = 1; step <= 25; ++step)
         bullet->Update(STEP);
-    EXPECT_TRUE(bullet->mAppliedEffects.GetEffects().empty()) << "its time ran out in flight";
+    EXPECT_TRUE(bullet->GetAppliedEffectContainer()->GetEffects().empty()) << "its time ran out in flight";
     EXPECT_EQ(recorded.size(), 1u);
 }
 
