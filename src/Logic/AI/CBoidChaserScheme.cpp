@@ -205,10 +205,10 @@ void CBoidChaserScheme::GetNeighbours(CActorAI* ai, std::vector<CActor*>& out)
     const int cy = CellOf(position.y, mIndex.cell);
     const int span = std::max(1, int(std::ceil(query / mIndex.cell)));
     mCandidates.clear();
-    // The cells of one column follow one another in the index (those below zero after the others): a crowd's
-    // query looks up where each column's run starts instead of where each cell's does, and only within the
-    // column's own entries when the column table is there.
-    auto collect = [this](int x, std::int64_t first, std::int64_t last) {
+    const float reach = range * range;
+    // Most of the entries a crowd's query reads lie out of range: they are dropped as they are read, so that only
+    // the few in range are sorted and asked for death and heading.
+    auto collect = [&](int x, std::int64_t first, std::int64_t last) {
         auto begin = mIndex.entries.begin(), end = mIndex.entries.end();
         if (!mIndex.columnStart.empty()) {
             const std::int64_t at = std::int64_t(x) - mIndex.firstColumn;
@@ -217,10 +217,18 @@ void CBoidChaserScheme::GetNeighbours(CActorAI* ai, std::vector<CActor*>& out)
             end = begin + mIndex.columnStart[size_t(at) + 1];
             begin += mIndex.columnStart[size_t(at)];
         }
-        auto it = std::lower_bound(begin, end, std::make_pair(first, -1));
-        for (; it != end && it->first <= last; ++it)
-            mCandidates.push_back(it->second);
+        for (auto it = std::lower_bound(begin, end, std::make_pair(first, -1)); it != end && it->first <= last; ++it) {
+            const size_t index = size_t(it->second);
+            if (index >= members.size() || !members[index])
+                continue;
+            const CActor* other = members[index]->mActor;
+            if (other != actor && !(AIGeometry::LengthSquared(other->GetPosition() - position) > reach))
+                mCandidates.push_back(it->second);
+        }
     };
+    // The cells of one column follow one another in the index (those below zero after the others): a crowd's
+    // query looks up where each column's run starts instead of where each cell's does, and only within the
+    // column's own entries when the column table is there.
     const int top = cy - span, bottom = cy + span;
     for (int x = cx - span; x <= cx + span; ++x) {
         if (top < 0 && bottom >= 0) {
@@ -235,14 +243,8 @@ void CBoidChaserScheme::GetNeighbours(CActorAI* ai, std::vector<CActor*>& out)
     const Vector2f velocity = actor->GetVelocity();
     const float heading = AIGeometry::HeadingAngle(velocity);
     for (int index : mCandidates) {
-        if (size_t(index) >= members.size() || !members[size_t(index)])
-            continue;
         CActor* other = members[size_t(index)]->mActor;
-        // Most candidates of a crowd lie out of range: that test comes before the call that asks for death.
-        if (other == actor || AIGeometry::LengthSquared(other->GetPosition() - position) > range * range ||
-            other->IsDead())
-            continue;
-        if (HeadingAlike(heading, velocity, other->GetVelocity()))
+        if (!other->IsDead() && HeadingAlike(heading, velocity, other->GetVelocity()))
             out.push_back(other);
     }
 }
