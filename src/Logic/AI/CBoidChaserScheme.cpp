@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -33,9 +34,27 @@ int CellOf(float coordinate, float cell)
     return int(std::floor(coordinate / cell));
 }
 
-bool HeadingAlike(const Vector2f& own, const Vector2f& other)
+// The actor's own heading is the same for every candidate of a query: it is taken once.
+bool HeadingAlike(float ownHeading, const Vector2f& own, const Vector2f& other)
 {
-    return std::fabs(AIGeometry::HeadingAngle(own) - AIGeometry::HeadingAngle(own - other)) < HEADING_LIMIT;
+    return std::fabs(ownHeading - AIGeometry::HeadingAngle(own - other)) < HEADING_LIMIT;
+}
+
+int ColumnOf(std::int64_t key)
+{
+    return int(key >> 32);
+}
+
+int RowOf(std::int64_t key)
+{
+    return int(std::int32_t(std::uint32_t(key)));
+}
+
+// Counting the members by column and by row pays when there are not many more columns or rows than members.
+std::int64_t CountingLimit(std::size_t members)
+{
+    constexpr std::int64_t FEW_MEMBERS = 64;
+    return 2 * std::int64_t(members) + FEW_MEMBERS;
 }
 
 } // namespace
@@ -107,17 +126,62 @@ void CBoidChaserScheme::BuildIndex(CActorFlock& flock, float dt)
     }
     mIndex.slack = 2.f * fastest * dt + INDEX_MARGIN;
     mIndex.cell = std::max(range + mIndex.slack, INDEX_MARGIN);
-    mIndex.entries.clear();
+    mIndex.unsorted.clear();
+    int firstColumn = std::numeric_limits<int>::max(), lastColumn = std::numeric_limits<int>::min();
+    int firstRow = std::numeric_limits<int>::max(), lastRow = std::numeric_limits<int>::min();
     for (size_t i = 0; i < members.size(); ++i) {
         if (!members[i])
             continue;
         const Vector2f position = members[i]->mActor->GetPosition();
-        mIndex.entries.emplace_back(CellKey(CellOf(position.x, mIndex.cell), CellOf(position.y, mIndex.cell)), int(i));
+        const int x = CellOf(position.x, mIndex.cell), y = CellOf(position.y, mIndex.cell);
+        firstColumn = std::min(firstColumn, x);
+        lastColumn = std::max(lastColumn, x);
+        firstRow = std::min(firstRow, y);
+        lastRow = std::max(lastRow, y);
+        mIndex.unsorted.emplace_back(CellKey(x, y), int(i));
     }
-    std::sort(mIndex.entries.begin(), mIndex.entries.end());
+    mIndex.columnStart.clear();
+    // Rows below zero sort after the others within a column (see CellKey), which counting by row would not give.
+    if (mIndex.unsorted.empty() || firstRow < 0 || !SortByCounting(firstColumn, lastColumn, firstRow, lastRow)) {
+        mIndex.entries = mIndex.unsorted;
+        std::sort(mIndex.entries.begin(), mIndex.entries.end());
+    }
     mIndex.builtAtAge = flock.GetAge();
     mIndex.builtForCount = members.size();
     mIndex.queriesSinceBuild = 0;
+}
+
+bool CBoidChaserScheme::SortByCounting(int firstColumn, int lastColumn, int firstRow, int lastRow)
+{
+    std::vector<std::pair<std::int64_t, int>>& unsorted = mIndex.unsorted;
+    const std::int64_t columns = std::int64_t(lastColumn) - firstColumn + 1;
+    const std::int64_t rows = std::int64_t(lastRow) - firstRow + 1;
+    if (columns > CountingLimit(unsorted.size()) || rows > CountingLimit(unsorted.size()))
+        return false;
+    // By row, then by column: each pass keeps the order it is given, so a cell's members stay in member order,
+    // as sorting the (cell, member) pairs gives.
+    std::vector<std::uint32_t>& counts = mIndex.counts;
+    counts.assign(size_t(rows) + 1, 0);
+    for (const auto& entry : unsorted)
+        ++counts[size_t(RowOf(entry.first) - firstRow) + 1];
+    for (size_t row = 1; row < counts.size(); ++row)
+        counts[row] += counts[row - 1];
+    mIndex.entries.resize(unsorted.size());
+    for (const auto& entry : unsorted)
+        mIndex.entries[counts[size_t(RowOf(entry.first) - firstRow)]++] = entry;
+
+    std::vector<std::uint32_t>& starts = mIndex.columnStart;
+    starts.assign(size_t(columns) + 1, 0);
+    for (const auto& entry : mIndex.entries)
+        ++starts[size_t(ColumnOf(entry.first) - firstColumn) + 1];
+    for (size_t column = 1; column < starts.size(); ++column)
+        starts[column] += starts[column - 1];
+    counts.assign(starts.begin(), starts.end() - 1);
+    for (const auto& entry : mIndex.entries)
+        unsorted[counts[size_t(ColumnOf(entry.first) - firstColumn)]++] = entry;
+    mIndex.entries.swap(unsorted);
+    mIndex.firstColumn = firstColumn;
+    return true;
 }
 
 void CBoidChaserScheme::GetNeighbours(CActorAI* ai, std::vector<CActor*>& out)
@@ -141,34 +205,46 @@ void CBoidChaserScheme::GetNeighbours(CActorAI* ai, std::vector<CActor*>& out)
     const int cy = CellOf(position.y, mIndex.cell);
     const int span = std::max(1, int(std::ceil(query / mIndex.cell)));
     mCandidates.clear();
-    // The cells of one column follow one another in the index (those below zero after the others): a crowd's
-    // query looks up where each column's run starts instead of where each cell's does.
-    auto collect = [this](std::int64_t first, std::int64_t last) {
-        auto it = std::lower_bound(mIndex.entries.begin(), mIndex.entries.end(), std::make_pair(first, -1));
-        for (; it != mIndex.entries.end() && it->first <= last; ++it)
-            mCandidates.push_back(it->second);
+    const float reach = range * range;
+    // Most of the entries a crowd's query reads lie out of range: they are dropped as they are read, so that only
+    // the few in range are sorted and asked for death and heading.
+    auto collect = [&](int x, std::int64_t first, std::int64_t last) {
+        auto begin = mIndex.entries.begin(), end = mIndex.entries.end();
+        if (!mIndex.columnStart.empty()) {
+            const std::int64_t at = std::int64_t(x) - mIndex.firstColumn;
+            if (at < 0 || at + 1 >= std::int64_t(mIndex.columnStart.size()))
+                return;
+            end = begin + mIndex.columnStart[size_t(at) + 1];
+            begin += mIndex.columnStart[size_t(at)];
+        }
+        for (auto it = std::lower_bound(begin, end, std::make_pair(first, -1)); it != end && it->first <= last; ++it) {
+            const size_t index = size_t(it->second);
+            if (index >= members.size() || !members[index])
+                continue;
+            const CActor* other = members[index]->mActor;
+            if (other != actor && !(AIGeometry::LengthSquared(other->GetPosition() - position) > reach))
+                mCandidates.push_back(it->second);
+        }
     };
+    // The cells of one column follow one another in the index (those below zero after the others): a crowd's
+    // query looks up where each column's run starts instead of where each cell's does, and only within the
+    // column's own entries when the column table is there.
     const int top = cy - span, bottom = cy + span;
     for (int x = cx - span; x <= cx + span; ++x) {
         if (top < 0 && bottom >= 0) {
-            collect(CellKey(x, 0), CellKey(x, bottom));
-            collect(CellKey(x, top), CellKey(x, -1));
+            collect(x, CellKey(x, 0), CellKey(x, bottom));
+            collect(x, CellKey(x, top), CellKey(x, -1));
         } else {
-            collect(CellKey(x, top), CellKey(x, bottom));
+            collect(x, CellKey(x, top), CellKey(x, bottom));
         }
     }
     // Member order, as a walk over the whole flock would give.
     std::sort(mCandidates.begin(), mCandidates.end());
     const Vector2f velocity = actor->GetVelocity();
+    const float heading = AIGeometry::HeadingAngle(velocity);
     for (int index : mCandidates) {
-        if (size_t(index) >= members.size() || !members[size_t(index)])
-            continue;
         CActor* other = members[size_t(index)]->mActor;
-        if (other == actor || other->IsDead())
-            continue;
-        if (AIGeometry::LengthSquared(other->GetPosition() - position) > range * range)
-            continue;
-        if (HeadingAlike(velocity, other->GetVelocity()))
+        if (!other->IsDead() && HeadingAlike(heading, velocity, other->GetVelocity()))
             out.push_back(other);
     }
 }

@@ -69,6 +69,14 @@ private:
     struct SMemberIndex
     {
         std::vector<std::pair<std::int64_t, int>> entries;
+        // Where each column's entries start (column firstColumn + i at columnStart[i], the end last), so that a
+        // query searches one column's run instead of the whole crowd; empty when the members lie too far apart
+        // for such a table or below row zero.
+        std::vector<std::uint32_t> columnStart;
+        int firstColumn = 0;
+        // The entries in member order and the counts of the two passes that sort them.
+        std::vector<std::pair<std::int64_t, int>> unsorted;
+        std::vector<std::uint32_t> counts;
         float cell = 1.f;
         // Reach added to every query for how far members may have moved since the build.
         float slack = 0.f;
@@ -77,6 +85,9 @@ private:
         std::size_t queriesSinceBuild = 0;
     };
     void BuildIndex(CActorFlock& flock, float dt);
+    // Sorts the unsorted entries into entries by cell, then member, and fills the column table; false (nothing
+    // done) when the cells' rows or columns span too far for counting.
+    bool SortByCounting(int firstColumn, int lastColumn, int firstRow, int lastRow);
     void DrawDebugLine(const char* primitiveClass, const Vector2f& from, const Vector2f& to, float dt);
 
     // A heap with the oldest flock on top; it holds the main flock only.

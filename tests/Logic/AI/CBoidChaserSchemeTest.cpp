@@ -102,33 +102,52 @@ TEST_F(BoidChaserSchemeTest, RulesSteerOnFixtures)
 
 TEST_F(BoidChaserSchemeTest, GridNeighboursEqualAWalkOverTheWholeFlock)
 {
+    // The same flock laid out again: crowded on the map, across both axes' zero (cells below zero sort apart),
+    // left of zero only, and spread so far that the grid has many more columns than members.
+    struct SLayout
+    {
+        Vector2f corner;
+        float side;
+    };
+    const SLayout layouts[] = {
+        {Vector2f(5.f, 5.f), 12.f},
+        {Vector2f(-6.f, -6.f), 12.f},
+        {Vector2f(-9.f, 5.f), 12.f},
+        {Vector2f(3.f, 3.f), 3000.f},
+    };
     srand(7);
     std::vector<CEnemy*> flock;
-    for (int i = 0; i < 200; ++i) {
-        const float u = float(rand()) / float(RAND_MAX);
-        const float v = float(rand()) / float(RAND_MAX);
-        const float a = float(rand()) / float(RAND_MAX) * 6.283f;
-        flock.push_back(Member(Vector2f(5.f + 12.f * u, 5.f + 12.f * v), Vector2f(std::cos(a), std::sin(a))));
-    }
+    for (int i = 0; i < 200; ++i)
+        flock.push_back(Member(Vector2f(0.f, 0.f)));
     flock[3]->Kill();
-    mBoids->Update(DT);
     const float range = 1.f;
-    for (CEnemy* actor : flock) {
-        std::vector<CActor*> expected;
-        for (const auto& member : mBoids->GetMainFlock().GetMembers()) {
-            CActor* other = member->mActor;
-            if (other == actor || other->IsDead())
-                continue;
-            if (AIGeometry::LengthSquared(other->GetPosition() - actor->GetPosition()) > range * range)
-                continue;
-            const Vector2f own = actor->GetVelocity();
-            if (std::fabs(AIGeometry::HeadingAngle(own) - AIGeometry::HeadingAngle(own - other->GetVelocity())) <
-                2.3561945f)
-                expected.push_back(other);
+    for (const SLayout& layout : layouts) {
+        SCOPED_TRACE(layout.side);
+        for (CEnemy* member : flock) {
+            const float u = float(rand()) / float(RAND_MAX);
+            const float v = float(rand()) / float(RAND_MAX);
+            const float a = float(rand()) / float(RAND_MAX) * 6.283f;
+            member->SetPosition(layout.corner + Vector2f(u, v) * layout.side);
+            member->SetVelocity(Vector2f(std::cos(a), std::sin(a)));
         }
-        ASSERT_EQ(Neighbours(actor), expected);
-        // Members move between two flock steps: the grid still finds them.
-        actor->SetPosition(actor->GetPosition() + actor->GetVelocity() * (2.f * DT));
+        mBoids->Update(DT);
+        for (CEnemy* actor : flock) {
+            std::vector<CActor*> expected;
+            for (const auto& member : mBoids->GetMainFlock().GetMembers()) {
+                CActor* other = member->mActor;
+                if (other == actor || other->IsDead())
+                    continue;
+                if (AIGeometry::LengthSquared(other->GetPosition() - actor->GetPosition()) > range * range)
+                    continue;
+                const Vector2f own = actor->GetVelocity();
+                if (std::fabs(AIGeometry::HeadingAngle(own) - AIGeometry::HeadingAngle(own - other->GetVelocity())) <
+                    2.3561945f)
+                    expected.push_back(other);
+            }
+            ASSERT_EQ(Neighbours(actor), expected);
+            // Members move between two flock steps: the grid still finds them.
+            actor->SetPosition(actor->GetPosition() + actor->GetVelocity() * (2.f * DT));
+        }
     }
 }
 
