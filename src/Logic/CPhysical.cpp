@@ -69,6 +69,7 @@ void CPhysical::SetCategory(const std::wstring& name)
     for (const auto& entry : CONSOLE_CATEGORIES) {
         if (name == entry.mName) {
             mCategory = entry.mCategory;
+            GeometryChanged();
             return;
         }
     }
@@ -78,6 +79,7 @@ void CPhysical::SetCategory(const std::wstring& name)
 void CPhysical::SetPosition(const Vector2<float>& position, bool alsoOld)
 {
     mPosition = position;
+    GeometryChanged();
     if (Collisions::gGeometryWatch)
         Collisions::gGeometryWatch->push_back(this);
     if (mDisplayable)
@@ -108,6 +110,7 @@ void CPhysical::SetBoundingCircle(float radius)
     mCollisionShape = SHAPE_CIRCLE;
     mCircleRadius = radius;
     mRectSize = Vector2<float>(2.f * radius, 2.f * radius);
+    GeometryChanged();
     if (Collisions::gGeometryWatch)
         Collisions::gGeometryWatch->push_back(this);
 }
@@ -117,6 +120,7 @@ void CPhysical::SetBoundingRect(const Vector2<float>& size)
     mCollisionShape = SHAPE_RECT;
     mRectSize = size;
     mCircleRadius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+    GeometryChanged();
     if (Collisions::gGeometryWatch)
         Collisions::gGeometryWatch->push_back(this);
 }
