@@ -78,8 +78,12 @@ void CPhysical::SetCategory(const std::wstring& name)
 
 void CPhysical::SetPosition(const Vector2<float>& position, bool alsoOld)
 {
+    // Every physical is set where it stands at each step: only a real move renews what the scene index and the
+    // collision pass keep of a still one.
+    const bool moved = position.x != mPosition.x || position.y != mPosition.y;
     mPosition = position;
-    GeometryChanged();
+    if (moved)
+        GeometryChanged();
     if (Collisions::gGeometryWatch)
         Collisions::gGeometryWatch->push_back(this);
     if (mDisplayable)
