@@ -69,6 +69,7 @@ void CPhysical::SetCategory(const std::wstring& name)
     for (const auto& entry : CONSOLE_CATEGORIES) {
         if (name == entry.mName) {
             mCategory = entry.mCategory;
+            GeometryChanged();
             return;
         }
     }
@@ -77,7 +78,12 @@ void CPhysical::SetCategory(const std::wstring& name)
 
 void CPhysical::SetPosition(const Vector2<float>& position, bool alsoOld)
 {
+    // Every physical is set where it stands at each step: only a real move renews what the scene index and the
+    // collision pass keep of a still one.
+    const bool moved = position.x != mPosition.x || position.y != mPosition.y;
     mPosition = position;
+    if (moved)
+        GeometryChanged();
     if (Collisions::gGeometryWatch)
         Collisions::gGeometryWatch->push_back(this);
     if (mDisplayable)
@@ -108,6 +114,7 @@ void CPhysical::SetBoundingCircle(float radius)
     mCollisionShape = SHAPE_CIRCLE;
     mCircleRadius = radius;
     mRectSize = Vector2<float>(2.f * radius, 2.f * radius);
+    GeometryChanged();
     if (Collisions::gGeometryWatch)
         Collisions::gGeometryWatch->push_back(this);
 }
@@ -117,6 +124,7 @@ void CPhysical::SetBoundingRect(const Vector2<float>& size)
     mCollisionShape = SHAPE_RECT;
     mRectSize = size;
     mCircleRadius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+    GeometryChanged();
     if (Collisions::gGeometryWatch)
         Collisions::gGeometryWatch->push_back(this);
 }

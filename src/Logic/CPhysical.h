@@ -50,7 +50,11 @@ public:
     const std::wstring& GetUniqueId() const { return mUniqueId; }
     const std::wstring& GetGenre() const { return mGenre; }
     void SetGenre(const std::wstring& genre) { mGenre = genre; }
-    void SetCategory(int mask) { mCategory = mask; }
+    void SetCategory(int mask)
+    {
+        mCategory = mask;
+        GeometryChanged();
+    }
     // The console's names: only "detector", "player", "monster", "bullet", "lair" and "item"; any other name is
     // reported and changes nothing.
     void SetCategory(const std::wstring& name);

@@ -32,7 +32,8 @@ namespace {
 constexpr float IDLE_SHARE = 0.01f;
 
 // Bumped when a pass starts and whenever a handler may have run: a handler may run console lines that move, resize
-// or re-categorise any physical, so every copy of positions the pass made before it is stale.
+// or re-categorise any physical, so every copy of positions the pass made before it is stale. (The copies of the
+// still lists follow their cells' versions instead, which every such change renews.)
 std::uint64_t gSnapshotEpoch = 0;
 
 PairObserver gPairObserver = nullptr;
@@ -232,8 +233,8 @@ CPhysical* OtherAt(std::vector<CQuadTreeSceneNode>& cells, int cell, std::size_t
 
 // The quick rejection. Most pairs the index offers lie far apart, and reading two physicals for each of them cost
 // more than everything else in the pass: the still physicals of each cell (walls above all) are copied into a
-// flat list of positions and reaches once a pass, and a pair is handed to CheckCollision only when it is not
-// plainly apart. A skipped pair is one BoundsApart rejects, so the pairs that do get through, their order and
+// flat list of positions and reaches, kept until the list changes, and a pair is handed to CheckCollision only when it
+// is not plainly apart. A skipped pair is one BoundsApart rejects, so the pairs that do get through, their order and
 // their pushes are those of the full walk.
 //
 // A reach is the larger of half the rectangle and the radius along an axis, widened a little so that rounding can
@@ -286,7 +287,8 @@ struct SCellSnapshot
     float mBottom = 0.f;
     // A reach in the list is NaN: the box tells nothing.
     bool mUnbounded = false;
-    std::uint64_t mEpoch = 0;
+    // The still list's version it copies (CQuadTreeSceneNode::mStillVersion); 0: none yet.
+    std::uint64_t mVersion = 0;
     // The list's indices grouped by columns of the box, in rising order within each column, so that a search
     // reads only the columns a reach can touch. mColumnStart has a column's first place in mColumnItems, and one
     // more entry for the end; both are empty when the list is searched whole (short, or a reach unbounded).
@@ -371,9 +373,10 @@ const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell
         snapshots.resize(cells.size());
     SCellSnapshot& snapshot = snapshots[cell];
     const std::vector<CSceneNode*>& list = cells[cell].mOtherPhysicals;
-    if (snapshot.mEpoch == gSnapshotEpoch && snapshot.mReaches.size() == list.size())
+    // Kept from pass to pass, across handlers too, while nothing in the list changed.
+    if (snapshot.mVersion == cells[cell].mStillVersion && snapshot.mReaches.size() == list.size())
         return snapshot;
-    snapshot.mEpoch = gSnapshotEpoch;
+    snapshot.mVersion = cells[cell].mStillVersion;
     snapshot.mReaches.clear();
     snapshot.mUnbounded = false;
     float left = std::numeric_limits<float>::infinity(), top = left;

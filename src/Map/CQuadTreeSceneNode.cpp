@@ -38,6 +38,7 @@ CQuadTreeSceneNode::CQuadTreeSceneNode(CQuadTreeSceneNode&& other) noexcept
       mBoundingRect(other.mBoundingRect), mMovingPhysicals(std::move(other.mMovingPhysicals)),
       mOtherPhysicals(std::move(other.mOtherPhysicals)), mDisplayables(std::move(other.mDisplayables))
 {
+    other.StillChanged();
     other.mMovingPhysicals.clear();
     other.mOtherPhysicals.clear();
     other.mDisplayables.clear();
@@ -55,6 +56,8 @@ CQuadTreeSceneNode& CQuadTreeSceneNode::operator=(CQuadTreeSceneNode&& other) no
         mMovingPhysicals = std::move(other.mMovingPhysicals);
         mOtherPhysicals = std::move(other.mOtherPhysicals);
         mDisplayables = std::move(other.mDisplayables);
+        StillChanged();
+        other.StillChanged();
         other.mMovingPhysicals.clear();
         other.mOtherPhysicals.clear();
         other.mDisplayables.clear();
@@ -62,15 +65,25 @@ CQuadTreeSceneNode& CQuadTreeSceneNode::operator=(CQuadTreeSceneNode&& other) no
     return *this;
 }
 
+std::uint64_t CQuadTreeSceneNode::NextStillVersion()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void CQuadTreeSceneNode::Add(CSceneNode* entry)
 {
     entry->mCellId = mId;
-    if (entry->mBody && (entry->mBody->GetCategory() & PHYSICAL_MOVING))
+    entry->mInStillList = false;
+    if (entry->mBody && (entry->mBody->GetCategory() & PHYSICAL_MOVING)) {
         mMovingPhysicals.push_back(entry);
-    else if (entry->mBody)
+    } else if (entry->mBody) {
         mOtherPhysicals.push_back(entry);
-    else
+        entry->mInStillList = true;
+        StillChanged();
+    } else {
         mDisplayables.push_back(entry);
+    }
 }
 
 bool CQuadTreeSceneNode::Remove(CSceneNode* entry, bool destroy)
@@ -81,7 +94,10 @@ bool CQuadTreeSceneNode::Remove(CSceneNode* entry, bool destroy)
         if (destroy && entry->mBody)
             entry->mBody->MarkForDelete();
         entry->mCellId = -1;
+        entry->mInStillList = false;
         Erase(*list, entry);
+        if (list == &mOtherPhysicals)
+            StillChanged();
         return true;
     }
     if (!Erase(mDisplayables, entry))
@@ -125,6 +141,7 @@ void CQuadTreeSceneNode::ReleaseResources()
     // whose place is the root stays in the list it was first filed in, the non-moving one.
     for (const std::vector<CSceneNode*>* list : {&mMovingPhysicals, &mOtherPhysicals}) {
         for (CSceneNode* entry : *list) {
+            entry->mInStillList = false;
             if (entry->mBody && entry->mBody->GetCategory() != PHYSICAL_PLAYER) {
                 entry->mCellId = -1;
                 entry->mBody->MarkForDelete();
@@ -136,4 +153,5 @@ void CQuadTreeSceneNode::ReleaseResources()
     mMovingPhysicals.clear();
     mOtherPhysicals.clear();
     mDisplayables.clear();
+    StillChanged();
 }

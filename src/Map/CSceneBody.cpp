@@ -1,5 +1,6 @@
 #include "Map/CSceneBody.h"
 
+#include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/CDisplayable.h"
 
 void CSceneBody::GetColor(float* r, float* g, float* b, float* a) const
@@ -18,4 +19,10 @@ void CSceneBody::SetColor(float r, float g, float b, float a)
     mColor[3] = a;
     if (mDisplayable)
         mDisplayable->SetColor(r, g, b, a);
+}
+
+void CSceneBody::StillEntryChanged()
+{
+    if (mSceneNode.mScene)
+        mSceneNode.mScene->StillEntryChanged(mSceneNode.mCellId);
 }

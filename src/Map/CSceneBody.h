@@ -34,6 +34,14 @@ protected:
     CSceneBody() { mSceneNode.mBody = this; }
     ~CSceneBody() = default;
 
+    // Whatever changes the position, the shape or the category calls this: what the index and the collision pass
+    // work out from a cell's still physicals is kept until one of them changes.
+    void GeometryChanged()
+    {
+        if (mSceneNode.mInStillList)
+            StillEntryChanged();
+    }
+
     // What the scene's queries read of every entry they pass comes first, next to the entry itself, so that a
     // query touches as few cache lines per body as it can.
     int mCategory = 0;
@@ -44,4 +52,7 @@ protected:
     Vector2<float> mRectSize{1.f, 1.f};
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
     CDisplayable* mDisplayable = nullptr;
+
+private:
+    void StillEntryChanged();
 };

@@ -37,6 +37,9 @@ public:
     float mSavedColor[4] = {1.f, 1.f, 1.f, 1.f};
     // The index cell holding the entry; -1 while it is in none.
     int mCellId = -1;
+    // Whether that cell holds it among its still physicals: changing such a physical renews the cell's version of
+    // them.
+    bool mInStillList = false;
     // Ids of the map descriptors that made the physical or the doodah; -1 when none did.
     int mMapObjectId = -1;
     int mDoodahId = -1;

@@ -620,6 +620,34 @@ TEST_F(CollisionsScenarioTest, WallsAndClosedDoorsBlockAndAnOpenDoorLetsThrough)
     EXPECT_NEAR(walker->GetPosition().x, 7.3f, 1e-3f);
 }
 
+// The pass keeps its copy of the walls' places from step to step while none of them changes: a wall moved onto a
+// walker's way, or grown until it reaches it, blocks in the very next step. Both walls lie across the map's middle
+// row, so they stay in the root cell and no re-filing tells of the change.
+TEST_F(CollisionsScenarioTest, AWallMovedOrGrownBetweenStepsBlocksInTheNextOne)
+{
+    CActor* walker = Make<CActor>(L"walker", PHYSICAL_MONSTER, {3.5f, 4.f});
+    CWall* moved = MakeWall({8.5f, 4.f});
+    CWall* grown = MakeWall({1.5f, 4.f});
+    grown->SetBoundingRect({0.2f, 0.2f});
+    Step();
+    ASSERT_EQ(moved->GetSceneNode()->mCellId, 0);
+    ASSERT_EQ(grown->GetSceneNode()->mCellId, 0);
+
+    moved->SetPosition({4.5f, 4.f}, true);
+    MoveTo(walker, {3.9f, 4.f});
+    Step();
+    EXPECT_NEAR(walker->GetPosition().x, 3.6f, 1e-3f);
+
+    MoveTo(walker, {2.3f, 4.f});
+    Step();
+    EXPECT_NEAR(walker->GetPosition().x, 2.3f, 1e-3f);
+    grown->SetBoundingRect({1.f, 1.f});
+    MoveTo(walker, {2.2f, 4.f});
+    Step();
+    EXPECT_NEAR(walker->GetPosition().x, 2.4f, 1e-3f);
+    EXPECT_EQ(grown->GetSceneNode()->mCellId, 0);
+}
+
 TEST_F(CollisionsScenarioTest, ACorpseIsWalkedOverWhateverClassWasAskedAboutBefore)
 {
     // Whether a side is an actor is remembered per class: asking of one class must never answer for another. A
