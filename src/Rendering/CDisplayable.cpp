@@ -8,16 +8,77 @@
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CImagePart.h"
 #include "ResourceManager/CResourceManager.h"
+#include "ResourceManager/OpaqueBounds.h"
 #include "Rendering/CSpriteBatch.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 using System::Resource::CImage;
 using System::Resource::CImagePart;
 using System::Resource::CResourceManager;
+
+namespace {
+
+// What drawing one more quad costs the rasteriser, in pixels drawn: a quad's set-up and its share of the blocks it
+// covers in part.
+constexpr float QUAD_PIXELS = 256.f;
+
+// Adds to the batch only the parts of the sprite's picture that hold colour, blended; false (and nothing added) when
+// the sprite must be drawn whole to look exactly the same.
+bool AddColouredPart(const CKTSprite& sprite, CSpriteBatch& batch, sf::RenderWindow& window, const sf::Texture* texture,
+                     const sf::Vector2f& offset)
+{
+    const sf::Texture* own = sprite.getTexture();
+    const OpaqueBounds::SColouredPart* coloured = own ? OpaqueBounds::Find(own) : nullptr;
+    const sf::IntRect rect = sprite.getTextureRect();
+    if (!coloured || rect.width <= 0 || rect.height <= 0)
+        return false;
+    // Kept from draw to draw: the drawable manager draws on the main thread only.
+    static std::vector<sf::IntRect> pieces;
+    OpaqueBounds::CellPieces(*coloured, rect, true, pieces);
+    if (pieces.empty())
+        return true; // nothing of colour under the sprite, however it is placed
+    // Only an upright sprite in an upright view: turned, the pieces' new corners would put a pixel's place in the
+    // picture through other arithmetic than the whole quad's, and its filter weights could round the other way.
+    if (sprite.getRotation() != 0.f || window.getView().getRotation() != 0.f)
+        return false;
+    // Every quad costs the rasteriser about as much as a few hundred pixels: neighbouring pieces are joined into
+    // the rectangle round them wherever that rectangle adds fewer pixels than that.
+    const sf::View& view = window.getView();
+    const float zoom = static_cast<float>(window.getSize().x) / view.getSize().x;
+    const float pixelsPerTexel = std::abs(sprite.getScale().x * sprite.getScale().y) * zoom * zoom;
+    OpaqueBounds::JoinPieces(pieces, pixelsPerTexel > 0.f ? QUAD_PIXELS / pixelsPerTexel : 0.f);
+    if (pieces.size() == 1 && pieces.front() == rect)
+        return false;
+    // The pieces' corners go through the sprite's own transform, as the whole quad's do, so that the corners they
+    // share with it come out the same; a mirrored sprite shows its picture's columns from right to left.
+    const sf::Transform& transform = sprite.getTransform();
+    const sf::Color color = sprite.getColor();
+    const bool mirror = sprite.GetMirror();
+    for (const sf::IntRect& piece : pieces) {
+        const float left = static_cast<float>(piece.left), right = static_cast<float>(piece.left + piece.width);
+        const float top = static_cast<float>(piece.top - rect.top);
+        const float bottom = static_cast<float>(piece.top + piece.height - rect.top);
+        const float from = mirror ? static_cast<float>(rect.left + rect.width) - right : left - rect.left;
+        const float to = from + static_cast<float>(piece.width);
+        const float u0 = mirror ? right : left, u1 = mirror ? left : right;
+        const float v0 = static_cast<float>(piece.top), v1 = static_cast<float>(piece.top + piece.height);
+        const sf::Vertex quad[4] = {
+            sf::Vertex(transform.transformPoint(from, top), color, sf::Vector2f(u0, v0) + offset),
+            sf::Vertex(transform.transformPoint(from, bottom), color, sf::Vector2f(u0, v1) + offset),
+            sf::Vertex(transform.transformPoint(to, top), color, sf::Vector2f(u1, v0) + offset),
+            sf::Vertex(transform.transformPoint(to, bottom), color, sf::Vector2f(u1, v1) + offset)};
+        batch.Add(window, texture, sf::BlendAlpha, quad);
+    }
+    return true;
+}
+
+} // namespace
 
 CDisplayable::CDisplayable()
 {
@@ -264,7 +325,10 @@ bool CDisplayable::AddToBatch(CSpriteBatch& batch, sf::RenderWindow& window)
     for (const sf::Vertex& corner : quad)
         opaque = opaque && corner.color.a == 255;
     // An opaque picture drawn untinted replaces what lies below exactly as blending it would.
-    batch.Add(window, texture, opaque ? sf::BlendNone : sf::BlendAlpha, quad);
+    if (opaque)
+        batch.Add(window, texture, sf::BlendNone, quad);
+    else if (!AddColouredPart(mSprite, batch, window, texture, offset))
+        batch.Add(window, texture, sf::BlendAlpha, quad);
     return true;
 }
 

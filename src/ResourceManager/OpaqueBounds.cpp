@@ -76,6 +76,14 @@ sf::IntRect GrowHole(const sf::Image& pixels, sf::IntRect hole)
     return hole;
 }
 
+sf::IntRect Around(const sf::IntRect& a, const sf::IntRect& b)
+{
+    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return sf::IntRect(left, top, right - left, bottom - top);
+}
+
 } // namespace
 
 sf::IntRect Measure(const sf::Image& pixels)
@@ -193,6 +201,39 @@ const SColouredPart* Find(const sf::Texture* texture)
 {
     auto found = Registry().find(texture);
     return found == Registry().end() ? nullptr : &found->second;
+}
+
+void JoinPieces(std::vector<sf::IntRect>& pieces, float quadTexels)
+{
+    const auto area = [](const sf::IntRect& r) { return static_cast<float>(r.width) * static_cast<float>(r.height); };
+    const auto worth = [&](const sf::IntRect& a, const sf::IntRect& b) {
+        return area(Around(a, b)) <= area(a) + area(b) + quadTexels;
+    };
+    size_t kept = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (kept > 0 && pieces[kept - 1].top == pieces[i].top && worth(pieces[kept - 1], pieces[i]))
+            pieces[kept - 1] = Around(pieces[kept - 1], pieces[i]);
+        else
+            pieces[kept++] = pieces[i];
+    }
+    pieces.resize(kept);
+    // Whether each piece is the only one of its row, found before any is joined.
+    static std::vector<char> alone;
+    alone.resize(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        alone[i] = (i == 0 || pieces[i - 1].top != pieces[i].top) &&
+                   (i + 1 == pieces.size() || pieces[i + 1].top != pieces[i].top);
+    kept = 0;
+    bool lastAlone = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (kept > 0 && lastAlone && alone[i] && worth(pieces[kept - 1], pieces[i])) {
+            pieces[kept - 1] = Around(pieces[kept - 1], pieces[i]);
+            continue;
+        }
+        pieces[kept++] = pieces[i];
+        lastAlone = alone[i];
+    }
+    pieces.resize(kept);
 }
 
 int CellPieces(const SColouredPart& part, const sf::IntRect& rect, bool joinRows, std::vector<sf::IntRect>& pieces)

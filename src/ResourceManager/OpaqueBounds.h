@@ -53,6 +53,11 @@ const SColouredPart* Find(const sf::Texture* texture);
 // cells' order, neighbours in a row joined into one piece when joinRows (only exact for an upright picture drawn
 // at its own size). Answers their area in texels.
 int CellPieces(const SColouredPart& part, const sf::IntRect& rect, bool joinRows, std::vector<sf::IntRect>& pieces);
+// Joins pieces (in rows from the top, left to right in a row, as CellPieces gives them) into the rectangle round
+// them wherever that rectangle adds no more than quadTexels texels: first neighbours along a row, then a row's only
+// piece with the next row's only piece. The rectangles never overlap (what is joined lies in rows that hold
+// nothing else) and hold every piece, inside the rectangle round them all.
+void JoinPieces(std::vector<sf::IntRect>& pieces, float quadTexels);
 // The coloured rectangle grown by the texel a linear filter reaches beyond it.
 sf::IntRect FilterReach(const SColouredPart& part);
 // The picture's rectangle rect with the hole cut out, as triangles (three corners each, in texels): the four

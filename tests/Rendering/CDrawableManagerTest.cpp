@@ -14,6 +14,8 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -51,6 +53,34 @@ protected:
 
     CDrawableManager* manager = nullptr;
 };
+
+// The pixels a drawing sends to the window (an occlusion query counts each one); -1 where the driver has no
+// queries.
+template <class Draw> double CountFragments(Draw draw)
+{
+    using Make = void (*)(GLsizei, GLuint*);
+    using Begin = void (*)(GLenum, GLuint);
+    using End = void (*)(GLenum);
+    using Read = void (*)(GLuint, GLenum, GLuint*);
+    const auto make = reinterpret_cast<Make>(sf::Context::getFunction("glGenQueries"));
+    const auto begin = reinterpret_cast<Begin>(sf::Context::getFunction("glBeginQuery"));
+    const auto end = reinterpret_cast<End>(sf::Context::getFunction("glEndQuery"));
+    const auto read = reinterpret_cast<Read>(sf::Context::getFunction("glGetQueryObjectuiv"));
+    const auto remove = reinterpret_cast<Make>(sf::Context::getFunction("glDeleteQueries"));
+    if (!make || !begin || !end || !read || !remove) {
+        draw();
+        return -1.;
+    }
+    GLuint query = 0;
+    make(1, &query);
+    begin(GL_SAMPLES_PASSED, query);
+    draw();
+    end(GL_SAMPLES_PASSED);
+    GLuint fragments = 0;
+    read(query, GL_QUERY_RESULT, &fragments);
+    remove(1, &query);
+    return static_cast<double>(fragments);
+}
 
 } // namespace
 
@@ -276,6 +306,74 @@ TEST_F(DrawableManager, OpaquePicturesReplaceWhatLiesBelowWithTheSameLook)
         manager->DestroyDrawable(d);
 }
 
+// Pictures with clear parts (rings, splashes, an explosion's first frame) draw only the cells that hold colour,
+// and the picture is exactly the one drawing each sprite whole gives, in views at the window's size, zoomed and
+// off whole pixels, for sprites at their size, shrunk, grown, mirrored or tinted.
+TEST_F(DrawableManager, SpritesDrawOnlyTheirColouredCellsWithTheSameLook)
+{
+    auto* window = new sf::RenderWindow(sf::VideoMode(320, 240), "cells", sf::Style::None);
+    mLoop->mWindow = window;
+    std::vector<CDisplayable*> displayables;
+    auto add = [&](const char* image, float x, float y) {
+        CDisplayable* d = manager->CreateDisplayable(30);
+        d->SetStaticImage(image);
+        d->SetPosition(x, y);
+        displayables.push_back(d);
+        return d;
+    };
+    add("data/maps/themes/meadow/grass1.png", 1.5f, 1.5f)->SetScale(3.f); // opaque, under the rest
+    add("data/effects/magic/magiccircle1.png", 1.5f, 1.5f);               // 256 texels on 64 pixels
+    add("data/effects/blood/blood1.png", 2.5f, 0.5f);                     // 128 on 64
+    add("data/effects/blood/blood2.png", 2.31f, 1.77f);
+    add("data/effects/firecircle.png", 0.62f, 2.43f)->SetScale(0.7f);
+    CDisplayable* first = add("data/effects/anims/explosion-fire-1.png", 3.37f, 2.41f);
+    first->SetSubRect(0, 0, 64, 64); // the first frame: a small flame amid clear texels
+    CDisplayable* mirrored = add("data/effects/anims/explosion-fire-1.png", 4.f, 1.f);
+    mirrored->SetSubRect(64, 0, 128, 64);
+    mirrored->GetSFSprite()->SetMirror(true);
+    add("data/effects/frost-wave.png", 3.5f, 0.5f)->SetColor(sf::Color(255, 200, 120, 150));
+    // Large on screen, a ring keeps its clear middle apart from its sides.
+    add("data/effects/magic/magiccircle2.png", 2.6f, 1.9f)->SetScale(2.5f);
+    const auto picture = [window] {
+        sf::Texture capture;
+        capture.create(window->getSize().x, window->getSize().y);
+        capture.update(*window);
+        return capture.copyToImage();
+    };
+    struct SView
+    {
+        const char* mName;
+        sf::FloatRect mSeen;
+    };
+    const SView views[] = {
+        {"the window's size", sf::FloatRect(0.f, 0.f, 320.f, 240.f)},
+        {"zoomed twice", sf::FloatRect(40.f, 30.f, 160.f, 120.f)},
+        {"zoomed by 1.25 off whole pixels", sf::FloatRect(13.3f, 7.7f, 256.f, 192.f)},
+    };
+    for (const SView& v : views) {
+        window->setView(sf::View(v.mSeen));
+        window->clear(sf::Color(20, 40, 60, 0));
+        const double batchedFragments = CountFragments([&] { DrawnNames(); });
+        const sf::Image batched = picture();
+        window->clear(sf::Color(20, 40, 60, 0));
+        const double wholeFragments = CountFragments([&] {
+            for (CDisplayable* d : displayables)
+                d->Draw(window);
+        });
+        const sf::Image whole = picture();
+        int different = 0;
+        for (unsigned y = 0; y < whole.getSize().y; ++y)
+            for (unsigned x = 0; x < whole.getSize().x; ++x)
+                different += batched.getPixel(x, y) != whole.getPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(different, 0) << v.mName;
+        if (wholeFragments >= 0.) {
+            EXPECT_LT(batchedFragments, wholeFragments * 0.9) << v.mName;
+        }
+    }
+    for (CDisplayable* d : displayables)
+        manager->DestroyDrawable(d);
+}
+
 // The coloured part of a picture: the margins in which every pixel is fully transparent are left out.
 TEST(OpaqueBounds, MeasuresTheRectangleOfPixelsWithAnyAlpha)
 {
@@ -335,6 +433,54 @@ TEST(OpaqueBounds, KeepsTheCellsWithinAFiltersReachOfColour)
         const OpaqueBounds::SColouredPart part = OpaqueBounds::MeasurePart(image);
         EXPECT_EQ(part.mBounds, OpaqueBounds::Measure(image)) << c.mName;
         EXPECT_EQ(part.mCells, c.mExpected) << c.mName;
+    }
+}
+
+// Pieces join into the rectangle round them only where it adds fewer texels than a quad costs; whatever joins,
+// the rectangles hold every piece and never overlap (an overlap would blend a pixel twice).
+TEST(OpaqueBounds, JoinsPiecesOnlyWhereTheRectangleRoundThemIsCheap)
+{
+    using R = sf::IntRect;
+    struct SCase
+    {
+        const char* mName;
+        std::vector<R> mPieces;
+        float mQuadTexels;
+        std::vector<R> mExpected;
+    };
+    const SCase cases[] = {
+        {"a ring's row keeps its clear middle",
+         {R(0, 0, 16, 16), R(48, 0, 16, 16)},
+         100.f,
+         {R(0, 0, 16, 16), R(48, 0, 16, 16)}},
+        {"a narrow middle is drawn over", {R(0, 0, 16, 16), R(48, 0, 16, 16)}, 600.f, {R(0, 0, 64, 16)}},
+        {"rows of one piece make a band",
+         {R(0, 0, 32, 16), R(0, 16, 32, 16), R(8, 32, 16, 16)},
+         0.f,
+         {R(0, 0, 32, 32), R(8, 32, 16, 16)}},
+        {"a band steps over an empty row", {R(0, 0, 32, 16), R(0, 32, 32, 16)}, 600.f, {R(0, 0, 32, 48)}},
+        {"a row of two pieces joins neither row round it",
+         {R(0, 0, 64, 16), R(0, 16, 16, 16), R(60, 16, 16, 16), R(0, 32, 64, 16)},
+         500.f,
+         {R(0, 0, 64, 16), R(0, 16, 16, 16), R(60, 16, 16, 16), R(0, 32, 64, 16)}},
+        {"nothing", {}, 1000.f, {}},
+    };
+    for (const SCase& c : cases) {
+        std::vector<R> pieces = c.mPieces;
+        OpaqueBounds::JoinPieces(pieces, c.mQuadTexels);
+        EXPECT_EQ(pieces, c.mExpected) << c.mName;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j)
+                EXPECT_FALSE(pieces[i].intersects(pieces[j])) << c.mName << ": " << i << " and " << j;
+        for (const R& piece : c.mPieces) {
+            int covered = 0;
+            for (const R& joined : pieces) {
+                R common;
+                if (joined.intersects(piece, common))
+                    covered += common.width * common.height;
+            }
+            EXPECT_EQ(covered, piece.width * piece.height) << c.mName;
+        }
     }
 }
 
