@@ -283,76 +283,6 @@ void CQuadTreeSceneManager::CollectPhysicals(int x0, int y0, int x1, int y1, int
     });
 }
 
-bool CQuadTreeSceneManager::SortStillPlaces(CQuadTreeSceneNode& cell)
-{
-    const std::vector<CSceneNode*>& list = cell.mOtherPhysicals;
-    if (cell.mStillSortedVersion == cell.mStillVersion && cell.mStillByX.size() == list.size())
-        return !cell.mStillUnsortable;
-    cell.mStillSortedVersion = cell.mStillVersion;
-    cell.mStillUnsortable = false;
-    cell.mStillWidest = 0.f;
-    cell.mStillByX.clear();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const CSceneBody* body = list[i]->mBody;
-        if (!body) {
-            // Never found, but it keeps the count of places equal to the list's.
-            cell.mStillByX.push_back({0.f, 0.f, static_cast<std::uint32_t>(i)});
-            continue;
-        }
-        const Vector2<float>& p = body->GetPosition();
-        const float r = body->GetCircleRadius();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r))
-            cell.mStillUnsortable = true;
-        cell.mStillWidest = std::max(cell.mStillWidest, r);
-        cell.mStillByX.push_back({p.x, p.y, static_cast<std::uint32_t>(i)});
-    }
-    if (!cell.mStillUnsortable)
-        std::sort(cell.mStillByX.begin(), cell.mStillByX.end(),
-                  [](const CQuadTreeSceneNode::SStillPlace& a, const CQuadTreeSceneNode::SStillPlace& b) {
-                      return a.mX < b.mX || (a.mX == b.mX && a.mIndex < b.mIndex);
-                  });
-    return !cell.mStillUnsortable;
-}
-
-void CQuadTreeSceneManager::CollectStillInRadius(CQuadTreeSceneNode& cell, const Vector2<float>& centre, float radius,
-                                                 int mask, std::vector<CPhysical*>& out)
-{
-    const std::vector<CSceneNode*>& list = cell.mOtherPhysicals;
-    auto take = [&](const CSceneNode* entry) {
-        const CSceneBody* body = entry->mBody;
-        if (body && (body->GetCategory() & mask) &&
-            WithinDistance(body->GetPosition(), centre, body->GetCircleRadius() + radius))
-            out.push_back(entry->mPhysical);
-    };
-    // Below this many, sorting and searching cost more than reading them all.
-    constexpr std::size_t SORTED_FROM = 24;
-    if (list.size() < SORTED_FROM || !SortStillPlaces(cell)) {
-        for (const CSceneNode* entry : list)
-            take(entry);
-        return;
-    }
-    // A physical is found only if both of its centre's offsets from the centre are less than its radius plus the
-    // query's, so less than the widest radius plus the query's (rounding keeps both orders). The offsets along x
-    // grow with x, so the places that pass are one run of the sorted ones.
-    const float reach = cell.mStillWidest + radius;
-    const auto& places = cell.mStillByX;
-    const auto first =
-        std::partition_point(places.begin(), places.end(),
-                             [&](const CQuadTreeSceneNode::SStillPlace& p) { return p.mX - centre.x <= -reach; });
-    const auto last = std::partition_point(
-        first, places.end(), [&](const CQuadTreeSceneNode::SStillPlace& p) { return p.mX - centre.x < reach; });
-    mNearStill.clear();
-    for (auto it = first; it != last; ++it) {
-        const float dy = it->mY - centre.y;
-        if (dy < reach && dy > -reach)
-            mNearStill.push_back(it->mIndex);
-    }
-    // The full test, on the entries in the list's order.
-    std::sort(mNearStill.begin(), mNearStill.end());
-    for (const std::uint32_t i : mNearStill)
-        take(list[i]);
-}
-
 void CQuadTreeSceneManager::GetPhysicalsInRadius(const Vector2<float>& centre, float radius, int mask,
                                                  std::vector<CPhysical*>& out)
 {
@@ -361,16 +291,8 @@ void CQuadTreeSceneManager::GetPhysicalsInRadius(const Vector2<float>& centre, f
         return;
     const int x0 = FinestCoordinate(centre.x - radius, mScale.x), x1 = FinestCoordinate(centre.x + radius, mScale.x);
     const int y0 = FinestCoordinate(centre.y - radius, mScale.y), y1 = FinestCoordinate(centre.y + radius, mScale.y);
-    WalkLevels(x0, y0, x1, y1, [&](CQuadTreeSceneNode& cell) {
-        if (mask & PHYSICAL_MOVING)
-            for (const CSceneNode* entry : cell.mMovingPhysicals) {
-                const CSceneBody* body = entry->mBody;
-                if (body && (body->GetCategory() & mask) &&
-                    WithinDistance(body->GetPosition(), centre, body->GetCircleRadius() + radius))
-                    out.push_back(entry->mPhysical);
-            }
-        if (mask & PHYSICAL_QUERIED_STILL)
-            CollectStillInRadius(cell, centre, radius, mask, out);
+    CollectPhysicals(x0, y0, x1, y1, mask, out, [&](const CSceneBody* p) {
+        return WithinDistance(p->GetPosition(), centre, p->GetCircleRadius() + radius);
     });
 }
 

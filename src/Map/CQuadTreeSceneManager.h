@@ -14,7 +14,6 @@
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
-#include <cstdint>
 #include <vector>
 
 class CPhysical;
@@ -55,8 +54,6 @@ public:
     void SceneStats(int& visible, int& total) const;
 
     // Physicals of the mask's categories whose circle comes within the radius of the centre, finest cells first.
-    // Within a cell, in the order of its lists, as if it read every entry: it reads only the still ones its reach
-    // can meet, by their sorted places.
     void GetPhysicalsInRadius(const Vector2<float>& centre, float radius, int mask, std::vector<CPhysical*>& out);
     // Physicals of the mask's categories whose circle comes within width of the segment. Only the cells of the
     // segment's bounding box and their ancestors are searched.
@@ -87,11 +84,6 @@ private:
     template <typename Visit> void WalkLevels(int x0, int y0, int x1, int y1, Visit visit);
     template <typename Test>
     void CollectPhysicals(int x0, int y0, int x1, int y1, int mask, std::vector<CPhysical*>& out, Test test);
-    // Sorts the cell's still places when they changed; false when they cannot be sorted.
-    static bool SortStillPlaces(CQuadTreeSceneNode& cell);
-    // The cell's still physicals of the mask whose circle comes within the radius of the centre, in list order.
-    void CollectStillInRadius(CQuadTreeSceneNode& cell, const Vector2<float>& centre, float radius, int mask,
-                              std::vector<CPhysical*>& out);
 
     Vector2<int> mSize;
     Vector2<float> mScale;
@@ -99,6 +91,4 @@ private:
     int mVisibleCount = 0;
     int mTotalCount = 0;
     int mPhysicalCounts[COUNT_SLOTS] = {};
-    // The radius query's list of still entries near its centre, kept to spare an allocation per query.
-    std::vector<std::uint32_t> mNearStill;
 };

@@ -56,26 +56,9 @@ public:
     std::vector<CSceneNode*> mDisplayables;
 
     // Renewed whenever the still list changes: an entry joins or leaves it, or one of them moves, changes its shape
-    // or its category. What is worked out from the list (the sorted places below, the collision pass's copy of it)
-    // is kept while the version stays. Versions are drawn from one count for every cell of every index, so that a
-    // copy is never taken for another cell's.
+    // or its category. The collision pass keeps its copy of the list while the version stays. Versions are drawn
+    // from one count for every cell of every index, so that a copy is never taken for another cell's.
     std::uint64_t mStillVersion = NextStillVersion();
     void StillChanged() { mStillVersion = NextStillVersion(); }
     static std::uint64_t NextStillVersion();
-
-    // The still physicals' places sorted by x (then by their index in mOtherPhysicals), kept for the radius query
-    // so that it reads only the ones its reach can meet; sorted anew when a query finds the version changed.
-    struct SStillPlace
-    {
-        float mX;
-        float mY;
-        std::uint32_t mIndex;
-    };
-    std::vector<SStillPlace> mStillByX;
-    // The largest circle radius among them.
-    float mStillWidest = 0.f;
-    // The version the places were sorted at; 0: never.
-    std::uint64_t mStillSortedVersion = 0;
-    // A place or radius that is not a finite number cannot be sorted: the query then reads the whole list.
-    bool mStillUnsortable = false;
 };

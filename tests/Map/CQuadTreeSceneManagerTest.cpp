@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -216,68 +215,6 @@ TEST_F(SceneTest, RadiusQueriesWalkOnlyTheCellsUnderTheirBox)
     EXPECT_TRUE(mFound.empty());
     mScene.GetPhysicalsInRadius(Vector2<float>(10.f, 10.f), 2.f, 0x940, mFound);
     EXPECT_EQ(Sorted(mFound), Sorted({obstacle, wall, door}));
-}
-
-// Many walls at the root (the map's border reaches outside it, the centre lines straddle its quarters), filed out
-// of their order along x, so that a query sorting them by place and forgetting to give back the list's order, or
-// reading a place from before a move or a resize, finds another list than reading every wall would.
-TEST_F(SceneTest, RadiusQueriesAmongManyStillPhysicalsFindWhatReadingThemAllFinds)
-{
-    std::vector<CPhysical*> walls;
-    for (int i = 0; i < 48; ++i) {
-        const float along = static_cast<float>((i * 17) % 48) * (32.f / 48.f);
-        const Vector2<float> place = i % 3 == 0   ? Vector2<float>(-0.2f, along)
-                                     : i % 3 == 1 ? Vector2<float>(along, 32.2f)
-                                                  : Vector2<float>(16.f, along);
-        walls.push_back(Make(PHYSICAL_WALL, place, Vector2<float>(1.f, 1.f)));
-    }
-    const std::vector<CSceneNode*>& root = mScene.GetQuadTreeNodes()[0].mOtherPhysicals;
-    ASSERT_EQ(root.size(), walls.size());
-
-    auto expectSameAsReadingAll = [&](Vector2<float> centre, float radius, const char* when) {
-        std::vector<CPhysical*> all;
-        for (const CSceneNode* entry : root) {
-            const Vector2<float> d = entry->mBody->GetPosition() - centre;
-            const float reach = entry->mBody->GetCircleRadius() + radius;
-            if (reach > 0.f && d.x * d.x + d.y * d.y < reach * reach)
-                all.push_back(entry->mPhysical);
-        }
-        mScene.GetPhysicalsInRadius(centre, radius, PHYSICAL_WALL, mFound);
-        EXPECT_EQ(mFound, all) << when << " at (" << centre.x << ", " << centre.y << ") within " << radius;
-        return all.size();
-    };
-    struct SQuery
-    {
-        Vector2<float> mCentre;
-        float mRadius;
-    };
-    const SQuery queries[] = {{{1.f, 10.f}, 2.f}, {{16.f, 16.f}, 5.f},  {{8.f, 31.f}, 3.f},   {{16.3f, 4.f}, 0.4f},
-                              {{24.f, 8.f}, 1.f}, {{-5.f, 40.f}, 12.f}, {{16.f, 16.f}, 40.f}, {{0.f, 0.f}, -1.f},
-                              {{16.f, 9.f}, 0.f}, {{16.f, 16.f}, NAN},  {{NAN, 3.f}, 4.f}};
-    std::size_t found = 0;
-    for (const SQuery& q : queries)
-        found += expectSameAsReadingAll(q.mCentre, q.mRadius, "filed");
-    EXPECT_GT(found, 60u);
-
-    // A wall moved beside a query's centre, one grown until it reaches it, one taken away and one added: each
-    // query after them sees the walls as they are now.
-    walls[5]->SetPosition(Vector2<float>(24.f, 8.5f));
-    EXPECT_EQ(expectSameAsReadingAll({24.f, 8.f}, 1.f, "moved"), 1u);
-    walls[7]->SetBoundingCircle(9.f);
-    EXPECT_EQ(expectSameAsReadingAll({12.f, 26.f}, 0.5f, "grown"), 1u);
-    mRegistry.DestroyPhysical(walls[5]);
-    mScene.UpdateScene();
-    expectSameAsReadingAll({24.f, 8.f}, 1.f, "removed");
-    CPhysical* late = Make(PHYSICAL_WALL, Vector2<float>(16.f, 8.f), Vector2<float>(1.f, 1.f));
-    mScene.GetPhysicalsInRadius({16.f, 8.f}, 0.1f, PHYSICAL_WALL, mFound);
-    EXPECT_EQ(mFound.back(), late);
-    for (const SQuery& q : queries)
-        expectSameAsReadingAll(q.mCentre, q.mRadius, "changed");
-
-    // A wall whose place is not a number cannot be sorted: the others are still found.
-    walls[9]->SetPosition(Vector2<float>(NAN, 4.f));
-    for (const SQuery& q : queries)
-        expectSameAsReadingAll(q.mCentre, q.mRadius, "unsortable");
 }
 
 TEST_F(SceneTest, SegmentQueriesLeaveColoursAlone)
