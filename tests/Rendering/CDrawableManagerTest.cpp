@@ -10,6 +10,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
+#include "../../bench/FragmentCount.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -53,34 +54,6 @@ protected:
 
     CDrawableManager* manager = nullptr;
 };
-
-// The pixels a drawing sends to the window (an occlusion query counts each one); -1 where the driver has no
-// queries.
-template <class Draw> double CountFragments(Draw draw)
-{
-    using Make = void (*)(GLsizei, GLuint*);
-    using Begin = void (*)(GLenum, GLuint);
-    using End = void (*)(GLenum);
-    using Read = void (*)(GLuint, GLenum, GLuint*);
-    const auto make = reinterpret_cast<Make>(sf::Context::getFunction("glGenQueries"));
-    const auto begin = reinterpret_cast<Begin>(sf::Context::getFunction("glBeginQuery"));
-    const auto end = reinterpret_cast<End>(sf::Context::getFunction("glEndQuery"));
-    const auto read = reinterpret_cast<Read>(sf::Context::getFunction("glGetQueryObjectuiv"));
-    const auto remove = reinterpret_cast<Make>(sf::Context::getFunction("glDeleteQueries"));
-    if (!make || !begin || !end || !read || !remove) {
-        draw();
-        return -1.;
-    }
-    GLuint query = 0;
-    make(1, &query);
-    begin(GL_SAMPLES_PASSED, query);
-    draw();
-    end(GL_SAMPLES_PASSED);
-    GLuint fragments = 0;
-    read(query, GL_QUERY_RESULT, &fragments);
-    remove(1, &query);
-    return static_cast<double>(fragments);
-}
 
 } // namespace
 
