@@ -38,21 +38,19 @@ bool AddColouredPart(const CKTSprite& sprite, CSpriteBatch& batch, sf::RenderWin
     const sf::IntRect rect = sprite.getTextureRect();
     if (!coloured || rect.width <= 0 || rect.height <= 0)
         return false;
-    // Kept from draw to draw: the drawable manager draws on the main thread only.
-    static std::vector<sf::IntRect> pieces;
-    OpaqueBounds::CellPieces(*coloured, rect, true, pieces);
+    // Every quad costs the rasteriser about as much as a few hundred pixels: neighbouring pieces are joined into
+    // the rectangle round them wherever that rectangle adds fewer pixels than that.
+    const sf::View& view = window.getView();
+    const float zoom = static_cast<float>(window.getSize().x) / view.getSize().x;
+    const float pixelsPerTexel = std::abs(sprite.getScale().x * sprite.getScale().y) * zoom * zoom;
+    const std::vector<sf::IntRect>& pieces =
+        OpaqueBounds::JoinedPieces(*coloured, rect, pixelsPerTexel > 0.f ? QUAD_PIXELS / pixelsPerTexel : 0.f);
     if (pieces.empty())
         return true; // nothing of colour under the sprite, however it is placed
     // Only an upright sprite in an upright view: turned, the pieces' new corners would put a pixel's place in the
     // picture through other arithmetic than the whole quad's, and its filter weights could round the other way.
     if (sprite.getRotation() != 0.f || window.getView().getRotation() != 0.f)
         return false;
-    // Every quad costs the rasteriser about as much as a few hundred pixels: neighbouring pieces are joined into
-    // the rectangle round them wherever that rectangle adds fewer pixels than that.
-    const sf::View& view = window.getView();
-    const float zoom = static_cast<float>(window.getSize().x) / view.getSize().x;
-    const float pixelsPerTexel = std::abs(sprite.getScale().x * sprite.getScale().y) * zoom * zoom;
-    OpaqueBounds::JoinPieces(pieces, pixelsPerTexel > 0.f ? QUAD_PIXELS / pixelsPerTexel : 0.f);
     if (pieces.size() == 1 && pieces.front() == rect)
         return false;
     // The pieces' corners go through the sprite's own transform, as the whole quad's do, so that the corners they

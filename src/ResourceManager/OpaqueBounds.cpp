@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace OpaqueBounds {
 
@@ -280,6 +281,24 @@ bool AroundHole(const SColouredPart& part, const sf::IntRect& rect, std::vector<
         corners.insert(corners.end(), {outer[side], outer[next], inner[next], outer[side], inner[next], inner[side]});
     }
     return true;
+}
+
+const std::vector<sf::IntRect>& JoinedPieces(const SColouredPart& part, const sf::IntRect& rect, float quadTexels)
+{
+    for (const SColouredPart::SKeptPieces& kept : part.mKept)
+        if (kept.mRect == rect && kept.mQuadTexels == quadTexels)
+            return kept.mPieces;
+    // A zoom that keeps changing would make a new entry each frame: start again rather than grow.
+    constexpr std::size_t MOST_KEPT = 64;
+    if (part.mKept.size() >= MOST_KEPT)
+        part.mKept.clear();
+    SColouredPart::SKeptPieces kept;
+    kept.mRect = rect;
+    kept.mQuadTexels = quadTexels;
+    CellPieces(part, rect, true, kept.mPieces);
+    JoinPieces(kept.mPieces, quadTexels);
+    part.mKept.push_back(std::move(kept));
+    return part.mKept.back().mPieces;
 }
 
 } // namespace OpaqueBounds

@@ -37,6 +37,15 @@ struct SColouredPart
     // linear filter sampling anywhere in it reads only fully transparent texels. Grown from the largest block of
     // cells left out; empty when no cell is left out between coloured ones.
     sf::IntRect mHole;
+    // Pieces already joined for a rectangle of the picture at a quad's cost: a sprite sheet's frames come round
+    // again and again, and a picture's pieces depend on nothing else. Goes with the part.
+    struct SKeptPieces
+    {
+        sf::IntRect mRect;
+        float mQuadTexels = 0.f;
+        std::vector<sf::IntRect> mPieces;
+    };
+    mutable std::vector<SKeptPieces> mKept;
 };
 
 // The smallest rectangle holding every pixel whose alpha is not 0; an empty one (0, 0, 0, 0) for a picture with
@@ -58,6 +67,9 @@ int CellPieces(const SColouredPart& part, const sf::IntRect& rect, bool joinRows
 // piece with the next row's only piece. The rectangles never overlap (what is joined lies in rows that hold
 // nothing else) and hold every piece, inside the rectangle round them all.
 void JoinPieces(std::vector<sf::IntRect>& pieces, float quadTexels);
+// CellPieces (rows joined) then JoinPieces, kept with the part for the next draw of the same rectangle. The answer
+// holds until the next call for the same part.
+const std::vector<sf::IntRect>& JoinedPieces(const SColouredPart& part, const sf::IntRect& rect, float quadTexels);
 // The coloured rectangle grown by the texel a linear filter reaches beyond it.
 sf::IntRect FilterReach(const SColouredPart& part);
 // The picture's rectangle rect with the hole cut out, as triangles (three corners each, in texels): the four

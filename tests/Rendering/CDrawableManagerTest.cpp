@@ -457,6 +457,35 @@ TEST(OpaqueBounds, JoinsPiecesOnlyWhereTheRectangleRoundThemIsCheap)
     }
 }
 
+// A sprite sheet's frames are drawn again and again: the pieces kept with the picture answer each frame's rectangle
+// and quad cost as working them out afresh would, whichever was asked before and however many were kept.
+TEST(OpaqueBounds, KeptPiecesAnswerEachRectangleAsWorkingThemOutAgain)
+{
+    constexpr int C = OpaqueBounds::CELL;
+    sf::Image image;
+    image.create(4 * C, 2 * C, sf::Color(255, 255, 255, 0));
+    // Coloured cells at both ends of the top row and below the first: pieces that join only where a quad costs more
+    // than the clear cells between them.
+    for (const sf::Vector2u at : {sf::Vector2u(5, 5), sf::Vector2u(3 * C + 5, 5), sf::Vector2u(5, C + 5)})
+        image.setPixel(at.x, at.y, sf::Color(0, 0, 0, 200));
+    const OpaqueBounds::SColouredPart part = OpaqueBounds::MeasurePart(image);
+    const sf::IntRect frames[] = {sf::IntRect(0, 0, 2 * C, 2 * C), sf::IntRect(2 * C, 0, 2 * C, 2 * C),
+                                  sf::IntRect(0, 0, 4 * C, C)};
+    const auto fresh = [&](const sf::IntRect& rect, float quadTexels) {
+        std::vector<sf::IntRect> pieces;
+        OpaqueBounds::CellPieces(part, rect, true, pieces);
+        OpaqueBounds::JoinPieces(pieces, quadTexels);
+        return pieces;
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int cost = 0; cost < 30; ++cost) // more costs than are kept, so the kept ones start again
+            for (const sf::IntRect& rect : frames) {
+                const float quadTexels = 40.f * static_cast<float>(cost);
+                EXPECT_EQ(OpaqueBounds::JoinedPieces(part, rect, quadTexels), fresh(rect, quadTexels))
+                    << rect.left << "," << rect.top << " at " << quadTexels;
+            }
+}
+
 // The clear middle of a ring: grown to the last texel whose filter reach stays clear of colour, never taken from
 // the clear margins round the colour; the picture less that middle is cut into triangles that cover the rest of
 // the picture's rectangle exactly, and only when the middle lies inside the part of the picture drawn.
