@@ -25,6 +25,19 @@ const bool environmentSet = [] {
     setenv("XDG_DATA_HOME", (std::string(BRANNOC_TEST_HOME) + "/" + std::to_string(getpid())).c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
+    // Run by tools/headless-ctest, each test is given a virtual X server of its own ("id:x91,slots:1" is ":91"):
+    // on a shared one another game's window may cover this one's as it is made, and it would wait to be seen.
+    if (const char* given = getenv("CTEST_RESOURCE_GROUP_0_DISPLAY")) {
+        const std::string group = given;
+        const std::string prefix = "id:x";
+        const std::size_t end = group.find(',');
+        const std::string number =
+            group.compare(0, prefix.size(), prefix) == 0
+                ? group.substr(prefix.size(), end == std::string::npos ? end : end - prefix.size())
+                : std::string();
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
     return true;
 }();
 } // namespace
