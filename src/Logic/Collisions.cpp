@@ -200,7 +200,8 @@ bool BoundsApart(const CPhysical* a, const CPhysical* b)
     const float ra = a->GetCircleRadius() + b->GetCircleRadius();
     const float rx = std::max(reach.x, ra);
     const float ry = std::max(reach.y, ra);
-    return d.x >= rx || d.x <= -rx || d.y >= ry || d.y <= -ry;
+    // |d| >= r says the same as d >= r or d <= -r for every r, NaN too, in fewer steps.
+    return (std::abs(d.x) >= rx) | (std::abs(d.y) >= ry);
 }
 
 void ClampInto(CPhysical* physical, const Rect<float>& rect)
@@ -268,13 +269,15 @@ SReach ReachOf(const CPhysical* physical)
     return {p.x, p.y, AxisReach(size.x * 0.5f, r), AxisReach(size.y * 0.5f, r)};
 }
 
+// The test every search makes of every entry it reads: |d| > r is d > r or d < -r for every r, NaN too, and both
+// axes are tested without a branch between them.
 bool PlainlyApart(const SReach& a, const SReach& b)
 {
     const float dx = a.x - b.x;
     const float rx = a.ex + b.ex;
     const float dy = a.y - b.y;
     const float ry = a.ey + b.ey;
-    return dx > rx || dx < -rx || dy > ry || dy < -ry;
+    return (std::abs(dx) > rx) | (std::abs(dy) > ry);
 }
 
 // The copy of one cell's still list, and the box that holds every reach in it.
@@ -366,16 +369,14 @@ SReach StillReachOf(const CPhysical* physical)
     return ReachOf(physical);
 }
 
-const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell)
+// Copies the cell's still list afresh.
+[[gnu::noinline]] const SCellSnapshot& RenewSnapshot(std::vector<CQuadTreeSceneNode>& cells, int cell)
 {
     std::vector<SCellSnapshot>& snapshots = Snapshots();
     if (snapshots.size() < cells.size())
         snapshots.resize(cells.size());
     SCellSnapshot& snapshot = snapshots[cell];
     const std::vector<CSceneNode*>& list = cells[cell].mOtherPhysicals;
-    // Kept from pass to pass, across handlers too, while nothing in the list changed.
-    if (snapshot.mVersion == cells[cell].mStillVersion && snapshot.mReaches.size() == list.size())
-        return snapshot;
     snapshot.mVersion = cells[cell].mStillVersion;
     snapshot.mReaches.clear();
     snapshot.mUnbounded = false;
@@ -401,6 +402,20 @@ const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell
     snapshot.mBottom = bottom;
     BuildColumns(snapshot);
     return snapshot;
+}
+
+// Every mover asks for the copies of its cell and of each cell above it, which stay as they are from pass to pass,
+// across handlers too, while nothing in the list changed: that answer is kept cheap.
+const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell)
+{
+    const std::vector<SCellSnapshot>& snapshots = Snapshots();
+    if (static_cast<std::size_t>(cell) < snapshots.size()) {
+        const SCellSnapshot& snapshot = snapshots[static_cast<std::size_t>(cell)];
+        const CQuadTreeSceneNode& node = cells[static_cast<std::size_t>(cell)];
+        if (snapshot.mVersion == node.mStillVersion && snapshot.mReaches.size() == node.mOtherPhysicals.size())
+            return snapshot;
+    }
+    return RenewSnapshot(cells, cell);
 }
 
 // The indices below `below` of the entries of the list that the reach may touch, highest first: the order in which
@@ -585,11 +600,7 @@ public:
             entry.mReach = reach;
             if (place.mKind == PLACE_CENTRE) {
                 Widen(reach);
-                std::vector<SFiled>& bucket = mBuckets[BucketOf(place)];
-                const auto at =
-                    std::find_if(bucket.begin(), bucket.end(), [id](const SFiled& f) { return f.mId == id; });
-                if (at != bucket.end())
-                    at->mReach = reach;
+                mBuckets[BucketOf(place)][entry.mSlot].mReach = reach;
             }
             return;
         }
@@ -657,6 +668,8 @@ private:
         std::uint32_t mIndex = 0;
         SReach mReach{};
         SPlace mPlace;
+        // Where in its centre's bucket a small entry is filed, so that a push refiles it without a search.
+        std::uint32_t mSlot = 0;
     };
 
     // A body in the bucket of its centre, with a copy of what a search reads of its entry.
@@ -777,6 +790,7 @@ private:
             const std::size_t bucket = BucketOf(place);
             if (mBuckets[bucket].empty())
                 mUsedBuckets.push_back(static_cast<std::uint32_t>(bucket));
+            entry.mSlot = static_cast<std::uint32_t>(mBuckets[bucket].size());
             mBuckets[bucket].push_back({reach, id, entry.mCell, entry.mIndex});
             return;
         }
@@ -808,12 +822,12 @@ private:
             return;
         }
         if (entry.mPlace.mKind == PLACE_CENTRE) {
+            // The last of the bucket takes the entry's place.
             std::vector<SFiled>& bucket = mBuckets[BucketOf(entry.mPlace)];
-            const auto at = std::find_if(bucket.begin(), bucket.end(), [id](const SFiled& f) { return f.mId == id; });
-            if (at != bucket.end()) {
-                *at = bucket.back();
-                bucket.pop_back();
-            }
+            const SFiled& last = bucket.back();
+            mEntries[last.mId].mSlot = entry.mSlot;
+            bucket[entry.mSlot] = last;
+            bucket.pop_back();
             return;
         }
         --mWideCount;
@@ -1120,7 +1134,10 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
     std::uint64_t epoch = gSnapshotEpoch;
     level.assign(cells.size(), -1);
     for (int c = 0; c < cellCount; ++c) {
-        std::fill(level.begin(), level.end(), -1);
+        // Only the cell and the cells above it have a level: those of the cell before are unset again.
+        if (c > 0)
+            for (int x = c - 1; x >= 0; x = Parent(cells, x))
+                level[x] = -1;
         int depth = 0;
         for (int x = c; x >= 0; x = Parent(cells, x))
             level[x] = depth++;
