@@ -352,10 +352,11 @@ void BuildColumns(SCellSnapshot& snapshot)
 }
 
 // Kept across passes so that a pass allocates nothing once the lists have grown to their size.
+std::vector<SCellSnapshot> gSnapshots;
+
 std::vector<SCellSnapshot>& Snapshots()
 {
-    static std::vector<SCellSnapshot> snapshots;
-    return snapshots;
+    return gSnapshots;
 }
 
 // A still list holds only categories that nothing but a handler moves; an entry of a moving category (it changed
@@ -406,7 +407,7 @@ SReach StillReachOf(const CPhysical* physical)
 
 // Every mover asks for the copies of its cell and of each cell above it, which stay as they are from pass to pass,
 // across handlers too, while nothing in the list changed: that answer is kept cheap.
-const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell)
+[[gnu::always_inline]] inline const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell)
 {
     const std::vector<SCellSnapshot>& snapshots = Snapshots();
     if (static_cast<std::size_t>(cell) < snapshots.size()) {
@@ -463,6 +464,9 @@ bool MayTouch(const SCellSnapshot& snapshot, const SReach& reach)
     const float l = reach.x - reach.ex, r = reach.x + reach.ex;
     const float t = reach.y - reach.ey, b = reach.y + reach.ey;
     if (!(l <= r && t <= b))
+        return true;
+    // Boxes that meet leave no gap to measure; most movers meet the boxes of their own cells.
+    if ((r >= snapshot.mLeft) & (snapshot.mRight >= l) & (b >= snapshot.mTop) & (snapshot.mBottom >= t))
         return true;
     const float scale = std::abs(reach.x) + std::abs(reach.y) + reach.ex + reach.ey + std::abs(snapshot.mLeft) +
                         std::abs(snapshot.mRight) + std::abs(snapshot.mTop) + std::abs(snapshot.mBottom);
