@@ -629,10 +629,16 @@ public:
         }
         for (std::uint32_t id : mLoose)
             VisitEntry(id, visit);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                for (const SFiled& filed : mBuckets[static_cast<std::size_t>(y) * mColumns + x])
-                    visit(filed.mId, filed.mCell, filed.mIndex, filed.mReach);
+        const std::vector<SFiled>* const buckets = mBuckets.data();
+        const std::size_t columns = static_cast<std::size_t>(mColumns);
+        for (int y = y0; y <= y1; ++y) {
+            const std::vector<SFiled>* const row = buckets + static_cast<std::size_t>(y) * columns;
+            for (int x = x0; x <= x1; ++x) {
+                const SFiled* filed = row[x].data();
+                for (const SFiled* const end = filed + row[x].size(); filed != end; ++filed)
+                    visit(filed->mId, filed->mCell, filed->mIndex, filed->mReach);
+            }
+        }
         if (mWideCount == 0 || !Span(reach, 0.f, 0.f, x0, y0, x1, y1))
             return;
         if (++mStamp == 0) {
@@ -1158,16 +1164,22 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
             auto search = [&] {
                 searched = Widened(mover);
                 sequence.clear();
-                grid.Search(searched, [&](std::uint32_t id, int cell, std::uint32_t index, const SReach& reach) {
-                    if (PlainlyApart(searched, reach))
-                        return;
-                    const int up = level[static_cast<std::size_t>(cell)];
-                    if (up < 0)
-                        return;
-                    const std::uint64_t key = SequenceKey(up, index);
-                    if (key >= from)
-                        sequence.emplace_back(key, id);
-                });
+                // A dense crowd's search reads dozens of bodies for each one it keeps: what the test of one needs
+                // is copied in, so that nothing is read again after each one kept.
+                const SReach box = searched;
+                const int* const levels = level.data();
+                const std::uint64_t first = from;
+                grid.Search(box,
+                            [box, levels, first](std::uint32_t id, int cell, std::uint32_t index, const SReach& reach) {
+                                if (PlainlyApart(box, reach))
+                                    return;
+                                const int up = levels[cell];
+                                if (up < 0)
+                                    return;
+                                const std::uint64_t key = SequenceKey(up, index);
+                                if (key >= first)
+                                    sequence.emplace_back(key, id);
+                            });
                 std::sort(sequence.begin(), sequence.end());
             };
             search();
