@@ -292,13 +292,16 @@ struct SCellSnapshot
     bool mUnbounded = false;
     // The still list's version it copies (CQuadTreeSceneNode::mStillVersion); 0: none yet.
     std::uint64_t mVersion = 0;
-    // The list's indices grouped by columns of the box, in rising order within each column, so that a search
-    // reads only the columns a reach can touch. mColumnStart has a column's first place in mColumnItems, and one
-    // more entry for the end; both are empty when the list is searched whole (short, or a reach unbounded).
-    std::vector<std::uint32_t> mColumnStart;
-    std::vector<std::uint32_t> mColumnItems;
+    // The list's indices grouped by the squares of a grid over the box (filed by their centres, row after row, in
+    // rising order within each square), so that a search reads only the squares a reach can touch. mSquareStart has
+    // a square's first place in mSquareItems, and one more entry for the end; both are empty when the list is
+    // searched whole (short, or a reach unbounded).
+    std::vector<std::uint32_t> mSquareStart;
+    std::vector<std::uint32_t> mSquareItems;
     float mColumnScale = 0.f;
+    float mRowScale = 0.f;
     float mLargestReachX = 0.f;
+    float mLargestReachY = 0.f;
 };
 
 // Whether the gap from one side to the other is wider than anything rounding could account for.
@@ -307,48 +310,59 @@ bool GapBeyond(float from, float to, float scale)
     return to - from > scale * (1.f / 4096.f) + REACH_FLOOR;
 }
 
-constexpr int COLUMNS = 32;
-// Shorter lists are searched whole: the columns would cost more than they save.
-constexpr std::size_t COLUMNS_FROM = 12;
+// The grid's squares a side.
+constexpr int GRID = 16;
+// Shorter lists are searched whole: the grid would cost more than it saves.
+constexpr std::size_t GRID_FROM = 12;
 
-// The column of an x; the same rounding for the entries and for the edges of a search, so that an entry whose x
-// lies within a search's edges lies within their columns.
-int ColumnOf(const SCellSnapshot& snapshot, float x)
+// The column or row of a coordinate; the same rounding for the entries and for the edges of a search, so that an
+// entry whose centre lies within a search's edges lies within their squares.
+int GridLine(float value, float origin, float scale)
 {
-    const float column = (x - snapshot.mLeft) * snapshot.mColumnScale;
-    if (!(column >= 0.f))
+    const float line = (value - origin) * scale;
+    if (!(line >= 0.f))
         return 0;
-    return column >= COLUMNS - 1 ? COLUMNS - 1 : static_cast<int>(column);
+    return line >= GRID - 1 ? GRID - 1 : static_cast<int>(line);
 }
 
-void BuildColumns(SCellSnapshot& snapshot)
+int SquareOf(const SCellSnapshot& snapshot, const SReach& reach)
 {
-    snapshot.mColumnStart.clear();
-    snapshot.mColumnItems.clear();
+    return GridLine(reach.y, snapshot.mTop, snapshot.mRowScale) * GRID +
+           GridLine(reach.x, snapshot.mLeft, snapshot.mColumnScale);
+}
+
+void BuildGrid(SCellSnapshot& snapshot)
+{
+    snapshot.mSquareStart.clear();
+    snapshot.mSquareItems.clear();
     const std::size_t count = snapshot.mReaches.size();
     const float width = snapshot.mRight - snapshot.mLeft;
-    if (count < COLUMNS_FROM || snapshot.mUnbounded || !(width > 0.f && width < HUGE_REACH))
+    const float height = snapshot.mBottom - snapshot.mTop;
+    if (count < GRID_FROM || snapshot.mUnbounded || !(width > 0.f && width < HUGE_REACH) ||
+        !(height > 0.f && height < HUGE_REACH))
         return;
-    snapshot.mColumnScale = COLUMNS / width;
+    snapshot.mColumnScale = GRID / width;
+    snapshot.mRowScale = GRID / height;
     snapshot.mLargestReachX = 0.f;
-    snapshot.mColumnStart.assign(COLUMNS + 1, 0);
+    snapshot.mLargestReachY = 0.f;
+    constexpr int squares = GRID * GRID;
+    snapshot.mSquareStart.assign(squares + 1, 0);
     for (const SReach& reach : snapshot.mReaches) {
-        ++snapshot.mColumnStart[ColumnOf(snapshot, reach.x) + 1];
+        ++snapshot.mSquareStart[SquareOf(snapshot, reach) + 1];
         snapshot.mLargestReachX = std::max(snapshot.mLargestReachX, reach.ex);
+        snapshot.mLargestReachY = std::max(snapshot.mLargestReachY, reach.ey);
     }
-    for (int c = 0; c < COLUMNS; ++c)
-        snapshot.mColumnStart[c + 1] += snapshot.mColumnStart[c];
-    snapshot.mColumnItems.resize(count);
-    // Filled from each column's end backwards, walking the list backwards: each column ends up in rising order.
-    std::vector<std::uint32_t>& fill = snapshot.mColumnStart;
-    for (std::size_t i = count; i-- > 0;) {
-        const int column = ColumnOf(snapshot, snapshot.mReaches[i].x);
-        snapshot.mColumnItems[--fill[column + 1]] = static_cast<std::uint32_t>(i);
-    }
-    // Each column's end has come down to its start, one place on: shift the starts into place.
-    for (int c = 0; c < COLUMNS; ++c)
-        fill[c] = fill[c + 1];
-    fill[COLUMNS] = static_cast<std::uint32_t>(count);
+    for (int q = 0; q < squares; ++q)
+        snapshot.mSquareStart[q + 1] += snapshot.mSquareStart[q];
+    snapshot.mSquareItems.resize(count);
+    // Filled from each square's end backwards, walking the list backwards: each square ends up in rising order.
+    std::vector<std::uint32_t>& fill = snapshot.mSquareStart;
+    for (std::size_t i = count; i-- > 0;)
+        snapshot.mSquareItems[--fill[SquareOf(snapshot, snapshot.mReaches[i]) + 1]] = static_cast<std::uint32_t>(i);
+    // Each square's end has come down to its start, one place on: shift the starts into place.
+    for (int q = 0; q < squares; ++q)
+        fill[q] = fill[q + 1];
+    fill[squares] = static_cast<std::uint32_t>(count);
 }
 
 // Kept across passes so that a pass allocates nothing once the lists have grown to their size.
@@ -401,7 +415,7 @@ SReach StillReachOf(const CPhysical* physical)
     snapshot.mRight = right;
     snapshot.mTop = top;
     snapshot.mBottom = bottom;
-    BuildColumns(snapshot);
+    BuildGrid(snapshot);
     return snapshot;
 }
 
@@ -426,26 +440,40 @@ void FindCandidates(const SCellSnapshot& snapshot, const SReach& reach, std::siz
 {
     out.clear();
     below = std::min(below, snapshot.mReaches.size());
-    const float span = reach.ex + snapshot.mLargestReachX;
-    const float margin =
-        (std::abs(reach.x) + span + std::abs(snapshot.mLeft) + std::abs(snapshot.mRight)) * (1.f / 4096.f) +
+    const float spanX = reach.ex + snapshot.mLargestReachX;
+    const float marginX =
+        (std::abs(reach.x) + spanX + std::abs(snapshot.mLeft) + std::abs(snapshot.mRight)) * (1.f / 4096.f) +
         REACH_FLOOR;
-    const float from = reach.x - span - margin;
-    const float to = reach.x + span + margin;
-    if (snapshot.mColumnStart.empty() || !(from <= to)) {
+    const float fromX = reach.x - spanX - marginX;
+    const float toX = reach.x + spanX + marginX;
+    const float spanY = reach.ey + snapshot.mLargestReachY;
+    const float marginY =
+        (std::abs(reach.y) + spanY + std::abs(snapshot.mTop) + std::abs(snapshot.mBottom)) * (1.f / 4096.f) +
+        REACH_FLOOR;
+    const float fromY = reach.y - spanY - marginY;
+    const float toY = reach.y + spanY + marginY;
+    if (snapshot.mSquareStart.empty() || !(fromX <= toX) || !(fromY <= toY)) {
         for (std::size_t k = below; k-- > 0;)
             if (!PlainlyApart(reach, snapshot.mReaches[k]))
                 out.push_back(static_cast<std::uint32_t>(k));
         return;
     }
-    if (GapBeyond(to, snapshot.mLeft, 0.f) || GapBeyond(snapshot.mRight, from, 0.f))
+    if (GapBeyond(toX, snapshot.mLeft, 0.f) || GapBeyond(snapshot.mRight, fromX, 0.f) ||
+        GapBeyond(toY, snapshot.mTop, 0.f) || GapBeyond(snapshot.mBottom, fromY, 0.f))
         return;
-    const int first = ColumnOf(snapshot, from), last = ColumnOf(snapshot, to);
-    for (std::uint32_t i = snapshot.mColumnStart[first]; i < snapshot.mColumnStart[last + 1]; ++i) {
-        const std::uint32_t k = snapshot.mColumnItems[i];
-        if (k < below && !PlainlyApart(reach, snapshot.mReaches[k]))
-            out.push_back(k);
-    }
+    const int first = GridLine(fromX, snapshot.mLeft, snapshot.mColumnScale);
+    const int last = GridLine(toX, snapshot.mLeft, snapshot.mColumnScale);
+    const int top = GridLine(fromY, snapshot.mTop, snapshot.mRowScale);
+    const int bottom = GridLine(toY, snapshot.mTop, snapshot.mRowScale);
+    const std::uint32_t* const start = snapshot.mSquareStart.data();
+    const std::uint32_t* const items = snapshot.mSquareItems.data();
+    const SReach* const reaches = snapshot.mReaches.data();
+    for (int row = top; row <= bottom; ++row)
+        for (std::uint32_t i = start[row * GRID + first], end = start[row * GRID + last + 1]; i < end; ++i) {
+            const std::uint32_t k = items[i];
+            if (k < below && !PlainlyApart(reach, reaches[k]))
+                out.push_back(k);
+        }
     std::sort(out.begin(), out.end(), std::greater<std::uint32_t>());
 }
 
