@@ -288,6 +288,8 @@ struct SCellSnapshot
     float mTop = 0.f;
     float mRight = 0.f;
     float mBottom = 0.f;
+    // The size of the box's coordinates, for the margin a gap must pass to count (rounding blurs no more).
+    float mBoxScale = 0.f;
     // A reach in the list is NaN: the box tells nothing.
     bool mUnbounded = false;
     // The still list's version it copies (CQuadTreeSceneNode::mStillVersion); 0: none yet.
@@ -415,6 +417,7 @@ SReach StillReachOf(const CPhysical* physical)
     snapshot.mRight = right;
     snapshot.mTop = top;
     snapshot.mBottom = bottom;
+    snapshot.mBoxScale = std::abs(left) + std::abs(right) + std::abs(top) + std::abs(bottom);
     BuildGrid(snapshot);
     return snapshot;
 }
@@ -496,8 +499,7 @@ bool MayTouch(const SCellSnapshot& snapshot, const SReach& reach)
     // Boxes that meet leave no gap to measure; most movers meet the boxes of their own cells.
     if ((r >= snapshot.mLeft) & (snapshot.mRight >= l) & (b >= snapshot.mTop) & (snapshot.mBottom >= t))
         return true;
-    const float scale = std::abs(reach.x) + std::abs(reach.y) + reach.ex + reach.ey + std::abs(snapshot.mLeft) +
-                        std::abs(snapshot.mRight) + std::abs(snapshot.mTop) + std::abs(snapshot.mBottom);
+    const float scale = std::abs(reach.x) + std::abs(reach.y) + reach.ex + reach.ey + snapshot.mBoxScale;
     return !(GapBeyond(r, snapshot.mLeft, scale) || GapBeyond(snapshot.mRight, l, scale) ||
              GapBeyond(b, snapshot.mTop, scale) || GapBeyond(snapshot.mBottom, t, scale));
 }
