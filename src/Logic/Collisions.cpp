@@ -486,7 +486,7 @@ bool SameReach(const SReach& a, const SReach& b)
 }
 
 // Whether the physical's reach may touch a reach of the list: false only when it lies plainly outside the box.
-bool MayTouch(const SCellSnapshot& snapshot, const SReach& reach)
+[[gnu::always_inline]] inline bool MayTouch(const SCellSnapshot& snapshot, const SReach& reach)
 {
     if (snapshot.mUnbounded)
         return true;
