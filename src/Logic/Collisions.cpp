@@ -1106,16 +1106,78 @@ void FinishStillAgainstAncestors(std::vector<CQuadTreeSceneNode>& cells, int c, 
 // The still physicals of a cell against the moving ones of the cells above it, in the full walk's order: for each
 // still one, the ancestors upwards, each one's movers from the last. Only the movers that may reach the cell's
 // box are looked at, each through a copy of its reach that is renewed when a collision pushes it.
-void CheckStillAgainstAncestors(std::vector<CQuadTreeSceneNode>& cells, int c, std::vector<SNearMover>& near)
+// The reaches of the movers of each cell, as the cells below it read them for their walls: the movers of the root
+// (a crowd round the middle of the map) are read by every cell. A copy is read again once one of its movers moved
+// or changed shape (the pass watches what is set, gGeometryWatch), its list grew, or a handler ran.
+class CMoverReaches
+{
+public:
+    void Start(std::size_t cellCount)
+    {
+        mCells.resize(cellCount);
+        for (SCell& cell : mCells)
+            cell.mValid = false;
+        mWatched.clear();
+        mEpoch = gSnapshotEpoch;
+    }
+    std::vector<CPhysical*>& Watched() { return mWatched; }
+
+    // Forgets the copies what moved since the last look belongs to.
+    void Forget()
+    {
+        if (mEpoch != gSnapshotEpoch) {
+            mEpoch = gSnapshotEpoch;
+            for (SCell& cell : mCells)
+                cell.mValid = false;
+        }
+        for (CPhysical* physical : mWatched) {
+            const int cell = physical->GetSceneNode()->mCellId;
+            if (cell >= 0 && static_cast<std::size_t>(cell) < mCells.size()) {
+                mCells[static_cast<std::size_t>(cell)].mValid = false;
+                continue;
+            }
+            for (SCell& each : mCells)
+                each.mValid = false;
+        }
+        mWatched.clear();
+    }
+
+    const std::vector<SReach>& Of(std::vector<CQuadTreeSceneNode>& cells, int cell)
+    {
+        SCell& copy = mCells[static_cast<std::size_t>(cell)];
+        const std::vector<CSceneNode*>& list = cells[static_cast<std::size_t>(cell)].mMovingPhysicals;
+        if (copy.mValid && copy.mReaches.size() == list.size())
+            return copy.mReaches;
+        copy.mReaches.clear();
+        for (const CSceneNode* entry : list)
+            copy.mReaches.push_back(ReachOf(entry->mPhysical));
+        copy.mValid = true;
+        return copy.mReaches;
+    }
+
+private:
+    struct SCell
+    {
+        std::vector<SReach> mReaches;
+        bool mValid = false;
+    };
+    std::vector<SCell> mCells;
+    std::vector<CPhysical*> mWatched;
+    std::uint64_t mEpoch = 0;
+};
+
+void CheckStillAgainstAncestors(std::vector<CQuadTreeSceneNode>& cells, int c, std::vector<SNearMover>& near,
+                                CMoverReaches& movers)
 {
     const SCellSnapshot& still = SnapshotOf(cells, c);
     near.clear();
-    for (int up = Parent(cells, c); up >= 0; up = Parent(cells, up))
-        for (std::size_t i = cells[up].mMovingPhysicals.size(); i-- > 0;) {
-            const SReach reach = ReachOf(MovingAt(cells, up, i));
-            if (MayTouch(still, reach))
-                near.push_back({up, i, reach});
-        }
+    movers.Forget();
+    for (int up = Parent(cells, c); up >= 0; up = Parent(cells, up)) {
+        const std::vector<SReach>& reaches = movers.Of(cells, up);
+        for (std::size_t i = reaches.size(); i-- > 0;)
+            if (MayTouch(still, reaches[i]))
+                near.push_back({up, i, reaches[i]});
+    }
     if (near.empty())
         return;
     const std::uint64_t epoch = gSnapshotEpoch;
@@ -1270,6 +1332,10 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
 
     CheckMovingPairs(cells);
 
+    static CMoverReaches movers;
+    movers.Start(cells.size());
+    gGeometryWatch = &movers.Watched();
+
     for (int c = 0; c < cellCount; ++c) {
         for (std::size_t m = 0; m < cells[c].mMovingPhysicals.size(); ++m) {
             // Kept up to date below after every pair that may have moved the mover.
@@ -1302,8 +1368,9 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
             ClampToMap(MovingAt(cells, c, m), map, playersView);
         }
         if (Parent(cells, c) >= 0 && !cells[c].mOtherPhysicals.empty())
-            CheckStillAgainstAncestors(cells, c, near);
+            CheckStillAgainstAncestors(cells, c, near, movers);
     }
+    gGeometryWatch = nullptr;
 }
 
 void CheckAllCollisions()
