@@ -200,7 +200,8 @@ bool BoundsApart(const CPhysical* a, const CPhysical* b)
     const float ra = a->GetCircleRadius() + b->GetCircleRadius();
     const float rx = std::max(reach.x, ra);
     const float ry = std::max(reach.y, ra);
-    return d.x >= rx || d.x <= -rx || d.y >= ry || d.y <= -ry;
+    // |d| >= r says the same as d >= r or d <= -r for every r, NaN too, in fewer steps.
+    return (std::abs(d.x) >= rx) | (std::abs(d.y) >= ry);
 }
 
 void ClampInto(CPhysical* physical, const Rect<float>& rect)
@@ -268,13 +269,15 @@ SReach ReachOf(const CPhysical* physical)
     return {p.x, p.y, AxisReach(size.x * 0.5f, r), AxisReach(size.y * 0.5f, r)};
 }
 
+// The test every search makes of every entry it reads: |d| > r is d > r or d < -r for every r, NaN too, and both
+// axes are tested without a branch between them.
 bool PlainlyApart(const SReach& a, const SReach& b)
 {
     const float dx = a.x - b.x;
     const float rx = a.ex + b.ex;
     const float dy = a.y - b.y;
     const float ry = a.ey + b.ey;
-    return dx > rx || dx < -rx || dy > ry || dy < -ry;
+    return (std::abs(dx) > rx) | (std::abs(dy) > ry);
 }
 
 // The copy of one cell's still list, and the box that holds every reach in it.
@@ -285,17 +288,22 @@ struct SCellSnapshot
     float mTop = 0.f;
     float mRight = 0.f;
     float mBottom = 0.f;
+    // The size of the box's coordinates, for the margin a gap must pass to count (rounding blurs no more).
+    float mBoxScale = 0.f;
     // A reach in the list is NaN: the box tells nothing.
     bool mUnbounded = false;
     // The still list's version it copies (CQuadTreeSceneNode::mStillVersion); 0: none yet.
     std::uint64_t mVersion = 0;
-    // The list's indices grouped by columns of the box, in rising order within each column, so that a search
-    // reads only the columns a reach can touch. mColumnStart has a column's first place in mColumnItems, and one
-    // more entry for the end; both are empty when the list is searched whole (short, or a reach unbounded).
-    std::vector<std::uint32_t> mColumnStart;
-    std::vector<std::uint32_t> mColumnItems;
+    // The list's indices grouped by the squares of a grid over the box (filed by their centres, row after row, in
+    // rising order within each square), so that a search reads only the squares a reach can touch. mSquareStart has
+    // a square's first place in mSquareItems, and one more entry for the end; both are empty when the list is
+    // searched whole (short, or a reach unbounded).
+    std::vector<std::uint32_t> mSquareStart;
+    std::vector<std::uint32_t> mSquareItems;
     float mColumnScale = 0.f;
+    float mRowScale = 0.f;
     float mLargestReachX = 0.f;
+    float mLargestReachY = 0.f;
 };
 
 // Whether the gap from one side to the other is wider than anything rounding could account for.
@@ -304,55 +312,67 @@ bool GapBeyond(float from, float to, float scale)
     return to - from > scale * (1.f / 4096.f) + REACH_FLOOR;
 }
 
-constexpr int COLUMNS = 32;
-// Shorter lists are searched whole: the columns would cost more than they save.
-constexpr std::size_t COLUMNS_FROM = 12;
+// The grid's squares a side.
+constexpr int GRID = 16;
+// Shorter lists are searched whole: the grid would cost more than it saves.
+constexpr std::size_t GRID_FROM = 12;
 
-// The column of an x; the same rounding for the entries and for the edges of a search, so that an entry whose x
-// lies within a search's edges lies within their columns.
-int ColumnOf(const SCellSnapshot& snapshot, float x)
+// The column or row of a coordinate; the same rounding for the entries and for the edges of a search, so that an
+// entry whose centre lies within a search's edges lies within their squares.
+int GridLine(float value, float origin, float scale)
 {
-    const float column = (x - snapshot.mLeft) * snapshot.mColumnScale;
-    if (!(column >= 0.f))
+    const float line = (value - origin) * scale;
+    if (!(line >= 0.f))
         return 0;
-    return column >= COLUMNS - 1 ? COLUMNS - 1 : static_cast<int>(column);
+    return line >= GRID - 1 ? GRID - 1 : static_cast<int>(line);
 }
 
-void BuildColumns(SCellSnapshot& snapshot)
+int SquareOf(const SCellSnapshot& snapshot, const SReach& reach)
 {
-    snapshot.mColumnStart.clear();
-    snapshot.mColumnItems.clear();
+    return GridLine(reach.y, snapshot.mTop, snapshot.mRowScale) * GRID +
+           GridLine(reach.x, snapshot.mLeft, snapshot.mColumnScale);
+}
+
+void BuildGrid(SCellSnapshot& snapshot)
+{
+    snapshot.mSquareStart.clear();
+    snapshot.mSquareItems.clear();
     const std::size_t count = snapshot.mReaches.size();
     const float width = snapshot.mRight - snapshot.mLeft;
-    if (count < COLUMNS_FROM || snapshot.mUnbounded || !(width > 0.f && width < HUGE_REACH))
+    const float height = snapshot.mBottom - snapshot.mTop;
+    if (count < GRID_FROM || snapshot.mUnbounded || !(width > 0.f && width < HUGE_REACH) ||
+        !(height > 0.f && height < HUGE_REACH))
         return;
-    snapshot.mColumnScale = COLUMNS / width;
+    snapshot.mColumnScale = GRID / width;
+    snapshot.mRowScale = GRID / height;
     snapshot.mLargestReachX = 0.f;
-    snapshot.mColumnStart.assign(COLUMNS + 1, 0);
+    snapshot.mLargestReachY = 0.f;
+    constexpr int squares = GRID * GRID;
+    snapshot.mSquareStart.assign(squares + 1, 0);
     for (const SReach& reach : snapshot.mReaches) {
-        ++snapshot.mColumnStart[ColumnOf(snapshot, reach.x) + 1];
+        ++snapshot.mSquareStart[SquareOf(snapshot, reach) + 1];
         snapshot.mLargestReachX = std::max(snapshot.mLargestReachX, reach.ex);
+        snapshot.mLargestReachY = std::max(snapshot.mLargestReachY, reach.ey);
     }
-    for (int c = 0; c < COLUMNS; ++c)
-        snapshot.mColumnStart[c + 1] += snapshot.mColumnStart[c];
-    snapshot.mColumnItems.resize(count);
-    // Filled from each column's end backwards, walking the list backwards: each column ends up in rising order.
-    std::vector<std::uint32_t>& fill = snapshot.mColumnStart;
-    for (std::size_t i = count; i-- > 0;) {
-        const int column = ColumnOf(snapshot, snapshot.mReaches[i].x);
-        snapshot.mColumnItems[--fill[column + 1]] = static_cast<std::uint32_t>(i);
-    }
-    // Each column's end has come down to its start, one place on: shift the starts into place.
-    for (int c = 0; c < COLUMNS; ++c)
-        fill[c] = fill[c + 1];
-    fill[COLUMNS] = static_cast<std::uint32_t>(count);
+    for (int q = 0; q < squares; ++q)
+        snapshot.mSquareStart[q + 1] += snapshot.mSquareStart[q];
+    snapshot.mSquareItems.resize(count);
+    // Filled from each square's end backwards, walking the list backwards: each square ends up in rising order.
+    std::vector<std::uint32_t>& fill = snapshot.mSquareStart;
+    for (std::size_t i = count; i-- > 0;)
+        snapshot.mSquareItems[--fill[SquareOf(snapshot, snapshot.mReaches[i]) + 1]] = static_cast<std::uint32_t>(i);
+    // Each square's end has come down to its start, one place on: shift the starts into place.
+    for (int q = 0; q < squares; ++q)
+        fill[q] = fill[q + 1];
+    fill[squares] = static_cast<std::uint32_t>(count);
 }
 
 // Kept across passes so that a pass allocates nothing once the lists have grown to their size.
+std::vector<SCellSnapshot> gSnapshots;
+
 std::vector<SCellSnapshot>& Snapshots()
 {
-    static std::vector<SCellSnapshot> snapshots;
-    return snapshots;
+    return gSnapshots;
 }
 
 // A still list holds only categories that nothing but a handler moves; an entry of a moving category (it changed
@@ -366,16 +386,14 @@ SReach StillReachOf(const CPhysical* physical)
     return ReachOf(physical);
 }
 
-const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell)
+// Copies the cell's still list afresh.
+[[gnu::noinline]] const SCellSnapshot& RenewSnapshot(std::vector<CQuadTreeSceneNode>& cells, int cell)
 {
     std::vector<SCellSnapshot>& snapshots = Snapshots();
     if (snapshots.size() < cells.size())
         snapshots.resize(cells.size());
     SCellSnapshot& snapshot = snapshots[cell];
     const std::vector<CSceneNode*>& list = cells[cell].mOtherPhysicals;
-    // Kept from pass to pass, across handlers too, while nothing in the list changed.
-    if (snapshot.mVersion == cells[cell].mStillVersion && snapshot.mReaches.size() == list.size())
-        return snapshot;
     snapshot.mVersion = cells[cell].mStillVersion;
     snapshot.mReaches.clear();
     snapshot.mUnbounded = false;
@@ -399,8 +417,23 @@ const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell
     snapshot.mRight = right;
     snapshot.mTop = top;
     snapshot.mBottom = bottom;
-    BuildColumns(snapshot);
+    snapshot.mBoxScale = std::abs(left) + std::abs(right) + std::abs(top) + std::abs(bottom);
+    BuildGrid(snapshot);
     return snapshot;
+}
+
+// Every mover asks for the copies of its cell and of each cell above it, which stay as they are from pass to pass,
+// across handlers too, while nothing in the list changed: that answer is kept cheap.
+[[gnu::always_inline]] inline const SCellSnapshot& SnapshotOf(std::vector<CQuadTreeSceneNode>& cells, int cell)
+{
+    const std::vector<SCellSnapshot>& snapshots = Snapshots();
+    if (static_cast<std::size_t>(cell) < snapshots.size()) {
+        const SCellSnapshot& snapshot = snapshots[static_cast<std::size_t>(cell)];
+        const CQuadTreeSceneNode& node = cells[static_cast<std::size_t>(cell)];
+        if (snapshot.mVersion == node.mStillVersion && snapshot.mReaches.size() == node.mOtherPhysicals.size())
+            return snapshot;
+    }
+    return RenewSnapshot(cells, cell);
 }
 
 // The indices below `below` of the entries of the list that the reach may touch, highest first: the order in which
@@ -410,26 +443,40 @@ void FindCandidates(const SCellSnapshot& snapshot, const SReach& reach, std::siz
 {
     out.clear();
     below = std::min(below, snapshot.mReaches.size());
-    const float span = reach.ex + snapshot.mLargestReachX;
-    const float margin =
-        (std::abs(reach.x) + span + std::abs(snapshot.mLeft) + std::abs(snapshot.mRight)) * (1.f / 4096.f) +
+    const float spanX = reach.ex + snapshot.mLargestReachX;
+    const float marginX =
+        (std::abs(reach.x) + spanX + std::abs(snapshot.mLeft) + std::abs(snapshot.mRight)) * (1.f / 4096.f) +
         REACH_FLOOR;
-    const float from = reach.x - span - margin;
-    const float to = reach.x + span + margin;
-    if (snapshot.mColumnStart.empty() || !(from <= to)) {
+    const float fromX = reach.x - spanX - marginX;
+    const float toX = reach.x + spanX + marginX;
+    const float spanY = reach.ey + snapshot.mLargestReachY;
+    const float marginY =
+        (std::abs(reach.y) + spanY + std::abs(snapshot.mTop) + std::abs(snapshot.mBottom)) * (1.f / 4096.f) +
+        REACH_FLOOR;
+    const float fromY = reach.y - spanY - marginY;
+    const float toY = reach.y + spanY + marginY;
+    if (snapshot.mSquareStart.empty() || !(fromX <= toX) || !(fromY <= toY)) {
         for (std::size_t k = below; k-- > 0;)
             if (!PlainlyApart(reach, snapshot.mReaches[k]))
                 out.push_back(static_cast<std::uint32_t>(k));
         return;
     }
-    if (GapBeyond(to, snapshot.mLeft, 0.f) || GapBeyond(snapshot.mRight, from, 0.f))
+    if (GapBeyond(toX, snapshot.mLeft, 0.f) || GapBeyond(snapshot.mRight, fromX, 0.f) ||
+        GapBeyond(toY, snapshot.mTop, 0.f) || GapBeyond(snapshot.mBottom, fromY, 0.f))
         return;
-    const int first = ColumnOf(snapshot, from), last = ColumnOf(snapshot, to);
-    for (std::uint32_t i = snapshot.mColumnStart[first]; i < snapshot.mColumnStart[last + 1]; ++i) {
-        const std::uint32_t k = snapshot.mColumnItems[i];
-        if (k < below && !PlainlyApart(reach, snapshot.mReaches[k]))
-            out.push_back(k);
-    }
+    const int first = GridLine(fromX, snapshot.mLeft, snapshot.mColumnScale);
+    const int last = GridLine(toX, snapshot.mLeft, snapshot.mColumnScale);
+    const int top = GridLine(fromY, snapshot.mTop, snapshot.mRowScale);
+    const int bottom = GridLine(toY, snapshot.mTop, snapshot.mRowScale);
+    const std::uint32_t* const start = snapshot.mSquareStart.data();
+    const std::uint32_t* const items = snapshot.mSquareItems.data();
+    const SReach* const reaches = snapshot.mReaches.data();
+    for (int row = top; row <= bottom; ++row)
+        for (std::uint32_t i = start[row * GRID + first], end = start[row * GRID + last + 1]; i < end; ++i) {
+            const std::uint32_t k = items[i];
+            if (k < below && !PlainlyApart(reach, reaches[k]))
+                out.push_back(k);
+        }
     std::sort(out.begin(), out.end(), std::greater<std::uint32_t>());
 }
 
@@ -439,7 +486,7 @@ bool SameReach(const SReach& a, const SReach& b)
 }
 
 // Whether the physical's reach may touch a reach of the list: false only when it lies plainly outside the box.
-bool MayTouch(const SCellSnapshot& snapshot, const SReach& reach)
+[[gnu::always_inline]] inline bool MayTouch(const SCellSnapshot& snapshot, const SReach& reach)
 {
     if (snapshot.mUnbounded)
         return true;
@@ -449,8 +496,10 @@ bool MayTouch(const SCellSnapshot& snapshot, const SReach& reach)
     const float t = reach.y - reach.ey, b = reach.y + reach.ey;
     if (!(l <= r && t <= b))
         return true;
-    const float scale = std::abs(reach.x) + std::abs(reach.y) + reach.ex + reach.ey + std::abs(snapshot.mLeft) +
-                        std::abs(snapshot.mRight) + std::abs(snapshot.mTop) + std::abs(snapshot.mBottom);
+    // Boxes that meet leave no gap to measure; most movers meet the boxes of their own cells.
+    if ((r >= snapshot.mLeft) & (snapshot.mRight >= l) & (b >= snapshot.mTop) & (snapshot.mBottom >= t))
+        return true;
+    const float scale = std::abs(reach.x) + std::abs(reach.y) + reach.ex + reach.ey + snapshot.mBoxScale;
     return !(GapBeyond(r, snapshot.mLeft, scale) || GapBeyond(snapshot.mRight, l, scale) ||
              GapBeyond(b, snapshot.mTop, scale) || GapBeyond(snapshot.mBottom, t, scale));
 }
@@ -585,11 +634,7 @@ public:
             entry.mReach = reach;
             if (place.mKind == PLACE_CENTRE) {
                 Widen(reach);
-                std::vector<SFiled>& bucket = mBuckets[BucketOf(place)];
-                const auto at =
-                    std::find_if(bucket.begin(), bucket.end(), [id](const SFiled& f) { return f.mId == id; });
-                if (at != bucket.end())
-                    at->mReach = reach;
+                mBuckets[BucketOf(place)][entry.mSlot].mReach = reach;
             }
             return;
         }
@@ -614,10 +659,16 @@ public:
         }
         for (std::uint32_t id : mLoose)
             VisitEntry(id, visit);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                for (const SFiled& filed : mBuckets[static_cast<std::size_t>(y) * mColumns + x])
-                    visit(filed.mId, filed.mCell, filed.mIndex, filed.mReach);
+        const std::vector<SFiled>* const buckets = mBuckets.data();
+        const std::size_t columns = static_cast<std::size_t>(mColumns);
+        for (int y = y0; y <= y1; ++y) {
+            const std::vector<SFiled>* const row = buckets + static_cast<std::size_t>(y) * columns;
+            for (int x = x0; x <= x1; ++x) {
+                const SFiled* filed = row[x].data();
+                for (const SFiled* const end = filed + row[x].size(); filed != end; ++filed)
+                    visit(filed->mId, filed->mCell, filed->mIndex, filed->mReach);
+            }
+        }
         if (mWideCount == 0 || !Span(reach, 0.f, 0.f, x0, y0, x1, y1))
             return;
         if (++mStamp == 0) {
@@ -657,6 +708,8 @@ private:
         std::uint32_t mIndex = 0;
         SReach mReach{};
         SPlace mPlace;
+        // Where in its centre's bucket a small entry is filed, so that a push refiles it without a search.
+        std::uint32_t mSlot = 0;
     };
 
     // A body in the bucket of its centre, with a copy of what a search reads of its entry.
@@ -777,6 +830,7 @@ private:
             const std::size_t bucket = BucketOf(place);
             if (mBuckets[bucket].empty())
                 mUsedBuckets.push_back(static_cast<std::uint32_t>(bucket));
+            entry.mSlot = static_cast<std::uint32_t>(mBuckets[bucket].size());
             mBuckets[bucket].push_back({reach, id, entry.mCell, entry.mIndex});
             return;
         }
@@ -808,12 +862,12 @@ private:
             return;
         }
         if (entry.mPlace.mKind == PLACE_CENTRE) {
+            // The last of the bucket takes the entry's place.
             std::vector<SFiled>& bucket = mBuckets[BucketOf(entry.mPlace)];
-            const auto at = std::find_if(bucket.begin(), bucket.end(), [id](const SFiled& f) { return f.mId == id; });
-            if (at != bucket.end()) {
-                *at = bucket.back();
-                bucket.pop_back();
-            }
+            const SFiled& last = bucket.back();
+            mEntries[last.mId].mSlot = entry.mSlot;
+            bucket[entry.mSlot] = last;
+            bucket.pop_back();
             return;
         }
         --mWideCount;
@@ -1052,16 +1106,78 @@ void FinishStillAgainstAncestors(std::vector<CQuadTreeSceneNode>& cells, int c, 
 // The still physicals of a cell against the moving ones of the cells above it, in the full walk's order: for each
 // still one, the ancestors upwards, each one's movers from the last. Only the movers that may reach the cell's
 // box are looked at, each through a copy of its reach that is renewed when a collision pushes it.
-void CheckStillAgainstAncestors(std::vector<CQuadTreeSceneNode>& cells, int c, std::vector<SNearMover>& near)
+// The reaches of the movers of each cell, as the cells below it read them for their walls: the movers of the root
+// (a crowd round the middle of the map) are read by every cell. A copy is read again once one of its movers moved
+// or changed shape (the pass watches what is set, gGeometryWatch), its list grew, or a handler ran.
+class CMoverReaches
+{
+public:
+    void Start(std::size_t cellCount)
+    {
+        mCells.resize(cellCount);
+        for (SCell& cell : mCells)
+            cell.mValid = false;
+        mWatched.clear();
+        mEpoch = gSnapshotEpoch;
+    }
+    std::vector<CPhysical*>& Watched() { return mWatched; }
+
+    // Forgets the copies what moved since the last look belongs to.
+    void Forget()
+    {
+        if (mEpoch != gSnapshotEpoch) {
+            mEpoch = gSnapshotEpoch;
+            for (SCell& cell : mCells)
+                cell.mValid = false;
+        }
+        for (CPhysical* physical : mWatched) {
+            const int cell = physical->GetSceneNode()->mCellId;
+            if (cell >= 0 && static_cast<std::size_t>(cell) < mCells.size()) {
+                mCells[static_cast<std::size_t>(cell)].mValid = false;
+                continue;
+            }
+            for (SCell& each : mCells)
+                each.mValid = false;
+        }
+        mWatched.clear();
+    }
+
+    const std::vector<SReach>& Of(std::vector<CQuadTreeSceneNode>& cells, int cell)
+    {
+        SCell& copy = mCells[static_cast<std::size_t>(cell)];
+        const std::vector<CSceneNode*>& list = cells[static_cast<std::size_t>(cell)].mMovingPhysicals;
+        if (copy.mValid && copy.mReaches.size() == list.size())
+            return copy.mReaches;
+        copy.mReaches.clear();
+        for (const CSceneNode* entry : list)
+            copy.mReaches.push_back(ReachOf(entry->mPhysical));
+        copy.mValid = true;
+        return copy.mReaches;
+    }
+
+private:
+    struct SCell
+    {
+        std::vector<SReach> mReaches;
+        bool mValid = false;
+    };
+    std::vector<SCell> mCells;
+    std::vector<CPhysical*> mWatched;
+    std::uint64_t mEpoch = 0;
+};
+
+void CheckStillAgainstAncestors(std::vector<CQuadTreeSceneNode>& cells, int c, std::vector<SNearMover>& near,
+                                CMoverReaches& movers)
 {
     const SCellSnapshot& still = SnapshotOf(cells, c);
     near.clear();
-    for (int up = Parent(cells, c); up >= 0; up = Parent(cells, up))
-        for (std::size_t i = cells[up].mMovingPhysicals.size(); i-- > 0;) {
-            const SReach reach = ReachOf(MovingAt(cells, up, i));
-            if (MayTouch(still, reach))
-                near.push_back({up, i, reach});
-        }
+    movers.Forget();
+    for (int up = Parent(cells, c); up >= 0; up = Parent(cells, up)) {
+        const std::vector<SReach>& reaches = movers.Of(cells, up);
+        for (std::size_t i = reaches.size(); i-- > 0;)
+            if (MayTouch(still, reaches[i]))
+                near.push_back({up, i, reaches[i]});
+    }
     if (near.empty())
         return;
     const std::uint64_t epoch = gSnapshotEpoch;
@@ -1120,7 +1236,10 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
     std::uint64_t epoch = gSnapshotEpoch;
     level.assign(cells.size(), -1);
     for (int c = 0; c < cellCount; ++c) {
-        std::fill(level.begin(), level.end(), -1);
+        // Only the cell and the cells above it have a level: those of the cell before are unset again.
+        if (c > 0)
+            for (int x = c - 1; x >= 0; x = Parent(cells, x))
+                level[x] = -1;
         int depth = 0;
         for (int x = c; x >= 0; x = Parent(cells, x))
             level[x] = depth++;
@@ -1137,16 +1256,22 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
             auto search = [&] {
                 searched = Widened(mover);
                 sequence.clear();
-                grid.Search(searched, [&](std::uint32_t id, int cell, std::uint32_t index, const SReach& reach) {
-                    if (PlainlyApart(searched, reach))
-                        return;
-                    const int up = level[static_cast<std::size_t>(cell)];
-                    if (up < 0)
-                        return;
-                    const std::uint64_t key = SequenceKey(up, index);
-                    if (key >= from)
-                        sequence.emplace_back(key, id);
-                });
+                // A dense crowd's search reads dozens of bodies for each one it keeps: what the test of one needs
+                // is copied in, so that nothing is read again after each one kept.
+                const SReach box = searched;
+                const int* const levels = level.data();
+                const std::uint64_t first = from;
+                grid.Search(box,
+                            [box, levels, first](std::uint32_t id, int cell, std::uint32_t index, const SReach& reach) {
+                                if (PlainlyApart(box, reach))
+                                    return;
+                                const int up = levels[cell];
+                                if (up < 0)
+                                    return;
+                                const std::uint64_t key = SequenceKey(up, index);
+                                if (key >= first)
+                                    sequence.emplace_back(key, id);
+                            });
                 std::sort(sequence.begin(), sequence.end());
             };
             search();
@@ -1207,6 +1332,10 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
 
     CheckMovingPairs(cells);
 
+    static CMoverReaches movers;
+    movers.Start(cells.size());
+    gGeometryWatch = &movers.Watched();
+
     for (int c = 0; c < cellCount; ++c) {
         for (std::size_t m = 0; m < cells[c].mMovingPhysicals.size(); ++m) {
             // Kept up to date below after every pair that may have moved the mover.
@@ -1239,8 +1368,9 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
             ClampToMap(MovingAt(cells, c, m), map, playersView);
         }
         if (Parent(cells, c) >= 0 && !cells[c].mOtherPhysicals.empty())
-            CheckStillAgainstAncestors(cells, c, near);
+            CheckStillAgainstAncestors(cells, c, near, movers);
     }
+    gGeometryWatch = nullptr;
 }
 
 void CheckAllCollisions()

@@ -101,7 +101,8 @@ void CheckAllCollisions();
 void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* playersView);
 
 // While set, every physical whose position or collision shape is set appends itself to the list: through it the
-// pass follows what a handler moved among the movers its grid has filed.
+// pass follows what a handler moved among the movers its grid has filed, and which movers' reaches the walls below
+// them must read again.
 extern std::vector<CPhysical*>* gGeometryWatch;
 
 // Told of every pair the pass goes on to resolve (past the bounds test), in the order it meets them: for the tests
