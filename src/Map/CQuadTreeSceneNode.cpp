@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -161,6 +162,7 @@ void CQuadTreeSceneNode::ReleaseResources()
     mFixedVersion = NextStillVersion();
     mFixedPlaces.clear();
     mFixedApart.clear();
+    mFixedEntries.clear();
 }
 
 void CQuadTreeSceneNode::StillEntryChanged(const CSceneNode* entry)
@@ -169,11 +171,9 @@ void CQuadTreeSceneNode::StillEntryChanged(const CSceneNode* entry)
     // Places sorted for an older version are sorted again before they are read.
     if (mFixedPlacesVersion != mFixedVersion)
         return;
-    bool fixed = entry->mBody && (entry->mBody->GetCategory() & FIXED_CATEGORIES);
-    for (const std::vector<SFixedPlace>* places : {&mFixedPlaces, &mFixedApart})
-        for (auto it = places->begin(); it != places->end() && !fixed; ++it)
-            fixed = it->mEntry == entry;
-    if (fixed)
+    // One that had such a category when the places were sorted may have just changed it.
+    if ((entry->mBody && (entry->mBody->GetCategory() & FIXED_CATEGORIES)) ||
+        std::binary_search(mFixedEntries.begin(), mFixedEntries.end(), entry, std::less<const CSceneNode*>()))
         mFixedVersion = NextStillVersion();
 }
 
@@ -183,6 +183,7 @@ CQuadTreeSceneNode::FixedPlaces(float& widestRadius, const std::vector<SFixedPla
     if (mFixedPlacesVersion != mFixedVersion) {
         mFixedPlaces.clear();
         mFixedApart.clear();
+        mFixedEntries.clear();
         mWidestFixedRadius = 0.f;
         for (std::size_t i = 0; i < mOtherPhysicals.size(); ++i) {
             CSceneNode* entry = mOtherPhysicals[i];
@@ -191,6 +192,7 @@ CQuadTreeSceneNode::FixedPlaces(float& widestRadius, const std::vector<SFixedPla
                 continue;
             const SFixedPlace place{body->GetPosition().x, body->GetCircleRadius(), static_cast<std::uint32_t>(i),
                                     entry};
+            mFixedEntries.push_back(entry);
             if (std::isfinite(place.mX) && std::isfinite(place.mRadius)) {
                 mFixedPlaces.push_back(place);
                 mWidestFixedRadius = std::max(mWidestFixedRadius, place.mRadius);
@@ -200,6 +202,7 @@ CQuadTreeSceneNode::FixedPlaces(float& widestRadius, const std::vector<SFixedPla
         }
         std::sort(mFixedPlaces.begin(), mFixedPlaces.end(),
                   [](const SFixedPlace& a, const SFixedPlace& b) { return a.mX < b.mX; });
+        std::sort(mFixedEntries.begin(), mFixedEntries.end(), std::less<const CSceneNode*>());
         mFixedPlacesVersion = mFixedVersion;
     }
     widestRadius = mWidestFixedRadius;

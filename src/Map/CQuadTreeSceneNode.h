@@ -12,7 +12,9 @@
 
 class CSceneNode;
 
-class CQuadTreeSceneNode
+// A cell fills whole cache lines, and finding one in the index's vector is a shift: the collision pass looks a cell
+// up for every mover it files.
+class alignas(64) CQuadTreeSceneNode
 {
 public:
     CQuadTreeSceneNode() = default;
@@ -84,6 +86,8 @@ public:
 private:
     std::vector<SFixedPlace> mFixedPlaces;
     std::vector<SFixedPlace> mFixedApart;
+    // The entries of both, sorted by address: a monster moving in the still list is told apart from them quickly.
+    std::vector<const CSceneNode*> mFixedEntries;
     float mWidestFixedRadius = 0.f;
     // Renewed when an entry of a fixed category (or one that had such a category when the places were sorted)
     // changes; the places are sorted again when they were sorted for an older version.
