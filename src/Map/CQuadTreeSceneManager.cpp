@@ -36,6 +36,19 @@ bool WithinDistance(const Vector2<float>& a, const Vector2<float>& b, float reac
     return reach > 0.f && d.x * d.x + d.y * d.y < reach * reach;
 }
 
+// A still list this long is read through its sorted places when a query asks for walls, doors and obstacles only.
+constexpr std::size_t SORTED_FROM = 32;
+
+template <typename Test>
+void CollectFrom(const std::vector<CSceneNode*>& list, int mask, std::vector<CPhysical*>& out, Test& test)
+{
+    for (CSceneNode* entry : list) {
+        const CSceneBody* body = entry->mBody;
+        if (body && (body->GetCategory() & mask) && test(body))
+            out.push_back(entry->mPhysical);
+    }
+}
+
 float Distance(const Vector2<float>& a, const Vector2<float>& b)
 {
     const Vector2<float> d = a - b;
@@ -166,13 +179,13 @@ void CQuadTreeSceneManager::UpdateScene()
                 target = GetNodeIdContaining(entry);
             // An entry whose category became a moving one joins the moving list, even in the same cell: the
             // collision pass never tests two entries of the other lists against each other.
-            if (target == i && !nowMoving)
+            if (target == i && !nowMoving) {
                 others[kept++] = entry;
-            else
+            } else {
+                mNodes[i].StillEntryChanged(entry);
                 mNodes[target].Add(entry);
+            }
         }
-        if (kept != others.size())
-            mNodes[i].StillChanged();
         others.resize(kept);
     }
 
@@ -199,10 +212,11 @@ void CQuadTreeSceneManager::CullVisibility(const Rect<float>& view)
     }
 }
 
-void CQuadTreeSceneManager::StillEntryChanged(int cell)
+void CQuadTreeSceneManager::StillEntryChanged(const CSceneNode* entry)
 {
+    const int cell = entry->mCellId;
     if (cell >= 0 && cell < static_cast<int>(mNodes.size()))
-        mNodes[cell].StillChanged();
+        mNodes[cell].StillEntryChanged(entry);
 }
 
 int CQuadTreeSceneManager::GetPhysicalCount(int mask) const
@@ -268,19 +282,42 @@ template <typename Test>
 void CQuadTreeSceneManager::CollectPhysicals(int x0, int y0, int x1, int y1, int mask, std::vector<CPhysical*>& out,
                                              Test test)
 {
-    auto collect = [&](const std::vector<CSceneNode*>& list) {
-        for (CSceneNode* entry : list) {
-            const CSceneBody* body = entry->mBody;
-            if (body && (body->GetCategory() & mask) && test(body))
-                out.push_back(entry->mPhysical);
-        }
-    };
     WalkLevels(x0, y0, x1, y1, [&](CQuadTreeSceneNode& cell) {
         if (mask & PHYSICAL_MOVING)
-            collect(cell.mMovingPhysicals);
+            CollectFrom(cell.mMovingPhysicals, mask, out, test);
         if (mask & PHYSICAL_QUERIED_STILL)
-            collect(cell.mOtherPhysicals);
+            CollectFrom(cell.mOtherPhysicals, mask, out, test);
     });
+}
+
+// The same entries in the same order as reading the whole still list: the test takes nothing farther along x
+// than the reach of the widest place, the window is wider than that by more than any rounding of the test, and
+// the places keep their list order for the matches to be put back in.
+template <typename Test>
+void CQuadTreeSceneManager::CollectFixed(CQuadTreeSceneNode& cell, const Vector2<float>& centre, float radius, int mask,
+                                         std::vector<CPhysical*>& out, Test test)
+{
+    using SFixedPlace = CQuadTreeSceneNode::SFixedPlace;
+    float widest = 0.f;
+    const std::vector<SFixedPlace>* apart = nullptr;
+    const std::vector<SFixedPlace>& places = cell.FixedPlaces(widest, apart);
+    const float reach = (radius + widest) * 1.001f + 0.01f + std::abs(centre.x) * 1e-5f;
+    mFixedMatches.clear();
+    auto consider = [&](const SFixedPlace& place) {
+        const CSceneBody* body = place.mEntry->mBody;
+        if ((body->GetCategory() & mask) && test(body))
+            mFixedMatches.emplace_back(place.mOrder, place.mEntry->mPhysical);
+    };
+    const float low = centre.x - reach, high = centre.x + reach;
+    auto it = std::lower_bound(places.begin(), places.end(), low,
+                               [](const SFixedPlace& place, float x) { return place.mX < x; });
+    for (; it != places.end() && it->mX <= high; ++it)
+        consider(*it);
+    for (const SFixedPlace& place : *apart)
+        consider(place);
+    std::sort(mFixedMatches.begin(), mFixedMatches.end());
+    for (const auto& match : mFixedMatches)
+        out.push_back(match.second);
 }
 
 void CQuadTreeSceneManager::GetPhysicalsInRadius(const Vector2<float>& centre, float radius, int mask,
@@ -291,9 +328,21 @@ void CQuadTreeSceneManager::GetPhysicalsInRadius(const Vector2<float>& centre, f
         return;
     const int x0 = FinestCoordinate(centre.x - radius, mScale.x), x1 = FinestCoordinate(centre.x + radius, mScale.x);
     const int y0 = FinestCoordinate(centre.y - radius, mScale.y), y1 = FinestCoordinate(centre.y + radius, mScale.y);
-    CollectPhysicals(x0, y0, x1, y1, mask, out, [&](const CSceneBody* p) {
+    auto test = [&](const CSceneBody* p) {
         return WithinDistance(p->GetPosition(), centre, p->GetCircleRadius() + radius);
-    });
+    };
+    // Walls, doors and obstacles alone: long still lists are read through their places sorted by x.
+    if ((mask & ~CQuadTreeSceneNode::FIXED_CATEGORIES) == 0 && (mask & PHYSICAL_QUERIED_STILL) &&
+        std::isfinite(centre.x) && std::isfinite(radius)) {
+        WalkLevels(x0, y0, x1, y1, [&](CQuadTreeSceneNode& cell) {
+            if (cell.mOtherPhysicals.size() < SORTED_FROM)
+                CollectFrom(cell.mOtherPhysicals, mask, out, test);
+            else
+                CollectFixed(cell, centre, radius, mask, out, test);
+        });
+        return;
+    }
+    CollectPhysicals(x0, y0, x1, y1, mask, out, test);
 }
 
 void CQuadTreeSceneManager::GetPhysicalsBetweenPoints(const Vector2<float>& a, const Vector2<float>& b, float width,

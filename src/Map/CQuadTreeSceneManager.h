@@ -14,6 +14,8 @@
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 class CPhysical;
@@ -65,8 +67,8 @@ public:
     // The doodah under the point whose centre is nearest to it; null when none.
     CSceneNode* GetDisplayableAt(const Vector2<float>& point);
 
-    // A still physical filed in that cell moved or changed its shape or category.
-    void StillEntryChanged(int cell);
+    // A still physical moved or changed its shape or category.
+    void StillEntryChanged(const CSceneNode* entry);
 
     std::vector<CQuadTreeSceneNode>& GetQuadTreeNodes() { return mNodes; }
     const Vector2<int>& GetSize() const { return mSize; }
@@ -84,6 +86,10 @@ private:
     template <typename Visit> void WalkLevels(int x0, int y0, int x1, int y1, Visit visit);
     template <typename Test>
     void CollectPhysicals(int x0, int y0, int x1, int y1, int mask, std::vector<CPhysical*>& out, Test test);
+    // The radius query over a long still list of walls, doors and obstacles: only the places near the centre's x.
+    template <typename Test>
+    void CollectFixed(CQuadTreeSceneNode& cell, const Vector2<float>& centre, float radius, int mask,
+                      std::vector<CPhysical*>& out, Test test);
 
     Vector2<int> mSize;
     Vector2<float> mScale;
@@ -91,4 +97,6 @@ private:
     int mVisibleCount = 0;
     int mTotalCount = 0;
     int mPhysicalCounts[COUNT_SLOTS] = {};
+    // The matches of one cell in CollectFixed, with their order in its still list.
+    std::vector<std::pair<std::uint32_t, CPhysical*>> mFixedMatches;
 };

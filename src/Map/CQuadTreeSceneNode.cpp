@@ -7,6 +7,8 @@
 #include "Rendering/CDrawableManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -39,6 +41,7 @@ CQuadTreeSceneNode::CQuadTreeSceneNode(CQuadTreeSceneNode&& other) noexcept
       mOtherPhysicals(std::move(other.mOtherPhysicals)), mDisplayables(std::move(other.mDisplayables))
 {
     other.StillChanged();
+    other.mFixedVersion = NextStillVersion();
     other.mMovingPhysicals.clear();
     other.mOtherPhysicals.clear();
     other.mDisplayables.clear();
@@ -57,7 +60,9 @@ CQuadTreeSceneNode& CQuadTreeSceneNode::operator=(CQuadTreeSceneNode&& other) no
         mOtherPhysicals = std::move(other.mOtherPhysicals);
         mDisplayables = std::move(other.mDisplayables);
         StillChanged();
+        mFixedVersion = NextStillVersion();
         other.StillChanged();
+        other.mFixedVersion = NextStillVersion();
         other.mMovingPhysicals.clear();
         other.mOtherPhysicals.clear();
         other.mDisplayables.clear();
@@ -80,7 +85,7 @@ void CQuadTreeSceneNode::Add(CSceneNode* entry)
     } else if (entry->mBody) {
         mOtherPhysicals.push_back(entry);
         entry->mInStillList = true;
-        StillChanged();
+        StillEntryChanged(entry);
     } else {
         mDisplayables.push_back(entry);
     }
@@ -97,7 +102,7 @@ bool CQuadTreeSceneNode::Remove(CSceneNode* entry, bool destroy)
         entry->mInStillList = false;
         Erase(*list, entry);
         if (list == &mOtherPhysicals)
-            StillChanged();
+            StillEntryChanged(entry);
         return true;
     }
     if (!Erase(mDisplayables, entry))
@@ -154,4 +159,53 @@ void CQuadTreeSceneNode::ReleaseResources()
     mOtherPhysicals.clear();
     mDisplayables.clear();
     StillChanged();
+    mFixedVersion = NextStillVersion();
+    mFixedPlaces.clear();
+    mFixedApart.clear();
+    mFixedEntries.clear();
+}
+
+void CQuadTreeSceneNode::StillEntryChanged(const CSceneNode* entry)
+{
+    StillChanged();
+    // Places sorted for an older version are sorted again before they are read.
+    if (mFixedPlacesVersion != mFixedVersion)
+        return;
+    // One that had such a category when the places were sorted may have just changed it.
+    if ((entry->mBody && (entry->mBody->GetCategory() & FIXED_CATEGORIES)) ||
+        std::binary_search(mFixedEntries.begin(), mFixedEntries.end(), entry, std::less<const CSceneNode*>()))
+        mFixedVersion = NextStillVersion();
+}
+
+const std::vector<CQuadTreeSceneNode::SFixedPlace>&
+CQuadTreeSceneNode::FixedPlaces(float& widestRadius, const std::vector<SFixedPlace>*& apart)
+{
+    if (mFixedPlacesVersion != mFixedVersion) {
+        mFixedPlaces.clear();
+        mFixedApart.clear();
+        mFixedEntries.clear();
+        mWidestFixedRadius = 0.f;
+        for (std::size_t i = 0; i < mOtherPhysicals.size(); ++i) {
+            CSceneNode* entry = mOtherPhysicals[i];
+            const CSceneBody* body = entry->mBody;
+            if (!body || !(body->GetCategory() & FIXED_CATEGORIES))
+                continue;
+            const SFixedPlace place{body->GetPosition().x, body->GetCircleRadius(), static_cast<std::uint32_t>(i),
+                                    entry};
+            mFixedEntries.push_back(entry);
+            if (std::isfinite(place.mX) && std::isfinite(place.mRadius)) {
+                mFixedPlaces.push_back(place);
+                mWidestFixedRadius = std::max(mWidestFixedRadius, place.mRadius);
+            } else {
+                mFixedApart.push_back(place);
+            }
+        }
+        std::sort(mFixedPlaces.begin(), mFixedPlaces.end(),
+                  [](const SFixedPlace& a, const SFixedPlace& b) { return a.mX < b.mX; });
+        std::sort(mFixedEntries.begin(), mFixedEntries.end(), std::less<const CSceneNode*>());
+        mFixedPlacesVersion = mFixedVersion;
+    }
+    widestRadius = mWidestFixedRadius;
+    apart = &mFixedApart;
+    return mFixedPlaces;
 }

@@ -12,7 +12,9 @@
 
 class CSceneNode;
 
-class CQuadTreeSceneNode
+// A cell fills whole cache lines, and finding one in the index's vector is a shift: the collision pass looks a cell
+// up for every mover it files.
+class alignas(64) CQuadTreeSceneNode
 {
 public:
     CQuadTreeSceneNode() = default;
@@ -61,4 +63,34 @@ public:
     std::uint64_t mStillVersion = NextStillVersion();
     void StillChanged() { mStillVersion = NextStillVersion(); }
     static std::uint64_t NextStillVersion();
+
+    // Walls, doors and obstacles stay where the map put them, while the rest of a still list comes and goes (a
+    // physical is filed there when made, before it gets its category and place, and moves there until the next
+    // re-filing). The flock's obstacle avoidance asks for these three alone, and the root holds the whole border of
+    // the map: the cell keeps its entries of these categories sorted by x for as long as none of them changes.
+    static constexpr int FIXED_CATEGORIES = 64 | 256 | 2048;
+    struct SFixedPlace
+    {
+        float mX;
+        float mRadius;
+        // Where the entry stood in the still list when the places were sorted: entries of these categories keep
+        // their order in the list, whatever joins or leaves it around them.
+        std::uint32_t mOrder;
+        CSceneNode* mEntry;
+    };
+    // Sorted by x; a place whose x or radius is not a finite number is kept apart, in list order.
+    const std::vector<SFixedPlace>& FixedPlaces(float& widestRadius, const std::vector<SFixedPlace>*& apart);
+    // A still entry moved, changed its shape or category, joined or left the still list.
+    void StillEntryChanged(const CSceneNode* entry);
+
+private:
+    std::vector<SFixedPlace> mFixedPlaces;
+    std::vector<SFixedPlace> mFixedApart;
+    // The entries of both, sorted by address: a monster moving in the still list is told apart from them quickly.
+    std::vector<const CSceneNode*> mFixedEntries;
+    float mWidestFixedRadius = 0.f;
+    // Renewed when an entry of a fixed category (or one that had such a category when the places were sorted)
+    // changes; the places are sorted again when they were sorted for an older version.
+    std::uint64_t mFixedVersion = NextStillVersion();
+    std::uint64_t mFixedPlacesVersion = 0;
 };

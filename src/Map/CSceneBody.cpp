@@ -24,5 +24,5 @@ void CSceneBody::SetColor(float r, float g, float b, float a)
 void CSceneBody::StillEntryChanged()
 {
     if (mSceneNode.mScene)
-        mSceneNode.mScene->StillEntryChanged(mSceneNode.mCellId);
+        mSceneNode.mScene->StillEntryChanged(&mSceneNode);
 }

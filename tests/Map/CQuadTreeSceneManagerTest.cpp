@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -215,6 +217,76 @@ TEST_F(SceneTest, RadiusQueriesWalkOnlyTheCellsUnderTheirBox)
     EXPECT_TRUE(mFound.empty());
     mScene.GetPhysicalsInRadius(Vector2<float>(10.f, 10.f), 2.f, 0x940, mFound);
     EXPECT_EQ(Sorted(mFound), Sorted({obstacle, wall, door}));
+}
+
+// Asking for walls, doors and obstacles alone reads a long still list through its places sorted by x. Asking the
+// same with the hook bit added (there are no hooks) reads every entry: both must give the same physicals in the same
+// order, whatever changed in the list since the last query.
+TEST_F(SceneTest, ObstacleQueriesFindWhatReadingTheWholeStillListFinds)
+{
+    const int masks[] = {PHYSICAL_WALL | PHYSICAL_DOOR | PHYSICAL_OBSTACLE, PHYSICAL_WALL,
+                         PHYSICAL_DOOR | PHYSICAL_OBSTACLE};
+    const Vector2<float> centres[] = {{3.f, 31.f},    {16.f, 31.5f}, {31.f, 12.f},
+                                      {31.5f, 31.5f}, {20.f, 20.f},  {-4.f, 31.f}};
+    const float radii[] = {0.f, 0.7f, 2.f, -0.6f, 40.f};
+    auto expectSame = [&](const char* when) {
+        std::vector<CPhysical*> all;
+        for (const int mask : masks)
+            for (const Vector2<float>& centre : centres)
+                for (const float radius : radii) {
+                    mScene.GetPhysicalsInRadius(centre, radius, mask | PHYSICAL_HOOK, all);
+                    mScene.GetPhysicalsInRadius(centre, radius, mask, mFound);
+                    EXPECT_EQ(mFound, all)
+                        << when << ": mask " << mask << " at " << centre.x << ", " << centre.y << " within " << radius;
+                }
+    };
+    // The bottom row and the right column reach the map's edge: all are filed at the root. The row is filed from
+    // right to left, so that x order is not list order; doors and obstacles among the walls, items between them.
+    std::vector<CPhysical*> walls;
+    for (int x = 31; x >= 0; --x) {
+        const int category = x % 7 == 0 ? PHYSICAL_DOOR : x % 5 == 0 ? PHYSICAL_OBSTACLE : PHYSICAL_WALL;
+        walls.push_back(Make(category, Vector2<float>(x + 0.5f, 31.5f), Vector2<float>(1.f, 1.f)));
+        if (x % 4 == 0)
+            Make(PHYSICAL_ITEM, Vector2<float>(x + 0.5f, 31.5f), Vector2<float>(1.f, 1.f));
+    }
+    for (int y = 0; y < 31; ++y)
+        walls.push_back(Make(PHYSICAL_WALL, Vector2<float>(31.5f, y + 0.5f), Vector2<float>(1.f, 1.f)));
+    // One grown past the map, one nowhere and a wide one.
+    Make(PHYSICAL_WALL, Vector2<float>(2.f, 30.f))->SetBoundingCircle(std::numeric_limits<float>::infinity());
+    Make(PHYSICAL_WALL, Vector2<float>(std::nanf(""), 30.f));
+    Make(PHYSICAL_OBSTACLE, Vector2<float>(8.f, 31.f))->SetBoundingCircle(3.f);
+    mScene.UpdateScene();
+    ASSERT_GT(mScene.GetQuadTreeNodes()[0].mOtherPhysicals.size(), 64u);
+    expectSame("filed");
+
+    // A new physical waits in the root's still list until the next re-filing, and moves there.
+    CPhysical* newcomer = mRegistry.Create<CPhysical>(L"");
+    newcomer->SetCategory(PHYSICAL_MONSTER);
+    newcomer->SetPosition(Vector2<float>(16.f, 30.f), true);
+    expectSame("a monster in the still list");
+    newcomer->SetPosition(Vector2<float>(17.f, 31.f));
+    expectSame("the monster moved");
+    newcomer->SetCategory(PHYSICAL_WALL);
+    expectSame("the monster turned wall");
+    newcomer->SetPosition(Vector2<float>(3.f, 31.f));
+    expectSame("that wall moved");
+    newcomer->SetCategory(PHYSICAL_MONSTER);
+    expectSame("the wall turned monster again");
+
+    walls[3]->SetPosition(Vector2<float>(16.2f, 31.f));
+    expectSame("a wall moved");
+    walls[5]->SetBoundingCircle(2.5f);
+    expectSame("a wall grown");
+    walls[40]->SetCategory(PHYSICAL_ITEM);
+    expectSame("a wall turned item");
+    walls[40]->SetCategory(PHYSICAL_DOOR);
+    expectSame("the item turned door");
+    mRegistry.DestroyPhysical(walls[10]);
+    expectSame("a wall destroyed");
+    Make(PHYSICAL_WALL, Vector2<float>(30.5f, 31.5f), Vector2<float>(1.f, 1.f));
+    expectSame("a wall added");
+    mScene.UpdateScene();
+    expectSame("re-filed");
 }
 
 TEST_F(SceneTest, SegmentQueriesLeaveColoursAlone)
