@@ -24,9 +24,10 @@ using System::Resource::CResourceManager;
 
 namespace {
 
-// What drawing one more quad costs the rasteriser, in pixels drawn: a quad's set-up and its share of the blocks it
-// covers in part.
-constexpr float QUAD_PIXELS = 256.f;
+// What drawing one more quad costs, in pixels drawn. The renderer sets up and bins every triangle on the thread
+// that draws, the game's own, while the pixels are shared out among its other threads: a quad costs the frame
+// about as much as a thousand pixels, and the game's thread is where a frame waits.
+constexpr float QUAD_PIXELS = 1024.f;
 
 // Adds to the batch only the parts of the sprite's picture that hold colour, blended; false (and nothing added) when
 // the sprite must be drawn whole to look exactly the same.
@@ -38,7 +39,7 @@ bool AddColouredPart(const CKTSprite& sprite, CSpriteBatch& batch, sf::RenderWin
     const sf::IntRect rect = sprite.getTextureRect();
     if (!coloured || rect.width <= 0 || rect.height <= 0)
         return false;
-    // Every quad costs the rasteriser about as much as a few hundred pixels: neighbouring pieces are joined into
+    // Every quad costs the frame about as much as a thousand pixels: neighbouring pieces are joined into
     // the rectangle round them wherever that rectangle adds fewer pixels than that.
     const sf::View& view = window.getView();
     const float zoom = static_cast<float>(window.getSize().x) / view.getSize().x;
