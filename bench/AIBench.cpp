@@ -136,7 +136,7 @@ void BM_MonsterAIStep(benchmark::State& state)
     World();
     Walls();
     Players();
-    CAISchemeManager::GetSingleton();
+    CAISchemeManager::GetSingleton()->MakeSchemes();
     std::mt19937 random(9);
     // Most within 20 tiles of the players, the rest anywhere: chasers, casters and a few idlers.
     std::uniform_real_distribution<float> near(44.f, 84.f);

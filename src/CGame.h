@@ -5,7 +5,8 @@
 // drawn. It also runs the one scheduled loading routine (a map switch) behind the loading screen.
 //
 // It is the engine's IGameLoop and the game flow's IGameControl. Listeners register themselves from their
-// constructors and are never removed: they live for good. Frame listeners step in their order (EStepPriority).
+// constructors and live for good, but for the frame listeners of the world's AI, which take themselves out when
+// the world goes. Frame listeners step in their order (EStepPriority).
 
 #include "Platform/CFrameListenerList.h"
 #include "Platform/CStopwatch.h"
@@ -55,6 +56,7 @@ public:
     {
         mFrameListeners.Add(listener, priority);
     }
+    void RemoveFrameListener(IFrameListener* listener) override { mFrameListeners.erase(listener); }
     void AddKeyListener(IKeyListener* listener) override { mKeyListeners.insert(listener); }
     void AddMouseListener(IMouseListener* listener) override { mMouseListeners.insert(listener); }
     void AddJoyListener(IJoyListener* listener) override { mJoyListeners.insert(listener); }

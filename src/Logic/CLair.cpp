@@ -51,6 +51,15 @@ CLair::~CLair()
     }
 }
 
+void CLair::SetSpawning(const SSpawning& spawning)
+{
+    mSpawnLimit = spawning.limit;
+    mSpawnRate = spawning.rate;
+    mSpawnPosition = spawning.offset;
+    mSpawnSound = spawning.sound;
+    mGrouping = spawning.grouping;
+}
+
 void CLair::AddEnemyType(const std::string& file)
 {
     CPhysicalTemplate* enemyType = System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(file);

@@ -6,8 +6,9 @@
 // (CActor::GetHomeLair), which the idle-movement and lair-guardian AI walk around; when the lair goes, they live on
 // without a home.
 //
-// Made by the lair template, which sets the spawning values, adds the enemy types and calls Ready; the physical
-// manager owns it, its detector and its spawnees. Random draws use the C library's rand().
+// Made by the lair template, which sets the spawning values, adds the enemy types and calls Ready; a map's placement
+// may limit its spawns. The physical manager owns it, its detector and its spawnees. Random draws use the C library's
+// rand().
 
 #include "Logic/CActor.h"
 
@@ -45,6 +46,49 @@ public:
     static void SpawneeDeath(CPhysical* dying, void* callee, void* data);
     static void DetectorDestroyed(CPhysical* dying, void* callee, void* data);
 
+    // What the lair's template draws and reads for each lair.
+    struct SSpawning
+    {
+        // Living spawnees at most.
+        int limit = DEFAULT_SPAWN_LIMIT;
+        // Monsters a second, on average.
+        float rate = DEFAULT_SPAWN_RATE;
+        // The spawn point's offset from the lair, turned with it.
+        Vector2<float> offset{};
+        std::string sound{};
+        // Monsters a group; a group comes every grouping / rate seconds.
+        int grouping = 0;
+    };
+    void SetSpawning(const SSpawning& spawning);
+    int GetSpawnLimit() const { return mSpawnLimit; }
+    float GetSpawnRate() const { return mSpawnRate; }
+    const Vector2<float>& GetSpawnOffset() const { return mSpawnPosition; }
+    int GetGrouping() const { return mGrouping; }
+    // Wide enough for the largest of its enemy types.
+    float GetSpawnRadius() const { return mSpawnRadius; }
+    // Held by the resource registry.
+    const std::vector<CPhysicalTemplate*>& GetEnemyTypes() const { return mEnemyTypes; }
+
+    // Spawns left in total; -1 without limit (a map's placement sets it).
+    int GetMonstersLeft() const { return mMonsterCount; }
+    void SetMonstersLeft(int count) { mMonsterCount = count; }
+
+    // Living spawnees, in spawn order, and how many of them count against the limit (one killed still counts
+    // until it is deleted).
+    const std::vector<CEnemy*>& GetSpawnees() const { return mSpawnees; }
+    int GetSpawnedCount() const { return mSpawnedCount; }
+    // Seconds towards the next group, which comes when it passes grouping / rate.
+    float GetSpawnTimer() const { return mSpawnTimer; }
+    void SetSpawnTimer(float seconds) { mSpawnTimer = seconds; }
+    // Spawns still due in the current group.
+    int GetGroupLeft() const { return mGroupLeft; }
+    // Tells whether a player or a monster stands on the spawn point; null once destroyed.
+    CDetector* GetBlockDetector() const { return mBlockDetector; }
+
+private:
+    // Whether the current map's cap on living monsters leaves room for one more.
+    static bool MapHasRoom();
+
     int mSpawnLimit = DEFAULT_SPAWN_LIMIT;
     int mSpawnedCount = 0;
     float mSpawnRate = DEFAULT_SPAWN_RATE;
@@ -63,8 +107,4 @@ public:
     std::vector<CEnemy*> mSpawnees;
     // Spawns still due in the current group.
     int mGroupLeft = 0;
-
-private:
-    // Whether the current map's cap on living monsters leaves room for one more.
-    static bool MapHasRoom();
 };

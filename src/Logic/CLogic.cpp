@@ -52,9 +52,14 @@ CLogic::CLogic()
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     game.AddFrameListener(maps, EStepPriority::Map);
     maps->mScheduleLoading = MakeDelegate(&control, &IGameControl::ScheduleLoadingRoutine);
-    // The AI schemes and their flow fields join the loop through this hook when they are first made.
+    // The AI schemes and their flow fields join the loop through these hooks when they are first made, and leave
+    // it when the world goes (at the end, after the loop may have gone).
     CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
         IGameLoop::Get().AddFrameListener(listener, EStepPriority::AI);
+    };
+    CAISchemeManager::msRemoveFrameListener = [](IFrameListener* listener) {
+        if (IGameLoop* loop = IGameLoop::IfMade())
+            loop->RemoveFrameListener(listener);
     };
     game.AddKeyListener(this);
     game.AddMouseListener(this);

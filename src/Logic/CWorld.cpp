@@ -1,5 +1,6 @@
 #include "Logic/CWorld.h"
 
+#include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Conditions/CConditionManager.h"
@@ -41,12 +42,16 @@ CWorld::CWorld()
     //   plain names that nobody points at.
     // - The quests load the story at once; the physicals report their deaths to them, so they outlive the
     //   physicals.
+    // - The AI schemes before the physicals: every enemy's controller points at its scheme, so the schemes outlive
+    //   the controllers. Made empty: the schemes and their flow fields are created, and join the loop, at the first
+    //   request for a scheme, and leave the loop when the manager goes.
     // - The players' roster before the physicals: a player that goes (every player is a physical) leaves it.
     // - The drops and the boss fights only point at physicals, by template or by id and weakly.
     mRpgCalc = std::make_unique<CRPGCalc>();
     mConditions = std::make_unique<CConditionManager>();
     mEquipment = std::make_unique<CEquipment>();
     mQuests = std::make_unique<Quests::CQuestManager>();
+    mAISchemes = std::make_unique<CAISchemeManager>();
     mPlayers = std::make_unique<CPlayerManager>();
     mPhysicals = std::make_unique<CPhysicalManager>();
     mDrops = std::make_unique<CDropManager>();
@@ -62,6 +67,7 @@ CWorld::~CWorld()
     mDrops.reset();
     mPhysicals.reset();
     mPlayers.reset();
+    mAISchemes.reset();
     mQuests.reset();
     mEquipment.reset();
     mConditions.reset();

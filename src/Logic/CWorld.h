@@ -1,8 +1,8 @@
 #pragma once
 // The world's managers, owned in one place: the role-playing rules, the story (quests and their flags, the quest
-// items, the polled conditions, the boss fights), the players' roster, the physicals and the drops. The world makes
-// them all at once, in the order its constructor states, and destroys them in the reverse order, so that whatever a
-// manager's objects tell on their way out still finds the managers made before it.
+// items, the polled conditions, the boss fights), the AI schemes, the players' roster, the physicals and the drops. The
+// world makes them all at once, in the order its constructor states, and destroys them in the reverse order, so that
+// whatever a manager's objects tell on their way out still finds the managers made before it.
 //
 // The game's composition root makes the world at its place in the list of services (in practice when loading the
 // options first asks for the quests), and tears it down after the logic controller and the interface. The world
@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class CAISchemeManager;
 class CConditionManager;
 class CDropManager;
 class CEquipment;
@@ -41,6 +42,7 @@ public:
     CConditionManager& Conditions() { return *mConditions; }
     CEquipment& Equipment() { return *mEquipment; }
     Quests::CQuestManager& Quests() { return *mQuests; }
+    CAISchemeManager& AISchemes() { return *mAISchemes; }
     CPlayerManager& Players() { return *mPlayers; }
     CPhysicalManager& Physicals() { return *mPhysicals; }
     CDropManager& Drops() { return *mDrops; }
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<CConditionManager> mConditions;
     std::unique_ptr<CEquipment> mEquipment;
     std::unique_ptr<Quests::CQuestManager> mQuests;
+    std::unique_ptr<CAISchemeManager> mAISchemes;
     std::unique_ptr<CPlayerManager> mPlayers;
     std::unique_ptr<CPhysicalManager> mPhysicals;
     std::unique_ptr<CDropManager> mDrops;

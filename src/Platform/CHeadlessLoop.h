@@ -30,8 +30,7 @@ public:
             listener->FrameStarted(dt);
     }
 
-    // Takes out a listener that goes before the loop does.
-    void RemoveFrameListener(IFrameListener* listener) { mFrameListeners.erase(listener); }
+    void RemoveFrameListener(IFrameListener* listener) override { mFrameListeners.erase(listener); }
 
     const CFrameListenerList& GetFrameListeners() const { return mFrameListeners; }
 

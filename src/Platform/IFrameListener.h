@@ -1,7 +1,7 @@
 #pragma once
 // Per-step listener of the game loop: FrameStarted gets the fixed step (0.025 s) once per logic step. Registered
-// from the listener's constructor through IGameLoop::AddFrameListener with its step priority and never removed, so
-// it must live for good.
+// from the listener's constructor through IGameLoop::AddFrameListener with its step priority; a listener that goes
+// before the loop (the world's AI schemes and flow fields) takes itself out with IGameLoop::RemoveFrameListener.
 
 #include "Platform/EPauseVariant.h"
 

@@ -25,8 +25,12 @@ public:
     // The window; null when the game runs without one.
     virtual sf::RenderWindow* GetRenderWindow() = 0;
 
-    // Listeners are kept for good: each must outlive the loop. A second registration changes nothing.
+    // Listeners are kept for good: each must outlive the loop or take itself out before it goes. A second
+    // registration changes nothing.
     virtual void AddFrameListener(IFrameListener* listener, EStepPriority priority) = 0;
+    // Takes out a frame listener that goes before the loop does (never while the loop steps its listeners); one
+    // that is not in the loop changes nothing.
+    virtual void RemoveFrameListener(IFrameListener* listener) = 0;
     virtual void AddKeyListener(IKeyListener* listener) = 0;
     virtual void AddMouseListener(IMouseListener* listener) = 0;
     virtual void AddJoyListener(IJoyListener* listener) = 0;

@@ -42,16 +42,14 @@ protected:
         ASSERT_NE(System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(WOLF), nullptr);
     }
 
-    // A lair of one wolf kind at (5, 5) with its spawn point a tile below; Ready is left to the test.
-    CLair* MakeLair(float rate, int grouping, int limit)
+    // A lair of one wolf kind (or of none) at (5, 5) with its spawn point a tile below; Ready is left to the test.
+    CLair* MakeLair(float rate, int grouping, int limit, bool withWolves = true)
     {
         CLair* lair = mPhysicals->Create<CLair>(L"");
         lair->SetPosition(Vector2<float>(5.f, 5.f), true);
-        lair->mSpawnPosition = Vector2<float>(0.f, 1.f);
-        lair->mSpawnRate = rate;
-        lair->mGrouping = grouping;
-        lair->mSpawnLimit = limit;
-        lair->AddEnemyType(WOLF);
+        lair->SetSpawning({.limit = limit, .rate = rate, .offset = Vector2<float>(0.f, 1.f), .grouping = grouping});
+        if (withWolves)
+            lair->AddEnemyType(WOLF);
         return lair;
     }
 
@@ -59,19 +57,19 @@ protected:
     // pass found, the lair steps, then the pass lets the newest spawnee touch the spawn point when it stays there.
     void Step(CLair* lair, bool newestStays = false)
     {
-        CDetector* detector = lair->mBlockDetector;
+        CDetector* detector = lair->GetBlockDetector();
         if (detector)
             detector->Update(DT);
         lair->Update(DT);
-        if (detector && newestStays && !lair->mSpawnees.empty())
-            detector->HandleCollision(lair->mSpawnees.back());
+        if (detector && newestStays && !lair->GetSpawnees().empty())
+            detector->HandleCollision(lair->GetSpawnees().back());
     }
 
     // Steps until the lair has spawned `count` in all (or the limit runs out); the steps taken.
     int StepsUntilSpawned(CLair* lair, size_t count, int limit = 4000)
     {
         int steps = 0;
-        while (lair->mSpawnees.size() < count && steps < limit) {
+        while (lair->GetSpawnees().size() < count && steps < limit) {
             Step(lair);
             ++steps;
         }
@@ -95,17 +93,17 @@ TEST_F(LairTest, FirstGroupComesWhenTheSeededTimerPassesItsPeriod)
         } while (!(t > 5.f));
         srand(seed);
         lair->Ready();
-        EXPECT_FLOAT_EQ(lair->mSpawnTimer, timer);
+        EXPECT_FLOAT_EQ(lair->GetSpawnTimer(), timer);
         EXPECT_EQ(StepsUntilSpawned(lair, 1), expected);
         // Between 2.5 s and 7.5 s after Ready.
         EXPECT_GE(expected * DT, 2.5f - DT);
         EXPECT_LE(expected * DT, 7.5f + DT);
 
-        CEnemy* wolf = lair->mSpawnees.front();
+        CEnemy* wolf = lair->GetSpawnees().front();
         EXPECT_EQ(wolf->GetHomeLair(), lair);
         EXPECT_EQ(wolf->GetPosition(), Vector2<float>(5.f, 6.f));
         EXPECT_EQ(wolf->GetOldPosition(), wolf->GetPosition());
-        EXPECT_EQ(lair->mSpawnedCount, 1);
+        EXPECT_EQ(lair->GetSpawnedCount(), 1);
         mPhysicals->DestroyPhysical(lair);
     }
 }
@@ -129,52 +127,52 @@ TEST_F(LairTest, SpawnPointTurnsWithTheLair)
 TEST_F(LairTest, GroupComesOnConsecutiveStepsUnlessTheSpawnPointIsTaken)
 {
     CLair* lair = MakeLair(1.f, 3, 15);
-    lair->mSpawnTimer = 3.f;
+    lair->SetSpawnTimer(3.f);
     // Each newcomer walks off at once: three steps, three wolves, and the timer starts over.
     for (int i = 1; i <= 3; ++i) {
         Step(lair);
-        EXPECT_EQ(lair->mSpawnees.size(), static_cast<size_t>(i));
+        EXPECT_EQ(lair->GetSpawnees().size(), static_cast<size_t>(i));
     }
-    EXPECT_EQ(lair->mGroupLeft, 0);
-    EXPECT_LT(lair->mSpawnTimer, 0.5f + DT);
+    EXPECT_EQ(lair->GetGroupLeft(), 0);
+    EXPECT_LT(lair->GetSpawnTimer(), 0.5f + DT);
 
     // The next group: the first newcomer stays on the spawn point and holds the rest back.
-    lair->mSpawnTimer = 3.f;
+    lair->SetSpawnTimer(3.f);
     Step(lair, true);
-    ASSERT_EQ(lair->mSpawnees.size(), 4u);
+    ASSERT_EQ(lair->GetSpawnees().size(), 4u);
     for (int i = 0; i < 20; ++i)
         Step(lair, true);
-    EXPECT_EQ(lair->mSpawnees.size(), 4u);
-    EXPECT_EQ(lair->mGroupLeft, 2);
+    EXPECT_EQ(lair->GetSpawnees().size(), 4u);
+    EXPECT_EQ(lair->GetGroupLeft(), 2);
     // Once it has gone, the pass after it finds the point free and the rest come on consecutive steps.
     Step(lair);
-    EXPECT_EQ(lair->mSpawnees.size(), 4u);
+    EXPECT_EQ(lair->GetSpawnees().size(), 4u);
     Step(lair);
     Step(lair);
-    EXPECT_EQ(lair->mSpawnees.size(), 6u);
+    EXPECT_EQ(lair->GetSpawnees().size(), 6u);
 }
 
 TEST_F(LairTest, FullLairWaitsAFullPeriodAfterASpawneeIsDestroyed)
 {
     CLair* lair = MakeLair(1.f, 1, 1);
-    lair->mSpawnTimer = 2.f;
+    lair->SetSpawnTimer(2.f);
     Step(lair);
-    ASSERT_EQ(lair->mSpawnedCount, 1);
+    ASSERT_EQ(lair->GetSpawnedCount(), 1);
     // Full: no more spawns however long it waits, and the timer holds.
     for (int i = 0; i < 200; ++i)
         Step(lair);
-    EXPECT_EQ(lair->mSpawnees.size(), 1u);
-    EXPECT_LE(lair->mSpawnTimer, 1.f);
+    EXPECT_EQ(lair->GetSpawnees().size(), 1u);
+    EXPECT_LE(lair->GetSpawnTimer(), 1.f);
 
     // Killed, the wolf still counts while it waits for deletion; destroyed, it frees the place.
-    CEnemy* wolf = lair->mSpawnees.front();
+    CEnemy* wolf = lair->GetSpawnees().front();
     wolf->Kill();
     Step(lair);
-    EXPECT_EQ(lair->mSpawnedCount, 1);
+    EXPECT_EQ(lair->GetSpawnedCount(), 1);
     mPhysicals->GetRegistry().DeleteMarked();
-    EXPECT_EQ(lair->mSpawnedCount, 0);
-    EXPECT_TRUE(lair->mSpawnees.empty());
-    EXPECT_FLOAT_EQ(lair->mSpawnTimer, 0.f);
+    EXPECT_EQ(lair->GetSpawnedCount(), 0);
+    EXPECT_TRUE(lair->GetSpawnees().empty());
+    EXPECT_FLOAT_EQ(lair->GetSpawnTimer(), 0.f);
 
     float t = 0.f;
     int expected = 0;
@@ -195,15 +193,13 @@ TEST_F(LairTest, MonsterCountRunsDryAndEmptyLairsSpawnNothing)
     } cases[] = {{2, true, 2u}, {0, true, 0u}, {-1, true, 12u}, {-1, false, 0u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mMonsterCount);
-        CLair* lair = MakeLair(10.f, 1, 12);
-        if (!c.mWithTypes)
-            lair->mEnemyTypes.clear();
-        lair->mMonsterCount = c.mMonsterCount;
+        CLair* lair = MakeLair(10.f, 1, 12, c.mWithTypes);
+        lair->SetMonstersLeft(c.mMonsterCount);
         for (int i = 0; i < 1000; ++i)
             Step(lair);
-        EXPECT_EQ(lair->mSpawnees.size(), c.mSpawned);
-        EXPECT_EQ(lair->mSpawnedCount, static_cast<int>(c.mSpawned));
-        EXPECT_EQ(lair->mMonsterCount, c.mMonsterCount > 0 ? 0 : c.mMonsterCount);
+        EXPECT_EQ(lair->GetSpawnees().size(), c.mSpawned);
+        EXPECT_EQ(lair->GetSpawnedCount(), static_cast<int>(c.mSpawned));
+        EXPECT_EQ(lair->GetMonstersLeft(), c.mMonsterCount > 0 ? 0 : c.mMonsterCount);
         mPhysicals->Clear(true);
     }
 }
@@ -212,10 +208,10 @@ TEST_F(LairTest, DestroyedLairLeavesItsSpawneesHomelessAndUnhooked)
 {
     CLair* lair = MakeLair(10.f, 1, 5);
     StepsUntilSpawned(lair, 2);
-    ASSERT_EQ(lair->mSpawnees.size(), 2u);
-    CEnemy* first = lair->mSpawnees[0];
-    CEnemy* second = lair->mSpawnees[1];
-    CDetector* detector = lair->mBlockDetector;
+    ASSERT_EQ(lair->GetSpawnees().size(), 2u);
+    CEnemy* first = lair->GetSpawnees()[0];
+    CEnemy* second = lair->GetSpawnees()[1];
+    CDetector* detector = lair->GetBlockDetector();
     mPhysicals->DestroyPhysical(lair);
     EXPECT_EQ(first->GetHomeLair(), nullptr);
     EXPECT_EQ(second->GetHomeLair(), nullptr);
@@ -230,11 +226,11 @@ TEST_F(LairTest, DestroyedLairLeavesItsSpawneesHomelessAndUnhooked)
 TEST_F(LairTest, DestroyedDetectorStopsTheLair)
 {
     CLair* lair = MakeLair(10.f, 1, 5);
-    mPhysicals->DestroyPhysical(lair->mBlockDetector);
-    EXPECT_EQ(lair->mBlockDetector, nullptr);
+    mPhysicals->DestroyPhysical(lair->GetBlockDetector());
+    EXPECT_EQ(lair->GetBlockDetector(), nullptr);
     for (int i = 0; i < 200; ++i)
         Step(lair);
-    EXPECT_TRUE(lair->mSpawnees.empty());
+    EXPECT_TRUE(lair->GetSpawnees().empty());
 }
 
 TEST_F(LairTest, MapCapOnLivingMonstersBlocksTheLair)
@@ -248,7 +244,7 @@ TEST_F(LairTest, MapCapOnLivingMonstersBlocksTheLair)
         Step(lair);
     }
     maps->GetSceneManager()->UpdateScene();
-    EXPECT_EQ(lair->mSpawnees.size(), 1u);
+    EXPECT_EQ(lair->GetSpawnees().size(), 1u);
     EXPECT_EQ(maps->GetSceneManager()->GetPhysicalCount(PHYSICAL_MONSTER), 2);
 }
 
@@ -269,15 +265,15 @@ TEST_F(LairTest, TemplateDrawsEachRangeOncePerLair)
         EXPECT_EQ(lair->GetUniqueId(), L"den-1");
         EXPECT_EQ(lair->GetCategory(), PHYSICAL_LAIR);
         EXPECT_EQ(lair->GetGenre(), L"den");
-        EXPECT_EQ(lair->mSpawnLimit, limit);
-        EXPECT_FLOAT_EQ(lair->mSpawnRate, rate);
-        EXPECT_EQ(lair->mGrouping, 3);
-        EXPECT_EQ(lair->mSpawnPosition, Vector2<float>(0.f, 1.f));
+        EXPECT_EQ(lair->GetSpawnLimit(), limit);
+        EXPECT_FLOAT_EQ(lair->GetSpawnRate(), rate);
+        EXPECT_EQ(lair->GetGrouping(), 3);
+        EXPECT_EQ(lair->GetSpawnOffset(), Vector2<float>(0.f, 1.f));
         // The missing monster file is skipped; the wolf, listed twice, is there twice.
-        EXPECT_EQ(lair->mEnemyTypes.size(), 2u);
-        EXPECT_FLOAT_EQ(lair->mSpawnRadius, 0.5f);
+        EXPECT_EQ(lair->GetEnemyTypes().size(), 2u);
+        EXPECT_FLOAT_EQ(lair->GetSpawnRadius(), 0.5f);
         // Ready ran: within half a period of 0.
-        EXPECT_LE(std::abs(lair->mSpawnTimer), 0.5f / rate);
+        EXPECT_LE(std::abs(lair->GetSpawnTimer()), 0.5f / rate);
         mPhysicals->DestroyPhysical(lair);
     }
 }
@@ -301,13 +297,13 @@ TEST_F(LairTest, FaultyTemplateIsMendedWithWarnings)
     for (int i = 0; i < 20; ++i) {
         auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L""));
         ASSERT_NE(lair, nullptr);
-        EXPECT_GE(lair->mSpawnLimit, 2);
-        EXPECT_LE(lair->mSpawnLimit, 6);
-        EXPECT_FLOAT_EQ(lair->mSpawnRate, 0.f);
-        EXPECT_FLOAT_EQ(lair->mSpawnTimer, 0.f);
+        EXPECT_GE(lair->GetSpawnLimit(), 2);
+        EXPECT_LE(lair->GetSpawnLimit(), 6);
+        EXPECT_FLOAT_EQ(lair->GetSpawnRate(), 0.f);
+        EXPECT_FLOAT_EQ(lair->GetSpawnTimer(), 0.f);
         for (int s = 0; s < 40; ++s)
             Step(lair);
-        EXPECT_TRUE(lair->mSpawnees.empty());
+        EXPECT_TRUE(lair->GetSpawnees().empty());
         mPhysicals->DestroyPhysical(lair);
     }
 }
@@ -336,7 +332,7 @@ TEST_F(LairTest, MonsterCountIsReadAppliedAndWrittenBack)
         auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L""));
         ASSERT_NE(lair, nullptr);
         lairTemplate->Parametrise(lair, param.get());
-        EXPECT_EQ(lair->mMonsterCount, c.mCount);
+        EXPECT_EQ(lair->GetMonstersLeft(), c.mCount);
         std::ostringstream written;
         lairTemplate->SerializeParam(written, param.get(), 1);
         EXPECT_EQ(written.str(), c.mWritten);

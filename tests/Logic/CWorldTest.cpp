@@ -1,5 +1,8 @@
 // The world's managers are made together and go together, newest first.
 
+#include "Logic/AI/CAISchemeManager.h"
+#include "Logic/AI/CQuickChaserScheme.h"
+#include "Logic/AI/CShortestPaths.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -7,6 +10,7 @@
 #include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Logic/WorldFixture.h"
+#include "Platform/CHeadlessLoop.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +28,33 @@ long WorldsInTheCleanUp()
     const std::vector<std::string> names = TestSupport::Cleaner()->Names();
     return std::count(names.begin(), names.end(), "CWorld");
 }
+
+std::vector<IFrameListener*> Listeners()
+{
+    std::vector<IFrameListener*> listeners;
+    for (IFrameListener* listener : CHeadlessLoop::msInstalled->GetFrameListeners())
+        listeners.push_back(listener);
+    return listeners;
+}
+
+// The schemes join and leave the test's loop as they do the game's while this lives.
+struct SSchemeHooks
+{
+    SSchemeHooks()
+    {
+        CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
+            CHeadlessLoop::msInstalled->AddFrameListener(listener, EStepPriority::AI);
+        };
+        CAISchemeManager::msRemoveFrameListener = [](IFrameListener* listener) {
+            CHeadlessLoop::msInstalled->RemoveFrameListener(listener);
+        };
+    }
+    ~SSchemeHooks()
+    {
+        CAISchemeManager::msAddFrameListener = nullptr;
+        CAISchemeManager::msRemoveFrameListener = nullptr;
+    }
+};
 
 // A world that goes with a player in it: the player leaves the roster on its way out (the roster outlives the
 // physicals), the world leaves the program's clean-up, and the next world starts empty (no players, flags or quest
@@ -54,6 +85,45 @@ TEST_F(WorldTest, GoesWholeAndTheNextStartsEmpty)
     second.Players().RegisterPlayer(next, 0);
     mPhysicals->DestroyPhysical(next);
     EXPECT_EQ(second.Players().GetPlayerByNumber(0), nullptr);
+}
+
+// The AI schemes are the world's: they join the loop at the first request for a scheme (not when the world is made,
+// which in the game is before the main menu), their flow fields just before them, and all of them leave it when
+// the world goes, so the loop never steps what a gone world left behind.
+TEST_F(WorldTest, SchemesJoinTheLoopWhenFirstAskedForAndLeaveItWithTheWorld)
+{
+    SSchemeHooks hooks;
+    const std::vector<IFrameListener*> before = Listeners();
+    CAISchemeManager& schemes = CWorld::Get().AISchemes();
+    EXPECT_EQ(CAISchemeManager::GetSingleton(), &schemes);
+    EXPECT_EQ(Listeners(), before);
+
+    ASSERT_NE(schemes.GetScheme(L"melee-chaser"), nullptr);
+    std::vector<IFrameListener*> joined;
+    for (IFrameListener* listener : Listeners())
+        if (std::find(before.begin(), before.end(), listener) == before.end())
+            joined.push_back(listener);
+    const std::vector<IFrameListener*> fieldsThenSchemes = {
+        CQuickChaserScheme::mNarrowPathsToPlayer0, CQuickChaserScheme::mWidePathsToPlayer0,
+        CQuickChaserScheme::mNarrowPathsToPlayer1, CQuickChaserScheme::mWidePathsToPlayer1, &schemes};
+    EXPECT_EQ(joined, fieldsThenSchemes);
+    schemes.GetScheme(L"wanderer");
+    EXPECT_EQ(Listeners().size(), before.size() + joined.size());
+
+    CWorld::Destroy();
+    EXPECT_EQ(Listeners(), before);
+    EXPECT_EQ(CQuickChaserScheme::mNarrowPathsToPlayer0, nullptr);
+
+    // The next world's schemes are new and join again, on request.
+    CWorld& second = CWorld::Get();
+    mPhysicals = &second.Physicals();
+    EXPECT_EQ(Listeners(), before);
+    ASSERT_NE(second.AISchemes().GetScheme(L"melee-chaser"), nullptr);
+    EXPECT_EQ(Listeners().size(), before.size() + joined.size());
+    EXPECT_NE(CQuickChaserScheme::mNarrowPathsToPlayer0, nullptr);
+    CWorld::Destroy();
+    EXPECT_EQ(Listeners(), before);
+    mPhysicals = &CWorld::Get().Physicals();
 }
 
 } // namespace

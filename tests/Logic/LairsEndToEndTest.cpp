@@ -75,7 +75,7 @@ TEST_F(LairsEndToEnd, SecondMeadowFillsWithMonstersUpToItsCapAndItsCratesBreak)
     EXPECT_GE(Count(PHYSICAL_ITEM), 5);
     auto* nest = dynamic_cast<CLair*>(CPhysicalManager::GetSingleton()->GetPhysicalById(L"spider-nest"));
     ASSERT_NE(nest, nullptr);
-    EXPECT_LE(nest->mMonsterCount, 4);
+    EXPECT_LE(nest->GetMonstersLeft(), 4);
     auto* door = dynamic_cast<CDoor*>(CPhysicalManager::GetSingleton()->GetPhysicalById(L"storeroom-door"));
     ASSERT_NE(door, nullptr);
     EXPECT_FALSE(door->GetOpened());
@@ -87,8 +87,8 @@ TEST_F(LairsEndToEnd, SecondMeadowFillsWithMonstersUpToItsCapAndItsCratesBreak)
     const auto lairsSpent = [] {
         for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals())
             if (auto* lair = dynamic_cast<CLair*>(physical)) {
-                const bool blocked = lair->mBlockDetector && lair->mBlockDetector->WasHitLastStep();
-                if (lair->mSpawnedCount < lair->mSpawnLimit && lair->mMonsterCount != 0 && !blocked)
+                const bool blocked = lair->GetBlockDetector() && lair->GetBlockDetector()->WasHitLastStep();
+                if (lair->GetSpawnedCount() < lair->GetSpawnLimit() && lair->GetMonstersLeft() != 0 && !blocked)
                     return false;
             }
         return true;

@@ -19,6 +19,12 @@ void WorldFixture::SPhysicalsStep::FrameStarted(float dt)
     World::StepPhysicals(dt);
 }
 
+void WorldFixture::SAIStep::FrameStarted(float dt)
+{
+    // The schemes of the world there is now: a test may have made a new one.
+    CAISchemeManager::GetSingleton()->FrameStarted(dt);
+}
+
 void WorldFixture::SPrinted::Print(const std::wstring& text)
 {
     mTexts.push_back(text);
@@ -46,7 +52,7 @@ void WorldFixture::SetUp()
     mLoop.AddFrameListener(&mPhysicalsStep, EStepPriority::Logic);
     mLoop.AddFrameListener(mPhysicals, EStepPriority::Physicals);
     mLoop.AddFrameListener(mMaps, EStepPriority::Map);
-    mLoop.AddFrameListener(CAISchemeManager::GetSingleton(), EStepPriority::AI);
+    mLoop.AddFrameListener(&mAIStep, EStepPriority::AI);
 }
 
 void WorldFixture::TearDown()

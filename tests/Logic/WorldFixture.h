@@ -57,6 +57,10 @@ private:
     {
         void FrameStarted(float dt) override;
     };
+    struct SAIStep : IFrameListener
+    {
+        void FrameStarted(float dt) override;
+    };
 
     // The engine's console output while the test runs.
     struct SPrinted : IConsoleOutput
@@ -68,6 +72,7 @@ private:
     static IConsoleOutput* PrintedOutput(bool make);
 
     SPhysicalsStep mPhysicalsStep;
+    SAIStep mAIStep;
     SPrinted mPrinted;
     IConsoleOutput* (*mGameConsole)(bool make) = nullptr;
     static inline SPrinted* msPrinted = nullptr;

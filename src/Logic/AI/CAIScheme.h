@@ -3,7 +3,7 @@
 // behaviour: everything that belongs to one actor lives in that actor's CActorAIData, which the scheme gets on
 // every call. Composite schemes fetch the schemes they are built of by name in Init. The scheme manager creates
 // every scheme once, runs each scheme's own Update every step, and the actor AI controllers run UpdateAI for
-// their actors; schemes live as long as the program.
+// their actors; schemes live as long as the world.
 
 #include "Utils/Memory/CSafePtr.h"
 

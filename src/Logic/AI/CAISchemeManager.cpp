@@ -14,7 +14,8 @@
 
 #include <cstdio>
 
-CAISchemeManager::AddFrameListenerHook CAISchemeManager::msAddFrameListener = nullptr;
+CAISchemeManager::FrameListenerHook CAISchemeManager::msAddFrameListener = nullptr;
+CAISchemeManager::FrameListenerHook CAISchemeManager::msRemoveFrameListener = nullptr;
 
 namespace {
 
@@ -46,9 +47,19 @@ void CAISchemeManager::HookFrameListener(IFrameListener* listener)
         msAddFrameListener(listener);
 }
 
-CAISchemeManager::CAISchemeManager()
+void CAISchemeManager::UnhookFrameListener(IFrameListener* listener)
 {
-    fprintf(stderr, "CAISchemeManager::CAISchemeManager()\n");
+    if (msRemoveFrameListener)
+        msRemoveFrameListener(listener);
+}
+
+void CAISchemeManager::MakeSchemes()
+{
+    if (mMade)
+        return;
+    // Set first: a scheme made here that asked for another would otherwise start a second round.
+    mMade = true;
+    fprintf(stderr, "CAISchemeManager::MakeSchemes()\n");
     for (const SSchemeEntry& entry : SCHEMES) {
         mOwned.emplace_back(entry.create());
         RegisterScheme(entry.name, mOwned.back().get());
@@ -61,7 +72,10 @@ CAISchemeManager::CAISchemeManager()
 CAISchemeManager::~CAISchemeManager()
 {
     fprintf(stderr, "CAISchemeManager::~CAISchemeManager()\n");
-    // Controllers never call back into their scheme when they go, so the schemes can go first at shutdown.
+    if (mMade)
+        UnhookFrameListener(this);
+    // The world's physicals, whose controllers point at the schemes, went before. The flow fields leave the loop
+    // with the "quickchaser" scheme.
     mSchemes.clear();
     mOwned.clear();
 }
@@ -78,10 +92,17 @@ void CAISchemeManager::UnregisterScheme(const std::wstring& name)
     mSchemes.erase(name);
 }
 
-CAIScheme* CAISchemeManager::GetScheme(const std::wstring& name) const
+CAIScheme* CAISchemeManager::GetScheme(const std::wstring& name)
 {
+    MakeSchemes();
     const auto it = mSchemes.find(name);
     return it == mSchemes.end() ? nullptr : it->second;
+}
+
+std::size_t CAISchemeManager::GetSchemeCount()
+{
+    MakeSchemes();
+    return mSchemes.size();
 }
 
 void CAISchemeManager::SetBoidDebug(bool on)

@@ -1,39 +1,55 @@
 #pragma once
-// The AI schemes by name: a singleton created on first use (by the first enemy its template makes, or a console
-// command) that creates one instance of each of the game's ten schemes, lets composite schemes fetch their parts
-// and gives every scheme one Update per logic step as a frame listener. The manager owns the schemes (they go
-// with it at shutdown); the name map that "set-ai-scheme" and the enemy templates search only refers to them.
+// The AI schemes by name: one of the world's managers (CWorld). On the first request for a scheme (by the first
+// enemy its template makes, a boss fight or a console command) it creates one instance of each of the game's ten
+// schemes, lets composite schemes fetch their parts and joins the loop, to give every scheme one Update per logic
+// step as a frame listener. Made empty with the world, it steps nothing from the main menu on: the schemes start
+// stepping with the first enemy, and the flow fields the "quickchaser" scheme makes join the loop just before
+// the manager, as they step before it. The manager owns the schemes; the name map that "set-ai-scheme" and the
+// enemy templates search only refers to them. When the world goes, the manager and the flow fields leave the
+// loop.
 //
-// The world layer cannot reach the game object: whoever owns the main loop sets msAddFrameListener, through
-// which the manager and the shared flow fields join it. Without it (unit tests) nothing is hooked and tests step
-// the schemes themselves.
+// The world layer cannot reach the game object: whoever owns the main loop sets msAddFrameListener and
+// msRemoveFrameListener, through which the manager and the shared flow fields join it and leave it. Without them
+// (unit tests) nothing is hooked and tests step the schemes themselves.
 
 #include "Logic/AI/CAIScheme.h"
+#include "Logic/CWorld.h"
 #include "Platform/IFrameListener.h"
-#include "Utils/CSingleton.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CAISchemeManager : public CSingleton<CAISchemeManager>, public IFrameListener
+class CAISchemeManager : public IFrameListener
 {
 public:
-    using AddFrameListenerHook = void (*)(IFrameListener*);
-    static AddFrameListenerHook msAddFrameListener;
+    // The world's AI schemes (CWorld::AISchemes).
+    static CAISchemeManager* GetSingleton() { return &CWorld::Get().AISchemes(); }
+
+    using FrameListenerHook = void (*)(IFrameListener*);
+    static FrameListenerHook msAddFrameListener;
+    static FrameListenerHook msRemoveFrameListener;
     // Joins the main loop through the hook, when one is set.
     static void HookFrameListener(IFrameListener* listener);
+    // Leaves the main loop through the hook, when one is set.
+    static void UnhookFrameListener(IFrameListener* listener);
 
-    CAISchemeManager();
+    CAISchemeManager() = default;
     ~CAISchemeManager() override;
+    CAISchemeManager(const CAISchemeManager&) = delete;
+    CAISchemeManager& operator=(const CAISchemeManager&) = delete;
+
+    // Creates the schemes (and so the flow fields) and joins the loop, once; every request for a scheme does it
+    // first. Tests and benchmarks that use the flow fields before any scheme call it themselves.
+    void MakeSchemes();
 
     // Two registrations of one name are a broken invariant.
     void RegisterScheme(const std::wstring& name, CAIScheme* scheme);
     void UnregisterScheme(const std::wstring& name);
     // Null when no scheme has that name; never inserts.
-    CAIScheme* GetScheme(const std::wstring& name) const;
-    std::size_t GetSchemeCount() const { return mSchemes.size(); }
+    CAIScheme* GetScheme(const std::wstring& name);
+    std::size_t GetSchemeCount();
 
     // Switches the debug lines of the "boid-chaser" scheme.
     void SetBoidDebug(bool on);
@@ -42,6 +58,7 @@ public:
     bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }
 
 private:
+    bool mMade = false;
     std::map<std::wstring, CAIScheme*> mSchemes;
     std::vector<std::unique_ptr<CAIScheme>> mOwned;
 };

@@ -9,6 +9,8 @@
 #include "Logic/CPlayerManager.h"
 
 #include <cassert>
+#include <iterator>
+#include <type_traits>
 
 CShortestPaths* CQuickChaserScheme::mNarrowPathsToPlayer0 = nullptr;
 CShortestPaths* CQuickChaserScheme::mWidePathsToPlayer0 = nullptr;
@@ -35,14 +37,21 @@ const SSharedField FIELDS[] = {
 
 CQuickChaserScheme::CQuickChaserScheme()
 {
-    // The frame listeners never let go of the fields, so they are never destroyed.
-    for (const SSharedField& shared : FIELDS) {
-        if (*shared.field)
-            continue;
-        *shared.field = new CShortestPaths;
+    static_assert(std::size(FIELDS) == std::extent_v<decltype(mFields)>);
+    for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
+        const SSharedField& shared = FIELDS[i];
+        assert(*shared.field == nullptr && "one quickchaser at a time");
+        mFields[i] = std::make_unique<CShortestPaths>();
+        *shared.field = mFields[i].get();
         (*shared.field)->Initialize(shared.target, FIELD_REACH, shared.width);
         (*shared.field)->Update();
     }
+}
+
+CQuickChaserScheme::~CQuickChaserScheme()
+{
+    for (const SSharedField& shared : FIELDS)
+        *shared.field = nullptr;
 }
 
 void CQuickChaserScheme::Init(CAISchemeManager& manager)

@@ -52,6 +52,11 @@ CShortestPaths::CShortestPaths()
     CAISchemeManager::HookFrameListener(this);
 }
 
+CShortestPaths::~CShortestPaths()
+{
+    CAISchemeManager::UnhookFrameListener(this);
+}
+
 void CShortestPaths::Initialize(const std::wstring& targetId, float reach, float footprintWidth)
 {
     mTargetId = targetId;

@@ -34,8 +34,11 @@ public:
     // A waypoint this close is passed: the next cell along the path becomes the waypoint.
     static constexpr float WAYPOINT_PASSED = 0.2f;
 
-    // Joins the main loop through the scheme manager's hook, when one is set.
+    // Joins the main loop through the scheme manager's hook, when one is set, and leaves it when it goes.
     CShortestPaths();
+    ~CShortestPaths() override;
+    CShortestPaths(const CShortestPaths&) = delete;
+    CShortestPaths& operator=(const CShortestPaths&) = delete;
 
     void Initialize(const std::wstring& targetId, float reach, float footprintWidth);
     // Rebuilds from the current map's grid and the target physical found by its id.

@@ -69,16 +69,14 @@ CPhysical* CLairTemplate::Create(std::wstring id)
     CLair* lair = CPhysicalManager::GetSingleton()->Create<CLair>(id);
     if (!lair)
         return nullptr;
-    // Every limit from min to max is equally likely.
-    lair->mSpawnLimit = mSpawnLimitMin + static_cast<int>(static_cast<unsigned>(rand()) %
-                                                          static_cast<unsigned>(mSpawnLimitMax + 1 - mSpawnLimitMin));
+    // Every limit from min to max is equally likely. Drawn in this order: the limit, the rate, then what Fill draws.
+    const int limit = mSpawnLimitMin + static_cast<int>(static_cast<unsigned>(rand()) %
+                                                        static_cast<unsigned>(mSpawnLimitMax + 1 - mSpawnLimitMin));
     const float rateFraction = DrawFraction();
-    lair->mSpawnRate = mSpawnRateMin + rateFraction * (mSpawnRateMax - mSpawnRateMin);
+    const float rate = mSpawnRateMin + rateFraction * (mSpawnRateMax - mSpawnRateMin);
     Fill(lair, DrawFraction());
     lair->SetCategory(PHYSICAL_LAIR);
-    lair->mSpawnPosition = mSpawnPosition;
-    lair->mSpawnSound = mSpawnSound;
-    lair->mGrouping = mGroupingHint;
+    lair->SetSpawning({limit, rate, mSpawnPosition, mSpawnSound, mGroupingHint});
     lair->SetGenre(mGenre);
     for (const std::string& monster : mMonsters)
         lair->AddEnemyType(monster);
@@ -101,7 +99,7 @@ void CLairTemplate::Parametrise(CPhysical* object, CTemplateParam* record)
         return;
     if (record->Has(MONSTER_COUNT))
         if (auto* lair = dynamic_cast<CLair*>(object))
-            lair->mMonsterCount = record->GetInt(MONSTER_COUNT, -1);
+            lair->SetMonstersLeft(record->GetInt(MONSTER_COUNT, -1));
     CActorTemplate::Parametrise(object, record);
 }
 

@@ -30,6 +30,8 @@ protected:
         mPlayers = CPlayerManager::GetSingleton();
         mMaps = Map::CMapManager::GetSingleton();
         mSchemes = CAISchemeManager::GetSingleton();
+        // The flow fields, which Build rebuilds, come with the schemes.
+        mSchemes->MakeSchemes();
     }
 
     CPlayer* Player(int number, Vector2f position)
