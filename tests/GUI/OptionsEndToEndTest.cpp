@@ -47,7 +47,7 @@ TEST_F(OptionsEndToEnd, OptionsAndABindingSavedFromTheMenusHold)
     using System::Input::CBindManager;
     ASSERT_TRUE(WaitFor([&] {
         return Visible(mMenus->GetScreenWindow(L"main-menu")) &&
-               mMenus->GetScreenWindow(L"main-menu")->mGlobalSize.x > 0;
+               mMenus->GetScreenWindow(L"main-menu")->GetGlobalSize().x > 0;
     }));
     CGameOptions* options = CGameOptions::GetSingleton();
     const bool vsync = options->mVSync;
