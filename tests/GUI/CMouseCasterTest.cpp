@@ -20,8 +20,7 @@ protected:
     {
         EngineTest::SetUp();
         CGameOptions* options = CGameOptions::GetSingleton();
-        options->mWidth = 800;
-        options->mHeight = 600;
+        options->SetScreenSize(800, 600);
         mRoot = GUI::CRoot::GetSingleton();
     }
 

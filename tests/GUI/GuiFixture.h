@@ -23,8 +23,7 @@ protected:
     static void SetResolution(unsigned width, unsigned height)
     {
         CGameOptions* options = CGameOptions::GetSingleton();
-        options->mWidth = width;
-        options->mHeight = height;
+        options->SetScreenSize(width, height);
     }
 
     void Step() { mRoot->FrameStarted(TestSupport::STEP); }

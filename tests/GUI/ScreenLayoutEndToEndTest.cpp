@@ -158,9 +158,9 @@ protected:
         TestSupport::WriteFile(std::string(getenv("XDG_DATA_HOME")) + "/BrannocGame/config.xml", config);
         mShotPrefix = "layout-" + std::to_string(c.width) + "x" + std::to_string(c.height) + "-" + c.lang + "-";
         RealLoopTest::SetUp();
-        ASSERT_EQ(CGameOptions::GetSingleton()->mWidth, c.width);
-        ASSERT_EQ(CGameOptions::GetSingleton()->mHeight, c.height);
-        ASSERT_EQ(CGameOptions::GetSingleton()->mLang, c.lang);
+        ASSERT_EQ(CGameOptions::GetSingleton()->GetScreenWidth(), c.width);
+        ASSERT_EQ(CGameOptions::GetSingleton()->GetScreenHeight(), c.height);
+        ASSERT_EQ(CGameOptions::GetSingleton()->GetLanguage(), c.lang);
     }
 
     void Run(const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); }
@@ -191,8 +191,8 @@ protected:
         Steps(4);
         Shot(screen);
         const CGameOptions* options = CGameOptions::GetSingleton();
-        const Rect<float> screenRect(0.f, 0.f, static_cast<float>(options->mWidth),
-                                     static_cast<float>(options->mHeight));
+        const Rect<float> screenRect(0.f, 0.f, static_cast<float>(options->GetScreenWidth()),
+                                     static_cast<float>(options->GetScreenHeight()));
         std::vector<GUI::CGUIObject*> open{GUI::CRoot::GetSingleton()};
         while (!open.empty()) {
             GUI::CGUIObject* w = open.back();

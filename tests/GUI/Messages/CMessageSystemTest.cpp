@@ -121,8 +121,7 @@ TEST_F(MessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
 TEST_F(MessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
 {
     CMessageSystem* messages = Messages();
-    CGameOptions::GetSingleton()->mWidth = 800;
-    CGameOptions::GetSingleton()->mHeight = 600;
+    CGameOptions::GetSingleton()->SetScreenSize(800, 600);
     const std::wstring longLine(20, L'x');
     messages->AddMessage((longLine + L" " + longLine + L" " + longLine + L" " + longLine).c_str());
     messages->AddMessage(L"next");
