@@ -122,6 +122,16 @@ public:
     const std::string& GetControls(int player) const { return mControls[player]; }
     // The player's schemes, in the order they were added: the menus' indices into this list.
     const std::vector<controlScheme>& GetControlSchemes(int player) const { return mControlSchemes[player]; }
+    // A reading adds to what earlier ones left: these forget it first, for a reading anew (the fuzz targets).
+    void ForgetControls()
+    {
+        for (int player = 0; player < PLAYERS; ++player) {
+            mControls[player].clear();
+            mKeyBindings[player].clear();
+            mControlSchemes[player].clear();
+        }
+    }
+    void ForgetLanguage() { mLang.clear(); }
 
     // The narrow display name of a scheme name: its localized text, each character cut to its low 8 bits.
     static std::string DisplayName(const std::string& name);
