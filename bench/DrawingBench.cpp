@@ -45,8 +45,7 @@ sf::RenderWindow* Setup()
     CGame* game = CGame::GetSingleton();
     FILE* quiet = freopen("/dev/null", "w", stderr);
     (void)quiet;
-    CGameOptions::GetSingleton()->mWidth = WIDTH;
-    CGameOptions::GetSingleton()->mHeight = HEIGHT;
+    CGameOptions::GetSingleton()->SetScreenSize(WIDTH, HEIGHT);
     window = new sf::RenderWindow(sf::VideoMode(WIDTH, HEIGHT), "bench", sf::Style::None);
     window->setVerticalSyncEnabled(false);
     game->SetRenderWindow(window);

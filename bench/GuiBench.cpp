@@ -47,8 +47,7 @@ GUI::CRoot* BuildScreens()
     CGame::GetSingleton();
     FILE* quiet = freopen("/dev/null", "w", stderr);
     (void)quiet;
-    CGameOptions::GetSingleton()->mWidth = 1024;
-    CGameOptions::GetSingleton()->mHeight = 768;
+    CGameOptions::GetSingleton()->SetScreenSize(1024, 768);
     root = GUI::CRoot::GetSingleton();
     for (int s = 0; s < SCREENS; ++s) {
         GUI::CWindow* screen = root->CreateWindow("screen" + std::to_string(s), true, 27);

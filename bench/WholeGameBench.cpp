@@ -612,9 +612,8 @@ void BM_WholeGameCampaignMapFrame(benchmark::State& state)
     const std::string name = CAMPAIGN_MAPS[state.range(1)];
     const unsigned height = width == 1024 ? 768 : 1024;
     CGameOptions* options = CGameOptions::GetSingleton();
-    if (options->mWidth != width || options->mHeight != height) {
-        options->mWidth = width;
-        options->mHeight = height;
+    if (options->GetScreenWidth() != width || options->GetScreenHeight() != height) {
+        options->SetScreenSize(width, height);
         options->UpdateWindow();
     }
     if (!Play(game, "data/maps/" + name + ".xml", 0)) {
@@ -744,9 +743,8 @@ void BM_WholeGameMapScene(benchmark::State& state)
     if (!game)
         return;
     CGameOptions* options = CGameOptions::GetSingleton();
-    if (options->mWidth != 1024 || options->mHeight != 768) {
-        options->mWidth = 1024;
-        options->mHeight = 768;
+    if (options->GetScreenWidth() != 1024 || options->GetScreenHeight() != 768) {
+        options->SetScreenSize(1024, 768);
         options->UpdateWindow();
     }
     // Made once: the benchmark library calls this function more than once.

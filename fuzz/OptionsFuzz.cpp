@@ -18,9 +18,9 @@ namespace {
 // What a reading leaves that a save has to keep: the language, and per player each scheme with its bindings.
 std::string Summary(const CGameOptions& options)
 {
-    std::string text = "lang=" + options.mLang + "\n";
+    std::string text = "lang=" + options.GetLanguage() + "\n";
     for (int player = 0; player < CGameOptions::PLAYERS; ++player)
-        for (const CGameOptions::controlScheme& scheme : options.mControlSchemes[player]) {
+        for (const CGameOptions::controlScheme& scheme : options.GetControlSchemes(player)) {
             text += std::to_string(player) + " scheme=" + scheme.name + " desc=" + scheme.desc +
                     " menu=" + scheme.menuDesc + " flags=" + std::to_string(scheme.flags) + "\n";
             for (const CGameOptions::keyBinding& binding : scheme.bindings) {
@@ -35,12 +35,8 @@ std::string Summary(const CGameOptions& options)
 
 void Forget(CGameOptions* options)
 {
-    options->mLang.clear();
-    for (int player = 0; player < CGameOptions::PLAYERS; ++player) {
-        options->mControls[player].clear();
-        options->mKeyBindings[player].clear();
-        options->mControlSchemes[player].clear();
-    }
+    options->ForgetLanguage();
+    options->ForgetControls();
 }
 
 } // namespace
@@ -49,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mUserDir = FuzzSupport::WorkDir() + "/user";
+    options->SetUserDir(FuzzSupport::WorkDir() + "/user");
     FuzzSupport::WriteInput("user/config.xml", data, size);
 
     Forget(options);

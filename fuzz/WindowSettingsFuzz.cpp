@@ -15,21 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mUserDir = FuzzSupport::WorkDir() + "/user";
+    options->SetUserDir(FuzzSupport::WorkDir() + "/user");
     FuzzSupport::WriteInput("user/config.xml", data, size);
 
-    options->mWidth = options->mHeight = options->mBpp = 0;
-    options->mFullscreen = false;
+    options->SetVideoMode(0, 0, 0, false);
     options->LoadOptions();
     options->UpdateWindow();
     if (sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow()) {
         window->clear();
         window->display();
     }
-    for (int player = 0; player < CGameOptions::PLAYERS; ++player) {
-        options->mControls[player].clear();
-        options->mKeyBindings[player].clear();
-        options->mControlSchemes[player].clear();
-    }
+    options->ForgetControls();
     return 0;
 }

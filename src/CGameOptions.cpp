@@ -432,6 +432,20 @@ std::string CGameOptions::controlScheme::Serialize() const
     return out.str();
 }
 
+void CGameOptions::SetVideoMode(unsigned width, unsigned height, unsigned bpp, bool fullscreen)
+{
+    mWidth = width;
+    mHeight = height;
+    mBpp = bpp;
+    mFullscreen = fullscreen;
+}
+
+void CGameOptions::SetScreenSize(unsigned width, unsigned height)
+{
+    mWidth = width;
+    mHeight = height;
+}
+
 void CGameOptions::SetVSync(bool vsync)
 {
     mVSync = vsync;

@@ -5,7 +5,7 @@
 // "version" wins and a tie keeps the user's.
 //
 // A singleton, built on first use: by CGame's constructor, which calls LoadOptions and then UpdateWindow, or by
-// main under "--editor". The game reads the fields directly, the engine through IEngineSettings; the menus and
+// main under "--editor". The game reads them through the getters, the engine through IEngineSettings; the menus and
 // the console change them and write them back with SaveOptions. The key maps the schemes create belong to the bind
 // manager.
 
@@ -78,12 +78,29 @@ public:
     // the size the window has. Then makes sure the player manager and the camera exist.
     void UpdateWindow();
 
+    // The version of the configuration file the options were read from.
+    unsigned GetVersion() const { return mVersion; }
+    unsigned GetBitsPerPixel() const { return mBpp; }
+    bool IsFullscreen() const { return mFullscreen; }
+    bool GetVSync() const { return mVSync; }
+    float GetSoundVolume() const { return mSoundVolume; }
+    float GetMusicVolume() const { return mMusicVolume; }
+    // The locale's language code; empty when the files give none.
+    const std::string& GetLanguage() const { return mLang; }
+
+    // The mode the next UpdateWindow asks for; UpdateWindow checks it and keeps what the window got.
+    void SetVideoMode(unsigned width, unsigned height, unsigned bpp, bool fullscreen);
+    // The screen size alone, for drawing without a window (tools, tests, benchmarks); the window is not touched.
+    void SetScreenSize(unsigned width, unsigned height);
     void SetVSync(bool vsync);
+    void SetStereo(bool stereo) { mStereo = stereo; }
     void SetSoundVolume(float volume);
     void SetMusicVolume(float volume);
 
     // The user directory, followed by the mod's own sub-directory; created with its parents on first use.
     const std::string& GetUserDir();
+    // Puts the user's files in another directory from now on, as given (not created).
+    void SetUserDir(const std::string& dir) { mUserDir = dir; }
 
     // The name of a mod's sub-directory of the user directory: the last component of the mod directory, so that
     // the user directory never leaves the game's own. Empty when that component is empty, "." or "..": such a
@@ -101,10 +118,28 @@ public:
     void SetControls(const std::string& name, int player);
     void SetUserControlsFlags(int player, int flags);
     int GetKeyBinding(const std::string& scheme, const std::string& action, int player);
+    // The display name of the scheme the player chose; empty for none.
+    const std::string& GetControls(int player) const { return mControls[player]; }
+    // The player's schemes, in the order they were added: the menus' indices into this list.
+    const std::vector<controlScheme>& GetControlSchemes(int player) const { return mControlSchemes[player]; }
+    // A reading adds to what earlier ones left: these forget it first, for a reading anew (the fuzz targets).
+    void ForgetControls()
+    {
+        for (int player = 0; player < PLAYERS; ++player) {
+            mControls[player].clear();
+            mKeyBindings[player].clear();
+            mControlSchemes[player].clear();
+        }
+    }
+    void ForgetLanguage() { mLang.clear(); }
 
     // The narrow display name of a scheme name: its localized text, each character cut to its low 8 bits.
     static std::string DisplayName(const std::string& name);
 
+    // The mod directory followed by "/", or empty: the data-path resolution's own setting under the options' name.
+    static inline std::string& mModDir = DataPaths::modDirectory;
+
+private:
     unsigned mVersion = 0;
     unsigned mWidth = 0;
     unsigned mHeight = 0;
@@ -120,10 +155,6 @@ public:
     std::string mUserDir;
     std::vector<controlScheme> mControlSchemes[PLAYERS];
 
-    // The mod directory followed by "/", or empty: the data-path resolution's own setting under the options' name.
-    static inline std::string& mModDir = DataPaths::modDirectory;
-
-private:
     void AddFallbackSchemes();
     void RemoveFirstGameMarker();
 };

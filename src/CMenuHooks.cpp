@@ -28,37 +28,33 @@ public:
     {
         const CGameOptions* o = CGameOptions::GetSingleton();
         GUI::SOptionValues v;
-        v.width = o->mWidth;
-        v.height = o->mHeight;
-        v.bpp = o->mBpp;
-        v.fullscreen = o->mFullscreen;
-        v.vsync = o->mVSync;
-        v.stereo = o->mStereo;
-        v.soundVolume = o->mSoundVolume;
-        v.musicVolume = o->mMusicVolume;
-        v.controls[0] = o->mControls[0];
-        v.controls[1] = o->mControls[1];
+        v.width = o->GetScreenWidth();
+        v.height = o->GetScreenHeight();
+        v.bpp = o->GetBitsPerPixel();
+        v.fullscreen = o->IsFullscreen();
+        v.vsync = o->GetVSync();
+        v.stereo = o->IsStereo();
+        v.soundVolume = o->GetSoundVolume();
+        v.musicVolume = o->GetMusicVolume();
+        v.controls[0] = o->GetControls(0);
+        v.controls[1] = o->GetControls(1);
         return v;
     }
     void SetSoundVolume(float v) { CGameOptions::GetSingleton()->SetSoundVolume(v); }
     void SetMusicVolume(float v) { CGameOptions::GetSingleton()->SetMusicVolume(v); }
-    void SetStereo(bool stereo) { CGameOptions::GetSingleton()->mStereo = stereo; }
+    void SetStereo(bool stereo) { CGameOptions::GetSingleton()->SetStereo(stereo); }
     void SetVideoMode(unsigned width, unsigned height, unsigned bpp, bool fullscreen)
     {
-        CGameOptions* o = CGameOptions::GetSingleton();
-        o->mWidth = width;
-        o->mHeight = height;
-        o->mBpp = bpp;
-        o->mFullscreen = fullscreen;
+        CGameOptions::GetSingleton()->SetVideoMode(width, height, bpp, fullscreen);
     }
     void SetVSync(bool vsync) { CGameOptions::GetSingleton()->SetVSync(vsync); }
     void UpdateWindow() { CGameOptions::GetSingleton()->UpdateWindow(); }
     int GetSchemeFlags(int player, unsigned index)
     {
         const CGameOptions* o = CGameOptions::GetSingleton();
-        if (player < 0 || player >= CGameOptions::PLAYERS || index >= o->mControlSchemes[player].size())
+        if (player < 0 || player >= CGameOptions::PLAYERS || index >= o->GetControlSchemes(player).size())
             return 0;
-        return o->mControlSchemes[player][index].flags;
+        return o->GetControlSchemes(player)[index].flags;
     }
     void SetUserControlsFlags(int player, int flags)
     {

@@ -87,8 +87,10 @@ std::pair<int, int> RealLoopTest::WindowPoint(const GUI::CGUIObject* widget)
 {
     const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
     const CGameOptions* options = CGameOptions::GetSingleton();
-    const int x = static_cast<int>((widget->mGlobalPosition.x + widget->mGlobalSize.x / 2) * size.x / options->mWidth);
-    const int y = static_cast<int>((widget->mGlobalPosition.y + widget->mGlobalSize.y / 2) * size.y / options->mHeight);
+    const int x = static_cast<int>((widget->GetGlobalPosition().x + widget->GetGlobalSize().x / 2) * size.x /
+                                   options->GetScreenWidth());
+    const int y = static_cast<int>((widget->GetGlobalPosition().y + widget->GetGlobalSize().y / 2) * size.y /
+                                   options->GetScreenHeight());
     return {x, y};
 }
 

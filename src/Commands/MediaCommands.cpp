@@ -202,10 +202,7 @@ void CommandSetVideoMode(unsigned long count, const std::vector<std::wstring>& w
         return;
     }
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = width;
-    options->mHeight = height;
-    options->mFullscreen = fullscreen;
-    options->mBpp = bpp;
+    options->SetVideoMode(width, height, bpp, fullscreen);
     options->UpdateWindow();
     options->SaveOptions();
 }

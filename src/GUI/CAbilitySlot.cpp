@@ -42,7 +42,7 @@ void CAbilitySlot::SetSelectedAbility(CAbility* ability)
     mAbility = ability;
     Destroy(mIcon);
     mIcon = nullptr;
-    mDraggable = false;
+    SetDraggable(false);
     MarkChanged();
     if (!ability)
         return;
@@ -50,7 +50,7 @@ void CAbilitySlot::SetSelectedAbility(CAbility* ability)
     SAbilityView view;
     if (mIcon && SGameScreenHooks::msReadAbility && SGameScreenHooks::msReadAbility(ability, view))
         SetSpriteImage(mIcon, view.mIcon);
-    mDraggable = mIcon != nullptr;
+    SetDraggable(mIcon != nullptr);
     UpdateSprites(0.f);
 }
 
@@ -58,7 +58,7 @@ void CAbilitySlot::Take(CAbility* ability, CHudSprite* icon)
 {
     mAbility = ability;
     mIcon = icon;
-    mDraggable = mAbility && mIcon;
+    SetDraggable(mAbility && mIcon);
     MarkChanged();
     UpdateSprites(0.f);
 }
@@ -79,9 +79,10 @@ void CAbilitySlot::UpdateSprites(float)
     const float width = static_cast<float>(rect.width);
     const float height = static_cast<float>(rect.height);
     sprite->setOrigin(width * 0.5f, height * 0.5f);
-    sprite->setPosition(mGlobalPosition.x + mGlobalSize.x * 0.5f, mGlobalPosition.y + mGlobalSize.y * 0.5f);
-    sprite->setScale(mGlobalSize.x / width, mGlobalSize.y / height);
-    mIcon->SetClipRect(mClipRect);
+    sprite->setPosition(GetGlobalPosition().x + GetGlobalSize().x * 0.5f,
+                        GetGlobalPosition().y + GetGlobalSize().y * 0.5f);
+    sprite->setScale(GetGlobalSize().x / width, GetGlobalSize().y / height);
+    mIcon->SetClipRect(GetClipRect());
 }
 
 bool CAbilitySlot::OnMouseEvent(float, float, mouseEvent event)
@@ -97,7 +98,7 @@ bool CAbilitySlot::OnMouseEvent(float, float, mouseEvent event)
             mDraggedIcon->SetVisible(false);
             mAbility = nullptr;
             mIcon = nullptr;
-            mDraggable = false;
+            SetDraggable(false);
             MarkChanged();
         }
         return true;

@@ -122,7 +122,7 @@ void CAbilityTreeDisplayer::CAbilityNodeMirror::Release()
 {
     // The tooltip lives under the root: left there, every rebuild would add hidden windows for good.
     if (mHolderButton)
-        if (CGUIObject* tooltip = mHolderButton->mTooltip.Get())
+        if (CGUIObject* tooltip = mHolderButton->GetTooltip())
             tooltip->Remove();
     if (mHolder)
         mHolder->Remove();
@@ -242,7 +242,7 @@ void CAbilityTreeDisplayer::LoadAbilityNode(const SAbilityNodeView& node, int in
         root->CreateWindow(name + "_tooltip" + std::to_string(GetChildren().size()), true, TOOLTIP_LAYER);
     tooltip->SetBackgroundImage(TOOLTIP_BACKGROUND);
     tooltip->SetVisible(false, true);
-    tooltip->mScrollOffset = ConvertToGlobalPosition({TOOLTIP_ANCHOR_X, 0.f});
+    tooltip->SetScrollOffset(ConvertToGlobalPosition({TOOLTIP_ANCHOR_X, 0.f}));
 
     CTextArea* desc = tooltip->CreateTextArea("desc");
     desc->SetVisible(false, true);
@@ -258,23 +258,23 @@ void CAbilityTreeDisplayer::LoadAbilityNode(const SAbilityNodeView& node, int in
 
     // Lay the window out once at its width so the texts wrap now and give their heights.
     tooltip->SetPosition(0.f, 0.f, TOOLTIP_WIDTH, 0.f, UNIT_PIXEL);
-    tooltip->mGlobalSize = {TOOLTIP_WIDTH, 0.f};
-    tooltip->mInnerRect = Rect<float>(tooltip->mGlobalPosition.x, tooltip->mGlobalPosition.y,
-                                      tooltip->mGlobalPosition.x + TOOLTIP_WIDTH, tooltip->mGlobalPosition.y);
+    const Vector2<float> corner = tooltip->GetGlobalPosition();
+    tooltip->PlaceNow(corner, {TOOLTIP_WIDTH, 0.f}, Rect<float>(corner.x, corner.y, corner.x + TOOLTIP_WIDTH, corner.y),
+                      tooltip->GetClipRect());
     tooltip->UpdateChilds(0.f);
     desc->UpdateText();
-    const float infoTop = TOOLTIP_MARGIN + TOOLTIP_GAP + desc->mSize[UNIT_PIXEL].y;
+    const float infoTop = TOOLTIP_MARGIN + TOOLTIP_GAP + desc->GetSize(UNIT_PIXEL).y;
     info->SetPosition(TOOLTIP_MARGIN, infoTop, TOOLTIP_TEXT_WIDTH, 0.f, UNIT_PIXEL);
     tooltip->UpdateChilds(0.f);
     info->UpdateText();
-    tooltip->SetPosition(0.f, 0.f, TOOLTIP_WIDTH, infoTop + info->mSize[UNIT_PIXEL].y + TOOLTIP_BOTTOM, UNIT_PIXEL);
+    tooltip->SetPosition(0.f, 0.f, TOOLTIP_WIDTH, infoTop + info->GetSize(UNIT_PIXEL).y + TOOLTIP_BOTTOM, UNIT_PIXEL);
 
     root->UnregisterObject(tooltip);
     root->UnregisterObject(desc);
     root->UnregisterObject(info);
-    if (CGUIObject* old = record.mHolderButton->mTooltip.Get())
+    if (CGUIObject* old = record.mHolderButton->GetTooltip())
         old->Remove();
-    record.mHolderButton->mTooltip = tooltip;
+    record.mHolderButton->SetTooltip(tooltip);
     mTooltips.emplace_back(tooltip);
 
     for (size_t k = 0; k < node.mReqs.size(); ++k) {
@@ -303,7 +303,7 @@ void CAbilityTreeDisplayer::OnHolderClick(const std::wstring& index)
 
 float CAbilityTreeDisplayer::HolderHeight() const
 {
-    return mGlobalSize.y > 0.f ? HOLDER_SIZE * (mGlobalSize.x / mGlobalSize.y) : 0.f;
+    return GetGlobalSize().y > 0.f ? HOLDER_SIZE * (GetGlobalSize().x / GetGlobalSize().y) : 0.f;
 }
 
 void CAbilityTreeDisplayer::UpdateSprites(float)
@@ -421,7 +421,7 @@ void CAbilityTreeDisplayer::Layout()
             if (record.mHolderButton) {
                 const bool usable = owned >= 0 || record.mAffordable;
                 record.mHolderButton->SetImage(usable ? view.mIcon : view.mUnavailableIcon, "", "");
-                record.mHolderButton->mDraggable = usable && IsCastable(view.mClass) && owned > 0;
+                record.mHolderButton->SetDraggable(usable && IsCastable(view.mClass) && owned > 0);
             }
         }
         record.mLevel = std::max(owned, 0);
@@ -437,8 +437,8 @@ void CAbilityTreeDisplayer::PlaceLines()
 {
     auto centre = [this](const CAbilityNodeMirror& record) {
         const CGUIObject* holder = record.mHolder;
-        const Vector2<float> p = holder->mPosition[UNIT_PERCENT];
-        const Vector2<float> s = holder->mSize[UNIT_PERCENT];
+        const Vector2<float> p = holder->GetPosition(UNIT_PERCENT);
+        const Vector2<float> s = holder->GetSize(UNIT_PERCENT);
         return ConvertToGlobalPosition({p.x + s.x / 2.f, p.y + s.y / 2.f});
     };
     for (CAbilityNodeMirror& record : mRecords) {
@@ -466,7 +466,7 @@ void CAbilityTreeDisplayer::PlaceLines()
             const float angle = length > 0.f ? std::acos(std::clamp(dx / length, -1.f, 1.f)) * 180.f / HALF_TURN : 0.f;
             // The line turns up towards a node that lies above its prerequisite on screen.
             sprite->setRotation(Platform::ToSfRotation(dy < 0.f ? angle : -angle));
-            line->SetClipRect(mClipRect);
+            line->SetClipRect(GetClipRect());
         }
     }
 }
@@ -480,7 +480,7 @@ void CAbilityTreeDisplayer::UpdateHover()
             hovered = &record;
     if (mHoverBorder) {
         if (hovered) {
-            const Vector2<float> p = hovered->mHolder->mPosition[UNIT_PERCENT] * PERCENT;
+            const Vector2<float> p = hovered->mHolder->GetPosition(UNIT_PERCENT) * PERCENT;
             mHoverBorder->SetSequenceState(0);
             mHoverBorder->SetPosition(p.x - HOLDER_SIZE / 2.f, p.y - h / 2.f, HOLDER_SIZE * 2.f, h * 2.f, UNIT_PERCENT);
         }
@@ -492,7 +492,7 @@ void CAbilityTreeDisplayer::UpdateHover()
     int tree = -1;
     int node = -1;
     hovered->GetAbilityAddress(tree, node);
-    CGUIObject* tooltip = hovered->mHolderButton->mTooltip.Get();
+    CGUIObject* tooltip = hovered->mHolderButton->GetTooltip();
     auto* info = tooltip ? dynamic_cast<CTextArea*>(tooltip->FindObject("info")) : nullptr;
     if (!info || tree < 0 || node < 0)
         return;
@@ -512,14 +512,14 @@ void CAbilityTreeDisplayer::UpdateHover()
         return;
     info->SetText(text);
     info->UpdateText();
-    const float height = info->mPosition[UNIT_PIXEL].y + info->mSize[UNIT_PIXEL].y + TOOLTIP_BOTTOM;
-    tooltip->SetPosition(tooltip->mPosition[UNIT_PIXEL].x, tooltip->mPosition[UNIT_PIXEL].y, TOOLTIP_WIDTH, height,
+    const float height = info->GetPosition(UNIT_PIXEL).y + info->GetSize(UNIT_PIXEL).y + TOOLTIP_BOTTOM;
+    tooltip->SetPosition(tooltip->GetPosition(UNIT_PIXEL).x, tooltip->GetPosition(UNIT_PIXEL).y, TOOLTIP_WIDTH, height,
                          UNIT_PIXEL);
     // Kept on screen as the framework placed it when the pointer came in, now with the new height.
-    const float screenHeight = CRoot::GetSingleton()->mGlobalSize.y;
+    const float screenHeight = CRoot::GetSingleton()->GetGlobalSize().y;
     if (screenHeight > 0.f) {
-        const float bottom = (screenHeight - height - tooltip->mScrollOffset.y) / screenHeight;
-        const Vector2<float> p = tooltip->mPosition[UNIT_PERCENT];
+        const float bottom = (screenHeight - height - tooltip->GetScrollOffset().y) / screenHeight;
+        const Vector2<float> p = tooltip->GetPosition(UNIT_PERCENT);
         tooltip->SetPosition(p.x * PERCENT, std::min(p.y, bottom) * PERCENT, 0.f, 0.f, UNIT_PERCENT);
     }
 }

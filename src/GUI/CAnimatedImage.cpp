@@ -66,20 +66,20 @@ void CAnimatedImage::UpdateSprites(float dt)
     const float zoom = camera->GetZoom();
     const float k = zoom > 0.f ? 1.f / zoom : 1.f;
     const float tile = TILE_SIZE;
-    const Vector2<float> tiles(mGlobalSize.x / tile * k, mGlobalSize.y / tile * k);
+    const Vector2<float> tiles(GetGlobalSize().x / tile * k, GetGlobalSize().y / tile * k);
     const Vector2<float> topLeft = ConvertToGlobalPosition({0.f, 0.f});
     const Vector2<float> world = camera->GetViewTopLeft() + Vector2<float>(topLeft.x * k, topLeft.y * k);
     mDisplayable->SetPosition(world.x / tile + tiles.x / 2.f, world.y / tile + tiles.y / 2.f);
     mDisplayable->SetScale(k);
-    mDisplayable->SetClipRect(mClipRect);
+    mDisplayable->SetClipRect(GetClipRect());
 
     SAnimationState* state = mDisplayable->GetAnimationState();
     if (!state)
         return;
     const SAnimationFrame* frame = state->GetCurrentFrame();
-    if (frame && mGlobalSize.x > 0.f && mGlobalSize.y > 0.f) {
-        const float rw = static_cast<float>(frame->rect.GetWidth()) / mGlobalSize.x;
-        const float rh = static_cast<float>(frame->rect.GetHeight()) / mGlobalSize.y;
+    if (frame && GetGlobalSize().x > 0.f && GetGlobalSize().y > 0.f) {
+        const float rw = static_cast<float>(frame->rect.GetWidth()) / GetGlobalSize().x;
+        const float rh = static_cast<float>(frame->rect.GetHeight()) / GetGlobalSize().y;
         mDisplayable->SetScale(k * std::min(1.f, rh < rw ? rh : rw));
     }
     state->stopped = true;

@@ -91,7 +91,7 @@ void CButton::SetText(const SLocalizedText& text, const std::string& font)
 unsigned CButton::CaptionPixels() const
 {
     // Percent sizes are stored as fractions, which land a hair below whole pixels.
-    return static_cast<unsigned>(std::max(0.f, mCaptionSize[0] * mGlobalSize.y + mCaptionSize[1] + PIXEL_SLACK));
+    return static_cast<unsigned>(std::max(0.f, mCaptionSize[0] * GetGlobalSize().y + mCaptionSize[1] + PIXEL_SLACK));
 }
 
 void CButton::SetFont(const std::string& font, float size, guiUnit unit)
@@ -151,9 +151,9 @@ void CButton::UpdateSprites(float)
 {
     if (mVisible)
         LoadPendingImages();
-    const Rect<float> outer(mGlobalPosition.x, mGlobalPosition.y, mGlobalPosition.x + mGlobalSize.x,
-                            mGlobalPosition.y + mGlobalSize.y);
-    const bool showable = mVisible && mClipRect.Intersects(outer);
+    const Rect<float> outer(GetGlobalPosition().x, GetGlobalPosition().y, GetGlobalPosition().x + GetGlobalSize().x,
+                            GetGlobalPosition().y + GetGlobalSize().y);
+    const bool showable = mVisible && GetClipRect().Intersects(outer);
     const bool hoverShown = mHovered && mHasImage[IMAGE_HOVER];
     const bool pressedShown = mPressed && mHasImage[IMAGE_PRESSED];
     const bool shown[3] = {showable && !hoverShown && !pressedShown, showable && mHovered && !pressedShown,
@@ -164,8 +164,8 @@ void CButton::UpdateSprites(float)
             continue;
         mImages[i]->SetVisible(shown[i]);
         if (placed[i])
-            StretchSprite(mImages[i], mGlobalPosition, mGlobalSize);
-        mImages[i]->SetClipRect(mClipRect);
+            StretchSprite(mImages[i], GetGlobalPosition(), GetGlobalSize());
+        mImages[i]->SetClipRect(GetClipRect());
     }
     if (!mCaption)
         return;
@@ -173,7 +173,7 @@ void CButton::UpdateSprites(float)
     if (!showable)
         return;
     FitCaption();
-    mCaption->SetClipRect(mClipRect);
+    mCaption->SetClipRect(GetClipRect());
     PlaceTextInside(mCaption, mCentered);
 }
 
@@ -183,8 +183,8 @@ void CButton::FitCaption()
     // over the button's edges or cut by them.
     unsigned pixels = CaptionPixels();
     mCaption->SetFontSize(pixels);
-    const float width = mInnerRect.GetWidth();
-    const float height = mInnerRect.GetHeight();
+    const float width = GetInnerRect().GetWidth();
+    const float height = GetInnerRect().GetHeight();
     if (width <= 0.f || height <= 0.f)
         return;
     for (int tries = 0; tries < FIT_TRIES && pixels > MIN_CAPTION_PIXELS; ++tries) {

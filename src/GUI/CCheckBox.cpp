@@ -72,11 +72,11 @@ void CCheckBox::UpdateSprites(float)
             continue;
         sf::Sprite* s = state.sprite->GetSFSprite();
         const sf::IntRect rect = s->getTextureRect();
-        s->setPosition(mGlobalPosition.x, mGlobalPosition.y);
+        s->setPosition(GetGlobalPosition().x, GetGlobalPosition().y);
         if (rect.width > 0 && rect.height > 0)
-            s->setScale(mGlobalSize.x / static_cast<float>(rect.width),
-                        mGlobalSize.y / static_cast<float>(rect.height));
-        state.sprite->SetClipRect(mClipRect);
+            s->setScale(GetGlobalSize().x / static_cast<float>(rect.width),
+                        GetGlobalSize().y / static_cast<float>(rect.height));
+        state.sprite->SetClipRect(GetClipRect());
     }
 }
 

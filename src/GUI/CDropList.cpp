@@ -58,8 +58,8 @@ void CDropList::AddOption(const std::wstring& text)
         return;
     const CButton* previous = mOptions.empty() ? mSelected : mOptions.back();
     CButton* option = CreateButton(mName + std::to_string(mOptions.size()), true, OPTION_LAYER);
-    option->SetPosition(0.f, (previous->mSize[UNIT_PERCENT].y + previous->mPosition[UNIT_PERCENT].y) * FULL, FULL, FULL,
-                        UNIT_PERCENT, false);
+    option->SetPosition(0.f, (previous->GetSize(UNIT_PERCENT).y + previous->GetPosition(UNIT_PERCENT).y) * FULL, FULL,
+                        FULL, UNIT_PERCENT, false);
     option->SetImage(mOptionImage[0], mOptionImage[1], "");
     option->SetFont(mOptionFont, mOptionFontSize[UNIT_PERCENT], UNIT_PERCENT);
     option->SetFont(mOptionFont, mOptionFontSize[UNIT_PIXEL], UNIT_PIXEL);
@@ -97,8 +97,7 @@ void CDropList::ShowList()
     const float rows = static_cast<float>(mOptions.size() + 1);
     const float h = FULL / rows;
     mSelected->SetPosition(0.f, 0.f, FULL, h, UNIT_PERCENT, false);
-    mSize[UNIT_PERCENT].y *= rows;
-    mSize[UNIT_PIXEL].y *= rows;
+    SetHeight(GetSize(UNIT_PERCENT).y * rows, GetSize(UNIT_PIXEL).y * rows);
     for (size_t i = 0; i < mOptions.size(); ++i)
         mOptions[i]->SetPosition(0.f, static_cast<float>(i + 1) * h, FULL, h, UNIT_PERCENT, false);
     mListShown = true;
@@ -111,8 +110,7 @@ void CDropList::HideList()
     if (!mListShown)
         return;
     const float rows = static_cast<float>(mOptions.size() + 1);
-    mSize[UNIT_PERCENT].y /= rows;
-    mSize[UNIT_PIXEL].y /= rows;
+    SetHeight(GetSize(UNIT_PERCENT).y / rows, GetSize(UNIT_PIXEL).y / rows);
     mSelected->SetPosition(0.f, 0.f, FULL, FULL, UNIT_PERCENT, false);
     mListShown = false;
     MarkChanged();
@@ -133,14 +131,13 @@ void CDropList::UpdateSprites(float)
         option->SetVisible(mVisible && mListShown, true);
     // A left padding set on the drop list indents its buttons' captions instead.
     for (guiUnit unit : {UNIT_PERCENT, UNIT_PIXEL}) {
-        const float left = mPadding[unit].Left;
+        const float left = TakeLeftPadding(unit);
         if (left == 0.f)
             continue;
         const float given = unit == UNIT_PERCENT ? left / PERCENT : left;
         mSelected->SetPadding(given, 0.f, 0.f, 0.f, unit);
         for (CButton* option : mOptions)
             option->SetPadding(given, 0.f, 0.f, 0.f, unit);
-        mPadding[unit].Left = 0.f;
     }
 }
 

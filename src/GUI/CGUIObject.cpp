@@ -211,6 +211,29 @@ void CGUIObject::SetPadding(const STextPadding& padding)
     SetPadding(padding.mLeft, padding.mTop, padding.mRight, padding.mBottom, UNIT_PERCENT);
 }
 
+void CGUIObject::SetHeight(float fraction, float pixels)
+{
+    mSize[UNIT_PERCENT].y = fraction;
+    mSize[UNIT_PIXEL].y = pixels;
+    MarkChanged();
+}
+
+float CGUIObject::TakeLeftPadding(guiUnit unit)
+{
+    const float left = mPadding[unit].Left;
+    mPadding[unit].Left = 0.f;
+    return left;
+}
+
+void CGUIObject::PlaceNow(const Vector2<float>& position, const Vector2<float>& size, const Rect<float>& inner,
+                          const Rect<float>& clip)
+{
+    mGlobalPosition = position;
+    mGlobalSize = size;
+    mInnerRect = inner;
+    mClipRect = clip;
+}
+
 void CGUIObject::SetChildsClipping(bool clip)
 {
     mChildsClipping = clip;

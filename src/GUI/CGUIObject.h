@@ -183,27 +183,50 @@ public:
     // Asks the layout to visit this widget and its ancestors at the next step, even when hidden and unmoved.
     void MarkChanged();
 
-    Vector2<float> mPosition[2];
-    Vector2<float> mSize[2];
-    Rect<float> mPadding[2];
-    Vector2<float> mGlobalPosition;
-    Vector2<float> mGlobalSize;
-    Rect<float> mPaddingPixels;
-    Rect<float> mInnerRect;
-    Rect<float> mClipRect;
-    // Pixels added to the global position; a scroll panel writes it into its children.
-    Vector2<float> mScrollOffset;
+    // The position, size and padding as set: a fraction of the parent's size for UNIT_PERCENT (a percent given
+    // as 50 reads 0.5), pixels for UNIT_PIXEL.
+    const Vector2<float>& GetPosition(guiUnit unit) const { return mPosition[unit]; }
+    const Vector2<float>& GetSize(guiUnit unit) const { return mSize[unit]; }
+    const Rect<float>& GetPadding(guiUnit unit) const { return mPadding[unit]; }
 
-    // Not owned: a widget elsewhere in the tree, shown while the pointer is over this one.
-    Memory::CSafePtr<CGUIObject> mTooltip;
+    // Where the last layout put the widget, in screen pixels: its outer corner and size, its padding, the
+    // rectangle inside the padding and the rectangle its drawing is clipped to.
+    const Vector2<float>& GetGlobalPosition() const { return mGlobalPosition; }
+    const Vector2<float>& GetGlobalSize() const { return mGlobalSize; }
+    const Rect<float>& GetPaddingPixels() const { return mPaddingPixels; }
+    const Rect<float>& GetInnerRect() const { return mInnerRect; }
+    const Rect<float>& GetClipRect() const { return mClipRect; }
+    // Gives the widget its laid-out geometry before the layout reaches it at the next step: the root's own, a
+    // dragged picture shown under the pointer at once, a tooltip measured before it is first shown.
+    void PlaceNow(const Vector2<float>& position, const Vector2<float>& size, const Rect<float>& inner,
+                  const Rect<float>& clip);
+
+    // Pixels added to the global position at layout: a scroll panel moves its children by it, a tooltip is
+    // kept off its owner's corner by it, a sliding screen is slid by it.
+    const Vector2<float>& GetScrollOffset() const { return mScrollOffset; }
+    void SetScrollOffset(const Vector2<float>& offset) { mScrollOffset = offset; }
+
+    // A widget elsewhere in the tree (not owned), shown while the pointer is over this one; null for none.
+    CGUIObject* GetTooltip() const { return mTooltip.Get(); }
+    void SetTooltip(CGUIObject* tooltip) { mTooltip = tooltip; }
+
     // A left press on a draggable widget that has a drag sprite starts a drag.
-    bool mDraggable = false;
+    bool IsDraggable() const { return mDraggable; }
+    void SetDraggable(bool draggable) { mDraggable = draggable; }
 
-    Callback mCallbacks[MOUSE_EVENT_COUNT];
-    StringCallback mStringCallbacks[MOUSE_EVENT_COUNT];
-    PointerCallback mPointerCallbacks[MOUSE_EVENT_COUNT];
-    std::wstring mStringArguments[MOUSE_EVENT_COUNT];
-    void* mPointerArguments[MOUSE_EVENT_COUNT] = {};
+    // What the widget calls on a mouse event, in this order: the plain callback, the string callback with its
+    // argument, the pointer callback with its argument. An empty delegate removes the callback.
+    void SetCallback(mouseEvent event, const Callback& callback) { mCallbacks[event] = callback; }
+    void SetStringCallback(mouseEvent event, const StringCallback& callback, const std::wstring& argument = {})
+    {
+        mStringCallbacks[event] = callback;
+        mStringArguments[event] = argument;
+    }
+    void SetPointerCallback(mouseEvent event, const PointerCallback& callback, void* argument = nullptr)
+    {
+        mPointerCallbacks[event] = callback;
+        mPointerArguments[event] = argument;
+    }
 
 protected:
     template <typename T> T* AddChild(T* child)
@@ -228,6 +251,12 @@ protected:
     // What a press on a plain surface (a window, a text) does: the base's callbacks, and a left press takes the
     // keyboard focus from the widget that held it.
     void PressOnSurface(float x, float y, mouseEvent event);
+    // Sets the height, a fraction of the parent plus pixels, keeping the width and position: a text that grows
+    // with its lines, a drop list that opens over its options.
+    void SetHeight(float fraction, float pixels);
+    // Answers the left padding in the unit and clears it: a drop list hands its padding on to its buttons. The
+    // layout that calls this sees the change at its next step by the changed inner rectangle.
+    float TakeLeftPadding(guiUnit unit);
 
     // A background named when a screen is built and decoded when the widget is first shown: screens are built
     // at start-up or on first use, and many (game over, options, help, loading) are long hidden or never shown.
@@ -256,6 +285,24 @@ protected:
     unsigned mChildLayerStep = 0;
 
 private:
+    Vector2<float> mPosition[2];
+    Vector2<float> mSize[2];
+    Rect<float> mPadding[2];
+    Vector2<float> mGlobalPosition;
+    Vector2<float> mGlobalSize;
+    Rect<float> mPaddingPixels;
+    Rect<float> mInnerRect;
+    Rect<float> mClipRect;
+    Vector2<float> mScrollOffset;
+    Memory::CSafePtr<CGUIObject> mTooltip;
+    bool mDraggable = false;
+
+    Callback mCallbacks[MOUSE_EVENT_COUNT];
+    StringCallback mStringCallbacks[MOUSE_EVENT_COUNT];
+    PointerCallback mPointerCallbacks[MOUSE_EVENT_COUNT];
+    std::wstring mStringArguments[MOUSE_EVENT_COUNT];
+    void* mPointerArguments[MOUSE_EVENT_COUNT] = {};
+
     // What the layout skips by: the geometry of the last visit, whether anything changed since, and whether the
     // whole subtree was hidden then.
     struct SLayoutCache

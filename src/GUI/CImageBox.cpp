@@ -91,11 +91,11 @@ void CImageBox::PlaceSprite(CHudSprite* sprite)
     const int top = static_cast<int>((h - sh) * mPan.y);
     s->setTextureRect(sf::IntRect(left, top, static_cast<int>(sw), static_cast<int>(sh)));
     s->setOrigin(sw / 2.f, sh / 2.f);
-    s->setPosition(mGlobalPosition.x + mGlobalSize.x / 2.f, mGlobalPosition.y + mGlobalSize.y / 2.f);
+    s->setPosition(GetGlobalPosition().x + GetGlobalSize().x / 2.f, GetGlobalPosition().y + GetGlobalSize().y / 2.f);
     if (sw > 0.f && sh > 0.f)
-        s->setScale(mGlobalSize.x / sw, mGlobalSize.y / sh);
+        s->setScale(GetGlobalSize().x / sw, GetGlobalSize().y / sh);
     s->setRotation(Platform::ToSfRotation(mRotation));
-    sprite->SetClipRect(mClipRect);
+    sprite->SetClipRect(GetClipRect());
 }
 
 void CImageBox::UpdateSprites(float dt)

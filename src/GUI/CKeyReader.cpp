@@ -70,7 +70,7 @@ void CKeyReader::SetFont(const std::string& font, float size, guiUnit unit)
 {
     mFontSize[unit] = unit == UNIT_PERCENT ? size * PERCENT : size;
     if (mKeyName) {
-        const unsigned pixels = std::max(1u, static_cast<unsigned>(mFontSize[0] * mGlobalSize.y + mFontSize[1]));
+        const unsigned pixels = std::max(1u, static_cast<unsigned>(mFontSize[0] * GetGlobalSize().y + mFontSize[1]));
         mKeyName->SetFont(font, pixels);
         // Without a font the name would not show at all.
         if (!mKeyName->GetSFString()->getFont())
@@ -159,11 +159,11 @@ void CKeyReader::UpdateSprites(float)
             s->setTexture(image->GetTexture(), true);
         if (mVisible) {
             const sf::IntRect rect = s->getTextureRect();
-            s->setPosition(mGlobalPosition.x, mGlobalPosition.y);
+            s->setPosition(GetGlobalPosition().x, GetGlobalPosition().y);
             if (rect.width > 0 && rect.height > 0)
-                s->setScale(mGlobalSize.x / static_cast<float>(rect.width),
-                            mGlobalSize.y / static_cast<float>(rect.height));
-            mBackground->SetClipRect(mClipRect);
+                s->setScale(GetGlobalSize().x / static_cast<float>(rect.width),
+                            GetGlobalSize().y / static_cast<float>(rect.height));
+            mBackground->SetClipRect(GetClipRect());
         }
     }
     if (!mKeyName)
@@ -172,8 +172,8 @@ void CKeyReader::UpdateSprites(float)
     if (!mVisible)
         return;
     mKeyName->SetFontSize(
-        static_cast<unsigned>(std::max(0.f, mFontSize[0] * mGlobalSize.y + mFontSize[1] + PIXEL_SLACK)));
-    mKeyName->SetClipRect(mClipRect);
+        static_cast<unsigned>(std::max(0.f, mFontSize[0] * GetGlobalSize().y + mFontSize[1] + PIXEL_SLACK)));
+    mKeyName->SetClipRect(GetClipRect());
     PlaceTextInside(mKeyName, mCentered);
 }
 

@@ -385,7 +385,7 @@ void CMenuScreens::InitNewGameOptions()
     arcade->SetPosition(70.f, 22.f, 4.f, 5.f, UNIT_PERCENT);
     arcade->SetImage(CHECKBOX_TRUE, CHECKBOX_FALSE);
     arcade->mChecked = false;
-    arcade->mCallbacks[MOUSE_RELEASE_LEFT] = MakeDelegate(this, &CMenuScreens::UpdateArcadeMode);
+    arcade->SetCallback(MOUSE_RELEASE_LEFT, MakeDelegate(this, &CMenuScreens::UpdateArcadeMode));
     MakeSmallText(window, "arcade-txt", locale->GetText("ARCADE_MODE"), 75.f, 23.f, 15.f, 8.f);
 }
 
@@ -449,8 +449,8 @@ void CMenuScreens::InitChooseControlsMenu()
         tooltip->SetPadding(TOOLTIP_MARGIN, TOOLTIP_MARGIN, TOOLTIP_MARGIN, TOOLTIP_MARGIN, UNIT_PIXEL);
         tooltip->SetText(scheme->GetControlsMenuDescription() + L"\n" + scheme->GetControlsDescription());
         // Left-column descriptions open to the right of their button, right-column ones to the left.
-        tooltip->mScrollOffset = {column == 0 ? TOOLTIP_WIDTH : -TOOLTIP_WIDTH, TOOLTIP_MARGIN};
-        button->mTooltip = tooltip;
+        tooltip->SetScrollOffset({column == 0 ? TOOLTIP_WIDTH : -TOOLTIP_WIDTH, TOOLTIP_MARGIN});
+        button->SetTooltip(tooltip);
         ++shown;
     }
     CButton* back = window->CreateButton("return");
@@ -506,10 +506,10 @@ bool CMenuScreens::HideLoadingScreen(bool animate)
     if (!mLoadingScreen->GetVisible())
         return false;
     const float width = CRoot::GetConfiguredResolution().x;
-    const float x = width - LOADING_SLIDE_KEEP * (width - mLoadingScreen->mScrollOffset.x) + 1.f;
-    mLoadingScreen->mScrollOffset = {x, 0.f};
+    const float x = width - LOADING_SLIDE_KEEP * (width - mLoadingScreen->GetScrollOffset().x) + 1.f;
+    mLoadingScreen->SetScrollOffset({x, 0.f});
     if (x >= width) {
-        mLoadingScreen->mScrollOffset = {0.f, 0.f};
+        mLoadingScreen->SetScrollOffset({0.f, 0.f});
         mLoadingScreen->SetVisible(false, true);
     }
     mLoadingScreen->MarkChanged();

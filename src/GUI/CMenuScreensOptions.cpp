@@ -110,7 +110,7 @@ CScrollBar* MakeVolumeBar(CGUIObject* parent, const std::string& name, float y)
 CTextArea* MakeTooltip(CGUIObject* owner, const std::string& name, const std::wstring& text, float offsetX,
                        float offsetY)
 {
-    if (CGUIObject* old = owner->mTooltip.Get())
+    if (CGUIObject* old = owner->GetTooltip())
         old->Remove();
     // The tooltip of a window that was rebuilt goes with it.
     if (CGUIObject* stale = CRoot::GetSingleton()->FindObject(name))
@@ -122,9 +122,9 @@ CTextArea* MakeTooltip(CGUIObject* owner, const std::string& name, const std::ws
     tooltip->SetFont(DialogFont(), SMALL_TEXT, UNIT_PIXEL);
     tooltip->SetPadding(TOOLTIP_MARGIN, TOOLTIP_MARGIN, TOOLTIP_MARGIN, TOOLTIP_MARGIN, UNIT_PIXEL);
     tooltip->SetText(text);
-    tooltip->mScrollOffset = {offsetX, offsetY};
+    tooltip->SetScrollOffset({offsetX, offsetY});
     tooltip->SetVisible(false, true);
-    owner->mTooltip = tooltip;
+    owner->SetTooltip(tooltip);
     return tooltip;
 }
 
@@ -454,8 +454,8 @@ void CMenuScreens::InitBindingOptions()
         for (size_t b = 0; b < std::size(BINDING_BOXES); ++b) {
             const float x = 10.f + 20.f * static_cast<float>(b);
             CCheckBox* box = MakeCheckBox(window, BINDING_BOXES[b], x, 13.f, 4.f, 5.f);
-            box->mPointerCallbacks[MOUSE_RELEASE_LEFT] = MakeDelegate(this, &CMenuScreens::UpdateBindingOptions);
-            box->mPointerArguments[MOUSE_RELEASE_LEFT] = reinterpret_cast<void*>(static_cast<uintptr_t>(p));
+            box->SetPointerCallback(MOUSE_RELEASE_LEFT, MakeDelegate(this, &CMenuScreens::UpdateBindingOptions),
+                                    reinterpret_cast<void*>(static_cast<uintptr_t>(p)));
             CTextArea* label = window->CreateTextArea(std::string(BINDING_BOXES[b]) + "-txt");
             label->SetPosition(x + 5.f, 14.f, 15.f, 8.f, UNIT_PERCENT);
             label->SetFont(DialogFont(), SMALL_TEXT, UNIT_PIXEL);
@@ -672,7 +672,7 @@ void CMenuScreens::UpdateBestiaryScreen()
         CWindow* window = CRoot::GetSingleton()->CreateWindow("bestiary-page_tooltip", true, TOOLTIP_LAYER);
         window->SetPosition(0.f, 0.f, 600.f, 450.f, UNIT_PIXEL);
         window->SetBackgroundImage(TOOLTIP_BACKGROUND);
-        window->mScrollOffset = {80.f, 20.f};
+        window->SetScrollOffset({80.f, 20.f});
         CAnimatedImage* img = window->CreateAnimatedImage("img");
         img->SetPosition(20.f, 20.f, 80.f, 80.f, UNIT_PIXEL);
         const struct
@@ -709,9 +709,9 @@ void CMenuScreens::UpdateBestiaryScreen()
                 avatar->GetDisplayable()->SetColor(entry.color);
         }
         avatar->SetPosition(10.f, 10.f, 80.f, 80.f, UNIT_PERCENT);
-        avatar->mStringCallbacks[MOUSE_OVER] = MakeDelegate(this, &CMenuScreens::UpdateBestiaryTooltip);
-        avatar->mStringArguments[MOUSE_OVER] = StringUtils::WidenBytes(names[i]);
-        avatar->mTooltip = page;
+        avatar->SetStringCallback(MOUSE_OVER, MakeDelegate(this, &CMenuScreens::UpdateBestiaryTooltip),
+                                  StringUtils::WidenBytes(names[i]));
+        avatar->SetTooltip(page);
     }
 }
 
@@ -750,7 +750,7 @@ void CMenuScreens::UpdateAchievementsScreen()
         CGUIObject* cell = panel->FindObject("achievement-" + std::to_string(n));
         if (!cell)
             break;
-        if (CGUIObject* tooltip = cell->mTooltip.Get())
+        if (CGUIObject* tooltip = cell->GetTooltip())
             tooltip->Remove();
         cell->Remove();
     }

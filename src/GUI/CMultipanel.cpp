@@ -68,13 +68,13 @@ CHudSprite* CMultipanel::GetSwitcherImage(unsigned index) const
 bool CMultipanel::OnMouseEvent(float x, float y, mouseEvent event)
 {
     CGUIObject::OnMouseEvent(x, y, event);
-    if (event != MOUSE_PRESS_LEFT || mGlobalSize.x <= 0.f)
+    if (event != MOUSE_PRESS_LEFT || GetGlobalSize().x <= 0.f)
         return false;
-    const float dy = y - mGlobalPosition.y;
-    if (dy >= mGlobalSize.y * mSwitchersRatio * PERCENT)
+    const float dy = y - GetGlobalPosition().y;
+    if (dy >= GetGlobalSize().y * mSwitchersRatio * PERCENT)
         return false;
-    const float dx = x - mGlobalPosition.x;
-    const float w = dx / mGlobalSize.x * static_cast<float>(mPanels.size());
+    const float dx = x - GetGlobalPosition().x;
+    const float w = dx / GetGlobalSize().x * static_cast<float>(mPanels.size());
     // A press on the strip's very right edge would select one past the last panel and show none.
     const unsigned index = std::min(static_cast<unsigned>(std::max(0.f, w)), static_cast<unsigned>(mPanels.size()) - 1);
     std::fprintf(stderr, "onMouseEvent: got position %f,%f; w is %f, switching to %d\n", static_cast<double>(dx),
@@ -94,7 +94,7 @@ void CMultipanel::UpdateSprites(float)
             panel->SetVisible(shown, true);
         const Vector2<float> position(0.f, mSwitchersRatio * PERCENT);
         const Vector2<float> size(FULL * PERCENT, (FULL - mSwitchersRatio) * PERCENT);
-        if (panel->mPosition[UNIT_PERCENT] != position || panel->mSize[UNIT_PERCENT] != size)
+        if (panel->GetPosition(UNIT_PERCENT) != position || panel->GetSize(UNIT_PERCENT) != size)
             panel->SetPosition(0.f, mSwitchersRatio, FULL, FULL - mSwitchersRatio, UNIT_PERCENT);
     }
     for (unsigned i = 0; i < mSwitchers.size(); ++i) {
@@ -107,10 +107,10 @@ void CMultipanel::UpdateSprites(float)
             continue;
         sf::Sprite* s = sprite->GetSFSprite();
         const sf::IntRect rect = s->getTextureRect();
-        s->setPosition(mGlobalPosition.x, mGlobalPosition.y);
+        s->setPosition(GetGlobalPosition().x, GetGlobalPosition().y);
         if (rect.width > 0 && rect.height > 0)
-            s->setScale(mGlobalSize.x / static_cast<float>(rect.width),
-                        mGlobalSize.y * mSwitchersRatio / (static_cast<float>(rect.height) * FULL));
+            s->setScale(GetGlobalSize().x / static_cast<float>(rect.width),
+                        GetGlobalSize().y * mSwitchersRatio / (static_cast<float>(rect.height) * FULL));
     }
 }
 

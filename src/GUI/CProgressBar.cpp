@@ -65,8 +65,8 @@ void CProgressBar::UpdateSprites(float)
     if (mBorder) {
         mBorder->SetVisible(mVisible);
         if (mVisible) {
-            StretchSprite(mBorder, mGlobalPosition, mGlobalSize);
-            mBorder->SetClipRect(mClipRect);
+            StretchSprite(mBorder, GetGlobalPosition(), GetGlobalSize());
+            mBorder->SetClipRect(GetClipRect());
         }
     }
     if (!mFill)
@@ -78,13 +78,15 @@ void CProgressBar::UpdateSprites(float)
     const float a = ((1.f - v) * mStartAngle + v * mEndAngle) * DEGREES_TO_RADIANS;
     const float nx = std::sin(a);
     const float ny = -std::cos(a);
-    const float cx = mInnerRect.Left + (1.f - v) * mStartPoint.x * mGlobalSize.x + v * mEndPoint.x * mGlobalSize.x;
-    const float cy = mInnerRect.Top + (1.f - v) * mStartPoint.y * mGlobalSize.y + v * mEndPoint.y * mGlobalSize.y;
-    StretchSprite(mFill, Vector2<float>(mInnerRect.Left, mInnerRect.Top),
-                  Vector2<float>(mInnerRect.GetWidth(), mInnerRect.GetHeight()));
+    const float cx =
+        GetInnerRect().Left + (1.f - v) * mStartPoint.x * GetGlobalSize().x + v * mEndPoint.x * GetGlobalSize().x;
+    const float cy =
+        GetInnerRect().Top + (1.f - v) * mStartPoint.y * GetGlobalSize().y + v * mEndPoint.y * GetGlobalSize().y;
+    StretchSprite(mFill, Vector2<float>(GetInnerRect().Left, GetInnerRect().Top),
+                  Vector2<float>(GetInnerRect().GetWidth(), GetInnerRect().GetHeight()));
     // Drawn only where n . (X - c) >= 0: the side of the edge through c towards n.
     mFill->SetClipPlane(nx, ny, 0.0, -(static_cast<double>(cx) * nx + static_cast<double>(cy) * ny));
-    mFill->SetClipRect(mClipRect);
+    mFill->SetClipRect(GetClipRect());
     sf::Sprite* s = mFill->GetSFSprite();
     sf::Color color = s->getColor();
     color.a = static_cast<sf::Uint8>(static_cast<int>(mAlpha * OPAQUE) & 0xFF);

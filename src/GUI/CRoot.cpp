@@ -37,9 +37,10 @@ constexpr float WHEEL_SHARE = 5.f;
 
 bool IsHit(const CGUIObject* w, float x, float y)
 {
-    return w->GetVisible() && w->mGlobalPosition.x <= x && x <= w->mGlobalPosition.x + w->mGlobalSize.x &&
-           w->mGlobalPosition.y <= y && y <= w->mGlobalPosition.y + w->mGlobalSize.y && w->mClipRect.Left <= x &&
-           x <= w->mClipRect.Right && w->mClipRect.Top <= y && y <= w->mClipRect.Bottom;
+    return w->GetVisible() && w->GetGlobalPosition().x <= x && x <= w->GetGlobalPosition().x + w->GetGlobalSize().x &&
+           w->GetGlobalPosition().y <= y && y <= w->GetGlobalPosition().y + w->GetGlobalSize().y &&
+           w->GetClipRect().Left <= x && x <= w->GetClipRect().Right && w->GetClipRect().Top <= y &&
+           y <= w->GetClipRect().Bottom;
 }
 
 // Keeps deliveries nested: widgets removed inside one are deleted when the outermost ends.
@@ -191,7 +192,7 @@ void CRoot::SendMouseEvent(float x, float y, mouseEvent event)
                 return;
         }
         if (event == MOUSE_PRESS_LEFT) {
-            if (w->mDraggable)
+            if (w->IsDraggable())
                 StartDrag(w, x, y);
             const float since = std::chrono::duration<float>(std::chrono::steady_clock::now() - mPrevEventTime).count();
             if (mPrevEvent == MOUSE_RELEASE_LEFT && since < DOUBLE_CLICK_SECONDS)
@@ -224,12 +225,10 @@ void CRoot::StartDrag(CGUIObject* widget, float x, float y)
     if (CHudSprite* old = mDraggedImage->GetUpperSprite())
         drawables->DestroyDrawable(old);
     mDraggedImage->SetUpperSprite(drawables->CloneHudSprite(sprite, DRAG_LAYER));
-    const Vector2<float> size = widget->mGlobalSize;
+    const Vector2<float> size = widget->GetGlobalSize();
     mDraggedImage->SetPosition(x, y, size.x, size.y, UNIT_PIXEL, false);
     // Placed at once: the layout reaches it only at the next step.
-    mDraggedImage->mGlobalPosition = {x, y};
-    mDraggedImage->mGlobalSize = size;
-    mDraggedImage->mClipRect = mClipRect;
+    mDraggedImage->PlaceNow({x, y}, size, mDraggedImage->GetInnerRect(), GetClipRect());
     mDraggedImage->SetVisible(true, true);
     mDraggedImage->UpdateSprites(0.f);
     mDragSource = widget;
@@ -326,10 +325,8 @@ void CRoot::FrameStarted(float dt)
     const Vector2<float> resolution = GetConfiguredResolution();
     const float width = resolution.x;
     const float height = resolution.y;
-    mGlobalPosition = {0.f, 0.f};
-    mGlobalSize = {width, height};
-    mInnerRect = Rect<float>(0.f, 0.f, width, height);
-    mClipRect = mInnerRect;
+    const Rect<float> screen(0.f, 0.f, width, height);
+    PlaceNow({0.f, 0.f}, {width, height}, screen, screen);
     UpdateChilds(dt);
 }
 
@@ -387,8 +384,8 @@ void CRoot::MouseMoved(const Platform::MouseMoveEvent& e)
     SendMouseEvent(p.x, p.y, MOUSE_MOVE);
     for (CImageBox* follower : {mCursor, mDraggedImage})
         if (follower)
-            follower->SetPosition(p.x, p.y, follower->mSize[UNIT_PIXEL].x, follower->mSize[UNIT_PIXEL].y, UNIT_PIXEL,
-                                  false);
+            follower->SetPosition(p.x, p.y, follower->GetSize(UNIT_PIXEL).x, follower->GetSize(UNIT_PIXEL).y,
+                                  UNIT_PIXEL, false);
 }
 
 void CRoot::MouseWheelMoved(const Platform::MouseWheelEvent& e)
@@ -407,7 +404,7 @@ void CRoot::MouseWheelMoved(const Platform::MouseWheelEvent& e)
     const bool vertical = bar == panel->mVerticalBar;
     bar->mValue = Clamp01(bar->GetStepValue() + WHEEL_NUDGE);
     panel->UpdateContentSize();
-    const Vector2<float> end = panel->ConvertToGlobalPosition(panel->mSize[UNIT_PERCENT]);
+    const Vector2<float> end = panel->ConvertToGlobalPosition(panel->GetSize(UNIT_PERCENT));
     const Vector2<float> content = panel->GetContentSize();
     const float extent = vertical ? content.y : content.x;
     const float r = extent != 0.f ? (vertical ? end.y : end.x) / extent : 0.f;

@@ -180,16 +180,15 @@ void CSaveScreen::UpdateSlot(int index, const std::wstring& text, const std::str
     button->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
     const std::wstring wide = StringUtils::WidenBytes(savePath);
     if (mSaveMode) {
-        button->mPointerCallbacks[MOUSE_PRESS_LEFT].Clear();
-        button->mStringCallbacks[MOUSE_DOUBLE_CLICK].Clear();
+        button->SetPointerCallback(MOUSE_PRESS_LEFT, {});
+        button->SetStringCallback(MOUSE_DOUBLE_CLICK, {});
         button->mClickCallbackArg = MakeDelegate(this, &CSaveScreen::SlotPressed);
         button->mClickArgument = wide;
     } else {
         button->mClickCallbackArg.Clear();
-        button->mStringCallbacks[MOUSE_DOUBLE_CLICK] = MakeDelegate(this, &CSaveScreen::SlotPressed);
-        button->mStringArguments[MOUSE_DOUBLE_CLICK] = wide;
-        button->mPointerCallbacks[MOUSE_PRESS_LEFT] = MakeDelegate(this, &CSaveScreen::SelectSlot);
-        button->mPointerArguments[MOUSE_PRESS_LEFT] = reinterpret_cast<void*>(static_cast<uintptr_t>(index));
+        button->SetStringCallback(MOUSE_DOUBLE_CLICK, MakeDelegate(this, &CSaveScreen::SlotPressed), wide);
+        button->SetPointerCallback(MOUSE_PRESS_LEFT, MakeDelegate(this, &CSaveScreen::SelectSlot),
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
     }
     // A thumbnail written since the last showing is read again.
     thumb->ReleaseImages();

@@ -65,7 +65,7 @@ float CScrollBar::GetStepValue() const
 
 void CScrollBar::GetHandleData(Vector2<float>& position, Vector2<float>& size) const
 {
-    const Rect<float>& r = mInnerRect;
+    const Rect<float>& r = GetInnerRect();
     const float q = GetStepValue();
     if (mOrientation == 0) {
         size = {r.GetWidth() * mHandleRatio, r.GetHeight()};
@@ -80,7 +80,7 @@ void CScrollBar::UpdateState(float x, float y)
 {
     if (!mDragging)
         return;
-    const Rect<float>& r = mInnerRect;
+    const Rect<float>& r = GetInnerRect();
     const bool horizontal = mOrientation == 0;
     const float length = horizontal ? r.GetWidth() : r.GetHeight();
     const float start = horizontal ? r.Left : r.Top;
@@ -132,8 +132,8 @@ void CScrollBar::UpdateSprites(float)
     if (mBackground && mHasBackground) {
         mBackground->SetVisible(mVisible);
         if (mVisible)
-            StretchSprite(mBackground, mGlobalPosition, mGlobalSize);
-        mBackground->SetClipRect(mClipRect);
+            StretchSprite(mBackground, GetGlobalPosition(), GetGlobalSize());
+        mBackground->SetClipRect(GetClipRect());
     }
     if (mHandle && mHasHandle) {
         mHandle->SetVisible(mVisible);
@@ -141,7 +141,7 @@ void CScrollBar::UpdateSprites(float)
             Vector2<float> position, size;
             GetHandleData(position, size);
             StretchSprite(mHandle, position, size);
-            mHandle->SetClipRect(mClipRect);
+            mHandle->SetClipRect(GetClipRect());
         }
     }
 }

@@ -27,15 +27,15 @@ void CScrollPanel::UpdateContentSize()
     }
     if (!moved)
         return;
-    mContentSize = {mInnerRect.GetWidth(), mInnerRect.GetHeight()};
+    mContentSize = {GetInnerRect().GetWidth(), GetInnerRect().GetHeight()};
     // Breadth first over every descendant, without the present scroll offset.
     std::vector<const CGUIObject*> queue(mChildren.begin(), mChildren.end());
     for (size_t i = 0; i < queue.size(); ++i) {
         const CGUIObject* d = queue[i];
-        mContentSize.x =
-            std::max(mContentSize.x, d->mGlobalPosition.x + d->mGlobalSize.x - mOffset.x - mGlobalPosition.x);
-        mContentSize.y =
-            std::max(mContentSize.y, d->mGlobalPosition.y + d->mGlobalSize.y - mOffset.y - mGlobalPosition.y);
+        mContentSize.x = std::max(mContentSize.x,
+                                  d->GetGlobalPosition().x + d->GetGlobalSize().x - mOffset.x - GetGlobalPosition().x);
+        mContentSize.y = std::max(mContentSize.y,
+                                  d->GetGlobalPosition().y + d->GetGlobalSize().y - mOffset.y - GetGlobalPosition().y);
         queue.insert(queue.end(), d->GetChildren().begin(), d->GetChildren().end());
     }
 }
@@ -53,11 +53,11 @@ void CScrollPanel::UpdateSprites(float)
     UpdateContentSize();
     mOffset = {0.f, 0.f};
     if (mHorizontalBar)
-        mOffset.x = -mHorizontalBar->GetStepValue() * (mContentSize.x - mInnerRect.GetWidth());
+        mOffset.x = -mHorizontalBar->GetStepValue() * (mContentSize.x - GetInnerRect().GetWidth());
     if (mVerticalBar)
-        mOffset.y = -mVerticalBar->GetStepValue() * (mContentSize.y - mInnerRect.GetHeight());
+        mOffset.y = -mVerticalBar->GetStepValue() * (mContentSize.y - GetInnerRect().GetHeight());
     for (CGUIObject* child : mChildren)
-        child->mScrollOffset = mOffset;
+        child->SetScrollOffset(mOffset);
 }
 
 } // namespace GUI

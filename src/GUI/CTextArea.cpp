@@ -52,7 +52,7 @@ void CTextArea::SetText(const std::wstring& text)
 float CTextArea::FontPixels() const
 {
     // Percent sizes are stored as fractions, which land a hair below whole pixels (10 % of 120 is 11.99999).
-    return mFontSize[UNIT_PERCENT] * mInnerRect.GetHeight() + mFontSize[UNIT_PIXEL] + PIXEL_SLACK;
+    return mFontSize[UNIT_PERCENT] * GetInnerRect().GetHeight() + mFontSize[UNIT_PIXEL] + PIXEL_SLACK;
 }
 
 void CTextArea::SetFont(const std::string& fontPath, float size, guiUnit unit)
@@ -103,7 +103,7 @@ sf::Text* CTextArea::GetSFString()
 bool CTextArea::WrapIsCurrent() const
 {
     const sf::Text* drawn = mDrawnText->GetSFString();
-    return mWrapped.mWidth == mInnerRect.GetWidth() && mWrapped.mSize == drawn->getCharacterSize() &&
+    return mWrapped.mWidth == GetInnerRect().GetWidth() && mWrapped.mSize == drawn->getCharacterSize() &&
            mWrapped.mFont == drawn->getFont() && mWrapped.mStyle == drawn->getStyle();
 }
 
@@ -116,7 +116,7 @@ void CTextArea::UpdateText()
     const sf::Font* font = drawn->getFont();
     const unsigned size = drawn->getCharacterSize();
     const bool bold = (drawn->getStyle() & sf::Text::Bold) != 0;
-    const float width = mInnerRect.GetWidth();
+    const float width = GetInnerRect().GetWidth();
     mWrapped = {width, size, font, drawn->getStyle()};
 
     std::wstring t = mText;
@@ -176,14 +176,11 @@ void CTextArea::UpdateText()
         }
         // The first line takes the character size, each further one the font's line spacing, then the descent.
         const float textHeight = s + static_cast<float>(lines - 1) * lineSpacing + descent;
-        const float percentPadding = mPadding[UNIT_PERCENT].Top + mPadding[UNIT_PERCENT].Bottom;
+        const float percentPadding = GetPadding(UNIT_PERCENT).Top + GetPadding(UNIT_PERCENT).Bottom;
         const float height =
-            (mPadding[UNIT_PIXEL].Top + mPadding[UNIT_PIXEL].Bottom + textHeight) / (1.f - percentPadding);
-        if (mSize[UNIT_PERCENT].y != 0.f || mSize[UNIT_PIXEL].y != height) {
-            mSize[UNIT_PERCENT].y = 0.f;
-            mSize[UNIT_PIXEL].y = height;
-            MarkChanged();
-        }
+            (GetPadding(UNIT_PIXEL).Top + GetPadding(UNIT_PIXEL).Bottom + textHeight) / (1.f - percentPadding);
+        if (GetSize(UNIT_PERCENT).y != 0.f || GetSize(UNIT_PIXEL).y != height)
+            SetHeight(0.f, height);
     }
 }
 
@@ -202,11 +199,11 @@ void CTextArea::UpdateSprites(float)
                 mBackgroundImage.Apply(mBackground);
             sf::Sprite* s = mBackground->GetSFSprite();
             const sf::IntRect rect = s->getTextureRect();
-            s->setPosition(mGlobalPosition.x, mGlobalPosition.y);
+            s->setPosition(GetGlobalPosition().x, GetGlobalPosition().y);
             if (rect.width > 0 && rect.height > 0)
-                s->setScale(mGlobalSize.x / static_cast<float>(rect.width),
-                            mGlobalSize.y / static_cast<float>(rect.height));
-            mBackground->SetClipRect(mClipRect);
+                s->setScale(GetGlobalSize().x / static_cast<float>(rect.width),
+                            GetGlobalSize().y / static_cast<float>(rect.height));
+            mBackground->SetClipRect(GetClipRect());
         }
     }
     if (!mDrawnText)
@@ -214,9 +211,9 @@ void CTextArea::UpdateSprites(float)
     mDrawnText->SetVisible(mVisible);
     if (mVisible) {
         const unsigned pixels = static_cast<unsigned>(std::max(std::floor(FontPixels()), 0.f));
-        mDrawnText->SetClipRect(mClipRect);
-        const bool fitted =
-            mFit.mAsked == pixels && mFit.mWidth == mInnerRect.GetWidth() && mFit.mHeight == mInnerRect.GetHeight();
+        mDrawnText->SetClipRect(GetClipRect());
+        const bool fitted = mFit.mAsked == pixels && mFit.mWidth == GetInnerRect().GetWidth() &&
+                            mFit.mHeight == GetInnerRect().GetHeight();
         if (!mDrawnText->GetFontName().empty())
             mDrawnText->SetFontSize(fitted ? mFit.mFound : pixels);
         // A visible text follows its width and size at once; the result of a wrap with unchanged inputs would be
@@ -232,11 +229,11 @@ void CTextArea::UpdateSprites(float)
             // so that the visible glyphs are what is centred.
             const sf::FloatRect bounds = drawn->getLocalBounds();
             mDrawnText->SetPosition(
-                std::round((mInnerRect.Left + mInnerRect.Right - bounds.width) * 0.5f - bounds.left),
-                std::round((mInnerRect.Top + mInnerRect.Bottom - bounds.height) * 0.5f - bounds.top));
+                std::round((GetInnerRect().Left + GetInnerRect().Right - bounds.width) * 0.5f - bounds.left),
+                std::round((GetInnerRect().Top + GetInnerRect().Bottom - bounds.height) * 0.5f - bounds.top));
         } else {
             // Percent layouts land a hair off whole pixels; the nearest pixel is the one meant.
-            mDrawnText->SetPosition(std::round(mInnerRect.Left), std::round(mInnerRect.Top));
+            mDrawnText->SetPosition(std::round(GetInnerRect().Left), std::round(GetInnerRect().Top));
         }
     } else if (mNeedsWrapping && (mAutoHeight || !mParent || mParent->GetVisible())) {
         // A hidden text is wrapped ahead when its size or lines may be asked for before it shows (a tooltip is
@@ -257,8 +254,8 @@ bool CTextArea::Scrolls() const
 void CTextArea::FitText(unsigned pixels)
 {
     // A longer language or a smaller screen must not push the text over the area's edges: it is drawn smaller.
-    const float width = mInnerRect.GetWidth();
-    const float height = mInnerRect.GetHeight();
+    const float width = GetInnerRect().GetWidth();
+    const float height = GetInnerRect().GetHeight();
     mFit = {pixels, pixels, width, height};
     if (width <= 0.f || height <= 0.f || Scrolls())
         return;

@@ -160,7 +160,7 @@ TEST_F(SoundPlayerTest, NullSoundIsIgnored)
 
 TEST_F(SoundPlayerTest, WithoutStereoDistanceFromTheCameraLowersTheVolume)
 {
-    CGameOptions::GetSingleton()->mStereo = false;
+    CGameOptions::GetSingleton()->SetStereo(false);
     mPlayer->SetVolume(0.8f);
     const Vector2<float> camera = CCamera::GetSingleton()->GetPositionInGame();
     const struct
@@ -179,7 +179,7 @@ TEST_F(SoundPlayerTest, WithoutStereoDistanceFromTheCameraLowersTheVolume)
 
 TEST_F(SoundPlayerTest, InStereoSoundsArePlacedAroundTheCameraAtFullVolume)
 {
-    CGameOptions::GetSingleton()->mStereo = true;
+    CGameOptions::GetSingleton()->SetStereo(true);
     mPlayer->SetVolume(0.5f);
     const Vector2<float> camera = CCamera::GetSingleton()->GetPositionInGame();
     const struct

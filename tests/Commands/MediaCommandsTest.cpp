@@ -66,10 +66,7 @@ TEST_F(MediaCommandsTest, LoadResourceTakesATypeANameAndWholePairs)
 TEST_F(MediaCommandsTest, ARefusedVideoModeChangesNothing)
 {
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = 800;
-    options->mHeight = 600;
-    options->mFullscreen = false;
-    options->mBpp = 32;
+    options->SetVideoMode(800, 600, 32, false);
     const std::string config = options->GetUserDir() + "/config.xml";
     fs::remove(config);
     EXPECT_EQ(Run(L"set-video-mode 800 600 1"), Lines{L"usage: set-video-mode <width> <height> <fullscreen> <bpp>"});
@@ -77,10 +74,10 @@ TEST_F(MediaCommandsTest, ARefusedVideoModeChangesNothing)
               (L"Video mode 12345x77, 32 bits per pixel, is not supported by the display; nothing changed"));
     EXPECT_EQ(Joined(Run(L"set-video-mode wide tall 1 32")),
               (L"Video mode 0x0, 32 bits per pixel, is not supported by the display; nothing changed"));
-    EXPECT_EQ(options->mWidth, 800u);
-    EXPECT_EQ(options->mHeight, 600u);
-    EXPECT_FALSE(options->mFullscreen);
-    EXPECT_EQ(options->mBpp, 32u);
+    EXPECT_EQ(options->GetScreenWidth(), 800u);
+    EXPECT_EQ(options->GetScreenHeight(), 600u);
+    EXPECT_FALSE(options->IsFullscreen());
+    EXPECT_EQ(options->GetBitsPerPixel(), 32u);
     EXPECT_FALSE(fs::exists(config)) << "the options are not written";
 }
 

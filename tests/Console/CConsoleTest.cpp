@@ -21,8 +21,7 @@ protected:
     {
         EngineTest::SetUp();
         CGameOptions* options = CGameOptions::GetSingleton();
-        options->mWidth = 800;
-        options->mHeight = 600;
+        options->SetScreenSize(800, 600);
         // Printable ASCII and two Polish letters.
         StringUtils::ValidChars.clear();
         for (wchar_t c = 32; c < 127; ++c)

@@ -349,8 +349,8 @@ TEST(CGameWindowTest, RunOpensTheConfiguredWindowAndEndsWhenClosed)
     TestSupport::Cleaner();
     CGame* game = CGame::GetSingleton();
     ASSERT_NE(game->GetRenderWindow(), nullptr);
-    EXPECT_EQ(game->GetRenderWindow()->getSize(),
-              sf::Vector2u(CGameOptions::GetSingleton()->mWidth, CGameOptions::GetSingleton()->mHeight));
+    EXPECT_EQ(game->GetRenderWindow()->getSize(), sf::Vector2u(CGameOptions::GetSingleton()->GetScreenWidth(),
+                                                               CGameOptions::GetSingleton()->GetScreenHeight()));
     FakeEvents events;
     events.Attach(game);
     events.Push(Platform::Event::Closed);

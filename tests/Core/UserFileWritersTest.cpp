@@ -61,7 +61,7 @@ TEST(UserFileWritersTest, AFullDiskKeepsTheOldFileAndIsReported)
          "ERROR: CLogic::SaveGame: cannot save "},
         {"config.xml",
          [](const std::string& dir) {
-             CGameOptions::GetSingleton()->mUserDir = dir;
+             CGameOptions::GetSingleton()->SetUserDir(dir);
              EXPECT_FALSE(CGameOptions::GetSingleton()->SaveOptions());
          },
          "options not saved!"},

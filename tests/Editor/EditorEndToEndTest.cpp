@@ -146,10 +146,11 @@ protected:
         GUI::CMultipanel* pages = Screens()->GetPages();
         const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
         const CGameOptions* options = CGameOptions::GetSingleton();
-        const float x = pages->mGlobalPosition.x + pages->mGlobalSize.x * (static_cast<float>(page) + 0.5f) / 3.f;
-        const float y = pages->mGlobalPosition.y + pages->mGlobalSize.y * 0.04f;
-        const std::pair<int, int> at{static_cast<int>(x * size.x / options->mWidth),
-                                     static_cast<int>(y * size.y / options->mHeight)};
+        const float x =
+            pages->GetGlobalPosition().x + pages->GetGlobalSize().x * (static_cast<float>(page) + 0.5f) / 3.f;
+        const float y = pages->GetGlobalPosition().y + pages->GetGlobalSize().y * 0.04f;
+        const std::pair<int, int> at{static_cast<int>(x * size.x / options->GetScreenWidth()),
+                                     static_cast<int>(y * size.y / options->GetScreenHeight())};
         Mouse(Platform::Event::MouseMoved, at);
         Mouse(Platform::Event::MouseButtonPressed, at);
         Mouse(Platform::Event::MouseButtonReleased, at);

@@ -217,7 +217,7 @@ TEST_F(AbilitiesScreensEndToEnd, ANodeBoughtByAClickAndDraggedOntoTheBarIsCastWi
     Click(holder());
     ASSERT_TRUE(WaitFor([&] { return mPlayer->GetAbilities()[static_cast<size_t>(arrow)].mLevel == level + 1; }));
     EXPECT_EQ(mPlayer->mSkillPoints, 0);
-    ASSERT_TRUE(WaitFor([&] { return holder() != nullptr && holder()->mDraggable; }));
+    ASSERT_TRUE(WaitFor([&] { return holder() != nullptr && holder()->IsDraggable(); }));
 
     // Dragged onto the first slot: the bar shows it, the controller hears of it when the window closes.
     GUI::CAbiSlotsBar* bar = mScreens->GetAbiBar(0);

@@ -89,7 +89,7 @@ protected:
 
     static Vector2<float> Middle(const CGUIObject* widget)
     {
-        return widget->mGlobalPosition + widget->mGlobalSize * 0.5f;
+        return widget->GetGlobalPosition() + widget->GetGlobalSize() * 0.5f;
     }
 
     // A left press on one widget, the pointer moved and the button released over a point.
@@ -117,20 +117,20 @@ TEST_F(AbiSlotsBarTest, WidgetsAndPlaces)
     EXPECT_EQ(bar1->GetName(), "pl1-abi-bar");
     EXPECT_EQ(bar0->GetLayer(), 22u);
     // 800 by 600: player 0 from 180 px, player 1 at the width less 360 px; both 60 px above the bottom.
-    EXPECT_FLOAT_EQ(bar0->mGlobalPosition.x, 180.f);
-    EXPECT_FLOAT_EQ(bar1->mGlobalPosition.x, 440.f);
-    EXPECT_FLOAT_EQ(bar0->mGlobalPosition.y, 540.f);
-    EXPECT_FLOAT_EQ(bar0->mGlobalSize.x, 180.f);
-    EXPECT_FLOAT_EQ(bar0->mGlobalSize.y, 60.f);
+    EXPECT_FLOAT_EQ(bar0->GetGlobalPosition().x, 180.f);
+    EXPECT_FLOAT_EQ(bar1->GetGlobalPosition().x, 440.f);
+    EXPECT_FLOAT_EQ(bar0->GetGlobalPosition().y, 540.f);
+    EXPECT_FLOAT_EQ(bar0->GetGlobalSize().x, 180.f);
+    EXPECT_FLOAT_EQ(bar0->GetGlobalSize().y, 60.f);
     for (unsigned i = 0; i < CAbiSlotsBar::SLOTS; ++i) {
         SCOPED_TRACE(i);
         CWindow* background = mBars[0].GetSlotBackground(i);
         EXPECT_EQ(background->GetName(), "slot-bg-" + std::to_string(i));
-        EXPECT_NEAR(background->mGlobalPosition.x, 180.f + 1.8f * (30.f * float(i) + 6.f), 0.01f);
+        EXPECT_NEAR(background->GetGlobalPosition().x, 180.f + 1.8f * (30.f * float(i) + 6.f), 0.01f);
         EXPECT_EQ(Slot(0, i)->GetLayer(), 21u);
         // The key label lies on top of the slot's lower part.
         EXPECT_LT(mBars[0].GetKeyLabel(i)->GetLayer(), Slot(0, i)->GetLayer());
-        EXPECT_FALSE(Slot(0, i)->mDraggable);
+        EXPECT_FALSE(Slot(0, i)->IsDraggable());
     }
     // Built hidden; shown with the abilities window; a new resolution moves player 1's bar.
     CAbiSlotsBar hidden;
@@ -140,8 +140,8 @@ TEST_F(AbiSlotsBarTest, WidgetsAndPlaces)
     SetResolution(1024, 768);
     mBars[1].Show();
     Step();
-    EXPECT_FLOAT_EQ(bar1->mGlobalPosition.x, 664.f);
-    EXPECT_FLOAT_EQ(bar1->mGlobalPosition.y, 708.f);
+    EXPECT_FLOAT_EQ(bar1->GetGlobalPosition().x, 664.f);
+    EXPECT_FLOAT_EQ(bar1->GetGlobalPosition().y, 708.f);
 }
 
 TEST_F(AbiSlotsBarTest, KeyLabelsFollowTheKeyMap)
@@ -199,13 +199,14 @@ TEST_F(AbiSlotsBarTest, DragAndDrop)
         Step();
         CHudSprite* fireIcon = Slot(0, 0)->GetIcon();
         ASSERT_NE(fireIcon, nullptr);
-        ASSERT_TRUE(Slot(0, 0)->mDraggable);
+        ASSERT_TRUE(Slot(0, 0)->IsDraggable());
         mBackgrounds.clear();
 
         const CGUIObject* const targets[] = {Slot(0, 1), Slot(1, 0), Slot(0, 2), Slot(0, 0), mBars[0].GetKeyLabel(1),
                                              nullptr};
-        const Vector2<float> to = targets[c.mWhere] ? Middle(targets[c.mWhere])
-                                                    : mBars[0].GetWindow()->mGlobalPosition + Vector2<float>(3.f, 3.f);
+        const Vector2<float> to = targets[c.mWhere]
+                                      ? Middle(targets[c.mWhere])
+                                      : mBars[0].GetWindow()->GetGlobalPosition() + Vector2<float>(3.f, 3.f);
         Drag(Slot(0, 0), to);
 
         for (unsigned i = 0; i < 3; ++i) {
@@ -217,7 +218,7 @@ TEST_F(AbiSlotsBarTest, DragAndDrop)
                 // A filled slot shows an icon, placed over it, and can be dragged; an empty one neither.
                 const bool filled = slot->GetSelectedAbility() != nullptr;
                 EXPECT_EQ(slot->GetIcon() != nullptr, filled);
-                EXPECT_EQ(slot->mDraggable, filled);
+                EXPECT_EQ(slot->IsDraggable(), filled);
                 if (filled) {
                     EXPECT_TRUE(slot->GetIcon()->GetVisible());
                     EXPECT_FLOAT_EQ(slot->GetIcon()->GetSFSprite()->getPosition().x, Middle(slot).x);
@@ -262,7 +263,7 @@ TEST_F(AbiSlotsBarTest, AClickOnASlotPutsItBack)
         Send(at.x, at.y, MOUSE_PRESS_LEFT);
         Send(at.x, at.y, MOUSE_RELEASE_LEFT);
         EXPECT_EQ(mBars[0].GetSelectedAbility(1), BOLT);
-        EXPECT_TRUE(Slot(0, 1)->mDraggable);
+        EXPECT_TRUE(Slot(0, 1)->IsDraggable());
     }
     EXPECT_EQ(CAbilitySlot::mDraggedAbility, nullptr);
 }
@@ -275,7 +276,7 @@ TEST_F(AbiSlotsBarTest, TheControllerHearsOfEverySlotChange)
     mBars[1].SetSlotAbility(0, nullptr);
     EXPECT_EQ(gHanded[1], (std::array<CAbility*, 3>{nullptr, nullptr, HEAL}));
     EXPECT_EQ(Slot(1, 0)->GetIcon(), nullptr);
-    EXPECT_FALSE(Slot(1, 0)->mDraggable);
+    EXPECT_FALSE(Slot(1, 0)->IsDraggable());
     // A slot past the bar changes nothing, and the controller still hears the bar.
     gHanded.clear();
     mBars[1].SetSlotAbility(3, BOLT);

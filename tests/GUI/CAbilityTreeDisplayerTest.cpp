@@ -142,15 +142,15 @@ protected:
     }
 
     const CAbilityTreeDisplayer::CAbilityNodeMirror& Record(size_t i) { return mTree->GetRecords().at(i); }
-    Vector2<float> HolderPercent(size_t i) { return Record(i).mHolder->mPosition[UNIT_PERCENT] * 100.f; }
+    Vector2<float> HolderPercent(size_t i) { return Record(i).mHolder->GetPosition(UNIT_PERCENT) * 100.f; }
     Vector2<float> HolderCentre(size_t i)
     {
         const CGUIObject* holder = Record(i).mHolder;
-        return holder->mGlobalPosition + holder->mGlobalSize * 0.5f;
+        return holder->GetGlobalPosition() + holder->GetGlobalSize() * 0.5f;
     }
     CTextArea* TooltipPart(size_t i, const char* name)
     {
-        CGUIObject* tooltip = Record(i).mHolderButton->mTooltip.Get();
+        CGUIObject* tooltip = Record(i).mHolderButton->GetTooltip();
         return tooltip ? dynamic_cast<CTextArea*>(tooltip->FindObject(name)) : nullptr;
     }
 
@@ -201,8 +201,8 @@ TEST_F(AbilityTreeTest, HoldersLieInRowsSizedToHoldEveryNode)
             const Vector2<float> p = HolderPercent(i);
             EXPECT_NEAR(p.x + 3.75f, c.mCentres[i].first, 1e-3f) << i;
             EXPECT_NEAR(p.y + h / 2.f, c.mCentres[i].second, 1e-3f) << i;
-            EXPECT_NEAR(Record(i).mHolder->mSize[UNIT_PERCENT].y * 100.f, h, 1e-3f);
-            EXPECT_NEAR(Record(i).mHolder->mGlobalSize.x, Record(i).mHolder->mGlobalSize.y, 0.01f);
+            EXPECT_NEAR(Record(i).mHolder->GetSize(UNIT_PERCENT).y * 100.f, h, 1e-3f);
+            EXPECT_NEAR(Record(i).mHolder->GetGlobalSize().x, Record(i).mHolder->GetGlobalSize().y, 0.01f);
         }
     }
     // The window two levels up shows the tree's background.
@@ -247,7 +247,7 @@ TEST_F(AbilityTreeTest, HolderShowsStateIconDragAndLevel)
         SCOPED_TRACE(c.mName);
         const auto& record = Record(i);
         EXPECT_EQ(record.mHolder->GetSequence(), std::vector<std::string>{c.mImage});
-        EXPECT_EQ(record.mHolderButton->mDraggable, c.mDraggable);
+        EXPECT_EQ(record.mHolderButton->IsDraggable(), c.mDraggable);
         const std::string& icon = c.mAvailableIcon ? record.mNode.mView.mIcon : record.mNode.mView.mUnavailableIcon;
         const auto* texture = record.mHolderButton->GetImageSprite(0)->GetSFSprite()->getTexture();
         ASSERT_NE(texture, nullptr);
@@ -338,7 +338,7 @@ TEST_F(AbilityTreeTest, TooltipWindowWrapsItsTextAndStaysOutOfHitTesting)
     gPlayer.mTree.mNodes = {Node(0)};
     gPlayer.mTree.mNodes[0].mView.mDescription = std::wstring(40, L'w') + L" " + std::wstring(300, L'x');
     Open();
-    CGUIObject* tooltip = Record(0).mHolderButton->mTooltip.Get();
+    CGUIObject* tooltip = Record(0).mHolderButton->GetTooltip();
     ASSERT_NE(tooltip, nullptr);
     EXPECT_EQ(tooltip->GetParent(), mRoot);
     EXPECT_EQ(tooltip->GetLayer(), 10u);
@@ -346,9 +346,10 @@ TEST_F(AbilityTreeTest, TooltipWindowWrapsItsTextAndStaysOutOfHitTesting)
     CTextArea* desc = TooltipPart(0, "desc");
     CTextArea* info = TooltipPart(0, "info");
     EXPECT_GT(desc->GetLineCount(), 3u);
-    EXPECT_FLOAT_EQ(info->mPosition[UNIT_PIXEL].y, 30.f + desc->mSize[UNIT_PIXEL].y);
-    EXPECT_FLOAT_EQ(tooltip->mSize[UNIT_PIXEL].x, 400.f);
-    EXPECT_FLOAT_EQ(tooltip->mSize[UNIT_PIXEL].y, info->mPosition[UNIT_PIXEL].y + info->mSize[UNIT_PIXEL].y + 30.f);
+    EXPECT_FLOAT_EQ(info->GetPosition(UNIT_PIXEL).y, 30.f + desc->GetSize(UNIT_PIXEL).y);
+    EXPECT_FLOAT_EQ(tooltip->GetSize(UNIT_PIXEL).x, 400.f);
+    EXPECT_FLOAT_EQ(tooltip->GetSize(UNIT_PIXEL).y,
+                    info->GetPosition(UNIT_PIXEL).y + info->GetSize(UNIT_PIXEL).y + 30.f);
     const auto& hits = mRoot->GetHitTestList();
     for (CGUIObject* w : {tooltip, static_cast<CGUIObject*>(desc), static_cast<CGUIObject*>(info)})
         EXPECT_EQ(std::find(hits.begin(), hits.end(), w), hits.end());
@@ -390,21 +391,22 @@ TEST_F(AbilityTreeTest, HoverShowsBorderAndPurchaseLine)
     // The border: twice the holder, centred on it.
     EXPECT_TRUE(border->GetVisible());
     const Vector2<float> holder = HolderPercent(0);
-    const float h = Record(0).mHolder->mSize[UNIT_PERCENT].y * 100.f;
-    EXPECT_NEAR(border->mPosition[UNIT_PERCENT].x * 100.f, holder.x - 3.75f, 1e-3f);
-    EXPECT_NEAR(border->mPosition[UNIT_PERCENT].y * 100.f, holder.y - h / 2.f, 1e-3f);
-    EXPECT_NEAR(border->mSize[UNIT_PERCENT].x * 100.f, 15.f, 1e-3f);
-    EXPECT_NEAR(border->mSize[UNIT_PERCENT].y * 100.f, 2.f * h, 1e-3f);
+    const float h = Record(0).mHolder->GetSize(UNIT_PERCENT).y * 100.f;
+    EXPECT_NEAR(border->GetPosition(UNIT_PERCENT).x * 100.f, holder.x - 3.75f, 1e-3f);
+    EXPECT_NEAR(border->GetPosition(UNIT_PERCENT).y * 100.f, holder.y - h / 2.f, 1e-3f);
+    EXPECT_NEAR(border->GetSize(UNIT_PERCENT).x * 100.f, 15.f, 1e-3f);
+    EXPECT_NEAR(border->GetSize(UNIT_PERCENT).y * 100.f, 2.f * h, 1e-3f);
     // The tooltip opened; a long line grows the window so that it shows whole.
-    CGUIObject* tooltip = Record(0).mHolderButton->mTooltip.Get();
+    CGUIObject* tooltip = Record(0).mHolderButton->GetTooltip();
     EXPECT_TRUE(tooltip->GetVisible());
-    const float before = tooltip->mSize[UNIT_PIXEL].y;
+    const float before = tooltip->GetSize(UNIT_PIXEL).y;
     gPlayer.mAnswer[0] = 4;
     gPlayer.mMissing = L" (" + std::wstring(200, L'y') + L")";
     Step();
     CTextArea* info = TooltipPart(0, "info");
-    EXPECT_GT(tooltip->mSize[UNIT_PIXEL].y, before);
-    EXPECT_FLOAT_EQ(tooltip->mSize[UNIT_PIXEL].y, info->mPosition[UNIT_PIXEL].y + info->mSize[UNIT_PIXEL].y + 30.f);
+    EXPECT_GT(tooltip->GetSize(UNIT_PIXEL).y, before);
+    EXPECT_FLOAT_EQ(tooltip->GetSize(UNIT_PIXEL).y,
+                    info->GetPosition(UNIT_PIXEL).y + info->GetSize(UNIT_PIXEL).y + 30.f);
     // Leaving hides the border in the next frame.
     Send(790.f, 390.f, MOUSE_MOVE);
     Step();
@@ -439,7 +441,7 @@ TEST_F(AbilityTreeTest, ClickBuysAndRebuildsOrChangesNothing)
     EXPECT_EQ(Record(0).mLevelLabel->GetText(), L"[1]");
     EXPECT_TRUE(Record(0).mLevelLabel->GetVisible());
     EXPECT_EQ(Record(0).mHolder->GetSequence(), std::vector<std::string>{BOUGHT});
-    EXPECT_TRUE(Record(0).mHolderButton->mDraggable);
+    EXPECT_TRUE(Record(0).mHolderButton->IsDraggable());
 
     // A click on the draggable holder is a drag dropped where it began, and still buys the next level.
     mRoot->mPrevEvent = MOUSE_MOVE;
@@ -554,7 +556,7 @@ TEST_F(AbilityTreeShotTest, DrawsHoldersLinesBorderAndTooltip)
     Step();
     Step();
     const sf::Image shot = Shot("ability-tree");
-    const CGUIObject* tooltip = Record(1).mHolderButton->mTooltip.Get();
+    const CGUIObject* tooltip = Record(1).mHolderButton->GetTooltip();
     ASSERT_TRUE(tooltip->GetVisible());
     mTree->SetVisible(false, true);
     Step();
@@ -576,9 +578,9 @@ TEST_F(AbilityTreeShotTest, DrawsHoldersLinesBorderAndTooltip)
     for (size_t i = 1; i < 3; ++i)
         EXPECT_TRUE(changed((HolderCentre(0) + HolderCentre(i)) * 0.5f)) << i;
     const CGUIObject* holder = Record(1).mHolder;
-    EXPECT_TRUE(changed({holder->mGlobalPosition.x - 4.f, hovered.y}));
+    EXPECT_TRUE(changed({holder->GetGlobalPosition().x - 4.f, hovered.y}));
     // The tooltip opened beside the holder, drawn darker than the sheet under it.
-    EXPECT_TRUE(changed(tooltip->mGlobalPosition + tooltip->mGlobalSize * 0.5f));
+    EXPECT_TRUE(changed(tooltip->GetGlobalPosition() + tooltip->GetGlobalSize() * 0.5f));
 }
 
 } // namespace

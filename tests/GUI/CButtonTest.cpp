@@ -53,7 +53,7 @@ TEST_F(CButtonTest, EachStateShowsItsImage)
     inside->SetImage("data/GUI/btn-up.png", "", "");
     inside->SetText(L"Hidden");
     inside->SetPosition(0, 0, 40, 40, UNIT_PIXEL);
-    inside->mScrollOffset = {0, 100};
+    inside->SetScrollOffset({0, 100});
     Step();
     EXPECT_FALSE(inside->GetImageSprite(0)->GetVisible());
     EXPECT_FALSE(inside->GetCaption()->GetVisible());

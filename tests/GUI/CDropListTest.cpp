@@ -54,10 +54,10 @@ TEST_F(CDropListTest, OpeningCoversTheWholeListAndClosingRestoresIt)
 {
     mList->ShowList();
     Step();
-    EXPECT_EQ(mList->mGlobalSize.y, 120.f);
-    EXPECT_EQ(mList->GetSelectedButton()->mGlobalSize.y, 30.f);
+    EXPECT_EQ(mList->GetGlobalSize().y, 120.f);
+    EXPECT_EQ(mList->GetSelectedButton()->GetGlobalSize().y, 30.f);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(mList->GetOptions()[i]->mGlobalPosition.y, 130.f + 30.f * static_cast<float>(i));
+        EXPECT_EQ(mList->GetOptions()[i]->GetGlobalPosition().y, 130.f + 30.f * static_cast<float>(i));
         EXPECT_TRUE(mList->GetOptions()[i]->GetVisible());
     }
     EXPECT_EQ(mRoot->GetActiveObject(), mList);
@@ -66,9 +66,9 @@ TEST_F(CDropListTest, OpeningCoversTheWholeListAndClosingRestoresIt)
     EXPECT_EQ(mList->GetOptions().size(), 3u);
     mList->HideList();
     Step();
-    EXPECT_EQ(mList->mSize[UNIT_PIXEL].y, 30.f);
-    EXPECT_EQ(mList->mGlobalSize.y, 30.f);
-    EXPECT_EQ(mList->GetSelectedButton()->mGlobalSize.y, 30.f);
+    EXPECT_EQ(mList->GetSize(UNIT_PIXEL).y, 30.f);
+    EXPECT_EQ(mList->GetGlobalSize().y, 30.f);
+    EXPECT_EQ(mList->GetSelectedButton()->GetGlobalSize().y, 30.f);
     EXPECT_FALSE(mList->GetOptions()[0]->GetVisible());
 }
 
@@ -89,7 +89,7 @@ TEST_F(CDropListTest, ClickingChoosesAndClickingElsewhereCloses)
     EXPECT_EQ(mList->GetSelectedOption(), L"tiles");
     EXPECT_EQ(mList->GetSelectedIndex(), 0);
     Step();
-    EXPECT_EQ(mList->mGlobalSize.y, 30.f);
+    EXPECT_EQ(mList->GetGlobalSize().y, 30.f);
 
     // A press on the window behind closes the list without a choice.
     Send(151, 111, MOUSE_MOVE);
@@ -108,8 +108,8 @@ TEST_F(CDropListTest, ALeftPaddingIndentsEveryCaption)
     // The step that hands the padding over still lays the buttons out inside it; the next one no longer.
     Step();
     Step();
-    EXPECT_EQ(mList->mPadding[UNIT_PIXEL].Left, 0.f);
-    EXPECT_EQ(mList->GetSelectedButton()->mInnerRect.Left, 108.f);
+    EXPECT_EQ(mList->GetPadding(UNIT_PIXEL).Left, 0.f);
+    EXPECT_EQ(mList->GetSelectedButton()->GetInnerRect().Left, 108.f);
     for (CButton* option : mList->GetOptions())
-        EXPECT_EQ(option->mPadding[UNIT_PIXEL].Left, 8.f);
+        EXPECT_EQ(option->GetPadding(UNIT_PIXEL).Left, 8.f);
 }

@@ -57,10 +57,10 @@ TEST_F(CGUIObjectTest, LayoutAddsPercentOfTheParentAndPixelsFromItsInnerCorner)
         // Pixels set afterwards keep the percent part: both are added.
         child->SetPosition(c.xx, c.xy, c.xw, c.xh, UNIT_PIXEL);
         Step();
-        EXPECT_FLOAT_EQ(child->mGlobalPosition.x, c.outer.Left) << c.width;
-        EXPECT_FLOAT_EQ(child->mGlobalPosition.y, c.outer.Top) << c.width;
-        EXPECT_FLOAT_EQ(child->mGlobalPosition.x + child->mGlobalSize.x, c.outer.Right) << c.width;
-        EXPECT_FLOAT_EQ(child->mGlobalPosition.y + child->mGlobalSize.y, c.outer.Bottom) << c.width;
+        EXPECT_FLOAT_EQ(child->GetGlobalPosition().x, c.outer.Left) << c.width;
+        EXPECT_FLOAT_EQ(child->GetGlobalPosition().y, c.outer.Top) << c.width;
+        EXPECT_FLOAT_EQ(child->GetGlobalPosition().x + child->GetGlobalSize().x, c.outer.Right) << c.width;
+        EXPECT_FLOAT_EQ(child->GetGlobalPosition().y + child->GetGlobalSize().y, c.outer.Bottom) << c.width;
         parent->Remove();
     }
 }
@@ -76,28 +76,28 @@ TEST_F(CGUIObjectTest, PaddingAndClipping)
     child->SetPosition(0, 0, 50, 50, UNIT_PERCENT);
     CWindow* grandchild = child->CreateWindow("grandchild");
     Step();
-    EXPECT_EQ(parent->mInnerRect, Rect<float>(135, 110, 385, 280));
-    EXPECT_EQ(parent->mPaddingPixels, Rect<float>(35, 10, 15, 20));
+    EXPECT_EQ(parent->GetInnerRect(), Rect<float>(135, 110, 385, 280));
+    EXPECT_EQ(parent->GetPaddingPixels(), Rect<float>(35, 10, 15, 20));
     // The child sits at the inner corner; its percent size is of the parent's whole size.
-    EXPECT_EQ(child->mGlobalPosition, Vector2<float>(135, 110));
-    EXPECT_EQ(child->mGlobalSize, Vector2<float>(150, 100));
+    EXPECT_EQ(child->GetGlobalPosition(), Vector2<float>(135, 110));
+    EXPECT_EQ(child->GetGlobalSize(), Vector2<float>(150, 100));
     // Without clipping the parent's own clip rectangle is handed down unchanged.
-    EXPECT_EQ(child->mClipRect, Rect<float>(0, 0, 800, 600));
+    EXPECT_EQ(child->GetClipRect(), Rect<float>(0, 0, 800, 600));
 
     // With clipping, the children get the inner rectangle as it is, even past the parent's own clip.
     child->SetPosition(700, 500, 300, 300, UNIT_PIXEL);
     child->SetChildsClipping(true);
     Step();
-    EXPECT_EQ(grandchild->mClipRect, child->mInnerRect);
-    EXPECT_GT(grandchild->mClipRect.Right, 800.f);
+    EXPECT_EQ(grandchild->GetClipRect(), child->GetInnerRect());
+    EXPECT_GT(grandchild->GetClipRect().Right, 800.f);
 }
 
 TEST_F(CGUIObjectTest, KeepSquareScalesTheWidthByTheAspect)
 {
     CWindow* w = mRoot->CreateWindow("square");
     w->SetPosition(0, 0, 10, 10, UNIT_PERCENT, true);
-    EXPECT_FLOAT_EQ(w->mSize[UNIT_PERCENT].x, 0.075f);
-    EXPECT_FLOAT_EQ(w->mSize[UNIT_PERCENT].y, 0.1f);
+    EXPECT_FLOAT_EQ(w->GetSize(UNIT_PERCENT).x, 0.075f);
+    EXPECT_FLOAT_EQ(w->GetSize(UNIT_PERCENT).y, 0.1f);
 }
 
 TEST_F(CGUIObjectTest, FactoryLayers)
@@ -149,11 +149,9 @@ TEST_F(CGUIObjectTest, CallbacksRunPlainThenTextThenPointer)
 {
     CWindow* w = mRoot->CreateWindow("w");
     SCallOrder calls;
-    w->mPointerCallbacks[MOUSE_DROP] = MakeDelegate(&calls, &SCallOrder::Pointer);
-    w->mPointerArguments[MOUSE_DROP] = &calls;
-    w->mStringCallbacks[MOUSE_DROP] = MakeDelegate(&calls, &SCallOrder::Text);
-    w->mStringArguments[MOUSE_DROP] = L"hi";
-    w->mCallbacks[MOUSE_DROP] = MakeDelegate(&calls, &SCallOrder::Plain);
+    w->SetPointerCallback(MOUSE_DROP, MakeDelegate(&calls, &SCallOrder::Pointer), &calls);
+    w->SetStringCallback(MOUSE_DROP, MakeDelegate(&calls, &SCallOrder::Text), L"hi");
+    w->SetCallback(MOUSE_DROP, MakeDelegate(&calls, &SCallOrder::Plain));
     EXPECT_FALSE(w->OnMouseEvent(0, 0, MOUSE_DROP));
     EXPECT_EQ(calls.mOrder, L"plain text:hi pointer");
     calls.mOrder.clear();
@@ -169,13 +167,13 @@ TEST_F(CGUIObjectTest, TooltipShowsAtTheWidgetKeptOnScreen)
     CWindow* widget = mRoot->CreateWindow("widget");
     widget->SetPosition(700, 550, 50, 20, UNIT_PIXEL);
     CWindow* child = widget->CreateWindow("child");
-    widget->mTooltip = tip;
+    widget->SetTooltip(tip);
     Step();
     widget->OnMouseEvent(0, 0, MOUSE_OVER);
     Step();
     EXPECT_TRUE(tip->GetVisible());
-    EXPECT_FLOAT_EQ(tip->mGlobalPosition.x, 400.f);
-    EXPECT_FLOAT_EQ(tip->mGlobalPosition.y, 500.f);
+    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().x, 400.f);
+    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().y, 500.f);
     widget->OnMouseEvent(0, 0, MOUSE_OUT);
     EXPECT_FALSE(tip->GetVisible());
 
@@ -187,7 +185,7 @@ TEST_F(CGUIObjectTest, TooltipShowsAtTheWidgetKeptOnScreen)
 
     // A tooltip that goes away leaves no dangling pointer behind.
     tip->Remove();
-    EXPECT_EQ(widget->mTooltip.Get(), nullptr);
+    EXPECT_EQ(widget->GetTooltip(), nullptr);
     widget->OnMouseEvent(0, 0, MOUSE_OVER);
 }
 
@@ -215,7 +213,7 @@ TEST_F(CGUIObjectTest, HiddenUnchangedSubtreesAreNotVisitedAgain)
     // A move of an ancestor, a change inside the subtree or showing it brings the visits back.
     screen->SetPosition(10, 0, 0, 0, UNIT_PIXEL);
     EXPECT_TRUE(visited());
-    EXPECT_EQ(leaf->mGlobalPosition.x, 10.f);
+    EXPECT_EQ(leaf->GetGlobalPosition().x, 10.f);
     EXPECT_FALSE(leaf->GetCaption()->GetVisible());
     EXPECT_FALSE(visited());
     leaf->SetText(L"other");

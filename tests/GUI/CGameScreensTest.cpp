@@ -221,11 +221,11 @@ TEST_F(GameScreensTest, HudPlacementAtTwoWidths)
         SetResolution(width, 600);
         CHud hud;
         hud.Init(1);
-        EXPECT_FLOAT_EQ(hud.mWindow->mPosition[UNIT_PIXEL].x, static_cast<float>(width) - 160.f);
-        EXPECT_FLOAT_EQ(hud.mWindow->mSize[UNIT_PIXEL].x, 180.f);
+        EXPECT_FLOAT_EQ(hud.mWindow->GetPosition(UNIT_PIXEL).x, static_cast<float>(width) - 160.f);
+        EXPECT_FLOAT_EQ(hud.mWindow->GetSize(UNIT_PIXEL).x, 180.f);
         CHud left;
         left.Init(0);
-        EXPECT_FLOAT_EQ(left.mWindow->mPosition[UNIT_PIXEL].x, 0.f);
+        EXPECT_FLOAT_EQ(left.mWindow->GetPosition(UNIT_PIXEL).x, 0.f);
     }
 }
 
@@ -259,8 +259,8 @@ TEST_F(GameScreensTest, SequenceIconsAndManaFlash)
         CImageBox* icon = hud.mSequenceIcons[i];
         ASSERT_TRUE(icon->GetVisible());
         const float t = angles[i] * 3.14159265f / 180.f;
-        EXPECT_NEAR(icon->mPosition[UNIT_PERCENT].x * 100.f, 50.f + 50.f * std::sin(t) - 5.f, 1e-3);
-        EXPECT_NEAR(icon->mPosition[UNIT_PERCENT].y * 100.f, 50.f + 50.f * std::cos(t) - 5.f, 1e-3);
+        EXPECT_NEAR(icon->GetPosition(UNIT_PERCENT).x * 100.f, 50.f + 50.f * std::sin(t) - 5.f, 1e-3);
+        EXPECT_NEAR(icon->GetPosition(UNIT_PERCENT).y * 100.f, 50.f + 50.f * std::cos(t) - 5.f, 1e-3);
         EXPECT_FLOAT_EQ(icon->GetSequenceState(), static_cast<float>(keys[i]) / 3.f);
     }
     for (unsigned i = 2; i < CHud::SEQUENCE_ICONS; ++i)
@@ -352,10 +352,10 @@ TEST_F(GameScreensTest, CompassPointsAtTheExitAndSlides)
     // Player 0 under the compass pushes it below the screen edge.
     gWorld.mCamera = {640.f, 640.f - 300.f + 40.f};
     compass.Update(TestSupport::STEP);
-    EXPECT_FLOAT_EQ(compass.mWindow->mPosition[UNIT_PIXEL].y, 600.f);
+    EXPECT_FLOAT_EQ(compass.mWindow->GetPosition(UNIT_PIXEL).y, 600.f);
     gWorld.mPlayer0 = {13.f, 10.f};
     compass.Update(TestSupport::STEP);
-    EXPECT_FLOAT_EQ(compass.mWindow->mPosition[UNIT_PIXEL].y, 510.f);
+    EXPECT_FLOAT_EQ(compass.mWindow->GetPosition(UNIT_PIXEL).y, 510.f);
     // A map without exit keeps the compass hidden.
     gWorld.mMap = gWorld.mMap == 1 ? 2 : 1;
     gWorld.mExit = {0.f, 0.f};
@@ -381,7 +381,7 @@ TEST_F(GameScreensTest, NotepadPages)
     notepad->AddNote(L"wolves", L"A page of its own.");
     ASSERT_EQ(notepad->GetPages().size(), 3u);
     EXPECT_EQ(notepad->GetPages()[0].mNotes.size(), 2u);
-    EXPECT_EQ(notepad->GetPages()[2].mCaptionButton->mPosition[UNIT_PIXEL].y, 40.f);
+    EXPECT_EQ(notepad->GetPages()[2].mCaptionButton->GetPosition(UNIT_PIXEL).y, 40.f);
     notepad->Show(L"Wolves");
     EXPECT_TRUE(notepad->GetWindow()->GetVisible());
     EXPECT_EQ(notepad->GetPageText()->GetText(), L"Howling in the east.\n\nThe pack leader is grey.\n\n");

@@ -50,7 +50,7 @@ TEST_F(LoadingScreenTest, HideBeforeShowDoesNothingAndShowBuildsOnce)
     Step();
     // The ring box is square on a 4:3 screen.
     CGUIObject* box = screen->FindObject("ls-pgs");
-    EXPECT_NEAR(box->mGlobalSize.x, box->mGlobalSize.y, 0.5f);
+    EXPECT_NEAR(box->GetGlobalSize().x, box->GetGlobalSize().y, 0.5f);
     CLoadingScreen::Hide();
     EXPECT_FALSE(screen->GetVisible());
     EXPECT_FALSE(screen->FindObject("p-head")->GetVisible());

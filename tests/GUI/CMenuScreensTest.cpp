@@ -107,8 +107,8 @@ protected:
         Step();
         // Clicks of a test come faster than a double click.
         mRoot->mPrevEvent = MOUSE_MOVE;
-        Click(widget->mGlobalPosition.x + widget->mGlobalSize.x / 2,
-              widget->mGlobalPosition.y + widget->mGlobalSize.y / 2);
+        Click(widget->GetGlobalPosition().x + widget->GetGlobalSize().x / 2,
+              widget->GetGlobalPosition().y + widget->GetGlobalSize().y / 2);
     }
 
     SFakeGame mGame;
@@ -192,7 +192,7 @@ TEST_F(MenuScreensTest, MenuButtonsAndTheEditorFlag)
     const auto rows = [this](CWindow* w) {
         std::vector<std::pair<std::string, float>> out;
         for (CGUIObject* child : w->GetChildren())
-            out.emplace_back(child->GetName(), child->mPosition[UNIT_PERCENT].y * 100.f);
+            out.emplace_back(child->GetName(), child->GetPosition(UNIT_PERCENT).y * 100.f);
         return out;
     };
     auto main = rows(mMenus.GetScreenWindow(L"main-menu"));
@@ -291,15 +291,15 @@ TEST_F(MenuScreensTest, OfferedSchemesStandInTwoColumnsWithTheirDescriptions)
     for (const auto& c : cases) {
         CGUIObject* button = window->FindObject(c.name);
         ASSERT_NE(button, nullptr) << c.name;
-        EXPECT_NEAR(button->mPosition[UNIT_PERCENT].x * 100.f, c.x, 0.01f) << c.name;
-        EXPECT_NEAR(button->mPosition[UNIT_PERCENT].y * 100.f, c.y, 0.01f) << c.name;
-        auto* tooltip = dynamic_cast<CTextArea*>(button->mTooltip.Get());
+        EXPECT_NEAR(button->GetPosition(UNIT_PERCENT).x * 100.f, c.x, 0.01f) << c.name;
+        EXPECT_NEAR(button->GetPosition(UNIT_PERCENT).y * 100.f, c.y, 0.01f) << c.name;
+        auto* tooltip = dynamic_cast<CTextArea*>(button->GetTooltip());
         ASSERT_NE(tooltip, nullptr) << c.name;
         EXPECT_EQ(tooltip->GetName(), std::string("choose-") + c.name + "_tooltip");
         EXPECT_EQ(tooltip->GetParent(), mRoot);
         EXPECT_EQ(tooltip->GetLayer(), 10u);
         EXPECT_FALSE(tooltip->GetVisible());
-        EXPECT_EQ(tooltip->mScrollOffset.x, c.offset);
+        EXPECT_EQ(tooltip->GetScrollOffset().x, c.offset);
         EXPECT_EQ(tooltip->GetText().substr(0, 17), L"menu description ");
     }
 }
@@ -316,11 +316,11 @@ TEST_F(MenuScreensTest, DifficultyBarOnlyShowsTheLevelUntilAGameStarts)
     EXPECT_EQ(text->GetText(), locale->GetText("DIFFICULTY") + locale->GetText("DIFFICULTY_1"));
     // Dragged to the right end.
     Step();
-    const float y = bar->mGlobalPosition.y + bar->mGlobalSize.y / 2;
+    const float y = bar->GetGlobalPosition().y + bar->GetGlobalSize().y / 2;
     mRoot->mPrevEvent = MOUSE_MOVE;
-    Send(bar->mGlobalPosition.x + 2, y, MOUSE_PRESS_LEFT);
-    Send(bar->mGlobalPosition.x + bar->mGlobalSize.x + 5, y, MOUSE_MOVE);
-    Send(bar->mGlobalPosition.x + bar->mGlobalSize.x + 5, y, MOUSE_RELEASE_LEFT);
+    Send(bar->GetGlobalPosition().x + 2, y, MOUSE_PRESS_LEFT);
+    Send(bar->GetGlobalPosition().x + bar->GetGlobalSize().x + 5, y, MOUSE_MOVE);
+    Send(bar->GetGlobalPosition().x + bar->GetGlobalSize().x + 5, y, MOUSE_RELEASE_LEFT);
     EXPECT_EQ(text->GetText(), locale->GetText("DIFFICULTY") + locale->GetText("DIFFICULTY_5"));
     EXPECT_NE(locale->GetText("DIFFICULTY_5"), locale->GetText("DIFFICULTY_1"));
     EXPECT_TRUE(mGame.mLog.empty());
@@ -347,7 +347,7 @@ TEST_F(MenuScreensTest, LoadingWindowSlidesAwayInStepsThatDependOnTheWidth)
             ++count;
         EXPECT_EQ(count + 1, steps) << width;
         EXPECT_FALSE(mMenus.GetScreenWindow(L"loading")->GetVisible());
-        EXPECT_EQ(mMenus.GetScreenWindow(L"loading")->mScrollOffset.x, 0.f);
+        EXPECT_EQ(mMenus.GetScreenWindow(L"loading")->GetScrollOffset().x, 0.f);
     }
     mMenus.Show(L"loading");
     EXPECT_FALSE(mMenus.HideLoadingScreen(false));

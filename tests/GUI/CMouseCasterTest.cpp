@@ -20,8 +20,7 @@ protected:
     {
         EngineTest::SetUp();
         CGameOptions* options = CGameOptions::GetSingleton();
-        options->mWidth = 800;
-        options->mHeight = 600;
+        options->SetScreenSize(800, 600);
         mRoot = GUI::CRoot::GetSingleton();
     }
 
@@ -51,7 +50,7 @@ TEST_F(MouseCasterTest, InitializeBuildsTheKeyButtonsUnderTheRoot)
         ASSERT_EQ(button, caster.mButtons[i]);
         EXPECT_EQ(button->GetParent(), mRoot);
         EXPECT_EQ(button->GetLayer(), 28u);
-        EXPECT_FLOAT_EQ(button->mPadding[0].Left, 0.4f);
+        EXPECT_FLOAT_EQ(button->GetPadding(GUI::UNIT_PERCENT).Left, 0.4f);
         EXPECT_NE(button->GetImageSprite(0), nullptr);
         EXPECT_NE(button->GetImageSprite(1), nullptr);
         EXPECT_EQ(button->GetImageSprite(2), nullptr);
@@ -110,9 +109,9 @@ TEST_F(MouseCasterTest, RingIsLaidOutAroundTheCursorAndKeptOnScreen)
         const float expected[4][2] = {
             {c.x - 30.f, c.y - 110.f}, {c.x + 50.f, c.y - 30.f}, {c.x - 30.f, c.y + 50.f}, {c.x - 110.f, c.y - 30.f}};
         for (size_t i = 0; i < 4; ++i) {
-            EXPECT_NEAR(caster.mButtons[i]->mGlobalPosition.x, expected[i][0], 0.01f) << c.cursor.x << " key " << i;
-            EXPECT_NEAR(caster.mButtons[i]->mGlobalPosition.y, expected[i][1], 0.01f) << c.cursor.x << " key " << i;
-            EXPECT_FLOAT_EQ(caster.mButtons[i]->mGlobalSize.x, 60.f);
+            EXPECT_NEAR(caster.mButtons[i]->GetGlobalPosition().x, expected[i][0], 0.01f) << c.cursor.x << " key " << i;
+            EXPECT_NEAR(caster.mButtons[i]->GetGlobalPosition().y, expected[i][1], 0.01f) << c.cursor.x << " key " << i;
+            EXPECT_FLOAT_EQ(caster.mButtons[i]->GetGlobalSize().x, 60.f);
         }
     }
 }

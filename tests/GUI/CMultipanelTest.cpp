@@ -49,10 +49,10 @@ TEST_F(CMultipanelTest, PanelsAreNamedAndTheFirstShows)
     ExpectShown(0);
     // Below the strip of 10 %, full width, the rest of the height.
     const CWindow* page = mPanel->GetWindow(0);
-    EXPECT_FLOAT_EQ(page->mGlobalPosition.x, 100);
-    EXPECT_FLOAT_EQ(page->mGlobalPosition.y, 90);
-    EXPECT_FLOAT_EQ(page->mGlobalSize.x, 300);
-    EXPECT_FLOAT_EQ(page->mGlobalSize.y, 360);
+    EXPECT_FLOAT_EQ(page->GetGlobalPosition().x, 100);
+    EXPECT_FLOAT_EQ(page->GetGlobalPosition().y, 90);
+    EXPECT_FLOAT_EQ(page->GetGlobalSize().x, 300);
+    EXPECT_FLOAT_EQ(page->GetGlobalSize().y, 360);
     // The active switcher covers the strip.
     const sf::FloatRect strip = mPanel->GetSwitcherImage(0)->GetSFSprite()->getGlobalBounds();
     EXPECT_NEAR(strip.left, 100, 1e-3);

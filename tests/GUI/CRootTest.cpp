@@ -226,7 +226,7 @@ TEST_F(CRootTest, DragAndDropBetweenButtons)
 {
     CButton* source = MakeButton(mScreen, "source", 20, 100, 100, 64, 64);
     CButton* target = MakeButton(mScreen, "target", 20, 300, 100, 64, 64);
-    source->mDraggable = true;
+    source->SetDraggable(true);
     SEventLog log;
     log.Watch(source);
     log.Watch(target);
@@ -267,7 +267,7 @@ TEST_F(CRootTest, AWidgetDyingWhileHeldHearsNothingAndLeavesNoDrag)
     CButton* held = MakeButton(mScreen, "held", 20, 100, 100, 64, 64);
     SEventLog log;
     log.Watch(held);
-    held->mDraggable = true;
+    held->SetDraggable(true);
     Step();
     Send(120, 120, MOUSE_PRESS_LEFT);
     mRoot->SetActiveObject(held);
@@ -294,7 +294,7 @@ TEST_F(CRootTest, ACallbackMayRemoveItsOwnWidgetOrItsScreen)
     SClicks clicks;
     clicks.mVictim = dialog;
     close->mClickCallback = MakeDelegate(&clicks, &SClicks::Remove);
-    close->mCallbacks[MOUSE_RELEASE_LEFT] = MakeDelegate(&clicks, &SClicks::Click);
+    close->SetCallback(MOUSE_RELEASE_LEFT, MakeDelegate(&clicks, &SClicks::Click));
     Step();
     Click(120, 120);
     EXPECT_EQ(clicks.mClicks, 1);
@@ -323,7 +323,7 @@ TEST_F(CRootTest, TheWheelScrollsThePanelUnderThePointer)
     mRoot->MouseWheelMoved(wheel);
     EXPECT_NEAR(bar->mValue, 50.f / 99.f - 0.05f - 0.011f, 1e-5f);
     Step();
-    EXPECT_NEAR(content->mGlobalPosition.y, -bar->GetStepValue() * 300.f, 1e-3f);
+    EXPECT_NEAR(content->GetGlobalPosition().y, -bar->GetStepValue() * 300.f, 1e-3f);
     // Far down the wheel stops at the ends.
     wheel.Delta = -20;
     mRoot->MouseWheelMoved(wheel);
@@ -346,7 +346,7 @@ TEST_F(CRootTest, WindowPixelsBecomeConfiguredPixels)
     mRoot->MouseMoved(move);
     EXPECT_EQ(mRoot->GetFocusedObject(), button);
     Step();
-    EXPECT_EQ(mRoot->GetCursor()->mGlobalPosition, Vector2<float>(200, 150));
+    EXPECT_EQ(mRoot->GetCursor()->GetGlobalPosition(), Vector2<float>(200, 150));
     Platform::MouseButtonEvent press;
     press.Button = 0;
     press.X = 400;
@@ -412,8 +412,8 @@ TEST_F(CRootTest, AWidgetOutlivingTheRootGoesWithoutItAndANewRootWorks)
     // Built outside the tree, as a screen keeps a tooltip of its own.
     auto* loose = new CWindow("loose", nullptr, 20);
     CButton* dragged = MakeButton(mScreen, "dragged", 20, 100, 100, 64, 64);
-    dragged->mDraggable = true;
-    dragged->mTooltip = loose;
+    dragged->SetDraggable(true);
+    dragged->SetTooltip(loose);
     Step();
     Send(120, 120, MOUSE_PRESS_LEFT);
     ASSERT_EQ(mRoot->GetDragSource(), dragged);
@@ -427,7 +427,7 @@ TEST_F(CRootTest, AWidgetOutlivingTheRootGoesWithoutItAndANewRootWorks)
     EXPECT_EQ(mRoot->GetDragSource(), nullptr);
     CButton* button = MakeButton(mRoot, "button", 20, 100, 100, 64, 64);
     SClicks clicks;
-    button->mCallbacks[MOUSE_RELEASE_LEFT] = MakeDelegate(&clicks, &SClicks::Click);
+    button->SetCallback(MOUSE_RELEASE_LEFT, MakeDelegate(&clicks, &SClicks::Click));
     Step();
     Click(120, 120);
     EXPECT_EQ(clicks.mClicks, 1);

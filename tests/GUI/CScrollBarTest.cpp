@@ -156,11 +156,11 @@ TEST_F(CScrollBarTest, PanelMovesItsContentByTheBars)
     vertical->mSteps = 3;
     Step();
     EXPECT_EQ(panel->GetContentSize(), Vector2<float>(300, 1000));
-    EXPECT_FLOAT_EQ(page->mGlobalPosition.y, 20 - 300);
-    EXPECT_FLOAT_EQ(page->mGlobalPosition.x, 10);
-    EXPECT_FLOAT_EQ(deep->mGlobalPosition.y, 20 - 300 + 900);
+    EXPECT_FLOAT_EQ(page->GetGlobalPosition().y, 20 - 300);
+    EXPECT_FLOAT_EQ(page->GetGlobalPosition().x, 10);
+    EXPECT_FLOAT_EQ(deep->GetGlobalPosition().y, 20 - 300 + 900);
     // The clip keeps the content inside the panel.
-    EXPECT_EQ(deep->mClipRect, Rect<float>(10, 20, 310, 420));
+    EXPECT_EQ(deep->GetClipRect(), Rect<float>(10, 20, 310, 420));
 
     // New content is measured only when a bar moves to another step.
     deep->SetPosition(0, 1400, 50, 100, UNIT_PIXEL);
@@ -170,5 +170,5 @@ TEST_F(CScrollBarTest, PanelMovesItsContentByTheBars)
     vertical->mValue = 1.f;
     Step();
     EXPECT_FLOAT_EQ(panel->GetContentSize().y, 1500);
-    EXPECT_FLOAT_EQ(page->mGlobalPosition.y, 20 - 1100);
+    EXPECT_FLOAT_EQ(page->GetGlobalPosition().y, 20 - 1100);
 }

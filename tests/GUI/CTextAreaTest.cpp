@@ -106,15 +106,15 @@ TEST_F(CTextAreaTest, AutomaticHeightHoldsTheLinesInsideThePadding)
     area->SetText(L"one\ntwo\nthree");
     area->SetAutoHeight(true);
     Step();
-    EXPECT_EQ(area->mSize[UNIT_PERCENT].y, 0.f);
-    EXPECT_FLOAT_EQ(area->mSize[UNIT_PIXEL].y, 20.f + lines);
+    EXPECT_EQ(area->GetSize(UNIT_PERCENT).y, 0.f);
+    EXPECT_FLOAT_EQ(area->GetSize(UNIT_PIXEL).y, 20.f + lines);
     // Percent padding is solved so that the inner height holds the lines.
     area->SetPadding(0, 0, 0, 0, UNIT_PIXEL);
     area->SetPadding(0, 10, 0, 10, UNIT_PERCENT);
     area->UpdateText();
-    EXPECT_FLOAT_EQ(area->mSize[UNIT_PIXEL].y, lines / 0.8f);
+    EXPECT_FLOAT_EQ(area->GetSize(UNIT_PIXEL).y, lines / 0.8f);
     Step();
-    EXPECT_FLOAT_EQ(area->mInnerRect.GetHeight(), lines);
+    EXPECT_FLOAT_EQ(area->GetInnerRect().GetHeight(), lines);
 }
 
 TEST_F(CTextAreaTest, CentredTextIsCentredOnBothAxes)

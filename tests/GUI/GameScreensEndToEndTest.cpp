@@ -95,7 +95,7 @@ TEST_F(GameScreensEndToEnd, HudCutsceneAndDialog)
     ASSERT_TRUE(WaitFor([&] { return players->GetPlayerByNumber(0) != nullptr; }));
     GUI::CHud* hud0 = mLogic->GetHud(0);
     ASSERT_NE(hud0->mHpBar, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return hud0->mWindow->GetVisible() && hud0->mWindow->mGlobalSize.x > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return hud0->mWindow->GetVisible() && hud0->mWindow->GetGlobalSize().x > 0; }));
     Steps(5);
     const sf::Image hud = Shot("hud");
     EXPECT_GT(Colourful(hud, 0.f, 0.f, 0.2f, 0.25f), 50u);

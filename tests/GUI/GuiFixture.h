@@ -23,8 +23,7 @@ protected:
     static void SetResolution(unsigned width, unsigned height)
     {
         CGameOptions* options = CGameOptions::GetSingleton();
-        options->mWidth = width;
-        options->mHeight = height;
+        options->SetScreenSize(width, height);
     }
 
     void Step() { mRoot->FrameStarted(TestSupport::STEP); }
@@ -45,9 +44,9 @@ struct SEventLog
     void Watch(GUI::CGUIObject* widget)
     {
         for (int e = 0; e < GUI::MOUSE_EVENT_COUNT; ++e) {
-            widget->mStringCallbacks[e] = MakeDelegate(this, &SEventLog::Heard);
-            widget->mStringArguments[e] =
-                std::wstring(widget->GetName().begin(), widget->GetName().end()) + L":" + std::to_wstring(e);
+            widget->SetStringCallback(static_cast<GUI::mouseEvent>(e), MakeDelegate(this, &SEventLog::Heard),
+                                      std::wstring(widget->GetName().begin(), widget->GetName().end()) + L":" +
+                                          std::to_wstring(e));
         }
     }
     void Heard(const std::wstring& what) { mHeard.push_back(what); }

@@ -40,8 +40,8 @@ Rect<float> Grow(Rect<float> r, float by)
 
 Rect<float> Outer(const CGUIObject* w)
 {
-    return {w->mGlobalPosition.x, w->mGlobalPosition.y, w->mGlobalPosition.x + w->mGlobalSize.x,
-            w->mGlobalPosition.y + w->mGlobalSize.y};
+    return {w->GetGlobalPosition().x, w->GetGlobalPosition().y, w->GetGlobalPosition().x + w->GetGlobalSize().x,
+            w->GetGlobalPosition().y + w->GetGlobalSize().y};
 }
 
 void ExpectNear(const Rect<float>& a, const Rect<float>& b, const char* what)

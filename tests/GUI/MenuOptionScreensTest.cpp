@@ -196,8 +196,8 @@ protected:
     {
         Step();
         mRoot->mPrevEvent = MOUSE_MOVE;
-        Click(reader->mGlobalPosition.x + reader->mGlobalSize.x / 2,
-              reader->mGlobalPosition.y + reader->mGlobalSize.y / 2);
+        Click(reader->GetGlobalPosition().x + reader->GetGlobalSize().x / 2,
+              reader->GetGlobalPosition().y + reader->GetGlobalSize().y / 2);
     }
 
     SFakeOptions mFake;
@@ -291,8 +291,8 @@ TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
     mMenus.ShowBindingOptions(L"binding-options0");
     EXPECT_EQ(Actions(0), plain);
     // Rows run in two columns, two a line from 25 % down.
-    EXPECT_FLOAT_EQ(mMenus.GetBindingRows(0)[11].reader->mPosition[UNIT_PERCENT].y, 0.5f);
-    EXPECT_FLOAT_EQ(mMenus.GetBindingRows(0)[11].reader->mPosition[UNIT_PERCENT].x, 0.75f);
+    EXPECT_FLOAT_EQ(mMenus.GetBindingRows(0)[11].reader->GetPosition(UNIT_PERCENT).y, 0.5f);
+    EXPECT_FLOAT_EQ(mMenus.GetBindingRows(0)[11].reader->GetPosition(UNIT_PERCENT).x, 0.75f);
 
     const struct
     {
@@ -397,12 +397,12 @@ TEST_F(MenuOptionScreensTest, BestiaryCardsFollowTheListAndShareOnePage)
     EXPECT_EQ(panel->GetChildren().size(), mFake.mBestiary.size());
     CGUIObject* seventh = panel->FindObject("beast7");
     ASSERT_NE(seventh, nullptr);
-    EXPECT_FLOAT_EQ(seventh->mPosition[UNIT_PIXEL].y, 90.f);
-    EXPECT_FLOAT_EQ(seventh->mPosition[UNIT_PIXEL].x, 0.f);
+    EXPECT_FLOAT_EQ(seventh->GetPosition(UNIT_PIXEL).y, 90.f);
+    EXPECT_FLOAT_EQ(seventh->GetPosition(UNIT_PIXEL).x, 0.f);
     CGUIObject* page = mRoot->FindObject("bestiary-page_tooltip");
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(panel->FindObject("beast0")->FindObject("avatar")->mTooltip.Get(), page);
-    EXPECT_EQ(panel->FindObject("beast8")->FindObject("avatar")->mTooltip.Get(), page);
+    EXPECT_EQ(panel->FindObject("beast0")->FindObject("avatar")->GetTooltip(), page);
+    EXPECT_EQ(panel->FindObject("beast8")->FindObject("avatar")->GetTooltip(), page);
     size_t pages = 0;
     for (CGUIObject* child : mRoot->GetChildren())
         pages += child->GetName() == "bestiary-page_tooltip";
@@ -432,9 +432,9 @@ TEST_F(MenuOptionScreensTest, AchievementsShowTheirPictureAndDescriptionOnlyWhen
     ASSERT_TRUE(locked && done);
     EXPECT_EQ(locked->GetSequence(), std::vector<std::string>{"data/GUI/achievements/default.png"});
     EXPECT_EQ(done->GetSequence(), std::vector<std::string>{"data/GUI/btn-down.png"});
-    EXPECT_EQ(dynamic_cast<CTextArea*>(locked->mTooltip.Get())->GetText(), L"Locked");
-    EXPECT_EQ(dynamic_cast<CTextArea*>(done->mTooltip.Get())->GetText(), L"Done\n\nWell done");
-    EXPECT_FLOAT_EQ(panel->FindObject("achievement-4")->mPosition[UNIT_PIXEL].y, 138.f);
+    EXPECT_EQ(dynamic_cast<CTextArea*>(locked->GetTooltip())->GetText(), L"Locked");
+    EXPECT_EQ(dynamic_cast<CTextArea*>(done->GetTooltip())->GetText(), L"Done\n\nWell done");
+    EXPECT_FLOAT_EQ(panel->FindObject("achievement-4")->GetPosition(UNIT_PIXEL).y, 138.f);
     EXPECT_EQ(mRoot->FindObject("achievement-5_tooltip"), nullptr);
 }
 

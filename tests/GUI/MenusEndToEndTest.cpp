@@ -74,7 +74,7 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     // The game opens on the main menu, paused, with the cursor.
     ASSERT_TRUE(WaitFor([&] {
         return Visible(mMenus->GetScreenWindow(L"main-menu")) &&
-               mMenus->GetScreenWindow(L"main-menu")->mGlobalSize.x > 0;
+               mMenus->GetScreenWindow(L"main-menu")->GetGlobalSize().x > 0;
     }));
     EXPECT_EQ(mLogic->GetState(), L"main-menu");
     EXPECT_TRUE(mGame->IsPaused());

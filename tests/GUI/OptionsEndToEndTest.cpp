@@ -47,10 +47,10 @@ TEST_F(OptionsEndToEnd, OptionsAndABindingSavedFromTheMenusHold)
     using System::Input::CBindManager;
     ASSERT_TRUE(WaitFor([&] {
         return Visible(mMenus->GetScreenWindow(L"main-menu")) &&
-               mMenus->GetScreenWindow(L"main-menu")->mGlobalSize.x > 0;
+               mMenus->GetScreenWindow(L"main-menu")->GetGlobalSize().x > 0;
     }));
     CGameOptions* options = CGameOptions::GetSingleton();
-    const bool vsync = options->mVSync;
+    const bool vsync = options->GetVSync();
 
     Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("options-button"));
     ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"options")); }));
@@ -60,7 +60,7 @@ TEST_F(OptionsEndToEnd, OptionsAndABindingSavedFromTheMenusHold)
     EXPECT_EQ(box->mChecked, vsync);
     Click(box);
     EXPECT_NE(box->mChecked, vsync);
-    EXPECT_EQ(options->mVSync, vsync);
+    EXPECT_EQ(options->GetVSync(), vsync);
 
     // Player 0's "forward" gets the key I on the binding screen.
     Click(mMenus->GetScreenWindow(L"options")->FindObject("binding-btn0"));
@@ -85,7 +85,7 @@ TEST_F(OptionsEndToEnd, OptionsAndABindingSavedFromTheMenusHold)
     Click(mMenus->GetScreenWindow(L"options")->FindObject("save-options-button"));
     ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"main-menu")); }));
 
-    EXPECT_NE(options->mVSync, vsync);
+    EXPECT_NE(options->GetVSync(), vsync);
     const std::wstring user = CLocalizator::GetSingleton()->GetText("CTRL_SET_USER");
     CBindManager* map = CBindManager::GetActualBindManager(0);
     ASSERT_NE(map, nullptr);

@@ -59,8 +59,8 @@ constexpr float SLACK = 3.f;
 
 Rect<float> Outer(const GUI::CGUIObject* w)
 {
-    return {w->mGlobalPosition.x, w->mGlobalPosition.y, w->mGlobalPosition.x + w->mGlobalSize.x,
-            w->mGlobalPosition.y + w->mGlobalSize.y};
+    return {w->GetGlobalPosition().x, w->GetGlobalPosition().y, w->GetGlobalPosition().x + w->GetGlobalSize().x,
+            w->GetGlobalPosition().y + w->GetGlobalSize().y};
 }
 
 Rect<float> FromSf(const sf::FloatRect& r)
@@ -158,9 +158,9 @@ protected:
         TestSupport::WriteFile(std::string(getenv("XDG_DATA_HOME")) + "/BrannocGame/config.xml", config);
         mShotPrefix = "layout-" + std::to_string(c.width) + "x" + std::to_string(c.height) + "-" + c.lang + "-";
         RealLoopTest::SetUp();
-        ASSERT_EQ(CGameOptions::GetSingleton()->mWidth, c.width);
-        ASSERT_EQ(CGameOptions::GetSingleton()->mHeight, c.height);
-        ASSERT_EQ(CGameOptions::GetSingleton()->mLang, c.lang);
+        ASSERT_EQ(CGameOptions::GetSingleton()->GetScreenWidth(), c.width);
+        ASSERT_EQ(CGameOptions::GetSingleton()->GetScreenHeight(), c.height);
+        ASSERT_EQ(CGameOptions::GetSingleton()->GetLanguage(), c.lang);
     }
 
     void Run(const std::wstring& line) { CCommands::GetSingleton()->ParseCommand(line); }
@@ -191,8 +191,8 @@ protected:
         Steps(4);
         Shot(screen);
         const CGameOptions* options = CGameOptions::GetSingleton();
-        const Rect<float> screenRect(0.f, 0.f, static_cast<float>(options->mWidth),
-                                     static_cast<float>(options->mHeight));
+        const Rect<float> screenRect(0.f, 0.f, static_cast<float>(options->GetScreenWidth()),
+                                     static_cast<float>(options->GetScreenHeight()));
         std::vector<GUI::CGUIObject*> open{GUI::CRoot::GetSingleton()};
         while (!open.empty()) {
             GUI::CGUIObject* w = open.back();
@@ -202,7 +202,7 @@ protected:
             if (w->GetParent() == nullptr || !Shown(w))
                 continue;
             const Rect<float> outer = Outer(w);
-            const bool hasArea = w->mGlobalSize.x > 0.f && w->mGlobalSize.y > 0.f;
+            const bool hasArea = w->GetGlobalSize().x > 0.f && w->GetGlobalSize().y > 0.f;
             if (!hasArea)
                 continue;
             const bool scrolled = Scrolled(w);
@@ -243,7 +243,7 @@ protected:
     {
         std::vector<std::pair<std::string, Rect<float>>> found;
         auto add = [&](const std::string& name, GUI::CGUIObject* w) {
-            if (w && Shown(w) && w->mGlobalSize.x > 0.f && w->mGlobalSize.y > 0.f)
+            if (w && Shown(w) && w->GetGlobalSize().x > 0.f && w->GetGlobalSize().y > 0.f)
                 found.emplace_back(name, Outer(w));
         };
         GUI::CGameScreens* screens = mLogic->GetGameScreens();
@@ -382,14 +382,14 @@ TEST_P(ScreenLayout, WindowsOverPlay)
             open.pop_back();
             for (GUI::CGUIObject* child : w->GetChildren())
                 open.push_back(child);
-            if (w->mTooltip.Get() && Shown(w) &&
-                (!farthest ||
-                 w->mGlobalPosition.x + w->mGlobalSize.x > farthest->mGlobalPosition.x + farthest->mGlobalSize.x))
+            if (w->GetTooltip() && Shown(w) &&
+                (!farthest || w->GetGlobalPosition().x + w->GetGlobalSize().x >
+                                  farthest->GetGlobalPosition().x + farthest->GetGlobalSize().x))
                 farthest = w;
         }
         ASSERT_NE(farthest, nullptr);
         MoveTo(farthest);
-        ASSERT_TRUE(Shown(farthest->mTooltip.Get()));
+        ASSERT_TRUE(Shown(farthest->GetTooltip()));
         Check(name + "-tooltip");
         Key(KeyCodes::ESCAPE);
         ASSERT_FALSE(screens->IsShown(std::wstring(name.begin(), name.end())));

@@ -148,7 +148,7 @@ TEST_F(WidgetKindsScreenshotTest, CutEdgesAndPlaces)
     EXPECT_GT((leftEnd.top + leftEnd.bottom) / 2, 100 + 20);
 
     // Scrolled to the end: the check mark shows inside the panel and nothing of the content outside it.
-    EXPECT_FLOAT_EQ(bottom->mGlobalPosition.y, 300);
+    EXPECT_FLOAT_EQ(bottom->GetGlobalPosition().y, 300);
     const SBox mark = Find(shot, 300, 300, 500, 450, Leaf);
     EXPECT_GT(mark.pixels, 20);
     EXPECT_EQ(Find(shot, 290, 150, 510, 299, Lit).pixels, 0);

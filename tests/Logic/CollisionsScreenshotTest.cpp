@@ -109,8 +109,7 @@ TEST(CollisionsScreenshot, BoltsHitARowOfGoblinsAndPassTheDoorOnlyOnceItIsOpen)
 {
     CGame* game = TestSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = WIDTH;
-    options->mHeight = HEIGHT;
+    options->SetScreenSize(WIDTH, HEIGHT);
     auto* window = new sf::RenderWindow(sf::VideoMode(WIDTH, HEIGHT), "collisions", sf::Style::None);
     game->SetRenderWindow(window);
     CConsole::GetSingleton();

@@ -98,8 +98,7 @@ TEST(CreaturesScreenshot, SpawnedCreaturesShowAnimatedAndFaceTheirRotation)
 {
     CGame* game = TestSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = WIDTH;
-    options->mHeight = HEIGHT;
+    options->SetScreenSize(WIDTH, HEIGHT);
     auto* window = new sf::RenderWindow(sf::VideoMode(WIDTH, HEIGHT), "creatures", sf::Style::None);
     game->SetRenderWindow(window);
     CConsole::GetSingleton();

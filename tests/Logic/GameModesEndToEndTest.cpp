@@ -86,7 +86,7 @@ protected:
     {
         ASSERT_TRUE(WaitFor([&] {
             return Visible(mMenus->GetScreenWindow(L"main-menu")) &&
-                   mMenus->GetScreenWindow(L"main-menu")->mGlobalSize.x > 0;
+                   mMenus->GetScreenWindow(L"main-menu")->GetGlobalSize().x > 0;
         }));
         Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("new-game-button"));
         ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"new-game-options")); }));

@@ -151,7 +151,7 @@ protected:
     {
         ASSERT_TRUE(WaitFor([&] {
             return Visible(mMenus->GetScreenWindow(L"main-menu")) &&
-                   mMenus->GetScreenWindow(L"main-menu")->mGlobalSize.x > 0;
+                   mMenus->GetScreenWindow(L"main-menu")->GetGlobalSize().x > 0;
         }));
         Shot("menu");
         Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("new-game-button"));
@@ -296,7 +296,7 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
                 return record.mHolderButton;
         return nullptr;
     };
-    ASSERT_TRUE(WaitFor([&] { return holder() && holder()->mDraggable; }));
+    ASSERT_TRUE(WaitFor([&] { return holder() && holder()->IsDraggable(); }));
     Drag(holder(), screens->GetAbiBar(0)->GetSlot(0));
     Key(KeyCodes::ESCAPE, 6);
     ASSERT_TRUE(mLogic->GetOpenOverlay().empty());

@@ -35,8 +35,7 @@ protected:
         TestSupport::KeepGraphicsContext();
         mSize = GetParam();
         CGameOptions* options = CGameOptions::GetSingleton();
-        options->mWidth = mSize.width;
-        options->mHeight = mSize.height;
+        options->SetScreenSize(mSize.width, mSize.height);
         CGame* game = CGame::GetSingleton();
         game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(mSize.width, mSize.height), "map", sf::Style::None));
         game->SetEventSource([](Platform::Event&) { return false; });

@@ -253,8 +253,7 @@ TEST(RandomMapScreenshotTest, BlendedGroundFillsTheView)
     TestSupport::KeepGraphicsContext();
     UseSharedTiles();
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = 1024;
-    options->mHeight = 768;
+    options->SetScreenSize(1024, 768);
     CGame* game = CGame::GetSingleton();
     game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(1024, 768), "random", sf::Style::None));
     game->SetEventSource([](Platform::Event&) { return false; });

@@ -82,11 +82,12 @@ bool Exists(const std::string& path)
 std::string Describe(CGameOptions* o)
 {
     std::ostringstream out;
-    out << "version " << o->mVersion << "\nvideo " << o->mWidth << "x" << o->mHeight << "x" << o->mBpp << " fs "
-        << o->mFullscreen << " vsync " << o->mVSync << "\naudio " << o->mSoundVolume << " " << o->mMusicVolume
-        << " stereo " << o->mStereo << "\nlang " << o->mLang << "\n";
+    out << "version " << o->GetVersion() << "\nvideo " << o->GetScreenWidth() << "x" << o->GetScreenHeight() << "x"
+        << o->GetBitsPerPixel() << " fs " << o->IsFullscreen() << " vsync " << o->GetVSync() << "\naudio "
+        << o->GetSoundVolume() << " " << o->GetMusicVolume() << " stereo " << o->IsStereo() << "\nlang "
+        << o->GetLanguage() << "\n";
     for (unsigned p = 0; p < 2; ++p) {
-        for (const auto& scheme : o->mControlSchemes[p])
+        for (const auto& scheme : o->GetControlSchemes(p))
             out << scheme.Serialize();
         out << "player " << p << " current " << CBindManager::GetActualBindId(p) << "\n";
         for (unsigned i = 0; i < CBindManager::GetBindManagersCount(p); ++i) {
@@ -167,17 +168,17 @@ TEST(Options, FirstStartAsksSavesTheAnswerAndTheNextStartReadsTheSave)
     const SPlace place = MakePlace(DATA_V3);
     Enter(place, "no");
     CGameOptions* options = CGameOptions::GetSingleton();
-    EXPECT_EQ(options->mUserDir, place.userDir);
+    EXPECT_EQ(options->GetUserDir(), place.userDir);
     ASSERT_TRUE(options->LoadOptions());
     EXPECT_TRUE(Exists(place.userDir + "/first_game"));
     // The answer is saved at once, so that the question is asked only once.
     EXPECT_TRUE(Exists(place.userDir + "/config.xml"));
-    EXPECT_EQ(options->mVersion, 3u);
+    EXPECT_EQ(options->GetVersion(), 3u);
     // The question was answered no: a window of the size the data names.
-    EXPECT_FALSE(options->mFullscreen);
-    EXPECT_EQ(options->mWidth, 1024u);
-    EXPECT_EQ(options->mHeight, 768u);
-    EXPECT_FLOAT_EQ(options->mSoundVolume, 0.75f);
+    EXPECT_FALSE(options->IsFullscreen());
+    EXPECT_EQ(options->GetScreenWidth(), 1024u);
+    EXPECT_EQ(options->GetScreenHeight(), 768u);
+    EXPECT_FLOAT_EQ(options->GetSoundVolume(), 0.75f);
 
     const std::string saved = TestSupport::ReadFile(place.userDir + "/config.xml");
     EXPECT_EQ(saved.rfind("<root type=\"config\" version=\"3\">\n", 0), 0u) << saved;
@@ -199,9 +200,9 @@ TEST(Options, FirstStartAnsweredYesPlaysFullScreenInTheWidestMode)
     for (const sf::VideoMode& mode : sf::VideoMode::getFullscreenModes())
         modes.emplace_back(mode.width, mode.height);
     ChooseFullscreenMode(modes, width, height);
-    EXPECT_TRUE(options->mFullscreen);
-    EXPECT_EQ(options->mWidth, width);
-    EXPECT_EQ(options->mHeight, height);
+    EXPECT_TRUE(options->IsFullscreen());
+    EXPECT_EQ(options->GetScreenWidth(), width);
+    EXPECT_EQ(options->GetScreenHeight(), height);
 }
 
 TEST(Options, SaveAndLoadRoundTripKeepsEveryOptionSchemeAndBinding)
@@ -214,12 +215,12 @@ TEST(Options, SaveAndLoadRoundTripKeepsEveryOptionSchemeAndBinding)
     CGameOptions* options = CGameOptions::GetSingleton();
     ASSERT_TRUE(options->LoadOptions());
     EXPECT_FALSE(Exists(place.userDir + "/first_game"));
-    EXPECT_EQ(options->mWidth, 1280u);
-    EXPECT_TRUE(options->mFullscreen);
-    EXPECT_EQ(options->mLang, "pl");
-    EXPECT_EQ(options->mControls[0], CGameOptions::DisplayName("$CTRL_SET_USER"));
-    ASSERT_EQ(options->mControlSchemes[0].size(), 2u);
-    EXPECT_EQ(options->mControlSchemes[0][0].name, "Fire & \"Ice\"");
+    EXPECT_EQ(options->GetScreenWidth(), 1280u);
+    EXPECT_TRUE(options->IsFullscreen());
+    EXPECT_EQ(options->GetLanguage(), "pl");
+    EXPECT_EQ(options->GetControls(0), CGameOptions::DisplayName("$CTRL_SET_USER"));
+    ASSERT_EQ(options->GetControlSchemes(0).size(), 2u);
+    EXPECT_EQ(options->GetControlSchemes(0)[0].name, "Fire & \"Ice\"");
     // The user's binding under the root replaced the scheme's own.
     EXPECT_EQ(CBindManager::GetBindManager(L"<Odd> 'name'", 1)->mBinds["Help"], 307);
     EXPECT_EQ(options->GetKeyBinding("<Odd> 'name'", "Help", 1), 307);
@@ -307,8 +308,8 @@ TEST(Options, ControlSchemeDetailsOfTheFile)
     EXPECT_NE(err.find("WARNING: CGameOptions: \"keyBinding\" for player 3 ignored"), std::string::npos);
     EXPECT_NE(err.find("warning: CBindManager::Change: key 700 of \"Help\" is out of range"), std::string::npos);
     EXPECT_EQ(err.find("no control schemes found"), std::string::npos);
-    EXPECT_EQ(options->mControlSchemes[0].size(), 1u);
-    EXPECT_EQ(options->mControlSchemes[1].size(), 1u);
+    EXPECT_EQ(options->GetControlSchemes(0).size(), 1u);
+    EXPECT_EQ(options->GetControlSchemes(1).size(), 1u);
 
     CBindManager* mouse = CBindManager::GetBindManager(L"Mouse", 0);
     ASSERT_NE(mouse, nullptr);
@@ -318,7 +319,7 @@ TEST(Options, ControlSchemeDetailsOfTheFile)
     // Without a lock of its own the key keeps its lock time.
     EXPECT_FLOAT_EQ(mouse->GetKey(115)->mLockTime, 0.f);
     EXPECT_FLOAT_EQ(mouse->GetKey(114)->mLockTime, 0.25f);
-    EXPECT_EQ(options->mControlSchemes[0][0].bindings[1].lock, CGameOptions::NO_LOCK);
+    EXPECT_EQ(options->GetControlSchemes(0)[0].bindings[1].lock, CGameOptions::NO_LOCK);
     // Flags 18: mouse caster and absolute movement.
     EXPECT_FALSE(mouse->GetMouseLook());
     EXPECT_TRUE(mouse->GetIsAbsolute());
@@ -330,7 +331,7 @@ TEST(Options, ControlSchemeDetailsOfTheFile)
     EXPECT_NE(GUI::CRoot::GetSingleton()->FindObject("mc-3"), nullptr);
 
     // An id beyond the player's maps keeps the current map and names no map ...
-    EXPECT_EQ(options->mControls[1], "incorrect bind id!");
+    EXPECT_EQ(options->GetControls(1), "incorrect bind id!");
     EXPECT_EQ(CBindManager::GetActualBindId(1), 0u);
 
     // ... rebinding from the key-binding screen stores the default lock and drops the data's lock and overrides.
@@ -374,16 +375,16 @@ TEST(Options, WithoutControlSchemesEachPlayerGetsTheFallbacks)
     ASSERT_NE(err.find(warning), std::string::npos);
     EXPECT_EQ(err.find(warning), err.rfind(warning)) << "one warning";
     for (int p = 0; p < 2; ++p) {
-        ASSERT_EQ(options->mControlSchemes[p].size(), 2u);
-        EXPECT_EQ(options->mControlSchemes[p][0].name, "$CTRL_SET_USER");
-        EXPECT_EQ(options->mControlSchemes[p][0].flags, 0);
-        EXPECT_EQ(options->mControlSchemes[p][1].name, "$ERR");
-        EXPECT_EQ(options->mControlSchemes[p][1].flags, 4);
+        ASSERT_EQ(options->GetControlSchemes(p).size(), 2u);
+        EXPECT_EQ(options->GetControlSchemes(p)[0].name, "$CTRL_SET_USER");
+        EXPECT_EQ(options->GetControlSchemes(p)[0].flags, 0);
+        EXPECT_EQ(options->GetControlSchemes(p)[1].name, "$ERR");
+        EXPECT_EQ(options->GetControlSchemes(p)[1].flags, 4);
         EXPECT_EQ(CBindManager::GetActualBindId(static_cast<unsigned>(p)), 1u);
-        EXPECT_TRUE(options->mControls[p].empty());
+        EXPECT_TRUE(options->GetControls(p).empty());
     }
     options->SetUserControlsFlags(1, 8);
-    EXPECT_EQ(options->mControlSchemes[1][0].flags, 8);
+    EXPECT_EQ(options->GetControlSchemes(1)[0].flags, 8);
 
     ASSERT_TRUE(options->SaveOptions());
     const std::string saved = TestSupport::ReadFile(place.userDir + "/config.xml");
@@ -410,10 +411,10 @@ TEST(Options, GamesOwnConfigurationGivesBothPlayersTheirKeys)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
     EXPECT_EQ(err.find("warning"), std::string::npos) << err;
-    EXPECT_EQ(options->mWidth, 1024u);
-    EXPECT_EQ(options->mHeight, 768u);
-    EXPECT_FALSE(options->mFullscreen);
-    EXPECT_EQ(options->mLang, "en");
+    EXPECT_EQ(options->GetScreenWidth(), 1024u);
+    EXPECT_EQ(options->GetScreenHeight(), 768u);
+    EXPECT_FALSE(options->IsFullscreen());
+    EXPECT_EQ(options->GetLanguage(), "en");
 
     // Both players share one keyboard: their current maps bind no key twice.
     CBindManager* maps[2] = {CBindManager::GetActualBindManager(0), CBindManager::GetActualBindManager(1)};
@@ -426,7 +427,7 @@ TEST(Options, GamesOwnConfigurationGivesBothPlayersTheirKeys)
             EXPECT_TRUE(used.emplace(key, action).second) << action << " and " << used[key] << " share key " << key;
         }
     }
-    EXPECT_EQ(options->mControlSchemes[0][0].name, "$CTRL_SET_KEYBOARD");
+    EXPECT_EQ(options->GetControlSchemes(0)[0].name, "$CTRL_SET_KEYBOARD");
     // Every scheme has a name and descriptions in the locale, and names are told apart.
     for (unsigned p = 0; p < 2; ++p) {
         std::set<std::wstring> names;
@@ -455,7 +456,7 @@ TEST(Options, LanguageMustBeACodeNotAPath)
               std::string::npos)
         << err;
     EXPECT_EQ(err.find("ERROR while reading file data/locale/../"), std::string::npos);
-    EXPECT_TRUE(CGameOptions::GetSingleton()->mLang.empty());
+    EXPECT_TRUE(CGameOptions::GetSingleton()->GetLanguage().empty());
 }
 
 TEST(Options, ChoosingSchemesByNameAndById)
@@ -467,7 +468,7 @@ TEST(Options, ChoosingSchemesByNameAndById)
     const std::string user = CGameOptions::DisplayName("$CTRL_SET_USER");
     options->AddControlScheme(0, "$CTRL_SET_USER", "", "", 0);
     options->SetControls(0ul, 0);
-    EXPECT_EQ(options->mControls[0], CGameOptions::DisplayName("$CTRL_SET_KEYBOARD"));
+    EXPECT_EQ(options->GetControls(0), CGameOptions::DisplayName("$CTRL_SET_KEYBOARD"));
     EXPECT_TRUE(Exists(place.userDir + "/first_game")) << "a choice by id leaves the marker";
     options->SetControls(user, 0);
     EXPECT_EQ(CBindManager::GetActualBindId(0), 1u);
@@ -475,7 +476,7 @@ TEST(Options, ChoosingSchemesByNameAndById)
     options->SetControls(std::string("no such scheme"), 0);
     EXPECT_EQ(CBindManager::GetActualBindId(0), 1u);
     options->AddControlScheme(5, "x", "", "", 0);
-    EXPECT_EQ(options->mControlSchemes[0].size(), 2u);
+    EXPECT_EQ(options->GetControlSchemes(0).size(), 2u);
 }
 
 TEST(Options, NoUsableConfigurationFallsBackToTheDefaultsAndTheDefaultLanguage)
@@ -515,15 +516,15 @@ TEST(Options, NoConfigurationAtAllFallsBackToASmallWindow)
     CGameOptions* options = CGameOptions::GetSingleton();
     EXPECT_FALSE(options->LoadOptions());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot open config file\n"), std::string::npos);
-    EXPECT_EQ(options->mWidth, 0u);
-    EXPECT_TRUE(options->mControlSchemes[0].empty());
+    EXPECT_EQ(options->GetScreenWidth(), 0u);
+    EXPECT_TRUE(options->GetControlSchemes(0).empty());
 
     options->UpdateWindow();
     sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getSize(), sf::Vector2u(800, 600));
-    EXPECT_EQ(options->mBpp, 32u);
-    EXPECT_FALSE(options->mFullscreen);
+    EXPECT_EQ(options->GetBitsPerPixel(), 32u);
+    EXPECT_FALSE(options->IsFullscreen());
 }
 
 TEST(Options, WindowFollowsTheOptions)
@@ -534,13 +535,12 @@ TEST(Options, WindowFollowsTheOptions)
     Enter(place);
     CGameOptions* options = CGameOptions::GetSingleton();
     ASSERT_TRUE(options->LoadOptions());
-    EXPECT_FALSE(options->mVSync) << "a missing vsync reads as off";
+    EXPECT_FALSE(options->GetVSync()) << "a missing vsync reads as off";
     options->UpdateWindow();
     sf::RenderWindow* first = CGame::GetSingleton()->GetRenderWindow();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getSize(), sf::Vector2u(640, 480));
-    options->mWidth = 720;
-    options->mHeight = 400;
+    options->SetScreenSize(720, 400);
     options->SetVSync(true);
     options->UpdateWindow();
     EXPECT_EQ(CGame::GetSingleton()->GetRenderWindow()->getSize(), sf::Vector2u(720, 400));
@@ -573,17 +573,16 @@ TEST(Options, UnusableWindowSizesFallBackToTheDefaultWindow)
     ASSERT_TRUE(options->LoadOptions());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.width) + "x" + c.height);
-        options->mWidth = static_cast<unsigned>(std::stoll(c.width));
-        options->mHeight = static_cast<unsigned>(std::stoll(c.height));
-        options->mFullscreen = false;
+        options->SetVideoMode(static_cast<unsigned>(std::stoll(c.width)), static_cast<unsigned>(std::stoll(c.height)),
+                              options->GetBitsPerPixel(), false);
         testing::internal::CaptureStderr();
         options->UpdateWindow();
         const std::string err = testing::internal::GetCapturedStderr();
         sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->getSize(), sf::Vector2u(c.shownWidth, c.shownHeight));
-        EXPECT_EQ(options->mWidth, c.shownWidth);
-        EXPECT_EQ(options->mHeight, c.shownHeight);
+        EXPECT_EQ(options->GetScreenWidth(), c.shownWidth);
+        EXPECT_EQ(options->GetScreenHeight(), c.shownHeight);
         EXPECT_EQ(err.find("WARNING: window size " + std::string(c.width) + "x" + c.height + " cannot be used") !=
                       std::string::npos,
                   c.warned)
@@ -720,8 +719,8 @@ TEST(Options, VolumesAreFiniteFractionsOfFullLoudness)
         options->SetSoundVolume(c.given);
         options->SetMusicVolume(c.given);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(options->mSoundVolume, c.kept) << c.given;
-        EXPECT_EQ(options->mMusicVolume, c.kept) << c.given;
+        EXPECT_EQ(options->GetSoundVolume(), c.kept) << c.given;
+        EXPECT_EQ(options->GetMusicVolume(), c.kept) << c.given;
         EXPECT_EQ(audio->GetSoundPlayer().GetVolume(), c.kept) << c.given;
         EXPECT_EQ(audio->GetMusicPlayer().mVolume, c.kept) << c.given;
         EXPECT_EQ(said.empty(), c.given == c.kept) << c.given << ": " << said;

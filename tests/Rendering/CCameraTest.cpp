@@ -17,8 +17,7 @@ protected:
     {
         EngineTest::SetUp();
         options = CGameOptions::GetSingleton();
-        options->mWidth = 1024;
-        options->mHeight = 768;
+        options->SetScreenSize(1024, 768);
         testing::internal::CaptureStderr();
         camera = CCamera::GetSingleton();
         testing::internal::GetCapturedStderr();
@@ -143,8 +142,7 @@ TEST_F(Camera, ZoomComesFromTheExpressionOrDefaultsToOne)
     EXPECT_EQ(camera->GetZoomExpression(), "resX / 1024");
     camera->UpdateSettings();
     EXPECT_FLOAT_EQ(camera->GetZoom(), 1.f);
-    options->mWidth = 2048;
-    options->mHeight = 1536;
+    options->SetScreenSize(2048, 1536);
     camera->UpdateSettings();
     EXPECT_FLOAT_EQ(camera->GetZoom(), 2.f);
     EXPECT_FLOAT_EQ(camera->GetView().getSize().x, 1024.f);

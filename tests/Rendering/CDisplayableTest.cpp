@@ -182,7 +182,7 @@ TEST_F(Displayable, DrawTakesThePictureFromTheCurrentFrame)
 
 TEST_F(Displayable, ClipRectIsTurnedIntoWindowPixelsFromTheBottom)
 {
-    CGameOptions::GetSingleton()->mHeight = 600;
+    CGameOptions::GetSingleton()->SetScreenSize(CGameOptions::GetSingleton()->GetScreenWidth(), 600);
     displayable->SetClipRect(10, 20, 110, 70);
     const SClipping& clip = displayable->GetClipping();
     EXPECT_TRUE(clip.scissorEnabled);

@@ -545,9 +545,8 @@ protected:
     {
         DrawableManager::SetUp();
         CGameOptions* options = CGameOptions::GetSingleton();
-        mSavedSize = sf::Vector2u(options->mWidth, options->mHeight);
-        options->mWidth = 400;
-        options->mHeight = 300;
+        mSavedSize = sf::Vector2u(options->GetScreenWidth(), options->GetScreenHeight());
+        options->SetScreenSize(400, 300);
         ASSERT_EQ(IEngineSettings::Get().GetScreenWidth(), 400u);
         mWindow = new sf::RenderWindow(sf::VideoMode(400, 300), "coloured part", sf::Style::None);
         mLoop->mWindow = mWindow;
@@ -557,8 +556,7 @@ protected:
     void TearDown() override
     {
         manager->DestroyDrawable(mSprite);
-        CGameOptions::GetSingleton()->mWidth = mSavedSize.x;
-        CGameOptions::GetSingleton()->mHeight = mSavedSize.y;
+        CGameOptions::GetSingleton()->SetScreenSize(mSavedSize.x, mSavedSize.y);
     }
 
     // Sets the picture on the sprite and gives its coloured part (null when it was never measured).

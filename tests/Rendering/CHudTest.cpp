@@ -46,7 +46,7 @@ TEST_F(Hud, TextPositionAndFonts)
     EXPECT_NE(text->GetSFString()->getFont(), menu14);
     EXPECT_EQ(text->GetSFString()->getCharacterSize(), 18u);
 
-    CGameOptions::GetSingleton()->mHeight = 768;
+    CGameOptions::GetSingleton()->SetScreenSize(CGameOptions::GetSingleton()->GetScreenWidth(), 768);
     text->SetClipRect(0, 0, 100, 20);
     EXPECT_EQ(std::vector<int>(text->GetClipping().scissor, text->GetClipping().scissor + 4),
               (std::vector<int>{0, 748, 100, 20}));
@@ -58,8 +58,7 @@ TEST_F(Hud, TextPositionAndFonts)
 TEST_F(Hud, SpriteIsPlacedInScreenPixelsWhateverTheCamera)
 {
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = 320;
-    options->mHeight = 240;
+    options->SetScreenSize(320, 240);
     auto* window = new sf::RenderWindow(sf::VideoMode(320, 240), "hud");
     mLoop->mWindow = window;
     CCamera* camera = CCamera::GetSingleton();

@@ -61,8 +61,7 @@ TEST(SceneScreenshot, ScriptedSceneShowsInZOrderThroughTheCamera)
 {
     CGame* game = TestSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = WIDTH;
-    options->mHeight = HEIGHT;
+    options->SetScreenSize(WIDTH, HEIGHT);
     auto* window = new sf::RenderWindow(sf::VideoMode(WIDTH, HEIGHT), "scene", sf::Style::None);
     game->SetRenderWindow(window);
     CConsole::GetSingleton();
@@ -134,8 +133,7 @@ TEST(SceneScreenshot, ClipPlaneAndScissorCutOnlyTheirOwnDisplayable)
 {
     CGame* game = TestSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = 200;
-    options->mHeight = 200;
+    options->SetScreenSize(200, 200);
     auto* window = new sf::RenderWindow(sf::VideoMode(200, 200), "clip", sf::Style::None);
     game->SetRenderWindow(window);
     // Zoom 1 around the window's own centre: world pixels are window pixels.

@@ -124,7 +124,7 @@ void CEditorResourcePanel::ShowSelection(const IEditorResource* entry)
 
 void CEditorResourcePanel::UpdateSprites(float)
 {
-    const float width = mGlobalSize.x;
+    const float width = GetGlobalSize().x;
     if (width == mLaidOutWidth)
         return;
     mLaidOutWidth = width;

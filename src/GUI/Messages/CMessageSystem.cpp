@@ -90,7 +90,7 @@ bool CMessageSystem::LastLineClear() const
     const GUI::CTextArea* area = mMessages.back()->mArea;
     const float start = mOrigin.y / PERCENT;
     const float rows = static_cast<float>(std::max(1u, area->GetLineCount()));
-    return area->mPosition[0].y < start - rows * (start - mQueueLine);
+    return area->GetPosition(GUI::UNIT_PERCENT).y < start - rows * (start - mQueueLine);
 }
 
 void CMessageSystem::AddMessage(const wchar_t* text)
@@ -204,8 +204,8 @@ void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float ste
         }
         message->mLife -= step * message->mFade;
         GUI::CTextArea* area = message->mArea;
-        const float x = area->mPosition[0].x * PERCENT;
-        float y = area->mPosition[0].y * PERCENT - step * message->mRise;
+        const float x = area->GetPosition(GUI::UNIT_PERCENT).x * PERCENT;
+        float y = area->GetPosition(GUI::UNIT_PERCENT).y * PERCENT - step * message->mRise;
         if (&messages == &mMessages) {
             // The oldest line stops at the top; each later one stops below the rows of the line before it.
             y = std::max(y, floor);

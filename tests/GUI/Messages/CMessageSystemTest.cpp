@@ -51,10 +51,10 @@ TEST_F(MessageSystem, LineRisesFadesAndGoesOnTime)
     EXPECT_EQ(area->GetText(), L"Level up!");
     EXPECT_TRUE(area->GetVisible());
     // Placed before its font is applied: 40 less half the default character size (30), 8 down, 45 × 100 percent.
-    EXPECT_FLOAT_EQ(area->mPosition[0].x, 0.25f);
-    EXPECT_FLOAT_EQ(area->mPosition[0].y, 0.08f);
-    EXPECT_FLOAT_EQ(area->mSize[0].x, 0.45f);
-    EXPECT_FLOAT_EQ(area->mSize[0].y, 1.f);
+    EXPECT_FLOAT_EQ(area->GetPosition(GUI::UNIT_PERCENT).x, 0.25f);
+    EXPECT_FLOAT_EQ(area->GetPosition(GUI::UNIT_PERCENT).y, 0.08f);
+    EXPECT_FLOAT_EQ(area->GetSize(GUI::UNIT_PERCENT).x, 0.45f);
+    EXPECT_FLOAT_EQ(area->GetSize(GUI::UNIT_PERCENT).y, 1.f);
     EXPECT_EQ(area->GetSFString()->getCharacterSize(), 22u);
     EXPECT_EQ(area->GetSFString()->getFillColor(), sf::Color::White);
     ASSERT_EQ(messages->mMessages.size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(MessageSystem, LineRisesFadesAndGoesOnTime)
     float lastY = 0.f;
     const float gone = opaque + StepUntil(messages, [&] {
                            if (Area("0msg"))
-                               lastY = Area("0msg")->mPosition[0].y;
+                               lastY = Area("0msg")->GetPosition(GUI::UNIT_PERCENT).y;
                            return Area("0msg") == nullptr;
                        });
     EXPECT_NEAR(gone, 4.15f, 0.06f);
@@ -98,11 +98,11 @@ TEST_F(MessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
     EXPECT_NEAR(second, 1.6f, 0.05f);
     EXPECT_FALSE(Area("2msg")->GetVisible());
     // Pending lines neither move nor age.
-    EXPECT_FLOAT_EQ(Area("2msg")->mPosition[0].y, 0.08f);
+    EXPECT_FLOAT_EQ(Area("2msg")->GetPosition(GUI::UNIT_PERCENT).y, 0.08f);
     EXPECT_FLOAT_EQ(messages->mPending.front()->mLife, 3.9f);
 
     // The shown line has risen, but a line added now still waits behind the queued one.
-    const float third = StepUntil(messages, [] { return Area("1msg")->mPosition[0].y < 0.035f; });
+    const float third = StepUntil(messages, [] { return Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y < 0.035f; });
     messages->AddMessage(L"fourth");
     EXPECT_FALSE(Area("3msg")->GetVisible());
     messages->FrameStarted(TestSupport::STEP);
@@ -113,7 +113,7 @@ TEST_F(MessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
 
     // With nothing queued, a line added once the last one is above 3.5 percent shows at once.
     StepUntil(messages, [] { return Area("3msg")->GetVisible(); });
-    StepUntil(messages, [] { return Area("3msg")->mPosition[0].y < 0.035f; });
+    StepUntil(messages, [] { return Area("3msg")->GetPosition(GUI::UNIT_PERCENT).y < 0.035f; });
     messages->AddMessage(L"fifth");
     EXPECT_TRUE(Area("4msg")->GetVisible());
 }
@@ -121,8 +121,7 @@ TEST_F(MessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
 TEST_F(MessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
 {
     CMessageSystem* messages = Messages();
-    CGameOptions::GetSingleton()->mWidth = 800;
-    CGameOptions::GetSingleton()->mHeight = 600;
+    CGameOptions::GetSingleton()->SetScreenSize(800, 600);
     const std::wstring longLine(20, L'x');
     messages->AddMessage((longLine + L" " + longLine + L" " + longLine + L" " + longLine).c_str());
     messages->AddMessage(L"next");
@@ -136,7 +135,8 @@ TEST_F(MessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
     // gone, whichever comes first), never only for the first.
     const float waited = StepUntil(messages, [] { return Area("1msg")->GetVisible(); });
     EXPECT_GT(waited, 2.5f);
-    EXPECT_TRUE(Area("0msg") == nullptr || Area("0msg")->mPosition[0].y < 0.08f - 0.045f * static_cast<float>(rows));
+    EXPECT_TRUE(Area("0msg") == nullptr ||
+                Area("0msg")->GetPosition(GUI::UNIT_PERCENT).y < 0.08f - 0.045f * static_cast<float>(rows));
 }
 
 TEST_F(MessageSystem, ClearRemovesShownPendingAndFloatingMessages)
@@ -176,12 +176,12 @@ TEST_F(MessageSystem, FloatingMessageRisesFromItsObjectAndGoesWithinASecond)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetText(), L"-7");
     // Outside the view: at the nearest edge, 5 percent above, less a small centring offset.
-    EXPECT_FLOAT_EQ(first->mPosition[0].y, 0.95f);
-    EXPECT_FLOAT_EQ(second->mPosition[0].y, -0.05f);
-    EXPECT_LE(first->mPosition[0].x, 1.f);
-    EXPECT_GT(first->mPosition[0].x, 0.95f);
-    EXPECT_LE(second->mPosition[0].x, 0.f);
-    EXPECT_FLOAT_EQ(first->mSize[0].y, 0.7f);
+    EXPECT_FLOAT_EQ(first->GetPosition(GUI::UNIT_PERCENT).y, 0.95f);
+    EXPECT_FLOAT_EQ(second->GetPosition(GUI::UNIT_PERCENT).y, -0.05f);
+    EXPECT_LE(first->GetPosition(GUI::UNIT_PERCENT).x, 1.f);
+    EXPECT_GT(first->GetPosition(GUI::UNIT_PERCENT).x, 0.95f);
+    EXPECT_LE(second->GetPosition(GUI::UNIT_PERCENT).x, 0.f);
+    EXPECT_FLOAT_EQ(first->GetSize(GUI::UNIT_PERCENT).y, 0.7f);
     EXPECT_EQ(first->GetSFString()->getFillColor(), sf::Color(0, 255, 0));
     EXPECT_EQ(first->GetSFString()->getCharacterSize(), 22u);
     // Floating messages neither wait nor count as lines.

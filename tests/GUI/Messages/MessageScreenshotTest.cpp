@@ -66,8 +66,7 @@ TEST(MessageScreenshot, MsgShowsARisingFadingLine)
 {
     CGame* game = TestSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = WIDTH;
-    options->mHeight = HEIGHT;
+    options->SetScreenSize(WIDTH, HEIGHT);
     game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(WIDTH, HEIGHT), "messages", sf::Style::None));
     // Windows of other tests on the same X server must not take the focus away and pause the game.
     game->SetEventSource([](Platform::Event&) { return false; });

@@ -40,8 +40,7 @@ SScreen& Screen()
     static SScreen screen;
     CGame* game = TestSupport::HeadlessGame();
     CGameOptions* options = CGameOptions::GetSingleton();
-    options->mWidth = WIDTH;
-    options->mHeight = HEIGHT;
+    options->SetScreenSize(WIDTH, HEIGHT);
     screen.window = new sf::RenderWindow(sf::VideoMode(WIDTH, HEIGHT), "postfx", sf::Style::None);
     game->SetRenderWindow(screen.window);
     // Windows of other tests on the same X server must not take the focus away and pause the game.
