@@ -139,9 +139,11 @@ void CGameScreens::InitAbilities(unsigned player)
         tree->SetDependencyLineImage(DEPENDENCY_LINE);
         tree->mLabelFont = locale->GetFont(FONT_MESSAGE);
         tree->mLabelFontSize = TREE_FONT_PIXELS;
-        MakeText(tree, "xptext", 87.f, 3.f, L"XP: ?");
-        MakeText(tree, "skill-points", 90.f, 3.f, L"SP: ?");
-        MakeText(tree, "player-level", 93.f, 3.f, L"LVL: ?");
+        // Above the ability bar, which lies over the window's bottom left corner (abilities are dragged onto it):
+        // a longer translation of a line would otherwise run under its slots.
+        MakeText(tree, "xptext", 81.f, 3.f, L"XP: ?");
+        MakeText(tree, "skill-points", 84.f, 3.f, L"SP: ?");
+        MakeText(tree, "player-level", 87.f, 3.f, L"LVL: ?");
         CImageBox* avatar = tree->CreateImageBox("avatar");
         avatar->SetPosition(95.f, 5.f, 0.f, 0.f, UNIT_PERCENT);
         avatar->SetPosition(-PORTRAIT_PIXELS, 0.f, PORTRAIT_PIXELS, PORTRAIT_PIXELS, UNIT_PIXEL);

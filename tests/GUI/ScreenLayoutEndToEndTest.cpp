@@ -8,6 +8,7 @@
 #include "CGame.h"
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
+#include "GUI/CAbiSlotsBar.h"
 #include "GUI/CBossHud.h"
 #include "GUI/CButton.h"
 #include "GUI/CGameScreens.h"
@@ -281,6 +282,33 @@ protected:
                 EXPECT_FALSE(score && Shown(score))
                     << screen << ": the arcade score is drawn over " << window->GetName();
             }
+        // The ability bars lie over the abilities windows by design (abilities are dragged onto them): the lines
+        // of a window must stay clear of every bar shown.
+        for (unsigned n = 0; n < 2; ++n) {
+            GUI::CGUIObject* window = screens->GetAbilities(n);
+            if (!window || !Shown(window))
+                continue;
+            std::vector<GUI::CGUIObject*> open{window};
+            while (!open.empty()) {
+                GUI::CGUIObject* w = open.back();
+                open.pop_back();
+                for (GUI::CGUIObject* child : w->GetChildren())
+                    open.push_back(child);
+                const std::string& name = w->GetName();
+                const sf::Text* text = Shown(w) ? DrawnText(w) : nullptr;
+                if (!text || (name != "xptext" && name != "skill-points" && name != "player-level"))
+                    continue;
+                const Rect<float> drawn = FromSf(text->getGlobalBounds());
+                for (unsigned b = 0; b < 2; ++b) {
+                    GUI::CAbiSlotsBar* bar = screens->GetAbiBar(b);
+                    GUI::CGUIObject* barWindow = bar ? bar->GetWindow() : nullptr;
+                    if (barWindow && Shown(barWindow))
+                        EXPECT_FALSE(Overlap(drawn, Outer(barWindow)))
+                            << screen << ": " << Narrow(text->getString().toWideString()) << " " << Show(drawn)
+                            << " runs under ability bar " << b << " " << Show(Outer(barWindow));
+                }
+            }
+        }
     }
 
     void CheckOverlays(const std::string& screen)
