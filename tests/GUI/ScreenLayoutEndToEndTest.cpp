@@ -302,10 +302,11 @@ protected:
                 for (unsigned b = 0; b < 2; ++b) {
                     GUI::CAbiSlotsBar* bar = screens->GetAbiBar(b);
                     GUI::CGUIObject* barWindow = bar ? bar->GetWindow() : nullptr;
-                    if (barWindow && Shown(barWindow))
-                        EXPECT_FALSE(Overlap(drawn, Outer(barWindow)))
-                            << screen << ": " << Narrow(text->getString().toWideString()) << " " << Show(drawn)
-                            << " runs under ability bar " << b << " " << Show(Outer(barWindow));
+                    if (!barWindow || !Shown(barWindow))
+                        continue;
+                    EXPECT_FALSE(Overlap(drawn, Outer(barWindow)))
+                        << screen << ": " << Narrow(text->getString().toWideString()) << " " << Show(drawn)
+                        << " runs under ability bar " << b << " " << Show(Outer(barWindow));
                 }
             }
         }
