@@ -5,6 +5,7 @@
 // (0, 0, map width, map height); the camera keeps its view within it. Within a list, entries stay in the order
 // they were filed.
 
+#include "Map/PhysicalCategory.h"
 #include "Utils/Rect.h"
 
 #include <cstdint>
@@ -68,7 +69,7 @@ public:
     // physical is filed there when made, before it gets its category and place, and moves there until the next
     // re-filing). The flock's obstacle avoidance asks for these three alone, and the root holds the whole border of
     // the map: the cell keeps its entries of these categories sorted by x for as long as none of them changes.
-    static constexpr int FIXED_CATEGORIES = 64 | 256 | 2048;
+    static constexpr int FIXED_CATEGORIES = PHYSICAL_WALL | PHYSICAL_DOOR | PHYSICAL_OBSTACLE;
     struct SFixedPlace
     {
         float mX;
