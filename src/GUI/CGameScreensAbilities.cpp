@@ -48,6 +48,9 @@ constexpr const char* DEPENDENCY_LINE = "data/GUI/abilities-dependency-line.png"
 constexpr const char* PORTRAITS[CGameScreens::PLAYERS] = {"data/GUI/mag0.png", "data/GUI/mag20.png"};
 constexpr int CLOSE_LAYER = 22;
 constexpr float BUTTON_FONT_PIXELS = 14.f;
+// The buttons' picture is an oval stretched over the button: a caption kept this far (percent of the width) from
+// either end stays on the oval's dark middle instead of running over its rim.
+constexpr float OVAL_CAPTION_PADDING = 12.f;
 constexpr float TEXT_FONT_PIXELS = 14.f;
 constexpr unsigned TREE_FONT_PIXELS = 20;
 constexpr float PORTRAIT_PIXELS = 120.f;
@@ -57,6 +60,7 @@ CButton* MakeTabButton(CGUIObject* parent, const std::string& name, const char* 
     CButton* button = parent->CreateButton(name);
     button->SetPosition(left, 3.5f, 15.f, 5.f, UNIT_PERCENT);
     button->SetImage(normal, BUTTON_HOVER, BUTTON_DOWN);
+    button->SetPadding(OVAL_CAPTION_PADDING, 0.f, OVAL_CAPTION_PADDING, 0.f, UNIT_PERCENT);
     button->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), BUTTON_FONT_PIXELS, UNIT_PIXEL);
     button->SetText(CLocalizator::GetSingleton()->GetText(caption));
     button->SetCenter(true);
@@ -124,6 +128,7 @@ void CGameScreens::InitAbilities(unsigned player)
         CButton* close = tab->CreateButton("close-button", true, CLOSE_LAYER);
         close->SetPosition(77.f, 3.5f, 15.f, 5.f, UNIT_PERCENT);
         close->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+        close->SetPadding(OVAL_CAPTION_PADDING, 0.f, OVAL_CAPTION_PADDING, 0.f, UNIT_PERCENT);
         close->SetFont(locale->GetFont(FONT_DIALOG), BUTTON_FONT_PIXELS, UNIT_PIXEL);
         close->SetText(locale->GetText("ABITREE_CLOSE"));
         close->SetCenter(true);

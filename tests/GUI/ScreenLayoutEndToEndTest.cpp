@@ -234,6 +234,11 @@ protected:
             }
             EXPECT_TRUE(Inside(drawn, outer)) << what << " runs out of " << Show(outer);
             EXPECT_TRUE(Inside(drawn, screenRect)) << what << " leaves the screen";
+            // A button's padding keeps its caption off the rim of its picture (the ovals of the abilities window).
+            if (w->GetType() == GUI::GUI_BUTTON) {
+                EXPECT_TRUE(InsideAcross(drawn, w->GetInnerRect()))
+                    << what << " runs over the padding of " << Show(w->GetInnerRect());
+            }
         }
         CheckOverlays(screen);
     }
