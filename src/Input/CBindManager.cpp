@@ -40,11 +40,15 @@ bool ValidPlayer(unsigned player, const char* caller)
 
 void CBindManager::CKey::OnFrame(float dt)
 {
+    mSincePress += dt;
+    mSinceRelease += dt;
+    // Nearly every key of every scheme rests up with nothing pending, and nothing below changes such a key: every
+    // scheme steps all its keys each step.
+    if (mEvent == EV_NONE && (mState == KS_UP || mState == KS_NONE))
+        return;
     const bool tap = mEvent == EV_TAP;
     if (tap)
         mEvent = EV_PRESS;
-    mSincePress += dt;
-    mSinceRelease += dt;
     if (mState == KS_PRESSED)
         mState = KS_HELD;
     else if (mState == KS_RELEASED)

@@ -56,9 +56,19 @@ bool AddColouredPart(const CKTSprite& sprite, CSpriteBatch& batch, sf::RenderWin
         return false;
     // The pieces' corners go through the sprite's own transform, as the whole quad's do, so that the corners they
     // share with it come out the same; a mirrored sprite shows its picture's columns from right to left.
-    const sf::Transform& transform = sprite.getTransform();
+    const float* m = sprite.getTransform().getMatrix();
     const sf::Color color = sprite.getColor();
     const bool mirror = sprite.GetMirror();
+    // The transform's own arithmetic, written out as CKTSprite::GetWorldQuad does.
+    const auto corner = [&](sf::Vertex& vertex, float x, float y, float u, float v) {
+        vertex.position.x = m[0] * x + m[4] * y + m[12];
+        vertex.position.y = m[1] * x + m[5] * y + m[13];
+        vertex.color = color;
+        vertex.texCoords.x = u + offset.x;
+        vertex.texCoords.y = v + offset.y;
+    };
+    // Made once and filled whole for each piece, as CDisplayable::AddToBatch does its quad.
+    static sf::Vertex quad[4];
     for (const sf::IntRect& piece : pieces) {
         const float left = static_cast<float>(piece.left), right = static_cast<float>(piece.left + piece.width);
         const float top = static_cast<float>(piece.top - rect.top);
@@ -67,11 +77,10 @@ bool AddColouredPart(const CKTSprite& sprite, CSpriteBatch& batch, sf::RenderWin
         const float to = from + static_cast<float>(piece.width);
         const float u0 = mirror ? right : left, u1 = mirror ? left : right;
         const float v0 = static_cast<float>(piece.top), v1 = static_cast<float>(piece.top + piece.height);
-        const sf::Vertex quad[4] = {
-            sf::Vertex(transform.transformPoint(from, top), color, sf::Vector2f(u0, v0) + offset),
-            sf::Vertex(transform.transformPoint(from, bottom), color, sf::Vector2f(u0, v1) + offset),
-            sf::Vertex(transform.transformPoint(to, top), color, sf::Vector2f(u1, v0) + offset),
-            sf::Vertex(transform.transformPoint(to, bottom), color, sf::Vector2f(u1, v1) + offset)};
+        corner(quad[0], from, top, u0, v0);
+        corner(quad[1], from, bottom, u0, v1);
+        corner(quad[2], to, top, u1, v0);
+        corner(quad[3], to, bottom, u1, v1);
         batch.Add(window, texture, sf::BlendAlpha, quad);
     }
     return true;
@@ -96,6 +105,7 @@ void CDisplayable::EndAnimation()
         CAnimationManager::GetSingleton()->DestroyAnimationState(mAnimationState);
         mAnimationState = nullptr;
     }
+    mFrameShown = nullptr;
 }
 
 void CDisplayable::SetPosition(float x, float y)
@@ -264,24 +274,39 @@ void CDisplayable::UpdateFromAnimation()
     // a second, by every displayable that plays it, and the files do not change while the game runs.
     static std::unordered_set<std::string> missingImages;
     const SAnimationFrame* frame = mAnimationState->GetCurrentFrame();
-    if (missingImages.count(frame->imageName))
-        return;
-    CImage* image = CResourceManager::GetSingleton()->GetImage(frame->imageName);
-    if (!image) {
-        missingImages.insert(frame->imageName);
-        fprintf(stderr, "warning: CDisplayable::Draw: animation: unable to obtain image `%s'\n",
-                frame->imageName.c_str());
-        return;
+    // The frame's image by name only when the frame changes or a resource was dropped meanwhile: a frame is shown
+    // for many draws, and the name always gives the same image until it is dropped.
+    const uint64_t drops = CResourceManager::GetDropCount();
+    if (frame != mFrameShown || drops != mFrameDrops) {
+        mFrameShown = frame;
+        mFrameDrops = drops;
+        mFrameImage = nullptr;
+        if (missingImages.count(frame->imageName))
+            return;
+        mFrameImage = CResourceManager::GetSingleton()->GetImage(frame->imageName);
+        if (!mFrameImage) {
+            missingImages.insert(frame->imageName);
+            fprintf(stderr, "warning: CDisplayable::Draw: animation: unable to obtain image `%s'\n",
+                    frame->imageName.c_str());
+            return;
+        }
     }
+    CImage* image = mFrameImage;
+    if (!image)
+        return;
     const bool wholeImage = frame->rect == Rect<int>();
     const Rect<int> rect = wholeImage ? image->GetRect(-1) : frame->rect;
     UseTexture(image);
     mSprite.setTextureRect(Platform::ToSf(rect));
+    // Only a new centre is set: setting the same one would have the transform worked out anew for nothing.
+    const sf::Vector2f origin = frame->centre == Vector2<float>()
+                                    ? sf::Vector2f(rect.GetWidth() * 0.5f, rect.GetHeight() * 0.5f)
+                                    : sf::Vector2f(frame->centre.x, frame->centre.y);
+    if (origin != mSprite.getOrigin())
+        mSprite.setOrigin(origin);
     if (frame->centre == Vector2<float>()) {
-        mSprite.setOrigin(rect.GetWidth() * 0.5f, rect.GetHeight() * 0.5f);
         mSprite.Resize(TILE_SIZE * mScale.x, TILE_SIZE * mScale.y);
     } else {
-        mSprite.setOrigin(frame->centre.x, frame->centre.y);
         Vector2<float> factor = mScale;
         if (frame->size != Vector2<int>()) {
             factor.x *= frame->size.x / TILE_SIZE;
@@ -319,7 +344,9 @@ bool CDisplayable::AddToBatch(CSpriteBatch& batch, sf::RenderWindow& window)
         offset = mPlaceOffset;
     }
     bool opaque = texture == mPlacePage && mPlaceOpaque;
-    sf::Vertex quad[4];
+    // Made once and filled whole by every sprite: the library's vertices cost a call each to make, and only the
+    // drawing thread comes here.
+    static sf::Vertex quad[4];
     mSprite.GetWorldQuad(quad, offset);
     for (const sf::Vertex& corner : quad)
         opaque = opaque && corner.color.a == 255;

@@ -17,9 +17,11 @@
 #include "Utils/Vector2.h"
 
 #include <SFML/Graphics/Color.hpp>
+#include <cstdint>
 #include <string>
 
 struct SAnimation;
+struct SAnimationFrame;
 struct SAnimationState;
 
 namespace System::Resource {
@@ -107,4 +109,9 @@ private:
     const sf::Texture* mPlacePage = nullptr;
     sf::Vector2f mPlaceOffset;
     bool mPlaceOpaque = false;
+    // The animation frame last shown, the image its name gave and the resources dropped by then: the image stands
+    // for the name while no resource has been dropped since.
+    const SAnimationFrame* mFrameShown = nullptr;
+    System::Resource::CImage* mFrameImage = nullptr;
+    uint64_t mFrameDrops = 0;
 };

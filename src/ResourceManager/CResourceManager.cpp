@@ -431,6 +431,7 @@ void CResourceManager::DropResource(const std::string& name)
         return;
     IResource* resource = it->second;
     mResources.erase(it);
+    ++msDropCount;
     resource->Drop();
 }
 
@@ -440,6 +441,7 @@ void CResourceManager::Clear()
         auto it = mResources.begin();
         IResource* resource = it->second;
         mResources.erase(it);
+        ++msDropCount;
         resource->Drop();
     }
 }

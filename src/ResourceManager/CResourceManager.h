@@ -118,6 +118,9 @@ public:
     // Destroys one resource. Pointers others hold to it are not reset: drop only what nobody uses.
     void DropResource(const std::string& name);
     void Clear();
+    // How many resources every registry so far has destroyed. A pointer got by name may be kept in place of
+    // asking again each time for as long as this stays the same: the name still gives the same resource.
+    static uint64_t GetDropCount() { return msDropCount; }
 
     // Appends the loaded names that start with the prefix and whose resource still exists with that type name.
     void GetAllStartingWith(const std::string& prefix, const std::string& type, std::vector<std::string>& out);
@@ -164,6 +167,7 @@ private:
     void* FindKind(const std::string& kind, uint64_t id);
     void* GetKind(const std::string& kind, const std::string& name);
     std::map<std::string, std::future<std::unique_ptr<sf::Image>>> mPrefetched;
+    static inline uint64_t msDropCount = 0;
 };
 
 } // namespace System::Resource

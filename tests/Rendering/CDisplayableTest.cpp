@@ -4,6 +4,7 @@
 #include "Rendering/CDisplayable.h"
 #include "Platform/SfmlConvert.h"
 #include "Rendering/CDrawableManager.h"
+#include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
@@ -178,6 +179,65 @@ TEST_F(Displayable, DrawTakesThePictureFromTheCurrentFrame)
                   "warning: CDisplayable::Draw: animation: unable to obtain image `" + FIXTURES + "none.png'\n"),
               std::string::npos);
     EXPECT_EQ(ShownRect(), Rect<int>(32, 0, 64, 32));
+}
+
+TEST_F(Displayable, AFrameShowsItsImageAgainOnceTheImageWasDroppedAndLoadedAnew)
+{
+    sf::RenderWindow window(sf::VideoMode(64, 64), "frames");
+    System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
+    const std::string red = FIXTURES + "red.png";
+    displayable->SetAnimation("t-disp-a");
+    displayable->Draw(&window);
+    ASSERT_EQ(displayable->GetSFSprite()->getTexture(), &resources->GetImage(red)->GetTexture());
+    // The same frame stays on while its image goes, by name or with everything, and is loaded again.
+    for (const bool everything : {false, true}) {
+        if (everything)
+            resources->Clear();
+        else
+            resources->DropResource(red);
+        displayable->Draw(&window);
+        EXPECT_EQ(displayable->GetSFSprite()->getTexture(), &resources->GetImage(red)->GetTexture()) << everything;
+        EXPECT_EQ(ShownRect(), Rect<int>(0, 0, 64, 64)) << everything;
+    }
+}
+
+TEST_F(Displayable, WorldQuadIsTheWindowsOwnArithmeticForTheSprite)
+{
+    struct Case
+    {
+        float x, y, scaleX, scaleY, degrees;
+        bool mirror;
+        sf::IntRect rect;
+    };
+    const Case cases[] = {{3.3f, 1.7f, 1.f, 1.f, 0.f, false, {0, 0, 64, 64}},
+                          {0.51f, 7.123f, 0.37f, 1.9f, 33.3f, false, {32, 0, 32, 32}},
+                          {-2.2f, 0.f, 2.5f, 0.7f, -90.f, true, {32, 16, 32, 16}},
+                          {1e4f, -1e3f, 1.01f, 1.01f, 179.9f, true, {5, 3, 17, 11}}};
+    const sf::Vector2f offset(129.f, 517.f);
+    for (const Case& c : cases) {
+        displayable->SetStaticImage(FIXTURES + "cells.png");
+        displayable->SetSubRect(c.rect.left, c.rect.top, c.rect.left + c.rect.width, c.rect.top + c.rect.height);
+        displayable->SetPosition(c.x, c.y);
+        displayable->SetScale(c.scaleX, c.scaleY);
+        displayable->SetRotation(c.degrees);
+        displayable->SetColor(sf::Color(10, 20, 30, 40));
+        CKTSprite& sprite = *displayable->GetSFSprite();
+        sprite.SetMirror(c.mirror);
+        sf::Vertex quad[4];
+        sprite.GetWorldQuad(quad, offset);
+        const float w = static_cast<float>(c.rect.width), h = static_cast<float>(c.rect.height);
+        const float left = static_cast<float>(c.mirror ? c.rect.left + c.rect.width : c.rect.left);
+        const float right = static_cast<float>(c.mirror ? c.rect.left : c.rect.left + c.rect.width);
+        const float top = static_cast<float>(c.rect.top), bottom = top + h;
+        const sf::Vector2f local[4] = {{0.f, 0.f}, {0.f, h}, {w, 0.f}, {w, h}};
+        const sf::Vector2f texture[4] = {{left, top}, {left, bottom}, {right, top}, {right, bottom}};
+        for (int i = 0; i < 4; ++i) {
+            // To the bit: the batch's quads must land on the pixels the sprite drawn alone covers.
+            EXPECT_EQ(quad[i].position, sprite.getTransform().transformPoint(local[i])) << c.degrees << " " << i;
+            EXPECT_EQ(quad[i].texCoords, texture[i] + offset) << c.degrees << " " << i;
+            EXPECT_EQ(quad[i].color, sf::Color(10, 20, 30, 40));
+        }
+    }
 }
 
 TEST_F(Displayable, ClipRectIsTurnedIntoWindowPixelsFromTheBottom)
