@@ -38,13 +38,26 @@ namespace {
 // rounding of the driver's own test.
 constexpr double PLANE_MARGIN = 0.01;
 
-// -1 for a point on the side the plane cuts away, 1 on the side it keeps, 0 too near it to tell.
-int PlaneSide(const double (&plane)[4], sf::Vector2f point)
+// Tells the side of the clip plane points lie on.
+class CPlaneSide
 {
-    const double distance = plane[0] * point.x + plane[1] * point.y + plane[3];
-    const double margin = PLANE_MARGIN * std::hypot(plane[0], plane[1]);
-    return distance > margin ? 1 : distance < -margin ? -1 : 0;
-}
+public:
+    explicit CPlaneSide(const double (&plane)[4])
+        : mPlane(plane), mMargin(PLANE_MARGIN * std::hypot(plane[0], plane[1]))
+    {
+    }
+
+    // -1 for a point on the side the plane cuts away, 1 on the side it keeps, 0 too near it to tell.
+    int operator()(sf::Vector2f point) const
+    {
+        const double distance = mPlane[0] * point.x + mPlane[1] * point.y + mPlane[3];
+        return distance > mMargin ? 1 : distance < -mMargin ? -1 : 0;
+    }
+
+private:
+    const double (&mPlane)[4];
+    double mMargin;
+};
 
 // Past this many cells a turned picture is drawn whole: a quad is cheaper than that many small ones.
 constexpr size_t MOST_TURNED_CELLS = 256;
@@ -55,12 +68,13 @@ CHudSprite::EPlaneSide CHudSprite::SideOfPlane() const
 {
     const sf::FloatRect local = mSprite.getLocalBounds();
     const sf::Transform& transform = mSprite.getTransform();
+    const CPlaneSide side(mClipping.plane);
     int sides = 0;
     for (const sf::Vector2f corner :
          {sf::Vector2f(local.left, local.top), sf::Vector2f(local.left + local.width, local.top),
           sf::Vector2f(local.left, local.top + local.height),
           sf::Vector2f(local.left + local.width, local.top + local.height)})
-        sides += PlaneSide(mClipping.plane, transform.transformPoint(corner));
+        sides += side(transform.transformPoint(corner));
     return sides == 4 ? EPlaneSide::KEPT : sides == -4 ? EPlaneSide::CUT : EPlaneSide::ACROSS;
 }
 
@@ -69,15 +83,15 @@ void CHudSprite::DrawTriangles(sf::RenderWindow& window, std::vector<sf::Vertex>
 {
     // A radial bar's fill is cut by a plane through the badge. Its cells wholly on the side cut away would draw
     // nothing, and where all that is left lies on the side kept the plane would cut nothing: the plane's test
-    // (a different vertex program in the driver) is then left off, as the whole draw is for an empty bar.
+    // (a different vertex program in the driver) is then left off. An empty bar draws nothing at all.
     SClipping clipping = mClipping;
     if (clipping.planeEnabled) {
+        const CPlaneSide side(clipping.plane);
         bool across = false;
         size_t kept = 0;
         for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
-            const int sides = PlaneSide(clipping.plane, vertices[i].position) +
-                              PlaneSide(clipping.plane, vertices[i + 1].position) +
-                              PlaneSide(clipping.plane, vertices[i + 2].position);
+            const int sides =
+                side(vertices[i].position) + side(vertices[i + 1].position) + side(vertices[i + 2].position);
             if (sides == -3)
                 continue;
             across = across || sides != 3;
