@@ -13,21 +13,100 @@ void CHudSprite::Draw(sf::RenderWindow* window)
 {
     // Blended with no opacity at all, the sprite would leave every pixel as it was: the interface keeps such
     // sprites for cross-fades (an image box's upper picture, the flared mana bar) and most of them rest there.
-    if (!window || mSprite.getColor().a == 0)
+    // Without a picture it draws nothing either (the console's background until it first comes down), nor
+    // wholly off the screen (the console's while it is up).
+    if (!window || mSprite.getColor().a == 0 || !mSprite.getTexture() || !CScreenView::Shows(mSprite.getGlobalBounds()))
         return;
     CScreenView screen(*window);
-    mClipping.Begin(*window);
-    if (!DrawColouredPart(*window))
-        window->draw(mSprite);
-    mClipping.End();
+    if (DrawColouredPart(*window))
+        return;
+    SClipping clipping = mClipping;
+    if (clipping.planeEnabled) {
+        const EPlaneSide side = SideOfPlane();
+        if (side == EPlaneSide::CUT)
+            return;
+        clipping.planeEnabled = side != EPlaneSide::KEPT;
+    }
+    clipping.Begin(*window);
+    window->draw(mSprite);
+    clipping.End();
 }
 
 namespace {
+
+// How far from the clip plane, in its pixels, a corner must lie to count as on one side of it: well past the
+// rounding of the driver's own test.
+constexpr double PLANE_MARGIN = 0.01;
+
+// Tells the side of the clip plane points lie on.
+class CPlaneSide
+{
+public:
+    explicit CPlaneSide(const double (&plane)[4])
+        : mPlane(plane), mMargin(PLANE_MARGIN * std::hypot(plane[0], plane[1]))
+    {
+    }
+
+    // -1 for a point on the side the plane cuts away, 1 on the side it keeps, 0 too near it to tell.
+    int operator()(sf::Vector2f point) const
+    {
+        const double distance = mPlane[0] * point.x + mPlane[1] * point.y + mPlane[3];
+        return distance > mMargin ? 1 : distance < -mMargin ? -1 : 0;
+    }
+
+private:
+    const double (&mPlane)[4];
+    double mMargin;
+};
 
 // Past this many cells a turned picture is drawn whole: a quad is cheaper than that many small ones.
 constexpr size_t MOST_TURNED_CELLS = 256;
 
 } // namespace
+
+CHudSprite::EPlaneSide CHudSprite::SideOfPlane() const
+{
+    const sf::FloatRect local = mSprite.getLocalBounds();
+    const sf::Transform& transform = mSprite.getTransform();
+    const CPlaneSide side(mClipping.plane);
+    int sides = 0;
+    for (const sf::Vector2f corner :
+         {sf::Vector2f(local.left, local.top), sf::Vector2f(local.left + local.width, local.top),
+          sf::Vector2f(local.left, local.top + local.height),
+          sf::Vector2f(local.left + local.width, local.top + local.height)})
+        sides += side(transform.transformPoint(corner));
+    return sides == 4 ? EPlaneSide::KEPT : sides == -4 ? EPlaneSide::CUT : EPlaneSide::ACROSS;
+}
+
+void CHudSprite::DrawTriangles(sf::RenderWindow& window, std::vector<sf::Vertex>& vertices,
+                               const sf::RenderStates& states) const
+{
+    // A radial bar's fill is cut by a plane through the badge. Its cells wholly on the side cut away would draw
+    // nothing, and where all that is left lies on the side kept the plane would cut nothing: the plane's test
+    // (a different vertex program in the driver) is then left off. An empty bar draws nothing at all.
+    SClipping clipping = mClipping;
+    if (clipping.planeEnabled) {
+        const CPlaneSide side(clipping.plane);
+        bool across = false;
+        size_t kept = 0;
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+            const int sides =
+                side(vertices[i].position) + side(vertices[i + 1].position) + side(vertices[i + 2].position);
+            if (sides == -3)
+                continue;
+            across = across || sides != 3;
+            for (size_t k = 0; k < 3; ++k)
+                vertices[kept++] = vertices[i + k];
+        }
+        vertices.resize(kept);
+        clipping.planeEnabled = across;
+    }
+    if (vertices.empty())
+        return;
+    clipping.Begin(window);
+    window.draw(vertices.data(), vertices.size(), sf::Triangles, states);
+    clipping.End();
+}
 
 bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
 {
@@ -87,7 +166,7 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
             return false;
         for (const sf::Vector2f& corner : corners)
             vertices.emplace_back(transform.transformPoint(corner - origin), color, corner);
-        window.draw(vertices.data(), vertices.size(), sf::Triangles, states);
+        DrawTriangles(window, vertices, states);
         return true;
     }
     if (pieces.size() == 1 && pieces.front() == rect)
@@ -100,7 +179,7 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
         for (int i : {0, 1, 2, 1, 2, 3})
             vertices.emplace_back(transform.transformPoint(corners[i] - origin), color, corners[i]);
     }
-    window.draw(vertices.data(), vertices.size(), sf::Triangles, states);
+    DrawTriangles(window, vertices, states);
     return true;
 }
 

@@ -7,7 +7,10 @@
 #include "Rendering/SClipping.h"
 #include "Utils/Rect.h"
 
+#include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <vector>
 
 class CHudSprite : public IDrawable
 {
@@ -25,9 +28,21 @@ public:
     const SClipping& GetClipping() const { return mClipping; }
 
 private:
+    enum class EPlaneSide
+    {
+        KEPT,
+        CUT,
+        ACROSS
+    };
+    // Where the sprite's quad lies against its clip plane (in the screen's pixels, where the plane is given).
+    EPlaneSide SideOfPlane() const;
     // Draws only the part of the picture that has colour when that gives the same pixels (fewer of them blended);
     // false when the sprite must be drawn whole.
     bool DrawColouredPart(sf::RenderWindow& window) const;
+    // Draws the triangles (in the screen's pixels) with the sprite's clipping, leaving out those the clip plane
+    // would cut away whole.
+    void DrawTriangles(sf::RenderWindow& window, std::vector<sf::Vertex>& vertices,
+                       const sf::RenderStates& states) const;
 
     sf::Sprite mSprite;
     SClipping mClipping;

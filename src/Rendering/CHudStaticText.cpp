@@ -11,6 +11,14 @@ void CHudStaticText::Draw(sf::RenderWindow* window)
 {
     if (!window)
         return;
+    // The console keeps its lines above the screen while it is up. The bounds are those of the glyphs; their
+    // quads reach a texel further, which the margin takes in.
+    constexpr float GLYPH_MARGIN = 2.f;
+    const float margin = GLYPH_MARGIN + std::fabs(mText.getOutlineThickness());
+    const sf::FloatRect bounds = mText.getLocalBounds();
+    if (!CScreenView::Shows(mText.getTransform().transformRect(sf::FloatRect(
+            bounds.left - margin, bounds.top - margin, bounds.width + 2.f * margin, bounds.height + 2.f * margin))))
+        return;
     CScreenView screen(*window);
     mClipping.Begin(*window);
     window->draw(mText);

@@ -15,3 +15,11 @@ CScreenView::~CScreenView()
 {
     mWindow.setView(mSaved);
 }
+
+bool CScreenView::Shows(const sf::FloatRect& bounds)
+{
+    const IEngineSettings& options = IEngineSettings::Get();
+    return bounds.left + bounds.width > 0.f && bounds.top + bounds.height > 0.f &&
+           bounds.left < static_cast<float>(options.GetScreenWidth()) &&
+           bounds.top < static_cast<float>(options.GetScreenHeight());
+}

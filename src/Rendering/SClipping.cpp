@@ -25,7 +25,13 @@ void SClipping::SetClipPlane(double a, double b, double c, double d)
 
 void SClipping::Begin(sf::RenderWindow& window) const
 {
-    if (!planeEnabled && !scissorEnabled)
+    // A scissor round the whole window cuts nothing away, and the interface gives one to nearly every widget:
+    // switching the test on and off around each of them would only make the driver work its state out anew.
+    const sf::Vector2u size = window.getSize();
+    const bool cuts =
+        scissorEnabled && (scissor[0] > 0 || scissor[1] > 0 || scissor[0] + scissor[2] < static_cast<int>(size.x) ||
+                           scissor[1] + scissor[3] < static_cast<int>(size.y));
+    if (!planeEnabled && !cuts)
         return;
     window.setActive(true);
     if (planeEnabled) {
@@ -41,7 +47,7 @@ void SClipping::Begin(sf::RenderWindow& window) const
         glEnable(GL_CLIP_PLANE0);
         glPopMatrix();
     }
-    if (scissorEnabled) {
+    if (cuts) {
         // A negative extent is an OpenGL error and would leave the test on with an old rectangle.
         glScissor(scissor[0], scissor[1], scissor[2] > 0 ? scissor[2] : 0, scissor[3] > 0 ? scissor[3] : 0);
         glEnable(GL_SCISSOR_TEST);

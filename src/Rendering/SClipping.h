@@ -16,7 +16,8 @@ struct SClipping
     void SetClipRect(int left, int top, int right, int bottom, int windowHeight);
     void SetClipPlane(double a, double b, double c, double d);
 
-    // Switches on what is enabled, before the drawable draws into the window (whose view must be set already).
+    // Switches on what is enabled, before the drawable draws into the window (whose view must be set already); a
+    // scissor that takes in the whole window stays off, as it would cut nothing.
     void Begin(sf::RenderWindow& window) const;
     // Switches both off again, whether or not they were on.
     void End() const;

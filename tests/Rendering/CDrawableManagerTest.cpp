@@ -2,6 +2,7 @@
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
+#include "Rendering/CHudStaticText.h"
 #include "Rendering/CScreenView.h"
 #include "Rendering/IDrawable.h"
 #include "ResourceManager/OpaqueBounds.h"
@@ -671,5 +672,179 @@ TEST_F(HudPicture, TurnedRingDrawnByItsCellsDiffersFromTheWholePictureOnlyByRoun
         EXPECT_GT(changed, 0) << name;
         EXPECT_LE(largest, 2) << name;
         EXPECT_LT(different * 100, changed) << name;
+    }
+}
+
+// Near the screen's edges an interface sprite or text left out as lying off the screen must be one that would
+// have drawn nothing, and a scissor left off as taking in the whole window one that would have cut nothing: each
+// case gives the pixels the window library gives drawing it as it is, with the scissor on where one is asked for.
+TEST_F(HudPicture, SpritesAndTextsAtTheScreensEdgesAndScissorsLookAsDrawnDirectly)
+{
+    auto differing = [](const sf::Image& a, const sf::Image& b) {
+        int count = 0;
+        for (unsigned y = 0; y < a.getSize().y; ++y)
+            for (unsigned x = 0; x < a.getSize().x; ++x)
+                count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
+        return count;
+    };
+    sf::Image white;
+    white.create(1, 1, sf::Color::White);
+    sf::Texture texture;
+    ASSERT_TRUE(texture.loadFromImage(white));
+    sf::Sprite& drawn = *mSprite->GetSFSprite();
+    drawn.setTexture(texture, true);
+    drawn.setScale(10.f, 10.f);
+    struct SSpriteCase
+    {
+        sf::Vector2f mPosition;
+        float mRotation;
+        bool mShows; // covers some pixel's middle
+    };
+    const SSpriteCase sprites[] = {
+        {{-9.4f, 50.f}, 0.f, true},   {{-9.6f, 50.f}, 0.f, false},  {{50.f, -9.4f}, 0.f, true},
+        {{50.f, -9.6f}, 0.f, false},  {{399.4f, 50.f}, 0.f, true},  {{399.6f, 50.f}, 0.f, false},
+        {{50.f, 299.4f}, 0.f, true},  {{50.f, 299.6f}, 0.f, false}, {{-6.f, -6.f}, 45.f, true},
+        {{-6.9f, -5.f}, 45.f, false}, {{-14.5f, 0.f}, 135.f, false}};
+    for (const SSpriteCase& c : sprites) {
+        drawn.setPosition(c.mPosition);
+        drawn.setRotation(c.mRotation);
+        const sf::Image part = DrawnByTheSprite(), whole = DrawnWhole();
+        EXPECT_EQ(differing(part, whole), 0) << c.mPosition.x << ", " << c.mPosition.y << " turned " << c.mRotation;
+        EXPECT_EQ(differing(whole, Drawn([] {})) > 0, c.mShows) << c.mPosition.x << ", " << c.mPosition.y;
+    }
+
+    // Scissors round the window, and a pixel short of it on each side.
+    drawn.setRotation(0.f);
+    drawn.setScale(400.f, 300.f);
+    drawn.setPosition(0.f, 0.f);
+    struct SScissorCase
+    {
+        int mLeft, mTop, mRight, mBottom;
+        int mCut; // pixels the scissor keeps as they were
+    };
+    const SScissorCase scissors[] = {{0, 0, 400, 300, 0},         {-5, -5, 405, 305, 0}, {1, 0, 400, 300, 300},
+                                     {0, 1, 400, 300, 400},       {0, 0, 399, 300, 300}, {0, 0, 400, 299, 400},
+                                     {100, 100, 200, 150, 115000}};
+    for (const SScissorCase& c : scissors) {
+        mSprite->SetClipRect(c.mLeft, c.mTop, c.mRight, c.mBottom);
+        const sf::Image part = DrawnByTheSprite();
+        EXPECT_EQ(differing(part, Drawn([] {})), 400 * 300 - c.mCut)
+            << c.mLeft << " " << c.mTop << " " << c.mRight << " " << c.mBottom;
+        // The test is off again after the sprite.
+        sf::Image after = Drawn([this] {
+            CScreenView screen(*mWindow);
+            mWindow->draw(*mSprite->GetSFSprite());
+        });
+        EXPECT_EQ(differing(after, DrawnWhole()), 0);
+    }
+
+    // The console's lines sit above the screen while it is up, and its last line comes in first as it slides
+    // down; a turned, outlined text reaches past its glyphs' bounds on the left.
+    CHudStaticText* text = manager->CreateHudStaticText(3);
+    text->SetFont("data/GUI/font-console.ttf", 14);
+    sf::Text& lines = *text->GetSFString();
+    lines.setString("first line\nlast line, gjpqy");
+    lines.setFillColor(sf::Color::White);
+    const sf::FloatRect bounds = lines.getLocalBounds();
+    struct STextCase
+    {
+        sf::Vector2f mPosition;
+        float mRotation;
+        float mOutline;
+    };
+    const float above = -(bounds.top + bounds.height);
+    const float left = -(bounds.left + bounds.width);
+    const STextCase texts[] = {{{10.f, above + 3.f}, 0.f, 0.f},  {{10.f, above + 0.6f}, 0.f, 0.f},
+                               {{10.f, above - 0.6f}, 0.f, 0.f}, {{10.f, above - 5.f}, 0.f, 0.f},
+                               {{left + 2.f, 40.f}, 0.f, 2.f},   {{left - 1.f, 40.f}, 0.f, 2.f},
+                               {{-3.f, 60.f}, 90.f, 1.f},        {{10.f, 300.4f}, 0.f, 0.f}};
+    for (const STextCase& c : texts) {
+        lines.setPosition(c.mPosition);
+        lines.setRotation(c.mRotation);
+        lines.setOutlineThickness(c.mOutline);
+        lines.setOutlineColor(sf::Color::Red);
+        const sf::Image ours = Drawn([text, this] { text->Draw(mWindow); });
+        const sf::Image theirs = Drawn([&lines, this] {
+            CScreenView screen(*mWindow);
+            mWindow->draw(lines);
+        });
+        EXPECT_EQ(differing(ours, theirs), 0) << c.mPosition.x << ", " << c.mPosition.y << " turned " << c.mRotation;
+    }
+    lines.setPosition(10.f, above + 3.f);
+    lines.setRotation(0.f);
+    lines.setOutlineThickness(0.f);
+    EXPECT_GT(differing(Drawn([text, this] { text->Draw(mWindow); }), Drawn([] {})), 0);
+    manager->DestroyDrawable(text);
+}
+
+// A radial bar's fill is cut by a plane through the badge. Whatever side of it the fill's cells lie on, or
+// across it, the bar looks as drawing every cell with the plane on does; a sprite drawn whole looks as it does
+// drawn with the plane on. An empty bar leaves the screen as it was.
+TEST_F(HudPicture, BarCutByAPlaneLooksAsAllItsCellsDrawnWithThePlane)
+{
+    auto differing = [](const sf::Image& a, const sf::Image& b) {
+        int count = 0;
+        for (unsigned y = 0; y < a.getSize().y; ++y)
+            for (unsigned x = 0; x < a.getSize().x; ++x)
+                count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
+        return count;
+    };
+    sf::Image white;
+    white.create(1, 1, sf::Color::White);
+    sf::Texture plain;
+    ASSERT_TRUE(plain.loadFromImage(white));
+    const sf::Vector2f at(110.f, 60.f);
+    // Drawn by hand: every cell of the picture (or the whole quad), the plane on.
+    auto drawnWithThePlane = [this, at](const sf::Texture* texture, const OpaqueBounds::SColouredPart* coloured) {
+        return Drawn([this, at, texture, coloured] {
+            CScreenView screen(*mWindow);
+            mSprite->GetClipping().Begin(*mWindow);
+            if (coloured) {
+                std::vector<sf::IntRect> pieces;
+                OpaqueBounds::CellPieces(*coloured, mSprite->GetSFSprite()->getTextureRect(), true, pieces);
+                std::vector<sf::Vertex> vertices;
+                for (const sf::IntRect& p : pieces) {
+                    const sf::Vector2f corners[] = {{float(p.left), float(p.top)},
+                                                    {float(p.left), float(p.top + p.height)},
+                                                    {float(p.left + p.width), float(p.top)},
+                                                    {float(p.left + p.width), float(p.top + p.height)}};
+                    for (int i : {0, 1, 2, 1, 2, 3})
+                        vertices.emplace_back(at + corners[i], sf::Color::White, corners[i]);
+                }
+                sf::RenderStates states(sf::BlendAlpha);
+                states.texture = texture;
+                mWindow->draw(vertices.data(), vertices.size(), sf::Triangles, states);
+            } else {
+                mWindow->draw(*mSprite->GetSFSprite());
+            }
+            mSprite->GetClipping().End();
+        });
+    };
+    const OpaqueBounds::SColouredPart* coloured = Show("data/GUI/hud/hp.png");
+    ASSERT_NE(coloured, nullptr);
+    const sf::Texture* bar = mSprite->GetSFSprite()->getTexture();
+    sf::Sprite& drawn = *mSprite->GetSFSprite();
+    drawn.setPosition(at);
+    const sf::Vector2f middle = at + sf::Vector2f(90.f, 90.f);
+    const sf::Image background = Drawn([] {});
+    for (bool whole : {false, true}) {
+        if (whole) {
+            drawn.setTexture(plain, true);
+            drawn.setScale(180.f, 180.f);
+        }
+        int empty = 0, shown = 0;
+        for (float angle = 0.f; angle < 360.f; angle += 22.5f) {
+            const double nx = std::sin(angle * 3.14159265 / 180.), ny = -std::cos(angle * 3.14159265 / 180.);
+            // Through the middle, then past either side of the picture.
+            for (double offset : {0.0, 140.0, -140.0, 37.5}) {
+                mSprite->SetClipPlane(nx, ny, 0.0, -(middle.x * nx + middle.y * ny) + offset);
+                const sf::Image ours = DrawnByTheSprite();
+                const sf::Image theirs = drawnWithThePlane(whole ? nullptr : bar, whole ? nullptr : coloured);
+                EXPECT_EQ(differing(ours, theirs), 0) << (whole ? "whole " : "cells ") << angle << " " << offset;
+                (differing(ours, background) == 0 ? empty : shown)++;
+            }
+        }
+        EXPECT_GT(empty, 0);
+        EXPECT_GT(shown, 0);
     }
 }
