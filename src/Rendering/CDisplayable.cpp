@@ -59,14 +59,6 @@ bool AddColouredPart(const CKTSprite& sprite, CSpriteBatch& batch, sf::RenderWin
     const float* m = sprite.getTransform().getMatrix();
     const sf::Color color = sprite.getColor();
     const bool mirror = sprite.GetMirror();
-    // The transform's own arithmetic, written out as CKTSprite::GetWorldQuad does.
-    const auto corner = [&](sf::Vertex& vertex, float x, float y, float u, float v) {
-        vertex.position.x = m[0] * x + m[4] * y + m[12];
-        vertex.position.y = m[1] * x + m[5] * y + m[13];
-        vertex.color = color;
-        vertex.texCoords.x = u + offset.x;
-        vertex.texCoords.y = v + offset.y;
-    };
     // Made once and filled whole for each piece, as CDisplayable::AddToBatch does its quad.
     static sf::Vertex quad[4];
     for (const sf::IntRect& piece : pieces) {
@@ -77,10 +69,10 @@ bool AddColouredPart(const CKTSprite& sprite, CSpriteBatch& batch, sf::RenderWin
         const float to = from + static_cast<float>(piece.width);
         const float u0 = mirror ? right : left, u1 = mirror ? left : right;
         const float v0 = static_cast<float>(piece.top), v1 = static_cast<float>(piece.top + piece.height);
-        corner(quad[0], from, top, u0, v0);
-        corner(quad[1], from, bottom, u0, v1);
-        corner(quad[2], to, top, u1, v0);
-        corner(quad[3], to, bottom, u1, v1);
+        CKTSprite::PlaceCorner(quad[0], m, from, top, color, sf::Vector2f(u0, v0) + offset);
+        CKTSprite::PlaceCorner(quad[1], m, from, bottom, color, sf::Vector2f(u0, v1) + offset);
+        CKTSprite::PlaceCorner(quad[2], m, to, top, color, sf::Vector2f(u1, v0) + offset);
+        CKTSprite::PlaceCorner(quad[3], m, to, bottom, color, sf::Vector2f(u1, v1) + offset);
         batch.Add(window, texture, sf::BlendAlpha, quad);
     }
     return true;

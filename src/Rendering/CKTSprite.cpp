@@ -33,51 +33,42 @@ Vector2<float> CKTSprite::GetSize() const
                           std::abs(static_cast<float>(rect.height)) * getScale().y);
 }
 
-void CKTSprite::GetLocalQuad(sf::Vertex (&quad)[4]) const
+CKTSprite::SQuadFrame CKTSprite::QuadFrame() const
 {
     const sf::IntRect rect = getTextureRect();
-    const float w = std::abs(static_cast<float>(rect.width));
-    const float h = std::abs(static_cast<float>(rect.height));
-    float left = static_cast<float>(rect.left);
-    float right = left + static_cast<float>(rect.width);
-    const float top = static_cast<float>(rect.top);
-    const float bottom = top + static_cast<float>(rect.height);
+    SQuadFrame frame;
+    frame.width = std::abs(static_cast<float>(rect.width));
+    frame.height = std::abs(static_cast<float>(rect.height));
+    frame.left = static_cast<float>(rect.left);
+    frame.right = frame.left + static_cast<float>(rect.width);
+    frame.top = static_cast<float>(rect.top);
+    frame.bottom = frame.top + static_cast<float>(rect.height);
     if (mMirror)
-        std::swap(left, right);
+        std::swap(frame.left, frame.right);
+    return frame;
+}
+
+void CKTSprite::GetLocalQuad(sf::Vertex (&quad)[4]) const
+{
+    const SQuadFrame f = QuadFrame();
     const sf::Color color = getColor();
-    quad[0] = sf::Vertex(sf::Vector2f(0.f, 0.f), color, sf::Vector2f(left, top));
-    quad[1] = sf::Vertex(sf::Vector2f(0.f, h), color, sf::Vector2f(left, bottom));
-    quad[2] = sf::Vertex(sf::Vector2f(w, 0.f), color, sf::Vector2f(right, top));
-    quad[3] = sf::Vertex(sf::Vector2f(w, h), color, sf::Vector2f(right, bottom));
+    quad[0] = sf::Vertex(sf::Vector2f(0.f, 0.f), color, sf::Vector2f(f.left, f.top));
+    quad[1] = sf::Vertex(sf::Vector2f(0.f, f.height), color, sf::Vector2f(f.left, f.bottom));
+    quad[2] = sf::Vertex(sf::Vector2f(f.width, 0.f), color, sf::Vector2f(f.right, f.top));
+    quad[3] = sf::Vertex(sf::Vector2f(f.width, f.height), color, sf::Vector2f(f.right, f.bottom));
 }
 
 void CKTSprite::GetWorldQuad(sf::Vertex (&quad)[4], const sf::Vector2f& offset) const
 {
-    // The local quad and the window's own arithmetic for a quad of four vertices (which it transforms before
-    // drawing), written out: every world sprite comes here every frame, and the library's calls for each corner
-    // cost more than the sums themselves.
-    const sf::IntRect rect = getTextureRect();
-    const float w = std::abs(static_cast<float>(rect.width));
-    const float h = std::abs(static_cast<float>(rect.height));
-    float left = static_cast<float>(rect.left);
-    float right = left + static_cast<float>(rect.width);
-    const float top = static_cast<float>(rect.top);
-    const float bottom = top + static_cast<float>(rect.height);
-    if (mMirror)
-        std::swap(left, right);
+    // The local quad through the window's own arithmetic for a quad of four vertices (which it transforms before
+    // drawing), without the library's calls for each corner.
+    const SQuadFrame f = QuadFrame();
     const sf::Color color = getColor();
     const float* m = getTransform().getMatrix();
-    const auto corner = [&](sf::Vertex& vertex, float x, float y, float u, float v) {
-        vertex.position.x = m[0] * x + m[4] * y + m[12];
-        vertex.position.y = m[1] * x + m[5] * y + m[13];
-        vertex.color = color;
-        vertex.texCoords.x = u + offset.x;
-        vertex.texCoords.y = v + offset.y;
-    };
-    corner(quad[0], 0.f, 0.f, left, top);
-    corner(quad[1], 0.f, h, left, bottom);
-    corner(quad[2], w, 0.f, right, top);
-    corner(quad[3], w, h, right, bottom);
+    PlaceCorner(quad[0], m, 0.f, 0.f, color, sf::Vector2f(f.left, f.top) + offset);
+    PlaceCorner(quad[1], m, 0.f, f.height, color, sf::Vector2f(f.left, f.bottom) + offset);
+    PlaceCorner(quad[2], m, f.width, 0.f, color, sf::Vector2f(f.right, f.top) + offset);
+    PlaceCorner(quad[3], m, f.width, f.height, color, sf::Vector2f(f.right, f.bottom) + offset);
 }
 
 void CKTSprite::draw(sf::RenderTarget& target, sf::RenderStates states) const

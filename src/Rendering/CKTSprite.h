@@ -24,10 +24,28 @@ public:
     // texture coordinates moved by offset (the place of its picture in a shared page).
     void GetWorldQuad(sf::Vertex (&quad)[4], const sf::Vector2f& offset) const;
 
+    // Puts a corner of a quad at (x, y) of the sprite's own space through a transform's matrix with the window's own
+    // arithmetic for it (sf::Transform::transformPoint's sums, written out: world sprites come here for every corner
+    // of every frame), so that the corners a piece of the picture shares with the whole quad come out the same.
+    static void PlaceCorner(sf::Vertex& vertex, const float* matrix, float x, float y, sf::Color color,
+                            sf::Vector2f texCoords)
+    {
+        vertex.position.x = matrix[0] * x + matrix[4] * y + matrix[12];
+        vertex.position.y = matrix[1] * x + matrix[5] * y + matrix[13];
+        vertex.color = color;
+        vertex.texCoords = texCoords;
+    }
+
     void SetMirror(bool mirror) { mMirror = mirror; }
     bool GetMirror() const { return mMirror; }
 
 private:
+    // The quad's size and its picture's edges, left and right swapped for a mirrored sprite.
+    struct SQuadFrame
+    {
+        float width, height, left, right, top, bottom;
+    };
+    SQuadFrame QuadFrame() const;
     void GetLocalQuad(sf::Vertex (&quad)[4]) const;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
