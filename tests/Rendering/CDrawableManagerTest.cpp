@@ -537,6 +537,16 @@ TEST(OpaqueBounds, FindsTheClearMiddleOfARingAndCutsItOut)
 
 namespace {
 
+// How many pixels of two pictures of one size differ.
+int DifferingPixels(const sf::Image& a, const sf::Image& b)
+{
+    int count = 0;
+    for (unsigned y = 0; y < a.getSize().y; ++y)
+        for (unsigned x = 0; x < a.getSize().x; ++x)
+            count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
+    return count;
+}
+
 // The interface shown at its own size in a small window (the configured resolution is the window's), and one
 // sprite of it drawn through CHudSprite or whole through the window library.
 class HudPicture : public DrawableManager
@@ -680,13 +690,6 @@ TEST_F(HudPicture, TurnedRingDrawnByItsCellsDiffersFromTheWholePictureOnlyByRoun
 // case gives the pixels the window library gives drawing it as it is, with the scissor on where one is asked for.
 TEST_F(HudPicture, SpritesAndTextsAtTheScreensEdgesAndScissorsLookAsDrawnDirectly)
 {
-    auto differing = [](const sf::Image& a, const sf::Image& b) {
-        int count = 0;
-        for (unsigned y = 0; y < a.getSize().y; ++y)
-            for (unsigned x = 0; x < a.getSize().x; ++x)
-                count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
-        return count;
-    };
     sf::Image white;
     white.create(1, 1, sf::Color::White);
     sf::Texture texture;
@@ -709,8 +712,9 @@ TEST_F(HudPicture, SpritesAndTextsAtTheScreensEdgesAndScissorsLookAsDrawnDirectl
         drawn.setPosition(c.mPosition);
         drawn.setRotation(c.mRotation);
         const sf::Image part = DrawnByTheSprite(), whole = DrawnWhole();
-        EXPECT_EQ(differing(part, whole), 0) << c.mPosition.x << ", " << c.mPosition.y << " turned " << c.mRotation;
-        EXPECT_EQ(differing(whole, Drawn([] {})) > 0, c.mShows) << c.mPosition.x << ", " << c.mPosition.y;
+        EXPECT_EQ(DifferingPixels(part, whole), 0)
+            << c.mPosition.x << ", " << c.mPosition.y << " turned " << c.mRotation;
+        EXPECT_EQ(DifferingPixels(whole, Drawn([] {})) > 0, c.mShows) << c.mPosition.x << ", " << c.mPosition.y;
     }
 
     // Scissors round the window, and a pixel short of it on each side.
@@ -728,14 +732,14 @@ TEST_F(HudPicture, SpritesAndTextsAtTheScreensEdgesAndScissorsLookAsDrawnDirectl
     for (const SScissorCase& c : scissors) {
         mSprite->SetClipRect(c.mLeft, c.mTop, c.mRight, c.mBottom);
         const sf::Image part = DrawnByTheSprite();
-        EXPECT_EQ(differing(part, Drawn([] {})), 400 * 300 - c.mCut)
+        EXPECT_EQ(DifferingPixels(part, Drawn([] {})), 400 * 300 - c.mCut)
             << c.mLeft << " " << c.mTop << " " << c.mRight << " " << c.mBottom;
         // The test is off again after the sprite.
         sf::Image after = Drawn([this] {
             CScreenView screen(*mWindow);
             mWindow->draw(*mSprite->GetSFSprite());
         });
-        EXPECT_EQ(differing(after, DrawnWhole()), 0);
+        EXPECT_EQ(DifferingPixels(after, DrawnWhole()), 0);
     }
 
     // The console's lines sit above the screen while it is up, and its last line comes in first as it slides
@@ -768,12 +772,13 @@ TEST_F(HudPicture, SpritesAndTextsAtTheScreensEdgesAndScissorsLookAsDrawnDirectl
             CScreenView screen(*mWindow);
             mWindow->draw(lines);
         });
-        EXPECT_EQ(differing(ours, theirs), 0) << c.mPosition.x << ", " << c.mPosition.y << " turned " << c.mRotation;
+        EXPECT_EQ(DifferingPixels(ours, theirs), 0)
+            << c.mPosition.x << ", " << c.mPosition.y << " turned " << c.mRotation;
     }
     lines.setPosition(10.f, above + 3.f);
     lines.setRotation(0.f);
     lines.setOutlineThickness(0.f);
-    EXPECT_GT(differing(Drawn([text, this] { text->Draw(mWindow); }), Drawn([] {})), 0);
+    EXPECT_GT(DifferingPixels(Drawn([text, this] { text->Draw(mWindow); }), Drawn([] {})), 0);
     manager->DestroyDrawable(text);
 }
 
@@ -782,13 +787,6 @@ TEST_F(HudPicture, SpritesAndTextsAtTheScreensEdgesAndScissorsLookAsDrawnDirectl
 // drawn with the plane on. An empty bar leaves the screen as it was.
 TEST_F(HudPicture, BarCutByAPlaneLooksAsAllItsCellsDrawnWithThePlane)
 {
-    auto differing = [](const sf::Image& a, const sf::Image& b) {
-        int count = 0;
-        for (unsigned y = 0; y < a.getSize().y; ++y)
-            for (unsigned x = 0; x < a.getSize().x; ++x)
-                count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
-        return count;
-    };
     sf::Image white;
     white.create(1, 1, sf::Color::White);
     sf::Texture plain;
@@ -840,8 +838,8 @@ TEST_F(HudPicture, BarCutByAPlaneLooksAsAllItsCellsDrawnWithThePlane)
                 mSprite->SetClipPlane(nx, ny, 0.0, -(middle.x * nx + middle.y * ny) + offset);
                 const sf::Image ours = DrawnByTheSprite();
                 const sf::Image theirs = drawnWithThePlane(whole ? nullptr : bar, whole ? nullptr : coloured);
-                EXPECT_EQ(differing(ours, theirs), 0) << (whole ? "whole " : "cells ") << angle << " " << offset;
-                (differing(ours, background) == 0 ? empty : shown)++;
+                EXPECT_EQ(DifferingPixels(ours, theirs), 0) << (whole ? "whole " : "cells ") << angle << " " << offset;
+                (DifferingPixels(ours, background) == 0 ? empty : shown)++;
             }
         }
         EXPECT_GT(empty, 0);
