@@ -66,22 +66,20 @@ bool CategoriesMatch(const SPairRule& rule, int first, int second)
 
 // Whether a physical is an actor depends on its class alone, and a crowd's pairs ask it of two monsters each: the
 // answer is kept per class, so that the cast runs once for each class met.
-CActor* AsActor(CPhysical* physical)
+struct SKnownClass
 {
-    struct SKnownClass
-    {
-        const std::type_info* mType;
-        bool mActor;
-    };
+    const std::type_info* mType;
+    bool mActor;
+};
+// A crowd's pairs ask mostly of one class after another of the same: the last one met is tried first, inline.
+SKnownClass gLastClass{nullptr, false};
+
+[[gnu::noinline]] CActor* AsActorOfNewClass(CPhysical* physical, const std::type_info* type)
+{
     static std::vector<SKnownClass> known;
-    // A crowd's pairs ask mostly of one class after another of the same: the last one met is tried first.
-    static SKnownClass last{nullptr, false};
-    const std::type_info* type = &typeid(*physical);
-    if (type == last.mType)
-        return last.mActor ? static_cast<CActor*>(physical) : nullptr;
     for (const SKnownClass& entry : known)
         if (entry.mType == type) {
-            last = entry;
+            gLastClass = entry;
             return entry.mActor ? static_cast<CActor*>(physical) : nullptr;
         }
     CActor* actor = dynamic_cast<CActor*>(physical);
@@ -91,7 +89,15 @@ CActor* AsActor(CPhysical* physical)
     return actor;
 }
 
-bool IsDeadActor(CPhysical* physical)
+CActor* AsActor(CPhysical* physical)
+{
+    const std::type_info* type = &typeid(*physical);
+    if (type == gLastClass.mType)
+        return gLastClass.mActor ? static_cast<CActor*>(physical) : nullptr;
+    return AsActorOfNewClass(physical, type);
+}
+
+inline bool IsDeadActor(CPhysical* physical)
 {
     CActor* actor = AsActor(physical);
     return actor && actor->IsDead();
