@@ -724,6 +724,11 @@ public:
         SReach reach = entry.mReach;
         reach.x = x;
         reach.y = y;
+        // The mover the walk is at is not filed yet.
+        if (entry.mPlace.mKind == PLACE_NONE) {
+            entry.mReach = reach;
+            return;
+        }
         if (entry.mPlace.mKind == PLACE_CENTRE && std::abs(x) < HUGE_REACH && std::abs(y) < HUGE_REACH &&
             Clamp((x - mLeft) * mScale, mColumns) == entry.mPlace.mX0 &&
             Clamp((y - mTop) * mScale, mRows) == entry.mPlace.mY0) {
