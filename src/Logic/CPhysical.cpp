@@ -86,10 +86,12 @@ void CPhysical::SetPosition(const Vector2<float>& position, bool alsoOld)
         GeometryChanged();
     if (Collisions::gGeometryWatch)
         Collisions::gGeometryWatch->push_back(this);
-    if (mDisplayable)
-        mDisplayable->SetPosition(position);
-    if (mShadow)
-        mShadow->SetPosition(position.x + mShadowOffset, position.y + mShadowOffset);
+    if (!Collisions::gDrawablesDeferred) {
+        if (mDisplayable)
+            mDisplayable->SetPosition(position);
+        if (mShadow)
+            mShadow->SetPosition(position.x + mShadowOffset, position.y + mShadowOffset);
+    }
     if (alsoOld)
         mOldPosition = position;
 }

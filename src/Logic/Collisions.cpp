@@ -12,6 +12,7 @@
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/CCamera.h"
+#include "Rendering/CDisplayable.h"
 #include "Utils/Maths.h"
 
 #include <algorithm>
@@ -65,22 +66,20 @@ bool CategoriesMatch(const SPairRule& rule, int first, int second)
 
 // Whether a physical is an actor depends on its class alone, and a crowd's pairs ask it of two monsters each: the
 // answer is kept per class, so that the cast runs once for each class met.
-CActor* AsActor(CPhysical* physical)
+struct SKnownClass
 {
-    struct SKnownClass
-    {
-        const std::type_info* mType;
-        bool mActor;
-    };
+    const std::type_info* mType;
+    bool mActor;
+};
+// A crowd's pairs ask mostly of one class after another of the same: the last one met is tried first, inline.
+SKnownClass gLastClass{nullptr, false};
+
+[[gnu::noinline]] CActor* AsActorOfNewClass(CPhysical* physical, const std::type_info* type)
+{
     static std::vector<SKnownClass> known;
-    // A crowd's pairs ask mostly of one class after another of the same: the last one met is tried first.
-    static SKnownClass last{nullptr, false};
-    const std::type_info* type = &typeid(*physical);
-    if (type == last.mType)
-        return last.mActor ? static_cast<CActor*>(physical) : nullptr;
     for (const SKnownClass& entry : known)
         if (entry.mType == type) {
-            last = entry;
+            gLastClass = entry;
             return entry.mActor ? static_cast<CActor*>(physical) : nullptr;
         }
     CActor* actor = dynamic_cast<CActor*>(physical);
@@ -90,18 +89,93 @@ CActor* AsActor(CPhysical* physical)
     return actor;
 }
 
-bool IsDeadActor(CPhysical* physical)
+CActor* AsActor(CPhysical* physical)
+{
+    const std::type_info* type = &typeid(*physical);
+    if (type == gLastClass.mType)
+        return gLastClass.mActor ? static_cast<CActor*>(physical) : nullptr;
+    return AsActorOfNewClass(physical, type);
+}
+
+inline bool IsDeadActor(CPhysical* physical)
 {
     CActor* actor = AsActor(physical);
     return actor && actor->IsDead();
 }
 
+// The movers' pass pushes the bodies of a crowd many times a step and nothing reads their drawables in between: it
+// sets their positions with the drawables left behind (gDrawablesDeferred), lists each pushed body once, and moves
+// the drawables of the list when it is done with the crowd or before any handler runs, whichever comes first. While
+// it defers, the pushes are not watched either (gGeometryWatch): the pass refiles the pair it pushed by itself.
+class CDeferredDrawables
+{
+public:
+    // From here until a handler is about to run or End; the watch is given back to the handler.
+    void Begin(std::vector<CPhysical*>* watch)
+    {
+        mWatch = watch;
+        mActive = true;
+        gGeometryWatch = nullptr;
+        gDrawablesDeferred = true;
+    }
+    bool Active() const { return mActive; }
+
+    // The body pushed under the key (unique among those that may be listed until the next flush) is listed once.
+    void Pushed(std::uint32_t key, CPhysical* physical)
+    {
+        if (key >= mListed.size())
+            mListed.resize(static_cast<std::size_t>(key) + 1, 0);
+        if (mListed[key] == mRound)
+            return;
+        mListed[key] = mRound;
+        mPending.push_back(physical);
+    }
+
+    // Moves the drawables of what was pushed, and stops deferring.
+    void End()
+    {
+        if (!mActive)
+            return;
+        mActive = false;
+        gDrawablesDeferred = false;
+        // Where CPhysical::SetPosition would have put them.
+        for (CPhysical* physical : mPending) {
+            const Vector2<float>& p = physical->GetPosition();
+            if (CDisplayable* displayable = physical->GetDisplayable())
+                displayable->SetPosition(p);
+            if (CDisplayable* shadow = physical->GetShadow()) {
+                const float offset = physical->GetShadowOffset();
+                shadow->SetPosition(p.x + offset, p.y + offset);
+            }
+        }
+        mPending.clear();
+        if (++mRound == 0) {
+            std::fill(mListed.begin(), mListed.end(), 0);
+            mRound = 1;
+        }
+        gGeometryWatch = mWatch;
+    }
+
+private:
+    std::vector<CPhysical*> mPending;
+    // The round in which each key was listed.
+    std::vector<std::uint32_t> mListed;
+    std::uint32_t mRound = 1;
+    std::vector<CPhysical*>* mWatch = nullptr;
+    bool mActive = false;
+};
+
+CDeferredDrawables gDeferred;
+
 // Runs the action; false when an object is not of the class the action needs, so that the table goes on.
 bool Perform(EPairAction action, CPhysical* first, CPhysical* second, bool& separate)
 {
     separate = false;
-    if (action != PAIR_IGNORE && action != PAIR_SEPARATE)
+    if (action != PAIR_IGNORE && action != PAIR_SEPARATE) {
         ++gSnapshotEpoch;
+        // A handler may read or move anything, drawables included.
+        gDeferred.End();
+    }
     switch (action) {
     case PAIR_IGNORE:
         return true;
@@ -642,6 +716,30 @@ public:
         File(id, reach, place);
     }
 
+    // Files the entry anew after a push moved its physical to (x, y). A push leaves the shape as it was: the reach
+    // keeps its extents, and a body mostly stays in its bucket.
+    void MoveTo(std::uint32_t id, float x, float y)
+    {
+        SEntry& entry = mEntries[id];
+        SReach reach = entry.mReach;
+        reach.x = x;
+        reach.y = y;
+        // The mover the walk is at is not filed yet.
+        if (entry.mPlace.mKind == PLACE_NONE) {
+            entry.mReach = reach;
+            return;
+        }
+        if (entry.mPlace.mKind == PLACE_CENTRE && std::abs(x) < HUGE_REACH && std::abs(y) < HUGE_REACH &&
+            Clamp((x - mLeft) * mScale, mColumns) == entry.mPlace.mX0 &&
+            Clamp((y - mTop) * mScale, mRows) == entry.mPlace.mY0) {
+            // Its extents were filed before, so the largest reach needs no widening.
+            entry.mReach = reach;
+            mBuckets[BucketOf(entry.mPlace)][entry.mSlot].mReach = reach;
+            return;
+        }
+        Move(id, reach);
+    }
+
     // Calls visit(id, cell, index, reach) for the entries whose reach may touch the given one (each once, in no
     // order): a superset of those that are not plainly apart from it. A crowd's search meets several bodies for
     // each one it keeps, so the buckets hand over what the test needs without a read of the entry.
@@ -904,10 +1002,10 @@ private:
     int mRows = 1;
 };
 
-// A reach widened by a quarter and a sixteenth of a tile; not a number stays so.
-SReach Widened(const SReach& reach)
+// A reach widened by a quarter of its own and a sixteenth of a tile, times the given factor; not a number stays so.
+SReach Widened(const SReach& reach, float factor)
 {
-    const float widening = 0.25f * std::max(reach.ex, reach.ey) + 0.0625f;
+    const float widening = factor * (0.25f * std::max(reach.ex, reach.ey) + 0.0625f);
     return {reach.x, reach.y, reach.ex + widening, reach.ey + widening};
 }
 
@@ -925,6 +1023,8 @@ bool Covers(const SReach& widened, const SReach& reach)
 
 // A candidate's place in the walk of one mover's partners: the level above the mover's cell (0 for its own), then
 // the index from the last.
+constexpr float RESEARCH_WIDENING = 2.f;
+
 std::uint64_t SequenceKey(int level, std::uint32_t index)
 {
     return (static_cast<std::uint64_t>(level) << 32) | (0xffffffffu - index);
@@ -955,6 +1055,7 @@ const SPairRule PairRules[] = {
 const std::size_t PairRuleCount = sizeof(PairRules) / sizeof(PairRules[0]);
 
 std::vector<CPhysical*>* gGeometryWatch = nullptr;
+bool gDrawablesDeferred = false;
 
 namespace {
 
@@ -1026,6 +1127,11 @@ void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse
         const SPairRule& rule = PairRules[std::countr_zero(rules)];
         if ((rule.mDead == DEAD_FIRST && !IsDeadActor(first)) || (rule.mDead == DEAD_SECOND && !IsDeadActor(second)))
             continue;
+        // Most of a crowd's pairs end in one of the two actions without a handler.
+        if (rule.mAction == PAIR_SEPARATE || rule.mAction == PAIR_IGNORE) {
+            physicalResponse = rule.mAction == PAIR_SEPARATE;
+            return;
+        }
         if (Perform(rule.mAction, first, second, physicalResponse))
             return;
     }
@@ -1232,7 +1338,7 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
     grid.WalkAt(0, 0);
     grid.Build(cells);
     watched.clear();
-    gGeometryWatch = &watched;
+    gDeferred.Begin(&watched);
     std::uint64_t epoch = gSnapshotEpoch;
     level.assign(cells.size(), -1);
     for (int c = 0; c < cellCount; ++c) {
@@ -1245,16 +1351,24 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
             level[x] = depth++;
         for (std::size_t j = 0; j < cells[c].mMovingPhysicals.size(); ++j) {
             grid.WalkAt(c, j);
-            if (!grid.Has(c, j) && !grid.Refresh(cells, watched))
-                grid.Build(cells);
+            if (!grid.Has(c, j)) {
+                // The grid may number its entries afresh: what was listed under the old numbers goes first.
+                gDeferred.End();
+                if (!grid.Refresh(cells, watched))
+                    grid.Build(cells);
+                gDeferred.Begin(&watched);
+            }
             watched.clear();
             // The walk goes on from the mover just below this one in its own cell. The search is made for a
             // widened reach, so that the small pushes of the pairs found need no new one.
             std::uint64_t from = SequenceKey(0, static_cast<std::uint32_t>(j)) + 1;
             SReach mover = ReachOf(MovingAt(cells, c, j));
             SReach searched{};
+            // A mover pushed out of its first reach is often pushed on: a search after that looks wider.
+            float widening = 1.f;
             auto search = [&] {
-                searched = Widened(mover);
+                searched = Widened(mover, widening);
+                widening = RESEARCH_WIDENING;
                 sequence.clear();
                 // A dense crowd's search reads dozens of bodies for each one it keeps: what the test of one needs
                 // is copied in, so that nothing is read again after each one kept.
@@ -1281,7 +1395,8 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                     continue;
                 const int cell = grid.CellAt(id);
                 const std::uint32_t index = grid.IndexAt(id);
-                CheckCollision(MovingAt(cells, c, j), MovingAt(cells, cell, index));
+                CPhysical* const partner = MovingAt(cells, cell, index);
+                CheckCollision(MovingAt(cells, c, j), partner);
                 from = key + 1;
                 if (epoch != gSnapshotEpoch) {
                     // A handler ran: anything may have moved, and new physicals may have been filed.
@@ -1289,21 +1404,26 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                     if (!grid.Refresh(cells, watched))
                         grid.Build(cells);
                     watched.clear();
+                    gDeferred.Begin(&watched);
                     mover = ReachOf(MovingAt(cells, c, j));
                     search();
                     next = 0;
                     continue;
                 }
-                // Without a handler only the pair itself was pushed.
-                watched.clear();
-                grid.Move(id, ReachOf(MovingAt(cells, cell, index)));
-                const SReach now = ReachOf(MovingAt(cells, c, j));
-                if (SameReach(now, mover))
+                // Without a handler only the pair itself was pushed, and only its place changed.
+                CPhysical* const self = MovingAt(cells, c, j);
+                const std::uint32_t selfId = grid.IdOf(c, j);
+                gDeferred.Pushed(id, partner);
+                gDeferred.Pushed(selfId, self);
+                grid.MoveTo(id, partner->GetPosition().x, partner->GetPosition().y);
+                const Vector2<float>& now = self->GetPosition();
+                if (now.x == mover.x && now.y == mover.y)
                     continue;
                 // The push moved the mover: the partners still to come are looked for again once it leaves the
                 // widened reach searched.
-                grid.Move(grid.IdOf(c, j), now);
-                mover = now;
+                grid.MoveTo(selfId, now.x, now.y);
+                mover.x = now.x;
+                mover.y = now.y;
                 if (Covers(searched, mover))
                     continue;
                 search();
@@ -1313,6 +1433,7 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                 grid.Pass(grid.IdOf(c, j));
         }
     }
+    gDeferred.End();
     gGeometryWatch = nullptr;
 }
 

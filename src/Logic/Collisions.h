@@ -105,6 +105,11 @@ void CheckAllCollisions(CQuadTreeSceneManager& scene, const Rect<float>* players
 // them must read again.
 extern std::vector<CPhysical*>* gGeometryWatch;
 
+// While set, a physical's position is set without moving its drawable and shadow: the pass over a crowd pushes the
+// same bodies many times and nothing draws or reads the drawables in between, so the pass moves each one once, when
+// it is done with the crowd and before any handler runs.
+extern bool gDrawablesDeferred;
+
 // Told of every pair the pass goes on to resolve (past the bounds test), in the order it meets them: for the tests
 // and measures of the pass. None by default.
 using PairObserver = void (*)(CPhysical* first, CPhysical* second, void* context);

@@ -28,6 +28,8 @@
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/Animations/SAnimation.h"
+#include "Rendering/CDisplayable.h"
+#include "Rendering/TileSize.h"
 #include "Logic/WorldFixture.h"
 #include "Logic/WorldStep.h"
 #include "TestSupport.h"
@@ -513,6 +515,59 @@ TEST(CollisionsTest, ACrowdMeetsTheSamePairsInTheSameOrderAsTheWalkOverEveryPair
         EXPECT_GT(pairs, 1000u) << "seed " << crowd.seed;
         EXPECT_GT(pass.mHit.mTargets.size(), 3u) << "seed " << crowd.seed;
     }
+}
+
+// Whether every drawable and shadow of the world sits where its physical stands; the first that does not fails.
+void ExpectDrawablesOnTheirBodies(const std::vector<CPhysical*>& all, const char* when)
+{
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Vector2<float>& p = all[i]->GetPosition();
+        if (const CDisplayable* displayable = all[i]->GetDisplayable()) {
+            ASSERT_EQ(displayable->GetPosition(), Vector2<float>(p.x * TILE_SIZE, p.y * TILE_SIZE))
+                << when << ", physical " << i;
+        }
+        if (const CDisplayable* shadow = all[i]->GetShadow()) {
+            const float offset = all[i]->GetShadowOffset();
+            ASSERT_EQ(shadow->GetPosition(), Vector2<float>((p.x + offset) * TILE_SIZE, (p.y + offset) * TILE_SIZE))
+                << when << ", shadow of physical " << i;
+        }
+    }
+}
+
+using CollisionsDrawablesTest = WorldFixture;
+
+// A crowd's bodies are pushed many times in a pass: their drawables and shadows follow them to where they end up,
+// and stand on them whenever a hit's handler runs in the middle of the pass (the hits also move monsters and shoot).
+TEST_F(CollisionsDrawablesTest, DrawablesAndShadowsFollowTheirBodiesThroughTheCrowdsPushes)
+{
+    SCrowdedWorld world(37u, 300, 5.f, true, false, true);
+    for (CPhysical* physical : world.mAll) {
+        physical->mHasShadow = true;
+        physical->CheckDisplayable();
+    }
+    int handlers = 0;
+    const std::function<void()> hit = world.mHit.mOnApply;
+    world.mHit.mOnApply = [&] {
+        ++handlers;
+        ExpectDrawablesOnTheirBodies(world.mAll, "when a hit is handled");
+        hit();
+    };
+    int pushed = 0;
+    for (int step = 0; step < 12; ++step) {
+        std::vector<Vector2<float>> before;
+        for (CPhysical* physical : world.mAll)
+            before.push_back(physical->GetPosition());
+        {
+            CPhysicalRegistry::SPass inPass(*world.mRegistry);
+            CheckAllCollisions(world.mScene, nullptr);
+        }
+        ExpectDrawablesOnTheirBodies(world.mAll, "after the pass");
+        for (std::size_t i = 0; i < before.size(); ++i)
+            pushed += !(before[i] == world.mAll[i]->GetPosition());
+        world.Move();
+    }
+    EXPECT_GT(pushed, 500);
+    EXPECT_GT(handlers, 3);
 }
 
 // Scenarios on the fixture map through the world's step, over a world (the world fixture) or, where the scenario
