@@ -8,6 +8,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+// Last: the X headers define short macro names (None, Status, Bool).
+#include <X11/Xlib.h>
+
 namespace Platform {
 
 void InitLocale()
@@ -61,6 +64,15 @@ bool CreateDirectoryIfNotExists(const std::string& path)
     boost::system::error_code ec;
     boost::filesystem::create_directories(path, ec);
     return boost::filesystem::is_directory(path, ec);
+}
+
+bool CanOpenDisplay()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
 }
 
 } // namespace Platform

@@ -29,6 +29,10 @@ std::string GetUserDataRoot();
 // The program's own file as the system knows it (/proc/self/exe); empty when it cannot tell.
 std::string GetExecutablePath();
 
+// Whether the X server $DISPLAY names answers. The window library ends the whole program when it cannot reach one,
+// so the game asks first and can say why it does not start.
+bool CanOpenDisplay();
+
 // Creates the directory with its parents; true when it exists afterwards.
 bool CreateDirectoryIfNotExists(const std::string& path);
 

@@ -22,6 +22,7 @@
 
 #include <boost/filesystem.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #ifndef BRANNOC_INSTALLED_DATA_ROOT
@@ -128,6 +129,12 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!Platform::CanOpenDisplay()) {
+        const char* display = getenv("DISPLAY");
+        fprintf(stderr, "error: the game's window cannot be opened: no X display answers at DISPLAY=\"%s\"\n",
+                display ? display : "");
+        return 1;
+    }
     GameServices::Build();
     if (editor)
         CEditor::EnableFromCommandLine();

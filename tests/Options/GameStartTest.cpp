@@ -55,6 +55,31 @@ TEST(GameStart, FirstStartMarksTheFirstGameAndSavesTheFullScreenAnswer)
     fs::remove_all(home);
 }
 
+// Started where no X server answers (a text console, a lost ssh forwarding), the game says so and ends with an
+// error of its own: the window library would end the whole program with an abort, and nothing of the user's is
+// touched before the window.
+TEST(GameStart, WithoutADisplayTheGameSaysSoAndEnds)
+{
+    TestSupport::GameDir game;
+    const std::string home = TestSupport::MakeTempDir();
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const char* before = getenv("DISPLAY");
+    const std::string saved = before ? before : "";
+    for (const char* display : {":4711", ""}) {
+        setenv("DISPLAY", display, 1);
+        const TestSupport::RunResult run = TestSupport::RunBrannoc({}, "", game.mPath);
+        EXPECT_EQ(run.status, 1) << display << ": " << run.output;
+        EXPECT_NE(run.output.find(std::string("error: the game's window cannot be opened: no X display answers at "
+                                              "DISPLAY=\"") +
+                                  display + "\""),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(home + "/BrannocGame")) << display;
+    }
+    setenv("DISPLAY", saved.c_str(), 1);
+    fs::remove_all(home);
+}
+
 } // namespace
 
 namespace {
