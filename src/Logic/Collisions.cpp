@@ -517,18 +517,19 @@ void FindCandidates(const SCellSnapshot& snapshot, const SReach& reach, std::siz
 {
     out.clear();
     below = std::min(below, snapshot.mReaches.size());
-    const float spanX = reach.ex + snapshot.mLargestReachX;
-    const float marginX =
-        (std::abs(reach.x) + spanX + std::abs(snapshot.mLeft) + std::abs(snapshot.mRight)) * (1.f / 4096.f) +
-        REACH_FLOOR;
-    const float fromX = reach.x - spanX - marginX;
-    const float toX = reach.x + spanX + marginX;
-    const float spanY = reach.ey + snapshot.mLargestReachY;
-    const float marginY =
-        (std::abs(reach.y) + spanY + std::abs(snapshot.mTop) + std::abs(snapshot.mBottom)) * (1.f / 4096.f) +
-        REACH_FLOOR;
-    const float fromY = reach.y - spanY - marginY;
-    const float toY = reach.y + spanY + marginY;
+    // Along one axis, the stretch the reach may touch: its own extent and the list's largest, widened for rounding
+    // by a margin that grows with the numbers in play.
+    const auto stretch = [](float centre, float extent, float largest, float low, float high) {
+        const float span = extent + largest;
+        const float margin = (std::abs(centre) + span + std::abs(low) + std::abs(high)) * (1.f / 4096.f) + REACH_FLOOR;
+        return std::pair<float, float>(centre - span - margin, centre + span + margin);
+    };
+    const std::pair<float, float> acrossX =
+        stretch(reach.x, reach.ex, snapshot.mLargestReachX, snapshot.mLeft, snapshot.mRight);
+    const std::pair<float, float> acrossY =
+        stretch(reach.y, reach.ey, snapshot.mLargestReachY, snapshot.mTop, snapshot.mBottom);
+    const float fromX = acrossX.first, toX = acrossX.second;
+    const float fromY = acrossY.first, toY = acrossY.second;
     if (snapshot.mSquareStart.empty() || !(fromX <= toX) || !(fromY <= toY)) {
         for (std::size_t k = below; k-- > 0;)
             if (!PlainlyApart(reach, snapshot.mReaches[k]))
