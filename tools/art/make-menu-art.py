@@ -120,7 +120,7 @@ def title_layout(text, left, top, height, spacing):
     return placed, x - spacing - left
 
 
-TITLE_HEIGHT = 80.0
+TITLE_HEIGHT = 52.0
 TITLE_HALF_STROKE = 0.085
 
 
@@ -322,9 +322,15 @@ def transparent_black(x, y):
     return (0.02, 0.015, 0.01, 0.78 * smoothstep(0.5, -0.5, d))
 
 
-MAIN_TITLE, TITLE_WIDTH = title_layout("BRANNOC", 0, 0, TITLE_HEIGHT, 14.0)
-TITLE_TOP = 38.0
-MAIN_TITLE, _ = title_layout("BRANNOC", (800 - TITLE_WIDTH) / 2, TITLE_TOP, TITLE_HEIGHT, 14.0)
+# The main menu's first button starts 15 % down the screen: the title and its shadow (12 px below and right of
+# the strokes) end above it, and its top stays inside the 14 px frame.
+TITLE_TOP = 19.0
+TITLE_SPACING = 10.0
+FIRST_BUTTON_TOP = 0.15 * 600
+assert TITLE_TOP - TITLE_HEIGHT * TITLE_HALF_STROKE > 14 and \
+    TITLE_TOP + TITLE_HEIGHT * (1 + TITLE_HALF_STROKE) + 12 < FIRST_BUTTON_TOP
+MAIN_TITLE, TITLE_WIDTH = title_layout("BRANNOC", 0, 0, TITLE_HEIGHT, TITLE_SPACING)
+MAIN_TITLE, _ = title_layout("BRANNOC", (800 - TITLE_WIDTH) / 2, TITLE_TOP, TITLE_HEIGHT, TITLE_SPACING)
 
 
 def main():
