@@ -25,6 +25,12 @@ void CDropList::SetImage(const std::string& normal, const std::string& hover)
     mSelected->SetImage(normal, hover, "");
 }
 
+void CDropList::SetCaptionPadding(float left, float right)
+{
+    mCaptionRight = right;
+    mSelected->SetPadding(left, 0.f, right, 0.f, UNIT_PERCENT);
+}
+
 void CDropList::SetFont(const std::string& font, float size, guiUnit unit)
 {
     mSelected->SetFont(font, size, unit);
@@ -135,7 +141,7 @@ void CDropList::UpdateSprites(float)
         if (left == 0.f)
             continue;
         const float given = unit == UNIT_PERCENT ? left / PERCENT : left;
-        mSelected->SetPadding(given, 0.f, 0.f, 0.f, unit);
+        mSelected->SetPadding(given, 0.f, unit == UNIT_PERCENT ? mCaptionRight : 0.f, 0.f, unit);
         for (CButton* option : mOptions)
             option->SetPadding(given, 0.f, 0.f, 0.f, unit);
     }

@@ -23,8 +23,15 @@ public:
 
     CDropList(const std::string& name, CGUIObject* parent, unsigned layer);
 
+    // The game's drop-list picture has a rim of 8 pixels and an arrow from 164 of its 192 pixels: captions kept
+    // this far (percent of the width) from its left and right ends stay off both.
+    static constexpr float PICTURE_CAPTION_LEFT = 5.f;
+    static constexpr float PICTURE_CAPTION_RIGHT = 17.f;
+
     // The selected button's look.
     void SetImage(const std::string& normal, const std::string& hover);
+    // The selected caption's margins in percent of the width (a long caption shrinks to fit between them).
+    void SetCaptionPadding(float left, float right);
     void SetFont(const std::string& font, float size, guiUnit unit);
     void SetColor(const sf::Color& color);
     void SetCenter(bool center);
@@ -62,6 +69,7 @@ private:
     sf::Color mOptionColor = sf::Color::White;
     bool mOptionCentered = false;
     bool mListShown = false;
+    float mCaptionRight = 0.f;
 };
 
 } // namespace GUI

@@ -86,6 +86,7 @@ CDropList* MakeDropList(CGUIObject* parent, const std::string& name, float x, fl
     CDropList* list = parent->CreateDropList(name);
     list->SetPosition(x, y, 20.f, 4.f, UNIT_PERCENT);
     list->SetImage(DROPLIST, DROPLIST_HOVER);
+    list->SetCaptionPadding(CDropList::PICTURE_CAPTION_LEFT, CDropList::PICTURE_CAPTION_RIGHT);
     list->SetFont(DialogFont(), 45.f, UNIT_PERCENT);
     list->SetCenter(true);
     list->SetOptionImage(DROPLIST_OPTION, DROPLIST_OPTION_HOVER);

@@ -11,6 +11,7 @@
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CBossHud.h"
 #include "GUI/CButton.h"
+#include "GUI/CDropList.h"
 #include "GUI/CGameScreens.h"
 #include "GUI/CHud.h"
 #include "GUI/CKeyReader.h"
@@ -239,6 +240,12 @@ protected:
                 EXPECT_TRUE(InsideAcross(drawn, w->GetInnerRect()))
                     << what << " runs over the padding of " << Show(w->GetInnerRect());
             }
+            // The drop lists' picture draws its arrow from 164 of its 192 pixels: the choice shown ends before it.
+            if (parent->GetType() == GUI::GUI_DROP_LIST &&
+                w == static_cast<const GUI::CDropList*>(parent)->GetSelectedButton()) {
+                EXPECT_LE(drawn.Right, outer.Left + (outer.Right - outer.Left) * 164.f / 192.f)
+                    << what << " runs under the arrow of " << Show(outer);
+            }
         }
         CheckOverlays(screen);
     }
@@ -338,6 +345,20 @@ TEST_P(ScreenLayout, Menus)
                                 L"binding-options1", L"readme-screen", L"load-screen", L"achievements", L"bestiary"}) {
         menus->Show(name);
         Check(Narrow(name));
+    }
+    // Whichever control scheme a player chooses, its name is shown whole on the options screen.
+    menus->Show(L"options");
+    for (const char* name : {"controls0", "controls1"}) {
+        GUI::CGUIObject* options = GUI::CRoot::GetSingleton()->FindObject("options");
+        ASSERT_NE(options, nullptr);
+        auto* list = dynamic_cast<GUI::CDropList*>(options->FindObject(name));
+        ASSERT_NE(list, nullptr) << name;
+        const std::wstring chosen = list->GetSelectedOption();
+        for (size_t i = 0; i < list->GetOptions().size(); ++i) {
+            list->SetSelectedOption(list->GetOptions()[i]->GetText());
+            Check(std::string("options-") + name + "-" + std::to_string(i));
+        }
+        list->SetSelectedOption(chosen);
     }
 }
 

@@ -104,6 +104,7 @@ CGUIObject* CEditorScreens::Init()
     mModeList = window->CreateDropList("editor-mode");
     mModeList->SetFont(font, LIST_FONT, UNIT_PERCENT);
     mModeList->SetImage("data/GUI/droplist.png", "data/GUI/droplistd.png");
+    mModeList->SetCaptionPadding(CDropList::PICTURE_CAPTION_LEFT, CDropList::PICTURE_CAPTION_RIGHT);
     mModeList->SetOptionFont(font, LIST_FONT, UNIT_PERCENT);
     mModeList->SetOptionImage("data/GUI/droplist-option.png", "data/GUI/droplist-optiond.png");
     mModeList->SetOptionCenter(true);
