@@ -1265,7 +1265,10 @@ void PhysicalResponse(CPhysical* first, CPhysical* second, const Vector2<float>&
     Push(first, second, s);
 }
 
-void CheckCollision(CPhysical* a, CPhysical* b)
+namespace {
+
+// CheckCollision, inline where a crowd's pairs are met.
+[[gnu::always_inline]] inline void ResolvePair(CPhysical* a, CPhysical* b)
 {
     if (!a || !b)
         return;
@@ -1296,6 +1299,13 @@ void CheckCollision(CPhysical* a, CPhysical* b)
     RespondByPlan(first, second, firstCategory, secondCategory, separate);
     if (separate)
         Push(first, second, s);
+}
+
+} // namespace
+
+void CheckCollision(CPhysical* a, CPhysical* b)
+{
+    ResolvePair(a, b);
 }
 
 namespace {
@@ -1514,7 +1524,7 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                 const int cell = grid.CellAt(id);
                 const std::uint32_t index = grid.IndexAt(id);
                 CPhysical* const partner = MovingAt(cells, cell, index);
-                CheckCollision(MovingAt(cells, c, j), partner);
+                ResolvePair(MovingAt(cells, c, j), partner);
                 from = key + 1;
                 if (epoch != gSnapshotEpoch) {
                     // A handler ran: anything may have moved, and new physicals may have been filed.
