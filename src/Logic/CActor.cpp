@@ -41,11 +41,6 @@ CActor::~CActor()
     mController = nullptr;
 }
 
-bool CActor::IsDead()
-{
-    return mState == STATE_DYING || mKilled;
-}
-
 void CActor::Update(float dt)
 {
     if (mState != STATE_DYING) {

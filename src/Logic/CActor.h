@@ -81,8 +81,9 @@ public:
 
     void Update(float dt) override;
     void Kill() override;
-    // Dying, or killed without a death animation and waiting for the manager's next step.
-    bool IsDead() override;
+    // Dying, or killed without a death animation and waiting for the manager's next step. Final and inline: the
+    // collision pass asks it of both bodies of each of a crowd's pairs.
+    bool IsDead() final { return mState == STATE_DYING || mKilled; }
     CStats* GetStats() override { return &mStats; }
     CAppliedEffectContainer* GetAppliedEffectContainer() override { return &mAppliedEffects; }
     CBleeder* GetBleeder() override { return &mBleeder; }

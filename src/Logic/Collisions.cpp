@@ -249,7 +249,7 @@ bool Perform(EPairAction action, CPhysical* first, CPhysical* second, bool& sepa
     return false;
 }
 
-Vector2<float> Separation(CPhysical* first, CPhysical* second)
+[[gnu::always_inline]] inline Vector2<float> Separation(CPhysical* first, CPhysical* second)
 {
     const bool firstCircle = first->GetCollisionShape() == CPhysical::SHAPE_CIRCLE;
     const bool secondCircle = second->GetCollisionShape() == CPhysical::SHAPE_CIRCLE;
@@ -267,7 +267,7 @@ Vector2<float> Separation(CPhysical* first, CPhysical* second)
 }
 
 // Cheap rejection before the exact separation: the two bounding squares do not overlap.
-bool BoundsApart(const CPhysical* a, const CPhysical* b)
+[[gnu::always_inline]] inline bool BoundsApart(const CPhysical* a, const CPhysical* b)
 {
     const Vector2<float> d = a->GetPosition() - b->GetPosition();
     const Vector2<float> reach = (a->GetRectSize() + b->GetRectSize()) * 0.5f;
@@ -1108,23 +1108,91 @@ std::size_t FindPairRule(int firstCategory, int secondCategory, bool firstDeadAc
     return PairRuleCount - 1;
 }
 
+namespace {
+
+bool NeedToCheck(int first, int second)
+{
+    if (!(first & PHYSICAL_MOVING))
+        return false;
+    if (first == PHYSICAL_BULLET && (second == PHYSICAL_BULLET || second == PHYSICAL_ITEM))
+        return false;
+    return second != PHYSICAL_HOOK;
+}
+
+} // namespace
+
 bool NeedToCheckCollision(CPhysical* first, CPhysical* second)
 {
     if (!first || !second)
         return false;
-    const int a = first->GetCategory();
-    const int b = second->GetCategory();
-    if (!(a & PHYSICAL_MOVING))
-        return false;
-    if (a == PHYSICAL_BULLET && (b == PHYSICAL_BULLET || b == PHYSICAL_ITEM))
-        return false;
-    return b != PHYSICAL_HOOK;
+    return NeedToCheck(first->GetCategory(), second->GetCategory());
 }
 
-void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse)
+namespace {
+
+// What the rules make of a pair of categories. Most pairs end in a rule without a handler, chosen by the dead
+// flags alone: that choice is worked out once for the four ways the flags may fall.
+struct SPairPlan
 {
-    for (std::uint32_t rules = RulesMatching(first->GetCategory(), second->GetCategory()); rules != 0;
-         rules &= rules - 1) {
+    int mFirst = 0;
+    int mSecond = 0;
+    std::uint32_t mRules = 0;
+    // Whether a rule of the pair asks if the first, or the second, is a dead actor.
+    bool mAsksFirst = false;
+    bool mAsksSecond = false;
+    // By first dead * 2 + second dead: the rule that applies, when it needs no handler.
+    enum EVerdict : std::uint8_t
+    {
+        VERDICT_IGNORE,
+        VERDICT_SEPARATE,
+        // The rules are walked one by one, running their handlers.
+        VERDICT_WALK,
+    };
+    EVerdict mVerdicts[4] = {};
+    bool mKnown = false;
+};
+
+[[gnu::noinline]] void LearnPlan(SPairPlan& plan, int first, int second)
+{
+    plan.mFirst = first;
+    plan.mSecond = second;
+    plan.mRules = RulesMatching(first, second);
+    plan.mAsksFirst = plan.mAsksSecond = false;
+    for (std::uint32_t rules = plan.mRules; rules != 0; rules &= rules - 1) {
+        const EDeadSide dead = PairRules[std::countr_zero(rules)].mDead;
+        plan.mAsksFirst |= dead == DEAD_FIRST;
+        plan.mAsksSecond |= dead == DEAD_SECOND;
+    }
+    for (int flags = 0; flags < 4; ++flags) {
+        const bool firstDead = (flags & 2) != 0;
+        const bool secondDead = (flags & 1) != 0;
+        plan.mVerdicts[flags] = SPairPlan::VERDICT_SEPARATE;
+        for (std::uint32_t rules = plan.mRules; rules != 0; rules &= rules - 1) {
+            const SPairRule& rule = PairRules[std::countr_zero(rules)];
+            if ((rule.mDead == DEAD_FIRST && !firstDead) || (rule.mDead == DEAD_SECOND && !secondDead))
+                continue;
+            plan.mVerdicts[flags] = rule.mAction == PAIR_IGNORE     ? SPairPlan::VERDICT_IGNORE
+                                    : rule.mAction == PAIR_SEPARATE ? SPairPlan::VERDICT_SEPARATE
+                                                                    : SPairPlan::VERDICT_WALK;
+            break;
+        }
+    }
+    plan.mKnown = true;
+}
+
+// A crowd's pairs come one category pair after another of the same: the plan of the last one is kept.
+[[gnu::always_inline]] inline const SPairPlan& PlanOf(int first, int second)
+{
+    static SPairPlan last;
+    if (!last.mKnown || last.mFirst != first || last.mSecond != second)
+        LearnPlan(last, first, second);
+    return last;
+}
+
+// The rules of the pair one by one, in the table's order, until one applies.
+void Respond(CPhysical* first, CPhysical* second, std::uint32_t rules, bool& physicalResponse)
+{
+    for (; rules != 0; rules &= rules - 1) {
         const SPairRule& rule = PairRules[std::countr_zero(rules)];
         if ((rule.mDead == DEAD_FIRST && !IsDeadActor(first)) || (rule.mDead == DEAD_SECOND && !IsDeadActor(second)))
             continue;
@@ -1139,10 +1207,38 @@ void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse
     physicalResponse = true;
 }
 
-void PhysicalResponse(CPhysical* first, CPhysical* second, const Vector2<float>& s)
+// LogicalResponse for the pair's categories. Whether an object is a dead actor reads it and changes nothing, so
+// both flags the rules may ask are read at once.
+[[gnu::always_inline]] inline void RespondByPlan(CPhysical* first, CPhysical* second, int firstCategory,
+                                                 int secondCategory, bool& physicalResponse)
 {
+    const SPairPlan& plan = PlanOf(firstCategory, secondCategory);
+    const int flags =
+        (plan.mAsksFirst && IsDeadActor(first) ? 2 : 0) | (plan.mAsksSecond && IsDeadActor(second) ? 1 : 0);
+    switch (plan.mVerdicts[flags]) {
+    case SPairPlan::VERDICT_IGNORE:
+        physicalResponse = false;
+        return;
+    case SPairPlan::VERDICT_SEPARATE:
+        physicalResponse = true;
+        return;
+    default:
+        Respond(first, second, plan.mRules, physicalResponse);
+    }
+}
+
+[[gnu::always_inline]] inline void Push(CPhysical* first, CPhysical* second, const Vector2<float>& s)
+{
+    // While the movers' pass defers the drawables, it watches nothing either: a push moves the position alone.
+    const bool bare = gDrawablesDeferred && !gGeometryWatch;
+    const auto place = [bare](CPhysical* physical, const Vector2<float>& to) {
+        if (bare)
+            physical->PushTo(to);
+        else
+            physical->SetPosition(to, false);
+    };
     if (!(second->GetCategory() & PHYSICAL_MOVING)) {
-        first->SetPosition(first->GetPosition() - s, false);
+        place(first, first->GetPosition() - s);
         return;
     }
     const Vector2<float> d = second->GetPosition() - first->GetPosition();
@@ -1153,32 +1249,63 @@ void PhysicalResponse(CPhysical* first, CPhysical* second, const Vector2<float>&
     if (!(s2 > 0.f))
         s2 = IDLE_SHARE;
     const float sum = s1 + s2;
-    first->SetPosition(first->GetPosition() - s * (s1 / sum), false);
-    second->SetPosition(second->GetPosition() + s * (s2 / sum), false);
+    place(first, first->GetPosition() - s * (s1 / sum));
+    place(second, second->GetPosition() + s * (s2 / sum));
 }
 
-void CheckCollision(CPhysical* a, CPhysical* b)
+} // namespace
+
+void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse)
+{
+    RespondByPlan(first, second, first->GetCategory(), second->GetCategory(), physicalResponse);
+}
+
+void PhysicalResponse(CPhysical* first, CPhysical* second, const Vector2<float>& s)
+{
+    Push(first, second, s);
+}
+
+namespace {
+
+// CheckCollision, inline where a crowd's pairs are met.
+[[gnu::always_inline]] inline void ResolvePair(CPhysical* a, CPhysical* b)
 {
     if (!a || !b)
         return;
+    // A crowd's pairs come by the thousand: each category is read once, and again only where the observer may
+    // have changed it.
+    int firstCategory = a->GetCategory();
+    int secondCategory = b->GetCategory();
     CPhysical* first = a;
     CPhysical* second = b;
-    if (b->GetCategory() < a->GetCategory())
+    if (secondCategory < firstCategory) {
         std::swap(first, second);
-    if (!NeedToCheckCollision(first, second) || BoundsApart(first, second))
+        std::swap(firstCategory, secondCategory);
+    }
+    if (!NeedToCheck(firstCategory, secondCategory) || BoundsApart(first, second))
         return;
-    if (gPairObserver)
+    if (gPairObserver) {
         gPairObserver(first, second, gPairObserverContext);
+        firstCategory = first->GetCategory();
+        secondCategory = second->GetCategory();
+    }
     const Vector2<float> s = Separation(first, second);
     // Circles on one centre overlap without a way apart: a detector there (an area cast at the caster's feet) still
     // touches what stands on it, with nothing pushed.
-    const bool centred = first->GetCategory() == PHYSICAL_DETECTOR && first->GetPosition() == second->GetPosition();
+    const bool centred = firstCategory == PHYSICAL_DETECTOR && first->GetPosition() == second->GetPosition();
     if (s.x == 0.f && s.y == 0.f && !centred)
         return;
     bool separate = true;
-    LogicalResponse(first, second, separate);
+    RespondByPlan(first, second, firstCategory, secondCategory, separate);
     if (separate)
-        PhysicalResponse(first, second, s);
+        Push(first, second, s);
+}
+
+} // namespace
+
+void CheckCollision(CPhysical* a, CPhysical* b)
+{
+    ResolvePair(a, b);
 }
 
 namespace {
@@ -1397,7 +1524,7 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                 const int cell = grid.CellAt(id);
                 const std::uint32_t index = grid.IndexAt(id);
                 CPhysical* const partner = MovingAt(cells, cell, index);
-                CheckCollision(MovingAt(cells, c, j), partner);
+                ResolvePair(MovingAt(cells, c, j), partner);
                 from = key + 1;
                 if (epoch != gSnapshotEpoch) {
                     // A handler ran: anything may have moved, and new physicals may have been filed.

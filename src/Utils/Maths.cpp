@@ -80,14 +80,6 @@ bool CircleInAngle(const Vector2f& apex, const Vector2f& dir, float angle, const
     return radius > (lateral - 0.5 * along * tangent) * std::cos(static_cast<double>(half));
 }
 
-Vector2f SeparateCircles(const Vector2f& centreA, float radiusA, const Vector2f& centreB, float radiusB)
-{
-    const float dist = Length(centreA - centreB);
-    if (radiusA + radiusB > dist && dist > 0.f)
-        return (centreB - centreA) * ((radiusA + radiusB - dist) / dist);
-    return Vector2f();
-}
-
 Vector2f SeparateRects(const Vector2f& centreA, const Vector2f& sizeA, const Vector2f& centreB, const Vector2f& sizeB)
 {
     const Vector2f h = (sizeA + sizeB) / 2.f;

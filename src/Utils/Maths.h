@@ -9,6 +9,8 @@
 
 #include "Utils/Vector2.h"
 
+#include <cmath>
+
 // The unit vector of a rotation in degrees.
 Vector2f RotationToVector(float rotation);
 
@@ -24,7 +26,15 @@ namespace Maths {
 bool CircleInAngle(const Vector2f& apex, const Vector2f& dir, float angle, const Vector2f& centre, float radius);
 
 // The push that moves circle B out of circle A along the line of centres; zero when apart, touching or concentric.
-Vector2f SeparateCircles(const Vector2f& centreA, float radiusA, const Vector2f& centreB, float radiusB);
+// Inline: a crowd's collision pass asks it of thousands of pairs a step.
+inline Vector2f SeparateCircles(const Vector2f& centreA, float radiusA, const Vector2f& centreB, float radiusB)
+{
+    const Vector2f d = centreA - centreB;
+    const float dist = std::sqrt(d.x * d.x + d.y * d.y);
+    if (radiusA + radiusB > dist && dist > 0.f)
+        return (centreB - centreA) * ((radiusA + radiusB - dist) / dist);
+    return Vector2f();
+}
 
 // The push that moves rectangle B (centre and full size) out of rectangle A through the face whose diagonal
 // sector holds B's offset; ties on a diagonal go to the vertical push.

@@ -735,6 +735,54 @@ TEST_F(CollisionsScenarioTest, ACorpseIsWalkedOverWhateverClassWasAskedAboutBefo
     }
 }
 
+// What the rules make of a pair is worked out once per pair of categories: whatever pair came before, either side
+// dead or not, each answer is the table's. Actors reach no handler, so the first rule without one that applies
+// decides. The pairs are asked in two orders, so that each follows pairs of other categories and flags.
+TEST_F(CollisionsScenarioTest, EachPairOfCategoriesGetsTheTablesAnswerWhateverCameBefore)
+{
+    const int categories[] = {PHYSICAL_DETECTOR, PHYSICAL_PLAYER,
+                              PHYSICAL_MONSTER,  PHYSICAL_NPC,
+                              PHYSICAL_BULLET,   PHYSICAL_LAIR,
+                              PHYSICAL_WALL,     PHYSICAL_ITEM,
+                              PHYSICAL_DOOR,     PHYSICAL_TRAP,
+                              PHYSICAL_REGION,   PHYSICAL_OBSTACLE,
+                              PHYSICAL_HOOK,     PHYSICAL_MONSTER | PHYSICAL_NPC};
+    const auto matches = [](ECategoryMatch match, int mask, int category) {
+        return match == MATCH_ANY || (match == MATCH_IS && category == mask) ||
+               (match == MATCH_IN && (category & mask) != 0) || (match == MATCH_IS_NOT && category != mask);
+    };
+    const auto tableSeparates = [&](int first, int second, bool firstDead, bool secondDead) {
+        for (std::size_t i = 0; i < PairRuleCount; ++i) {
+            const SPairRule& rule = PairRules[i];
+            if (!matches(rule.mFirstMatch, rule.mFirst, first) || !matches(rule.mSecondMatch, rule.mSecond, second) ||
+                (rule.mDead == DEAD_FIRST && !firstDead) || (rule.mDead == DEAD_SECOND && !secondDead))
+                continue;
+            if (rule.mAction == PAIR_IGNORE || rule.mAction == PAIR_SEPARATE)
+                return rule.mAction == PAIR_SEPARATE;
+        }
+        return true;
+    };
+    CActor living[2], dead[2];
+    dead[0].Kill();
+    dead[1].Kill();
+    const std::size_t count = std::size(categories);
+    for (bool reversed : {false, true})
+        for (std::size_t n = 0; n < count * count * 4; ++n) {
+            const std::size_t k = reversed ? count * count * 4 - 1 - n : n;
+            const int first = categories[k / (count * 4)];
+            const int second = categories[k / 4 % count];
+            const bool firstDead = (k & 2) != 0, secondDead = (k & 1) != 0;
+            CActor& a = firstDead ? dead[0] : living[0];
+            CActor& b = secondDead ? dead[1] : living[1];
+            a.SetCategory(first);
+            b.SetCategory(second);
+            bool separate = !tableSeparates(first, second, firstDead, secondDead);
+            LogicalResponse(&a, &b, separate);
+            EXPECT_EQ(separate, tableSeparates(first, second, firstDead, secondDead))
+                << first << (firstDead ? " (dead)" : "") << " with " << second << (secondDead ? " (dead)" : "");
+        }
+}
+
 TEST_F(CollisionsScenarioTest, APlayerPicksUpAnItemAndAMonsterWalksOverOne)
 {
     CPlayer* player = mPhysicals->CreatePlayer(L"player0");
