@@ -1030,8 +1030,11 @@ bool Covers(const SReach& widened, const SReach& reach)
 
 // The widening of a mover's search once a push carried it out of its first one, as a multiple of the first's.
 constexpr float RESEARCH_WIDENING = 2.f;
-// How many of the last movers walked tell whether the crowd is dense: one bit each.
-constexpr unsigned RESEARCH_MEMORY = 0xff;
+// The crowd counts as dense while about one mover in eight of the last few dozen walked searched again: a second
+// search adds SEARCHED_AGAIN to a score that loses a 2^CROWDING_FADE-th at each mover.
+constexpr unsigned SEARCHED_AGAIN = 16;
+constexpr unsigned CROWDING_FADE = 3;
+constexpr unsigned CROWDED = 16;
 
 // A candidate's place in the walk of one mover's partners: the level above the mover's cell (0 for its own), then
 // the index from the last.
@@ -1350,8 +1353,8 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
     watched.clear();
     gDeferred.Begin(&watched);
     std::uint64_t epoch = gSnapshotEpoch;
-    // One bit for each of the last movers walked: whether it had to search again.
-    unsigned researchedLately = 0;
+    // How many of the last movers walked had to search again, as a score.
+    unsigned crowding = 0;
     level.assign(cells.size(), -1);
     for (int c = 0; c < cellCount; ++c) {
         // Only the cell and the cells above it have a level: those of the cell before are unset again.
@@ -1379,10 +1382,13 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
             // A mover pushed out of its first reach is often pushed on: a search after that looks wider. In a
             // dense crowd most movers are pushed that far, so while the movers just walked had to search again,
             // the first search looks wider at once.
-            float widening = researchedLately != 0 ? RESEARCH_WIDENING : 1.f;
-            int searches = 0;
+            float widening = crowding > CROWDED ? RESEARCH_WIDENING : 1.f;
             auto search = [&] {
-                ++searches;
+                // A search for a mover already searched for is a second one; the score fades mover after mover.
+                if (searched.ex != 0.f)
+                    crowding += SEARCHED_AGAIN;
+                else
+                    crowding -= crowding >> CROWDING_FADE;
                 searched = Widened(mover, widening);
                 widening = RESEARCH_WIDENING;
                 sequence.clear();
@@ -1448,7 +1454,6 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                 search();
                 next = 0;
             }
-            researchedLately = (researchedLately << 1 | (searches > 1 ? 1u : 0u)) & RESEARCH_MEMORY;
             if (grid.Has(c, j))
                 grid.Pass(grid.IdOf(c, j));
         }
