@@ -512,9 +512,11 @@ SReach StillReachOf(const CPhysical* physical)
 
 // The indices below `below` of the entries of the list that the reach may touch, highest first: the order in which
 // the full walk meets them.
-void FindCandidates(const SCellSnapshot& snapshot, const SReach& reach, std::size_t below,
+void FindCandidates(const SCellSnapshot& snapshot, const SReach& searched, std::size_t below,
                     std::vector<std::uint32_t>& out)
 {
+    // A copy: what is kept is written through a pointer, and the reach would otherwise be read again after each.
+    const SReach reach = searched;
     out.clear();
     below = std::min(below, snapshot.mReaches.size());
     // Along one axis, the stretch the reach may touch: its own extent and the list's largest, widened for rounding
@@ -763,9 +765,13 @@ public:
         for (int y = y0; y <= y1; ++y) {
             const std::vector<SFiled>* const row = buckets + static_cast<std::size_t>(y) * columns;
             for (int x = x0; x <= x1; ++x) {
-                const SFiled* filed = row[x].data();
-                for (const SFiled* const end = filed + row[x].size(); filed != end; ++filed)
+                // From the bucket's end: the walk files the movers of a cell in their list's order and meets them
+                // from the last, so what is kept mostly comes in the order it is wanted.
+                const SFiled* const first = row[x].data();
+                for (const SFiled* filed = first + row[x].size(); filed != first;) {
+                    --filed;
                     visit(filed->mId, filed->mCell, filed->mIndex, filed->mReach);
+                }
             }
         }
         if (mWideCount == 0 || !Span(reach, 0.f, 0.f, x0, y0, x1, y1))
@@ -1022,10 +1028,16 @@ bool Covers(const SReach& widened, const SReach& reach)
            reach.y + reach.ey <= widened.y + widened.ey - margin;
 }
 
+// The widening of a mover's search once a push carried it out of its first one, as a multiple of the first's.
+constexpr float RESEARCH_WIDENING = 2.f;
+// The crowd counts as dense while about one mover in eight of the last few dozen walked searched again: a second
+// search adds SEARCHED_AGAIN to a score that loses a 2^CROWDING_FADE-th at each mover.
+constexpr unsigned SEARCHED_AGAIN = 16;
+constexpr unsigned CROWDING_FADE = 3;
+constexpr unsigned CROWDED = 16;
+
 // A candidate's place in the walk of one mover's partners: the level above the mover's cell (0 for its own), then
 // the index from the last.
-constexpr float RESEARCH_WIDENING = 2.f;
-
 std::uint64_t SequenceKey(int level, std::uint32_t index)
 {
     return (static_cast<std::uint64_t>(level) << 32) | (0xffffffffu - index);
@@ -1468,6 +1480,8 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
     watched.clear();
     gDeferred.Begin(&watched);
     std::uint64_t epoch = gSnapshotEpoch;
+    // How many of the last movers walked had to search again, as a score.
+    unsigned crowding = 0;
     level.assign(cells.size(), -1);
     for (int c = 0; c < cellCount; ++c) {
         // Only the cell and the cells above it have a level: those of the cell before are unset again.
@@ -1492,9 +1506,16 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
             std::uint64_t from = SequenceKey(0, static_cast<std::uint32_t>(j)) + 1;
             SReach mover = ReachOf(MovingAt(cells, c, j));
             SReach searched{};
-            // A mover pushed out of its first reach is often pushed on: a search after that looks wider.
-            float widening = 1.f;
+            // A mover pushed out of its first reach is often pushed on: a search after that looks wider. In a
+            // dense crowd most movers are pushed that far, so while the movers just walked had to search again,
+            // the first search looks wider at once.
+            float widening = crowding > CROWDED ? RESEARCH_WIDENING : 1.f;
             auto search = [&] {
+                // A search for a mover already searched for is a second one; the score fades mover after mover.
+                if (searched.ex != 0.f)
+                    crowding += SEARCHED_AGAIN;
+                else
+                    crowding -= crowding >> CROWDING_FADE;
                 searched = Widened(mover, widening);
                 widening = RESEARCH_WIDENING;
                 sequence.clear();
@@ -1511,10 +1532,13 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                                 if (up < 0)
                                     return;
                                 const std::uint64_t key = SequenceKey(up, index);
-                                if (key >= first)
-                                    sequence.emplace_back(key, id);
+                                if (key < first)
+                                    return;
+                                // A search keeps a handful: each goes in its place at once.
+                                sequence.emplace_back(key, id);
+                                for (auto at = sequence.end() - 1; at != sequence.begin() && at[-1].first > key; --at)
+                                    std::swap(at[-1], at[0]);
                             });
-                std::sort(sequence.begin(), sequence.end());
             };
             search();
             for (std::size_t next = 0; next < sequence.size();) {
