@@ -26,6 +26,7 @@ public:
     void SetClipRect(int left, int top, int right, int bottom);
     void SetClipRect(const Rect<float>& rect);
     const SClipping& GetClipping() const { return mClipping; }
+    bool SetsClipPlaneFirst() const override { return mClipping.planeEnabled; }
 
 private:
     enum class EPlaneSide

@@ -846,3 +846,68 @@ TEST_F(HudPicture, BarCutByAPlaneLooksAsAllItsCellsDrawnWithThePlane)
         EXPECT_GT(shown, 0);
     }
 }
+
+// Bars cut by planes one after another in a layer, among sprites whose planes cut all or nothing of them and
+// drawables that draw without clipping: the frame is the same as each drawn on its own, its plane on around it.
+TEST_F(HudPicture, DrawablesAfterOneCutByAPlaneAreCutOnlyByTheirOwn)
+{
+    // Draws a white veil over the whole window, without any clipping of its own.
+    class CVeil : public IDrawable
+    {
+    public:
+        void Draw(sf::RenderWindow* window) override
+        {
+            CScreenView screen(*window);
+            sf::Vertex quad[4] = {
+                {{0.f, 0.f}, mColor}, {{0.f, 300.f}, mColor}, {{400.f, 0.f}, mColor}, {{400.f, 300.f}, mColor}};
+            window->draw(quad, 4, sf::TriangleStrip);
+        }
+        sf::Color mColor = sf::Color(255, 255, 255, 70);
+    };
+    ASSERT_NE(Show("data/GUI/hud/hp.png"), nullptr);
+    // The plane through a bar's middle at an angle, moved by offset (past the bar's size it keeps or cuts all).
+    auto cut = [](CHudSprite* bar, float x, float y, double degrees, double offset) {
+        bar->GetSFSprite()->setPosition(x, y);
+        const double nx = std::sin(degrees * 3.14159265 / 180.), ny = -std::cos(degrees * 3.14159265 / 180.);
+        bar->SetClipPlane(nx, ny, 0.0, -((x + 90.) * nx + (y + 90.) * ny) + offset);
+    };
+    std::vector<CHudSprite*> bars{mSprite};
+    for (int i = 0; i < 4; ++i)
+        bars.push_back(manager->CloneHudSprite(mSprite, -1));
+    CVeil veil;
+    cut(bars[0], 10.f, 10.f, 30., 0.);
+    cut(bars[1], 120.f, 60.f, 200., 20.);
+    cut(bars[2], 150.f, 40.f, 90., 500.);  // cut away whole: draws nothing
+    cut(bars[3], 200.f, 100.f, 0., -500.); // kept whole: drawn without the plane
+    cut(bars[4], 40.f, 110.f, 300., -10.);
+    // Layer 20 in drawing order: bar 0, bar 1, bar 2 (nothing), the veil, bar 3, bar 4; layer 19 another veil.
+    manager->UnregisterDrawable(bars[3]);
+    manager->UnregisterDrawable(bars[4]);
+    manager->RegisterDrawable(&veil, 20);
+    manager->RegisterDrawable(bars[3], 20);
+    manager->RegisterDrawable(bars[4], 20);
+    CVeil top;
+    top.mColor = sf::Color(0, 0, 255, 90);
+    manager->RegisterDrawable(&top, 19);
+    const sf::Image frame = Drawn([this] { manager->DrawFrame(mWindow); });
+    const sf::Image alone = Drawn([&] {
+        for (IDrawable* d : std::initializer_list<IDrawable*>{bars[0], bars[1], bars[2], &veil, bars[3], bars[4], &top})
+            d->Draw(mWindow);
+    });
+    EXPECT_EQ(DifferingPixels(frame, alone), 0);
+    // And nothing drawn after the frame is cut.
+    const sf::Image after = Drawn([&] {
+        manager->DrawFrame(mWindow);
+        veil.Draw(mWindow);
+    });
+    const sf::Image afterAlone = Drawn([&] {
+        for (IDrawable* d : std::initializer_list<IDrawable*>{bars[0], bars[1], bars[2], &veil, bars[3], bars[4], &top})
+            d->Draw(mWindow);
+        veil.Draw(mWindow);
+    });
+    EXPECT_EQ(DifferingPixels(after, afterAlone), 0);
+    manager->UnregisterDrawable(&veil);
+    manager->UnregisterDrawable(&top);
+    for (size_t i = 1; i < bars.size(); ++i)
+        manager->DestroyDrawable(bars[i]);
+}
