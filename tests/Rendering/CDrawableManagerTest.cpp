@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -648,6 +649,50 @@ TEST_F(HudPicture, UprightPictureDrawnByItsColouredPartLooksTheSameAsTheWholePic
             EXPECT_EQ(different, 0) << name << " at " << c.mPosition.x << ", " << c.mPosition.y;
         }
     }
+}
+
+// A picture drawn again after anything it is drawn from has changed (its place, turn, size, colour, rectangle,
+// picture, or the measure of its picture) looks as a sprite drawing it for the first time.
+TEST_F(HudPicture, PictureDrawnAgainAfterAChangeLooksAsDrawnTheFirstTime)
+{
+    ASSERT_NE(Show("data/GUI/hud/p0-circle1.png"), nullptr);
+    const sf::Texture* ring = mSprite->GetSFSprite()->getTexture();
+    System::Resource::CImage* fg = System::Resource::CResourceManager::GetSingleton()->GetImage("data/GUI/hud/fg.png");
+    ASSERT_NE(fg, nullptr);
+    const OpaqueBounds::SColouredPart kept = *OpaqueBounds::Find(ring);
+    OpaqueBounds::SColouredPart cornerOnly = kept;
+    cornerOnly.mCells.assign(1, kept.mCells.front());
+    cornerOnly.mHole = sf::IntRect();
+    const std::pair<const char*, std::function<void(sf::Sprite&)>> changes[] = {
+        {"nothing", [](sf::Sprite&) {}},
+        {"moved", [](sf::Sprite& s) { s.move(13.f, -7.f); }},
+        {"half a pixel", [](sf::Sprite& s) { s.move(0.5f, 0.f); }},
+        {"turned", [](sf::Sprite& s) { s.setRotation(30.f); }},
+        {"turned on", [](sf::Sprite& s) { s.setRotation(s.getRotation() + 12.f); }},
+        {"sized", [](sf::Sprite& s) { s.setScale(1.5f, 0.75f); }},
+        {"centred", [](sf::Sprite& s) { s.setOrigin(20.f, 3.f); }},
+        {"coloured", [](sf::Sprite& s) { s.setColor(sf::Color(200, 100, 50, 180)); }},
+        {"rectangle", [](sf::Sprite& s) { s.setTextureRect(sf::IntRect(20, 10, 100, 120)); }},
+        {"picture", [fg](sf::Sprite& s) { s.setTexture(fg->GetTexture(), true); }},
+        {"measured anew", [&](sf::Sprite&) { OpaqueBounds::Set(ring, cornerOnly); }},
+    };
+    for (const auto& [what, change] : changes) {
+        sf::Sprite& drawn = *mSprite->GetSFSprite();
+        drawn = sf::Sprite(*ring);
+        drawn.setPosition(60.f, 40.f);
+        drawn.setRotation(what == std::string("turned on") ? 10.f : 0.f);
+        OpaqueBounds::Set(ring, kept);
+        DrawnByTheSprite();
+        change(drawn);
+        const sf::Image again = DrawnByTheSprite();
+        CHudSprite* fresh = manager->CloneHudSprite(mSprite, -1);
+        *fresh->GetSFSprite() = drawn;
+        const sf::Image first = Drawn([this, fresh] { fresh->Draw(mWindow); });
+        EXPECT_EQ(DifferingPixels(again, first), 0) << what;
+        EXPECT_NE(DifferingPixels(again, Drawn([] {})), 0) << what;
+        manager->DestroyDrawable(fresh);
+    }
+    OpaqueBounds::Set(ring, kept);
 }
 
 // The badge's rings turn, and a turned or stretched ring is drawn by its cells apart. Past them the screen keeps
