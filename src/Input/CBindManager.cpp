@@ -191,10 +191,13 @@ void CBindManager::ReleaseKeys()
         CBindManager* map = GetActualBindManager(player);
         if (!map)
             continue;
+        map->CatchUpAll();
         for (CKey& key : map->mKeys) {
             key.ForceRelease();
             key.OnFrame(0.f);
         }
+        for (int slot = 0; slot < STEPPED_SLOTS; ++slot)
+            map->StepWhenLookedAt(slot);
     }
 }
 
@@ -303,7 +306,14 @@ void CBindManager::AddSyncGroup(CKeySyncGroup group)
 
 CBindManager::CKey* CBindManager::GetKey(int slot)
 {
-    return slot >= 0 && slot < KEY_SLOTS ? &mKeys[slot] : nullptr;
+    if (slot < 0 || slot >= KEY_SLOTS)
+        return nullptr;
+    // Whoever asks may read the timers or change the state.
+    if (slot < STEPPED_SLOTS) {
+        CatchUp(mKeys[slot]);
+        StepWhenLookedAt(slot);
+    }
+    return &mKeys[slot];
 }
 
 const std::wstring& CBindManager::GetControlsDescription()
@@ -332,6 +342,7 @@ void CBindManager::SendPress(int slot, bool pressed)
         fprintf(stderr, "warning: CBindManager: input %d is out of range (0 to %d), ignored\n", slot, KEY_SLOTS - 1);
         return;
     }
+    StepWhenLookedAt(slot);
     if (pressed)
         mKeys[slot].OnKeyPress();
     else
@@ -396,12 +407,60 @@ void CBindManager::FrameStarted(float dt)
 {
     if (mSyncGroupsDirty)
         UpdateKeySyncGroups();
-    for (int slot = 0; slot < STEPPED_SLOTS; ++slot)
-        mKeys[slot].OnFrame(dt);
+    size_t kept = 0;
+    for (int slot : mSteppedSlots) {
+        CKey& key = mKeys[slot];
+        CatchUp(key);
+        key.OnFrame(dt);
+        key.mSteps = mSteps + 1;
+        if (key.mEvent == CKey::EV_NONE && (key.mState == KS_UP || key.mState == KS_NONE))
+            key.mStepped = false;
+        else
+            mSteppedSlots[kept++] = slot;
+    }
+    mSteppedSlots.resize(kept);
+    mPending.push_back(dt);
+    ++mSteps;
+    // Now and then every resting key takes its steps, so that the lengths kept stay few.
+    if (mPending.size() >= 64)
+        CatchUpAll();
     for (CKeySyncGroup& group : mSyncGroups)
         SynchrnonizeGroup(group);
     if (mMouseCaster)
         mMouseCaster->Update();
+}
+
+void CBindManager::StepWhenLookedAt(int slot)
+{
+    if (slot < 0 || slot >= STEPPED_SLOTS || mKeys[slot].mStepped)
+        return;
+    mKeys[slot].mStepped = true;
+    mSteppedSlots.push_back(slot);
+}
+
+void CBindManager::CatchUp(CKey& key)
+{
+    // A resting key's steps, as CKey::OnFrame takes them.
+    if (key.mSteps == mSteps)
+        return;
+    float sincePress = key.mSincePress, sinceRelease = key.mSinceRelease;
+    const float* dt = mPending.data() + (key.mSteps - mPendingFrom);
+    const float* end = mPending.data() + mPending.size();
+    for (; dt != end; ++dt) {
+        sincePress += *dt;
+        sinceRelease += *dt;
+    }
+    key.mSincePress = sincePress;
+    key.mSinceRelease = sinceRelease;
+    key.mSteps = mSteps;
+}
+
+void CBindManager::CatchUpAll()
+{
+    for (int slot = 0; slot < STEPPED_SLOTS; ++slot)
+        CatchUp(mKeys[slot]);
+    mPending.clear();
+    mPendingFrom = mSteps;
 }
 
 void CBindManager::SynchrnonizeGroup(CKeySyncGroup& group)

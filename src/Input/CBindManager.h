@@ -89,6 +89,9 @@ public:
         float mSinceRelease = 0.f;
         bool mInSyncGroup = false;
         bool mRepeatable = false;
+        // Kept by the key map: whether the key is stepped each step, and the steps its timers have taken.
+        bool mStepped = false;
+        unsigned long long mSteps = 0;
     };
 
     class CKeySyncGroup
@@ -205,12 +208,25 @@ public:
     static unsigned mActual[PLAYERS];
 
 private:
+    // A key at rest (up, nothing pending) only adds each step to its two timers: such keys take their steps
+    // when they are next looked at, or every so many steps, the same sums in the same order.
+    void StepWhenLookedAt(int slot);
+    // Adds the steps the key has not taken to its timers.
+    void CatchUp(CKey& key);
+    void CatchUpAll();
+
     // Binds after checking the slot; false (with a warning) for a slot beyond the key map.
     bool Bind(const char* caller, const std::string& action, int slot);
     void SendPress(int slot, bool pressed);
 
     // The direction each joystick axis last held (-1, 0, 1), so that only changes become events.
     signed char mAxisDirection[(KEY_SLOTS - JOY_BASE) / JOY_STRIDE + 1][JOY_AXES] = {};
+    // The slots stepped each step; the steps taken, and the lengths of those resting keys may not have taken yet
+    // (from step mPendingFrom on).
+    std::vector<int> mSteppedSlots;
+    unsigned long long mSteps = 0;
+    unsigned long long mPendingFrom = 0;
+    std::vector<float> mPending;
 };
 
 } // namespace System::Input

@@ -98,6 +98,7 @@ void CDisplayable::EndAnimation()
         mAnimationState = nullptr;
     }
     mFrameShown = nullptr;
+    mShown.valid = false;
 }
 
 void CDisplayable::SetPosition(float x, float y)
@@ -273,6 +274,7 @@ void CDisplayable::UpdateFromAnimation()
         mFrameShown = frame;
         mFrameDrops = drops;
         mFrameImage = nullptr;
+        mShown.valid = false;
         if (missingImages.count(frame->imageName))
             return;
         mFrameImage = CResourceManager::GetSingleton()->GetImage(frame->imageName);
@@ -285,6 +287,14 @@ void CDisplayable::UpdateFromAnimation()
     }
     CImage* image = mFrameImage;
     if (!image)
+        return;
+    // The same frame of the same picture at the same scale, onto a sprite still as this left it, would only set
+    // every value to what it holds: an animated sprite mostly draws its frame again.
+    const sf::Texture* texture = &image->GetTexture();
+    if (mShown.valid && frame == mShown.frame && texture == mShown.texture && mScale == mShown.scale &&
+        mSprite.getTexture() == texture && mSprite.getTextureRect() == mShown.rect &&
+        mSprite.getOrigin() == mShown.origin && mSprite.getScale() == mShown.spriteScale &&
+        mSprite.GetMirror() == frame->mirror)
         return;
     const bool wholeImage = frame->rect == Rect<int>();
     const Rect<int> rect = wholeImage ? image->GetRect(-1) : frame->rect;
@@ -309,6 +319,7 @@ void CDisplayable::UpdateFromAnimation()
         mSprite.Resize(rect.GetWidth() * factor.x, rect.GetHeight() * factor.y);
     }
     mSprite.SetMirror(frame->mirror);
+    mShown = {true, frame, texture, mScale, mSprite.getTextureRect(), mSprite.getOrigin(), mSprite.getScale()};
 }
 
 void CDisplayable::UseTexture(CImage* image)

@@ -114,4 +114,16 @@ private:
     const SAnimationFrame* mFrameShown = nullptr;
     System::Resource::CImage* mFrameImage = nullptr;
     uint64_t mFrameDrops = 0;
+    // What the last full update from the animation made of the sprite, from which frame, texture and scale.
+    struct SShownFrame
+    {
+        bool valid = false;
+        const SAnimationFrame* frame = nullptr;
+        const sf::Texture* texture = nullptr;
+        Vector2<float> scale;
+        sf::IntRect rect;
+        sf::Vector2f origin;
+        sf::Vector2f spriteScale;
+    };
+    SShownFrame mShown;
 };

@@ -6,6 +6,7 @@
 #include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
 #include "Rendering/IDrawable.h"
+#include "Rendering/SClipping.h"
 #include "Utils/CMadeNotice.h"
 
 #include <algorithm>
@@ -127,13 +128,21 @@ void CDrawableManager::DrawLayers(sf::RenderWindow* window, int top, int bottom)
         // A drawable may register or destroy drawables while it draws: index and re-read the length.
         for (size_t i = 0; i < layer.size(); ++i) {
             IDrawable* drawable = layer[i];
+            // A plane left on by the drawable before is switched off unless this one sets its own first: nothing
+            // else may draw with it.
+            const bool planeFirst = drawable->mVisible && drawable->SetsClipPlaneFirst();
+            if (!planeFirst)
+                SClipping::ReleasePlane();
             if (!drawable->mVisible || (window && drawable->AddToBatch(mBatch, *window)))
                 continue;
             if (window)
                 mBatch.Flush(*window);
+            SClipping::KeepPlane(planeFirst);
             drawable->Draw(window);
+            SClipping::KeepPlane(false);
         }
     }
+    SClipping::ReleasePlane();
     if (window)
         mBatch.Flush(*window);
 }

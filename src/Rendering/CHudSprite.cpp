@@ -110,13 +110,54 @@ void CHudSprite::DrawTriangles(sf::RenderWindow& window, std::vector<sf::Vertex>
 
 bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
 {
+    // The cells come out the same while the picture, its measure, the sprite's place and colour and the view
+    // stay: the interface's pictures mostly rest from frame to frame, and a turning ring keeps its cells.
+    const sf::Texture* texture = mSprite.getTexture();
+    const sf::View& view = window.getView();
+    SCellsKey key;
+    key.texture = texture;
+    key.changes = OpaqueBounds::Changes();
+    key.rect = mSprite.getTextureRect();
+    key.position = mSprite.getPosition();
+    key.origin = mSprite.getOrigin();
+    key.scale = mSprite.getScale();
+    key.rotation = mSprite.getRotation();
+    key.color = mSprite.getColor();
+    key.viewCenter = view.getCenter();
+    key.viewSize = view.getSize();
+    key.viewRotation = view.getRotation();
+    key.windowSize = window.getSize();
+    if (!mCells.valid || !(key == mCells.key)) {
+        mCells.valid = true;
+        mCells.key = key;
+        mCells.outcome = WorkOutCells(window);
+    }
+    if (mCells.outcome != ECellsOutcome::CELLS)
+        return mCells.outcome == ECellsOutcome::NOTHING;
+    sf::RenderStates states(sf::BlendAlpha);
+    states.texture = texture;
+    if (!mClipping.planeEnabled) {
+        DrawTriangles(window, mCells.vertices, states);
+        return true;
+    }
+    // The plane leaves out cells: they stay kept for the next draw.
+    static std::vector<sf::Vertex> cut;
+    cut.assign(mCells.vertices.begin(), mCells.vertices.end());
+    DrawTriangles(window, cut, states);
+    return true;
+}
+
+CHudSprite::ECellsOutcome CHudSprite::WorkOutCells(const sf::RenderWindow& window) const
+{
+    std::vector<sf::Vertex>& vertices = mCells.vertices;
+    vertices.clear();
     const sf::Texture* texture = mSprite.getTexture();
     const OpaqueBounds::SColouredPart* coloured = texture ? OpaqueBounds::Find(texture) : nullptr;
     const sf::IntRect rect = mSprite.getTextureRect();
     if (!coloured || rect.width <= 0 || rect.height <= 0)
-        return false;
+        return ECellsOutcome::WHOLE;
     if (coloured->mBounds.width <= 0)
-        return true; // nothing of colour under the sprite
+        return ECellsOutcome::NOTHING; // nothing of colour under the sprite
     // Where each pixel's middle falls on the middle of one texel (an upright sprite at its picture's own size, at
     // whole pixels, in a view that shows the interface at its own size), the cells of a row join into one quad
     // whose corners lie on whole pixels, and the pixels come out exactly as the whole picture's.
@@ -127,19 +168,27 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
                          view.getRotation() == 0.f && view.getSize() == windowSize &&
                          whole(view.getCenter() - view.getSize() / 2.f) &&
                          whole(mSprite.getPosition() - mSprite.getOrigin());
-    // Kept from draw to draw: the interface draws on the main thread only.
-    static std::vector<sf::IntRect> pieces;
-    const int area = OpaqueBounds::CellPieces(*coloured, rect, upright, pieces);
+    // The pieces themselves do not depend on where the sprite is, nor on how it is turned.
+    const SCells::SPiecesOf of{texture, mCells.key.changes, rect, upright};
+    std::vector<sf::IntRect>& pieces = mCells.pieces;
+    if (!mCells.piecesValid || !(of == mCells.piecesOf)) {
+        mCells.area = OpaqueBounds::CellPieces(*coloured, rect, upright, pieces);
+        mCells.piecesOf = of;
+        mCells.piecesValid = true;
+    }
     if (pieces.empty())
-        return true;
+        return ECellsOutcome::NOTHING;
     // A picture coloured nearly all over gains nothing from its cells: its coloured rectangle (and a texel beside
     // it, which a filter might reach) is one quad.
     const sf::IntRect padded = OpaqueBounds::FilterReach(*coloured);
     sf::IntRect trimmed;
-    if (padded.intersects(rect, trimmed) && area * 4 > trimmed.width * trimmed.height * 3) {
+    std::vector<sf::IntRect> one;
+    const std::vector<sf::IntRect>* drawn = &pieces;
+    if (padded.intersects(rect, trimmed) && mCells.area * 4 > trimmed.width * trimmed.height * 3) {
         if (!upright)
-            return false;
-        pieces.assign(1, trimmed);
+            return ECellsOutcome::WHOLE;
+        one.assign(1, trimmed);
+        drawn = &one;
     }
     // A turning ring or a stretched picture keeps its cells apart, so that neighbours share their corners and
     // join without a seam. A pixel then samples the picture where the whole sprite's would, but its place in
@@ -151,27 +200,22 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
     // and their corners, worked out afresh, may take in or leave out a pixel on that edge: such a sprite is drawn
     // whole, but for the clear middle of a ring, cut out round the picture's own four corners (the outer edges
     // stay those of the whole quad, the inner ones run through transparent texels).
-    static std::vector<sf::Vertex> vertices;
-    vertices.clear();
     const sf::Transform& transform = mSprite.getTransform();
     const sf::Color color = mSprite.getColor();
     const sf::Vector2f origin(static_cast<float>(rect.left), static_cast<float>(rect.top));
-    sf::RenderStates states(sf::BlendAlpha);
-    states.texture = texture;
     if (!upright &&
-        (pieces.size() > MOST_TURNED_CELLS || padded.left < rect.left || padded.top < rect.top ||
+        (drawn->size() > MOST_TURNED_CELLS || padded.left < rect.left || padded.top < rect.top ||
          padded.left + padded.width > rect.left + rect.width || padded.top + padded.height > rect.top + rect.height)) {
         static std::vector<sf::Vector2f> corners;
         if (!OpaqueBounds::AroundHole(*coloured, rect, corners))
-            return false;
+            return ECellsOutcome::WHOLE;
         for (const sf::Vector2f& corner : corners)
             vertices.emplace_back(transform.transformPoint(corner - origin), color, corner);
-        DrawTriangles(window, vertices, states);
-        return true;
+        return ECellsOutcome::CELLS;
     }
-    if (pieces.size() == 1 && pieces.front() == rect)
-        return false;
-    for (const sf::IntRect& piece : pieces) {
+    if (drawn->size() == 1 && drawn->front() == rect)
+        return ECellsOutcome::WHOLE;
+    for (const sf::IntRect& piece : *drawn) {
         const float left = static_cast<float>(piece.left), top = static_cast<float>(piece.top);
         const float right = static_cast<float>(piece.left + piece.width);
         const float bottom = static_cast<float>(piece.top + piece.height);
@@ -179,8 +223,7 @@ bool CHudSprite::DrawColouredPart(sf::RenderWindow& window) const
         for (int i : {0, 1, 2, 1, 2, 3})
             vertices.emplace_back(transform.transformPoint(corners[i] - origin), color, corners[i]);
     }
-    DrawTriangles(window, vertices, states);
-    return true;
+    return ECellsOutcome::CELLS;
 }
 
 void CHudSprite::SetClipPlane(double a, double b, double c, double d)

@@ -26,6 +26,7 @@ public:
     void SetClipRect(int left, int top, int right, int bottom);
     void SetClipRect(const Rect<float>& rect);
     const SClipping& GetClipping() const { return mClipping; }
+    bool SetsClipPlaneFirst() const override { return mClipping.planeEnabled; }
 
 private:
     enum class EPlaneSide
@@ -39,6 +40,14 @@ private:
     // Draws only the part of the picture that has colour when that gives the same pixels (fewer of them blended);
     // false when the sprite must be drawn whole.
     bool DrawColouredPart(sf::RenderWindow& window) const;
+    enum class ECellsOutcome
+    {
+        WHOLE,   // the sprite must be drawn whole
+        NOTHING, // nothing of colour to draw
+        CELLS    // the vertices kept hold the cells
+    };
+    // Works out how the sprite draws in the window and keeps the cells' vertices.
+    ECellsOutcome WorkOutCells(const sf::RenderWindow& window) const;
     // Draws the triangles (in the screen's pixels) with the sprite's clipping, leaving out those the clip plane
     // would cut away whole.
     void DrawTriangles(sf::RenderWindow& window, std::vector<sf::Vertex>& vertices,
@@ -46,4 +55,41 @@ private:
 
     sf::Sprite mSprite;
     SClipping mClipping;
+
+    // Everything the coloured cells' vertices follow from.
+    struct SCellsKey
+    {
+        const sf::Texture* texture = nullptr;
+        unsigned long long changes = 0;
+        sf::IntRect rect;
+        sf::Vector2f position, origin, scale;
+        float rotation = 0.f;
+        sf::Color color;
+        sf::Vector2f viewCenter, viewSize;
+        float viewRotation = 0.f;
+        sf::Vector2u windowSize;
+        bool operator==(const SCellsKey&) const = default;
+    };
+    // The cells as last worked out, kept from draw to draw (drawing is the main thread's only).
+    struct SCells
+    {
+        bool valid = false;
+        SCellsKey key;
+        ECellsOutcome outcome = ECellsOutcome::WHOLE;
+        std::vector<sf::Vertex> vertices;
+        // The pieces of the picture, which stay while the sprite only moves or turns.
+        struct SPiecesOf
+        {
+            const sf::Texture* texture = nullptr;
+            unsigned long long changes = 0;
+            sf::IntRect rect;
+            bool upright = false;
+            bool operator==(const SPiecesOf&) const = default;
+        };
+        bool piecesValid = false;
+        SPiecesOf piecesOf;
+        std::vector<sf::IntRect> pieces;
+        int area = 0;
+    };
+    mutable SCells mCells;
 };

@@ -29,7 +29,9 @@ public:
     size_t GetDrawCalls() const { return mDrawCalls; }
 
 private:
+    // The pending quads' vertices are the first mCount.
     std::vector<sf::Vertex> mVertices;
+    size_t mCount = 0;
     const sf::Texture* mTexture = nullptr;
     sf::BlendMode mBlend;
     size_t mDrawCalls = 0;

@@ -20,6 +20,9 @@ public:
     // Drawables that are a plain quad put it into the manager's batch instead of drawing, and answer true
     // (also when there was nothing to draw). False: the drawable must draw on its own, after what is batched.
     virtual bool AddToBatch(CSpriteBatch&, sf::RenderWindow&) { return false; }
+    // True for a drawable that sets its own clip plane before it draws anything (or draws nothing): the plane of
+    // the drawable before it may be left on until then.
+    virtual bool SetsClipPlaneFirst() const { return false; }
 
     bool GetVisible() const { return mVisible; }
     void SetVisible(bool visible) { mVisible = visible; }

@@ -31,6 +31,8 @@ void SClipping::Begin(sf::RenderWindow& window) const
     const bool cuts =
         scissorEnabled && (scissor[0] > 0 || scissor[1] > 0 || scissor[0] + scissor[2] < static_cast<int>(size.x) ||
                            scissor[1] + scissor[3] < static_cast<int>(size.y));
+    if (!planeEnabled)
+        ReleasePlane();
     if (!planeEnabled && !cuts)
         return;
     window.setActive(true);
@@ -44,7 +46,9 @@ void SClipping::Begin(sf::RenderWindow& window) const
         glPushMatrix();
         glLoadIdentity();
         glClipPlane(GL_CLIP_PLANE0, plane);
-        glEnable(GL_CLIP_PLANE0);
+        if (!msPlaneOn)
+            glEnable(GL_CLIP_PLANE0);
+        msPlaneOn = true;
         glPopMatrix();
     }
     if (cuts) {
@@ -57,6 +61,17 @@ void SClipping::Begin(sf::RenderWindow& window) const
 
 void SClipping::End() const
 {
-    glDisable(GL_CLIP_PLANE0);
+    if (!msKeepPlane) {
+        glDisable(GL_CLIP_PLANE0);
+        msPlaneOn = false;
+    }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SClipping::ReleasePlane()
+{
+    if (!msPlaneOn)
+        return;
+    glDisable(GL_CLIP_PLANE0);
+    msPlaneOn = false;
 }

@@ -19,11 +19,22 @@ struct SClipping
     // Switches on what is enabled, before the drawable draws into the window (whose view must be set already); a
     // scissor that takes in the whole window stays off, as it would cut nothing.
     void Begin(sf::RenderWindow& window) const;
-    // Switches both off again, whether or not they were on.
+    // Switches both off again, whether or not they were on; the plane stays on while plane keeping is on.
     void End() const;
+
+    // While on, End leaves the clip plane on: the drawable manager keeps it on from one drawable to the next when
+    // both clip by a plane, so that only its equation changes (switching it costs the driver its vertex state).
+    static void KeepPlane(bool keep) { msKeepPlane = keep; }
+    // Switches the plane off if it was left on.
+    static void ReleasePlane();
 
     bool planeEnabled = false;
     double plane[4] = {0.0, 0.0, 0.0, 0.0};
     bool scissorEnabled = false;
     int scissor[4] = {0, 0, 0, 0}; // x, y, width, height
+
+private:
+    static inline bool msKeepPlane = false;
+    // Whether plane 0 is on in the drawing context.
+    static inline bool msPlaneOn = false;
 };

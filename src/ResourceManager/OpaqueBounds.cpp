@@ -187,15 +187,26 @@ SColouredPart MeasurePart(const sf::Image& pixels)
     return part;
 }
 
+namespace {
+unsigned long long gChanges = 0;
+} // namespace
+
 void Set(const sf::Texture* texture, SColouredPart part)
 {
+    ++gChanges;
     if (texture)
         Registry()[texture] = std::move(part);
 }
 
 void Forget(const sf::Texture* texture)
 {
+    ++gChanges;
     Registry().erase(texture);
+}
+
+unsigned long long Changes()
+{
+    return gChanges;
 }
 
 const SColouredPart* Find(const sf::Texture* texture)

@@ -57,6 +57,8 @@ void Set(const sf::Texture* texture, SColouredPart part);
 void Forget(const sf::Texture* texture);
 // Null for a texture that was never measured (or was forgotten).
 const SColouredPart* Find(const sf::Texture* texture);
+// Counts every Set and Forget: while it stays, what Find answers for any texture stays as it was.
+unsigned long long Changes();
 
 // The pieces a draw of the picture's rectangle rect by its coloured cells covers: each cell cut to rect, in the
 // cells' order, neighbours in a row joined into one piece when joinRows (only exact for an upright picture drawn

@@ -345,3 +345,57 @@ TEST_F(BindManagerTest, ControlsDescriptionListsBindingsByActionName)
 }
 
 } // namespace
+
+// Keys that rest for a long while, pressed ones, released ones and untouched ones all keep timers equal to a key
+// stepped on its own every step, to the bit, whenever they are read: steps of uneven lengths, a press that must
+// wait out its lock after a long rest, every key let go at once, and the slots past the stepped ones unchanged.
+TEST_F(BindManagerTest, RestingKeysTimersAddUpAsIfSteppedEveryStep)
+{
+    CBindManager map(L"timers", 0);
+    map.Add("MoveUp", KEY_W, 0.5f, false);
+    map.Add("MoveDown", KEY_S, 0.f, true);
+    const int slots[] = {KEY_W, KEY_S, KEY_A, 0, CBindManager::STEPPED_SLOTS - 1, CBindManager::STEPPED_SLOTS};
+    std::vector<CBindManager::CKey> alone(std::size(slots));
+    alone[0].SetLockTime(0.5f);
+    alone[1].SetIsRepeatable(true);
+    // Step: events by slot index, then the step's length.
+    auto step = [&](std::vector<std::pair<size_t, const char*>> events, float dt) {
+        for (const auto& [i, e] : events) {
+            Send(map, slots[i], e);
+            for (const char* c = e; *c; ++c)
+                *c == 'p' ? alone[i].OnKeyPress() : alone[i].OnKeyRelease();
+        }
+        map.FrameStarted(dt);
+        for (size_t i = 0; i < alone.size(); ++i)
+            if (slots[i] < CBindManager::STEPPED_SLOTS)
+                alone[i].OnFrame(dt);
+    };
+    auto expectSame = [&](int at) {
+        for (size_t i = 0; i < alone.size(); ++i) {
+            const CBindManager::CKey* key = map.GetKey(slots[i]);
+            EXPECT_EQ(key->mSincePress, alone[i].mSincePress) << "slot " << slots[i] << " at step " << at;
+            EXPECT_EQ(key->mSinceRelease, alone[i].mSinceRelease) << "slot " << slots[i] << " at step " << at;
+            EXPECT_EQ(key->GetKeyState(), alone[i].GetKeyState()) << "slot " << slots[i] << " at step " << at;
+        }
+    };
+    const float lengths[] = {0.0173f, 0.1f, 1e-3f, 0.0625f, 0.3333f};
+    step({{0, "p"}, {1, "p"}, {2, "pr"}}, STEP);
+    for (int i = 0; i < 300; ++i) {
+        std::vector<std::pair<size_t, const char*>> events;
+        if (i == 10)
+            events = {{0, "r"}, {1, "r"}};
+        if (i == 150 || i == 152)
+            events = {{0, "p"}}; // the second press falls within the lock
+        if (i == 200)
+            events = {{0, "r"}, {3, "p"}};
+        step(events, lengths[i % std::size(lengths)]);
+        if (i % 97 == 0 || i == 151 || i == 199)
+            expectSame(i);
+        if (i == 250) {
+            CBindManager::ReleaseKeys(); // not this map: it is no player's current one
+            expectSame(i);
+        }
+    }
+    expectSame(300);
+    EXPECT_EQ(map.Check("MoveUp"), unsigned(CBindManager::KS_UP));
+}

@@ -12,6 +12,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -198,6 +199,55 @@ TEST_F(Displayable, AFrameShowsItsImageAgainOnceTheImageWasDroppedAndLoadedAnew)
         displayable->Draw(&window);
         EXPECT_EQ(displayable->GetSFSprite()->getTexture(), &resources->GetImage(red)->GetTexture()) << everything;
         EXPECT_EQ(ShownRect(), Rect<int>(0, 0, 64, 64)) << everything;
+    }
+}
+
+TEST_F(Displayable, AFrameDrawnAgainUndoesWhatWasChangedOnTheSpriteMeanwhile)
+{
+    sf::RenderWindow window(sf::VideoMode(64, 64), "frames");
+    System::Resource::CImage* other =
+        System::Resource::CResourceManager::GetSingleton()->GetImage(FIXTURES + "red.png");
+    ASSERT_NE(other, nullptr);
+    // Each change made between two draws of the second frame (centred, sized, mirrored): the draw after it must
+    // leave the sprite as a displayable that never saw the change shows the same frame.
+    const std::pair<const char*, std::function<void(CDisplayable&)>> changes[] = {
+        {"nothing", [](CDisplayable&) {}},
+        {"scale", [](CDisplayable& d) { d.SetScale(0.25f, 2.f); }},
+        {"sub-rectangle", [](CDisplayable& d) { d.SetSubRect(0, 0, 16, 16); }},
+        {"texture rectangle", [](CDisplayable& d) { d.GetSFSprite()->setTextureRect(sf::IntRect(0, 0, 32, 32)); }},
+        {"centre", [](CDisplayable& d) { d.GetSFSprite()->setOrigin(1.f, 2.f); }},
+        {"sprite scale", [](CDisplayable& d) { d.GetSFSprite()->setScale(3.f, 3.f); }},
+        {"mirror", [](CDisplayable& d) { d.GetSFSprite()->SetMirror(false); }},
+        {"texture", [other](CDisplayable& d) { d.GetSFSprite()->setTexture(other->GetTexture()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        CDisplayable* fresh = CDrawableManager::GetSingleton()->CreateDisplayable(50);
+        for (CDisplayable* d : {displayable, fresh}) {
+            d->SetScale(0.5f);
+            d->SetAnimation("t-disp-b");
+            d->GetAnimationState()->time = 0.75f;
+        }
+        displayable->Draw(&window);
+        displayable->Draw(&window);
+        change(*displayable);
+        change(*fresh);
+        displayable->Draw(&window);
+        fresh->Draw(&window);
+        const CKTSprite& got = *displayable->GetSFSprite();
+        const CKTSprite& want = *fresh->GetSFSprite();
+        EXPECT_EQ(got.getTexture(), want.getTexture()) << what;
+        EXPECT_EQ(got.getTextureRect(), want.getTextureRect()) << what;
+        EXPECT_EQ(got.getOrigin(), want.getOrigin()) << what;
+        EXPECT_EQ(got.getScale(), want.getScale()) << what;
+        EXPECT_EQ(got.GetMirror(), want.GetMirror()) << what;
+        sf::Vertex a[4], b[4];
+        got.GetWorldQuad(a, {});
+        want.GetWorldQuad(b, {});
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(a[i].position, b[i].position) << what << " " << i;
+            EXPECT_EQ(a[i].texCoords, b[i].texCoords) << what << " " << i;
+        }
+        CDrawableManager::GetSingleton()->DestroyDrawable(fresh);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -650,6 +651,50 @@ TEST_F(HudPicture, UprightPictureDrawnByItsColouredPartLooksTheSameAsTheWholePic
     }
 }
 
+// A picture drawn again after anything it is drawn from has changed (its place, turn, size, colour, rectangle,
+// picture, or the measure of its picture) looks as a sprite drawing it for the first time.
+TEST_F(HudPicture, PictureDrawnAgainAfterAChangeLooksAsDrawnTheFirstTime)
+{
+    ASSERT_NE(Show("data/GUI/hud/p0-circle1.png"), nullptr);
+    const sf::Texture* ring = mSprite->GetSFSprite()->getTexture();
+    System::Resource::CImage* fg = System::Resource::CResourceManager::GetSingleton()->GetImage("data/GUI/hud/fg.png");
+    ASSERT_NE(fg, nullptr);
+    const OpaqueBounds::SColouredPart kept = *OpaqueBounds::Find(ring);
+    OpaqueBounds::SColouredPart cornerOnly = kept;
+    cornerOnly.mCells.assign(1, kept.mCells.front());
+    cornerOnly.mHole = sf::IntRect();
+    const std::pair<const char*, std::function<void(sf::Sprite&)>> changes[] = {
+        {"nothing", [](sf::Sprite&) {}},
+        {"moved", [](sf::Sprite& s) { s.move(13.f, -7.f); }},
+        {"half a pixel", [](sf::Sprite& s) { s.move(0.5f, 0.f); }},
+        {"turned", [](sf::Sprite& s) { s.setRotation(30.f); }},
+        {"turned on", [](sf::Sprite& s) { s.setRotation(s.getRotation() + 12.f); }},
+        {"sized", [](sf::Sprite& s) { s.setScale(1.5f, 0.75f); }},
+        {"centred", [](sf::Sprite& s) { s.setOrigin(20.f, 3.f); }},
+        {"coloured", [](sf::Sprite& s) { s.setColor(sf::Color(200, 100, 50, 180)); }},
+        {"rectangle", [](sf::Sprite& s) { s.setTextureRect(sf::IntRect(20, 10, 100, 120)); }},
+        {"picture", [fg](sf::Sprite& s) { s.setTexture(fg->GetTexture(), true); }},
+        {"measured anew", [&](sf::Sprite&) { OpaqueBounds::Set(ring, cornerOnly); }},
+    };
+    for (const auto& [what, change] : changes) {
+        sf::Sprite& drawn = *mSprite->GetSFSprite();
+        drawn = sf::Sprite(*ring);
+        drawn.setPosition(60.f, 40.f);
+        drawn.setRotation(what == std::string("turned on") ? 10.f : 0.f);
+        OpaqueBounds::Set(ring, kept);
+        DrawnByTheSprite();
+        change(drawn);
+        const sf::Image again = DrawnByTheSprite();
+        CHudSprite* fresh = manager->CloneHudSprite(mSprite, -1);
+        *fresh->GetSFSprite() = drawn;
+        const sf::Image first = Drawn([this, fresh] { fresh->Draw(mWindow); });
+        EXPECT_EQ(DifferingPixels(again, first), 0) << what;
+        EXPECT_NE(DifferingPixels(again, Drawn([] {})), 0) << what;
+        manager->DestroyDrawable(fresh);
+    }
+    OpaqueBounds::Set(ring, kept);
+}
+
 // The badge's rings turn, and a turned or stretched ring is drawn by its cells apart. Past them the screen keeps
 // its pixels; on the ring a pixel may differ from the whole picture's only by the rounding of where it samples
 // the picture: by a step or two of 255, in a small share of the ring's pixels. The outer ring, whose colour
@@ -845,4 +890,69 @@ TEST_F(HudPicture, BarCutByAPlaneLooksAsAllItsCellsDrawnWithThePlane)
         EXPECT_GT(empty, 0);
         EXPECT_GT(shown, 0);
     }
+}
+
+// Bars cut by planes one after another in a layer, among sprites whose planes cut all or nothing of them and
+// drawables that draw without clipping: the frame is the same as each drawn on its own, its plane on around it.
+TEST_F(HudPicture, DrawablesAfterOneCutByAPlaneAreCutOnlyByTheirOwn)
+{
+    // Draws a white veil over the whole window, without any clipping of its own.
+    class CVeil : public IDrawable
+    {
+    public:
+        void Draw(sf::RenderWindow* window) override
+        {
+            CScreenView screen(*window);
+            sf::Vertex quad[4] = {
+                {{0.f, 0.f}, mColor}, {{0.f, 300.f}, mColor}, {{400.f, 0.f}, mColor}, {{400.f, 300.f}, mColor}};
+            window->draw(quad, 4, sf::TriangleStrip);
+        }
+        sf::Color mColor = sf::Color(255, 255, 255, 70);
+    };
+    ASSERT_NE(Show("data/GUI/hud/hp.png"), nullptr);
+    // The plane through a bar's middle at an angle, moved by offset (past the bar's size it keeps or cuts all).
+    auto cut = [](CHudSprite* bar, float x, float y, double degrees, double offset) {
+        bar->GetSFSprite()->setPosition(x, y);
+        const double nx = std::sin(degrees * 3.14159265 / 180.), ny = -std::cos(degrees * 3.14159265 / 180.);
+        bar->SetClipPlane(nx, ny, 0.0, -((x + 90.) * nx + (y + 90.) * ny) + offset);
+    };
+    std::vector<CHudSprite*> bars{mSprite};
+    for (int i = 0; i < 4; ++i)
+        bars.push_back(manager->CloneHudSprite(mSprite, -1));
+    CVeil veil;
+    cut(bars[0], 10.f, 10.f, 30., 0.);
+    cut(bars[1], 120.f, 60.f, 200., 20.);
+    cut(bars[2], 150.f, 40.f, 90., 500.);  // cut away whole: draws nothing
+    cut(bars[3], 200.f, 100.f, 0., -500.); // kept whole: drawn without the plane
+    cut(bars[4], 40.f, 110.f, 300., -10.);
+    // Layer 20 in drawing order: bar 0, bar 1, bar 2 (nothing), the veil, bar 3, bar 4; layer 19 another veil.
+    manager->UnregisterDrawable(bars[3]);
+    manager->UnregisterDrawable(bars[4]);
+    manager->RegisterDrawable(&veil, 20);
+    manager->RegisterDrawable(bars[3], 20);
+    manager->RegisterDrawable(bars[4], 20);
+    CVeil top;
+    top.mColor = sf::Color(0, 0, 255, 90);
+    manager->RegisterDrawable(&top, 19);
+    const sf::Image frame = Drawn([this] { manager->DrawFrame(mWindow); });
+    const sf::Image alone = Drawn([&] {
+        for (IDrawable* d : std::initializer_list<IDrawable*>{bars[0], bars[1], bars[2], &veil, bars[3], bars[4], &top})
+            d->Draw(mWindow);
+    });
+    EXPECT_EQ(DifferingPixels(frame, alone), 0);
+    // And nothing drawn after the frame is cut.
+    const sf::Image after = Drawn([&] {
+        manager->DrawFrame(mWindow);
+        veil.Draw(mWindow);
+    });
+    const sf::Image afterAlone = Drawn([&] {
+        for (IDrawable* d : std::initializer_list<IDrawable*>{bars[0], bars[1], bars[2], &veil, bars[3], bars[4], &top})
+            d->Draw(mWindow);
+        veil.Draw(mWindow);
+    });
+    EXPECT_EQ(DifferingPixels(after, afterAlone), 0);
+    manager->UnregisterDrawable(&veil);
+    manager->UnregisterDrawable(&top);
+    for (size_t i = 1; i < bars.size(); ++i)
+        manager->DestroyDrawable(bars[i]);
 }
