@@ -68,11 +68,11 @@ bool CreateDirectoryIfNotExists(const std::string& path)
 
 bool CanOpenDisplay()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    // The connection stays open for the rest of the run: an X server whose last client leaves resets itself, and
+    // the window's own connection, made a moment later, would then fail now and then on a server of its own
+    // (a fresh virtual display, a kiosk session without a window manager).
+    static Display* const display = XOpenDisplay(nullptr);
+    return display != nullptr;
 }
 
 } // namespace Platform

@@ -30,7 +30,7 @@ std::string GetUserDataRoot();
 std::string GetExecutablePath();
 
 // Whether the X server $DISPLAY names answers. The window library ends the whole program when it cannot reach one,
-// so the game asks first and can say why it does not start.
+// so the game asks first and can say why it does not start. The first answer holds for the run.
 bool CanOpenDisplay();
 
 // Creates the directory with its parents; true when it exists afterwards.
