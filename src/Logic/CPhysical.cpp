@@ -80,10 +80,7 @@ void CPhysical::SetPosition(const Vector2<float>& position, bool alsoOld)
 {
     // Every physical is set where it stands at each step: only a real move renews what the scene index and the
     // collision pass keep of a still one.
-    const bool moved = position.x != mPosition.x || position.y != mPosition.y;
-    mPosition = position;
-    if (moved)
-        GeometryChanged();
+    PushTo(position);
     if (Collisions::gGeometryWatch)
         Collisions::gGeometryWatch->push_back(this);
     if (!Collisions::gDrawablesDeferred) {

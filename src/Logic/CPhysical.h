@@ -62,9 +62,9 @@ public:
     const Vector2<float>& GetOldPosition() const { return mOldPosition; }
     // A jump rather than a move when alsoOld is set: the previous position becomes the new one too.
     void SetPosition(const Vector2<float>& position, bool alsoOld = false);
-    // SetPosition for the collision pass's pushes while it moves the drawables itself and watches nothing
-    // (Collisions::gDrawablesDeferred set, gGeometryWatch null): a crowd's bodies are pushed many times a step, and
-    // only the position and what the scene index keeps of a still body need to follow each push.
+    // The position, and what the scene index keeps of a still body when it moved: SetPosition without the watch
+    // and the drawables. The collision pass pushes with it while it moves the drawables itself and watches nothing
+    // (Collisions::gDrawablesDeferred set, gGeometryWatch null): a crowd's bodies are pushed many times a step.
     void PushTo(const Vector2<float>& position)
     {
         const bool moved = position.x != mPosition.x || position.y != mPosition.y;
