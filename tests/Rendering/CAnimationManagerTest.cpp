@@ -113,7 +113,14 @@ TEST_F(Animations, ManagerAdvancesLiveStatesThatAreNotStopped)
     EXPECT_FLOAT_EQ(running->time, 0.1f);
     EXPECT_FLOAT_EQ(stopped->time, 0.f);
     EXPECT_FALSE(manager->FramesDuringPause(PV_INPUT_SUSPENDED));
+    // States given back first, last and in between leave the others stepping, each given back once.
+    SAnimationState* third = manager->CreateAnimationState("t-three");
     manager->DestroyAnimationState(running);
+    manager->FrameStarted(0.1f);
+    EXPECT_FLOAT_EQ(third->time, 0.1f);
+    EXPECT_FLOAT_EQ(stopped->time, 0.f);
+    EXPECT_EQ(manager->GetLiveStateCount(), 2u);
+    manager->DestroyAnimationState(third);
     manager->DestroyAnimationState(stopped);
     EXPECT_EQ(manager->GetLiveStateCount(), 0u);
 

@@ -183,7 +183,8 @@ SAnimationState* CAnimationManager::CreateAnimationState(SAnimation* animation)
     if (!animation)
         return nullptr;
     auto* state = new SAnimationState(animation);
-    mStates.insert(state);
+    mSlots.emplace(state, mStates.size());
+    mStates.push_back(state);
     return state;
 }
 
@@ -198,12 +199,20 @@ void CAnimationManager::DestroyAnimationState(SAnimationState* state)
         fprintf(stderr, "warning: CAnimationManager::DestroyAnimationState - animationState was NULL\n");
         return;
     }
-    auto it = mStates.find(state);
-    if (it == mStates.end()) {
+    auto it = mSlots.find(state);
+    if (it == mSlots.end()) {
         fprintf(stderr, "error: CAnimationManager::DestroyAnimationState - animationState was not found in set\n");
         return;
     }
-    mStates.erase(it);
+    // The last state takes the place of the one given back: each advances on its own, so their order is free.
+    const size_t slot = it->second;
+    mSlots.erase(it);
+    SAnimationState* const last = mStates.back();
+    mStates.pop_back();
+    if (last != state) {
+        mStates[slot] = last;
+        mSlots[last] = slot;
+    }
     delete state;
 }
 

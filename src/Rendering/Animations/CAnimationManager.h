@@ -13,8 +13,9 @@
 
 #include <istream>
 #include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 struct SAnimation;
 struct SAnimationState;
@@ -43,5 +44,8 @@ public:
 
 private:
     std::map<std::string, SAnimation*> mAnimations;
-    std::set<SAnimationState*> mStates;
+    // The live states in one array, walked every step (a big fight has thousands), and where each one stands in
+    // it, so that a state given back leaves in constant time and a state never made here is told apart.
+    std::vector<SAnimationState*> mStates;
+    std::unordered_map<SAnimationState*, size_t> mSlots;
 };
