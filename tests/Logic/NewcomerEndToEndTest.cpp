@@ -208,6 +208,18 @@ protected:
         return lowest;
     }
 
+    // Walks backwards, still facing the target, while it stands closer than the distance: a player casting from
+    // afar keeps a monster at arm's length, or is worn down by it (and by the others it draws) in a long fight.
+    void KeepAway(const Memory::CSafePtr<CPhysical>& target, float distance)
+    {
+        const int back = KeyFor("MoveDown");
+        for (int step = 0; step < 90 && target && Player() && Distance(Player(), target.Get()) < distance; ++step) {
+            Hold(back);
+            Steps(1);
+        }
+        Hold(-1);
+    }
+
     // Turns toward the target with the turning keys and walks up to the distance; false when it is not reached.
     bool Approach(CActor* monster, float reach)
     {
@@ -313,6 +325,7 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     for (int i = 0; i < 80 && target && !target->IsDead() && Player(); ++i) {
         if (!Approach(static_cast<CActor*>(target.Get()), 6.f))
             break;
+        KeepAway(target, 3.5f);
         Tap(AbilityKey(0), 3);
         Tap(AbilityKey(1), 3);
         bySequence = bySequence || controller->GetLastSequence() == std::vector<int>{0, 1};
