@@ -26,6 +26,7 @@ CActorFlock::~CActorFlock()
 void CActorFlock::AddActor(Memory::CSafePtr<CActorAI> ai)
 {
     mMembers.push_back(ai);
+    ++mMembership;
     if (ai)
         ai->mData.mFlock = this;
 }
@@ -34,6 +35,7 @@ void CActorFlock::RemoveActor(int index)
 {
     mMembers[size_t(index)] = mMembers.back();
     mMembers.pop_back();
+    ++mMembership;
 }
 
 void CActorFlock::Update(float dt)
@@ -95,6 +97,7 @@ void CActorFlock::Merge(CActorFlock* other)
     for (Memory::CSafePtr<CActorAI>& member : other->mMembers)
         AddActor(member);
     other->mMembers.clear();
+    ++other->mMembership;
     delete other;
     RecalculateParams();
 }

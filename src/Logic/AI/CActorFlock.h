@@ -36,7 +36,10 @@ public:
     const Vector2f& GetCentre() const { return mCentre; }
     float GetSpread() const { return mSpread; }
     float GetAge() const { return mAge; }
-    std::vector<Memory::CSafePtr<CActorAI>>& GetMembers() { return mMembers; }
+    const std::vector<Memory::CSafePtr<CActorAI>>& GetMembers() const { return mMembers; }
+    // Changes whenever a member is added or removed (not when a destroyed member's entry becomes empty): while it
+    // stays, each entry holds the member it held, or nothing.
+    unsigned GetMembership() const { return mMembership; }
 
     CActorAIData mAIData{nullptr};
 
@@ -45,4 +48,5 @@ private:
     Vector2f mCentre;
     float mSpread = 0.f;
     float mAge = 0.f;
+    unsigned mMembership = 0;
 };

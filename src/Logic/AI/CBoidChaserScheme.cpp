@@ -127,11 +127,15 @@ void CBoidChaserScheme::BuildIndex(CActorFlock& flock, float dt)
     mIndex.slack = 2.f * fastest * dt + INDEX_MARGIN;
     mIndex.cell = std::max(range + mIndex.slack, INDEX_MARGIN);
     mIndex.unsorted.clear();
+    mIndex.actors.assign(members.size(), nullptr);
+    mIndex.builtForFlock = &flock;
+    mIndex.builtForMembership = flock.GetMembership();
     int firstColumn = std::numeric_limits<int>::max(), lastColumn = std::numeric_limits<int>::min();
     int firstRow = std::numeric_limits<int>::max(), lastRow = std::numeric_limits<int>::min();
     for (size_t i = 0; i < members.size(); ++i) {
         if (!members[i])
             continue;
+        mIndex.actors[i] = members[i]->mActor;
         const Vector2f position = members[i]->mActor->GetPosition();
         const int x = CellOf(position.x, mIndex.cell), y = CellOf(position.y, mIndex.cell);
         firstColumn = std::min(firstColumn, x);
@@ -206,6 +210,8 @@ void CBoidChaserScheme::GetNeighbours(CActorAI* ai, std::vector<CActor*>& out)
     const int span = std::max(1, int(std::ceil(query / mIndex.cell)));
     mCandidates.clear();
     const float reach = range * range;
+    const bool sameMembers = flock == mIndex.builtForFlock && flock->GetMembership() == mIndex.builtForMembership &&
+                             mIndex.actors.size() == members.size();
     // Most of the entries a crowd's query reads lie out of range: they are dropped as they are read, so that only
     // the few in range are sorted and asked for death and heading.
     auto collect = [&](int x, std::int64_t first, std::int64_t last) {
@@ -221,7 +227,9 @@ void CBoidChaserScheme::GetNeighbours(CActorAI* ai, std::vector<CActor*>& out)
             const size_t index = size_t(it->second);
             if (index >= members.size() || !members[index])
                 continue;
-            const CActor* other = members[index]->mActor;
+            // An AI's actor is the one it was made for: while no member came or left, an entry that still holds
+            // its member holds the one the build saw.
+            const CActor* other = sameMembers ? mIndex.actors[index] : members[index]->mActor;
             if (other != actor && !(AIGeometry::LengthSquared(other->GetPosition() - position) > reach))
                 mCandidates.push_back(it->second);
         }

@@ -77,6 +77,11 @@ private:
         // The entries in member order and the counts of the two passes that sort them.
         std::vector<std::pair<std::int64_t, int>> unsorted;
         std::vector<std::uint32_t> counts;
+        // Each member's actor as at the build, by member, and the flock's membership then: a query reads a crowd's
+        // worth of entries, and reaching each actor through its AI would cost a second trip to memory for each one.
+        std::vector<const CActor*> actors;
+        const CActorFlock* builtForFlock = nullptr;
+        unsigned builtForMembership = 0;
         float cell = 1.f;
         // Reach added to every query for how far members may have moved since the build.
         float slack = 0.f;

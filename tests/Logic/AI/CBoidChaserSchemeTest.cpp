@@ -151,6 +151,22 @@ TEST_F(BoidChaserSchemeTest, GridNeighboursEqualAWalkOverTheWholeFlock)
     }
 }
 
+// Between two flock steps a member may leave and another come in its place: a query then reads the newcomer, not
+// the actor the member grid was built with.
+TEST_F(BoidChaserSchemeTest, NeighboursFollowAMemberPutInAnothersPlaceWithinAStep)
+{
+    CEnemy* actor = Member(Vector2f(10.f, 10.f));
+    CEnemy* leaving = Member(Vector2f(10.5f, 10.f), Vector2f(0.5f, 0.f));
+    ASSERT_EQ(Neighbours(actor), std::vector<CActor*>{leaving});
+    CActorFlock& flock = mBoids->GetMainFlock();
+    ASSERT_EQ(flock.GetMembers().size(), 2u);
+    flock.RemoveActor(1);
+    leaving->SetPosition(Vector2f(50.f, 50.f));
+    CEnemy* coming = Member(Vector2f(10.5f, 10.f), Vector2f(0.5f, 0.f));
+    ASSERT_EQ(flock.GetMembers().size(), 2u);
+    EXPECT_EQ(Neighbours(actor), std::vector<CActor*>{coming});
+}
+
 TEST_F(BoidChaserSchemeTest, FlockCentreSpreadAndMembership)
 {
     CEnemy* a = Member(Vector2f(0.f, 0.f));
