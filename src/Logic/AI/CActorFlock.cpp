@@ -97,7 +97,6 @@ void CActorFlock::Merge(CActorFlock* other)
     for (Memory::CSafePtr<CActorAI>& member : other->mMembers)
         AddActor(member);
     other->mMembers.clear();
-    ++other->mMembership;
     delete other;
     RecalculateParams();
 }
