@@ -192,7 +192,10 @@ void CConsole::FrameStarted(float dt)
                                                  height / static_cast<float>(rect.height));
     }
     if (mText) {
-        mText->GetSFString()->setString(sf::String(BuildShownText(cursor)));
+        // Put together afresh only while any of it is on the screen: once the console is fully up, its lines wait
+        // in their list for the next time it comes down.
+        if (mSlide > -height)
+            mText->GetSFString()->setString(sf::String(BuildShownText(cursor)));
         mText->GetSFString()->setFillColor(sf::Color::Black);
         mText->SetFontSize(mCharSize);
         mText->SetPosition(0.f, mSlide);

@@ -4,6 +4,7 @@
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
+#include "Rendering/CHudStaticText.h"
 #include "Platform/KeyCodes.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
@@ -338,6 +339,28 @@ TEST_F(ConsoleTest, SlideTakesAThirdOfASecondAndReportsTheOpenStateAtItsEnds)
     EXPECT_EQ(open.mLog, (std::vector<bool>{true, false}));
     EXPECT_FLOAT_EQ(mConsole->GetSlidePosition(), -300.f);
     mConsole->mOpenChanged.Clear();
+}
+
+TEST_F(ConsoleTest, ShownTextFollowsTheLinesOnceTheConsoleComesDown)
+{
+    auto shown = [this] { return mConsole->GetTextDrawable()->GetSFString()->getString().toWideString(); };
+    mConsole->FrameStarted(0.025f);
+    ASSERT_NE(mConsole->GetTextDrawable(), nullptr);
+    // Printed while the console is up: nothing of it is on the screen yet.
+    mConsole->Print(L"printed while up");
+    mConsole->FrameStarted(0.025f);
+    // Its first step down shows the lines printed meanwhile, and every step after follows what is printed.
+    mConsole->SetVisible(true);
+    mConsole->FrameStarted(0.025f);
+    EXPECT_NE(shown().find(L"printed while up"), std::wstring::npos);
+    mConsole->Print(L"printed while down");
+    mConsole->FrameStarted(0.025f);
+    EXPECT_NE(shown().find(L"printed while down"), std::wstring::npos);
+    // On its way up it still shows what is printed, until it is gone.
+    mConsole->SetVisible(false);
+    mConsole->Print(L"printed on the way up");
+    mConsole->FrameStarted(0.025f);
+    EXPECT_NE(shown().find(L"printed on the way up"), std::wstring::npos);
 }
 
 } // namespace
