@@ -4,7 +4,9 @@
 //   two players and 20 particle systems of the game's effects riding on monsters near them; goal 2.5 ms on one
 //   core, a tenth of the step, for N = 500; N runs from 50 to 4000 and the step should grow with N, not with its
 //   square (the counter step_per_monster_us shows it); the same step again with the ground the crowd stands on grown
-//   with N, as dense as 500 monsters are on the first (the first's crowd is denser the larger it is);
+//   with N, as dense as 500 monsters are on the first (the first's crowd is denser the larger it is); each N is
+//   timed over the same steps of its seeded fight, so that N compare the same stretch of it and a repetition
+//   repeats the same work;
 // - one pass of the loop (a logic step, the frame drawn and shown) in the 1024 x 768 window with the meadow's
 //   tiles and 200 animated monsters in view; goal 120 frames a second under llvmpipe;
 // - the frame the game draws at the entry of each campaign map, at 1024 x 768 and 1280 x 1024, against a plain
@@ -309,6 +311,11 @@ void LogicStep(benchmark::State& state, const std::string& name, float nearReach
     state.counters["player_cover"] = nearArea / (3.14159265 * 16.);
 }
 
+// The steps timed, after the first second of the fight: five seconds of it. Timed for as long as the benchmark
+// library would, a small crowd ran for half a minute of its fight and a large one for its first two seconds, each
+// with its crowd gathered differently round the players.
+constexpr benchmark::IterationCount LOGIC_STEPS = 200;
+
 // The crowd gathers in the same 40 x 30 tiles whatever its size: over 2000 monsters their bodies cover more than
 // that ground (counter box_cover), so the pairs each one meets grow with N besides the monsters.
 void BM_WholeGameLogicStep(benchmark::State& state)
@@ -322,6 +329,7 @@ BENCHMARK(BM_WholeGameLogicStep)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(4000)
+    ->Iterations(LOGIC_STEPS)
     ->Unit(benchmark::kMicrosecond);
 
 // The same step with the ground the crowd is placed on grown with it, so that it is as dense as 500 monsters are
@@ -330,7 +338,12 @@ void BM_WholeGameSpreadLogicStep(benchmark::State& state)
 {
     LogicStep(state, "spread", std::min(20.f * std::sqrt(static_cast<float>(state.range(0)) / 500.f), CENTRE - 6.f));
 }
-BENCHMARK(BM_WholeGameSpreadLogicStep)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeGameSpreadLogicStep)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Iterations(LOGIC_STEPS)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_WholeGameFrame(benchmark::State& state)
 {
