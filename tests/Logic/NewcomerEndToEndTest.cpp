@@ -220,6 +220,22 @@ protected:
         Hold(-1);
     }
 
+    // Turns toward the target until it stands within a few degrees of straight ahead, as a player lines up a shot:
+    // a logic step turns the hero by about nine degrees, so half of that is as close as the keys can bring him.
+    void Aim(const Memory::CSafePtr<CPhysical>& target)
+    {
+        const int left = KeyFor("TurnLeft"), right = KeyFor("TurnRight");
+        for (int step = 0; step < 40 && target && Player(); ++step) {
+            int diff = RotationFromVector(target->GetPosition() - Player()->GetPosition()) - Player()->GetRotation();
+            diff = ((diff % 360) + 540) % 360 - 180;
+            if (std::abs(diff) <= 5)
+                break;
+            Hold(diff > 0 ? left : right);
+            Steps(1);
+        }
+        Hold(-1);
+    }
+
     // Turns toward the target with the turning keys and walks up to the distance; false when it is not reached.
     bool Approach(CActor* monster, float reach)
     {
@@ -315,17 +331,29 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     CPlayerController* controller = Player()->GetController();
     ASSERT_GE(controller->GetQuickSlot(0), 0);
 
-    // Cast by the slot key, then by the sequence (the fire arrow is "ab"), until the monster dies.
+    // Cast by the slot key, then by the sequence (the fire arrow is "ab"), until a monster dies: each shot at the
+    // one standing nearest, lined up first, as a player turns on whatever comes for him rather than chase a wounded
+    // one into the rest of the pack.
     Memory::CSafePtr<CPhysical> target = monster;
     ASSERT_TRUE(Approach(monster, 6.f));
+    Aim(target);
     Tap(KeyFor("Slot-0"), 2);
     ASSERT_TRUE(WaitFor([&] { return controller->GetLastSequence() == std::vector<int>{0}; }));
     Shot("cast-by-slot");
+    std::vector<Memory::CSafePtr<CPhysical>> engaged{target};
+    const auto oneKilled = [&] {
+        return std::any_of(engaged.begin(), engaged.end(), [](const auto& m) { return !m || m->IsDead(); });
+    };
     bool bySequence = false;
-    for (int i = 0; i < 80 && target && !target->IsDead() && Player(); ++i) {
-        if (!Approach(static_cast<CActor*>(target.Get()), 6.f))
+    for (int i = 0; i < 80 && !oneKilled() && Player(); ++i) {
+        CActor* nearest = NearestMonster();
+        if (!nearest || !Approach(nearest, 6.f))
             break;
+        target = nearest;
+        if (std::none_of(engaged.begin(), engaged.end(), [&](const auto& m) { return m.Get() == nearest; }))
+            engaged.push_back(target);
         KeepAway(target, 3.5f);
+        Aim(target);
         Tap(AbilityKey(0), 3);
         Tap(AbilityKey(1), 3);
         bySequence = bySequence || controller->GetLastSequence() == std::vector<int>{0, 1};
@@ -333,7 +361,7 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     }
     EXPECT_TRUE(bySequence);
     ASSERT_NE(Player(), nullptr);
-    EXPECT_TRUE(!target || target->IsDead());
+    EXPECT_TRUE(oneKilled());
     Shot("monster-killed");
 
     // Pause, save to the first slot, back to the main menu.
