@@ -220,17 +220,21 @@ protected:
         Hold(-1);
     }
 
+    // The target's bearing from the hero's facing, in degrees from -180 to 180.
+    static int BearingOf(const CPhysical* target)
+    {
+        const int diff = RotationFromVector(target->GetPosition() - Player()->GetPosition()) - Player()->GetRotation();
+        return ((diff % 360) + 540) % 360 - 180;
+    }
+    // The turning key that brings a target at that bearing toward straight ahead.
+    static int TurnKeyFor(int bearing) { return KeyFor(bearing > 0 ? "TurnLeft" : "TurnRight"); }
+
     // Turns toward the target until it stands within a few degrees of straight ahead, as a player lines up a shot:
-    // a logic step turns the hero by about nine degrees, so half of that is as close as the keys can bring him.
+    // a step of this loop turns the hero by nine degrees or so, so half of that is as close as the keys bring him.
     void Aim(const Memory::CSafePtr<CPhysical>& target)
     {
-        const int left = KeyFor("TurnLeft"), right = KeyFor("TurnRight");
-        for (int step = 0; step < 40 && target && Player(); ++step) {
-            int diff = RotationFromVector(target->GetPosition() - Player()->GetPosition()) - Player()->GetRotation();
-            diff = ((diff % 360) + 540) % 360 - 180;
-            if (std::abs(diff) <= 5)
-                break;
-            Hold(diff > 0 ? left : right);
+        for (int step = 0; step < 40 && target && Player() && std::abs(BearingOf(target.Get())) > 5; ++step) {
+            Hold(TurnKeyFor(BearingOf(target.Get())));
             Steps(1);
         }
         Hold(-1);
@@ -239,14 +243,13 @@ protected:
     // Turns toward the target with the turning keys and walks up to the distance; false when it is not reached.
     bool Approach(CActor* monster, float reach)
     {
-        const int forward = KeyFor("MoveUp"), left = KeyFor("TurnLeft"), right = KeyFor("TurnRight");
+        const int forward = KeyFor("MoveUp");
         Memory::CSafePtr<CPhysical> target = monster;
         bool reached = false;
         for (int step = 0; step < STEP_LIMIT && target && Player() && !reached; ++step) {
-            int diff = RotationFromVector(target->GetPosition() - Player()->GetPosition()) - Player()->GetRotation();
-            diff = ((diff % 360) + 540) % 360 - 180;
-            if (std::abs(diff) > 8)
-                Hold(diff > 0 ? left : right);
+            const int bearing = BearingOf(target.Get());
+            if (std::abs(bearing) > 8)
+                Hold(TurnKeyFor(bearing));
             else if (Distance(Player(), target.Get()) > reach)
                 Hold(forward);
             else
