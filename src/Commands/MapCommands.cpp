@@ -333,8 +333,11 @@ void CommandGenerateRandomMap(unsigned long count, const std::vector<std::wstrin
     const std::string given = StringUtils::ConvertToString(words[1]);
     std::string place;
     std::string why = ReadRandomMapRequest(words, request);
-    if (why.empty())
+    if (why.empty()) {
         why = PrepareMapTarget(given, place);
+        if (!why.empty())
+            why = "cannot write the map there: " + why;
+    }
     if (why.empty()) {
         Map::CRandomMapGenerator* generator = Map::CRandomMapGenerator::Get();
         if (!generator->GenerateRandomMap(place, request))
