@@ -16,6 +16,7 @@
 #include "Rendering/CCamera.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CXml.h"
+#include "Utils/DataPaths.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
@@ -225,8 +226,15 @@ const std::string& CGameOptions::GetUserDir()
             fprintf(stderr, "Creating user preferences directory...\n");
         if (!Platform::CreateDirectoryIfNotExists(mUserDir))
             fprintf(stderr, "ERROR: cannot create the user directory %s\n", mUserDir.c_str());
+        DataPaths::userDirectory = mUserDir + "/";
     }
     return mUserDir;
+}
+
+void CGameOptions::SetUserDir(const std::string& dir)
+{
+    mUserDir = dir;
+    DataPaths::userDirectory = dir.empty() ? std::string() : dir + "/";
 }
 
 std::string CGameOptions::ModUserDirName(const std::string& modDir)

@@ -97,10 +97,12 @@ public:
     void SetSoundVolume(float volume);
     void SetMusicVolume(float volume);
 
-    // The user directory, followed by the mod's own sub-directory; created with its parents on first use.
+    // The user directory, followed by the mod's own sub-directory; created with its parents on first use. It is
+    // also the last place a data file is looked for (DataPaths::userDirectory), where the game puts what its
+    // data directory cannot take.
     const std::string& GetUserDir();
     // Puts the user's files in another directory from now on, as given (not created).
-    void SetUserDir(const std::string& dir) { mUserDir = dir; }
+    void SetUserDir(const std::string& dir);
 
     // The name of a mod's sub-directory of the user directory: the last component of the mod directory, so that
     // the user directory never leaves the game's own. Empty when that component is empty, "." or "..": such a

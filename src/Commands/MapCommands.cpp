@@ -8,17 +8,26 @@
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CRandomMapGenerator.h"
+#include "Map/MapFiles.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/DataPaths.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace {
 
-const char* const MAPS_DIRECTORY = "data/maps/";
+namespace MapFiles = Map::MapFiles;
+
+std::wstring Wide(const std::string& text)
+{
+    return StringUtils::WidenBytes(text);
+}
 
 // The handler form gives at least the command word; a missing one reads as empty.
 const std::wstring& Word(const std::vector<std::wstring>& words, size_t i)
@@ -36,9 +45,7 @@ void LoadMap(unsigned long count, const std::vector<std::wstring>& words, bool r
         console->Printf(L"       or file_name [region] [saveGame] if you want to load it from data/maps");
         return;
     }
-    std::string file = StringUtils::ConvertToString(words[1]);
-    if (file.find('/') == std::string::npos)
-        file = MAPS_DIRECTORY + file;
+    const std::string file = MapFiles::MapFileOf(StringUtils::ConvertToString(words[1]));
     const std::string region = StringUtils::ConvertToString(Word(words, 2));
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     if (count >= 4)
@@ -94,24 +101,77 @@ bool ReadWhole(const std::wstring& word, float& value)
     return true;
 }
 
-// The request of "generate-random-map" from its words; false when a word is not a number of its field.
-bool ReadRandomMapRequest(const std::vector<std::wstring>& words, Map::SRandomMapDesc& request)
+// The request of "generate-random-map" from its words; why not, when a word is no number of its field. The
+// generator itself checks the numbers against its limits.
+std::string ReadRandomMapRequest(const std::vector<std::wstring>& words, Map::SRandomMapDesc& request)
 {
-    constexpr unsigned SIDE = Map::CRandomMapGenerator::MAX_SIDE;
-    // Counts beyond these would only make a map nobody can play, slowly.
-    constexpr unsigned MAX_COUNT = 65535;
+    using Generator = Map::CRandomMapGenerator;
     request.mPartSet = StringUtils::ConvertToString(words[2]);
-    if (!ReadWhole(words[3], 1, SIDE, request.mWidth) || !ReadWhole(words[4], 1, SIDE, request.mHeight) ||
-        !ReadWhole(words[5], request.mObstaclesPercent))
-        return false;
-    unsigned* optional[] = {&request.mMapLevel, &request.mMonsters,    &request.mLairs,
-                            &request.mItems,    &request.mMaxMonsters, &request.mMaxLivingMonsters};
-    for (size_t i = 0; i < std::size(optional) && 6 + i < words.size(); ++i) {
-        if (!ReadWhole(words[6 + i], 0, MAX_COUNT, *optional[i]))
-            return false;
-        request.mPlaceObjects = true;
+    const struct
+    {
+        const char* mField;
+        unsigned* mValue;
+    } whole[] = {{"sizeX", &request.mWidth},
+                 {"sizeY", &request.mHeight},
+                 {"mapLevel", &request.mMapLevel},
+                 {"monstersCount", &request.mMonsters},
+                 {"lairsCount", &request.mLairs},
+                 {"itemsCount", &request.mItems},
+                 {"maxMonsters", &request.mMaxMonsters},
+                 {"maxLivingMonsters", &request.mMaxLivingMonsters}};
+    // In the order of the words: the sizes, the obstacles (word 5), then the placement words from word 6 on.
+    const size_t wordOf[] = {3, 4, 6, 7, 8, 9, 10, 11};
+    for (size_t i = 0; i < std::size(whole); ++i) {
+        if (wordOf[i] == 6 && !ReadWhole(words[5], request.mObstaclesPercent))
+            return Generator::OutOfLimits("obstaclesPercent", StringUtils::ConvertToString(words[5]));
+        if (wordOf[i] >= words.size())
+            break;
+        if (!ReadWhole(words[wordOf[i]], 0, UINT_MAX, *whole[i].mValue))
+            return Generator::OutOfLimits(whole[i].mField, StringUtils::ConvertToString(words[wordOf[i]]));
+        if (wordOf[i] >= 6)
+            request.mPlaceObjects = true;
     }
-    return true;
+    return std::string();
+}
+
+// The answer to a map written: where it went and, when "load-map" needs another word than the one given to
+// read it, that word.
+void PrintWritten(const std::string& given, const std::string& place)
+{
+    CConsole* console = CConsole::GetSingleton();
+    console->Printf(L"Map written to %ls", Wide(MapFiles::Shown(place)).c_str());
+    const std::string word = MapFiles::LoadWordFor(place);
+    if (word != given)
+        console->Printf(L"Load it with: load-map %ls", Wide(word).c_str());
+}
+
+// Why no map can be written for the path given (a folder or a symbolic link there, or where it goes, or the
+// user directory's folders cannot be made); empty when the writer may try. The place it goes to is answered.
+std::string PrepareMapTarget(const std::string& given, std::string& place)
+{
+    place = MapFiles::WritePlace(given);
+    std::string why = MapFiles::RefusedTarget(given);
+    if (why.empty() && place != given)
+        why = MapFiles::RefusedTarget(place);
+    std::string error;
+    if (why.empty() && !MapFiles::MakeUserFolders(place, &error))
+        why = "cannot make its folder under the user directory: " + error;
+    return why;
+}
+
+// "save-map" and "save-empty-map": the writer at the place the path goes to, and the answer either way.
+void WriteMap(const std::wstring& word, const std::function<bool(const std::string&, std::string*)>& write)
+{
+    const std::string given = StringUtils::ConvertToString(word);
+    std::string place;
+    std::string why = PrepareMapTarget(given, place);
+    if (why.empty() && !write(place, &why) && why.empty())
+        why = "it cannot be written";
+    if (!why.empty()) {
+        CConsole::GetSingleton()->Printf(L"Cannot save map: %ls: %ls", word.c_str(), Wide(why).c_str());
+        return;
+    }
+    PrintWritten(given, place);
 }
 
 } // namespace
@@ -189,8 +249,16 @@ void CommandEditorHelp(unsigned long, const std::vector<std::wstring>&)
     console->Printf(L"load-map <map-name>");
     console->Printf(L"save-map <map-name>");
     console->Printf(L"save-empty-map <map-name> <width> <height>");
+    // Where each of them reads and writes, with this game's own folders.
+    std::error_code error;
+    const std::string data = std::filesystem::current_path(error).string();
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    console->Print(locale->GetText("EDITOR_HELP_FILES"));
+    console->Print(locale->GetText("EDITOR_HELP_DATA_FOLDER") + L" " + Wide(data));
+    if (!DataPaths::userDirectory.empty())
+        console->Print(locale->GetText("EDITOR_HELP_USER_FOLDER") + L" " + Wide(DataPaths::userDirectory));
     // The editor's keys and buttons, in the player's language; one locale line a console line.
-    const std::wstring keys = CLocalizator::GetSingleton()->GetText("EDITOR_HELP_KEYS");
+    const std::wstring keys = locale->GetText("EDITOR_HELP_KEYS");
     size_t start = 0;
     while (start < keys.size()) {
         const size_t end = std::min(keys.find(L'\n', start), keys.size());
@@ -206,8 +274,12 @@ void CommandSaveMap(unsigned long count, const std::vector<std::wstring>& words)
         console->Printf(L"usage: %ls folder_name/file_name", Word(words, 0).c_str());
         return;
     }
-    if (!Map::CMapManager::GetSingleton()->SaveMap(StringUtils::ConvertToString(words[1])))
-        console->Printf(L"Cannot save map: %ls", words[1].c_str());
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    if (!maps->GetCurrentMap()) {
+        console->Printf(L"Cannot save map: %ls: no map is loaded", words[1].c_str());
+        return;
+    }
+    WriteMap(words[1], [maps](const std::string& place, std::string* why) { return maps->SaveMap(place, why); });
 }
 
 void CommandSaveEmptyMap(unsigned long count, const std::vector<std::wstring>& words)
@@ -215,14 +287,27 @@ void CommandSaveEmptyMap(unsigned long count, const std::vector<std::wstring>& w
     CConsole* console = CConsole::GetSingleton();
     int width = 0;
     int height = 0;
-    // A side that is not a whole number from 1 to 1024 would make an unreadable map (or a giant one).
-    if (count < 4 || words.size() < 4 || !ReadSide(words[2], width) || !ReadSide(words[3], height) || width < 1 ||
-        height < 1 || width > Map::CMap::MAX_SIDE || height > Map::CMap::MAX_SIDE) {
+    if (count < 4 || words.size() < 4) {
         console->Printf(L"usage: %ls dir_name/file_name width height", Word(words, 0).c_str());
         return;
     }
-    if (!Map::CMapManager::SaveEmptyMap(StringUtils::ConvertToString(words[1]), Vector2<int>(width, height)))
-        console->Printf(L"Cannot save map: %ls", words[1].c_str());
+    // A side that is not a whole number from 1 to 1024 would make an unreadable map (or a giant one).
+    const struct
+    {
+        const wchar_t* mName;
+        const std::wstring& mWord;
+        int& mValue;
+    } sides[] = {{L"width", words[2], width}, {L"height", words[3], height}};
+    for (const auto& side : sides) {
+        if (!ReadSide(side.mWord, side.mValue) || side.mValue < 1 || side.mValue > Map::CMap::MAX_SIDE) {
+            console->Printf(L"Cannot save map: %ls: the %ls must be a whole number from 1 to %d, not \"%ls\"",
+                            words[1].c_str(), side.mName, Map::CMap::MAX_SIDE, side.mWord.c_str());
+            return;
+        }
+    }
+    WriteMap(words[1], [width, height](const std::string& place, std::string* why) {
+        return Map::CMapManager::SaveEmptyMap(place, Vector2<int>(width, height), why);
+    });
 }
 
 void CommandDeleteRegion(unsigned long count, const std::vector<std::wstring>& words)
@@ -238,16 +323,30 @@ void CommandDeleteRegion(unsigned long count, const std::vector<std::wstring>& w
 void CommandGenerateRandomMap(unsigned long count, const std::vector<std::wstring>& words)
 {
     CConsole* console = CConsole::GetSingleton();
-    Map::SRandomMapDesc request;
-    if (count < 6 || words.size() < 6 || !ReadRandomMapRequest(words, request)) {
+    if (count < 6 || words.size() < 6) {
         console->Printf(L"usage: %ls filename partsSet sizeX sizeY obstaclesPercent [mapLevel monstersCount lairsCount "
                         L"itemsCount maxMonsters maxLivingMonsters]",
                         Word(words, 0).c_str());
         return;
     }
-    Map::CRandomMapGenerator* generator = Map::CRandomMapGenerator::Get();
-    const bool done = generator->GenerateRandomMap(StringUtils::ConvertToString(words[1]), request);
-    console->Printf(L"Generating map %ls: %ls", words[1].c_str(), done ? L"OK!" : L"FAILED!");
-    if (!done && !generator->GetError().empty())
-        console->Printf(L"%ls", StringUtils::WidenBytes(generator->GetError()).c_str());
+    Map::SRandomMapDesc request;
+    const std::string given = StringUtils::ConvertToString(words[1]);
+    std::string place;
+    std::string why = ReadRandomMapRequest(words, request);
+    if (why.empty()) {
+        why = PrepareMapTarget(given, place);
+        if (!why.empty())
+            why = "cannot write the map there: " + why;
+    }
+    if (why.empty()) {
+        Map::CRandomMapGenerator* generator = Map::CRandomMapGenerator::Get();
+        if (!generator->GenerateRandomMap(place, request))
+            why = generator->GetError().empty() ? "the generator gave no reason" : generator->GetError();
+    }
+    console->Printf(L"Generating map %ls: %ls", words[1].c_str(), why.empty() ? L"OK!" : L"FAILED!");
+    if (!why.empty()) {
+        console->Printf(L"%ls", Wide(why).c_str());
+        return;
+    }
+    PrintWritten(given, place);
 }

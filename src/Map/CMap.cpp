@@ -13,6 +13,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CXml.h"
+#include "Utils/DataPaths.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
 
@@ -117,6 +118,11 @@ bool CMap::LoadFromXML(const std::string& file)
     CXml xml(file, "map");
     mHeader = new SMapHeader;
 
+    // A file that is nowhere to be read is said so, rather than as a wrong version.
+    if (!xml.GetRootNode() && DataPaths::FindOnDisk(file).empty()) {
+        Map::WorldPrintf(L"Map %s does not exist", file.c_str());
+        return false;
+    }
     // A file that cannot be opened reads as version 0.
     int version = 0;
     if (xml.GetRootNode() && !ReadInt(ChildText(xml, "version"), version))
@@ -369,7 +375,7 @@ std::ostream& CMap::Serialize(std::ostream& out)
     return out;
 }
 
-bool CMap::Save(const std::string& file)
+bool CMap::Save(const std::string& file, std::string* why)
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
@@ -377,6 +383,8 @@ bool CMap::Save(const std::string& file)
     std::string error;
     if (!CAtomicFile::WriteWholeFile(file, out.str(), &error)) {
         fprintf(stderr, "Cannot write map %s: %s\n", file.c_str(), error.c_str());
+        if (why)
+            *why = error;
         return false;
     }
     mUnsavedChanges = false;

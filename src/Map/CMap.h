@@ -71,7 +71,7 @@ public:
     bool LoadFromXML(const std::string& file);
     std::ostream& Serialize(std::ostream& out);
     // Through a temporary file renamed over the old one; false (the old file kept) when any step fails.
-    bool Save(const std::string& file);
+    bool Save(const std::string& file, std::string* why = nullptr);
 
     Vector2<int> GetSize() const { return mSize; }
     std::vector<CTile*>& GetMapTiles() { return mTiles; }

@@ -204,15 +204,23 @@ void CMapManager::SetCurrentMapAsVisited()
     mCurrentMap = nullptr;
 }
 
-bool CMapManager::SaveMap(const std::string& file)
+bool CMapManager::SaveMap(const std::string& file, std::string* why)
 {
-    return mCurrentMap && mCurrentMap->Save(file);
+    if (!mCurrentMap) {
+        if (why)
+            *why = "no map is loaded";
+        return false;
+    }
+    return mCurrentMap->Save(file, why);
 }
 
-bool CMapManager::SaveEmptyMap(const std::string& file, const Vector2<int>& size)
+bool CMapManager::SaveEmptyMap(const std::string& file, const Vector2<int>& size, std::string* why)
 {
-    if (size.x < 1 || size.y < 1 || size.x > CMap::MAX_SIDE || size.y > CMap::MAX_SIDE)
+    if (size.x < 1 || size.y < 1 || size.x > CMap::MAX_SIDE || size.y > CMap::MAX_SIDE) {
+        if (why)
+            *why = "a side is outside 1 to " + std::to_string(CMap::MAX_SIDE);
         return false;
+    }
     std::ostringstream out;
     out << "<map>\n<version>" << CMap::VERSION << "</version>\n<width>" << size.x << "</width>\n<height>" << size.y
         << "</height>\n<tiletype";
@@ -225,6 +233,8 @@ bool CMapManager::SaveEmptyMap(const std::string& file, const Vector2<int>& size
     std::string error;
     if (!CAtomicFile::WriteWholeFile(file, out.str(), &error)) {
         fprintf(stderr, "Cannot write map %s: %s\n", file.c_str(), error.c_str());
+        if (why)
+            *why = error;
         return false;
     }
     return true;

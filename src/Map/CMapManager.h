@@ -88,11 +88,12 @@ public:
     // Leaves the current map without making another current; it joins the visited maps.
     void SetCurrentMapAsVisited();
 
-    // False without a current map or when the file cannot be written (the old file kept).
-    bool SaveMap(const std::string& file);
+    // False without a current map or when the file cannot be written (the old file kept); the reason then goes to
+    // *why when given.
+    bool SaveMap(const std::string& file, std::string* why = nullptr);
     // A new map file of that size, every tile the test theme's grass; false, with nothing written, for a side
-    // outside 1 to 1024 or a file that cannot be written.
-    static bool SaveEmptyMap(const std::string& file, const Vector2<int>& size);
+    // outside 1 to 1024 or a file that cannot be written (the reason to *why when given).
+    static bool SaveEmptyMap(const std::string& file, const Vector2<int>& size, std::string* why = nullptr);
 
     // Forgets every map (current or visited) with editing changes that were not saved, so that the next use reads
     // its file again; the current one is left first. How many were dropped.

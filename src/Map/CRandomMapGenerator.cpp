@@ -1,6 +1,9 @@
 #include "Map/CRandomMapGenerator.h"
 
+#include "Map/MapFiles.h"
+#include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
+#include "Utils/DataPaths.h"
 #include "Utils/CXml.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
@@ -54,6 +57,11 @@ private:
     std::chrono::steady_clock::time_point mStart;
 };
 
+bool IsAbsolute(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
+
 // A colour channel times a weight as the blend counts it: truncated, kept modulo 256.
 std::uint8_t Scale(std::uint8_t channel, float weight)
 {
@@ -90,9 +98,39 @@ constexpr int LAIR_CELL = 4;
 // Random-walk steps per cell of the grid before the walk gives up.
 constexpr unsigned long long WALK_STEPS_PER_CELL = 64;
 
+// The limits of a request's numbers, by the console command's names of its words.
+struct SLimit
+{
+    const char* mField;
+    double mLow;
+    double mHigh;
+    bool mWhole;
+};
+constexpr SLimit LIMITS[] = {
+    {"sizeX", 1, CRandomMapGenerator::MAX_SIDE, true},
+    {"sizeY", 1, CRandomMapGenerator::MAX_SIDE, true},
+    {"obstaclesPercent", CRandomMapGenerator::MIN_OBSTACLES, CRandomMapGenerator::MAX_OBSTACLES, false},
+    {"mapLevel", 0, CRandomMapGenerator::MAX_LEVEL, true},
+    {"monstersCount", 0, CRandomMapGenerator::MAX_PLACED, true},
+    {"lairsCount", 0, CRandomMapGenerator::MAX_PLACED, true},
+    {"itemsCount", 0, CRandomMapGenerator::MAX_PLACED, true},
+    {"maxMonsters", 0, CRandomMapGenerator::MAX_MONSTER_LIMIT, true},
+    {"maxLivingMonsters", 0, CRandomMapGenerator::MAX_MONSTER_LIMIT, true},
+};
+
+std::string Number(double value)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 } // namespace
 
-CRandomMapGenerator::CRandomMapGenerator() : mRandom([] { return std::rand(); })
+CRandomMapGenerator::CRandomMapGenerator()
+    : mRandom([] { return std::rand(); }), mTemplateCheck([](const std::string& file) {
+          return System::Resource::CResourceManager::GetSingleton()->LoadPhysicalTemplate(file, 0) != 0;
+      })
 {
     mText.imbue(std::locale::classic());
 }
@@ -135,6 +173,7 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
         if (set.mTiles.empty()) {
             fprintf(stderr, "CRandomMapGenerator::LoadPartSets: set %s doesn't contain any tiles, omitting...\n",
                     name.c_str());
+            mRefusedSets.emplace(name, "it has no tiles");
             continue;
         }
         if (CXml::Node* doodahs = xml.GetChild(node, "doodahs"))
@@ -143,8 +182,16 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
         if (set.mDoodahs.empty()) {
             fprintf(stderr, "CRandomMapGenerator::LoadPartSets: set %s doesn't contain any doodahs, omitting...\n",
                     name.c_str());
+            mRefusedSets.emplace(name, "it has no decorations");
             continue;
         }
+        // A map of the set must load: every picture it names is read now, not when a map is made of it.
+        const std::string broken = CheckSet(set);
+        if (!broken.empty()) {
+            RefuseSet(name, broken);
+            continue;
+        }
+        mRefusedSets.erase(name);
         mPartSets.emplace(name, std::move(set));
     }
     struct SList
@@ -156,9 +203,18 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
     const SList lists[] = {
         {"lairs", "lair", &mLairTypes}, {"monsters", "monster", &mMonsterTypes}, {"items", "item", &mItemTypes}};
     for (const SList& list : lists) {
-        for (CXml::Node* group = xml.GetChild(root, list.mGroup); group; group = xml.GetSibl(group, list.mGroup))
-            for (CXml::Node* e = xml.GetChild(group, list.mEntry); e; e = xml.GetSibl(e, list.mEntry))
-                list.mTypes->push_back({xml.GetString(e, "file"), static_cast<unsigned>(xml.GetInt(e, "level", 0))});
+        for (CXml::Node* group = xml.GetChild(root, list.mGroup); group; group = xml.GetSibl(group, list.mGroup)) {
+            for (CXml::Node* e = xml.GetChild(group, list.mEntry); e; e = xml.GetSibl(e, list.mEntry)) {
+                const std::string file = xml.GetString(e, "file");
+                // A type whose template does not load would make every map it is placed on fail to load.
+                if (mObjectTypesError.empty() && (file.empty() || (mTemplateCheck && !mTemplateCheck(file)))) {
+                    mObjectTypesError = std::string("the ") + list.mEntry + " type \"" + file + "\" of " + path +
+                                        " cannot be loaded as an object template";
+                    fprintf(stderr, "CRandomMapGenerator::LoadPartSets: %s\n", mObjectTypesError.c_str());
+                }
+                list.mTypes->push_back({file, static_cast<unsigned>(xml.GetInt(e, "level", 0))});
+            }
+        }
         std::stable_sort(list.mTypes->begin(), list.mTypes->end(),
                          [](const SPhysical& a, const SPhysical& b) { return a.mLevel < b.mLevel; });
     }
@@ -176,6 +232,34 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
         }
     }
     return true;
+}
+
+std::string CRandomMapGenerator::CheckSet(const SPartSet& set)
+{
+    for (const std::string& tile : set.mTiles) {
+        if (IsGenerated(tile))
+            return "its tile " + tile + " lies among the generated tiles";
+        if (!Picture(tile))
+            return "its tile picture \"" + tile + "\" cannot be loaded";
+    }
+    for (const SPartSet::SDoodah& doodah : set.mDoodahs)
+        if (!Picture(doodah.mFile))
+            return "its decoration picture \"" + doodah.mFile + "\" cannot be loaded";
+    return std::string();
+}
+
+void CRandomMapGenerator::RefuseSet(const std::string& name, const std::string& reason)
+{
+    fprintf(stderr, "CRandomMapGenerator::LoadPartSets: set %s refused: %s\n", name.c_str(), reason.c_str());
+    mRefusedSets[name] = reason;
+}
+
+std::string CRandomMapGenerator::TileOnDisk(const std::string& name) const
+{
+    if (mTilesOnDisk.empty() || mTilesOnDisk == mTilesDirectory ||
+        name.compare(0, mTilesDirectory.size(), mTilesDirectory) != 0)
+        return name;
+    return mTilesOnDisk + name.substr(mTilesDirectory.size());
 }
 
 void CRandomMapGenerator::ReleaseCurrent()
@@ -203,14 +287,59 @@ bool CRandomMapGenerator::Fail(const std::string& reason)
     return false;
 }
 
+std::string CRandomMapGenerator::OutOfLimits(const std::string& field, const std::string& given)
+{
+    for (const SLimit& limit : LIMITS)
+        if (field == limit.mField)
+            return field + " must be " + (limit.mWhole ? "a whole number" : "a number") + " from " +
+                   Number(limit.mLow) + " to " + Number(limit.mHigh) + ", not \"" + given + "\"";
+    return field + " is not a number: \"" + given + "\"";
+}
+
+std::string CRandomMapGenerator::CheckRequest(const SRandomMapDesc& request) const
+{
+    const double values[] = {
+        double(request.mWidth),    double(request.mHeight),      double(request.mObstaclesPercent),
+        double(request.mMapLevel), double(request.mMonsters),    double(request.mLairs),
+        double(request.mItems),    double(request.mMaxMonsters), double(request.mMaxLivingMonsters)};
+    static_assert(std::size(values) == std::size(LIMITS));
+    for (size_t i = 0; i < std::size(LIMITS); ++i)
+        if (!(values[i] >= LIMITS[i].mLow && values[i] <= LIMITS[i].mHigh))
+            return OutOfLimits(LIMITS[i].mField, Number(values[i]));
+    const std::string& name = request.mPartSet;
+    const auto refused = mRefusedSets.find(name);
+    if (refused != mRefusedSets.end())
+        return "the part set \"" + name + "\" was refused when it was read: " + refused->second;
+    if (!mPartSets.count(name)) {
+        std::string known;
+        for (const auto& set : mPartSets)
+            known += (known.empty() ? "" : ", ") + set.first;
+        return "unknown part set \"" + name + "\"; the sets are: " + (known.empty() ? "none" : known);
+    }
+    if (request.mPlaceObjects && !mObjectTypesError.empty())
+        return "no objects can be placed: " + mObjectTypesError;
+    // So few cells that the share of obstacles leaves none to walk on.
+    const float cells = float(request.mWidth) * float(request.mHeight);
+    if ((100.f - request.mObstaclesPercent) / 100.f * cells < 1.f)
+        return "obstacles of " + Number(request.mObstaclesPercent) + "% leave no free cell on a map of " +
+               std::to_string(request.mWidth) + "x" + std::to_string(request.mHeight);
+    return std::string();
+}
+
 bool CRandomMapGenerator::GenerateRandomMap(const std::string& file, const SRandomMapDesc& request)
 {
     CStepTimer whole("Whole map: ");
     ReleaseCurrent();
-    if (request.mWidth == 0 || request.mHeight == 0 || request.mWidth > MAX_SIDE || request.mHeight > MAX_SIDE) {
+    if (request.mWidth == 0 || request.mHeight == 0 || request.mWidth > MAX_SIDE || request.mHeight > MAX_SIDE)
         fprintf(stderr, "CRandomMapGenerator::GenerateRandomMap: invalid width and/or height: w=%u h=%u\n",
                 request.mWidth, request.mHeight);
-        mError = "invalid width and/or height";
+    std::string refused = CheckRequest(request);
+    const std::string target = MapFiles::RefusedTarget(file);
+    if (refused.empty() && !target.empty())
+        refused = "cannot write the map to \"" + file + "\": " + target;
+    if (!refused.empty()) {
+        fprintf(stderr, "CRandomMapGenerator::GenerateRandomMap: %s\n", refused.c_str());
+        mError = refused;
         return false;
     }
     Begin(request);
@@ -315,12 +444,15 @@ bool CRandomMapGenerator::GenerateTunnelsGraph()
     unsigned freed = 0;
     for (unsigned long long draws = 0; freed < target; ++draws) {
         if (carvedPairs == NODES * NODES || draws >= MAX_TUNNEL_DRAWS) {
-            char reason[256];
+            // What this map's tunnels reached, as the share of obstacles that would have been enough.
+            const double cells = double(mRequest.mWidth) * double(mRequest.mHeight);
+            const double enough = std::ceil(100.0 - 100.0 * double(freed) / cells);
+            char reason[320];
             snprintf(reason, sizeof reason,
                      "CRandomMapGenerator::GenerateTunnelsGraph: the tunnels between the %d nodes free only %u of "
-                     "the %u cells wanted (obstacles %g%% of %ux%u)",
+                     "the %u cells wanted (obstacles %g%% of %ux%u); ask for at least %g%% obstacles",
                      NODES, freed, target, static_cast<double>(mRequest.mObstaclesPercent), mRequest.mWidth,
-                     mRequest.mHeight);
+                     mRequest.mHeight, enough);
             return Fail(reason);
         }
         int a = int(Mod(Draw(), NODES));
@@ -464,10 +596,12 @@ bool CRandomMapGenerator::PlaceTiles()
             }
             const unsigned mask = mTileMasks.empty() ? NO_MASK : Mod(Draw(), mTileMasks.size());
             if (!folderReady) {
+                // A read-only data directory (an installed game) leaves the tiles to the user directory.
+                mTilesOnDisk = MapFiles::WriteFolder(mTilesDirectory);
                 std::error_code ec;
-                std::filesystem::create_directories(mTilesDirectory, ec);
+                std::filesystem::create_directories(mTilesOnDisk, ec);
                 if (ec)
-                    return Fail("CRandomMapGenerator::PlaceTiles: cannot create the folder \"" + mTilesDirectory +
+                    return Fail("CRandomMapGenerator::PlaceTiles: cannot create the folder \"" + mTilesOnDisk +
                                 "\": " + ec.message());
                 folderReady = true;
             }
@@ -560,7 +694,9 @@ bool CRandomMapGenerator::GenerateIntermediateTile(const std::string& file, cons
                                                    const std::string& topRight, const std::string& bottomLeft,
                                                    const std::string& bottomRight, unsigned mask)
 {
-    if (FileUtils::IsFileExists(file))
+    // Made before, here or wherever the data lookup finds it (the game's data, a mod, the user directory).
+    const std::string onDisk = TileOnDisk(file);
+    if (FileUtils::IsFileExists(onDisk) || (!IsAbsolute(file) && !DataPaths::FindOnDisk(file).empty()))
         return true;
     const std::string* names[4] = {&topLeft, &topRight, &bottomLeft, &bottomRight};
     for (const std::string* name : names)
@@ -576,13 +712,13 @@ bool CRandomMapGenerator::GenerateIntermediateTile(const std::string& file, cons
     std::string error;
     bool saved;
     if (topLeft == topRight && topLeft == bottomLeft && topLeft == bottomRight) {
-        saved = corners[0]->Save(file, &error);
+        saved = corners[0]->Save(onDisk, &error);
     } else {
         const Platform::CPixelImage* maskImage = mask < mTileMasks.size() ? Picture(mTileMasks[mask]) : nullptr;
-        saved = Blend(corners, maskImage).Save(file, &error);
+        saved = Blend(corners, maskImage).Save(onDisk, &error);
     }
     if (!saved)
-        return Fail("CRandomMapGenerator::GenerateIntermediateTile: cannot save \"" + file + "\": " + error);
+        return Fail("CRandomMapGenerator::GenerateIntermediateTile: cannot save \"" + onDisk + "\": " + error);
     return true;
 }
 

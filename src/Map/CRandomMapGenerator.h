@@ -9,6 +9,12 @@
 // A plain class: tests build it with their own part sets, random source and tile folder. The console command
 // keeps one for the whole run (Get), made on first use from "data/generator.xml". Every step prints its duration
 // on standard error; a failing step prints why and ends the generation.
+//
+// What cannot make a loadable map is refused before any work, with the reason in GetError: a request outside the
+// limits (CheckRequest), a set whose tile or decoration pictures do not load (refused when the file is read), and
+// objects to place while an object type of the file does not load. Blended tiles go under the user directory
+// when the data directory cannot take them (MapFiles::WriteFolder); the map names them by their data path all
+// the same, which the data lookup finds there.
 
 #include "Platform/CPixelImage.h"
 #include "Utils/Vector2.h"
@@ -72,6 +78,14 @@ public:
     static constexpr unsigned TILE_PIXELS = 64;
     static constexpr int REGION_TRIALS = 100;
     static constexpr unsigned MAX_ITEM_CANDIDATES = 10;
+    // The share of blocked ground a request may ask for: below it the tunnels between the nodes cannot free
+    // enough of a large map; at 100 nothing is left to walk on.
+    static constexpr float MIN_OBSTACLES = 10.f;
+    static constexpr float MAX_OBSTACLES = 95.f;
+    // Lairs, monsters and items a map may be given, and the map levels there are types for.
+    static constexpr unsigned MAX_PLACED = 256;
+    static constexpr unsigned MAX_LEVEL = 100;
+    static constexpr unsigned MAX_MONSTER_LIMIT = 65535;
 
     CRandomMapGenerator();
     ~CRandomMapGenerator();
@@ -85,8 +99,14 @@ public:
     bool LoadPartSets(const std::string& path);
 
     // One whole generation into the file; false (no file written, the reason on standard error and in
-    // GetError) when a step fails.
+    // GetError) when the request is refused or a step fails.
     bool GenerateRandomMap(const std::string& file, const SRandomMapDesc& request);
+    // Why the request cannot be generated (a number outside its limits, a set unknown or refused, object types
+    // that do not load while objects are asked for); empty when it can.
+    std::string CheckRequest(const SRandomMapDesc& request) const;
+    // The reason for a number word outside the limits of its request field, named as the console command names
+    // its words ("sizeX", "obstaclesPercent", "monstersCount"...), with the word as given.
+    static std::string OutOfLimits(const std::string& field, const std::string& given);
 
     // The steps, each on the current grid and text; public so that tests drive them one by one.
     void Begin(const SRandomMapDesc& request);
@@ -109,10 +129,20 @@ public:
     // The random source, rand() unless a test sets another.
     void SetRandom(std::function<int()> random) { mRandom = std::move(random); }
     // Where blended tiles are written and looked for; GENERATED_TILES unless a test sets another.
-    void SetTilesDirectory(const std::string& directory) { mTilesDirectory = directory; }
+    void SetTilesDirectory(const std::string& directory)
+    {
+        mTilesDirectory = directory;
+        mTilesOnDisk.clear();
+    }
     const std::string& GetTilesDirectory() const { return mTilesDirectory; }
 
+    // How an object template file is checked when the part sets are read: the resource registry loads it unless
+    // a test sets another check.
+    void SetTemplateCheck(std::function<bool(const std::string&)> check) { mTemplateCheck = std::move(check); }
+
     const std::map<std::string, SPartSet>& GetPartSets() const { return mPartSets; }
+    // The sets refused when read, each with its reason.
+    const std::map<std::string, std::string>& GetRefusedSets() const { return mRefusedSets; }
     const std::vector<SPhysical>& GetLairTypes() const { return mLairTypes; }
     const std::vector<SPhysical>& GetMonsterTypes() const { return mMonsterTypes; }
     const std::vector<SPhysical>& GetItemTypes() const { return mItemTypes; }
@@ -156,6 +186,13 @@ private:
     const Platform::CPixelImage* Picture(const std::string& name);
     bool Fail(const std::string& reason);
     bool IsGenerated(const std::string& name) const;
+    // Why a set's pictures cannot make a map; empty when every one loads.
+    std::string CheckSet(const SPartSet& set);
+    // Refuses a set read from a file, with the message on standard error.
+    void RefuseSet(const std::string& name, const std::string& reason);
+    // Where the blended tile of that name lies on disk (under the user directory when the data directory cannot
+    // take the tiles).
+    std::string TileOnDisk(const std::string& name) const;
 
     std::map<std::string, SPartSet> mPartSets;
     std::vector<SPhysical> mLairTypes;
@@ -170,6 +207,12 @@ private:
     std::function<int()> mRandom;
     std::string mTilesDirectory = GENERATED_TILES;
     std::map<std::string, std::unique_ptr<Platform::CPixelImage>> mPictures;
+    std::map<std::string, std::string> mRefusedSets;
+    // Why the lair, monster and item types cannot be placed; empty when every one loads.
+    std::string mObjectTypesError;
+    std::function<bool(const std::string&)> mTemplateCheck;
+    // The tiles folder on disk for the current generation.
+    std::string mTilesOnDisk;
 };
 
 } // namespace Map

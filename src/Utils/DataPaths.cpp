@@ -7,6 +7,18 @@
 namespace DataPaths {
 
 std::string modDirectory;
+std::string userDirectory;
+
+namespace {
+
+// The user directory's copy of a game data path, or empty when the name is no such path or there is no user
+// directory.
+std::string UserCopy(const std::string& name)
+{
+    return userDirectory.empty() || !IsGameDataPath(name) ? std::string() : userDirectory + name;
+}
+
+} // namespace
 
 std::vector<std::string> Candidates(const std::string& name)
 {
@@ -17,6 +29,9 @@ std::vector<std::string> Candidates(const std::string& name)
         found.push_back(modDirectory + name);
     if (FileUtils::IsFileExists(name))
         found.push_back(name);
+    const std::string user = UserCopy(name);
+    if (!user.empty() && FileUtils::IsFileExists(user))
+        found.push_back(user);
     return found;
 }
 
@@ -52,7 +67,7 @@ bool ReadFirst(const std::string& name, std::int64_t maxBytes, std::vector<char>
     bytes->clear();
     if (name.empty())
         return false;
-    const std::string places[2] = {modDirectory.empty() ? std::string() : modDirectory + name, name};
+    const std::string places[3] = {modDirectory.empty() ? std::string() : modDirectory + name, name, UserCopy(name)};
     for (const std::string& place : places) {
         if (place.empty() || !FileUtils::ReadRegularFile(place, maxBytes, bytes))
             continue;

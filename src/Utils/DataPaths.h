@@ -1,9 +1,10 @@
 #pragma once
 // Where a game file named by its data path ("data/GUI/menu.xml") is read from: the active mod directory first,
-// then the plain path relative to the working directory; the archive reader adds the packed archive as the last
-// place. The one definition of that order, used by the XML reader, the archive reader and the resource loaders.
-// The mod directory is a setting of the game handed down here at start-up (the options' mod directory is this
-// same string), so the base never asks a game singleton for it.
+// then the plain path relative to the working directory, then the player's own copy under the user directory
+// (what the game wrote where its data directory could not take it: generated maps and their tiles); the archive
+// reader adds the packed archive as the last place. The one definition of that order, used by the XML reader, the
+// archive reader and the resource loaders. The mod directory is a setting of the game handed down here at start-up (the
+// options' mod directory is this same string), so the base never asks a game singleton for it.
 
 #include <cstdint>
 #include <string>
@@ -14,8 +15,12 @@ namespace DataPaths {
 // The mod directory with its trailing '/', or empty when no mod is active.
 extern std::string modDirectory;
 
-// The files on disk that may hold the data path, best first: the mod's copy, then the plain path. Only existing
-// regular files are listed; a loader that fails on one tries the next.
+// The user directory with its trailing '/', or empty before the options set it. Only game data paths
+// (IsGameDataPath) are looked for there, after the game's own data, so a file there never shadows one of the game.
+extern std::string userDirectory;
+
+// The files on disk that may hold the data path, best first: the mod's copy, then the plain path, then the user
+// directory's copy. Only existing regular files are listed; a loader that fails on one tries the next.
 std::vector<std::string> Candidates(const std::string& name);
 
 // Whether the name is a data path of the game's own files: relative, below "data/", made of plain parts (no

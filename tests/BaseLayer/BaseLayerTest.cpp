@@ -31,6 +31,7 @@ protected:
     void TearDown() override
     {
         DataPaths::modDirectory.clear();
+        DataPaths::userDirectory.clear();
         std::filesystem::current_path(mPrevious);
         std::filesystem::remove_all(mDir);
     }
@@ -71,6 +72,29 @@ TEST_F(BaseLayerTest, TheHandedModDirectoryShadowsThePlainPath)
     System::IO::VFSFile file = System::IO::VFSReader::GetSingleton()->GetFile("data/a.xml");
     ASSERT_NE(file.mData, nullptr);
     EXPECT_EQ(std::string(file.mData, file.mLength), "<a name=\"mod\"/>");
+    delete[] file.mData;
+}
+
+// What the game wrote under the user directory, because its data directory could not take it, is found there
+// after the mod and the plain path, and only for game data paths: it never shadows the game's own files.
+TEST_F(BaseLayerTest, TheUserDirectoryHoldsWhatTheDataDirectoryLacks)
+{
+    Write("data/maps/shipped.xml", "<a name=\"plain\"/>");
+    Write("user/data/maps/shipped.xml", "<a name=\"user\"/>");
+    Write("user/data/maps/made.xml", "<a name=\"user\"/>");
+    Write("user/elsewhere.xml", "<a name=\"user\"/>");
+    DataPaths::userDirectory = "user/";
+    EXPECT_EQ(DataPaths::Candidates("data/maps/shipped.xml"),
+              (std::vector<std::string>{"data/maps/shipped.xml", "user/data/maps/shipped.xml"}));
+    EXPECT_EQ(CXml("data/maps/shipped.xml", "a").GetString(nullptr, "name"), "plain");
+    EXPECT_EQ(CXml("data/maps/made.xml", "a").GetString(nullptr, "name"), "user");
+    EXPECT_EQ(DataPaths::FindOnDisk("elsewhere.xml"), "");
+    EXPECT_EQ(DataPaths::FindOnDisk("data/../elsewhere.xml"), "");
+
+    CSingletonCleaner cleaner;
+    System::IO::VFSFile file = System::IO::VFSReader::GetSingleton()->GetFile("data/maps/made.xml");
+    ASSERT_NE(file.mData, nullptr);
+    EXPECT_EQ(std::string(file.mData, file.mLength), "<a name=\"user\"/>");
     delete[] file.mData;
 }
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <unistd.h>
 
 namespace {
 
@@ -282,56 +283,87 @@ TEST_F(CMapManagerGameTest, CommandsReadTheirWordsAndReport)
 {
     mDir = TestSupport::MakeTempDir();
     const std::wstring dir = StringUtils::WidenBytes(mDir);
+    // A map written among the game's maps is loaded by its bare name; one written elsewhere by its path.
+    const std::string ownName = "zz-commands-test-" + std::to_string(getpid()) + ".xml";
+    const std::wstring own = StringUtils::WidenBytes(ownName);
+    const std::wstring ownPath = StringUtils::WidenBytes(boost::filesystem::absolute("data/maps/" + ownName).string());
+    boost::filesystem::create_directories(mDir + "/folder");
+    boost::filesystem::create_directory_symlink(mDir + "/folder", mDir + "/maps");
+    TestSupport::WriteFile(mDir + "/kept.xml", "kept");
+    boost::filesystem::create_symlink(mDir + "/kept.xml", mDir + "/link.xml");
     const struct
     {
         std::wstring line;
-        const char* printed; // a part of what the console shows; empty: nothing
+        std::string printed; // what the console shows, lines ended by '|'; a trailing '*' matches any rest
     } cases[] = {
-        {L"load-map", "usage: load-map folder_name/file_name [region] [saveGame]|       or file_name [region]"},
-        {L"preload-map", "usage: preload-map folder_name/file_name"},
-        {L"load-map nosuch.xml x now", "Cannot load map: data/maps/nosuch.xml"},
-        {L"preload-map maps/nosuch.xml x now", "Cannot load map: maps/nosuch.xml"},
-        {L"unload-map", "Map with scene unloaded"},
-        {L"unload-map", "Map with scene unloaded"},
+        {L"load-map", "usage: load-map folder_name/file_name [region] [saveGame]|       or file_name [region] "
+                      "[saveGame] if you want to load it from data/maps|"},
+        {L"preload-map", "usage: preload-map folder_name/file_name*"},
+        {L"load-map nosuch.xml x now",
+         "Map data/maps/nosuch.xml does not exist|Cannot load map: data/maps/nosuch.xml|"},
+        {L"preload-map maps/nosuch.xml x now", "Map maps/nosuch.xml does not exist|Cannot load map: maps/nosuch.xml|"},
+        {L"unload-map", "Map with scene unloaded|"},
+        {L"unload-map", "Map with scene unloaded|"},
+        {L"save-map " + dir + L"/none.xml", "Cannot save map: " + mDir + "/none.xml: no map is loaded|"},
         {L"load-map tests/fixtures/maps/small-a.xml entry now", ""},
-        {L"print-scene-stats", "Scene stats:| Total scene objects: 4| Total draw objects: 0"},
-        {L"show-region", "usage: show-region region_name [on|off]"},
-        {L"show-region entry ON", "usage: show-region region_name [on|off]"},
-        {L"show-region nowhere", "region nowhere not found in physical manager"},
+        {L"print-scene-stats", "Scene stats:| Total scene objects: 4| Total draw objects: 0|"},
+        {L"show-region", "usage: show-region region_name [on|off]|"},
+        {L"show-region entry ON", "usage: show-region region_name [on|off]|"},
+        {L"show-region nowhere", "region nowhere not found in physical manager|"},
         {L"show-region entry on", ""},
-        {L"delete-region", "usage: delete-region region_name"},
-        {L"delete-region nowhere off", "region nowhere not found in physical manager"},
-        {L"create-wall", "usage: create-wall scheme id"},
-        {L"create-wall data/physicals/nowhere.xml", "Couldn't find template data/physicals/nowhere.xml."},
+        {L"delete-region", "usage: delete-region region_name|"},
+        {L"delete-region nowhere off", "region nowhere not found in physical manager|"},
+        {L"create-wall", "usage: create-wall scheme id|"},
+        {L"create-wall data/physicals/nowhere.xml", "Couldn't find template data/physicals/nowhere.xml.|"},
         {L"create-wall data/physicals/invisible-wall.xml named", ""},
-        {L"editor-help", "load-map <map-name>|save-map <map-name>|save-empty-map <map-name> <width> <height>"},
-        {L"save-map", "usage: save-map folder_name/file_name"},
-        {L"save-map " + dir + L"/no/such/dir.xml", "Cannot save map: "},
-        {L"save-empty-map " + dir + L"/e.xml 4", "usage: save-empty-map dir_name/file_name width height"},
-        {L"save-empty-map " + dir + L"/e.xml 0 4", "usage: save-empty-map"},
-        {L"save-empty-map " + dir + L"/e.xml 1025 4", "usage: save-empty-map"},
-        {L"save-empty-map " + dir + L"/e.xml 4x 4", "usage: save-empty-map"},
-        {L"save-empty-map " + dir + L"/e.xml four 4", "usage: save-empty-map"},
-        {L"save-empty-map " + dir + L"/e.xml 4 3", ""},
+        {L"editor-help", "load-map <map-name>|save-map <map-name>|save-empty-map <map-name> <width> <height>|*"},
+        {L"save-map", "usage: save-map folder_name/file_name|"},
+        {L"save-map " + dir + L"/no/such/dir.xml", "Cannot save map: " + mDir + "/no/such/dir.xml: cannot create*"},
+        {L"save-map " + dir + L"/folder", "Cannot save map: " + mDir + "/folder: it is a folder|"},
+        {L"save-map " + dir + L"/maps", "Cannot save map: " + mDir + "/maps: it is a symbolic link*"},
+        {L"save-map " + dir + L"/link.xml", "Cannot save map: " + mDir + "/link.xml: it is a symbolic link*"},
+        {L"save-map " + dir + L"/", "Cannot save map: " + mDir + "/: the path names a folder|"},
+        {L"save-empty-map " + dir + L"/e.xml 4", "usage: save-empty-map dir_name/file_name width height|"},
+        {L"save-empty-map " + dir + L"/e.xml 0 4",
+         "Cannot save map: " + mDir + "/e.xml: the width must be a whole number from 1 to 1024, not \"0\"|"},
+        {L"save-empty-map " + dir + L"/e.xml 4 1025",
+         "Cannot save map: " + mDir + "/e.xml: the height must be a whole number from 1 to 1024, not \"1025\"|"},
+        {L"save-empty-map " + dir + L"/e.xml 4x 4", "Cannot save map: " + mDir + "/e.xml: the width must be*"},
+        {L"save-empty-map " + dir + L"/e.xml four 4", "Cannot save map: " + mDir + "/e.xml: the width must be*"},
+        {L"save-empty-map " + dir + L"/maps 4 3", "Cannot save map: " + mDir + "/maps: it is a symbolic link*"},
+        {L"save-empty-map " + dir + L"/e.xml 4 3", "Map written to " + mDir + "/e.xml|"},
         {L"delete-region entry", ""},
-        {L"save-map " + dir + L"/saved.xml", ""},
+        {L"save-map " + dir + L"/saved.xml", "Map written to " + mDir + "/saved.xml|"},
+        {L"save-map data/maps/" + own,
+         "Map written to " + StringUtils::ConvertToString(ownPath) + "|Load it with: load-map " + ownName + "|"},
+        {L"load-map " + own + L" entry now", ""},
     };
     for (const auto& c : cases) {
         Run(c.line);
-        const std::string out = Console();
-        if (*c.printed)
-            EXPECT_NE(out.find(c.printed), std::string::npos) << StringUtils::ConvertToString(c.line) << "\n" << out;
+        // The console wraps long lines: compared whole, without the breaks.
+        std::string out = Console();
+        std::string want = c.printed;
+        std::erase(out, '|');
+        std::erase(want, '|');
+        if (!want.empty() && want.back() == '*')
+            EXPECT_EQ(out.rfind(want.substr(0, want.size() - 1), 0), 0u) << StringUtils::ConvertToString(c.line) << "\n"
+                                                                         << out;
         else
-            EXPECT_EQ(out, "") << StringUtils::ConvertToString(c.line);
+            EXPECT_EQ(out, want) << StringUtils::ConvertToString(c.line);
     }
+    EXPECT_EQ(CurrentFile(), "data/maps/" + ownName);
+    boost::filesystem::remove("data/maps/" + ownName);
     EXPECT_FALSE(boost::filesystem::exists(mDir + "/e.xml.tmp"));
     EXPECT_NE(TestSupport::ReadFile(mDir + "/e.xml").find("<width>4</width>\n<height>3</height>"), std::string::npos);
     // The region deleted from the scene is still written: its descriptor stays with the map.
     EXPECT_NE(TestSupport::ReadFile(mDir + "/saved.xml").find("<region name=\"entry\""), std::string::npos);
-    EXPECT_EQ(mPhysicals->GetPhysicalById(L"entry"), nullptr);
     // Walls are anonymous, whatever id the command gives.
     EXPECT_EQ(mPhysicals->GetPhysicalById(L"named"), nullptr);
-    EXPECT_EQ(Count(PHYSICAL_WALL), 2);
+    // Nothing replaced a folder or a link.
+    EXPECT_TRUE(boost::filesystem::is_symlink(mDir + "/maps"));
+    EXPECT_TRUE(boost::filesystem::is_symlink(mDir + "/link.xml"));
+    EXPECT_EQ(TestSupport::ReadFile(mDir + "/kept.xml"), "kept");
+    EXPECT_TRUE(boost::filesystem::is_empty(mDir + "/folder"));
 }
 
 } // namespace

@@ -248,8 +248,9 @@ TEST_F(CMapTest, RefusesBrokenAndHostileFilesWithAMessage)
         EXPECT_TRUE(mMap->GetMapTiles().empty() || mMap->GetSize().x * mMap->GetSize().y > 0);
     }
     EXPECT_FALSE(Read("tests/fixtures/maps/no-such-map.xml"));
-    EXPECT_NE(Printed().find("Invalid map version (0, expected 3) for map tests/fixtures/maps/no-such-map.xml"),
-              std::string::npos);
+    // A file that is not there is said so, not taken for a wrong version.
+    EXPECT_NE(Printed().find("Map tests/fixtures/maps/no-such-map.xml does not exist"), std::string::npos);
+    EXPECT_EQ(Printed().find("Invalid map version"), std::string::npos);
 }
 
 TEST_F(CMapTest, MissingTileCodesRepeatTheLastAndUnknownOnesShowTheFirstType)

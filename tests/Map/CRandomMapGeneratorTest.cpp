@@ -32,6 +32,8 @@ protected:
         WorldFixture::SetUp();
         mDir = TestSupport::MakeTempDir();
         mGen.SetTilesDirectory(mDir + "/tiles");
+        // The object types of these sets are names only: every one but an empty name passes for a template.
+        mGen.SetTemplateCheck([](const std::string& file) { return file != "broken"; });
         // Four plain pictures and a mask of each kind the blend reads.
         Picture("red.png", 64, 64, {255, 0, 0, 255});
         Picture("green.png", 64, 64, {0, 255, 0, 255});
@@ -40,6 +42,8 @@ protected:
         Picture("clear-mask.png", 64, 64, {0, 0, 0, 0});
         Picture("red-mask.png", 64, 64, {255, 0, 0, 255});
         Picture("small-mask.png", 32, 32, {255, 0, 0, 255});
+        Picture("rock.png", 64, 64, {90, 90, 90, 255});
+        Picture("tree.png", 64, 64, {0, 90, 0, 255});
     }
     void TearDown() override
     {
@@ -75,8 +79,8 @@ protected:
         std::string text = "<set name=\"" + name + "\"><tiles>";
         for (const std::string& t : tiles)
             text += "<tile image=\"" + Path(t) + "\"/>";
-        return text + "</tiles><doodahs><doodah file=\"rock.png\"/><doodah file=\"tree.png\" z=\"foreground\"/>"
-                      "</doodahs></set>";
+        return text + "</tiles><doodahs><doodah file=\"" + Path("rock.png") + "\"/><doodah file=\"" + Path("tree.png") +
+               "\" z=\"foreground\"/></doodahs></set>";
     }
 
     // Draws come from the list, then from 0 upwards; the test knows every value the generator sees.
@@ -322,37 +326,106 @@ TEST_F(CRandomMapGeneratorTest, TilesBlendBetweenBaseTilesAndReuseTheirFiles)
 
 TEST_F(CRandomMapGeneratorTest, ATileThatCannotBeMadeFailsTheGenerationWithoutAMap)
 {
-    ASSERT_TRUE(mGen.LoadPartSets(
-        Sets(Set("one", {"red.png"}) + Set("broken", {"missing.png"}) + Set("generated", {"tiles/1_2.png"}))));
+    ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png"}))));
     const std::string map = Path("out.xml");
     TestSupport::WriteFile(map, "old map");
     SRandomMapDesc request;
     request.mWidth = 8;
     request.mHeight = 8;
     request.mObstaclesPercent = 50.f;
+    request.mPartSet = "one";
+    // The blended tile's name is taken by a folder.
+    boost::filesystem::create_directories(
+        mGen.BlendedTileName(Path("red.png"), Path("red.png"), Path("red.png"), Path("red.png"), 0xFFFFFFFFu));
+    std::srand(1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mGen.GenerateRandomMap(map, request));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
+    EXPECT_NE(err.find("Whole map: "), std::string::npos);
+    EXPECT_EQ(TestSupport::ReadFile(map), "old map");
+}
+
+// What cannot make a map that loads is refused before any work, each with its reason: numbers outside their
+// limits, sets whose pictures do not load (refused when read), object types that do not load while objects are
+// asked for, and a target that is a folder or a symbolic link.
+TEST_F(CRandomMapGeneratorTest, RequestsAndSetsThatCannotMakeALoadableMapAreRefusedWithTheirReason)
+{
+    const std::string file = Path("generator.xml");
+    TestSupport::WriteFile(file,
+                           "<root type=\"map-gen\">" + Set("one", {"red.png"}) + Set("lost", {"missing.png"}) +
+                               Set("generated", {"tiles/1_2.png"}) + "<set name=\"bare\"><tiles><tile image=\"" +
+                               Path("red.png") + "\"/></tiles><doodahs><doodah file=\"" + Path("nowhere.png") +
+                               "\"/></doodahs></set>"
+                               "<monsters><monster level=\"1\" file=\"m1\"/><monster level=\"2\" file=\"\"/></monsters>"
+                               "<items><item level=\"1\" file=\"broken\"/></items></root>");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(mGen.LoadPartSets(file));
+    const std::string loaded = testing::internal::GetCapturedStderr();
+    EXPECT_NE(loaded.find("set lost refused: its tile picture"), std::string::npos) << loaded;
+    EXPECT_EQ(mGen.GetPartSets().size(), 1u);
+    EXPECT_EQ(mGen.GetRefusedSets().size(), 3u);
+
+    const std::string map = Path("out.xml");
+    TestSupport::WriteFile(map, "old map");
+    boost::filesystem::create_directories(Path("folder.xml"));
+    boost::filesystem::create_symlink(map, Path("link.xml"));
     struct SCase
     {
         const char* set;
-        const char* reason;
+        unsigned w, h;
+        float percent;
+        unsigned monsters;
+        bool place;
+        const char* target;
+        std::string reason;
     };
     const SCase cases[] = {
-        {"broken", "ERROR: Tile image not loaded: "},
-        {"generated", "OMG FATAL ERROR (trying to generate from generated)!"},
-        {"nowhere", "map set \"nowhere\" does not exist!"},
-        {"one", "cannot save"}, // the blended tile's name is taken by a folder
+        {"one", 0, 8, 50, 0, false, "out.xml", "sizeX must be a whole number from 1 to 1024, not \"0\""},
+        {"one", 8, 1025, 50, 0, false, "out.xml", "sizeY must be a whole number from 1 to 1024, not \"1025\""},
+        {"one", 8, 8, 150, 0, false, "out.xml", "obstaclesPercent must be a number from 10 to 95, not \"150\""},
+        {"one", 8, 8, 0, 0, false, "out.xml", "obstaclesPercent must be a number from 10 to 95, not \"0\""},
+        {"one", 8, 8, 50, 300, true, "out.xml", "monstersCount must be a whole number from 0 to 256, not \"300\""},
+        {"one", 1, 1, 50, 0, false, "out.xml", "obstacles of 50% leave no free cell on a map of 1x1"},
+        {"lost", 8, 8, 50, 0, false, "out.xml",
+         "the part set \"lost\" was refused when it was read: its tile picture \"" + Path("missing.png") +
+             "\" cannot be loaded"},
+        {"generated", 8, 8, 50, 0, false, "out.xml", "lies among the generated tiles"},
+        {"bare", 8, 8, 50, 0, false, "out.xml", "its decoration picture \"" + Path("nowhere.png") + "\" cannot be"},
+        {"swamp", 8, 8, 50, 0, false, "out.xml", "unknown part set \"swamp\"; the sets are: one"},
+        // The first type that does not load names the reason: the monsters are read before the items.
+        {"one", 8, 8, 50, 1, true, "out.xml", "no objects can be placed: the monster type \"\" of " + file},
+        {"one", 8, 8, 50, 0, false, "folder.xml", "it is a folder"},
+        {"one", 8, 8, 50, 0, false, "link.xml", "it is a symbolic link"},
     };
-    boost::filesystem::create_directories(
-        mGen.BlendedTileName(Path("red.png"), Path("red.png"), Path("red.png"), Path("red.png"), 0xFFFFFFFFu));
     for (const SCase& c : cases) {
+        SCOPED_TRACE(c.reason);
+        SRandomMapDesc request;
         request.mPartSet = c.set;
-        std::srand(1);
+        request.mWidth = c.w;
+        request.mHeight = c.h;
+        request.mObstaclesPercent = c.percent;
+        request.mMonsters = c.monsters;
+        request.mPlaceObjects = c.place;
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(mGen.GenerateRandomMap(map, request)) << c.set;
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        EXPECT_NE(err.find("Whole map: "), std::string::npos);
+        EXPECT_FALSE(mGen.GenerateRandomMap(Path(c.target), request));
+        testing::internal::GetCapturedStderr();
+        EXPECT_NE(mGen.GetError().find(c.reason), std::string::npos) << mGen.GetError();
         EXPECT_EQ(TestSupport::ReadFile(map), "old map");
     }
+    EXPECT_TRUE(boost::filesystem::is_symlink(Path("link.xml")));
+    EXPECT_TRUE(boost::filesystem::is_directory(Path("folder.xml")));
+
+    // The good set without objects to place still makes its map.
+    SRandomMapDesc good;
+    good.mPartSet = "one";
+    good.mWidth = good.mHeight = 8;
+    good.mObstaclesPercent = 50.f;
+    std::srand(3);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(mGen.GenerateRandomMap(map, good)) << mGen.GetError();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TestSupport::ReadFile(map).rfind("<map>", 0), 0u);
 }
 
 TEST_F(CRandomMapGeneratorTest, WallsEdgeTheFreeAreaAndDecorationsCoverTheRest)
@@ -386,7 +459,7 @@ TEST_F(CRandomMapGeneratorTest, WallsEdgeTheFreeAreaAndDecorationsCoverTheRest)
         EXPECT_GE(x - std::floor(x), 0.25f);
         EXPECT_LE(x - std::floor(x), 0.75f);
     }
-    EXPECT_NE(text.find("file=\"tree.png\""), std::string::npos);
+    EXPECT_NE(text.find("tree.png\""), std::string::npos);
     EXPECT_NE(text.find("rot=\"" + std::to_string(0x7FFFFFFF % 360) + "\" z=\"foreground\""), std::string::npos);
 }
 

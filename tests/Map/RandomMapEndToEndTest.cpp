@@ -101,7 +101,7 @@ TEST_F(RandomMapEndToEnd, ThePlayerWalksFromTheEntryToALairAndKillsWhatComesOut)
     const std::string file = mDir + "/generated.xml";
     const std::wstring wide = StringUtils::WidenBytes(file);
     ASSERT_EQ(TestSupport::RunLine(L"generate-random-map " + wide + L" meadow 40 40 55 1 0 1 0 3 0"),
-              L"Generating map " + wide + L": OK!");
+              L"Generating map " + wide + L": OK!|Map written to " + wide);
     EXPECT_EQ(TestSupport::RunLine(L"load-map " + wide + L" entry now"), L"");
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     ASSERT_TRUE(WaitFor([&] { return maps->GetCurrentMap() && maps->GetCurrentMap()->GetFilename() == file; }));

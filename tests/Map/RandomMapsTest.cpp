@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(PartSets, RandomMapsTest,
                              return std::string(info.param.set) + std::to_string(info.param.size);
                          });
 
-TEST(RandomMapCommandsTest, WordsThatAreNoSizeOrNumberGetTheUsageLine)
+TEST(RandomMapCommandsTest, EveryRefusalSaysFailedAndWhyAndAMapSaysWhereItWent)
 {
     TestSupport::HeadlessGame();
     UseSharedTiles();
@@ -188,35 +188,52 @@ TEST(RandomMapCommandsTest, WordsThatAreNoSizeOrNumberGetTheUsageLine)
     const std::wstring file = StringUtils::WidenBytes(dir + "/refused.xml");
     const std::wstring usage = L"usage: generate-random-map filename partsSet sizeX sizeY obstaclesPercent [mapLevel "
                                L"monstersCount lairsCount itemsCount maxMonsters maxLivingMonsters]";
-    const wchar_t* const refused[] = {
-        L"meadow 0 10 50",     L"meadow 10 1025 50",      L"meadow 65536 10 50",
-        L"meadow ten 10 50",   L"meadow 10 10 lots",      L"meadow 10x 10 50",
-        L"meadow 10 10 50 -1", L"meadow 10 10 50 1 many", L"meadow 10 10",
-    };
-    for (const wchar_t* words : refused)
-        EXPECT_EQ(Said(L"generate-random-map " + file + L" " + words), usage) << StringUtils::ConvertToString(words);
-    EXPECT_FALSE(boost::filesystem::exists(dir + "/refused.xml"));
-
-    // An unknown set and a full map are refused by the generator, with the reason under the answer.
-    EXPECT_EQ(Said(L"generate-random-map " + file + L" swamp 10 10 50"),
-              L"Generating map " + file +
-                  L": FAILED!CRandomMapGenerator::PlaceTiles: map set \"swamp\" does not exist!");
-    // One cell that no tunnel can free, and a map left all rock with objects asked for: each fails with a reason.
+    EXPECT_EQ(Said(L"generate-random-map " + file + L" meadow 10 10"), usage);
+    boost::filesystem::create_directories(dir + "/folder");
+    boost::filesystem::create_directory_symlink(dir + "/folder", dir + "/maps");
+    const std::wstring link = StringUtils::WidenBytes(dir + "/maps");
+    const std::wstring folder = StringUtils::WidenBytes(dir + "/folder");
     const struct
     {
+        std::wstring target;
         const wchar_t* words;
         const wchar_t* reason;
-    } impossible[] = {{L"cave 1 1 0", L"free only 0 of the 1 cells"},
-                      {L"cave 8 8 100 1 2 1 1", L"no free cell to place objects on"}};
-    for (const auto& c : impossible) {
-        const std::wstring said = Said(L"generate-random-map " + file + L" " + c.words);
-        EXPECT_EQ(said.rfind(L"Generating map " + file + L": FAILED!", 0), 0u) << StringUtils::ConvertToString(said);
-        EXPECT_NE(said.find(c.reason), std::wstring::npos) << StringUtils::ConvertToString(said);
+    } refused[] = {
+        {file, L"meadow 0 10 50", L"sizeX must be a whole number from 1 to 1024, not \"0\""},
+        {file, L"meadow -5 10 50", L"sizeX must be a whole number from 1 to 1024, not \"-5\""},
+        {file, L"meadow 5000 10 50", L"sizeX must be a whole number from 1 to 1024, not \"5000\""},
+        {file, L"meadow 65537 10 50", L"sizeX must be a whole number from 1 to 1024, not \"65537\""},
+        {file, L"meadow abc 10 50", L"sizeX must be a whole number from 1 to 1024, not \"abc\""},
+        {file, L"meadow 10x 10 50", L"sizeX must be a whole number from 1 to 1024, not \"10x\""},
+        {file, L"meadow 10 1025 50", L"sizeY must be a whole number from 1 to 1024, not \"1025\""},
+        {file, L"meadow 10 10 lots", L"obstaclesPercent must be a number from 10 to 95, not \"lots\""},
+        {file, L"meadow 10 10 150", L"obstaclesPercent must be a number from 10 to 95, not \"150\""},
+        {file, L"meadow 10 10 0", L"obstaclesPercent must be a number from 10 to 95, not \"0\""},
+        {file, L"meadow 10 10 -10", L"obstaclesPercent must be a number from 10 to 95, not \"-10\""},
+        {file, L"meadow 10 10 50 -1", L"mapLevel must be a whole number from 0 to 100, not \"-1\""},
+        {file, L"meadow 10 10 50 1 many", L"monstersCount must be a whole number from 0 to 256, not \"many\""},
+        {file, L"meadow 10 10 50 1 2 300", L"lairsCount must be a whole number from 0 to 256, not \"300\""},
+        {file, L"swamp 10 10 50", L"unknown part set \"swamp\"; the sets are: cave, forest, meadow"},
+        {file, L"cave 1 1 50", L"obstacles of 50% leave no free cell on a map of 1x1"},
+        // The tunnels between the nodes cannot free nine tenths of a large map; the answer says what would do.
+        {file, L"cave 200 200 10", L"ask for at least"},
+        // Neither a folder nor a symbolic link (here, to a folder) is ever replaced by a map.
+        {folder, L"meadow 10 10 50", L"it is a folder"},
+        {link, L"meadow 10 10 50", L"it is a symbolic link"},
+    };
+    for (const auto& c : refused) {
+        const std::wstring said = Said(L"generate-random-map " + c.target + L" " + c.words);
+        const std::wstring failed = L"Generating map " + c.target + L": FAILED!";
+        EXPECT_EQ(said.rfind(failed, 0), 0u) << StringUtils::ConvertToString(said);
+        EXPECT_NE(said.find(c.reason, failed.size()), std::wstring::npos) << StringUtils::ConvertToString(said);
     }
     EXPECT_FALSE(boost::filesystem::exists(dir + "/refused.xml"));
+    EXPECT_TRUE(boost::filesystem::is_symlink(dir + "/maps"));
+    EXPECT_TRUE(boost::filesystem::is_empty(dir + "/folder"));
 
     // Without the placement words the map holds ground, walls and decorations only.
-    EXPECT_EQ(Said(L"generate-random-map " + file + L" cave 16 12 50"), L"Generating map " + file + L": OK!");
+    EXPECT_EQ(Said(L"generate-random-map " + file + L" cave 16 12 50"),
+              L"Generating map " + file + L": OK!Map written to " + file);
     const std::string text = TestSupport::ReadFile(dir + "/refused.xml");
     EXPECT_EQ(text.rfind("<map>\n\t<version>3</version>\n\t<width>16</width>\n\t<height>12</height>\n", 0), 0u);
     EXPECT_EQ(text.find("<region"), std::string::npos);
@@ -227,7 +244,7 @@ TEST(RandomMapCommandsTest, WordsThatAreNoSizeOrNumberGetTheUsageLine)
     // most alive at once.
     const std::wstring placed = StringUtils::WidenBytes(dir + "/placed.xml");
     EXPECT_EQ(Said(L"generate-random-map " + placed + L" meadow 24 24 50 1 7 2 3 8 5"),
-              L"Generating map " + placed + L": OK!");
+              L"Generating map " + placed + L": OK!Map written to " + placed);
     const std::string placedText = TestSupport::ReadFile(dir + "/placed.xml");
     EXPECT_NE(placedText.find("<max-living-monsters>5</max-living-monsters>"), std::string::npos);
     EXPECT_NE(placedText.find("<monster-count>4</monster-count>"), std::string::npos) << "8 shared by 2 lairs";
@@ -267,7 +284,7 @@ TEST(RandomMapScreenshotTest, BlendedGroundFillsTheView)
         std::srand(21);
         const std::wstring file = StringUtils::WidenBytes(dir + "/" + set + ".xml");
         ASSERT_EQ(Said(L"generate-random-map " + file + L" " + StringUtils::WidenBytes(set) + L" 32 32 50 1 0 0 0"),
-                  L"Generating map " + file + L": OK!");
+                  L"Generating map " + file + L": OK!Map written to " + file);
         ASSERT_TRUE(maps->SetMap(dir + "/" + set + ".xml", true, "entry"));
         maps->FrameStarted(0.f);
         const sf::Image shot = TestSupport::DrawAndCapture(nullptr, std::string("random-") + set);

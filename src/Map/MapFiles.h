@@ -1,0 +1,40 @@
+#pragma once
+// Where map files are read and written. "load-map" reads a name without '/' from "data/maps/" and any other path
+// as given; the writers ("save-map", "save-empty-map", "generate-random-map" and the generator's blended tiles)
+// write a path as given, relative to the game's data directory, unless that directory cannot take it (an
+// installed game under a read-only prefix): then the same path goes under the user directory, where the data
+// lookup (DataPaths) finds game data paths after the game's own. A writer never replaces a folder or a symbolic
+// link.
+//
+// Free functions without state; the map commands and the random map generator call them. The user directory is
+// the one the options hand to DataPaths.
+
+#include <string>
+
+namespace Map::MapFiles {
+
+// The map file "load-map" and "preload-map" read for a word: a name without '/' lies in "data/maps/".
+std::string MapFileOf(const std::string& word);
+
+// Where a file of that path is written: the path itself, or, for a relative path whose folder the working
+// directory cannot take, the same path under the user directory.
+std::string WritePlace(const std::string& path);
+// The same for a folder that files are written into.
+std::string WriteFolder(const std::string& folder);
+
+// Why no map may be written at the path: it names a folder or a symbolic link (or something else that is no
+// regular file). Empty when a map may be written there.
+std::string RefusedTarget(const std::string& path);
+
+// Makes the folders above a file placed under the user directory; false, with the reason, when that fails.
+// Places outside the user directory are left to the writer (a missing folder there is the writer's error).
+bool MakeUserFolders(const std::string& place, std::string* error);
+
+// The word that makes "load-map" read the file at place (a place a writer answered): the shortest form that
+// finds that very file, else its absolute path.
+std::string LoadWordFor(const std::string& place);
+
+// The absolute form of a place, for messages.
+std::string Shown(const std::string& place);
+
+} // namespace Map::MapFiles
