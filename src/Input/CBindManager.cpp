@@ -80,7 +80,7 @@ void CBindManager::CKey::OnFrame(float dt)
 CBindManager::CBindManager(const std::wstring& id, unsigned player) : mId(id), mName(id), mPlayerNumber(player)
 {
     IGameLoop* game = &IGameLoop::Get();
-    game->AddFrameListener(this, EStepPriority::Input);
+    game->AddFrameListener(this, EStepPriority::Bindings);
     game->AddKeyListener(this);
     game->AddMouseListener(this);
     game->AddJoyListener(this);
