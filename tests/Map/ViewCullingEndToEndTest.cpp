@@ -123,6 +123,15 @@ protected:
         Key(KeyCodes::RETURN, 1);
     }
 
+    // The frames with a gap, for a failure's message.
+    std::string Gaps() const
+    {
+        std::string text = std::to_string(mGaps.size()) + " of " + std::to_string(mFrames) + " frames with a gap:";
+        for (const std::string& gap : mGaps)
+            text += "\n  " + gap;
+        return text;
+    }
+
     std::function<void()> mPrevious;
     std::string mWhat;
     unsigned mFirstRow = 0;
@@ -188,7 +197,7 @@ TEST_F(ViewCullingEndToEnd, GroundInEveryFrameWhileTheViewJumpsAndScrolls)
     EXPECT_LT(camera->GetPositionInGame().y, startY - 1.f) << "the view follows the hero up the map";
 
     EXPECT_GT(mFrames, 200);
-    EXPECT_TRUE(mGaps.empty()) << mGaps.size() << " frames with a gap, the first " << mGaps.front();
+    EXPECT_TRUE(mGaps.empty()) << Gaps();
 }
 
 TEST_F(ViewCullingEndToEnd, AMapLoadedWithTheConsoleDownShowsItsGround)
@@ -212,7 +221,7 @@ TEST_F(ViewCullingEndToEnd, AMapLoadedWithTheConsoleDownShowsItsGround)
     StopWatching();
     EXPECT_TRUE(mGame->IsConsoleOpen());
     EXPECT_GT(mFrames, 15);
-    EXPECT_TRUE(mGaps.empty()) << mGaps.size() << " frames with a gap, the first " << mGaps.front();
+    EXPECT_TRUE(mGaps.empty()) << Gaps();
     // The walls and the rest of the scene under the view are shown too.
     int visible = 0, total = 0;
     maps->GetSceneManager()->SceneStats(visible, total);
