@@ -85,11 +85,14 @@ void CImageBox::PlaceSprite(CHudSprite* sprite)
         return;
     const float w = static_cast<float>(texture->getSize().x);
     const float h = static_cast<float>(texture->getSize().y);
-    const float sw = mZoom * w;
-    const float sh = mZoom * h;
-    const int left = static_cast<int>((w - sw) * mPan.x);
-    const int top = static_cast<int>((h - sh) * mPan.y);
-    s->setTextureRect(sf::IntRect(left, top, static_cast<int>(sw), static_cast<int>(sh)));
+    const int left = static_cast<int>((w - mZoom * w) * mPan.x);
+    const int top = static_cast<int>((h - mZoom * h) * mPan.y);
+    // The picture's part is whole texels: it is centred and stretched by its own size, not by the zoomed size it
+    // was cut from, so that it fills the box to the last pixel whatever the zoom (a cutscene's slow camera).
+    const sf::IntRect part(left, top, static_cast<int>(mZoom * w), static_cast<int>(mZoom * h));
+    const float sw = static_cast<float>(part.width);
+    const float sh = static_cast<float>(part.height);
+    s->setTextureRect(part);
     s->setOrigin(sw / 2.f, sh / 2.f);
     s->setPosition(GetGlobalPosition().x + GetGlobalSize().x / 2.f, GetGlobalPosition().y + GetGlobalSize().y / 2.f);
     if (sw > 0.f && sh > 0.f)

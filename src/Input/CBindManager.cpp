@@ -1,6 +1,7 @@
 #include "Input/CBindManager.h"
 
 #include "Input/IMouseCaster.h"
+#include "Platform/IConsoleOutput.h"
 #include "Platform/IGameLoop.h"
 #include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
@@ -26,6 +27,12 @@ static_assert(sizeof(CBindManager::availableActions) / sizeof(CBindManager::avai
               CBindManager::availableActionsCount);
 
 namespace {
+bool ConsoleTakesInput()
+{
+    const IConsoleOutput* console = IConsoleOutput::IfMade();
+    return console && console->GetVisible();
+}
+
 bool ValidPlayer(unsigned player, const char* caller)
 {
     if (player < CBindManager::PLAYERS)
@@ -80,7 +87,7 @@ void CBindManager::CKey::OnFrame(float dt)
 CBindManager::CBindManager(const std::wstring& id, unsigned player) : mId(id), mName(id), mPlayerNumber(player)
 {
     IGameLoop* game = &IGameLoop::Get();
-    game->AddFrameListener(this, EStepPriority::Input);
+    game->AddFrameListener(this, EStepPriority::Bindings);
     game->AddKeyListener(this);
     game->AddMouseListener(this);
     game->AddJoyListener(this);
@@ -334,6 +341,15 @@ const std::wstring& CBindManager::GetControlsDescription()
 
 // --- Events and steps ---
 
+void CBindManager::TakeInput(int slot, bool pressed)
+{
+    // What is typed at the shown console belongs to the console: a press kept here would act in play once the
+    // console closes. Releases still come through, so that a key held when the console opened is let go.
+    if (pressed && ConsoleTakesInput())
+        return;
+    SendPress(slot, pressed);
+}
+
 void CBindManager::SendPress(int slot, bool pressed)
 {
     if (slot < 0)
@@ -352,36 +368,36 @@ void CBindManager::SendPress(int slot, bool pressed)
 // Keys the window library does not know arrive as -1: they are not an error and bind to nothing.
 void CBindManager::KeyPressed(const Platform::KeyEvent& e)
 {
-    SendPress(e.Code, true);
+    TakeInput(e.Code, true);
 }
 
 void CBindManager::KeyReleased(const Platform::KeyEvent& e)
 {
-    SendPress(e.Code, false);
+    TakeInput(e.Code, false);
 }
 
 void CBindManager::MousePressed(const Platform::MouseButtonEvent& e)
 {
     if (e.Button >= 0)
-        SendPress(MOUSE_BASE + e.Button, true);
+        TakeInput(MOUSE_BASE + e.Button, true);
 }
 
 void CBindManager::MouseReleased(const Platform::MouseButtonEvent& e)
 {
     if (e.Button >= 0)
-        SendPress(MOUSE_BASE + e.Button, false);
+        TakeInput(MOUSE_BASE + e.Button, false);
 }
 
 // Buttons of a fourth joystick and beyond have no slots; they are dropped without a message, as joysticks are
 // plugged in at will.
 void CBindManager::JoyButtonPressed(const Platform::JoyButtonEvent& e)
 {
-    SendPress(JoystickButtonSlot(static_cast<int>(e.JoystickId), static_cast<int>(e.Button)), true);
+    TakeInput(JoystickButtonSlot(static_cast<int>(e.JoystickId), static_cast<int>(e.Button)), true);
 }
 
 void CBindManager::JoyButtonReleased(const Platform::JoyButtonEvent& e)
 {
-    SendPress(JoystickButtonSlot(static_cast<int>(e.JoystickId), static_cast<int>(e.Button)), false);
+    TakeInput(JoystickButtonSlot(static_cast<int>(e.JoystickId), static_cast<int>(e.Button)), false);
 }
 
 // Each axis holds one of two slots down (its negative or positive direction) while it is pushed past the
@@ -397,9 +413,9 @@ void CBindManager::JoyMoved(const Platform::JoyMoveEvent& e)
     if (direction == previous)
         return;
     if (previous != 0)
-        SendPress(JoystickAxisSlot(joystick, e.Axis, previous > 0), false);
+        TakeInput(JoystickAxisSlot(joystick, e.Axis, previous > 0), false);
     if (direction != 0)
-        SendPress(JoystickAxisSlot(joystick, e.Axis, direction > 0), true);
+        TakeInput(JoystickAxisSlot(joystick, e.Axis, direction > 0), true);
     previous = direction;
 }
 

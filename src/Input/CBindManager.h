@@ -218,6 +218,8 @@ private:
     // Binds after checking the slot; false (with a warning) for a slot beyond the key map.
     bool Bind(const char* caller, const std::string& action, int slot);
     void SendPress(int slot, bool pressed);
+    // An event of the window: as SendPress, but a press is dropped while the console is shown.
+    void TakeInput(int slot, bool pressed);
 
     // The direction each joystick axis last held (-1, 0, 1), so that only changes become events.
     signed char mAxisDirection[(KEY_SLOTS - JOY_BASE) / JOY_STRIDE + 1][JOY_AXES] = {};

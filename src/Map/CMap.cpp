@@ -18,6 +18,7 @@
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -523,9 +524,11 @@ void CMap::CullVisibility(const Rect<float>& view)
         HideAllTiles();
         return;
     }
-    // Truncated toward zero; a view far off the map is held near it first, so that no conversion overflows.
-    auto tile = [](float v) { return static_cast<int>(std::clamp(v, -2.f * MAX_SIDE, 2.f * MAX_SIDE)); };
-    Rect<int> rect(tile(view.Left), tile(view.Top), tile(view.Right) + 1, tile(view.Bottom) + 1);
+    // The tile under each edge and one spare tile beyond it, on every side alike, so that ground reaches every edge
+    // of the window. A view far off the map is held near it first, so that no conversion overflows.
+    auto tile = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -2.f * MAX_SIDE, 2.f * MAX_SIDE))); };
+    Rect<int> rect(tile(view.Left) - SPARE_TILES, tile(view.Top) - SPARE_TILES, tile(view.Right) + SPARE_TILES,
+                   tile(view.Bottom) + SPARE_TILES);
     rect.Left = std::max(rect.Left, 0);
     rect.Top = std::max(rect.Top, 0);
     rect.Right = std::min(rect.Right, mSize.x - 1);

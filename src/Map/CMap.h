@@ -54,6 +54,8 @@ class CMap : public IResource
 public:
     static constexpr int VERSION = 3;
     static constexpr int MAX_SIDE = 1024;
+    // Tiles shown beyond each edge of the view.
+    static constexpr int SPARE_TILES = 1;
     static constexpr int DEFAULT_MAX_LIVING_MONSTERS = 99999;
     static constexpr int FOREGROUND = 35;
     static constexpr int BACKGROUND = 52;
@@ -106,8 +108,8 @@ public:
     // Null until CreateTileDisplayables.
     const CTileDrawer* GetTileDrawer() const { return mDrawer; }
 
-    // Shows the tiles under the view (in tiles) and hides the others; nothing is done while the tiles under the
-    // view stay the same and none of them was replaced.
+    // Shows the tiles under the view (in tiles) and a spare tile around them, and hides the others; nothing is
+    // done while those tiles stay the same and none of them was replaced.
     void CullVisibility(const Rect<float>& view);
     // Hides every tile shown.
     void HideAllTiles();

@@ -39,12 +39,14 @@ CMapManager::CMapManager()
 {
     fprintf(stderr, "CMapManager::CMapManager()\n");
     CMadeNotice<CCamera>::Subscribe([this](CCamera* camera) { mCamera = camera; });
+    mFrameViewToken = CCamera::FrameViewNotice().Subscribe([this](const Rect<float>& view) { CullToView(view); });
     CMadeNotice<Audio::CAudioManager>::Subscribe([this](Audio::CAudioManager* audio) { mAudio = audio; });
 }
 
 CMapManager::~CMapManager()
 {
     fprintf(stderr, "CMapManager::~CMapManager()\n");
+    CCamera::FrameViewNotice().Unsubscribe(mFrameViewToken);
     mScene.reset();
     // Dropping a name twice does nothing; the names are copied first, as a drop destroys the map. The maps came
     // from the registry, so while there are any, it exists.
@@ -80,6 +82,7 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
         if (!region.empty()) {
             IMapWorld::Get().MovePlayersToRegion(region);
             FrameCamera(region);
+            mCullDue = true;
         }
         return true;
     }
@@ -124,6 +127,7 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     fprintf(stderr, "Map %s loaded in %.4fs, will %s loading screen\n", file.c_str(), elapsed,
             elapsed >= QUICK_LOAD_SECONDS ? "show" : "hide");
     mQuickLoad = elapsed < QUICK_LOAD_SECONDS;
+    mCullDue = true;
     return true;
 }
 
@@ -252,14 +256,27 @@ void CMapManager::RunDeferredSwitch()
 void CMapManager::FrameStarted(float dt)
 {
     RunDeferredSwitch();
-    Rect<float> view;
-    if (mCamera)
-        view = mCamera->GetViewRectInGame();
     mScene->UpdateScene();
-    mScene->CullVisibility(view);
+    mCullDue = true;
+    mTimeOnMap += dt;
+}
+
+void CMapManager::CullToView(const Rect<float>& view)
+{
+    // The tiles look for themselves whether anything changed (a tile painted at the console counts too).
     if (mCurrentMap)
         mCurrentMap->CullVisibility(view);
-    mTimeOnMap += dt;
+    // Told once a frame, and often several frames a step: the scene is culled again only when the view moved or
+    // the scene changed.
+    if (!mCullDue && view == mCulledView)
+        return;
+    mCullDue = false;
+    mCulledView = view;
+    // The same spare tile on every side as the map's tiles keep: a picture larger than its object near the edge
+    // still shows.
+    const Rect<float> spare(view.Left - CULL_SPARE_TILES, view.Top - CULL_SPARE_TILES, view.Right + CULL_SPARE_TILES,
+                            view.Bottom + CULL_SPARE_TILES);
+    mScene->CullVisibility(spare);
 }
 
 bool CMapManager::FramesDuringPause(EPauseVariant variant)

@@ -3,8 +3,8 @@
 // grid (CCollisionMap), switches maps at once (SetMap) or as a loading routine of the main loop (ScheduleSetMap),
 // starts the playlist a map names as it becomes current, remembers the maps already left (each stays in the
 // resource registry, so a return reuses its tiles and re-creates its objects from its descriptors), counts the time
-// spent on the current map, and each step re-files the scene index and shows only the scene cells and tiles under
-// the camera's view.
+// spent on the current map, and each step re-files the scene index. Before every frame it shows only the scene
+// cells and tiles under the view that frame is drawn with, which the camera tells it.
 //
 // A new map is read and checked before the old one is left: a map that fails to load keeps the current one (and
 // the players on it). A switch asked for while the world is in a pass over its physicals (a console line run by
@@ -21,6 +21,7 @@
 #include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Delegate.h"
+#include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
 #include <memory>
@@ -109,6 +110,12 @@ public:
     void FrameStarted(float dt) override;
     bool FramesDuringPause(EPauseVariant variant) override;
 
+    // Shows the scene cells and the tiles under the view (tiles) a frame is about to be drawn with; the camera tells
+    // it before every frame (CCamera::FrameViewNotice), in every pause.
+    void CullToView(const Rect<float>& view);
+    // Tiles of the scene kept shown beyond each side of the view.
+    static constexpr float CULL_SPARE_TILES = 1.f;
+
 private:
     bool PerformSetMap(const std::string& file, bool respawnAll, const std::string& region);
     void RunDeferredSwitch();
@@ -116,6 +123,10 @@ private:
     void FrameCamera(const std::string& region);
 
     CMap* mCurrentMap = nullptr;
+    // The view last culled to, and whether the scene changed since.
+    Rect<float> mCulledView;
+    bool mCullDue = true;
+    unsigned mFrameViewToken = 0;
     std::unique_ptr<CQuadTreeSceneManager> mScene;
     std::unique_ptr<CCollisionMap> mCollisionMap;
     std::vector<CMap*> mVisitedMaps;

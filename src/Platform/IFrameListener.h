@@ -11,8 +11,10 @@
 // has made them, and the interface last, over a world that has settled.
 enum class EStepPriority
 {
-    // Bindings (held keys, the mouse caster), then the input handler that turns them into movement.
-    Input = 100,
+    // The key maps (held keys, the mouse caster): every key's state is settled before anything reads it.
+    Bindings = 100,
+    // The input handler, which turns the key maps' states into the players' movement and ability keys.
+    Input = 110,
     // The console and the interpreter's running blocks.
     Console = 200,
     // Conditions and bosses of the story.

@@ -256,6 +256,19 @@ void CCamera::ApplyView(sf::RenderWindow* window) const
         window->setView(mView);
 }
 
+void CCamera::ApplyViewForFrame(sf::RenderWindow* window) const
+{
+    ApplyView(window);
+    FrameViewNotice().Tell(GetViewRectInGame());
+}
+
+CSubscribers<const Rect<float>&>& CCamera::FrameViewNotice()
+{
+    // Never freed: a subscriber may still go while the program's statics are torn down.
+    static auto* subscribers = new CSubscribers<const Rect<float>&>;
+    return *subscribers;
+}
+
 void CCamera::ApplyView() const
 {
     ApplyView(IGameLoop::Get().GetRenderWindow());

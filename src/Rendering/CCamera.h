@@ -15,6 +15,7 @@
 #include "Platform/IFrameListener.h"
 #include "Rendering/TileSize.h"
 #include "Utils/CSingleton.h"
+#include "Utils/CSubscribers.h"
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
@@ -100,6 +101,12 @@ public:
 
     const sf::View& GetView() const { return mView; }
     void ApplyView(sf::RenderWindow* window) const;
+    // A frame is about to be drawn: puts the view on the window and tells FrameViewNotice the view in tiles.
+    void ApplyViewForFrame(sf::RenderWindow* window) const;
+    // Told the view (tiles) each time a frame is about to be drawn with it, whatever moved it since the last step
+    // (a jump, a load, a console line), so that the world shows what lies under that very view: the map manager
+    // culls its tiles and scene to it. A subscriber that goes before the program ends unsubscribes.
+    static CSubscribers<const Rect<float>&>& FrameViewNotice();
 
     void FrameStarted(float secondsPassed) override { Update(secondsPassed); }
     bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }

@@ -7,6 +7,7 @@
 #include "Rendering/CHudStaticText.h"
 #include "Rendering/IDrawable.h"
 #include "Rendering/SClipping.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/CMadeNotice.h"
 
 #include <algorithm>
@@ -120,9 +121,14 @@ void CDrawableManager::DrawLayers(sf::RenderWindow* window, int top, int bottom)
 {
     if (!window)
         window = IGameLoop::Get().GetRenderWindow();
-    // The window may have been made anew since the camera last set its view.
-    if (window && mCamera)
-        mCamera->ApplyView(window);
+    // The window may have been made anew since the camera last set its view. When the world is drawn, it shows
+    // what lies under the view it is drawn with; the interface alone (a long load's screen) leaves the world be.
+    if (window && mCamera) {
+        if (top > ZLayers::INTERFACE)
+            mCamera->ApplyViewForFrame(window);
+        else
+            mCamera->ApplyView(window);
+    }
     for (int z = std::min(top, Z_MAX); z >= std::max(bottom, 0); --z) {
         const std::vector<IDrawable*>& layer = mLayers[z];
         // A drawable may register or destroy drawables while it draws: index and re-read the length.

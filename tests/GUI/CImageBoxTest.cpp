@@ -119,3 +119,33 @@ TEST_F(CImageBoxTest, ZoomPanAndRotation)
     Step();
     EXPECT_NEAR(s->getRotation(), 360.f - 7.5f, 1e-3f);
 }
+
+// A zoom that cuts the picture between texels (a cutscene's slow camera blends through every zoom) still fills the
+// box to its last pixel on every side, at every pan: a full-screen picture leaves no strip of the game showing.
+TEST_F(CImageBoxTest, AZoomedPictureFillsTheWholeBox)
+{
+    const struct
+    {
+        unsigned width, height;
+    } screens[] = {{800, 600}, {1024, 768}, {1280, 1024}};
+    CImageBox* box = mRoot->CreateImageBox("screen");
+    box->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
+    box->AddImageToSequence("data/cutscene/opening-1.png");
+    for (const auto& screen : screens) {
+        SetResolution(screen.width, screen.height);
+        for (float zoom : {1.f, 0.8f, 0.7531f, 0.3337f, 0.0999f}) {
+            for (float pan : {0.f, 0.2f, 0.5f, 1.f}) {
+                SCOPED_TRACE(testing::Message()
+                             << screen.width << "x" << screen.height << ", zoom " << zoom << ", pan " << pan);
+                box->mZoom = zoom;
+                box->mPan = {pan, 1.f - pan};
+                Step();
+                const sf::FloatRect drawn = box->GetLowerSprite()->GetSFSprite()->getGlobalBounds();
+                EXPECT_NEAR(drawn.left, 0.f, 1e-3f);
+                EXPECT_NEAR(drawn.top, 0.f, 1e-3f);
+                EXPECT_NEAR(drawn.left + drawn.width, static_cast<float>(screen.width), 1e-3f);
+                EXPECT_NEAR(drawn.top + drawn.height, static_cast<float>(screen.height), 1e-3f);
+            }
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "Input/CBindManager.h"
 
+#include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
@@ -398,4 +399,42 @@ TEST_F(BindManagerTest, RestingKeysTimersAddUpAsIfSteppedEveryStep)
     }
     expectSame(300);
     EXPECT_EQ(map.Check("MoveUp"), unsigned(CBindManager::KS_UP));
+}
+
+// Keys, buttons and sticks pressed while the console is shown are typing, not play: the presses never reach a key
+// map, and a key held when the console came down is still let go.
+TEST_F(BindManagerTest, PressesWhileTheConsoleIsShownAreDropped)
+{
+    CBindManager map(L"console", 0);
+    map.Add("MoveUp", KEY_W, 0.f, false);
+    map.Add("Abi-0", KEY_A, 0.f, false);
+    map.Add("Abi-1", CBindManager::MOUSE_BASE, 0.f, false);
+    map.Add("Abi-2", CBindManager::JoystickButtonSlot(0, 1), 0.f, false);
+    Send(map, KEY_W, "p");
+    map.FrameStarted(STEP);
+    ASSERT_EQ(map.Check("MoveUp"), unsigned(CBindManager::KS_PRESSED));
+
+    CConsole* console = CConsole::GetSingleton();
+    console->SetVisible(true);
+    Send(map, KEY_A, "pr");
+    Send(map, KEY_A, "p");
+    Platform::MouseButtonEvent button;
+    map.MousePressed(button);
+    Platform::JoyButtonEvent stick;
+    stick.Button = 1;
+    map.JoyButtonPressed(stick);
+    Send(map, KEY_W, "r");
+    map.FrameStarted(STEP);
+    console->SetVisible(false);
+    for (int i = 0; i < 3; ++i) {
+        map.FrameStarted(STEP);
+        for (const char* action : {"Abi-0", "Abi-1", "Abi-2"})
+            EXPECT_EQ(map.Check(action) & (CBindManager::KS_PRESSED | CBindManager::KS_HELD), 0u) << action;
+    }
+    EXPECT_EQ(map.Check("MoveUp"), unsigned(CBindManager::KS_UP));
+
+    // Once it is hidden, keys play again.
+    Send(map, KEY_A, "p");
+    map.FrameStarted(STEP);
+    EXPECT_EQ(map.Check("Abi-0"), unsigned(CBindManager::KS_PRESSED));
 }

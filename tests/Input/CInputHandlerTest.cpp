@@ -13,6 +13,7 @@
 #include "EngineTest.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -136,6 +137,28 @@ TEST_F(InputHandlerTest, AbilityKeysReachTheControllerWithTheirKindAndIndex)
     mController->ClearSequence();
     Step({{"Abi-0", PRESSED}, {"QuickAttack", PRESSED}});
     EXPECT_EQ(mController->GetSequence(), (std::vector<int>{0, 0}));
+}
+
+// The handler is made before the key maps (by the options, as here), yet the loop steps the key maps first: a key
+// pressed between two steps reaches the controller in the very next step, not one step late.
+TEST_F(InputHandlerTest, KeyMapsStepBeforeTheHandler)
+{
+    std::vector<IFrameListener*> order;
+    for (IFrameListener* listener : TestSupport::HeadlessEngine().GetFrameListeners())
+        order.push_back(listener);
+    const auto at = [&](IFrameListener* listener) { return std::find(order.begin(), order.end(), listener); };
+    ASSERT_NE(at(mKeys), order.end());
+    ASSERT_NE(at(mHandler), order.end());
+    EXPECT_LT(at(mKeys), at(mHandler));
+
+    Platform::KeyEvent key;
+    key.Code = mSlots.at("Abi-2");
+    mKeys->KeyPressed(key);
+    TestSupport::HeadlessEngine().Step(TestSupport::STEP);
+    EXPECT_EQ(mController->GetSequence(), std::vector<int>{2});
+    mKeys->KeyReleased(key);
+    TestSupport::HeadlessEngine().Step(TestSupport::STEP);
+    EXPECT_EQ(mController->GetSequence(), std::vector<int>{2});
 }
 
 TEST_F(InputHandlerTest, HeldKeysAreSentOnlyWhileTheControllerAllowsHolding)

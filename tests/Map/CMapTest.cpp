@@ -291,8 +291,9 @@ TEST_F(CMapTest, CullingShowsOnlyTheTilesUnderTheView)
     EXPECT_TRUE(shown().empty());
     mMap->CullVisibility(Rect<float>(2.5f, 3.9f, 7.2f, 8.0f));
     std::vector<int> expected;
-    for (int y = 3; y <= 9; ++y)
-        for (int x = 2; x <= 8; ++x)
+    // The tiles under the view, and a spare one beyond each side.
+    for (int y = 2; y <= 9; ++y)
+        for (int x = 1; x <= 8; ++x)
             expected.push_back(y * 10 + x);
     EXPECT_EQ(shown(), expected);
     mMap->CullVisibility(Rect<float>(-4.f, -4.f, 20.f, 20.f));

@@ -114,16 +114,17 @@ TEST_F(CTileDrawerTest, ShownTilesLookAsDisplayablesOfTheirOwnWhileTheViewMoves)
         Rect<int> tiles;
         bool any;
     } views[] = {
-        {{2.5f, 3.9f, 7.2f, 8.0f}, {2, 3, 8, 9}, true},
+        // The tiles under the view and a spare one beyond each side, within the map.
+        {{2.5f, 3.9f, 7.2f, 8.0f}, {1, 2, 8, 9}, true},
         // Scrolling by less than a tile keeps the same tiles; by more, the displayables move to other tiles,
         // of other types.
-        {{2.7f, 3.95f, 7.4f, 8.05f}, {2, 3, 8, 9}, true},
-        {{3.1f, 4.2f, 7.8f, 8.3f}, {3, 4, 8, 9}, true},
+        {{2.7f, 3.95f, 7.4f, 8.05f}, {1, 2, 8, 9}, true},
+        {{3.1f, 4.2f, 7.8f, 8.3f}, {2, 3, 8, 9}, true},
         {{0.f, 0.f, 3.f, 2.f}, {0, 0, 4, 3}, true},
         {{-4.f, -4.f, 20.f, 20.f}, {0, 0, 13, 10}, true},
-        {{9.5f, 6.5f, 12.5f, 9.5f}, {9, 6, 13, 10}, true},
+        {{9.5f, 6.5f, 12.5f, 9.5f}, {8, 5, 13, 10}, true},
         {{30.f, 30.f, 40.f, 40.f}, {}, false},
-        {{1.f, 1.f, 2.f, 2.f}, {1, 1, 3, 3}, true},
+        {{1.f, 1.f, 2.f, 2.f}, {0, 0, 3, 3}, true},
     };
     size_t most = 0;
     for (const auto& v : views) {

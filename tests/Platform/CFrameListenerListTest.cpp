@@ -45,13 +45,14 @@ TEST(CFrameListenerListTest, StepOrderIsPriorityThenRegistration)
     const Registration registrations[] = {
         {"root", EStepPriority::Interface},
         {"music", EStepPriority::Audio},
+        // The input handler is made before the key maps (the options make it first), yet steps after them.
+        {"input", EStepPriority::Input},
         {"logic", EStepPriority::Logic},
-        {"bindings", EStepPriority::Input},
+        {"bindings", EStepPriority::Bindings},
         {"camera", EStepPriority::Camera},
         {"physicals", EStepPriority::Physicals},
         {"particles", EStepPriority::Graphics},
         {"console", EStepPriority::Console},
-        {"input", EStepPriority::Input},
         {"maps", EStepPriority::Map},
         {"ai", EStepPriority::AI},
         {"conditions", EStepPriority::Story},

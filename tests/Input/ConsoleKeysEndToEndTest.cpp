@@ -1,0 +1,92 @@
+// The console in a game, in the real game in this process under Xvfb with the keys fed through the game's own event
+// source: a line typed at the console belongs to the console, whatever keys it is made of. Ability letters typed
+// there cast nothing once the console is closed, leave no half sequence behind, and the next sequence typed in
+// play casts.
+
+#include "Commands/CCommands.h"
+#include "Console/CConsole.h"
+#include "CGame.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CPlayer.h"
+#include "Logic/CPlayerController.h"
+#include "Logic/CPlayerManager.h"
+#include "Map/PhysicalCategory.h"
+#include "Platform/KeyCodes.h"
+#include "RealLoopTest.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConsoleKeysEndToEnd : public TestSupport::RealLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        mShotPrefix = "console-keys-";
+        RealLoopTest::SetUp();
+    }
+
+    static size_t Bullets()
+    {
+        size_t count = 0;
+        for (const CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals())
+            if (physical->GetCategory() & PHYSICAL_BULLET)
+                ++count;
+        return count;
+    }
+};
+
+TEST_F(ConsoleKeysEndToEnd, AbilityLettersTypedAtTheConsoleCastNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
+    ASSERT_NE(player, nullptr);
+    CCommands::GetSingleton()->ParseCommand(L"set-ability player0 data/player/firearrow.xml ab");
+    Steps(5);
+    const int first = AbilityKey(0);
+    const int second = AbilityKey(1);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    CPlayerController* controller = player->GetController();
+    ASSERT_NE(controller, nullptr);
+    const int lastResult = controller->GetLastResult();
+    ASSERT_EQ(Bullets(), 0u);
+
+    testing::internal::CaptureStderr();
+    Key(KeyCodes::F11);
+    const bool opened = WaitFor([&] { return mGame->IsConsoleOpen(); });
+    // The letters of the fire arrow's sequence, twice over, and a line run with them.
+    for (int key : {first, second, first, second})
+        Key(key, 2);
+    Key(KeyCodes::RETURN, 2);
+    Shot("typed");
+    Key(KeyCodes::F11);
+    const bool closed = WaitFor([&] { return !mGame->IsConsoleOpen(); });
+    Steps(40);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(closed);
+
+    // The console had the letters.
+    std::wstring typed = L"]";
+    for (int key : {first, second, first, second})
+        typed += static_cast<wchar_t>(key);
+    EXPECT_NE(TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines()).find(typed), std::wstring::npos);
+    // Play had none of them.
+    EXPECT_EQ(Bullets(), 0u);
+    EXPECT_EQ(controller->GetLastResult(), lastResult);
+    EXPECT_TRUE(controller->GetSequence().empty());
+    EXPECT_EQ(printed.find("Sequence not found"), std::string::npos) << printed;
+
+    // The first sequence typed in play casts.
+    Enter({0, 1});
+    EXPECT_EQ(controller->GetLastResult(), CAbilityPerformer::RESULT_PERFORMED);
+    EXPECT_TRUE(WaitFor([&] { return Bullets() > 0; }));
+    Shot("cast");
+}
+
+} // namespace
