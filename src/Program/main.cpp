@@ -23,6 +23,7 @@
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #ifndef BRANNOC_INSTALLED_DATA_ROOT
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
     CLogic::msRegisterCommands = &RegisterLogicCommands;
     const boost::filesystem::path startedIn = EnterDataRoot();
     bool editor = false;
+    // The game is built only once the display answers: a window that cannot open aborts inside the window library.
+    std::optional<std::string> quickLoadMap;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -120,7 +123,7 @@ int main(int argc, char** argv)
                 fprintf(stderr, "USAGE: --quick-load-map <map>");
                 return 1;
             }
-            CGame::GetSingleton()->SetQuickLoadMap(argv[++i]);
+            quickLoadMap = argv[++i];
         } else if (arg == "--help") {
             CommandLine::PrintHelp(stdout);
             return 0;
@@ -135,6 +138,8 @@ int main(int argc, char** argv)
                 display ? display : "");
         return 1;
     }
+    if (quickLoadMap)
+        CGame::GetSingleton()->SetQuickLoadMap(*quickLoadMap);
     GameServices::Build();
     if (editor)
         CEditor::EnableFromCommandLine();
