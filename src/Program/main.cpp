@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifndef BRANNOC_INSTALLED_DATA_ROOT
 #define BRANNOC_INSTALLED_DATA_ROOT ""
@@ -57,6 +58,14 @@ boost::filesystem::path EnterDataRoot()
 
 int main(int argc, char** argv)
 {
+    // The help alone, before the clean-up and the data search print their lines of start-up.
+    std::vector<std::string> unknown;
+    if (CommandLine::AsksForHelpFirst(argc, argv, unknown)) {
+        for (const std::string& arg : unknown)
+            fprintf(stderr, "unknown switch %s (brannoc --help lists them)\n", arg.c_str());
+        CommandLine::PrintHelp(stdout);
+        return 0;
+    }
     Platform::InitLocale();
     Platform::TuneAllocator();
     Platform::IgnoreFileSizeSignal();
