@@ -49,6 +49,7 @@ constexpr float BEAST_PITCH = 90.f;
 constexpr float ACHIEVEMENT_PITCH = 138.f;
 constexpr float PANEL_SHARE = 0.8f;
 constexpr int KEY_ESCAPE = 256;
+constexpr int RIGHT_MOUSE_BUTTON = 322;
 
 // The action groups of the binding screens.
 enum EBindingGroup
@@ -546,7 +547,8 @@ void CMenuScreens::UpdateBindingOptions(void* player)
         return;
 
     // A row's key: the one typed, else the key map's; a separate ability key not bound yet starts as the
-    // sequence key of the same letter, which is what the player pressed for it so far.
+    // sequence key of the same letter, which is what the player pressed for it so far, and the special attack as
+    // the right mouse button, as the mouse-casting scheme has it.
     auto keyOf = [&](const std::string& action) {
         for (const std::string& name : {action, SequenceKeyOf(action)}) {
             if (name.empty())
@@ -556,7 +558,7 @@ void CMenuScreens::UpdateBindingOptions(void* player)
             if (const auto bound = map->mBinds.find(name); bound != map->mBinds.end())
                 return bound->second;
         }
-        return -1;
+        return action == "SpecialAttack" ? RIGHT_MOUSE_BUTTON : -1;
     };
     const std::wstring screen = L"binding-options" + std::to_wstring(p);
     int c = 0;

@@ -321,6 +321,10 @@ TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
     // A key for each ability starts with the keys the sequences used, never with none.
     for (int n = 0; n < 4; ++n)
         EXPECT_EQ(KeyOf(0, "AbiX-" + std::to_string(n)), sequence[n]) << n;
+    // Casting with the mouse starts the special attack on the right button.
+    Tick(0, "mouse-cast");
+    EXPECT_EQ(KeyOf(0, "SpecialAttack"), 322);
+    Tick(0, "mouse-cast");
 
     // SetFlag makes the key-binding windows anew: the rows of the screen on top are built again in its new window,
     // never left pointing into the removed one.
