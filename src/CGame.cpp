@@ -137,7 +137,10 @@ void CGame::Start()
 
     if (mQuickLoadMap) {
         CLogic::GetSingleton()->StartNewGame(L"startup-no-map");
-        ICommandInterpreter::Get().RunLine(L"load-map " + std::wstring(mQuickLoadMap->begin(), mQuickLoadMap->end()));
+        // The players start where a map's visitors come in, not at its corner inside the border wall; the name is
+        // one word whatever it holds.
+        ICommandInterpreter::Get().RunLine(L"load-map \"" + std::wstring(mQuickLoadMap->begin(), mQuickLoadMap->end()) +
+                                           L"\" entry");
     } else {
         ICommandInterpreter::Get().RunLine(L"exec startup");
     }

@@ -26,6 +26,22 @@ const SSwitch* Find(const std::string& name)
     return nullptr;
 }
 
+bool AsksForHelpFirst(int argc, const char* const* argv, std::vector<std::string>& unknown)
+{
+    for (int i = 1; i < argc; ++i) {
+        const SSwitch* s = Find(argv[i]);
+        if (!s) {
+            unknown.push_back(argv[i]);
+            continue;
+        }
+        if (s->tool)
+            return std::string(s->name) == "--help";
+        if (*s->argument)
+            ++i;
+    }
+    return false;
+}
+
 void PrintHelp(FILE* out)
 {
     fprintf(out, "usage: brannoc [switch...]\n");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace CommandLine {
 
@@ -22,6 +23,11 @@ extern const SSwitch SWITCHES[];
 
 // The switch of that exact name, or null.
 const SSwitch* Find(const std::string& name);
+
+// Whether "--help" is the first tool switch of the arguments (a switch's value is not read as a switch): the help
+// is then all the program does, printed before anything else speaks. Unknown arguments met on the way are added
+// to unknown.
+bool AsksForHelpFirst(int argc, const char* const* argv, std::vector<std::string>& unknown);
 
 // The usage line and one line per switch.
 void PrintHelp(FILE* out);

@@ -15,7 +15,9 @@ namespace GUI {
 
 namespace {
 
-constexpr float KEY_FONT_PIXELS = 15.f;
+constexpr float KEY_FONT_PIXELS = 13.f;
+// The slot picture's frame takes 4 of its 64 pixels on each side; the key name keeps a little more.
+constexpr float KEY_INSET = 8.f;
 const sf::Color KEY_COLOUR(255, 255, 255, 150);
 
 } // namespace
@@ -32,9 +34,11 @@ void CAbiSlotsBar::Init(unsigned player)
         background->SetBackgroundImage(SLOT_BACKGROUND);
         mSlotBackgrounds[i] = background;
 
+        // Inside the slot picture's bronze frame, so that the longest key names ("Num4", "RCtrl") keep off it.
         CTextArea* key = background->CreateTextArea("key");
-        key->SetPosition(3.f, 67.f, 94.f, 27.f, UNIT_PERCENT);
+        key->SetPosition(KEY_INSET, 62.f, 100.f - 2.f * KEY_INSET, 30.f, UNIT_PERCENT);
         key->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), KEY_FONT_PIXELS, UNIT_PIXEL);
+        key->SetCenter(true);
         key->SetColor(KEY_COLOUR);
         mKeys[i] = key;
 

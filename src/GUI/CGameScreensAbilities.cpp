@@ -52,13 +52,19 @@ constexpr float BUTTON_FONT_PIXELS = 14.f;
 // either end stays on the oval's dark middle instead of running over its rim.
 constexpr float OVAL_CAPTION_PADDING = 12.f;
 constexpr float TEXT_FONT_PIXELS = 14.f;
+// The tab buttons (percent of the window): wide enough at 800 pixels for the longest tree name ("Elektryczność")
+// at its own size between the oval's paddings, and clear of the close button.
+constexpr float TAB_LEFT = 2.f;
+constexpr float TAB_WIDTH = 18.f;
+constexpr float TAB_PITCH = 18.5f;
+constexpr float CLOSE_LEFT = 78.f;
 constexpr unsigned TREE_FONT_PIXELS = 20;
 constexpr float PORTRAIT_PIXELS = 120.f;
 
 CButton* MakeTabButton(CGUIObject* parent, const std::string& name, const char* normal, const char* caption, float left)
 {
     CButton* button = parent->CreateButton(name);
-    button->SetPosition(left, 3.5f, 15.f, 5.f, UNIT_PERCENT);
+    button->SetPosition(left, 3.5f, TAB_WIDTH, 5.f, UNIT_PERCENT);
     button->SetImage(normal, BUTTON_HOVER, BUTTON_DOWN);
     button->SetPadding(OVAL_CAPTION_PADDING, 0.f, OVAL_CAPTION_PADDING, 0.f, UNIT_PERCENT);
     button->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), BUTTON_FONT_PIXELS, UNIT_PIXEL);
@@ -120,13 +126,13 @@ void CGameScreens::InitAbilities(unsigned player)
         tabs[t] = tab;
         for (unsigned j = 0; j < tabCount; ++j) {
             CButton* button = MakeTabButton(tab, "tree-switcher" + std::to_string(j), j == t ? BUTTON_HOVER : BUTTON_UP,
-                                            TREE_TABS[j].mCaption, 16.f * static_cast<float>(j) + 8.f);
+                                            TREE_TABS[j].mCaption, TAB_PITCH * static_cast<float>(j) + TAB_LEFT);
             const std::string name = TREE_TABS[j].mTab;
             button->mClickArgument.assign(name.begin(), name.end());
             button->mClickCallbackArg = MakeDelegate(this, &CGameScreens::SetActiveAbilityScreen);
         }
         CButton* close = tab->CreateButton("close-button", true, CLOSE_LAYER);
-        close->SetPosition(77.f, 3.5f, 15.f, 5.f, UNIT_PERCENT);
+        close->SetPosition(CLOSE_LEFT, 3.5f, 15.f, 5.f, UNIT_PERCENT);
         close->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
         close->SetPadding(OVAL_CAPTION_PADDING, 0.f, OVAL_CAPTION_PADDING, 0.f, UNIT_PERCENT);
         close->SetFont(locale->GetFont(FONT_DIALOG), BUTTON_FONT_PIXELS, UNIT_PIXEL);

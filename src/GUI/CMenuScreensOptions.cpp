@@ -49,6 +49,7 @@ constexpr float BEAST_PITCH = 90.f;
 constexpr float ACHIEVEMENT_PITCH = 138.f;
 constexpr float PANEL_SHARE = 0.8f;
 constexpr int KEY_ESCAPE = 256;
+constexpr int RIGHT_MOUSE_BUTTON = 322;
 
 // The action groups of the binding screens.
 enum EBindingGroup
@@ -63,6 +64,25 @@ enum EBindingGroup
 };
 
 const char* const BINDING_BOXES[] = {"absolute", "mouse-look", "mouse-cast", "separate-seq"};
+// The boxes and their labels (percent of the screen) fill the background's top plank, above its seam at 20 %, with
+// room for three lines of a label and a gap before the next box.
+constexpr float BOX_TOP = 7.f;
+constexpr float BOX_PITCH = 20.f;
+constexpr float BOX_LABEL_WIDTH = 13.5f;
+constexpr float BOX_LABEL_HEIGHT = 11.f;
+
+// The quick attack and the ability bar's slot keys work whichever style the player chose: their rows are offered
+// on every binding screen, not only with the style whose group they belong to.
+bool ActsInEveryStyle(const std::string& action)
+{
+    return action == "QuickAttack" || action.rfind("Slot-", 0) == 0;
+}
+
+// "Abi-2" for the separate ability key "AbiX-2"; empty for any other action.
+std::string SequenceKeyOf(const std::string& action)
+{
+    return action.rfind("AbiX-", 0) == 0 ? "Abi-" + action.substr(5) : std::string();
+}
 
 CTextArea* MakeLabel(CGUIObject* parent, const std::string& name, const char* textKey, float x, float y)
 {
@@ -453,12 +473,12 @@ void CMenuScreens::InitBindingOptions()
         MakeButton(window, "exit-options-button", "OPT_CANCEL", 51.f, 80.f, 30.f, 6.f)->mClickCallback =
             MakeDelegate(static_cast<CScreens*>(this), &CScreens::ShowPrevious);
         for (size_t b = 0; b < std::size(BINDING_BOXES); ++b) {
-            const float x = 10.f + 20.f * static_cast<float>(b);
-            CCheckBox* box = MakeCheckBox(window, BINDING_BOXES[b], x, 13.f, 4.f, 5.f);
+            const float x = 10.f + BOX_PITCH * static_cast<float>(b);
+            CCheckBox* box = MakeCheckBox(window, BINDING_BOXES[b], x, BOX_TOP, 4.f, 5.f);
             box->SetPointerCallback(MOUSE_RELEASE_LEFT, MakeDelegate(this, &CMenuScreens::UpdateBindingOptions),
                                     reinterpret_cast<void*>(static_cast<uintptr_t>(p)));
             CTextArea* label = window->CreateTextArea(std::string(BINDING_BOXES[b]) + "-txt");
-            label->SetPosition(x + 5.f, 14.f, 15.f, 8.f, UNIT_PERCENT);
+            label->SetPosition(x + 5.f, BOX_TOP + 0.5f, BOX_LABEL_WIDTH, BOX_LABEL_HEIGHT, UNIT_PERCENT);
             label->SetFont(DialogFont(), SMALL_TEXT, UNIT_PIXEL);
             label->SetText(locale->GetText(LABELS[b]));
             MakeTooltip(box, "binding" + n + "-" + BINDING_BOXES[b] + "_tooltip", locale->GetText(TOOLTIPS[b]), 0.f,
@@ -526,11 +546,25 @@ void CMenuScreens::UpdateBindingOptions(void* player)
     if (!map)
         return;
 
+    // A row's key: the one typed, else the key map's; a separate ability key not bound yet starts as the
+    // sequence key of the same letter, which is what the player pressed for it so far, and the special attack as
+    // the right mouse button, as the mouse-casting scheme has it.
+    auto keyOf = [&](const std::string& action) {
+        for (const std::string& name : {action, SequenceKeyOf(action)}) {
+            if (name.empty())
+                continue;
+            if (const auto found = typed.find(name); found != typed.end() && found->second >= 0)
+                return found->second;
+            if (const auto bound = map->mBinds.find(name); bound != map->mBinds.end())
+                return bound->second;
+        }
+        return action == "SpecialAttack" ? RIGHT_MOUSE_BUTTON : -1;
+    };
     const std::wstring screen = L"binding-options" + std::to_wstring(p);
     int c = 0;
     for (int a = 0; a < CBindManager::availableActionsCount; ++a) {
         const auto& [action, group] = CBindManager::availableActions[a];
-        if (!(group & groups))
+        if (!(group & groups) && !ActsInEveryStyle(action))
             continue;
         const float left = static_cast<float>(c % 2) * 40.f;
         const float top = static_cast<float>(c / 2 + 5) * 5.f;
@@ -543,9 +577,7 @@ void CMenuScreens::UpdateBindingOptions(void* player)
         CKeyReader* reader = window->CreateKeyReader("key-reader");
         reader->SetFont(DialogFont(), 55.f, UNIT_PERCENT);
         reader->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
-        const auto found = typed.find(action);
-        const auto bound = map->mBinds.find(action);
-        reader->SetKey(found != typed.end() ? found->second : bound != map->mBinds.end() ? bound->second : -1);
+        reader->SetKey(keyOf(action));
         reader->SetCenter(true);
         reader->SetPosition(left + 35.f, top, 10.f, 4.f, UNIT_PERCENT);
         reader->mPressCallback = MakeDelegate(this, &CMenuScreens::PushScreen);

@@ -10,7 +10,9 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using System::Input::CBindManager;
 
@@ -108,10 +110,19 @@ void CInputHandler::FrameStarted(float)
         }
 
         const unsigned mask = controller->AllowKeyHold() ? DOWN : FRESH_ONLY;
+        // One key is one ability key, in table order, whatever actions share it (a key for each ability and the
+        // sequence key of the same letter often do): pressed twice over, it would make a sequence of two.
+        std::vector<int> used;
         for (const SAbilityKey& key : AbilityKeys) {
             const unsigned state = keys->Check(key.mAction) & mask;
-            if (state)
-                controller->AbiKeyPressed(key.mKind, key.mIndex, (state & CBindManager::KS_HELD) != 0);
+            if (!state)
+                continue;
+            const auto bound = keys->mBinds.find(key.mAction);
+            const int slot = bound == keys->mBinds.end() ? -1 : bound->second;
+            if (slot >= 0 && std::find(used.begin(), used.end(), slot) != used.end())
+                continue;
+            used.push_back(slot);
+            controller->AbiKeyPressed(key.mKind, key.mIndex, (state & CBindManager::KS_HELD) != 0);
         }
 
         if (caster) {

@@ -25,6 +25,7 @@
 #include "Rendering/CCamera.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CMadeNotice.h"
@@ -283,6 +284,8 @@ void CLogic::Clear()
     if (mDialog)
         mDialog->ExitDialog();
     physicals->Clear(true);
+    // Its bosses went with its physicals: a watch left behind would look for them on the next map.
+    CBossManager::GetSingleton()->Clear();
     Map::CMapManager::GetSingleton()->SetCurrentMapAsVisited();
 }
 

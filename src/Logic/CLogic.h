@@ -183,6 +183,15 @@ private:
     // The text of the last save built, and the thumbnail of the next.
     std::string mSaveText;
     std::unique_ptr<Platform::CScreenImage> mThumbnail;
+    // The picture of the moment mSaveText restores, written beside every save of that text (a death writes the
+    // last text again, and with it its own picture, not the later scene): the capture taken when the text was
+    // built, or the thumbnail of the save that was loaded. Neither when the text was built without a picture.
+    std::unique_ptr<Platform::CScreenImage> mSavePicture;
+    std::string mSavePictureFile;
+    // Whether the last PrepareToSaveGame kept the text it had rather than building one.
+    bool mSaveTextKept = false;
+    // Writes the picture of mSaveText under the path, or removes an older picture there when the text has none.
+    void WriteSavePicture(const std::string& path);
     // The engine pieces the game flow drives, each handed over as it is made (CMadeNotice) rather than asked for:
     // the console and the camera, which the game makes before the logic, and the cutscene, the dialog, the
     // graphical effects and the messages, made on first use. Null while not made, as in a test without them.

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -142,6 +143,7 @@ bool CLogic::PrepareToSaveGame(bool positions)
     for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT && !killed; ++n)
         if (const CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(static_cast<int>(n)))
             killed = player->IsDead();
+    mSaveTextKept = killed;
     if (killed)
         return !mSaveText.empty();
     // The editor's world is no game.
@@ -208,6 +210,12 @@ bool CLogic::TrySaveGame(const std::string& path, bool thumbnail, bool positions
                 path.empty() ? "the save" : path.c_str());
         return false;
     }
+    if (!mSaveTextKept) {
+        mSavePictureFile.clear();
+        mSavePicture = thumbnail && mThumbnail && !mThumbnail->IsEmpty()
+                           ? std::make_unique<Platform::CScreenImage>(*mThumbnail)
+                           : nullptr;
+    }
     // The new save is written whole beside the old one and only then takes its name.
     std::string error;
     if (!CAtomicFile::WriteWholeFile(path, mSaveText, &error)) {
@@ -217,14 +225,24 @@ bool CLogic::TrySaveGame(const std::string& path, bool thumbnail, bool positions
                              StringUtils::ReinterpretFromUTF8(path).c_str());
         return false;
     }
-    if (thumbnail && mThumbnail && !mThumbnail->IsEmpty()) {
-        const std::string image = GetThumbnailPath(path);
-        if (!mThumbnail->SaveToFile(image))
-            if (mConsole)
-                mConsole->Printf(L"Unable to save game thumbnail: %ls",
-                                 StringUtils::ReinterpretFromUTF8(image).c_str());
-    }
+    WriteSavePicture(GetThumbnailPath(path));
     return true;
+}
+
+void CLogic::WriteSavePicture(const std::string& image)
+{
+    bool written = true;
+    if (mSavePicture)
+        written = mSavePicture->SaveToFile(image);
+    else if (!mSavePictureFile.empty())
+        written = CAtomicFile::WriteWholeFile(image, mSavePictureFile, nullptr);
+    else {
+        // A picture of another moment must not stand beside this save.
+        std::error_code error;
+        std::filesystem::remove(image, error);
+    }
+    if (!written && mConsole)
+        mConsole->Printf(L"Unable to save game thumbnail: %ls", StringUtils::ReinterpretFromUTF8(image).c_str());
 }
 
 void CLogic::SetGameThumbnail(const Platform::CScreenImage& image)
@@ -286,8 +304,13 @@ bool CLogic::LoadGame(const std::string& path)
     mGameScreens.HideAll();
     mGameScreens.Show(L"hud");
     FollowPlayers();
-    // The moment just loaded is the one a death returns to until the game is saved again.
+    // The moment just loaded is the one a death returns to until the game is saved again, with its picture.
     PrepareToSaveGame(true);
+    mSavePicture.reset();
+    mSavePictureFile.clear();
+    std::ifstream picture(GetThumbnailPath(path), std::ios::binary);
+    if (picture.is_open())
+        mSavePictureFile.assign(std::istreambuf_iterator<char>(picture), std::istreambuf_iterator<char>());
     return true;
 }
 

@@ -23,6 +23,14 @@ CScreenImage& CScreenImage::operator=(const CScreenImage& other)
     return *this;
 }
 
+CScreenImage CScreenImage::Filled(unsigned width, unsigned height, unsigned rgb)
+{
+    CScreenImage image;
+    image.mImage = std::make_unique<sf::Image>();
+    image.mImage->create(width, height, sf::Color((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff));
+    return image;
+}
+
 bool CScreenImage::Capture(sf::RenderWindow* window)
 {
     if (!window || !window->isOpen())

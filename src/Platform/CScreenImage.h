@@ -23,6 +23,9 @@ public:
     CScreenImage(const CScreenImage& other);
     CScreenImage& operator=(const CScreenImage& other);
 
+    // An image of one colour (0xRRGGBB): a stand-in for a capture where there is no window.
+    static CScreenImage Filled(unsigned width, unsigned height, unsigned rgb);
+
     // Copies the window's back buffer; false (the image left as it was) without a window.
     bool Capture(sf::RenderWindow* window);
 

@@ -23,7 +23,9 @@
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #ifndef BRANNOC_INSTALLED_DATA_ROOT
 #define BRANNOC_INSTALLED_DATA_ROOT ""
@@ -56,6 +58,14 @@ boost::filesystem::path EnterDataRoot()
 
 int main(int argc, char** argv)
 {
+    // The help alone, before the clean-up and the data search print their lines of start-up.
+    std::vector<std::string> unknown;
+    if (CommandLine::AsksForHelpFirst(argc, argv, unknown)) {
+        for (const std::string& arg : unknown)
+            fprintf(stderr, "unknown switch %s (brannoc --help lists them)\n", arg.c_str());
+        CommandLine::PrintHelp(stdout);
+        return 0;
+    }
     Platform::InitLocale();
     Platform::TuneAllocator();
     Platform::IgnoreFileSizeSignal();
@@ -64,6 +74,8 @@ int main(int argc, char** argv)
     CLogic::msRegisterCommands = &RegisterLogicCommands;
     const boost::filesystem::path startedIn = EnterDataRoot();
     bool editor = false;
+    // The game is built only once the display answers: a window that cannot open aborts inside the window library.
+    std::optional<std::string> quickLoadMap;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -120,7 +132,7 @@ int main(int argc, char** argv)
                 fprintf(stderr, "USAGE: --quick-load-map <map>");
                 return 1;
             }
-            CGame::GetSingleton()->SetQuickLoadMap(argv[++i]);
+            quickLoadMap = argv[++i];
         } else if (arg == "--help") {
             CommandLine::PrintHelp(stdout);
             return 0;
@@ -135,6 +147,8 @@ int main(int argc, char** argv)
                 display ? display : "");
         return 1;
     }
+    if (quickLoadMap)
+        CGame::GetSingleton()->SetQuickLoadMap(*quickLoadMap);
     GameServices::Build();
     if (editor)
         CEditor::EnableFromCommandLine();

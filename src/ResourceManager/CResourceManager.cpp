@@ -458,6 +458,23 @@ void CResourceManager::GetAllStartingWith(const std::string& prefix, const std::
     }
 }
 
+namespace {
+bool InTemplateFolder(const std::string& path)
+{
+    for (const char* folder : {"data/physicals", "data/player", "data/items"})
+        if (path.find(folder) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Whether an XML file among the templates is an ability, by the type of its root.
+bool IsAbilityFile(const std::string& path)
+{
+    CXml xml(path, "root");
+    return xml.GetRootNode() && xml.GetString(xml.GetRootNode(), "type") == "ability";
+}
+} // namespace
+
 void CResourceManager::ForceLoadAll(bool verbose)
 {
     namespace fs = boost::filesystem;
@@ -508,11 +525,11 @@ void CResourceManager::ForceLoadAll(bool verbose)
                     fprintf(stderr, "Map: %s\n", path.c_str());
                     check(LoadKind("map", path, true, 0), path);
                 }
-            } else if (contains(path, "data/physicals") || contains(path, "data/player") ||
-                       contains(path, "data/items")) {
+            } else if (InTemplateFolder(path) && !IsAbilityFile(path)) {
                 fprintf(stderr, "Template: %s\n", path.c_str());
                 LoadTemplate(path, true, 0);
-            } else if (contains(path, "data/abilities")) {
+            } else if (contains(path, "data/abilities") || InTemplateFolder(path)) {
+                // Abilities, the players' own too, which lie beside their templates.
                 fprintf(stderr, "Ability: %s\n", path.c_str());
                 check(LoadKind("ability", path, true, 0), path);
             } else if (verbose) {

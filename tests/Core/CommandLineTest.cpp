@@ -29,6 +29,22 @@ TEST(CommandLineTest, ToolSwitchesAndTheirStatuses)
     }
 }
 
+TEST(CommandLineTest, HelpPrintsTheSwitchesAlone)
+{
+    // Wherever it stands, unless a tool switch comes first; a switch's value is not a switch.
+    const std::vector<std::vector<std::string>> lines = {
+        {"--help"}, {"-quellan", "--tests", "--help"}, {"-mod", "--tests-only", "--help"}};
+    for (const std::vector<std::string>& args : lines) {
+        const TestSupport::RunResult r = TestSupport::RunBrannoc(args);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.rfind("usage: brannoc [switch...]\n", 0), 0u) << r.output;
+        EXPECT_EQ(r.output.find("CSingletonCleaner"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("game data:"), std::string::npos) << r.output;
+    }
+    const TestSupport::RunResult tool = TestSupport::RunBrannoc({"--effect-syntax", "--help"});
+    EXPECT_NE(tool.output.find("displaying logical effect syntax data..."), std::string::npos) << tool.output;
+}
+
 TEST(CommandLineTest, EffectSyntaxPrintsTheWholeReference)
 {
     TestSupport::RunResult r = TestSupport::RunBrannoc({"--effect-syntax"});

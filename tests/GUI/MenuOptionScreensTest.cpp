@@ -284,15 +284,18 @@ TEST_F(MenuOptionScreensTest, UnsavedOptionsSurviveAVisitToABindingScreenAndCanc
 
 TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
 {
-    const std::vector<std::string> plain{"MoveUp",    "MoveDown",  "MoveLeft", "MoveRight", "TurnLeft",
-                                         "TurnRight", "Abi-0",     "Abi-1",    "Abi-2",     "Abi-3",
-                                         "Help",      "Abilities", "Notes"};
+    // The quick attack and the slot keys work in every style and are always offered.
+    const std::vector<std::string> plain{"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "TurnLeft",    "TurnRight",
+                                         "Abi-0",  "Abi-1",    "Abi-2",    "Abi-3",     "QuickAttack", "Slot-0",
+                                         "Slot-1", "Slot-2",   "Help",     "Abilities", "Notes"};
     mMenus.Show(L"options");
     mMenus.ShowBindingOptions(L"binding-options0");
     EXPECT_EQ(Actions(0), plain);
     // Rows run in two columns, two a line from 25 % down.
     EXPECT_FLOAT_EQ(mMenus.GetBindingRows(0)[11].reader->GetPosition(UNIT_PERCENT).y, 0.5f);
     EXPECT_FLOAT_EQ(mMenus.GetBindingRows(0)[11].reader->GetPosition(UNIT_PERCENT).x, 0.75f);
+    // The last row stays clear of the save and cancel buttons at 80 %.
+    EXPECT_LE(mMenus.GetBindingRows(0).back().reader->GetPosition(UNIT_PERCENT).y + 0.04f, 0.8f);
 
     const struct
     {
@@ -308,10 +311,20 @@ TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
         EXPECT_EQ(CMenuScreens::ShownBindingGroups(row.absolute, row.mouseLook, row.mouseCast, row.separate),
                   row.groups);
 
+    const std::string sequence = "jkli";
+    for (int n = 0; n < 4; ++n)
+        CBindManager::GetBindManager(L"keyboard", 0)->Add("Abi-" + std::to_string(n), sequence[n], -1.f, false);
     Tick(0, "separate-seq");
     EXPECT_EQ(Actions(0), (std::vector<std::string>{"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "TurnLeft",
-                                                    "TurnRight", "AbiX-0", "AbiX-1", "AbiX-2", "AbiX-3", "Slot-0",
-                                                    "Slot-1", "Slot-2", "Help", "Abilities", "Notes"}));
+                                                    "TurnRight", "QuickAttack", "AbiX-0", "AbiX-1", "AbiX-2", "AbiX-3",
+                                                    "Slot-0", "Slot-1", "Slot-2", "Help", "Abilities", "Notes"}));
+    // A key for each ability starts with the keys the sequences used, never with none.
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(KeyOf(0, "AbiX-" + std::to_string(n)), sequence[n]) << n;
+    // Casting with the mouse starts the special attack on the right button.
+    Tick(0, "mouse-cast");
+    EXPECT_EQ(KeyOf(0, "SpecialAttack"), 322);
+    Tick(0, "mouse-cast");
 
     // SetFlag makes the key-binding windows anew: the rows of the screen on top are built again in its new window,
     // never left pointing into the removed one.

@@ -11,6 +11,7 @@
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CBossHud.h"
 #include "GUI/CButton.h"
+#include "GUI/CCheckBox.h"
 #include "GUI/CDropList.h"
 #include "GUI/CGameScreens.h"
 #include "GUI/CHud.h"
@@ -37,6 +38,7 @@
 
 #include <SFML/Graphics/Text.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -235,10 +237,35 @@ protected:
             }
             EXPECT_TRUE(Inside(drawn, outer)) << what << " runs out of " << Show(outer);
             EXPECT_TRUE(Inside(drawn, screenRect)) << what << " leaves the screen";
+            // The labels of a binding screen's style boxes stay clear of the other boxes and above the seam of the
+            // background's top plank (a fifth of the screen down).
+            if (parent->GetName().rfind("binding-options", 0) == 0 && w->GetName() != "binding-txt" &&
+                w->GetName().size() > 4 && w->GetName().compare(w->GetName().size() - 4, 4, "-txt") == 0) {
+                for (const GUI::CGUIObject* sibling : parent->GetChildren())
+                    if (sibling->GetType() == GUI::GUI_CHECK_BOX) {
+                        // A gap the eye sees, besides the slack of the measure.
+                        Rect<float> box = Outer(sibling);
+                        box.Left -= 2.f * SLACK;
+                        EXPECT_FALSE(Overlap(drawn, box))
+                            << what << " touches the box " << sibling->GetName() << " " << Show(Outer(sibling));
+                    }
+                EXPECT_LE(drawn.Bottom, screenRect.Bottom * 0.2f) << what << " runs into the plank's seam";
+            }
+            // A slot's key name stays off the bronze frame of the slot's picture (4 of its 64 pixels a side).
+            if (w->GetName() == "key" && parent->GetName().rfind("slot-bg-", 0) == 0) {
+                const Rect<float> slot = Outer(parent);
+                const float frame = (slot.Right - slot.Left) * 4.f / 64.f;
+                const Rect<float> inner(slot.Left + frame, slot.Top + frame, slot.Right - frame, slot.Bottom - frame);
+                EXPECT_TRUE(Inside(drawn, inner)) << what << " runs over the slot's frame " << Show(inner);
+            }
             // A button's padding keeps its caption off the rim of its picture (the ovals of the abilities window).
             if (w->GetType() == GUI::GUI_BUTTON) {
                 EXPECT_TRUE(InsideAcross(drawn, w->GetInnerRect()))
                     << what << " runs over the padding of " << Show(w->GetInnerRect());
+            }
+            // The tree tabs' names are read at a glance: fitted into their buttons, they keep most of their 14 px.
+            if (w->GetName().rfind("tree-switcher", 0) == 0) {
+                EXPECT_GE(text->getCharacterSize(), 12u) << what << " is shrunk to fit its tab";
             }
             // The drop lists' picture draws its arrow from 164 of its 192 pixels: the choice shown ends before it.
             if (parent->GetType() == GUI::GUI_DROP_LIST &&
@@ -265,6 +292,7 @@ protected:
         add("boss-bar", screens->GetBossHud()->mWindow);
         GUI::CRoot* root = GUI::CRoot::GetSingleton();
         add("arcade-score", root->FindObject("arcade-score"));
+        add("fps", root->FindObject("fpstext"));
         add("talk-box", root->FindObject("dialog-statement"));
         add("talk-choices", root->FindObject("dialog-options"));
         for (GUI::CGUIObject* w : root->GetChildren()) {
@@ -346,6 +374,37 @@ TEST_P(ScreenLayout, Menus)
         menus->Show(name);
         Check(Narrow(name));
     }
+    // Each binding screen in the styles that show the most rows, and the tooltip of every box.
+    const char* const boxes[] = {"absolute", "mouse-look", "mouse-cast", "separate-seq"};
+    for (unsigned p = 0; p < 2; ++p) {
+        const std::wstring name = L"binding-options" + std::to_wstring(p);
+        menus->Show(L"options");
+        menus->ShowBindingOptions(name);
+        GUI::CWindow* window = menus->GetScreenWindow(name);
+        ASSERT_NE(window, nullptr);
+        for (const unsigned style : {0u, 8u, 4u, 3u, 15u}) {
+            for (unsigned b = 0; b < 4; ++b) {
+                auto* box = dynamic_cast<GUI::CCheckBox*>(window->FindObject(boxes[b]));
+                ASSERT_NE(box, nullptr) << boxes[b];
+                box->mChecked = (style >> b) & 1u;
+            }
+            menus->UpdateBindingOptions(reinterpret_cast<void*>(static_cast<uintptr_t>(p)));
+            Check(Narrow(name) + "-style" + std::to_string(style));
+            // A key for each ability starts from the keys the player already casts with.
+            for (const auto& row : menus->GetBindingRows(p)) {
+                if (row.action.rfind("AbiX-", 0) == 0) {
+                    EXPECT_NE(row.reader->mKey, -1) << Narrow(name) << " style " << style << ": " << row.action;
+                }
+            }
+        }
+        for (const char* box : boxes) {
+            MoveTo(window->FindObject(box));
+            ASSERT_TRUE(Shown(window->FindObject(box)->GetTooltip())) << box;
+            Check(Narrow(name) + "-tooltip-" + box);
+        }
+        MoveTo(window->FindObject("save-options-button"));
+    }
+
     // Whichever control scheme a player chooses, its name is shown whole on the options screen.
     menus->Show(L"options");
     for (const char* name : {"controls0", "controls1"}) {
@@ -375,8 +434,11 @@ TEST_P(ScreenLayout, Play)
     CPlayerManager* players = CPlayerManager::GetSingleton();
     ASSERT_TRUE(WaitFor([&] { return players->GetPlayerByNumber(1) != nullptr; }));
     GUI::CGameScreens* screens = mLogic->GetGameScreens();
-    Steps(10);
+    // The frame rate, once it has been counted, beside the badges and the slot bars.
+    Run(L"show-fps on");
+    Steps(60);
     Check("hud");
+    Run(L"show-fps off");
 
     // Goal lines and level-up lines over play, with both badges showing their skill point.
     Run(L"message $TUT_GOAL_CAST");

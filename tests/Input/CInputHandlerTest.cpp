@@ -137,6 +137,13 @@ TEST_F(InputHandlerTest, AbilityKeysReachTheControllerWithTheirKindAndIndex)
     mController->ClearSequence();
     Step({{"Abi-0", PRESSED}, {"QuickAttack", PRESSED}});
     EXPECT_EQ(mController->GetSequence(), (std::vector<int>{0, 0}));
+
+    // One key bound to the separate key and the sequence key of the same letter is pressed once, as the first.
+    mKeys->Add("Abi-1", mSlots.at("AbiX-1"), 0.f, false);
+    mController->ClearSequence();
+    Step({{"AbiX-1", PRESSED}});
+    EXPECT_EQ(mController->GetSequence(), std::vector<int>{1});
+    EXPECT_EQ(mController->GetKeyType(), KeyActionTypes::SeparateAbility);
 }
 
 // The handler is made before the key maps (by the options, as here), yet the loop steps the key maps first: a key

@@ -12,6 +12,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/Quests/CBossManager.h"
 #include "Map/CMapManager.h"
 #include "Platform/KeyCodes.h"
 #include "TestSupport.h"
@@ -288,8 +289,11 @@ TEST_F(LogicTest, ExitToMainMenuClearsTheWorld)
     TestSupport::RunLine(L"start-new-game");
     ASSERT_EQ(mLogic->GetState(), L"playing");
     ASSERT_FALSE(CPhysicalManager::GetSingleton()->GetPhysicals().empty());
+    CBossManager::GetSingleton()->Trace(L"goblin-chief", "", 6.f, "");
     Lines().clear();
     EXPECT_EQ(TestSupport::RunLine(L"exit-to-main-menu"), L"");
+    // No boss is watched for on the next map.
+    EXPECT_TRUE(CBossManager::GetSingleton()->GetTraced().empty());
     EXPECT_EQ(mLogic->GetState(), L"main-menu");
     EXPECT_TRUE(CPhysicalManager::GetSingleton()->GetPhysicals().empty());
     EXPECT_EQ(CPlayerManager::GetSingleton()->GetPlayerCount(), 0u);

@@ -8,6 +8,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Platform/CScreenImage.h"
 #include "TestSupport.h"
 
 #include <boost/filesystem.hpp>
@@ -109,6 +110,41 @@ TEST_F(PlayerDeathTest, NothingToSaveWritesNothingAndSaysSo)
     // A running game on its map saves.
     EXPECT_TRUE(mLogic->TrySaveGame(mSave, true, false));
     EXPECT_NE(TestSupport::ReadFile(mSave), "the old save\n");
+}
+
+TEST_F(PlayerDeathTest, EverySaveHasThePictureOfTheMomentItRestores)
+{
+    const std::string picture = mUserDir.mPath + "/game.jpg";
+    // Pictures as the game would have captured them; each colour stands for one moment of play.
+    const auto pictureFile = [&](unsigned rgb, const std::string& name) {
+        const std::string path = mUserDir.mPath + "/" + name;
+        EXPECT_TRUE(Platform::CScreenImage::Filled(64, 48, rgb).SaveToFile(path));
+        return TestSupport::ReadFile(path);
+    };
+    const std::string red = pictureFile(0xc02020, "red.jpg");
+    const std::string green = pictureFile(0x20c020, "game1.jpg");
+
+    // A new game's first save has no picture yet: an older game's picture does not stay beside it.
+    TestSupport::WriteFile(picture, "an older game's picture");
+    TestSupport::RunLine(L"start-new-game");
+    TestSupport::SkipOpening();
+    EXPECT_FALSE(boost::filesystem::exists(picture));
+
+    mLogic->SetGameThumbnail(Platform::CScreenImage::Filled(64, 48, 0xc02020));
+    ASSERT_TRUE(mLogic->TrySaveGame(mSave, true, true));
+    EXPECT_EQ(TestSupport::ReadFile(picture), red);
+    // The scene moves on; the death repeats the last save, and its picture with it.
+    mLogic->SetGameThumbnail(Platform::CScreenImage::Filled(64, 48, 0x2020c0));
+    const std::string saved = TestSupport::ReadFile(mSave);
+    TestSupport::RunLine(L"kill-actor player0");
+    EXPECT_EQ(TestSupport::ReadFile(mSave), saved);
+    EXPECT_EQ(TestSupport::ReadFile(picture), red);
+
+    // A loaded game is the moment its own picture shows, until the game is saved anew.
+    TestSupport::WriteFile(mUserDir.mPath + "/game1.save", saved);
+    ASSERT_TRUE(mLogic->LoadGame(mUserDir.mPath + "/game1.save"));
+    TestSupport::RunLine(L"kill-actor player0");
+    EXPECT_EQ(TestSupport::ReadFile(picture), green);
 }
 
 TEST_F(PlayerDeathTest, GodModeKeepsAKilledPlayerAlive)

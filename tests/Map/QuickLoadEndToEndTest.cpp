@@ -3,6 +3,7 @@
 // reported without an automatic save.
 #include "TestSupport.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +49,40 @@ TEST(QuickLoadEndToEndTest, AMapThatCannotBeReadIsReportedAndNotSaved)
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(Find(result, "Cannot load map: data/maps/nosuch.xml"), std::string::npos) << result.output;
     EXPECT_NE(Find(result, "the loading routine failed; the game is not saved"), std::string::npos) << result.output;
+}
+
+TEST(QuickLoadEndToEndTest, ThePlayerStartsAtTheMapsEntry)
+{
+    const TestSupport::GameDir game;
+    TestSupport::WriteFile(game.mPath + "/data/console/startup-no-map.console", "new-player 0\n"
+                                                                                "[\n"
+                                                                                "delay 5\n"
+                                                                                "quit\n"
+                                                                                "]\n");
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", "meadow-a.xml"}, "", game.mPath);
+    EXPECT_EQ(result.status, 0) << result.output;
+    // The automatic save after the load says where the player stood: on the entry region at (5.5, 12.5), not at
+    // the map's corner inside its border wall.
+    const std::string save =
+        TestSupport::ReadFile(std::string(std::getenv("XDG_DATA_HOME")) + "/BrannocGame/game.save");
+    EXPECT_NE(save.find("\nset-physical-position player0 5.5 12.5\n"), std::string::npos) << save << result.output;
+    EXPECT_EQ(Find(result, "region entry not found"), std::string::npos) << result.output;
+}
+
+TEST(QuickLoadEndToEndTest, WithoutADisplayItSaysSoBeforeBuildingTheGame)
+{
+    const char* display = getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    // No X server listens there.
+    setenv("DISPLAY", ":77", 1);
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", "meadow-a.xml"});
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(Find(result, "no X display answers at DISPLAY=\":77\""), std::string::npos) << result.output;
+    EXPECT_EQ(Find(result, "CGame::CGame()"), std::string::npos) << result.output;
 }
 
 } // namespace

@@ -221,13 +221,16 @@ TEST(CResourceManagerTest, ResourceWalkLoadsWhatTheCheckCovers)
     WriteFile("data/abilities/broken.xml", "not an ability");
     WriteFile("data/physicals/drops.xml", "<root type=\"droplist\"/>");
     WriteFile("data/physicals/dragon.xml", "<root type=\"dragon\"/>");
+    // A player's ability lies among the templates and is checked as an ability.
+    WriteFile("data/player/spark.xml", "<root type=\"ability\" class=\"no-such-class\"/>");
     CImage::dontLoadDataHack = true;
     CResourceManager* resources = CResourceManager::GetSingleton();
 
     testing::internal::CaptureStderr();
     resources->ForceLoadAll(false);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Initiating loading sequence for 11 files...\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("Initiating loading sequence for 12 files...\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("Ability: data/player/spark.xml\n"), std::string::npos) << err;
     EXPECT_NE(err.find("Map: data/maps/broken.xml\n"), std::string::npos);
     EXPECT_NE(err.find("Ability: data/abilities/broken.xml\n"), std::string::npos);
     EXPECT_NE(err.find("Template: data/physicals/drops.xml\n"), std::string::npos);
@@ -236,8 +239,8 @@ TEST(CResourceManagerTest, ResourceWalkLoadsWhatTheCheckCovers)
     EXPECT_NE(err.find("Loading sequence complete\n"), std::string::npos);
     for (const char* quiet : {"varnel", "old", "a.ogg", "hidden", "menu.xml", "Image: "})
         EXPECT_EQ(err.find(quiet), std::string::npos) << quiet;
-    // The broken map, ability, image and template.
-    EXPECT_EQ(resources->mErrorCount, 4);
+    // The broken map, the two abilities, the image and the template.
+    EXPECT_EQ(resources->mErrorCount, 5);
     EXPECT_EQ(resources->mLoadedNames, std::vector<std::string>{"data/GUI/ok.png"});
     // The check reads and checks images but makes no texture.
     CImage* ok = resources->GetImage("data/GUI/ok.png");

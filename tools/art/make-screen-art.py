@@ -5,8 +5,8 @@ form, the four key-sequence gems, the boss bar, the compass, the caption box of 
 notepad's page and caption rows, and the pictures of the opening cutscene.
 
 The same walnut-and-bronze style as the menus (tools/art/shading.py): bronze rims lit from the top left, dark
-grained wood, gold highlights; every shape comes from signed distances, so edges are anti-aliased. Hero 0 wears
-an ember-red hood, hero 1 a sea-blue one.
+grained wood, gold highlights; every shape comes from signed distances, so edges are anti-aliased. Each hero's hood
+has the colour of the cloak their sprite wears (tools/art/make-actor-art.py): hero 0 a deep blue, hero 1 a teal.
 
 Run from the repository root:  python3 tools/art/make-screen-art.py
 Only the standard library is used. Output is deterministic.
@@ -26,12 +26,12 @@ GRAIN = Noise(11)
 CLOUD = Noise(23)
 BADGE = 180
 
-# Aldwen (hero 0) is an old flame mage with a white beard and bushy brows under a peaked ember hood; Corra (hero 1)
-# a young storm warden, auburn fringe and a braid over her shoulder, her sea-blue hood pushed back.
+# Aldwen (hero 0) is an old flame mage with a white beard and bushy brows under a peaked blue hood; Corra (hero 1)
+# a young storm warden, auburn fringe and a braid over her shoulder, her teal hood pushed back.
 HEROES = {
-    "p0": {"hood": (0.62, 0.16, 0.10), "eyes": (1.0, 0.62, 0.20), "skin": (0.84, 0.64, 0.50),
+    "p0": {"hood": (0.18, 0.27, 0.62), "eyes": (1.0, 0.62, 0.20), "skin": (0.84, 0.64, 0.50),
            "hair": (0.86, 0.85, 0.82), "beard": True, "peak": 0.07, "brow": 0.010, "chin": 0.135},
-    "p1": {"hood": (0.12, 0.30, 0.62), "eyes": (0.55, 0.85, 1.00), "skin": (0.90, 0.72, 0.60),
+    "p1": {"hood": (0.13, 0.42, 0.45), "eyes": (0.55, 0.85, 1.00), "skin": (0.90, 0.72, 0.60),
            "hair": (0.50, 0.20, 0.10), "beard": False, "peak": 0.0, "brow": 0.006, "chin": 0.125},
 }
 BLOOD = (0.55, 0.04, 0.04)
@@ -413,7 +413,7 @@ def valley(x, y, w, h, dusk):
 
 
 def travellers(x, y, w, h):
-    """Two robed figures on the road at sunrise, one red and one blue."""
+    """Two robed figures on the road at sunrise, one in blue and one in teal."""
     c = valley(x, y, w, h, 0.25)
     u, v = x / w, y / h
     road = smoothstep(0.02, 0.0, abs(u - 0.5 - (v - 0.6) * 0.9) - (v - 0.6) * 0.25) * (v > 0.6)
