@@ -929,10 +929,14 @@ bool CRandomMapGenerator::PlaceRegions()
     mText << "\t<region name=\"entry\" x=\"" << float(entry.x) + 0.5f << "\" y=\"" << float(entry.y) + 0.5f
           << "\" rot=\"0\" scale=\"1\"></region>\n";
     // An exit on the entry's own cell would send the players away as they arrive.
-    if (best > 0)
+    if (best > 0) {
         mText << "\t<region name=\"exit\" x=\"" << float(exit.x) + 0.5f << "\" y=\"" << float(exit.y) + 0.5f
               << "\" rot=\"0\" scale=\"1\">\n\t\t<next-map>" << EXIT_MAP << "</next-map>\n"
               << "\t\t<next-map-region>entry</next-map-region>\n\t</region>\n";
+        mText << "\t<objtype code=\"exit-portal\" file=\"" << EXIT_PORTAL << "\" />\n"
+              << "\t<obj code=\"exit-portal\" x=\"" << float(exit.x) + 0.5f << "\" y=\"" << float(exit.y) + 0.5f
+              << "\" />\n";
+    }
     mAvailableCells -= 2;
     return true;
 }

@@ -72,6 +72,8 @@ public:
     static constexpr const char* INVISIBLE_WALL = "data/physicals/invisible-wall.xml";
     // Where the exit of a generated map leads: the start of the campaign.
     static constexpr const char* EXIT_MAP = "data/maps/meadow-a.xml";
+    // The marker drawn on the exit, so that players see where it lies; it never blocks the way in.
+    static constexpr const char* EXIT_PORTAL = "data/physicals/hooks/exit-portal.xml";
     static constexpr unsigned MAX_SIDE = 1024;
     static constexpr int NODES = 50;
     static constexpr unsigned NO_MASK = 0xFFFFFFFFu;

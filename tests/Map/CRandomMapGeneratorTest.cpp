@@ -520,11 +520,17 @@ TEST_F(CRandomMapGeneratorTest, RegionsLieFarApartOnFreeCellsAndAGridWithoutOneF
     ASSERT_TRUE(mGen.PlaceRegions());
     const std::string text = mGen.GetMapText();
     const std::vector<float> xs = Numbers(text, "x"), ys = Numbers(text, "y");
-    ASSERT_EQ(xs.size(), 2u);
+    // The entry, the exit and the exit's marker, which stands on the exit's own centre.
+    ASSERT_EQ(xs.size(), 3u);
     EXPECT_EQ(mGen.GetCell(int(xs[0]), int(ys[0])), 1);
     EXPECT_EQ(mGen.GetCell(int(xs[1]), int(ys[1])), 1);
     EXPECT_GE(mGen.DistanceDijkstra({int(xs[0]), int(ys[0])}, {int(xs[1]), int(ys[1])}), 12);
     EXPECT_NE(text.find("<next-map>data/maps/meadow-a.xml</next-map>"), std::string::npos);
+    EXPECT_NE(text.find("<objtype code=\"exit-portal\" file=\"data/physicals/hooks/exit-portal.xml\" />"),
+              std::string::npos);
+    EXPECT_NE(text.find("<obj code=\"exit-portal\""), std::string::npos);
+    EXPECT_EQ(xs[2], xs[1]);
+    EXPECT_EQ(ys[2], ys[1]);
 
     // One free cell: the entry stands on it and no exit is made beside it.
     Grid({"##", "#."});

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the game's frame-animation art and writes data/physicals/all.anims.
 
-The creatures' sheets are drawn by make-actor-art.py and those of lairs, doors and obstacles by make-lair-art.py;
-their animations are written here too. Everything here is
+The creatures' sheets are drawn by make-actor-art.py, those of lairs, doors and obstacles by make-lair-art.py and
+the exit's marker by make-random-map-art.py; their animations are written here too. Everything here is
 generated: soft, round explosions in three palettes (fire, green, blue), each a sheet of
 eight 64-pixel frames, and a calm pulsing meditation aura. Variants of an effect reuse a few sheets, played
 mirrored, faster or slower, and the mini variants show the same frames at half size.
@@ -23,6 +23,7 @@ import pngwrite  # noqa: E402
 
 actor_art = importlib.import_module("make-actor-art")
 lair_art = importlib.import_module("make-lair-art")
+random_map_art = importlib.import_module("make-random-map-art")
 
 FRAME = 64
 EXPLOSION_FRAMES = 8
@@ -213,6 +214,8 @@ def main():
     lines.extend(actor_art.anim_blocks())
     # So do the lairs, doors and obstacles.
     lines.extend(lair_art.anim_blocks())
+    # The exit's marker is drawn with the random maps' art.
+    lines.extend(random_map_art.anim_blocks(draw=False))
     with open(ANIMS_FILE, "w") as out:
         out.write("\n".join(lines) + "\n")
 

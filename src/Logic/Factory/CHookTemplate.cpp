@@ -26,6 +26,10 @@ bool CHookTemplate::Load(CXml& xml)
     mEffect = nullptr;
     if (CXml::Node* effect = xml.GetChild(nullptr, "effect"))
         mEffect = CEffectManager::GetSingleton()->LoadEffect(xml, effect);
+    mShown.SetName(std::string());
+    for (CXml::Node* anim = xml.GetChild(nullptr, "anim"); anim; anim = xml.GetSibl(anim, "anim"))
+        if (xml.GetString(anim, "type") == "default")
+            mShown.SetName(xml.GetString(anim, "name"));
     return true;
 }
 
@@ -35,6 +39,16 @@ CPhysical* CHookTemplate::Create(std::wstring)
     if (!hook)
         return nullptr;
     hook->SetCategory(PHYSICAL_HOOK);
+    if (SAnimation* shown = mShown.Get()) {
+        // Flat on the ground: the players and monsters walk over it.
+        hook->mHasDisplayable = true;
+        hook->SetZIndex(ZLayers::GROUND_EFFECTS);
+        hook->SetAnimation(shown);
+        // A fixed scale draws no fraction, so the random sequence of the map's other objects stays as it was.
+        const float scale = mScaleMin == mScaleMax ? mScaleMin : Lerp(mScaleMin, mScaleMax, DrawFraction());
+        if (CDisplayable* displayable = scale > 0.f ? hook->GetDisplayable() : nullptr)
+            displayable->SetScale(scale, scale);
+    }
     if (mEffect)
         mEffect->ApplyPermanent(hook, Memory::RefCntPtr<CEffectSource>(), Memory::RefCntPtr<CExecutionContext>());
     return hook;
@@ -44,6 +58,10 @@ void CHookTemplate::PrepareEditorPreviewer(CDisplayable* preview)
 {
     if (!preview)
         return;
+    if (SAnimation* shown = mShown.Get()) {
+        preview->SetAnimation(shown);
+        return;
+    }
     preview->SetStaticImage(CHook::EDITOR_ICON);
     if (preview->GetZIndex() != ZLayers::EFFECTS)
         CDrawableManager::GetSingleton()->RegisterDrawable(preview, ZLayers::EFFECTS);

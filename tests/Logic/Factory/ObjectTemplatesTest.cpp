@@ -18,6 +18,7 @@
 #include "Map/PhysicalCategory.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CDisplayable.h"
+#include "Rendering/ZLayers.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Logic/WorldFixture.h"
 #include "TestSupport.h"
@@ -106,6 +107,22 @@ TEST_F(ObjectTemplatesTest, DoorsHookAndObstaclesAreMadeAsTheirKind)
     EXPECT_EQ(first->GetCategory(), PHYSICAL_HOOK);
     EXPECT_EQ(first->mAppliedEffects.GetEffects().size(), 1u);
     EXPECT_EQ(second->mAppliedEffects.GetEffects().size(), 1u);
+    EXPECT_EQ(first->GetDisplayable(), nullptr);
+
+    // A hook that names an animation shows it flat on the ground at its scale and still never collides: the mark
+    // of a generated map's exit.
+    auto* portals =
+        dynamic_cast<CHookTemplate*>(System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(
+            "data/physicals/hooks/exit-portal.xml"));
+    ASSERT_NE(portals, nullptr);
+    CPhysical* portal = portals->Create(L"");
+    ASSERT_NE(portal, nullptr);
+    EXPECT_EQ(portal->GetCategory(), PHYSICAL_HOOK);
+    EXPECT_EQ(portal->GetAnimation(), Anim("physicals/hooks/exit-portal/idle"));
+    ASSERT_NE(portal->GetAnimation(), nullptr);
+    ASSERT_NE(portal->GetDisplayable(), nullptr);
+    EXPECT_EQ(portal->GetDisplayable()->GetZIndex(), ZLayers::GROUND_EFFECTS);
+    EXPECT_FLOAT_EQ(portal->GetDisplayable()->GetScale().x, 1.5f);
 
     auto* obstacles = Load<CObstacleTemplate>("obstacle.xml");
     ASSERT_NE(obstacles, nullptr);
