@@ -123,6 +123,8 @@ void CMessageSystem::AddMessage(const wchar_t* text)
 
     if (!MustQueue()) {
         mMessages.push_back(message);
+        // Below the rows of the lines shown at once: under a dialog the game, and these lines, stand still.
+        ProcessMessages(mMessages, 0.f);
     } else {
         message->mArea->SetVisible(false, true);
         mPending.push_back(message);

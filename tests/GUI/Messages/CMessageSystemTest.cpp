@@ -161,6 +161,10 @@ TEST_F(MessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
     messages->FrameStarted(TestSupport::STEP);
     EXPECT_GE(Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y,
               Area("0msg")->GetPosition(GUI::UNIT_PERCENT).y + 0.045f * static_cast<float>(rows) - 0.001f);
+    // One more, added while the game stands still (under a dialog): it shows below them at once, not over them.
+    messages->AddMessage(L"third");
+    ASSERT_TRUE(Area("2msg")->GetVisible());
+    EXPECT_GE(Area("2msg")->GetPosition(GUI::UNIT_PERCENT).y, Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y + 0.044f);
 }
 
 TEST_F(MessageSystem, ClearRemovesShownPendingAndFloatingMessages)
