@@ -126,12 +126,15 @@ def meadow_a():
     regions = [("entry", 5.5, 12.5, 0, 1, None), ("back", 11.5, 2, 180, 2, None),
                ("exit-north", 11.5, 0.5, 0, 2, ("data/maps/meadow-b.xml", "back"))]
     # A goblin that chases, a pack of wolves behind the wall row, a spider that keeps its distance and a slime
-    # that wanders: all of them notice a player at the entry within a few seconds.
+    # that wanders: the goblin, the spider and the wolves sleep until a player comes within a few steps of them, so
+    # a newcomer at the entry (or coming through the tutorial's gate) can look round first; a healing draught lies
+    # on the grass between the entry and the stone court.
     monsters = [("gb", "goblin", 19.5, 13.5, 90), ("wf", "wolf", 16.5, 4.5, 180), ("wf", "wolf", 18.5, 4, 180),
                 ("wf", "wolf", 20, 5, 180), ("sp", "spider", 11.5, 5.5, 180), ("sl", "slime", 3.5, 4.5, 0),
                 # The first quest: Greyfang, who hunts alone beside the pack, and the hermit waiting by the ruin.
                 ("gf", "greyfang", 21.5, 5.5, 180, [("name", "wolf-greyfang")]),
-                ("he", "npc/hermit", 16.5, 14.5, 90, [("name", "hermit-odo")])]
+                ("he", "npc/hermit", 16.5, 14.5, 90, [("name", "hermit-odo")]),
+                ("hd", "data/items/healing-draught.xml", 9.5, 10.5, 0)]
     build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1, monsters, playlist="meadows")
 
 

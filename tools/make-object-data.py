@@ -24,8 +24,8 @@ LAIRS = {
 
 # name: (picture, level, drop rate, effect)
 ITEMS = {
-    "healing-draught": ("healing-draught", 1, 0.18,
-                        '<effect type="heal"><amount value="35"/><show-amount/></effect>'),
+    "healing-draught": ("healing-draught", 1, 0.25,
+                        '<effect type="heal"><amount value="45"/><show-amount/></effect>'),
     "great-healing-draught": ("great-healing-draught", 6, 0.08,
                               '<effect type="heal"><amount value="90"/><show-amount/></effect>'),
     "mana-draught": ("mana-draught", 2, 0.15, '<effect type="restore-mana"><amount value="50"/></effect>'),

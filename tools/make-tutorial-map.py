@@ -4,7 +4,7 @@
 
 The map is a walled lane of meadow rooms climbing north, one goal a room, each room shut by an oak door that opens
 once the goal before it is done (a door's condition on a quest flag):
-  1. moving: walk onto the stone circle (a region defines "tutorial-moved");
+  1. moving: walk onto the stone circle, a ring of standing stones (a region defines "tutorial-moved");
   2. casting: break the straw-bound crate with an ability key sequence (the goals' quest defines "tutorial-cast");
   3. the ability bar: open the abilities window with the "Abilities" key (the game defines
      "abilities-window-opened", which opens the inner door), then break the next crate with a slot key or a
@@ -53,8 +53,9 @@ def console_effect(tag, lines):
 
 
 def paint(x, y):
-    if (x - STONE_CIRCLE[0] + 0.5) ** 2 + (y - STONE_CIRCLE[1] + 0.5) ** 2 <= 1.5:
-        return "s"
+    # Grass under the stone circle, whose picture lies on it.
+    if (x - STONE_CIRCLE[0] + 0.5) ** 2 + (y - STONE_CIRCLE[1] + 0.5) ** 2 <= 2:
+        return "g"
     if y in [row for row, *_ in GATES] or y == 0:
         return "s"
     if x == LANE:
@@ -112,7 +113,8 @@ def regions():
 
 
 def sprites():
-    return [("rock1", 3, 30, "background", 0.8), ("rock2", 13.5, 23.5, "background", 0.8),
+    return [("stone-circle", STONE_CIRCLE[0], STONE_CIRCLE[1], "background", 1),
+            ("rock1", 3, 30, "background", 0.8), ("rock2", 13.5, 23.5, "background", 0.8),
             ("tree1", 13, 10, "foreground", 0.9), ("ruin2", 3.5, 15.5, "background", 0.7),
             ("tree2", 3.5, 4, "foreground", 0.9), ("rock1", 13.5, 3.5, "background", 0.7),
             ("tree1", 14, 29, "foreground", 0.8), ("ruin1", 13, 18.5, "background", 0.6),

@@ -92,6 +92,7 @@ TEST_F(CrowdFightTest, ASeededFightOfTwoHundredMonstersEndsAsRecorded)
     CRand::GetSingleton()->Seed(2024);
     commands->ParseCommand(L"start-new-game startup-no-map");
     ASSERT_TRUE(Map::CMapManager::GetSingleton()->SetMap(map, true, "entry"));
+    FightMap::WakeAll();
     commands->ParseCommand(L"new-player 1");
     commands->ParseCommand(L"god-mode on");
     CPlayerManager* players = CPlayerManager::GetSingleton();

@@ -1,5 +1,8 @@
 #include "FightMap.h"
 
+#include "Logic/AI/CActorAI.h"
+#include "Logic/CEnemy.h"
+#include "Logic/CPhysicalManager.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -50,6 +53,14 @@ std::string Write(const std::string& dir, const std::string& name, unsigned seed
     const std::string path = dir + "/" + name;
     TestSupport::WriteFile(path, out.str());
     return path;
+}
+
+void WakeAll()
+{
+    for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals())
+        if (auto* enemy = dynamic_cast<CEnemy*>(physical))
+            if (CActorAI* ai = enemy->GetAI())
+                ai->mData.mAwake = true;
 }
 
 } // namespace FightMap

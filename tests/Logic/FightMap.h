@@ -15,4 +15,8 @@ namespace FightMap {
 std::string Write(const std::string& dir, const std::string& name, unsigned seed, int side, int clear, int monsters,
                   float keepAway, const std::function<std::pair<float, float>(std::mt19937&)>& place);
 
+// Wakes every monster of the map, as though each had seen the players: the whole crowd comes at them from wherever
+// it stands, not only those placed within a monster's notice radius.
+void WakeAll();
+
 } // namespace FightMap

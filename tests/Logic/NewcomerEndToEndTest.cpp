@@ -28,18 +28,22 @@
 #include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
+#include "Logic/AI/CActorAI.h"
 #include "Logic/CActor.h"
+#include "Logic/CEnemy.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Map/PhysicalCategory.h"
+#include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Platform/KeyCodes.h"
 #include "RealLoopTest.h"
 #include "Rendering/CCamera.h"
 #include "TestSupport.h"
 #include "Utils/Maths.h"
+#include "Utils/CRand.h"
 #include "Utils/Memory/CSafePtr.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -49,6 +53,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -578,6 +583,216 @@ TEST_F(NewcomerFlow, NotepadByItsKeyAndAchievementsByTheMainMenu)
     Shot("achievements");
     Key(KeyCodes::ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"main-menu")); }));
+}
+
+// The first fights as a newcomer who reacts once a second plays them, on the gentlest level, seeded so that a run
+// can be repeated: each second the player looks once and chooses one thing to do for that second (turn toward and
+// walk, turn toward and shoot the fire arrow by its sequence, the quick attack by Space, or walk onto a draught
+// when hurt), then does it without a second look. Wherever the monsters' stats fall in their ranges, such a player
+// wins the meadow's first fights and walks up to its first character; coming through the tutorial's gate, he is
+// not set upon before he can look round.
+class FairStart : public NewcomerTest
+{
+protected:
+    void SetUp() override { StartAt({1024, 768}); }
+
+    // Logic steps of a second, in the passes of Steps.
+    static constexpr int SECOND = 33;
+
+    void Seed(int seed) { CRand::GetSingleton()->Seed(seed); }
+
+    static float HealthShare()
+    {
+        CPlayer* player = Player();
+        return player ? player->mStats.mHP / player->GetStats()->GetCurrAspects()[Aspects::maxhp] : 0.f;
+    }
+    // The nearest living monster that has noticed the player, within the distance.
+    static CActor* NearestAwakeMonster(float within)
+    {
+        CActor* nearest = nullptr;
+        for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals()) {
+            auto* monster = dynamic_cast<CEnemy*>(p);
+            if (!monster || !(p->GetCategory() & PHYSICAL_MONSTER) || p->IsDead() || !monster->GetAI() ||
+                !monster->GetAI()->mData.mAwake || Distance(Player(), p) > within)
+                continue;
+            if (!nearest || Distance(Player(), p) < Distance(Player(), nearest))
+                nearest = monster;
+        }
+        return nearest;
+    }
+    static CPhysical* NearestItem(float within)
+    {
+        CPhysical* nearest = nullptr;
+        for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals())
+            if ((p->GetCategory() & PHYSICAL_ITEM) && !p->IsMarkedForDelete() && Distance(Player(), p) <= within &&
+                (!nearest || Distance(Player(), p) < Distance(Player(), nearest)))
+                nearest = p;
+        return nearest;
+    }
+
+    // The rest of the second in passes of a tenth, the held key kept down.
+    void RestOfSecond(int used)
+    {
+        for (int left = SECOND - used; left > 0 && Player(); left -= 4)
+            mGame->MainLoopStep(0.1f);
+    }
+    // Turns toward the target (as Aim, but within the second), then walks toward it for what is left of it.
+    void WalkToward(const Memory::CSafePtr<CPhysical>& target)
+    {
+        int used = 0;
+        for (; used < SECOND / 2 && target && Player() && std::abs(BearingOf(target.Get())) > 8; ++used) {
+            Hold(TurnKeyFor(BearingOf(target.Get())));
+            Steps(1);
+        }
+        Hold(target && Player() ? KeyFor("MoveUp") : -1);
+        RestOfSecond(used);
+        Hold(-1);
+    }
+    // Turns toward the monster, then the quick attack when it stands at arm's length, else the fire arrow.
+    void Fight(const Memory::CSafePtr<CPhysical>& target)
+    {
+        int used = 0;
+        for (; used < SECOND / 2 && target && Player() && std::abs(BearingOf(target.Get())) > 5; ++used) {
+            Hold(TurnKeyFor(BearingOf(target.Get())));
+            Steps(1);
+        }
+        Hold(-1);
+        if (target && Player() && std::abs(BearingOf(target.Get())) <= 10) {
+            if (Distance(Player(), target.Get()) < 2.f) {
+                Tap(KeyCodes::SPACE, 1);
+                used += 1;
+            } else {
+                Tap(AbilityKey(0), 3);
+                Tap(AbilityKey(1), 3);
+                used += 6;
+            }
+        }
+        RestOfSecond(used);
+    }
+
+    // One second of play: the choice, then the deed.
+    void ActOneSecond(const Memory::CSafePtr<CPhysical>& goal)
+    {
+        CPhysical* draught = HealthShare() < 0.5f ? NearestItem(8.f) : nullptr;
+        if (draught)
+            return WalkToward(Memory::CSafePtr<CPhysical>(draught));
+        if (CActor* foe = NearestAwakeMonster(9.f))
+            return Fight(Memory::CSafePtr<CPhysical>(foe));
+        WalkToward(goal);
+    }
+
+    // Plays up to the limit in seconds; whether the hero stood beside the goal alive.
+    bool PlayToward(const Memory::CSafePtr<CPhysical>& goal, int seconds, float& lowest)
+    {
+        lowest = HealthShare();
+        const auto there = [&] {
+            return Player() && goal && Distance(Player(), goal.Get()) < 2.5f && !NearestAwakeMonster(9.f);
+        };
+        for (int s = 0; s < seconds && Player() && goal; ++s) {
+            if (there())
+                return true;
+            ActOneSecond(goal);
+            lowest = std::min(lowest, HealthShare());
+            mSeconds = s + 1;
+        }
+        return there();
+    }
+
+    int mSeconds = 0;
+
+    void StartStoryOn(unsigned level)
+    {
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+        mLogic->SetDifficultyLevel(level);
+        Run(L"start-new-game new-game");
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
+        Key(KeyCodes::ESCAPE);
+        ASSERT_FALSE(GUI::CCutscenePlayer::GetSingleton()->IsPlaying());
+        Run(L"set-slot-ability 0 0 fire firearrow");
+        ASSERT_GE(Player()->GetController()->GetQuickSlot(0), 0);
+    }
+};
+
+// On the two gentlest levels ("gentle" and "fair").
+class FairStartOnLevel : public FairStart, public ::testing::WithParamInterface<unsigned>
+{
+};
+
+TEST_P(FairStartOnLevel, AOncePerSecondPlayerReachesTheMeadowsFirstCharacter)
+{
+    int reached = 0;
+    std::ostringstream outcomes;
+    for (int seed : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(seed);
+        Seed(seed);
+        ASSERT_NO_FATAL_FAILURE(StartStoryOn(GetParam()));
+        Memory::CSafePtr<CPhysical> hermit = CPhysicalManager::GetSingleton()->GetPhysicalById(L"hermit-odo");
+        ASSERT_TRUE(hermit);
+        const size_t monsters = MonsterPositions().size();
+        float lowest = 1.f;
+        bool there = PlayToward(hermit, 120, lowest);
+        const int seconds = mSeconds;
+        // He stays by him for ten seconds more, turning on whatever wakes nearby: the goblin of the stone court.
+        for (int s = 0; s < 10 && Player(); ++s) {
+            ActOneSecond(hermit);
+            lowest = std::min(lowest, HealthShare());
+        }
+        there = there && Player() && hermit && Distance(Player(), hermit.Get()) < 3.f;
+        reached += there ? 1 : 0;
+        outcomes << " seed " << seed
+                 << (there      ? ": reached"
+                     : Player() ? ": stuck"
+                                : ": died")
+                 << " after " << seconds << " s, " << monsters - MonsterPositions().size()
+                 << " monsters killed, lowest health " << static_cast<int>(lowest * 100.f) << "%;";
+        if (there)
+            Shot("fair-start-" + std::to_string(GetParam()) + "-" + std::to_string(seed));
+        Run(L"exit-to-main-menu");
+    }
+    std::cerr << "The meadow's first character on level " << GetParam() << "," << outcomes.str() << "\n";
+    EXPECT_GE(reached, 4) << outcomes.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(GentleAndFair, FairStartOnLevel, ::testing::Values(0u, 1u));
+
+TEST_F(FairStart, ThroughTheTutorialsGateNothingSetsUponTheHeroAtOnce)
+{
+    Seed(7);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    mLogic->SetDifficultyLevel(0);
+    Run(L"start-new-game new-game-tutorial");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    const auto onMap = [&](const char* name) {
+        return maps->GetCurrentMap() && maps->GetCurrentMap()->GetFilename().find(name) != std::string::npos &&
+               Player() != nullptr && !mGame->IsInputSuspended();
+    };
+    ASSERT_TRUE(WaitFor([&] { return onMap("tutorial"); }));
+    // Every lesson learnt (its doors open) and its crates broken, the hero walks up the lane and through the gate.
+    for (const wchar_t* flag : {L"tutorial-moved", L"tutorial-cast", L"abilities-window-opened", L"tutorial-bar",
+                                L"tutorial-talked", L"tutorial-done"})
+        Run(std::wstring(L"define-quest-flag ") + flag);
+    Run(L"destroy-physical tutorial-dummy-cast");
+    Run(L"destroy-physical tutorial-dummy-bar");
+    Steps(10);
+    Shot("before-the-gate");
+    Hold(KeyFor("MoveUp"));
+    ASSERT_TRUE(WaitFor([&] { return onMap("meadow-a"); }))
+        << Player()->GetPosition().x << " " << Player()->GetPosition().y;
+    Hold(-1);
+    Steps(5);
+    EXPECT_TRUE(ViewOnPlayer());
+    Shot("through-the-gate");
+    // Where he arrives, no monster is awake within sight.
+    EXPECT_EQ(NearestAwakeMonster(12.f), nullptr);
+    Run(L"set-slot-ability 0 0 fire firearrow");
+    Memory::CSafePtr<CPhysical> hermit = CPhysicalManager::GetSingleton()->GetPhysicalById(L"hermit-odo");
+    ASSERT_TRUE(hermit);
+    // Half a minute of play from there, toward the meadow's first character and whatever he meets on the way.
+    for (int s = 0; s < 30 && Player(); ++s)
+        ActOneSecond(hermit);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_GT(HealthShare(), 0.f);
 }
 
 } // namespace

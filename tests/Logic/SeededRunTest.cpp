@@ -102,6 +102,7 @@ TEST_F(SeededRunChild, WritesTheLog)
     CRand::GetSingleton()->Seed(SEED);
     commands->ParseCommand(L"start-new-game startup-no-map");
     ASSERT_TRUE(Map::CMapManager::GetSingleton()->SetMap(map, true, "entry"));
+    FightMap::WakeAll();
     commands->ParseCommand(L"new-player 1");
     commands->ParseCommand(L"god-mode on");
     CPlayerManager* players = CPlayerManager::GetSingleton();

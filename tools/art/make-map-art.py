@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the map art: the "meadow" tile theme (grass, dirt, stone floor and a grass-to-water edge, four variants
 of each, 64 x 64 and seamless), the grass of the test theme that "save-empty-map" names, the stone wall piece
-and the editor's picture of invisible walls, and the decorations placed on maps (trees, rocks, ruins).
+and the editor's picture of invisible walls, and the decorations placed on maps (trees, rocks, ruins, and the
+tutorial's stone circle: a ring of standing stones round a trodden floor of curved flags).
 
 One style for all of it: soft, top-left light; ground tiles are built from the shared periodic value noise,
 sampled over exactly one period per tile so that any tile meets any other of its kind without a seam; objects
@@ -229,6 +230,47 @@ def ruin(seed):
     return sprite(128, 64, blobs)
 
 
+def stone_circle(seed, size=192):
+    """A ring of eight standing stones round a round floor of flagstones, laid in rings and worn at the rim: the
+    place the tutorial's first lesson sends a newcomer to, plain to see on grass from any distance."""
+    c = size / 2.0
+    ring = size * 0.39
+    grey, lit = (0.32, 0.31, 0.30), (0.84, 0.82, 0.76)
+    blobs = []
+    for k in range(8):
+        a = k * math.pi / 4 + math.pi / 8
+        blobs.append((c + ring * math.cos(a), c + ring * math.sin(a), size * 0.085, size * 0.07, grey, lit,
+                      seed + k))
+    stones = sprite(size, size, blobs, shadow=(6, 7))
+    n = Noise(seed + 40, 8)
+    floor_radius = ring - size * 0.02
+    px = []
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x + 0.5 - c, y + 0.5 - c
+            r = math.hypot(dx, dy)
+            # Flags laid in rings: the joints run round the centre and across each ring every so many degrees.
+            band = r / (size * 0.1)
+            ring_no = int(band)
+            along = (math.atan2(dy, dx) / (2 * math.pi) + 0.5) * (6 + 6 * ring_no) + 0.5 * ring_no
+            joint = min(band - ring_no, 1 - (band - ring_no), 1.0) * size * 0.1
+            joint = min(joint, (0.5 - abs(along - math.floor(along) - 0.5)) * 2 * math.pi * r / (6 + 6 * ring_no))
+            g = n.fbm(x / 12.0, y / 12.0, 3)
+            flag = mix((0.46, 0.44, 0.40), (0.72, 0.69, 0.62), g)
+            flag = tuple(ch * (0.5 + 0.5 * smoothstep(0.0, 2.5, joint)) for ch in flag)
+            # The rim is worn into the grass: the floor fades out over its last few pixels.
+            a = 1.0 - smoothstep(floor_radius - 8, floor_radius + 4, r)
+            stone = stones[y * size + x]
+            if stone[:3] != (0.0, 0.0, 0.0):
+                px.append(stone)
+            else:
+                # Bare ground, or a stone's shadow on the floor or on the grass.
+                shadow = stone[3]
+                alpha = a + shadow * (1 - a)
+                px.append(tuple(ch * a * (1 - shadow) / alpha if alpha > 0 else 0.0 for ch in flag) + (alpha,))
+    return px
+
+
 def main():
     themes = "data/maps/themes/meadow"
     for k in range(4):
@@ -253,6 +295,7 @@ def main():
     save(f"{doodahs}/rock2.png", 64, 64, rock(9), 4)
     save(f"{doodahs}/ruin1.png", 128, 64, ruin(11), 4)
     save(f"{doodahs}/ruin2.png", 128, 64, ruin(13), 4)
+    save(f"{doodahs}/stone-circle.png", 192, 192, stone_circle(21), 4)
 
 
 if __name__ == "__main__":

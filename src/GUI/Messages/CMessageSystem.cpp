@@ -31,6 +31,11 @@ constexpr float FLOATING_SPEED_FACTOR = 1.5f;
 constexpr float FLOATING_HEIGHT_FACTOR = 0.7f;
 constexpr float FLOATING_LIFT = 5.f;
 
+// A line stays up long enough to be read through at a newcomer's pace: a first look, then so many characters a
+// second; a long hint lasts longer than "Game saved".
+constexpr float READING_LOOK_SECONDS = 2.f;
+constexpr float READING_CHARACTERS_PER_SECOND = 12.f;
+
 // Below this life a message is removed; below FADE_LIFE it fades.
 constexpr float END_LIFE = 0.17f;
 constexpr float FADE_LIFE = 2.f;
@@ -90,7 +95,9 @@ bool CMessageSystem::LastLineClear() const
     const GUI::CTextArea* area = mMessages.back()->mArea;
     const float start = mOrigin.y / PERCENT;
     const float rows = static_cast<float>(std::max(1u, area->GetLineCount()));
-    return area->GetPosition(GUI::UNIT_PERCENT).y < start - rows * (start - mQueueLine);
+    // A long hint of three or four rows never rises by all of them before it reaches the top: it would hold the
+    // next line back until it is gone, and a tutorial's hints would come later and later after what they answer.
+    return area->GetPosition(GUI::UNIT_PERCENT).y < start - rows * (start - mQueueLine) || mMessages.back()->mStopped;
 }
 
 void CMessageSystem::AddMessage(const wchar_t* text)
@@ -108,9 +115,16 @@ void CMessageSystem::AddMessage(const wchar_t* text)
     message->mLife = mLifeBase + LINE_LIFE_PER_SIZE * size;
     message->mFade = mFadeBase - LINE_FADE_PER_SIZE * size;
     message->mRise = mRiseBase - LINE_RISE_PER_SIZE * size;
+    if (message->mFade > 0.f) {
+        const float reading =
+            READING_LOOK_SECONDS + static_cast<float>(text ? std::wcslen(text) : 0) / READING_CHARACTERS_PER_SECOND;
+        message->mLife = std::max(message->mLife, END_LIFE + reading * message->mFade);
+    }
 
     if (!MustQueue()) {
         mMessages.push_back(message);
+        // Below the rows of the lines shown at once: under a dialog the game, and these lines, stand still.
+        ProcessMessages(mMessages, 0.f);
     } else {
         message->mArea->SetVisible(false, true);
         mPending.push_back(message);
@@ -208,6 +222,7 @@ void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float ste
         float y = area->GetPosition(GUI::UNIT_PERCENT).y * PERCENT - step * message->mRise;
         if (&messages == &mMessages) {
             // The oldest line stops at the top; each later one stops below the rows of the line before it.
+            message->mStopped = y <= floor;
             y = std::max(y, floor);
             floor = y + static_cast<float>(std::max(1u, area->GetLineCount())) * rowRise;
         }

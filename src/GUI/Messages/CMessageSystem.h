@@ -32,6 +32,8 @@ public:
         // Upward speed in percent of the screen height per second.
         float mRise = 0.f;
         float mFade = 0.f;
+        // Held at the top, or below the rows of the line before it: it rises no further for now.
+        bool mStopped = false;
     };
 
     // Room of the formatting variants, terminator included; longer texts are cut.
@@ -74,7 +76,8 @@ public:
 private:
     // True while a new line has to wait: something is queued already, or the last shown line is still too low.
     bool MustQueue() const;
-    // Whether the last shown line has risen by its own height (every row it wrapped onto) above its start.
+    // Whether the last shown line has risen by its own height (every row it wrapped onto) above its start, or has
+    // stopped rising (a line of more rows than the climb to the top): the next one then shows below its rows.
     bool LastLineClear() const;
     void ClearList(std::list<MS_Message*>& messages);
 };

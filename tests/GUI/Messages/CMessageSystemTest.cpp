@@ -79,6 +79,27 @@ TEST_F(MessageSystem, LineRisesFadesAndGoesOnTime)
     EXPECT_TRUE(messages->mMessages.empty());
 }
 
+TEST_F(MessageSystem, ALongHintStaysUpLongEnoughToBeRead)
+{
+    CMessageSystem* messages = Messages();
+    CLocalizator::GetSingleton()->LoadLanguage("en");
+    // A tutorial hint of three rows: a first look of two seconds, then twelve characters a second.
+    const std::wstring hint = L"Well walked. Now break the crate beyond the door: face it and type a fire arrow with "
+                              L"your ability keys, the first then the second.";
+    messages->AddMessage(hint.c_str());
+    ASSERT_NE(Area("0msg"), nullptr);
+    const float reading = 2.f + static_cast<float>(hint.size()) / 12.f;
+    const float shown = StepUntil(
+        messages, [] { return Area("0msg") == nullptr; }, 60.f);
+    EXPECT_GE(shown, reading);
+    EXPECT_LT(shown, reading + 0.5f);
+    // It stays fully opaque until the last two seconds or so.
+    messages->AddMessage(hint.c_str());
+    const float opaque = StepUntil(
+        messages, [] { return Area("1msg")->GetSFString()->getFillColor().a < 255; }, 60.f);
+    EXPECT_GT(opaque, reading - 2.5f);
+}
+
 TEST_F(MessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
 {
     CMessageSystem* messages = Messages();
@@ -131,12 +152,19 @@ TEST_F(MessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
     Area("0msg")->UpdateText();
     const unsigned rows = Area("0msg")->GetLineCount();
     ASSERT_GE(rows, 2u);
-    // One row takes about 1.6 s to rise clear; the next line waits for every row (or until the long line is
-    // gone, whichever comes first), never only for the first.
+    // One row takes about 1.6 s to rise clear; the next line waits for every row, never only for the first, or
+    // for the long line to stop at the top (about 2.7 s): it then shows below all its rows, not once it is gone.
     const float waited = StepUntil(messages, [] { return Area("1msg")->GetVisible(); });
     EXPECT_GT(waited, 2.5f);
-    EXPECT_TRUE(Area("0msg") == nullptr ||
-                Area("0msg")->GetPosition(GUI::UNIT_PERCENT).y < 0.08f - 0.045f * static_cast<float>(rows));
+    EXPECT_LT(waited, 3.f);
+    ASSERT_NE(Area("0msg"), nullptr);
+    messages->FrameStarted(TestSupport::STEP);
+    EXPECT_GE(Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y,
+              Area("0msg")->GetPosition(GUI::UNIT_PERCENT).y + 0.045f * static_cast<float>(rows) - 0.001f);
+    // One more, added while the game stands still (under a dialog): it shows below them at once, not over them.
+    messages->AddMessage(L"third");
+    ASSERT_TRUE(Area("2msg")->GetVisible());
+    EXPECT_GE(Area("2msg")->GetPosition(GUI::UNIT_PERCENT).y, Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y + 0.044f);
 }
 
 TEST_F(MessageSystem, ClearRemovesShownPendingAndFloatingMessages)

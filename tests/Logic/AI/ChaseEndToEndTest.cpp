@@ -1,10 +1,11 @@
-// Chasing in the real game under Xvfb, through the main loop: on a fixture map a goblin behind a wall notices the
-// player standing at the entry, walks round the wall and comes up to the player. Positions are read from the
-// game's own objects; the limit is a generous minute of game time. Events come from the test's own source, not
+// Chasing in the real game under Xvfb, through the main loop: on a fixture map a goblin behind a wall, awake (it
+// has noticed the player standing at the entry), walks round the wall and comes up to the player. Positions are read
+// from the game's own objects; the limit is a generous minute of game time. Events come from the test's own source, not
 // from the shared display: there a window opened by another test takes the keyboard focus, and the game stands
 // still while it has none.
 
 #include "CGame.h"
+#include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -39,6 +40,10 @@ TEST_F(ChaseEndToEndTest, GoblinWalksRoundAWallToThePlayer)
             goblin = enemy;
     ASSERT_NE(goblin, nullptr);
     EXPECT_GT(Distance(goblin, player), 7.f);
+    // Further than a goblin notices a player on its own: awake, as once it has seen him or been hurt, it chases him
+    // from any distance.
+    ASSERT_NE(goblin->GetAI(), nullptr);
+    goblin->GetAI()->mData.mAwake = true;
 
     bool wentRound = false;
     const bool reached = WaitFor([&] {
