@@ -307,7 +307,7 @@ TEST_F(EffectRuntimeTest, DamageOverTimeIsShownSummedOnceASecond)
 
 TEST_F(ConsoleEffectCommandsTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
 {
-    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords);
+    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords, CCommands::PLACE_DATA);
     const int effect = Load("<effect type=\"console\"><text>record-words $THIS $X,$Y $X $Y</text></effect>");
     CActor* player = Make(L"player0", PHYSICAL_PLAYER);
     player->SetPosition(Vector2<float>(3.5f, 2.f), true);
@@ -332,7 +332,7 @@ TEST_F(ConsoleEffectCommandsTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
 
 TEST_F(ConsoleEffectCommandsTest, ABulletsFlightEffectTicksAndEndsWithTheBulletsSteps)
 {
-    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords);
+    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords, CCommands::PLACE_DATA);
     // Kept for 1.5 s and run once a second: once, after a second of flight, then gone.
     const int trail = Load("<effect type=\"console\"><text>record-words $X</text></effect>");
     CBullet* bullet = mPhysicals->Create<CBullet>(L"");
@@ -352,7 +352,7 @@ TEST_F(ConsoleEffectCommandsTest, ABulletsFlightEffectTicksAndEndsWithTheBullets
 
 TEST_F(ConsoleEffectCommandsTest, AConsoleLineNeverDeletesUnderTheRunningContainer)
 {
-    CCommands::GetSingleton()->RegisterCommand(L"destroy-now", nullptr, &CommandDestroyNow);
+    CCommands::GetSingleton()->RegisterCommand(L"destroy-now", nullptr, &CommandDestroyNow, CCommands::PLACE_DATA);
     const int effect = Load("<effect type=\"recastable\"><recast value=\"0.025\"/>"
                             "<effect type=\"console\"><text>destroy-now $THIS</text></effect></effect>");
     CActor* monster = Make(L"victim");
