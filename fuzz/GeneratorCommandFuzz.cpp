@@ -37,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FuzzSupport::CopyGameFiles(std::string("data/maps/themes/") + theme, ".png");
         FuzzSupport::CopyGameFiles("data/maps/masks", ".png");
         FuzzSupport::CopyGameFiles("data/maps/doodahs", ".png");
+        // The lairs, monsters and items the sets place, and what their templates read, so that maps placing
+        // them load.
+        for (const char* folder : {"data/physicals/lairs", "data/physicals/monsters", "data/items", "data/abilities"})
+            FuzzSupport::CopyGameFiles(folder, ".xml");
+        FuzzSupport::CopyGameFiles("data/items", ".png");
+        FuzzSupport::CopyGameFiles("data/physicals", ".anims");
+        FuzzSupport::CopyGameFiles("data/physicals", "invisible-wall.xml");
         return true;
     }();
     (void)laidOut;

@@ -51,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzSupport::CopyGameFiles("data/maps/doodahs", ".png");
         // The walls along the free area, which every generated map names.
         FuzzSupport::CopyGameFiles("data/physicals", "invisible-wall.xml");
+        // The lairs, monsters and items the sets place, and what their templates read, so that maps placing
+        // them load.
+        for (const char* folder : {"data/physicals/lairs", "data/physicals/monsters", "data/items", "data/abilities"})
+            FuzzSupport::CopyGameFiles(folder, ".xml");
+        FuzzSupport::CopyGameFiles("data/items", ".png");
+        FuzzSupport::CopyGameFiles("data/physicals", ".anims");
         return true;
     }();
     (void)laidOut;
