@@ -50,6 +50,18 @@ void RegisterEveryTable(CCommands* commands)
                 table.end());
 }
 
+// Gives the queued blocks frame steps, so that they run with their waits.
+void RunBlocks(CCommands* commands)
+{
+    for (int step = 0; step < STEPS && !commands->mRunningBlocks.empty(); ++step) {
+        commands->FrameStarted(STEP);
+        // A script that queues itself without waiting never ends: one bounded frame of it shows the bound held.
+        const std::vector<std::wstring> lines = CConsole::GetSingleton()->GetOutputLines();
+        if (!lines.empty() && lines.back().rfind(L"WARNING: blocks ran", 0) == 0)
+            break;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -62,17 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterEveryTable(commands);
     const std::string path = FuzzSupport::WriteInput("script.console", data, size);
     commands->ParseCommand(L"exec " + FuzzSupport::Widen(path));
-    for (int step = 0; step < STEPS && !commands->mRunningBlocks.empty(); ++step) {
-        commands->FrameStarted(STEP);
-        // A script that queues itself without waiting never ends: one bounded frame of it shows the bound held.
-        const std::vector<std::wstring> lines = CConsole::GetSingleton()->GetOutputLines();
-        if (!lines.empty() && lines.back().rfind(L"WARNING: blocks ran", 0) == 0)
-            break;
-    }
+    RunBlocks(commands);
 
-    // The same text as one line with variables, as the effect engine passes a "console" effect's text.
+    // The same text as one line with variables, and as the lines of a "console" effect, which the effect engine
+    // runs as data: only the commands data may run, whatever the variables put in.
     CCommands::Variables variables{{L"$X", L"1.5"}, {L"$Y", L"-2"}, {L"$THIS", L"\"a b\""}};
-    commands->ParseCommand(FuzzSupport::Widen(std::string(reinterpret_cast<const char*>(data), size)), variables);
+    const std::wstring text = FuzzSupport::Widen(std::string(reinterpret_cast<const char*>(data), size));
+    commands->ParseCommand(text, variables);
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(L'\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    commands->RunDataLines(lines, variables);
+    RunBlocks(commands);
     FuzzSupport::DropLeftoverBlocks();
     // The console keeps every line it printed; an input's lines must not outlive it.
     CConsole::GetSingleton()->CleanScreen();

@@ -1,6 +1,7 @@
-// Fuzz target of the restricted scripts: the bytes are run as a saved game (loaded as the load screen loads one)
-// and then as the bestiary file (read as at start-up). Their own lines may run only the commands allowed in that
-// place, and nothing they set off may write a file outside the user directory. Both are checked, not trusted:
+// Fuzz target of the restricted scripts: the bytes are run as a saved game (loaded as the load screen loads one),
+// then as the bestiary file (read as at start-up), then as the lines of a data file (a console effect's, with its
+// variables, one of which names a command). Their own lines may run only the commands allowed in that place, and
+// nothing they set off may write a file outside the user directory. Both are checked, not trusted:
 //
 // - Every registered command the place does not allow is replaced by a tripwire that stops the run, naming the
 //   command. What the game's own data runs on behalf of an allowed line is trusted, so the game data laid out here
@@ -26,6 +27,7 @@
 #include "Rendering/CCamera.h"
 
 #include <SFML/Window/Context.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +46,7 @@ const char* const BESTIARY = "home/BrannocGame/bestiary.save";
 // What the game's data may run on behalf of an allowed line: only allowed lines. A save runs the first two.
 const char* const TRUSTED_SCRIPTS[] = {"data/console/pre-new-game.console", "data/console/post-new-game.console",
                                        "data/console/fuzz-trusted.console"};
-const char* const TRUSTED_LINES = "set-score 7\ndefine-quest-flag trusted\n";
+const char* const TRUSTED_LINES = "define-quest-flag trusted\nadd-xp player0 1\n";
 // Never allowed in either place: it must never run.
 const char* const DECOY = "decoy";
 const char* const DECOY_LINES = "kill-all\n";
@@ -182,6 +184,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string bestiary = FuzzSupport::WriteInput(BESTIARY, data, size);
     Arm(CCommands::PLACE_BESTIARY, "the bestiary file");
     CBestiary::GetSingleton()->Load(bestiary);
+    CheckNothingWrittenOutside();
+    Forget();
+
+    // As data lines, split as an effect's text is; "$THIS" (an object's id in the game) names a command here.
+    const std::wstring text = FuzzSupport::Widen(std::string(reinterpret_cast<const char*>(data), size));
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(L'\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    Arm(CCommands::PLACE_DATA, "data files");
+    CCommands::GetSingleton()->RunDataLines(lines, {{L"$X", L"1"}, {L"$Y", L"2"}, {L"$THIS", L"vfs-save"}});
+    for (int step = 0; step < 8 && !CCommands::GetSingleton()->mRunningBlocks.empty(); ++step)
+        CCommands::GetSingleton()->FrameStarted(0.025f);
     CheckNothingWrittenOutside();
     Forget();
     return 0;

@@ -63,7 +63,7 @@ void HookStory()
     // lines of quest nodes.
     CGame* game = CGame::GetSingleton();
     CWorld& world = CWorld::Get();
-    world.Quests().mRunLine = MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunLine);
+    world.Quests().mRunLines = MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunDataLines);
     game->AddFrameListener(&world.Conditions(), EStepPriority::Story);
     game->AddFrameListener(&world.Bosses(), EStepPriority::Story);
     // A condition on a trigger region asks whether a player stands in it.

@@ -17,7 +17,8 @@
 
 const CCommands::SCommandPair AbilityTreeCommands[] = {
     {L"buy-ability", "$MAN_BUY_ABILITY", CommandBuyAbility},
-    {L"force-buy-ability", "$MAN_FORCE_BUY_ABILITY", CommandForceBuyAbility, CCommands::PLACE_SAVE},
+    {L"force-buy-ability", "$MAN_FORCE_BUY_ABILITY", CommandForceBuyAbility,
+     CCommands::PLACE_SAVE | CCommands::PLACE_DATA},
     {L"get-pinned-abis", "$MAN_GET_PINNED_ABIS", CommandGetPinnedAbis},
     {L"set-active-ability", "$MAN_SET_ACTIVE_ABILITY", CommandSetActiveAbility, CCommands::PLACE_SAVE},
     {L"set-slot-ability", "$MAN_SET_SLOT_ABILITY", CommandSetSlotAbility, CCommands::PLACE_SAVE},

@@ -29,7 +29,21 @@ const wchar_t* const MISSING_TEXT = L"???";
 
 const wchar_t* PlaceName(unsigned place)
 {
+    if (place == CCommands::PLACE_DATA)
+        return L"data files";
     return place == CCommands::PLACE_BESTIARY ? L"the bestiary file" : L"a saved game";
+}
+
+// The commands whose second word names a data file that they read and whose contents run in turn (a map's
+// regions and doors, a template's effects, a cutscene, a playlist): from a restricted place it must be one of the
+// game's own data paths.
+const wchar_t* const DATA_FILE_COMMANDS[] = {L"preload-map",    L"load-map",     L"spawn-physical-rot",
+                                             L"spawn-physical", L"bestiary-add", L"play-cutscene",
+                                             L"load-playlist"};
+
+bool IsMapCommand(const std::wstring& word)
+{
+    return word == L"preload-map" || word == L"load-map";
 }
 
 } // namespace
@@ -46,6 +60,9 @@ bool CCommands::IsAllowedIn(const std::vector<std::wstring>& words, unsigned pla
 {
     if (place == PLACE_ANY || words.empty() || (!words[0].empty() && words[0][0] == L'#'))
         return true;
+    // A block of data lines runs later, each line still as data (ParseCommandFromBlock).
+    if ((place & ~unsigned(PLACE_DATA)) == 0 && words.size() == 1 && (words[0] == L"[" || words[0] == L"]"))
+        return true;
     bool allowed = (GetCommandPlaces(words[0]) & place) != 0;
     // "exec" only of a script of "data/console" named by its plain name.
     if (allowed && words[0] == L"exec")
@@ -54,9 +71,11 @@ bool CCommands::IsAllowedIn(const std::vector<std::wstring>& words, unsigned pla
     // directory and the mod's, never a file of the line's choosing (whose region or hook effects would then run
     // any line at all). A map named without a folder is one of "data/maps". The name is checked as the command
     // will open it.
-    if (allowed && (words[0] == L"preload-map" || words[0] == L"spawn-physical-rot" || words[0] == L"bestiary-add")) {
+    const bool namesFile = std::find(std::begin(DATA_FILE_COMMANDS), std::end(DATA_FILE_COMMANDS), words[0]) !=
+                           std::end(DATA_FILE_COMMANDS);
+    if (allowed && namesFile) {
         std::string name = words.size() >= 2 ? StringUtils::ConvertToString(words[1]) : std::string();
-        if (words[0] == L"preload-map" && !name.empty() && name.find('/') == std::string::npos)
+        if (IsMapCommand(words[0]) && !name.empty() && name.find('/') == std::string::npos)
             name = "data/maps/" + name;
         allowed = name.empty() || DataPaths::IsGameDataPath(name);
     }
@@ -71,23 +90,23 @@ CCommands::CCommands()
     fprintf(stderr, "CCommands::CCommands()\n");
     RegisterCommand(L"help", "$MAN_HELP", &CCommands::CommandHelp);
     RegisterCommand(L"man", "$MAN_MAN", &CCommands::CommandHelp);
-    RegisterCommand(L"delay", "$MAN_DELAY", &CCommands::CommandDelay);
+    RegisterCommand(L"delay", "$MAN_DELAY", &CCommands::CommandDelay, PLACE_DATA);
     RegisterCommands(MiscCommands);
     RegisterCommands(MapCommands);
     // The camera's and the displayables' tables: the engine below cannot name them.
     RegisterCommands(CameraCommands);
     RegisterCommands(AnimCommands);
     IGameLoop::Get().AddFrameListener(this, EStepPriority::Console);
-    // Console effects run their lines here; the world below cannot name the interpreter.
-    CEffectManager::msRunConsoleLine = [](const std::wstring& line, const Variables& variables) {
-        GetSingleton()->ParseCommand(line, variables);
+    // Console effects run their lines here, as data; the world below cannot name the interpreter.
+    CEffectManager::msRunConsoleLines = [](const std::vector<std::wstring>& lines, const Variables& variables) {
+        GetSingleton()->RunDataLines(lines, variables);
     };
 }
 
 CCommands::~CCommands()
 {
     fprintf(stderr, "CCommands::~CCommands()\n");
-    CEffectManager::msRunConsoleLine = nullptr;
+    CEffectManager::msRunConsoleLines = nullptr;
     for (CCommandBlock* block : mRunningBlocks)
         delete block;
     delete mRecordingBlock;
@@ -128,9 +147,21 @@ void CCommands::RunLineFrom(const std::wstring& line, EScriptPlace place)
     mNextScriptPlace = PLACE_ANY;
 }
 
-void CCommands::RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler)
+void CCommands::RunDataLines(const std::vector<std::wstring>& lines, const Variables& variables)
 {
-    mCommands.push_back(SCommandPair{name, helpKey, handler});
+    const bool wasRecording = IsRecording();
+    for (const std::wstring& line : lines)
+        ParseCommandFromBlock(line, nullptr, variables, PLACE_DATA);
+    if (!wasRecording && IsRecording()) {
+        // Left open, the block would swallow every later line from any source.
+        CConsole::GetSingleton()->Printf(L"WARNING: data lines end inside a '[' block; the block is closed");
+        CloseRecording(variables);
+    }
+}
+
+void CCommands::RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler, unsigned places)
+{
+    mCommands.push_back(SCommandPair{name, helpKey, handler, places});
 }
 
 void CCommands::RegisterCommands(const SCommandPair* table)
@@ -176,10 +207,14 @@ std::vector<std::wstring> CCommands::Tokenize(const std::wstring& line)
     return words;
 }
 
-void CCommands::ParseCommandFromBlock(const std::wstring& rawLine, CCommandBlock* block, const Variables& variables)
+void CCommands::ParseCommandFromBlock(const std::wstring& rawLine, CCommandBlock* block, const Variables& variables,
+                                      unsigned place)
 {
     const std::wstring line = StringUtils::TrimWhiteSpacesW(rawLine);
     std::vector<std::wstring> words = Tokenize(line);
+    const bool blockMark = words.size() == 1 && (words[0] == L"[" || words[0] == L"]");
+    if (blockMark && place != PLACE_ANY && !IsAllowedIn(words, place))
+        return;
 
     if (words.size() == 1 && words[0] == L"[") {
         if (!mRecordingBlock)
@@ -200,6 +235,7 @@ void CCommands::ParseCommandFromBlock(const std::wstring& rawLine, CCommandBlock
     }
     if (mRecordingBlock) {
         mRecordingBlock->mLines.push_back(line);
+        mRecordingBlock->mPlaces.push_back(place);
         return;
     }
     if (block && mBlockDepth == 0 && !words.empty() && words[0] == L"delay") {
@@ -217,7 +253,16 @@ void CCommands::ParseCommandFromBlock(const std::wstring& rawLine, CCommandBlock
     }
     if (!variables.empty())
         InsertEnvironmentVariables(words, variables);
+    if (place == PLACE_ANY) {
+        DoCommand(words.size(), words);
+        return;
+    }
+    // Checked as it will run: a variable's value (an object's id) may have become the command word.
+    if (!IsAllowedIn(words, place))
+        return;
+    mNextScriptFromDataOnly = !words.empty() && words[0] == L"exec";
     DoCommand(words.size(), words);
+    mNextScriptFromDataOnly = false;
 }
 
 void CCommands::CloseRecording(const Variables& variables)
@@ -284,7 +329,9 @@ void CCommands::FrameStarted(float secondsPassed)
                     break;
                 }
                 ++linesRun;
-                ParseCommandFromBlock(block->mLines[block->mNextLine], block, block->mVariables);
+                const unsigned place =
+                    block->mNextLine < block->mPlaces.size() ? block->mPlaces[block->mNextLine] : PLACE_ANY;
+                ParseCommandFromBlock(block->mLines[block->mNextLine], block, block->mVariables, place);
                 ++block->mNextLine;
                 if (block->mDelay > 0.f)
                     break;

@@ -29,9 +29,9 @@ public:
         // The locale key of the help text: "$MAN_" and the command word in upper case, "-" turned into "_".
         const char* mHelpKey;
         CommandHandler mHandler;
-        // The files besides the console whose own lines may run the command (bits of EPlace): what the writers
-        // of saved games and of the bestiary emit, nothing more. A command left at 0 is refused in those files
-        // until someone decides it belongs there.
+        // The places besides the console whose own lines may run the command (bits of EPlace): what the writers
+        // of saved games and of the bestiary emit, and what a map or a quest of the game needs of data, nothing
+        // more. A command left at 0 is refused in all of them until someone decides it belongs there.
         unsigned mPlaces = 0;
     };
 
@@ -40,6 +40,8 @@ public:
     {
     public:
         std::vector<std::wstring> mLines;
+        // The place each recorded line came from (bits of EPlace), which it still runs as.
+        std::vector<unsigned> mPlaces;
         float mDelay = 0.f;
         unsigned mNextLine = 0;
         std::map<std::wstring, std::wstring> mVariables;
@@ -50,7 +52,7 @@ public:
     CCommands();
     ~CCommands() override;
 
-    void RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler);
+    void RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler, unsigned places = 0);
     // Appends a table's entries up to the first entry with a null name.
     void RegisterCommands(const SCommandPair* table);
 
@@ -59,11 +61,16 @@ public:
     // The console's view of the interpreter.
     void RunLine(const std::wstring& line) override { ParseCommand(line); }
     void RunLineFrom(const std::wstring& line, EScriptPlace place) override;
+    void RunDataLines(const std::vector<std::wstring>& lines) override { RunDataLines(lines, Variables()); }
+    // The lines of one piece of data (a console effect's, with its variables), each run as data may.
+    void RunDataLines(const std::vector<std::wstring>& lines, const Variables& variables);
     std::vector<std::wstring> GetCommandNames() const override;
     // Runs one console line, replacing every word equal to a variable name by its value.
     void ParseCommand(const std::wstring& line, const Variables& variables);
-    // The common path; block is the running block the line comes from, or null.
-    void ParseCommandFromBlock(const std::wstring& line, CCommandBlock* block, const Variables& variables);
+    // The common path; block is the running block the line comes from, or null. A line of a place other than
+    // PLACE_ANY runs only what that place allows (IsAllowedIn, after the variables are put in).
+    void ParseCommandFromBlock(const std::wstring& line, CCommandBlock* block, const Variables& variables,
+                               unsigned place = PLACE_ANY);
 
     void DoCommand(unsigned long count, const std::vector<std::wstring>& words);
 
@@ -73,8 +80,12 @@ public:
     // --- Where lines may run ---
     // A saved game and the bestiary file are outside input: their own lines may run only the commands marked for
     // that place ("exec" only with a plain script name of "data/console"); any other line is refused with a
-    // message. What those commands run in turn (the scripts of "data/console", quest nodes) is the game's own
-    // data and runs unrestricted.
+    // message. What those commands run in turn (the scripts of "data/console") is the game's own and runs
+    // unrestricted.
+    // Data files (maps, templates, abilities, quests, dialogs), the game's and a mod's alike, run their lines
+    // under PLACE_DATA: the commands of play that a map or a story needs, never one that writes a file, quits,
+    // changes the options or runs a script of its choosing ("exec" finds only the scripts of "data/console").
+    // A line may not escape its place through a block: each recorded line runs as the place it came from.
     // The places are the interpreter interface's (PLACE_ANY, PLACE_SAVE, PLACE_BESTIARY).
     using EPlace = EScriptPlace;
     // The places a command may run in besides the console (bits of EPlace), as its table row says; 0 for a

@@ -55,10 +55,10 @@ void CommandCameraSway(size_t argc, const std::vector<std::wstring>& argv)
 } // namespace
 
 const CCommands::SCommandPair CameraCommands[] = {
-    {L"trail-physical", "$MAN_TRAIL_PHYSICAL", CommandTrailPhysical},
-    {L"trail-stop", "$MAN_TRAIL_STOP", CommandTrailStop},
-    {L"set-camera-position", "$MAN_SET_CAMERA_POSITION", CommandSetCameraPosition},
-    {L"trail-players", "$MAN_TRAIL_PLAYERS", CommandTrailPlayers},
-    {L"camera-sway-to", "$MAN_CAMERA_SWAY_TO", CommandCameraSway},
+    {L"trail-physical", "$MAN_TRAIL_PHYSICAL", CommandTrailPhysical, CCommands::PLACE_DATA},
+    {L"trail-stop", "$MAN_TRAIL_STOP", CommandTrailStop, CCommands::PLACE_DATA},
+    {L"set-camera-position", "$MAN_SET_CAMERA_POSITION", CommandSetCameraPosition, CCommands::PLACE_DATA},
+    {L"trail-players", "$MAN_TRAIL_PLAYERS", CommandTrailPlayers, CCommands::PLACE_DATA},
+    {L"camera-sway-to", "$MAN_CAMERA_SWAY_TO", CommandCameraSway, CCommands::PLACE_DATA},
     {nullptr, nullptr, nullptr},
 };

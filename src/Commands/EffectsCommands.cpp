@@ -10,9 +10,9 @@
 
 const CCommands::SCommandPair EffectsCommands[] = {
     {L"effects-init", "$MAN_EFFECTS_INIT", CommandInitialize},
-    {L"show-graphical-effect", "$MAN_SHOW_GRAPHICAL_EFFECT", CommandShowGraphicalEffect},
+    {L"show-graphical-effect", "$MAN_SHOW_GRAPHICAL_EFFECT", CommandShowGraphicalEffect, CCommands::PLACE_DATA},
     {L"add-to-pm", "$MAN_ADD_TO_PM", CommandAddPhysicalToPM},
-    {L"msg", "$MAN_MSG", CommandMessage},
+    {L"msg", "$MAN_MSG", CommandMessage, CCommands::PLACE_DATA},
     {nullptr, nullptr, nullptr},
 };
 

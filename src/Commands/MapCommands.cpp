@@ -177,8 +177,8 @@ void WriteMap(const std::wstring& word, const std::function<bool(const std::stri
 } // namespace
 
 const CCommands::SCommandPair MapCommands[] = {
-    {L"load-map", "$MAN_LOAD_MAP", CommandLoadMap},
-    {L"preload-map", "$MAN_PRELOAD_MAP", CommandPreloadMap, CCommands::PLACE_SAVE},
+    {L"load-map", "$MAN_LOAD_MAP", CommandLoadMap, CCommands::PLACE_DATA},
+    {L"preload-map", "$MAN_PRELOAD_MAP", CommandPreloadMap, CCommands::PLACE_SAVE | CCommands::PLACE_DATA},
     {L"unload-map", "$MAN_UNLOAD_MAP", CommandUnloadMap},
     {L"print-scene-stats", "$MAN_PRINT_SCENE_STATS", CommandPrintSceneStats},
     {L"create-wall", "$MAN_CREATE_WALL", CommandCreateWall},

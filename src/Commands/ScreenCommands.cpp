@@ -10,8 +10,8 @@
 namespace {
 
 const CCommands::SCommandPair ScreenCommands[] = {
-    {L"play-cutscene", "$MAN_PLAY_CUTSCENE", CommandPlayCutscene},
-    {L"start-dialog", "$MAN_START_DIALOG", CommandStartDialog},
+    {L"play-cutscene", "$MAN_PLAY_CUTSCENE", CommandPlayCutscene, CCommands::PLACE_DATA},
+    {L"start-dialog", "$MAN_START_DIALOG", CommandStartDialog, CCommands::PLACE_DATA},
     {nullptr, nullptr, nullptr},
 };
 

@@ -20,19 +20,20 @@
 #include <cmath>
 
 const CCommands::SCommandPair StoryCommands[] = {
-    {L"define-quest-flag", "$MAN_DEFINE_QUEST_FLAG", CommandDefineQuestFlag, CCommands::PLACE_SAVE},
-    {L"undef-quest-flag", "$MAN_UNDEF_QUEST_FLAG", CommandUndefQuestFlag},
+    {L"define-quest-flag", "$MAN_DEFINE_QUEST_FLAG", CommandDefineQuestFlag,
+     CCommands::PLACE_SAVE | CCommands::PLACE_DATA},
+    {L"undef-quest-flag", "$MAN_UNDEF_QUEST_FLAG", CommandUndefQuestFlag, CCommands::PLACE_DATA},
     {L"show-fps", "$MAN_SHOW_FPS", CommandShowFPS},
-    {L"start-boss-fight", "$MAN_START_BOSS_FIGHT", CommandStartBossFight},
-    {L"add-achievement", "$MAN_ADD_ACHIEVEMENT", CommandAddAchievement},
+    {L"start-boss-fight", "$MAN_START_BOSS_FIGHT", CommandStartBossFight, CCommands::PLACE_DATA},
+    {L"add-achievement", "$MAN_ADD_ACHIEVEMENT", CommandAddAchievement, CCommands::PLACE_DATA},
     {L"set-difficulty-factor", "$MAN_SET_DIFFICULTY_FACTOR", CommandSetDifficultyFactor, CCommands::PLACE_SAVE},
     {L"set-score", "$MAN_SET_SCORE", CommandSetScore, CCommands::PLACE_SAVE},
     {L"show-score", "$MAN_SHOW_SCORE", CommandShowScore},
-    {L"add-score", "$MAN_ADD_SCORE", CommandAddScore},
+    {L"add-score", "$MAN_ADD_SCORE", CommandAddScore, CCommands::PLACE_DATA},
     {L"set-arcade-mode", "$MAN_SET_ARCADE_MODE", CommandSetArcadeMode, CCommands::PLACE_SAVE},
-    {L"set-boss", "$MAN_SET_BOSS", CommandSetBoss, CCommands::PLACE_SAVE},
+    {L"set-boss", "$MAN_SET_BOSS", CommandSetBoss, CCommands::PLACE_SAVE | CCommands::PLACE_DATA},
     {L"set-quest-progress", "$MAN_SET_QUEST_PROGRESS", CommandSetQuestProgress, CCommands::PLACE_SAVE},
-    {L"add-quest-item", "$MAN_ADD_QUEST_ITEM", CommandAddQuestItem, CCommands::PLACE_SAVE},
+    {L"add-quest-item", "$MAN_ADD_QUEST_ITEM", CommandAddQuestItem, CCommands::PLACE_SAVE | CCommands::PLACE_DATA},
     {L"show-quest-progress", "$MAN_SHOW_QUEST_PROGRESS", CommandShowQuestProgress},
     {nullptr, nullptr, nullptr},
 };

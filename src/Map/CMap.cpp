@@ -174,12 +174,15 @@ bool CMap::LoadFromXML(const std::string& file)
         ConsoleMessage(L"map %s has no tile type", file);
         return false;
     }
-    // Codes are words between blanks; a map with fewer codes than tiles repeats the last one.
+    // Codes are words between blanks, one a tile, row by row. A map whose codes do not fill its size still loads,
+    // with a warning that names it: the tiles left over take the first tile type (the one a code of no type shows
+    // as well), and codes beyond the last tile are ignored.
     const std::string codes = xml.GetString(tilesNode, "");
     size_t at = 0;
     std::string code;
     int type = 0;
     const int count = width * height;
+    int read = 0;
     mTiles.reserve(static_cast<size_t>(count));
     mTileTypeOfTile.reserve(static_cast<size_t>(count));
     CTile* block = NewTiles(static_cast<size_t>(count), code);
@@ -191,20 +194,41 @@ bool CMap::LoadFromXML(const std::string& file)
             const size_t start = at;
             while (at < codes.size() && !IsBlank(codes[at]))
                 ++at;
+            ++read;
             // Neighbouring tiles mostly share a code: the type is looked up again only when it changes.
             if (code.compare(0, std::string::npos, codes, start, at - start) != 0 || i == 0) {
                 code.assign(codes, start, at - start);
                 type = GetTileTypeIndex(code);
                 kept = KeepTileCode(code);
             }
-        } else if (i == 0) {
-            type = GetTileTypeIndex(code);
+        } else if (i == read) {
+            code = mTileTypes.front()->code;
+            type = 0;
+            kept = KeepTileCode(code);
         }
         LoadProgress::Tick();
         mTileTypeOfTile.push_back(type);
         block[i].mCode = kept;
         mTiles.push_back(&block[i]);
     }
+    long long extra = 0;
+    for (;;) {
+        while (at < codes.size() && IsBlank(codes[at]))
+            ++at;
+        if (at == codes.size())
+            break;
+        ++extra;
+        while (at < codes.size() && !IsBlank(codes[at]))
+            ++at;
+    }
+    if (read < count)
+        Map::WorldPrintf(L"WARNING: map %s has %d tile codes for its %d x %d tiles; the other %d tiles take the first "
+                         L"tile type (%ls)",
+                         file.c_str(), read, width, height, count - read,
+                         StringUtils::WidenBytes(mTileTypes.front()->code).c_str());
+    else if (extra > 0)
+        Map::WorldPrintf(L"WARNING: map %s has %lld tile codes for its %d x %d tiles; the last %lld are ignored",
+                         file.c_str(), static_cast<long long>(count) + extra, width, height, extra);
 
     // Codes of templates refused because their loading came back to itself: the map loads without their objects.
     std::set<std::string> leftOut;

@@ -3,8 +3,11 @@
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <boost/filesystem.hpp>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -339,3 +342,114 @@ TEST_F(CommandsTest, BlocksRunIndependentlyAndBlocksQueuedByBlocksRunInTheSameSt
 }
 
 } // namespace
+
+namespace {
+
+bool Printed(const std::vector<std::wstring>& lines, const std::wstring& text)
+{
+    return TestSupport::Joined(lines).find(text) != std::wstring::npos;
+}
+
+std::wstring Refusal(const std::wstring& command)
+{
+    return L"ERROR: \"" + command + L"\" may not run in data files; the line is refused";
+}
+
+} // namespace
+
+// Lines of data files (console effects, quest actions) run only the commands marked for data, checked as they will
+// run, after the variables are put in; a file or script of the line's choosing is refused too. Typed lines are not
+// restricted.
+TEST_F(CommandsTest, DataLinesRunOnlyWhatDataMay)
+{
+    mCommands->RegisterCommand(L"drec", nullptr, CommandRecord, CCommands::PLACE_DATA);
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::wstring out = StringUtils::WidenBytes(dir) + L"/written.xml";
+    const struct
+    {
+        std::wstring mLine;
+        CCommands::Variables mVariables;
+        const wchar_t* mRefused;
+    } cases[] = {
+        {L"save-empty-map " + out + L" 2 2", {}, L"save-empty-map"},
+        {L"$THIS " + out + L" 2 2", {{L"$THIS", L"save-empty-map"}}, L"save-empty-map"},
+        {L"save-map " + out, {}, L"save-map"},
+        {L"generate-random-map " + out + L" meadow 4 4 10", {}, L"generate-random-map"},
+        {L"vfs-save " + out, {}, L"vfs-save"},
+        {L"print-screen " + out, {}, L"print-screen"},
+        {L"quit", {}, L"quit"},
+        {L"set-video-mode 800 600 0 32", {}, L"set-video-mode"},
+        {L"exec " + out, {}, L"exec"},
+        {L"exec new-game ignore_warnings", {}, L"exec"},
+        {L"load-map " + out, {}, L"load-map"},
+        {L"preload-map data/maps/../../x.xml entry now", {}, L"preload-map"},
+        {L"spawn-physical-rot " + out + L" a 1 1 0", {}, L"spawn-physical-rot"},
+        {L"rec typed-only", {}, L"rec"},
+        {L"help", {}, L"help"},
+    };
+    for (const auto& c : cases) {
+        mConsole->CleanScreen();
+        mCommands->RunDataLines({c.mLine}, c.mVariables);
+        EXPECT_TRUE(Printed(Output(), Refusal(c.mRefused))) << c.mLine << ": " << TestSupport::Joined(Output());
+    }
+    EXPECT_TRUE(recorded.empty());
+    EXPECT_FALSE(boost::filesystem::exists(dir + "/written.xml"));
+
+    mCommands->RunDataLines({L"drec $X", L"# a comment", L"", L"delay 1"}, {{L"$X", L"1.5"}});
+    EXPECT_EQ(recorded, (std::vector<std::vector<std::wstring>>{{L"drec", L"1.5"}}));
+    mCommands->ParseCommand(L"rec typed");
+    EXPECT_EQ(recorded.back(), (std::vector<std::wstring>{L"rec", L"typed"}));
+    boost::filesystem::remove_all(dir);
+}
+
+// A block of data lines runs later, each line still as data, whatever else was recorded with it; data that leaves
+// its block open has it closed after its last line, so that later lines from elsewhere run again.
+TEST_F(CommandsTest, ABlockOfDataLinesRunsLaterStillAsData)
+{
+    mCommands->RegisterCommand(L"drec", nullptr, CommandRecord, CCommands::PLACE_DATA);
+    mCommands->RunDataLines({L"[", L"drec one", L"rec two", L"delay 0.05", L"drec three", L"]"});
+    EXPECT_TRUE(recorded.empty());
+    for (int step = 0; step < 10; ++step)
+        mCommands->FrameStarted(0.025f);
+    EXPECT_EQ(recorded, (std::vector<std::vector<std::wstring>>{{L"drec", L"one"}, {L"drec", L"three"}}));
+    EXPECT_TRUE(Printed(Output(), Refusal(L"rec")));
+
+    // A typed block opened first: the data line recorded into it still runs as data, the typed one as typed.
+    recorded.clear();
+    mCommands->ParseCommand(L"[");
+    mCommands->RunDataLines({L"rec from-data"});
+    mCommands->ParseCommand(L"rec typed");
+    mCommands->ParseCommand(L"]");
+    mCommands->FrameStarted(0.025f);
+    EXPECT_EQ(recorded, (std::vector<std::vector<std::wstring>>{{L"rec", L"typed"}}));
+
+    recorded.clear();
+    mConsole->CleanScreen();
+    mCommands->RunDataLines({L"[", L"drec four"});
+    EXPECT_TRUE(Printed(Output(), L"WARNING: data lines end inside a '[' block; the block is closed"));
+    EXPECT_FALSE(mCommands->IsRecording());
+    mCommands->ParseCommand(L"rec five");
+    mCommands->FrameStarted(0.025f);
+    EXPECT_EQ(recorded, (std::vector<std::vector<std::wstring>>{{L"rec", L"five"}, {L"drec", L"four"}}));
+}
+
+// "exec" from data runs a script of "data/console" by its plain name, never a file of the working directory.
+TEST_F(CommandsTest, DataRunsScriptsOnlyFromTheDataDirectory)
+{
+    const std::string name = "data-probe-" + std::to_string(getpid());
+    const std::string planted = (boost::filesystem::current_path() / name).string();
+    TestSupport::WriteFile(planted, "rec planted\n");
+    mCommands->RunDataLines({L"exec " + StringUtils::WidenBytes(name)});
+    EXPECT_TRUE(recorded.empty());
+    EXPECT_TRUE(Printed(Output(), L"File not found. (" + StringUtils::WidenBytes(name) + L")"))
+        << TestSupport::Joined(Output());
+    mCommands->ParseCommand(L"exec " + StringUtils::WidenBytes(name));
+    EXPECT_EQ(recorded, (std::vector<std::vector<std::wstring>>{{L"rec", L"planted"}}));
+    boost::filesystem::remove(planted);
+
+    // A script of the game's own runs from data, and what it runs is not restricted.
+    mConsole->CleanScreen();
+    mCommands->RunDataLines({L"exec post-new-game"});
+    EXPECT_FALSE(Printed(Output(), L"File not found")) << TestSupport::Joined(Output());
+    EXPECT_FALSE(Printed(Output(), L"may not run")) << TestSupport::Joined(Output());
+}

@@ -592,6 +592,61 @@ TEST_F(GameScreensTest, DialogWalksLinesChoicesAndKeys)
     EXPECT_EQ(gWorld.mItems, std::vector<std::wstring>{L"amulet"});
 }
 
+// A dialog whose silent nodes lead back to themselves shows nothing and would hold the input for good: it ends,
+// with a warning, after a bounded number of steps, and the input comes back. A dialog that loops through shown
+// lines goes on as long as the player reads it.
+TEST_F(GameScreensTest, DialogThatLeadsBackToItselfEnds)
+{
+    CDialogDisplayer* d = CDialogDisplayer::GetSingleton();
+    const struct
+    {
+        const char* mName;
+        std::vector<std::pair<std::string, std::vector<unsigned>>> mNodes;
+    } loops[] = {
+        {"a silent node of its own", {{"start", {1}}, {"", {1}}}},
+        {"two silent nodes", {{"start", {1}}, {"", {2}}, {"pause", {1}}}},
+        {"silent back to the start", {{"start", {1}}, {"", {0}}}},
+    };
+    for (const auto& loop : loops) {
+        SDialogView view;
+        for (const auto& [type, children] : loop.mNodes) {
+            SDialogNodeView n;
+            n.mType = type;
+            n.mUniqueId = L"step";
+            n.mChildren = children;
+            view.mNodes.push_back(n);
+        }
+        gWorld.mEvents.clear();
+        d->DisplayDialog(&view);
+        unsigned steps = 0;
+        while (d->IsOpen() && steps < 10 * CDialogDisplayer::MAX_SILENT_PASSES) {
+            d->FrameStarted(TestSupport::STEP);
+            ++steps;
+        }
+        EXPECT_FALSE(d->IsOpen()) << loop.mName;
+        EXPECT_LE(steps, CDialogDisplayer::MAX_SILENT_PASSES + 1) << loop.mName;
+        EXPECT_FALSE(gWorld.mSuspended) << loop.mName;
+        EXPECT_LE(gWorld.mEvents.size(), CDialogDisplayer::MAX_SILENT_PASSES + 1u) << loop.mName;
+    }
+
+    SDialogView talk;
+    for (const auto& [type, children] :
+         std::vector<std::pair<std::string, std::vector<unsigned>>>{{"start", {1}}, {"npc", {2}}, {"player", {1}}}) {
+        SDialogNodeView n;
+        n.mType = type;
+        n.mText = L"again";
+        n.mChildren = children;
+        talk.mNodes.push_back(n);
+    }
+    d->DisplayDialog(&talk);
+    for (unsigned line = 0; line < 2 * CDialogDisplayer::MAX_SILENT_PASSES; ++line) {
+        d->FrameStarted(TestSupport::STEP);
+        ASSERT_EQ(d->GetState(), CDialogDisplayer::LINE_SHOWN) << line;
+        Key(KeyCodes::SPACE);
+    }
+    d->ExitDialog();
+}
+
 TEST_F(GameScreensTest, DialogKeyNamesFillPlaceholders)
 {
     using System::Input::CBindManager;

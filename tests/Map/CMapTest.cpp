@@ -253,27 +253,61 @@ TEST_F(CMapTest, RefusesBrokenAndHostileFilesWithAMessage)
     EXPECT_EQ(Printed().find("Invalid map version"), std::string::npos);
 }
 
-TEST_F(CMapTest, MissingTileCodesRepeatTheLastAndUnknownOnesShowTheFirstType)
+// Tile codes that do not fill the map's size load with a warning naming the map, its size and the count: the
+// tiles left over take the first tile type, codes past the last tile are ignored. A code of no type shows the
+// first type too.
+TEST_F(CMapTest, TileCodesThatDoNotFillTheSizeLoadWithAWarning)
 {
+    auto codesOf = [this] {
+        std::vector<std::string> codes;
+        for (Map::CTile* tile : mMap->GetMapTiles())
+            codes.push_back(tile->GetCode());
+        return codes;
+    };
     ASSERT_TRUE(ReadText(Plain("<width>3</width><height>2</height>",
                                "<tiletype code=\"bb\" image=\"data/maps/themes/meadow/dirt1.png\"/>"
-                               "<tiles>aa bb</tiles>")));
-    std::vector<std::string> codes;
-    for (Map::CTile* tile : mMap->GetMapTiles())
-        codes.push_back(tile->GetCode());
-    EXPECT_EQ(codes, (std::vector<std::string>{"aa", "bb", "bb", "bb", "bb", "bb"}));
+                               "<tiles>bb bb</tiles>")));
+    EXPECT_EQ(codesOf(), (std::vector<std::string>{"bb", "bb", "aa", "aa", "aa", "aa"}));
+    EXPECT_NE(Printed().find("WARNING: map " + mDir +
+                             "/map.xml has 2 tile codes for its 3 x 2 tiles; the other 4 "
+                             "tiles take the first tile type (aa)"),
+              std::string::npos)
+        << Printed();
     // Reading makes no sprites; a tile has one while it is shown.
     EXPECT_EQ(mMap->GetTileDrawer(), nullptr);
     mMap->CreateTileDisplayables();
-    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable(), nullptr);
+    EXPECT_EQ(mMap->GetMapTiles()[1]->GetDisplayable(), nullptr);
     mMap->CullVisibility(Rect<float>(0.f, 0.f, 3.f, 2.f));
-    ASSERT_NE(mMap->GetMapTiles()[4]->GetDisplayable(), nullptr);
-    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetImageName(), "data/maps/themes/meadow/dirt1.png");
+    ASSERT_NE(mMap->GetMapTiles()[1]->GetDisplayable(), nullptr);
+    EXPECT_EQ(mMap->GetMapTiles()[1]->GetDisplayable()->GetImageName(), "data/maps/themes/meadow/dirt1.png");
+    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetImageName(), "data/maps/themes/test/rgrass.png");
     EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetPosition(), Vector2<float>(1.5f * 64, 1.5f * 64));
+    // The map written back is whole.
+    EXPECT_NE(Written().find("\n\t\tbb bb aa \n\t\taa aa aa \n"), std::string::npos) << Written();
 
+    ClearPrinted();
     ASSERT_TRUE(ReadText(Plain("<width>2</width><height>1</height>", "<tiles> </tiles>")));
-    EXPECT_EQ(mMap->GetMapTiles().size(), 2u);
-    EXPECT_EQ(mMap->GetMapTiles()[0]->GetCode(), "");
+    EXPECT_EQ(codesOf(), (std::vector<std::string>{"aa", "aa"}));
+    EXPECT_NE(Printed().find("has 0 tile codes for its 2 x 1 tiles; the other 2 tiles"), std::string::npos)
+        << Printed();
+
+    // A million codes for a 20 x 16 map: the first 320 are its tiles.
+    ClearPrinted();
+    std::string many;
+    many.reserve(3000000);
+    for (int i = 0; i < 1000000; ++i)
+        many += i < 320 ? "aa " : "zz ";
+    ASSERT_TRUE(ReadText(Plain("<width>20</width><height>16</height>", "<tiles>" + many + "</tiles>")));
+    EXPECT_EQ(codesOf(), std::vector<std::string>(320, "aa"));
+    EXPECT_NE(Printed().find("has 1000000 tile codes for its 20 x 16 tiles; the last 999680 are ignored"),
+              std::string::npos)
+        << Printed();
+
+    // Exactly as many codes as tiles: no warning; a code of no type shows the first type.
+    ClearPrinted();
+    ASSERT_TRUE(ReadText(Plain("<width>2</width><height>1</height>", "<tiles>\n\t\taa nope \n\t</tiles>")));
+    EXPECT_EQ(codesOf(), (std::vector<std::string>{"aa", "nope"}));
+    EXPECT_EQ(Printed().find("tile codes"), std::string::npos) << Printed();
     EXPECT_EQ(mMap->GetTileTypeIndex("nope"), 0);
 }
 

@@ -76,6 +76,7 @@ void CDialogDisplayer::DisplayDialog(const SDialogView* dialog)
     mDialog = *dialog;
     mHasDialog = true;
     mState = CHOOSE_NEXT;
+    mSilentPasses = 0;
     SetCurrentNode(mDialog.mNodes.empty() ? nullptr : &mDialog.mNodes[0]);
     SetInputSuspended(true);
 }
@@ -141,7 +142,11 @@ void CDialogDisplayer::FrameStarted(float)
         DisplayOptions(choices);
     else if (line)
         DisplayStatement(line);
-    else if (silent)
+    else if (silent && ++mSilentPasses > MAX_SILENT_PASSES) {
+        fprintf(stderr, "WARNING: a dialog passed %u silent nodes in a row without a line to show; it ends\n",
+                MAX_SILENT_PASSES);
+        ExitDialog();
+    } else if (silent)
         SetCurrentNode(silent);
     else
         ExitDialog();
@@ -150,6 +155,7 @@ void CDialogDisplayer::FrameStarted(float)
 void CDialogDisplayer::DisplayStatement(const SDialogNodeView* node)
 {
     mState = LINE_SHOWN;
+    mSilentPasses = 0;
     mStatement->SetText(ParametrizeText(node->mText, node->mParameters));
     mStatement->SetVisible(true);
     SetCurrentNode(node);
@@ -180,6 +186,7 @@ void CDialogDisplayer::DisplayOptions(const std::vector<const SDialogNodeView*>&
     }
     mState = CHOICES_SHOWN;
     mSelected = 0;
+    mSilentPasses = 0;
     mOptions->SetVisible(true);
     if (!mChoiceWidgets.empty())
         mChoiceWidgets[0]->SetColor(sf::Color::Green);

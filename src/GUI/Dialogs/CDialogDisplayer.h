@@ -31,6 +31,9 @@ public:
         CHOICES_SHOWN = 3,
     };
     static constexpr unsigned MAX_PARAMETERS = 9;
+    // Silent nodes passed in a row, one a step, before a dialog that shows nothing more ends: one whose silent
+    // nodes lead back to themselves would otherwise hold the players' input for good with nothing on the screen.
+    static constexpr unsigned MAX_SILENT_PASSES = 64;
 
     CDialogDisplayer();
     ~CDialogDisplayer() override;
@@ -71,6 +74,8 @@ private:
     CTextArea* mStatement = nullptr;
     CWindow* mOptions = nullptr;
     unsigned mSelected = 0;
+    // Silent nodes passed since a line or a choice was last shown.
+    unsigned mSilentPasses = 0;
     std::vector<CTextArea*> mChoiceWidgets;
     std::vector<const SDialogNodeView*> mChoices;
 };

@@ -714,7 +714,7 @@ void CEffectManager::RecalculateModifier(CPhysical* owner, EAspect aspect)
 
 void CEffectManager::RunConsole(int offset, const std::map<std::wstring, std::wstring>& variables)
 {
-    if (!msRunConsoleLine) {
+    if (!msRunConsoleLines) {
         fprintf(stderr, "WARNING: console effect at offset %d: no console to run its lines\n", offset);
         return;
     }
@@ -722,8 +722,7 @@ void CEffectManager::RunConsole(int offset, const std::map<std::wstring, std::ws
     const std::vector<std::wstring> lines = *mNodes[offset + 2].mLines;
     // Inside a pass a line that destroys an object only marks it, and a map switch waits for the end of the step.
     CPhysicalRegistry::SPass pass(CPhysicalManager::GetSingleton()->GetRegistry());
-    for (const std::wstring& line : lines)
-        msRunConsoleLine(line, variables);
+    msRunConsoleLines(lines, variables);
 }
 
 void CEffectManager::PlaySound(int offset, const Vector2<float>& position)

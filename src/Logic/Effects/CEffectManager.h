@@ -13,7 +13,7 @@
 // is one action in the action table of the source, which Perform runs on a target and PerformAt at a point of the
 // map where there is no target; a row says whether its type acts at a point at all.
 //
-// Console effects run their lines through msRunConsoleLine, which the command interpreter sets (the world cannot
+// Console effects run their lines through msRunConsoleLines, which the command interpreter sets (the world cannot
 // name it), inside a pass of the physical registry: a line never deletes an object or switches the map under a
 // loop that is running.
 
@@ -102,9 +102,11 @@ public:
     void PerformAt(const Vector2<float>& point, int offset, Memory::RefCntPtr<CEffectSource> source,
                    Memory::RefCntPtr<CExecutionContext> context, Memory::RefCntPtr<CFocusObject> focus);
 
-    // Runs one console line, replacing each word equal to a variable's name by its value.
-    using ConsoleRunner = void (*)(const std::wstring& line, const std::map<std::wstring, std::wstring>& variables);
-    static inline ConsoleRunner msRunConsoleLine = nullptr;
+    // Runs the lines of one console effect in order, replacing each word equal to a variable's name by its value.
+    // They are data: the interpreter runs them only as data files may.
+    using ConsoleRunner = void (*)(const std::vector<std::wstring>& lines,
+                                   const std::map<std::wstring, std::wstring>& variables);
+    static inline ConsoleRunner msRunConsoleLines = nullptr;
 
     std::vector<SEffectNode> mNodes;
     std::vector<IDefferedLoadable*> mDeferredObjects;

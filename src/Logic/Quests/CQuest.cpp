@@ -193,8 +193,7 @@ void CQuest::ExecuteNode(unsigned id)
     const std::vector<std::wstring> actions = mNodes[id].actions;
     const std::vector<SNote> notes = mNodes[id].notes;
     CQuestManager* manager = CQuestManager::GetSingleton();
-    for (const std::wstring& line : actions)
-        manager->RunLine(line);
+    manager->RunLines(actions);
     for (const SNote& note : notes)
         manager->AddNote(note.page, note.content);
 }

@@ -114,10 +114,10 @@ bool CQuestManager::DefineFlag(const std::wstring& flag)
     return true;
 }
 
-void CQuestManager::RunLine(const std::wstring& line)
+void CQuestManager::RunLines(const std::vector<std::wstring>& lines)
 {
-    if (mRunLine)
-        mRunLine(line);
+    if (mRunLines && !lines.empty())
+        mRunLines(lines);
 }
 
 void CQuestManager::AddNote(const std::wstring& page, const std::wstring& content)

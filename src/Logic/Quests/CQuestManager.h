@@ -56,7 +56,7 @@ public:
     static bool IsToken(const std::wstring& word);
 
     // What quest nodes do, through the hooks; without them a line or a note goes nowhere.
-    void RunLine(const std::wstring& line);
+    void RunLines(const std::vector<std::wstring>& lines);
     void AddNote(const std::wstring& page, const std::wstring& content);
 
     // Forgets the story of the running game: flags, every quest's progress, quest items, notes and the
@@ -66,8 +66,8 @@ public:
     // that moved and "add-quest-item" per held item, UTF-8, one a line.
     std::string SerializeStory() const;
 
-    // Runs one console line (set by the game to the command interpreter).
-    CDelegate<void(const std::wstring&)> mRunLine;
+    // Runs a node's console lines in order (set by the game to the command interpreter, which runs them as data).
+    CDelegate<void(const std::vector<std::wstring>&)> mRunLines;
     // Adds a note to a notepad page (page, text) and empties the notepad (set by the in-game screens).
     CDelegate<void(const std::wstring&, const std::wstring&)> mAddNote;
     CDelegate<void()> mClearNotes;

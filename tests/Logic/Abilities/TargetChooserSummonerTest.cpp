@@ -147,15 +147,17 @@ TEST_F(TargetChooserTest, LoadReadsItsElementsWithTheirDefaults)
 // game's interpreter replaces it: the world hands the line to a runner of this test instead.
 std::vector<std::vector<std::wstring>> hits;
 
-void RecordHit(const std::wstring& line, const std::map<std::wstring, std::wstring>& variables)
+void RecordHit(const std::vector<std::wstring>& lines, const std::map<std::wstring, std::wstring>& variables)
 {
-    std::vector<std::wstring> words;
-    std::wistringstream in(line);
-    for (std::wstring word; in >> word;) {
-        const auto found = variables.find(word);
-        words.push_back(found == variables.end() ? word : found->second);
+    for (const std::wstring& line : lines) {
+        std::vector<std::wstring> words;
+        std::wistringstream in(line);
+        for (std::wstring word; in >> word;) {
+            const auto found = variables.find(word);
+            words.push_back(found == variables.end() ? word : found->second);
+        }
+        hits.push_back(words);
     }
-    hits.push_back(words);
 }
 
 class RetargetTest : public WorldFixture
@@ -164,12 +166,12 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        mGameRunner = CEffectManager::msRunConsoleLine;
-        CEffectManager::msRunConsoleLine = &RecordHit;
+        mGameRunner = CEffectManager::msRunConsoleLines;
+        CEffectManager::msRunConsoleLines = &RecordHit;
     }
     void TearDown() override
     {
-        CEffectManager::msRunConsoleLine = mGameRunner;
+        CEffectManager::msRunConsoleLines = mGameRunner;
         WorldFixture::TearDown();
     }
     CEffectManager::ConsoleRunner mGameRunner = nullptr;

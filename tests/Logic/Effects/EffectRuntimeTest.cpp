@@ -2,6 +2,7 @@
 // effects' timing in their container, and what each kind of effect does to its target.
 
 #include "Commands/CCommands.h"
+#include "Console/CConsole.h"
 #include "Logic/CActor.h"
 #include "Logic/CDetector.h"
 #include "Logic/CEnemy.h"
@@ -25,6 +26,7 @@
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
+#include <boost/filesystem.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -307,7 +309,7 @@ TEST_F(EffectRuntimeTest, DamageOverTimeIsShownSummedOnceASecond)
 
 TEST_F(ConsoleEffectCommandsTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
 {
-    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords);
+    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords, CCommands::PLACE_DATA);
     const int effect = Load("<effect type=\"console\"><text>record-words $THIS $X,$Y $X $Y</text></effect>");
     CActor* player = Make(L"player0", PHYSICAL_PLAYER);
     player->SetPosition(Vector2<float>(3.5f, 2.f), true);
@@ -332,7 +334,7 @@ TEST_F(ConsoleEffectCommandsTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
 
 TEST_F(ConsoleEffectCommandsTest, ABulletsFlightEffectTicksAndEndsWithTheBulletsSteps)
 {
-    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords);
+    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords, CCommands::PLACE_DATA);
     // Kept for 1.5 s and run once a second: once, after a second of flight, then gone.
     const int trail = Load("<effect type=\"console\"><text>record-words $X</text></effect>");
     CBullet* bullet = mPhysicals->Create<CBullet>(L"");
@@ -350,9 +352,30 @@ TEST_F(ConsoleEffectCommandsTest, ABulletsFlightEffectTicksAndEndsWithTheBullets
     EXPECT_EQ(recorded.size(), 1u);
 }
 
+// A console effect is data, wherever it is written (a region, a door, a hook, a template, an ability): its lines
+// run only what data may, checked once the target's id is put in, and a refused line writes nothing.
+TEST_F(ConsoleEffectCommandsTest, AConsoleEffectRunsOnlyWhatDataMay)
+{
+    CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords, CCommands::PLACE_DATA);
+    const std::string dir = TestSupport::MakeTempDir();
+    const int effect = Load("<effect type=\"console\"><text>record-words $THIS\nsave-empty-map " + dir +
+                            "/a.xml 2 2\n$THIS " + dir + "/b.xml\nquit</text></effect>");
+    CActor* named = Make(L"save-map", PHYSICAL_PLAYER);
+    CConsole::GetSingleton()->CleanScreen();
+    recorded.clear();
+    Apply(named, effect, NO_DURATION);
+    EXPECT_EQ(recorded, (std::vector<std::vector<std::wstring>>{{L"record-words", L"save-map"}}));
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    for (const wchar_t* command : {L"save-empty-map", L"save-map", L"quit"})
+        EXPECT_NE(printed.find(L"\"" + std::wstring(command) + L"\" may not run in data files"), std::wstring::npos)
+            << command << ": " << printed;
+    EXPECT_TRUE(boost::filesystem::is_empty(dir));
+    boost::filesystem::remove_all(dir);
+}
+
 TEST_F(ConsoleEffectCommandsTest, AConsoleLineNeverDeletesUnderTheRunningContainer)
 {
-    CCommands::GetSingleton()->RegisterCommand(L"destroy-now", nullptr, &CommandDestroyNow);
+    CCommands::GetSingleton()->RegisterCommand(L"destroy-now", nullptr, &CommandDestroyNow, CCommands::PLACE_DATA);
     const int effect = Load("<effect type=\"recastable\"><recast value=\"0.025\"/>"
                             "<effect type=\"console\"><text>destroy-now $THIS</text></effect></effect>");
     CActor* monster = Make(L"victim");

@@ -65,7 +65,7 @@ TEST_F(DialogGraphTest, FilesShareOneIdSpace)
 TEST_F(DialogGraphTest, TheHermitSpeaksAsTheStoryGoes)
 {
     Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
-    quests->mRunLine.Clear();
+    quests->mRunLines.Clear();
     CEquipment* items = CEquipment::GetSingleton();
     CDialogGraph graph;
     graph.mDialogFiles = {"data/dialogs/hermit.xml"};

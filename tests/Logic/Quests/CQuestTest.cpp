@@ -10,6 +10,7 @@
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,12 +22,19 @@ protected:
     {
         WorldFixture::SetUp();
         mManager = Quests::CQuestManager::GetSingleton();
-        mManager->mRunLine = MakeDelegate(this, &QuestTest::RunLine);
+        mManager->mRunLines = MakeDelegate(this, &QuestTest::RunLines);
         mManager->mAddNote = MakeDelegate(this, &QuestTest::AddNote);
         mDir = TestSupport::MakeTempDir();
     }
 
-    void RunLine(const std::wstring& line) { mLog.push_back(L"run " + line); }
+    void RunLines(const std::vector<std::wstring>& lines)
+    {
+        for (const std::wstring& line : lines) {
+            mLog.push_back(L"run " + line);
+            if (mOnLine)
+                mOnLine(line);
+        }
+    }
     void AddNote(const std::wstring& page, const std::wstring& text) { mLog.push_back(L"note " + page + L": " + text); }
 
     Quests::CQuest* Load(const std::string& body)
@@ -55,6 +63,8 @@ protected:
 
     Quests::CQuestManager* mManager = nullptr;
     std::vector<std::wstring> mLog;
+    // What a line does besides being logged, as the interpreter would do it.
+    std::function<void(const std::wstring&)> mOnLine;
     std::string mDir;
     int mCount = 0;
 };
@@ -191,6 +201,48 @@ TEST_F(QuestTest, ACycleOfNodesWithoutRequirementsEnds)
         Load("<startNode>0</startNode>" + Node(0, "<child>1</child>") + Node(1, "<child>0</child>"));
     Raise<Quests::CItemGiven>(L"x");
     EXPECT_GE(quest->GetCurrentNode(), 0);
+}
+
+// Nodes whose requirements each wait for what the other's lines set fire round and round within one event, and a
+// node whose line raises the very event it waits for fires within itself: both are cut off, with a warning, and
+// the quest goes on answering later events.
+TEST_F(QuestTest, AQuestWhoseConditionsFormACycleEndsWithAWarning)
+{
+    mOnLine = [this](const std::wstring& line) {
+        const std::wstring define = L"define-quest-flag ";
+        if (line.rfind(define, 0) == 0)
+            mManager->DefineFlag(line.substr(define.size()));
+        if (line == L"give coin")
+            Raise<Quests::CItemGiven>(L"coin");
+    };
+    Quests::CQuest* quest =
+        Load("<startNode>1</startNode>" + Node(0, "") +
+             Node(1, Req("FlagDefined", "a") + "<action>define-quest-flag b</action><child>2</child>") +
+             Node(2, Req("FlagDefined", "b") + "<action>define-quest-flag a</action><child>1</child>"));
+    mManager->DefineFlag(L"a");
+    testing::internal::CaptureStderr();
+    Raise<Quests::CItemTaken>(L"anything");
+    std::string warned = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warned.find("nodes fire in a cycle"), std::string::npos) << warned;
+    EXPECT_EQ(static_cast<int>(mLog.size()), Quests::CQuest::MAX_STEPS_PER_EVENT);
+    mLog.clear();
+    Raise<Quests::CItemTaken>(L"later");
+    EXPECT_EQ(static_cast<int>(mLog.size()), Quests::CQuest::MAX_STEPS_PER_EVENT);
+    EXPECT_GE(quest->GetCurrentNode(), 1);
+
+    mManager->UndefFlag(L"a");
+    mManager->UndefFlag(L"b");
+    mLog.clear();
+    Load("<globalNode>0</globalNode>" + Node(0, Req("ItemGiven", "coin") + "<action>give coin</action>"));
+    testing::internal::CaptureStderr();
+    Raise<Quests::CItemGiven>(L"coin");
+    warned = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warned.find("quest events nest too deep"), std::string::npos) << warned;
+    EXPECT_LE(mLog.size(), static_cast<size_t>(Quests::CQuest::MAX_NESTING) + 1);
+    mLog.clear();
+    mOnLine = nullptr;
+    Raise<Quests::CItemGiven>(L"coin");
+    EXPECT_FALSE(mLog.empty()) << "the global node still answers the next event";
 }
 
 TEST_F(QuestTest, EventsMatchOnlyTheirKindAndExactText)
