@@ -231,7 +231,7 @@ TEST_F(RandomMapEndToEnd, TheExitOfEveryPartSetShowsItsMarkerAndTakesThePlayerOn
         const std::wstring wide = StringUtils::WidenBytes(file);
         ASSERT_EQ(TestSupport::RunLine(L"generate-random-map " + wide + L" " + StringUtils::WidenBytes(set) +
                                        L" 64 64 50 1 0 0 0"),
-                  L"Generating map " + wide + L": OK!");
+                  L"Generating map " + wide + L": OK!|Map written to " + wide);
         EXPECT_EQ(TestSupport::RunLine(L"load-map " + wide + L" entry now"), L"");
         ASSERT_TRUE(WaitFor([&] { return maps->GetCurrentMap() && maps->GetCurrentMap()->GetFilename() == file; }));
         // A long load puts the loading screen up; it covers the map until it has slid away.
