@@ -30,6 +30,7 @@
 #include "Commands/LogicCommands.h"
 #include "GUI/CRoot.h"
 #include "Platform/IFrameListener.h"
+#include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
@@ -233,7 +234,13 @@ bool Play(CGame* game, const std::string& map, int particleSystems)
         const char* name = PARTICLE_SYSTEMS[added % 5];
         added += particles->AddParticleSystem(StringUtils::GetStringHash(name), physical, 1e9f) ? 1 : 0;
     }
-    // A second of play: the monsters notice the players and the flow fields are built.
+    // Goblins and spiders sleep until a player comes near; the benchmark times the whole crowd fighting, as though
+    // every monster had seen the players.
+    for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals())
+        if (auto* enemy = dynamic_cast<CEnemy*>(physical))
+            if (CActorAI* ai = enemy->GetAI())
+                ai->mData.mAwake = true;
+    // A second of play: the flow fields are built.
     for (int i = 0; i < 40; ++i)
         game->MainLoopStep(CGame::STEP);
     // A small crowd may have fewer monsters near the players than systems wanted: each of them carries one.
