@@ -89,6 +89,8 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     CMap* map = System::Resource::CResourceManager::GetSingleton()->GetMap(file);
     if (!map) {
         Map::WorldPrintf(L"Cannot load map: %s\n", file.c_str());
+        if (mMapFailed)
+            mMapFailed(file);
         return false;
     }
 
