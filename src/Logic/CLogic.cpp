@@ -354,7 +354,7 @@ void CLogic::TellPlayer(const std::wstring& text)
 {
     if (mConsole)
         mConsole->Print(text);
-    CMessageSystem::GetSingleton()->AddMessage(text.c_str());
+    CMessageSystem::GetSingleton()->AddNotice(text.c_str());
 }
 
 void CLogic::MapFailed(const std::string& file)
