@@ -81,7 +81,7 @@ std::wstring RunLine(const std::wstring& line);
 void SkipOpening();
 
 // The console wraps long lines: messages are compared joined whole.
-inline std::wstring Joined(const std::vector<std::wstring>& lines)
+template <typename Lines> inline std::wstring Joined(const Lines& lines)
 {
     std::wstring text;
     for (const std::wstring& line : lines)

@@ -56,7 +56,7 @@ unsigned CCommands::GetCommandPlaces(const std::wstring& name)
     return PLACE_ANY;
 }
 
-bool CCommands::IsAllowedIn(const std::vector<std::wstring>& words, unsigned place)
+bool CCommands::IsAllowedIn(const std::vector<std::wstring>& words, unsigned place, bool report)
 {
     if (place == PLACE_ANY || words.empty() || (!words[0].empty() && words[0][0] == L'#'))
         return true;
@@ -79,7 +79,7 @@ bool CCommands::IsAllowedIn(const std::vector<std::wstring>& words, unsigned pla
             name = "data/maps/" + name;
         allowed = name.empty() || DataPaths::IsGameDataPath(name);
     }
-    if (!allowed)
+    if (!allowed && report)
         CConsole::GetSingleton()->Printf(L"ERROR: \"%ls\" may not run in %ls; the line is refused", words[0].c_str(),
                                          PlaceName(place));
     return allowed;

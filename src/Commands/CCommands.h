@@ -91,8 +91,8 @@ public:
     // The places a command may run in besides the console (bits of EPlace), as its table row says; 0 for a
     // command nobody registered.
     static unsigned GetCommandPlaces(const std::wstring& name);
-    // Whether a line of a file of that place may run; a refused line is reported on the console.
-    static bool IsAllowedIn(const std::vector<std::wstring>& words, unsigned place);
+    // Whether a line of a file of that place may run; a refused line is reported on the console when asked.
+    static bool IsAllowedIn(const std::vector<std::wstring>& words, unsigned place, bool report = true);
     // The place the next script of "exec" comes from; "exec" takes it (and clears it) when it starts.
     unsigned mNextScriptPlace = PLACE_ANY;
     // Set while a line of such a file runs "exec": the script is looked up in "data/console" only, never as a

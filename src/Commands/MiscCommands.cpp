@@ -8,14 +8,18 @@
 #include "Commands/PostFxCommand.h"
 #include "Commands/VFSCommands.h"
 #include "Console/CConsole.h"
+#include "GUI/CSaveScreen.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Utils/CClock.h"
 #include "Utils/CRand.h"
 #include "Utils/FileUtils.h"
+#include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -25,6 +29,10 @@ const char* const SCRIPT_DIRECTORY = "data/console/";
 const char* const SCRIPT_EXTENSION = ".console";
 // A script that runs itself, directly or through others, would recurse until the stack runs out.
 constexpr int MAX_EXEC_DEPTH = 32;
+// The largest script "exec" runs: a saved game is the largest script the game writes.
+constexpr std::uintmax_t MAX_SCRIPT_BYTES = GUI::CSaveScreen::MAX_SAVE_BYTES;
+// Refused lines of a saved game or the bestiary file reported one by one; the rest are counted.
+constexpr unsigned REFUSALS_PRINTED = 20;
 
 const wchar_t* const TIME_USAGE =
     L"usage: time [<slower, faster, reverse (do NOT use reverse - it's just for fun ;p)>] - no args returns time to "
@@ -97,14 +105,19 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
     }
     const std::string name = StringUtils::ConvertToString(words[1]);
     std::ifstream file;
+    std::string opened;
     // A zero character would cut the name short and open some other file than the one named.
     const bool usableName = name.find('\0') == std::string::npos;
-    if (usableName && !fromDataOnly && FileUtils::IsFileExists(name))
+    if (usableName && !fromDataOnly && FileUtils::IsFileExists(name)) {
         file.open(name, std::ios::binary);
+        opened = name;
+    }
     if (usableName && !file.is_open()) {
         const std::string path = SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION;
-        if (FileUtils::IsFileExists(path))
+        if (FileUtils::IsFileExists(path)) {
             file.open(path, std::ios::binary);
+            opened = path;
+        }
     }
     if (!file.is_open()) {
         if (count < 3 || words.size() < 3 || words[2] != L"ignore_warnings")
@@ -115,27 +128,50 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
         console->Printf(L"ERROR: scripts nested more than %d deep; %ls is not run", MAX_EXEC_DEPTH, words[1].c_str());
         return;
     }
-    // The whole script is read first: a line may rewrite the very file (the bestiary does).
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
+    // No script of ours, and no save the game writes, comes near this size: a larger file is refused unread.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(opened, sizeError);
+    if (sizeError || size > MAX_SCRIPT_BYTES) {
+        console->Printf(L"ERROR: %ls is larger than any script (%ju bytes at most); it is not run", words[1].c_str(),
+                        MAX_SCRIPT_BYTES);
+        return;
+    }
+    // The whole script is read first: a line may rewrite the very file (the bestiary does). One block of bytes:
+    // a string per line would cost a few times the file for a file of short lines.
+    std::string text(static_cast<size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(file.gcount()));
     file.close();
 
     ++execDepth;
     const bool wasRecording = commands->IsRecording();
+    // A long script (a large save) keeps the window answering and the loading screen drawn while it runs.
+    const LoadProgress::CScope loading;
+    // Refusals past the first few are only counted: a file of refused lines would otherwise spend its time
+    // printing.
+    unsigned refused = 0;
     // One line at a time: a line's effects are in place before the next line is run. A file of a restricted
     // place has each of its own lines checked; what they run in turn is not.
-    for (const std::string& line : lines) {
-        const std::wstring text = StringUtils::ReinterpretFromUTF8(line);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::wstring line = StringUtils::ReinterpretFromUTF8(text.substr(start, end - start));
+        start = end + 1;
+        LoadProgress::Tick();
         if (place != CCommands::PLACE_ANY) {
-            const std::vector<std::wstring> lineWords = CCommands::Tokenize(StringUtils::TrimWhiteSpacesW(text));
-            if (!CCommands::IsAllowedIn(lineWords, place))
+            const std::vector<std::wstring> lineWords = CCommands::Tokenize(StringUtils::TrimWhiteSpacesW(line));
+            if (!CCommands::IsAllowedIn(lineWords, place, refused < REFUSALS_PRINTED)) {
+                ++refused;
                 continue;
+            }
             commands->mNextScriptFromDataOnly = !lineWords.empty() && lineWords[0] == L"exec";
         }
-        commands->ParseCommand(text);
+        commands->ParseCommand(line);
         commands->mNextScriptFromDataOnly = false;
     }
+    if (refused > REFUSALS_PRINTED)
+        console->Printf(L"ERROR: %u more lines of %ls were refused", refused - REFUSALS_PRINTED, words[1].c_str());
     if (!wasRecording && commands->IsRecording()) {
         // Left open, the block would swallow every later line from any source, start-up and saves included.
         console->Printf(L"WARNING: %ls ends inside a '[' block; the block is closed", words[1].c_str());

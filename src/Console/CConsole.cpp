@@ -428,6 +428,8 @@ void CConsole::Print(const std::wstring& text)
         const std::wstring piece = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
         size_t pos = 0;
         do {
+            if (mOutputLines.size() >= OUTPUT_LINES_KEPT)
+                mOutputLines.pop_front();
             mOutputLines.push_back(piece.substr(pos, WIDTH));
             pos += WIDTH;
         } while (pos < piece.size());

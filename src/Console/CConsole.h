@@ -37,6 +37,10 @@ public:
     static constexpr unsigned HEIGHT = 15;
     // History entries kept.
     static constexpr unsigned msCommandHistoryCount = 10;
+    // Output lines kept: the fifteen shown and a good stretch before them for whoever reads them back (tests,
+    // tools). A script or a save that prints without end (millions of refused lines) must not grow memory without
+    // end; the oldest lines go first. A thousand lines of seventy characters are under 300 kB.
+    static constexpr size_t OUTPUT_LINES_KEPT = 1000;
     // The longest formatted text of Printf, terminator included; longer results are cut.
     static constexpr size_t PRINTF_BUFFER_SIZE = TextFormat::PRINTED_BUFFER;
     // Characters of the input line shown after the prompt.
@@ -97,7 +101,7 @@ public:
     // The font size for a configured resolution.
     static unsigned CharSizeFor(float width, float height);
 
-    const std::vector<std::wstring>& GetOutputLines() const { return mOutputLines; }
+    const std::deque<std::wstring>& GetOutputLines() const { return mOutputLines; }
     const std::deque<std::wstring>& GetHistory() const { return mHistory; }
     const std::wstring& GetInputLine() const { return mInputLine; }
     void SetInputLine(const std::wstring& line) { mInputLine = line; }
@@ -125,8 +129,8 @@ private:
     bool mDrawablesMade = false;
     bool mBackgroundLoaded = false;
     std::wstring mInputLine;
-    // Every line printed since the start or the last CleanScreen, oldest first.
-    std::vector<std::wstring> mOutputLines;
+    // The last OUTPUT_LINES_KEPT lines printed since the start or the last CleanScreen, oldest first.
+    std::deque<std::wstring> mOutputLines;
     // Oldest first.
     std::deque<std::wstring> mHistory;
     // Index into mHistory; meaningful while the history is not empty.

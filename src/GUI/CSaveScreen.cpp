@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -59,8 +60,18 @@ std::pair<size_t, size_t> DifficultyNumber(const std::string& bytes)
     return {begin, end};
 }
 
+// Whether the file is larger than any save the game writes (or cannot be measured): it is not read.
+bool TooLargeForSave(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error || size > GUI::CSaveScreen::MAX_SAVE_BYTES;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
+    if (TooLargeForSave(path))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -264,7 +275,13 @@ void CSaveScreen::SlotPressed(const std::wstring& savePath)
     }
     // The bar applies only now, to the save that loads: its difficulty line gets the chosen level's factor
     // unless the bar still shows the save's own level (so a factor set from the console stays as it was).
+    // A file larger than any save goes to the loader unread, which refuses it and says why.
     std::string bytes;
+    if (TooLargeForSave(path)) {
+        if (mServices && mServices->mLoadGame)
+            mServices->mLoadGame(path);
+        return;
+    }
     if (!ReadWholeFile(path, bytes))
         return;
     const float factor = ReadDifficultyFactor(bytes);

@@ -11,6 +11,7 @@
 // written into the save's difficulty line just before it loads, and nowhere else. The widgets belong to the
 // widget tree; the object keeps plain pointers to them.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     static constexpr unsigned NUMBERED_SAVES = 4;
     static constexpr unsigned DIFFICULTY_LEVELS = 5;
     static constexpr const char* DIFFICULTY_LINE = "set-difficulty-factor ";
+    // The largest save file the game reads; a larger one is refused before it is read. A save is a few hundred
+    // bytes of fixed lines and one line per saved object, which with the game's data paths stays under 128
+    // bytes: 64 MiB holds over half a million objects, more than the largest map can carry (a generated map
+    // places at most 65,535 each of monsters, lairs and items, and lairs keep at most 99,999 monsters alive).
+    static constexpr std::uintmax_t MAX_SAVE_BYTES = std::uintmax_t{64} << 20;
     static constexpr const char* EMPTY_SLOT_IMAGE = "data/GUI/empty-save-slot.png";
     static constexpr const char* SELECTED_BUTTON = "data/GUI/alt/btn-up.png";
 

@@ -12,6 +12,7 @@
 #include "GUI/CRoot.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
@@ -53,6 +54,7 @@ CLogic::CLogic()
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     game.AddFrameListener(maps, EStepPriority::Map);
     maps->mScheduleLoading = MakeDelegate(&control, &IGameControl::ScheduleLoadingRoutine);
+    maps->mMapFailed = MakeDelegate(this, &CLogic::MapFailed);
     // The AI schemes and their flow fields join the loop through these hooks when they are first made, and leave
     // it when the world goes (at the end, after the loop may have gone).
     CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
@@ -349,6 +351,25 @@ void CLogic::ExitToMainMenu()
     mGameScreens.HideAll();
     mMenuScreens.ClearScreenStack();
     mMenuScreens.Show(L"main-menu");
+}
+
+void CLogic::TellPlayer(const std::wstring& text)
+{
+    if (mConsole)
+        mConsole->Print(text);
+    CMessageSystem::GetSingleton()->AddNotice(text.c_str());
+}
+
+void CLogic::MapFailed(const std::string& file)
+{
+    mFailedMap = file;
+    if (mLoadingSave)
+        return;
+    TellPlayer(CLocalizator::GetSingleton()->GetTextf("MSG_MAP_NOT_LOADED", StringUtils::WidenBytes(file)));
+    // A switch that fails keeps the map the players stand on; without one, play has nowhere to go on.
+    const bool inGame = mState == L"playing" || mState == L"pause-menu" || mState == L"death";
+    if (inGame && !Map::CMapManager::GetSingleton()->GetCurrentMap())
+        ExitToMainMenu();
 }
 
 void CLogic::CheckRestart()

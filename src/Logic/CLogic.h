@@ -74,7 +74,9 @@ public:
     void SetGameThumbnail(const Platform::CScreenImage& image);
     bool CanLoadGame(const std::string& path);
     // Runs the save (its own lines restricted to what a save holds), fills the players' hit points and goes on
-    // playing; false, with nothing changed, when the file cannot be read.
+    // playing; false, with nothing changed, when the file cannot be read or is larger than any save
+    // (GUI::CSaveScreen::MAX_SAVE_BYTES), which the player is told. A save whose map does not load leaves the
+    // player on the main menu with a message naming the map, and answers false.
     bool LoadGame(const std::string& path);
     // What a save slot shows: the time of the save from its first line, "YYYY.MM.DD hh:mm:ss".
     std::wstring GetGameInfo(const std::string& path);
@@ -171,12 +173,20 @@ private:
     void StopEditor();
     // Whether the arcade score shows: in arcade play while no window lies over play.
     bool ScoreShown() const;
+    // A map could not be loaded: the player reads so over the screen; play that has no map left to stay on goes
+    // back to the main menu. While a save runs, LoadGame decides once the save has run.
+    void MapFailed(const std::string& file);
+    // A message over the screen, and on the console.
+    void TellPlayer(const std::wstring& text);
 
     std::wstring mState;
     std::wstring mOpenOverlay;
     float mSecondsToStateChange = DEATH_SECONDS;
     bool mDeferredClear = false;
     bool mDeferredExit = false;
+    // While LoadGame runs a save, and the last map that failed to load meanwhile.
+    bool mLoadingSave = false;
+    std::string mFailedMap;
     GUI::CMenuScreens mMenuScreens;
     // Its load screen lists and loads saves through the menus' services.
     GUI::CGameScreens mGameScreens{&mMenuScreens.GetServices()};

@@ -6,6 +6,8 @@
 
 #include "Console/CConsole.h"
 #include "GUI/CAbiSlotsBar.h"
+#include "GUI/CSaveScreen.h"
+#include "GUI/Localization/CLocalizator.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Messages/CMessageSystem.h"
@@ -289,8 +291,29 @@ bool CLogic::LoadGame(const std::string& path)
         fprintf(stderr, "CLogic::LoadGame: cannot read %s\n", path.c_str());
         return false;
     }
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > GUI::CSaveScreen::MAX_SAVE_BYTES) {
+        // Nothing of it is read: no save of ours is that large, and running it would hold the game for minutes.
+        fprintf(stderr, "ERROR: CLogic::LoadGame: %s holds %ju bytes, more than any saved game (%ju); not loaded\n",
+                path.c_str(), size, GUI::CSaveScreen::MAX_SAVE_BYTES);
+        TellPlayer(locale->GetTextf("MSG_SAVE_TOO_LARGE", StringUtils::WidenBytes(path)));
+        return false;
+    }
     ClearGameState();
+    mFailedMap.clear();
+    mLoadingSave = true;
     RunScript(path, SCRIPT_SAVE);
+    mLoadingSave = false;
+    if (!Map::CMapManager::GetSingleton()->GetCurrentMap()) {
+        // There is no old map to stay on: what the save made goes, and the player is back on the main menu.
+        ExitToMainMenu();
+        TellPlayer(mFailedMap.empty()
+                       ? locale->GetTextf("MSG_SAVE_WITHOUT_MAP", StringUtils::WidenBytes(path))
+                       : locale->GetTextf("MSG_SAVE_MAP_NOT_LOADED", StringUtils::WidenBytes(mFailedMap)));
+        return false;
+    }
     // Whether monsters were awake is not saved: those near the entry sleep, as on a new visit of the map.
     World::LullMonstersNear("entry");
     CPlayerManager* players = CPlayerManager::GetSingleton();

@@ -19,12 +19,15 @@
 
 class CPath;
 
+// Eight bytes: the largest map has 16 million cells, so every byte of a cell is 16 MB. A region id fits in 31 bits
+// (there is at most one region a cell).
 struct CCell
 {
-    bool mBlocked = false;
     int mDensity = 0;
-    int mRegionId = 0;
+    int mRegionId : 31 = 0;
+    bool mBlocked : 1 = false;
 };
+static_assert(sizeof(CCell) == 8);
 
 // Row-major; a large map's grid is one block of some hundred megabytes, kept in huge pages where it can be.
 using CCellGrid = std::vector<CCell, HeapPages::CLargeAllocator<CCell>>;

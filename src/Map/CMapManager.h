@@ -103,6 +103,9 @@ public:
     bool HasUnsavedMaps() const;
     // Called before the scene is emptied, while its entries still exist (the editor forgets what it points at).
     CDelegate<void()> mBeforeSceneCleared;
+    // Told the file of a map that could not be loaded, after the console says so (the current map, if any, is
+    // kept): the game flow tells the player and decides where play goes on.
+    CDelegate<void(const std::string&)> mMapFailed;
 
     // Whether a switch waits for the world's pass to end.
     bool HasDeferredSwitch() const { return mDeferred != nullptr; }

@@ -4,6 +4,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/DataPaths.h"
+#include "Utils/LoadProgress.h"
 #include "Utils/CXml.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
@@ -329,6 +330,8 @@ std::string CRandomMapGenerator::CheckRequest(const SRandomMapDesc& request) con
 bool CRandomMapGenerator::GenerateRandomMap(const std::string& file, const SRandomMapDesc& request)
 {
     CStepTimer whole("Whole map: ");
+    // A large map takes seconds: the window keeps answering and the loading screen is drawn meanwhile.
+    const LoadProgress::CScope loading;
     ReleaseCurrent();
     if (request.mWidth == 0 || request.mHeight == 0 || request.mWidth > MAX_SIDE || request.mHeight > MAX_SIDE)
         fprintf(stderr, "CRandomMapGenerator::GenerateRandomMap: invalid width and/or height: w=%u h=%u\n",
@@ -372,6 +375,8 @@ bool CRandomMapGenerator::GenerateRandomMap(const std::string& file, const SRand
         mError = "couldn't write \"" + file + "\": " + error;
         return false;
     }
+    // The text is on disk: held on, a large map's would weigh tens of megabytes until the next generation.
+    mText.str(std::string());
     return true;
 }
 
@@ -406,6 +411,7 @@ unsigned CRandomMapGenerator::CarveTunnel(const Vector2<int>& a, const Vector2<i
     float py = static_cast<float>(a.y);
     unsigned freed = 0;
     for (int k = 1; k <= n; ++k) {
+        LoadProgress::Tick();
         px += stepX;
         py += stepY;
         const int x = std::max(static_cast<int>(px), 0);
@@ -573,6 +579,7 @@ bool CRandomMapGenerator::PlaceTiles()
     bool folderReady = false;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
+            LoadProgress::Tick();
             const bool oddX = x % 2 == 1;
             const bool oddY = y % 2 == 1;
             if (!oddX && !oddY)
@@ -632,8 +639,10 @@ bool CRandomMapGenerator::PlaceTiles()
     text += "\t<tiles>\n";
     for (int y = 0; y < height; ++y) {
         text += "\t";
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
+            LoadProgress::Tick();
             text += codes[size_t(at(x, y))];
+        }
         text += "\n";
     }
     text += "\t</tiles>\n";
@@ -732,9 +741,11 @@ bool CRandomMapGenerator::PlaceWalls()
     CStepTimer timer("- walls: ");
     mText << "\t<objtype code=\"iw\" file=\"" << INVISIBLE_WALL << "\" />\n";
     for (int y = 0; y < int(mRequest.mHeight); ++y)
-        for (int x = 0; x < int(mRequest.mWidth); ++x)
+        for (int x = 0; x < int(mRequest.mWidth); ++x) {
+            LoadProgress::Tick();
             if (!IsFree(x, y) && HasFreeSide(x, y))
                 mText << "\t<obj code=\"iw\" x=\"" << float(x) + 0.5f << "\" y=\"" << float(y) + 0.5f << "\" />\n";
+        }
     return true;
 }
 
@@ -746,6 +757,7 @@ bool CRandomMapGenerator::PlaceDoodahs()
         return false;
     for (int y = 0; y < int(mRequest.mHeight); ++y) {
         for (int x = 0; x < int(mRequest.mWidth); ++x) {
+            LoadProgress::Tick();
             if (IsFree(x, y))
                 continue;
             const int r1 = Draw();
@@ -953,6 +965,7 @@ int CRandomMapGenerator::DistanceDijkstra(const Vector2<int>& from, const Vector
     for (size_t steps = 0; !frontier.empty(); ++steps) {
         next.clear();
         for (const Vector2<int>& p : frontier) {
+            LoadProgress::Tick();
             if (p.x == to.x && p.y == to.y)
                 return int(steps);
             const Vector2<int> sides[4] = {{p.x - 1, p.y}, {p.x + 1, p.y}, {p.x, p.y - 1}, {p.x, p.y + 1}};

@@ -2,6 +2,7 @@
 
 #include "Map/CSceneBody.h"
 #include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
 #include "Rendering/TileSize.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ Vector2<float> CSceneNode::GetPosition() const
 {
     if (mBody)
         return mBody->GetPosition();
+    if (mDoodahImage)
+        return mDoodahPosition;
     if (mDoodah)
         return mDoodah->GetPosition() / TILE_SIZE;
     return {};
@@ -23,6 +26,10 @@ Rect<float> CSceneNode::GetBoundingRect() const
             half = displayable->GetScale() * 0.5f;
         else
             half = mBody->GetRectSize() * 0.5f;
+    } else if (mDoodahImage) {
+        // As the displayable would answer: its picture's pixels are its scale in tiles.
+        const float m = std::max(mDoodahScale.x, mDoodahScale.y) * TILE_SIZE;
+        half = Vector2<float>(m * mDoodahScale.x / 128.f, m * mDoodahScale.y / 128.f);
     } else if (mDoodah) {
         const Vector2<float> size = mDoodah->GetSFSprite()->GetSize();
         const float m = std::max(size.x, size.y);
@@ -46,6 +53,20 @@ void CSceneNode::SetVisibility(bool visible)
 {
     if (mBody && mBody->GetDisplayable())
         mBody->GetDisplayable()->SetCanDraw(visible);
+    if (mDoodahImage) {
+        if (visible && !mDoodah) {
+            mDoodah = CDrawableManager::GetSingleton()->CreateDisplayable(mDoodahLayer);
+            mDoodah->SetStaticImage(mDoodahImage, -1, 0.f);
+            mDoodah->SetScale(mDoodahScale.x, mDoodahScale.y);
+            mDoodah->SetPosition(mDoodahPosition.x, mDoodahPosition.y);
+            mDoodah->SetRotation(mDoodahRotation);
+            mDoodah->SetCanDraw(true);
+        } else if (!visible && mDoodah) {
+            CDrawableManager::GetSingleton()->DestroyDrawable(mDoodah);
+            mDoodah = nullptr;
+        }
+        return;
+    }
     if (mDoodah)
         mDoodah->SetCanDraw(visible);
 }

@@ -9,6 +9,9 @@
 
 class CDisplayable;
 class CPhysical;
+namespace System::Resource {
+class CImage;
+}
 class CQuadTreeSceneManager;
 class CSceneBody;
 
@@ -34,6 +37,15 @@ public:
     CSceneBody* mBody = nullptr;
     CPhysical* mPhysical = nullptr;
     CDisplayable* mDoodah = nullptr; // used when there is no physical
+    // A static doodah's picture, which its displayable shows only while the entry is visible: a map of a million
+    // tiles holds half a million doodahs, of which a view shows a few hundred, and a displayable weighs some 600
+    // bytes. Made by the first SetVisibility(true), destroyed by SetVisibility(false); null for other entries.
+    System::Resource::CImage* mDoodahImage = nullptr;
+    // Its place (tiles), size (tiles), rotation (degrees) and layer.
+    Vector2<float> mDoodahPosition;
+    Vector2<float> mDoodahScale;
+    float mDoodahRotation = 0.f;
+    int mDoodahLayer = 0;
     float mSavedColor[4] = {1.f, 1.f, 1.f, 1.f};
     // The index cell holding the entry; -1 while it is in none.
     int mCellId = -1;

@@ -72,11 +72,17 @@ void EndLoad()
     advisedEnd = nullptr;
 }
 
+void Trim()
+{
+    malloc_trim(0);
+}
+
 #else
 
 void BeginLoad() {}
 void Advise() {}
 void EndLoad() {}
+void Trim() {}
 
 #endif
 

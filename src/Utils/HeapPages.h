@@ -45,5 +45,9 @@ void BeginLoad();
 void Advise();
 // The heap grows by the allocator's usual steps again; what was offered stays so.
 void EndLoad();
+// Gives the heap's free pages back to the system. A long load frees much of what it used on the way (a large map's
+// file and its parsed document: hundreds of megabytes) in the middle of the heap, where the allocator keeps it.
+// LoadProgress calls it after a long load; it walks the heap, so not after every short one.
+void Trim();
 
 } // namespace HeapPages

@@ -8,11 +8,14 @@ namespace {
 
 // Calls of Tick between two looks at the clock.
 constexpr unsigned TICKS_PER_LOOK = 256;
+// A load this long has likely freed much on its way: the free pages go back to the system after it.
+constexpr auto TRIM_AFTER = std::chrono::milliseconds(250);
 
 int depth = 0;
 unsigned ticks = 0;
 bool kept = false;
 std::chrono::steady_clock::time_point last;
+std::chrono::steady_clock::time_point began;
 
 } // namespace
 
@@ -23,6 +26,7 @@ void Begin()
     ticks = 0;
     kept = false;
     last = std::chrono::steady_clock::now();
+    began = last;
     HeapPages::BeginLoad();
 }
 
@@ -46,6 +50,8 @@ void End()
     if (depth == 0 || --depth > 0)
         return;
     HeapPages::EndLoad();
+    if (std::chrono::steady_clock::now() - began >= TRIM_AFTER)
+        HeapPages::Trim();
     if (kept && msFinished)
         msFinished();
     kept = false;

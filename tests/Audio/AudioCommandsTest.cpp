@@ -28,7 +28,8 @@ protected:
     {
         CConsole::GetSingleton()->CleanScreen();
         CCommands::GetSingleton()->ParseCommand(line);
-        return CConsole::GetSingleton()->GetOutputLines();
+        const auto& lines = CConsole::GetSingleton()->GetOutputLines();
+        return {lines.begin(), lines.end()};
     }
 
     Audio::CAudioManager* mAudio = nullptr;

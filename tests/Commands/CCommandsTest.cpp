@@ -42,7 +42,11 @@ protected:
         mConsole->CleanScreen();
     }
 
-    std::vector<std::wstring> Output() const { return mConsole->GetOutputLines(); }
+    std::vector<std::wstring> Output() const
+    {
+        const auto& lines = mConsole->GetOutputLines();
+        return {lines.begin(), lines.end()};
+    }
 
     CCommands* mCommands = nullptr;
     CConsole* mConsole = nullptr;

@@ -35,7 +35,8 @@ protected:
     {
         mConsole->CleanScreen();
         mCommands->ParseCommand(line);
-        return mConsole->GetOutputLines();
+        const auto& lines = mConsole->GetOutputLines();
+        return {lines.begin(), lines.end()};
     }
 
     CCommands* mCommands = nullptr;

@@ -44,7 +44,8 @@ protected:
     {
         mConsole->CleanScreen();
         mCommands->ParseCommand(line);
-        return mConsole->GetOutputLines();
+        const auto& lines = mConsole->GetOutputLines();
+        return {lines.begin(), lines.end()};
     }
 
     CCommands* mCommands = nullptr;
@@ -140,7 +141,7 @@ TEST_F(MiscCommandsTest, ScriptEndingInsideABlockClosesIt)
     EXPECT_EQ(Run(L"echo after"), Lines{L"after "});
     mConsole->CleanScreen();
     mCommands->FrameStarted(0.025f);
-    EXPECT_EQ(mConsole->GetOutputLines(), Lines{L"in-block "});
+    EXPECT_EQ(Lines(mConsole->GetOutputLines().begin(), mConsole->GetOutputLines().end()), Lines{L"in-block "});
 
     // A block closed within its script gives no warning.
     TestSupport::WriteFile("data/console/closed.console", "[\necho later\n]\n");

@@ -43,7 +43,8 @@ protected:
     {
         mConsole->CleanScreen();
         mCommands->ParseCommand(line);
-        return mConsole->GetOutputLines();
+        const auto& lines = mConsole->GetOutputLines();
+        return {lines.begin(), lines.end()};
     }
 
     static std::string Member(const std::string& name)

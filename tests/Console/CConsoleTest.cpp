@@ -90,6 +90,21 @@ TEST_F(ConsoleTest, PrintfFormatsCutsAndIgnoresAnEmptyFormat)
     EXPECT_EQ(total, CConsole::PRINTF_BUFFER_SIZE - 1);
 }
 
+// Whatever prints without end (a script of a million failing lines) keeps only the newest lines: the oldest go,
+// and what is shown stays the last lines printed.
+TEST_F(ConsoleTest, OutputKeepsTheNewestLinesOnly)
+{
+    mConsole->CleanScreen();
+    const size_t printed = CConsole::OUTPUT_LINES_KEPT * 3 + 1;
+    for (size_t i = 0; i < printed; ++i)
+        mConsole->Print(L"line" + std::to_wstring(i) + (i % 2 ? std::wstring(100, L'x') : L""));
+    // Each odd text wraps into two lines.
+    const auto& lines = mConsole->GetOutputLines();
+    ASSERT_EQ(lines.size(), CConsole::OUTPUT_LINES_KEPT);
+    EXPECT_EQ(lines.back(), L"line" + std::to_wstring(printed - 1));
+    EXPECT_EQ(mConsole->BuildShownText(false).substr(0, 4), L"line");
+}
+
 TEST_F(ConsoleTest, ShownTextKeepsThePromptOnTheSixteenthLine)
 {
     mConsole->Print(L"one\ntwo\nthree");
@@ -172,7 +187,7 @@ TEST_F(ConsoleTest, TypingNeedsTheConsoleShownAndReturnRunsAndEchoes)
     EXPECT_EQ(mConsole->GetInputLine(), L"echo hi");
     Press(KeyCodes::RETURN);
     EXPECT_EQ(mConsole->GetInputLine(), L"");
-    const std::vector<std::wstring>& lines = mConsole->GetOutputLines();
+    const auto& lines = mConsole->GetOutputLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], L"]echo hi");
     EXPECT_EQ(lines[1], L"hi ");
@@ -187,7 +202,7 @@ TEST_F(ConsoleTest, ScriptKeysRunWhileHidden)
     ASSERT_FALSE(mConsole->GetVisible());
     Press(KeyCodes::F5);
     Press(KeyCodes::F8);
-    const std::vector<std::wstring>& lines = mConsole->GetOutputLines();
+    const auto& lines = mConsole->GetOutputLines();
     // The scripts do not exist here: the interpreter says which one it tried.
     std::wstring all;
     for (const std::wstring& line : lines)

@@ -124,7 +124,7 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     ASSERT_TRUE(WaitFor([&] { return mGame->IsConsoleOpen(); }));
     Type("echo typed-at-the-console");
     Key(KeyCodes::RETURN);
-    const std::vector<std::wstring>& lines = mConsole->GetOutputLines();
+    const auto& lines = mConsole->GetOutputLines();
     const auto has = [&](const std::wstring& text) {
         return std::find(lines.begin(), lines.end(), text) != lines.end();
     };

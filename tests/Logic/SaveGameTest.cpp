@@ -6,6 +6,10 @@
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
+#include "GUI/CSaveScreen.h"
+#include "GUI/CTextArea.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/Messages/CMessageSystem.h"
 #include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Abilities/SAbilityInstance.h"
@@ -474,3 +478,124 @@ TEST_F(SaveGameTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldOne)
 }
 
 } // namespace
+
+namespace {
+
+// Which of the player's messages over the screen holds the text (the texts are the English locale's: see
+// EnglishTexts).
+bool MessageShown(const std::wstring& text)
+{
+    CMessageSystem* messages = CMessageSystem::GetSingleton();
+    for (const auto* list : {&messages->mMessages, &messages->mPending})
+        for (const CMessageSystem::MS_Message* message : *list)
+            if (message->mArea && message->mArea->GetText().find(text) != std::wstring::npos)
+                return true;
+    return false;
+}
+
+void EnglishTexts()
+{
+    CLocalizator::GetSingleton()->LoadLanguage("en");
+}
+
+} // namespace
+
+// A file larger than any save is refused before a byte of it is read (the file is sparse: it costs no disk), and
+// the player reads why; the game that ran goes on untouched.
+TEST_F(SaveGameTest, AFileLargerThanAnySaveIsRefusedUnread)
+{
+    EnglishTexts();
+    Run(L"start-new-game");
+    mLogic->SetScore(12);
+    const std::string path = mDir + "/huge.save";
+    TestSupport::WriteFile(path, "#20261215010101\nset-score 77\n");
+    boost::filesystem::resize_file(path, GUI::CSaveScreen::MAX_SAVE_BYTES + 1);
+    CConsole::GetSingleton()->CleanScreen();
+    CMessageSystem::GetSingleton()->Clear();
+    EXPECT_FALSE(mLogic->LoadGame(path));
+    EXPECT_EQ(mLogic->GetScore(), 12u);
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    EXPECT_NE(printed.find(L"too large to be a saved game"), std::wstring::npos) << printed;
+    EXPECT_TRUE(MessageShown(L"too large to be a saved game"));
+
+    // "exec" refuses the same file whoever asks.
+    Run(L"exec \"" + StringUtils::WidenBytes(path) + L"\"");
+    const std::wstring exec = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    EXPECT_NE(exec.find(L"larger than any script"), std::wstring::npos) << exec;
+    EXPECT_EQ(mLogic->GetScore(), 12u);
+
+    // Cut back to a size a save may have, the same file is read.
+    boost::filesystem::resize_file(path, 29);
+    mLogic->LoadGame(path);
+    EXPECT_EQ(mLogic->GetScore(), 77u);
+}
+
+// A save of many refused lines reports the first few and counts the rest, so that it does not spend its time (and
+// the console's memory) printing.
+TEST_F(SaveGameTest, ManyRefusedLinesAreCountedNotEachPrinted)
+{
+    Run(L"start-new-game");
+    std::string text = "#20261215010101\nexec pre-new-game\nnew-player 0\n";
+    for (int i = 0; i < 50; ++i)
+        text += "echo refused\n";
+    text += "preload-map data/maps/meadow-a.xml entry false\nexec post-new-game\n";
+    const std::string path = mDir + "/noisy.save";
+    TestSupport::WriteFile(path, text);
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    size_t reported = 0;
+    for (const std::wstring& line : CConsole::GetSingleton()->GetOutputLines())
+        reported += line.find(L"\"echo\" may not run in a saved game") != std::wstring::npos ? 1 : 0;
+    EXPECT_EQ(reported, 20u);
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    EXPECT_NE(printed.find(L"30 more lines of"), std::wstring::npos) << printed;
+    ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
+}
+
+// A save whose map is gone (a deleted map, a generated map whose tiles were removed) leaves no game without a map
+// behind: the player is back on the main menu and reads which map failed.
+TEST_F(SaveGameTest, ASaveWhoseMapCannotLoadReturnsToTheMainMenu)
+{
+    EnglishTexts();
+    Run(L"start-new-game");
+    struct SCase
+    {
+        const char* map;
+        const wchar_t* shown;
+    };
+    const SCase cases[] = {
+        {"data/maps/no-such-map.xml", L"data/maps/no-such-map.xml could not be loaded"},
+        // A map line the save may not hold leaves it without any map.
+        {"/tmp/elsewhere.xml", L"names no map that can be loaded"},
+    };
+    for (const SCase& c : cases) {
+        const std::string path = mDir + "/lost.save";
+        TestSupport::WriteFile(path, std::string("#20261215010101\nexec pre-new-game\nnew-player 0\npreload-map ") +
+                                         c.map + " entry false\nspawn-physical-rot data/physicals/monsters/wolf.xml " +
+                                         "stray 3 3 0\nexec post-new-game\n");
+        CMessageSystem::GetSingleton()->Clear();
+        EXPECT_FALSE(mLogic->LoadGame(path)) << c.map;
+        EXPECT_EQ(mLogic->GetState(), L"main-menu") << c.map;
+        EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr) << c.map;
+        EXPECT_EQ(mPhysicals->GetPhysicalById(L"stray"), nullptr) << c.map;
+        EXPECT_EQ(mPlayers->GetPlayerCount(), 0u) << c.map;
+        EXPECT_TRUE(MessageShown(c.shown)) << c.map;
+        Run(L"start-new-game");
+    }
+}
+
+// A door (or a console line) whose map fails keeps the players on the map they stand on, and says which map failed.
+TEST_F(SaveGameTest, AMapThatFailsKeepsThePlayersWhereTheyAre)
+{
+    EnglishTexts();
+    Run(L"start-new-game");
+    const Map::CMap* before = Map::CMapManager::GetSingleton()->GetCurrentMap();
+    ASSERT_NE(before, nullptr);
+    CMessageSystem::GetSingleton()->Clear();
+    EXPECT_FALSE(Map::CMapManager::GetSingleton()->SetMap("data/maps/gone.xml", true, "entry"));
+    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap(), before);
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    EXPECT_NE(mPlayers->GetPlayerByNumber(0), nullptr);
+    EXPECT_TRUE(MessageShown(L"data/maps/gone.xml could not be loaded"));
+}

@@ -6,6 +6,9 @@
 #include "Map/CSceneNode.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
+#include "Rendering/TileSize.h"
+#include "ResourceManager/CImage.h"
+#include "ResourceManager/CResourceManager.h"
 #include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 
@@ -183,6 +186,51 @@ TEST_F(SceneTest, CullingHidesTheCellsOutsideTheView)
     mScene.CullVisibility(Rect<float>(20, 0, 32, 10));
     EXPECT_FALSE(near->GetDisplayable()->GetCanDraw());
     EXPECT_TRUE(far->GetDisplayable()->GetCanDraw());
+}
+
+// A map's static doodah has a displayable only while its cell is in view (a large map holds half a million of
+// them), and it is found, bounded and placed as one with a displayable of its own would be.
+TEST_F(SceneTest, AStaticDoodahHasADisplayableOnlyWhileInView)
+{
+    System::Resource::CImage* image =
+        System::Resource::CResourceManager::GetSingleton()->GetImage("data/maps/doodahs/rock1.png");
+    ASSERT_NE(image, nullptr);
+    const Vector2<float> scale(static_cast<float>(image->GetWidth()) * 1.5f / TILE_SIZE,
+                               static_cast<float>(image->GetHeight()) * 1.5f / TILE_SIZE);
+    auto doodah = [&](float x) {
+        auto* entry = new CSceneNode;
+        entry->mDoodahImage = image;
+        entry->mDoodahPosition = Vector2<float>(x, 2.f);
+        entry->mDoodahScale = scale;
+        entry->mDoodahRotation = 30.f;
+        entry->mDoodahLayer = 52;
+        mScene.AddSceneNode(entry);
+        return entry;
+    };
+    CSceneNode* near = doodah(2.f);
+    CSceneNode* far = doodah(30.f);
+    EXPECT_EQ(near->mDoodah, nullptr);
+
+    mScene.CullVisibility(Rect<float>(1, 1, 10, 10));
+    ASSERT_NE(near->mDoodah, nullptr);
+    EXPECT_EQ(far->mDoodah, nullptr);
+    EXPECT_TRUE(near->GetVisibility());
+    EXPECT_FALSE(far->GetVisibility());
+    EXPECT_NEAR(near->mDoodah->GetRotation(), 30.f, 0.01f);
+    // The same bounds a displayable made at once gives.
+    CDisplayable eager;
+    eager.SetStaticImage(image, -1, 0.f);
+    eager.SetScale(scale.x, scale.y);
+    const Vector2<float> size = eager.GetSFSprite()->GetSize();
+    const float half = std::max(size.x, size.y) * scale.x / 128.f;
+    EXPECT_NEAR(near->GetBoundingRect().GetWidth(), 2.f * half, 1e-4f);
+    EXPECT_EQ(near->GetPosition(), Vector2<float>(2.f, 2.f));
+    EXPECT_EQ(mScene.GetDisplayableAt(Vector2<float>(2.f, 2.f)), near);
+
+    mScene.CullVisibility(Rect<float>(20, 0, 32, 10));
+    EXPECT_EQ(near->mDoodah, nullptr);
+    ASSERT_NE(far->mDoodah, nullptr);
+    EXPECT_TRUE(mScene.RemoveSceneNode(far, true));
 }
 
 TEST_F(SceneTest, RadiusQueriesWalkOnlyTheCellsUnderTheirBox)

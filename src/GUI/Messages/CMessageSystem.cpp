@@ -7,6 +7,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Rendering/ITrackedBody.h"
 #include "Rendering/CCamera.h"
+#include "Rendering/ZLayers.h"
 #include "Utils/CMadeNotice.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -19,6 +20,8 @@
 namespace {
 constexpr int LINE_LAYER = 31;
 constexpr int FLOATING_LAYER = 32;
+// In front of every window of the interface, behind the cursor.
+constexpr int NOTICE_LAYER = ZLayers::CURSOR + 1;
 constexpr float FONT_PIXELS = 22.f;
 const char* const FLOATING_FONT = "data/GUI/font-floating.ttf";
 
@@ -102,9 +105,19 @@ bool CMessageSystem::LastLineClear() const
 
 void CMessageSystem::AddMessage(const wchar_t* text)
 {
+    AddLine(text, LINE_LAYER);
+}
+
+void CMessageSystem::AddNotice(const wchar_t* text)
+{
+    AddLine(text, NOTICE_LAYER);
+}
+
+void CMessageSystem::AddLine(const wchar_t* text, int layer)
+{
     auto* message = new MS_Message;
     const std::string name = std::to_string(msLineCounter++) + "msg";
-    message->mArea = GUI::CRoot::GetSingleton()->CreateTextArea(name, true, LINE_LAYER);
+    message->mArea = GUI::CRoot::GetSingleton()->CreateTextArea(name, true, layer);
     message->mArea->SetText(text ? text : L"");
 
     const float size = static_cast<float>(message->mArea->GetSFString()->getCharacterSize());

@@ -44,6 +44,10 @@ public:
     ~CMessageSystem() override;
 
     void AddMessage(const wchar_t* text);
+    // A message line in front of the menus too (message lines lie under the interface): what the player must read
+    // on a menu, such as a save refused or a map that failed. Like every line it stands still while the game is
+    // paused, as it is under a menu, until the game runs again or the messages are cleared.
+    void AddNotice(const wchar_t* text);
     // The format is the caller's own; texts from data go in as arguments ("%ls"), never as the format.
     void AddMessagef(const wchar_t* format, ...);
     void AddMessageTo(const ITrackedBody* physical, sf::Color colour, const wchar_t* text);
@@ -74,6 +78,8 @@ public:
     static unsigned msFloatingCounter;
 
 private:
+    // A message line in that layer of the interface.
+    void AddLine(const wchar_t* text, int layer);
     // True while a new line has to wait: something is queued already, or the last shown line is still too low.
     bool MustQueue() const;
     // Whether the last shown line has risen by its own height (every row it wrapped onto) above its start, or has

@@ -30,6 +30,8 @@ public:
     void AddNewCell(const Vector2<int>& cell);
     // Room for this many cells, so that a fill adds them without moving the list.
     void Reserve(size_t cells) { mCells.reserve(cells); }
+    // Gives back the room reserved and not filled.
+    void ShrinkToFit() { mCells.shrink_to_fit(); }
     // Links both ways; a region already linked is not linked again.
     void AddNeighbour(CCellRegion* region);
 

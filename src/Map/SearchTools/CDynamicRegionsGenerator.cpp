@@ -106,6 +106,9 @@ void CDynamicRegionsGenerator::FillRegion(const Vector2<int>& start)
                 ProcessPoint(p, block, d);
         }
         mFilling = nullptr;
+        // Room was made for a whole block; a block half blocked would keep the other half for good, and the
+        // largest map has a hundred and sixty thousand blocks.
+        region->ShrinkToFit();
         queue.mCells.clear();
         mSpareQueues.push_back(std::move(queue.mCells));
         mPending.erase(first);
