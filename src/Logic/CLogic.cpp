@@ -80,6 +80,8 @@ void CLogic::FrameStarted(float dt)
     IGameControl& game = IGameControl::Get();
     if (!game.IsInputSuspended())
         UpdatePhysicals(dt);
+    else
+        World::StepLooks(dt);
     RunDeferred();
     if (mState == L"playing") {
         mGameScreens.UpdateHud(dt);
