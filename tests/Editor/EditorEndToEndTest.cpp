@@ -3,8 +3,8 @@
 // placed, some turned and scaled, one object erased, the invisible walls shown, the map saved at the console and
 // the editor left for the main menu. What is placed is looked for in the editor's picture too: the door drawn where
 // it was put, a region's outline (green) where it lies and in the highlight's red under the cursor of the regions'
-// erasing mode. A new game process then reads the saved map and writes it again, and every placement is found
-// there with its position, rotation and scale.
+// erasing mode, and those of a map loaded into the editor. A new game process then reads the saved map and writes it
+// again, and every placement is found there with its position, rotation and scale.
 #include "Console/CConsole.h"
 #include "Editor/CEditor.h"
 #include "GUI/CButton.h"
@@ -461,6 +461,23 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == meadow; }));
     Steps(4);
     CCamera* camera = CCamera::GetSingleton();
+    // The regions the map brought are outlined as those placed are: one in the view is found in the picture.
+    {
+        const sf::Image shot = ShotWithoutPreview("campaign-map");
+        const Rect<float> seen = camera->GetViewRectInGame();
+        const float right = seen.Left + (seen.Right - seen.Left) * Editor()->GetWorkspace().Right;
+        const Map::CRegionDescriptor* inView = nullptr;
+        for (const Map::CRegionDescriptor* region : Current()->mRegions) {
+            const Vector2<float> at = region->mPosition;
+            const float half = region->mScale / 2.f;
+            if (!inView && at.x - half > seen.Left + 0.5f && at.x + half < right - 0.5f &&
+                at.y - half > seen.Top + 0.5f && at.y + half < seen.Bottom - 0.5f)
+                inView = region;
+        }
+        ASSERT_NE(inView, nullptr) << "no region of the map in the view";
+        ExpectOutlines(FindOutline(shot, inView->mPosition, inView->mScale, green),
+                       SquarePixels(inView->mPosition, inView->mScale), inView->mName.c_str());
+    }
     const Vector2<float> before = camera->GetPositionInGame();
     Mouse(Platform::Event::MouseMoved, {300, 300});
     Mouse(Platform::Event::MouseButtonPressed, {300, 300}, 1);
