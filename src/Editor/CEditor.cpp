@@ -489,7 +489,9 @@ void CEditor::MouseMoved(const Platform::MouseMoveEvent& e)
     if (!mActive)
         return;
     mMousePixel = Vector2<float>(static_cast<float>(e.X), static_cast<float>(e.Y));
-    if (MouseInWorkspace() && mMode == PLACEMENT_MODE && mLeftHeld && mSelected && mSelected->ContinuousPlacement())
+    // While the question is open the map takes no paint, even from a button held since before it opened.
+    if (MouseInWorkspace() && !QuestionShown() && mMode == PLACEMENT_MODE && mLeftHeld && mSelected &&
+        mSelected->ContinuousPlacement())
         mSelected->Place(GetMousePosInWorld(), mRotation, mScale, mForeground);
     if (mRightHeld) {
         const Vector2<float> moved = (mMousePixel - mDragStart) / TILE_SIZE;

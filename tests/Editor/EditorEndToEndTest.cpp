@@ -439,6 +439,27 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         for (size_t i = 0; i < codes.size(); ++i)
             EXPECT_EQ(Current()->GetMapTiles()[i]->GetCode(), codes[i]) << i;
     }
+    // Nor does the brush held since before the question opened paint while it is open.
+    {
+        Mouse(Platform::Event::MouseMoved, TilePixel(1.5f, 6.5f));
+        Mouse(Platform::Event::MouseButtonPressed, TilePixel(1.5f, 6.5f));
+        Steps(2);
+        Key(KeyCodes::ESCAPE);
+        ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
+        std::vector<std::string> codes;
+        for (const Map::CTile* cell : Current()->GetMapTiles())
+            codes.push_back(cell->GetCode());
+        for (float x : {2.5f, 3.5f}) {
+            Mouse(Platform::Event::MouseMoved, TilePixel(x, 6.5f));
+            Steps(1);
+        }
+        Mouse(Platform::Event::MouseButtonReleased, TilePixel(3.5f, 6.5f));
+        Steps(2);
+        for (size_t i = 0; i < codes.size(); ++i)
+            EXPECT_EQ(Current()->GetMapTiles()[i]->GetCode(), codes[i]) << i;
+        Key(KeyCodes::ESCAPE);
+        EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    }
 
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
     ASSERT_TRUE(WaitFor([&] { return !Current()->HasUnsavedChanges(); }));
