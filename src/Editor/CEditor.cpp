@@ -335,16 +335,15 @@ void CEditor::SetSelectedToErase(CSceneNode* node)
         return;
     if (mCandidate) {
         if (auto* region = dynamic_cast<CDynamicRegion*>(mCandidate->mPhysical))
-            region->mDrawDebug = mCandidateOutlined;
+            region->mEditorHighlight = false;
         else
             mCandidate->SetPreviousColor();
     }
     if (node) {
-        if (auto* region = dynamic_cast<CDynamicRegion*>(node->mPhysical)) {
-            // A region shows itself by its outline; it gets back the one it had.
-            mCandidateOutlined = region->mDrawDebug;
-            region->mDrawDebug = true;
-        } else
+        // A region has no picture to tint: it shows itself by an outline in the highlight's colour.
+        if (auto* region = dynamic_cast<CDynamicRegion*>(node->mPhysical))
+            region->mEditorHighlight = true;
+        else
             node->SetColor(CANDIDATE_TINT[0], CANDIDATE_TINT[1], CANDIDATE_TINT[2], CANDIDATE_TINT[3]);
     }
     mCandidate = node;
@@ -490,7 +489,9 @@ void CEditor::MouseMoved(const Platform::MouseMoveEvent& e)
     if (!mActive)
         return;
     mMousePixel = Vector2<float>(static_cast<float>(e.X), static_cast<float>(e.Y));
-    if (MouseInWorkspace() && mMode == PLACEMENT_MODE && mLeftHeld && mSelected && mSelected->ContinuousPlacement())
+    // While the question is open the map takes no paint, even from a button held since before it opened.
+    if (MouseInWorkspace() && !QuestionShown() && mMode == PLACEMENT_MODE && mLeftHeld && mSelected &&
+        mSelected->ContinuousPlacement())
         mSelected->Place(GetMousePosInWorld(), mRotation, mScale, mForeground);
     if (mRightHeld) {
         const Vector2<float> moved = (mMousePixel - mDragStart) / TILE_SIZE;

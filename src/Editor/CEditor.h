@@ -158,8 +158,6 @@ private:
     CSceneNode* mCandidate = nullptr;
     // The candidate's physical, when it is one: a physical destroyed elsewhere takes its entry along.
     Memory::CSafePtr<CPhysical> mCandidatePhysical;
-    // Whether the candidate region was outlined before it was picked.
-    bool mCandidateOutlined = false;
     // The drawable manager's; shows the selection under the cursor.
     CDisplayable* mPreview = nullptr;
     float mRotation = 0.f;

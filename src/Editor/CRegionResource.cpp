@@ -8,8 +8,9 @@
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
 
 namespace {
-// Half the side of the outline square at scale 1.
-constexpr float HALF_SIDE = 0.5f * 1.4142135f;
+// Half the side of the outline square at scale 1: the square a region placed here is triggered in, outlined as
+// the placed region is.
+constexpr float HALF_SIDE = 0.5f;
 // About one step: the outline is drawn anew each step.
 constexpr float OUTLINE_LIFETIME = 0.05f;
 } // namespace

@@ -83,6 +83,8 @@ void CLogic::FrameStarted(float dt)
     IGameControl& game = IGameControl::Get();
     if (!game.IsInputSuspended())
         UpdatePhysicals(dt);
+    else
+        World::StepLooks(dt);
     RunDeferred();
     if (mState == L"playing") {
         mGameScreens.UpdateHud(dt);
@@ -445,15 +447,14 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
     IGameControl& game = IGameControl::Get();
     std::wstring overlay = mOpenOverlay;
     if (key.Code == KeyCodes::ESCAPE) {
-        // Escape skips a cutscene or ends a dialog before it can open the pause menu.
+        // Escape skips a cutscene before it can open the pause menu.
         if (mCutscene && mCutscene->TakesEscape()) {
             mCutscene->StopCutscene();
             return;
         }
-        if (mDialog && mDialog->IsOpen()) {
+        // A dialog on screen ends with whatever else Escape does: closing the overlay or the console, or pausing.
+        if (mDialog && mDialog->IsOpen())
             mDialog->ExitDialog();
-            return;
-        }
         if (!mOpenOverlay.empty()) {
             overlay.clear();
         } else if (mConsole && (game.IsConsoleOpen() || mConsole->GetVisible())) {

@@ -111,6 +111,9 @@ public:
     bool IsDeathReported() const { return mDeathReported; }
     // One logic step: moves by the velocity, keeping the position it left.
     virtual void Update(float dt);
+    // A step in which the world's logic is held (the map editor): nothing moves, thinks or triggers, but what the
+    // physical shows keeps up with what it is, as Update would show it.
+    virtual void StepLooks(float) {}
     // Null for physicals without statistics, running effects or bleeding; actors have them.
     virtual CStats* GetStats() { return nullptr; }
     virtual CAppliedEffectContainer* GetAppliedEffectContainer() { return nullptr; }

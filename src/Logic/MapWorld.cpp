@@ -154,7 +154,9 @@ public:
         region->mDescriptorId = descriptor.mId;
         descriptor.mRegion = region;
         region->SetBoundingRect(Vector2<float>(descriptor.mScale, descriptor.mScale));
-        if (outlined)
+        // In the editor every region of the map is outlined, those the map brought as well as those placed: an
+        // invisible square could not be found again.
+        if (outlined || IsEditing())
             region->mDrawDebug = true;
         return region;
     }

@@ -21,4 +21,13 @@ void StepPhysicals(float dt)
     Collisions::CheckAllCollisions();
 }
 
+void StepLooks(float dt)
+{
+    CPhysicalRegistry& registry = CPhysicalManager::GetSingleton()->GetRegistry();
+    CPhysicalRegistry::SPass pass(registry);
+    const std::vector<CPhysical*>& physicals = registry.GetPhysicals();
+    for (size_t i = 0; i < physicals.size(); ++i)
+        physicals[i]->StepLooks(dt);
+}
+
 } // namespace World

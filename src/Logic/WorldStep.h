@@ -7,5 +7,8 @@
 namespace World {
 
 void StepPhysicals(float dt);
+// A step in which the world's logic is held (the map editor, a dialog): every physical's looks keep up with what
+// it is (a door shows its state, an outlined region its square), and nothing else happens.
+void StepLooks(float dt);
 
 } // namespace World

@@ -1,13 +1,16 @@
 // The map editor in the real game under Xvfb, driven by mouse and key events from the main menu on: a map is made
 // and loaded at the console, tiles painted, a decoration, a wall, a door, a lair, an invisible wall and a region
 // placed, some turned and scaled, one object erased, the invisible walls shown, the map saved at the console and
-// the editor left for the main menu. A new game process then reads the saved map and writes it again, and every
-// placement is found there with its position, rotation and scale.
+// the editor left for the main menu. What is placed is looked for in the editor's picture too: the door drawn where
+// it was put, a region's outline (green) where it lies and in the highlight's red under the cursor of the regions'
+// erasing mode, and those of a map loaded into the editor. A new game process then reads the saved map and writes it
+// again, and every placement is found there with its position, rotation and scale.
 #include "Console/CConsole.h"
 #include "Editor/CEditor.h"
 #include "GUI/CButton.h"
 #include "GUI/CDropList.h"
 #include "GUI/CGameScreens.h"
+#include "GUI/CImageBox.h"
 #include "GUI/CMenuScreens.h"
 #include "GUI/CMultipanel.h"
 #include "GUI/CRoot.h"
@@ -36,6 +39,7 @@
 #include "Rendering/TileSize.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"
+#include "GUI/ShotSearch.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 
@@ -174,6 +178,59 @@ protected:
     }
     Map::CMap* Current() { return Map::CMapManager::GetSingleton()->GetCurrentMap(); }
 
+    // The cursor over the side window, where it previews nothing, and a shot once the last preview has gone.
+    sf::Image ShotWithoutPreview(const std::string& name)
+    {
+        Mouse(Platform::Event::MouseMoved, WindowPoint(Screens()->GetHint()));
+        Steps(4);
+        return Shot(name);
+    }
+    // The window pixels of a square of the map, centre and side in tiles.
+    ShotSearch::SBox SquarePixels(Vector2<float> centre, float side)
+    {
+        const auto [left, top] = TilePixel(centre.x - side / 2.f, centre.y - side / 2.f);
+        const auto [right, bottom] = TilePixel(centre.x + side / 2.f, centre.y + side / 2.f);
+        ShotSearch::SBox box;
+        box.left = left;
+        box.top = top;
+        box.right = right;
+        box.bottom = bottom;
+        return box;
+    }
+    // The pixels of the colour of an outline style near a square of the map: their bounding box.
+    ShotSearch::SBox FindOutline(const sf::Image& shot, Vector2<float> centre, float side, sf::Color colour)
+    {
+        const ShotSearch::SBox square = SquarePixels(centre, side);
+        const int margin = 12;
+        return ShotSearch::Find(shot, square.left - margin, square.top - margin, square.right + margin,
+                                square.bottom + margin, [&](sf::Color c) {
+                                    return std::abs(c.r - colour.r) < 40 && std::abs(c.g - colour.g) < 40 &&
+                                           std::abs(c.b - colour.b) < 40;
+                                });
+    }
+    static void ExpectOutlines(const ShotSearch::SBox& found, const ShotSearch::SBox& square, const char* what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_GT(found.pixels, 0);
+        EXPECT_NEAR(found.left, square.left, 3);
+        EXPECT_NEAR(found.top, square.top, 3);
+        EXPECT_NEAR(found.right, square.right, 3);
+        EXPECT_NEAR(found.bottom, square.bottom, 3);
+    }
+    // How many pixels of the area differ between two shots.
+    static int Changed(const sf::Image& before, const sf::Image& after, const ShotSearch::SBox& area)
+    {
+        const auto differs = [&](unsigned x, unsigned y) {
+            const sf::Color a = before.getPixel(x, y), b = after.getPixel(x, y);
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        };
+        int count = 0;
+        for (int y = std::max(0, area.top); y < std::min(static_cast<int>(after.getSize().y), area.bottom); ++y)
+            for (int x = std::max(0, area.left); x < std::min(static_cast<int>(after.getSize().x), area.right); ++x)
+                count += differs(static_cast<unsigned>(x), static_cast<unsigned>(y)) ? 1 : 0;
+        return count;
+    }
+
     std::string mDir;
 };
 
@@ -262,27 +319,59 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     };
     for (SPlaced& placed : objects) {
         ASSERT_NE(Choose(2, placed.file), nullptr);
-        if (placed.file.find("door") != std::string::npos) {
+        const bool door = placed.file.find("door") != std::string::npos;
+        if (door) {
             Hold(KEY_LEFT, 10);
             placed.rot = static_cast<int>(Editor()->GetRotation());
             EXPECT_GT(placed.rot, 5);
         }
+        const sf::Image before = door ? ShotWithoutPreview("before-door") : sf::Image();
         ClickTile(placed.x, placed.y);
+        if (door) {
+            // The door stands drawn where it was put, the cursor (and its preview) away over the side window.
+            const sf::Image after = ShotWithoutPreview("door");
+            const ShotSearch::SBox square = SquarePixels({placed.x, placed.y}, 1.f);
+            const int area = (square.right - square.left) * (square.bottom - square.top);
+            EXPECT_GT(Changed(before, after, square), area / 5) << "the door is not drawn";
+        }
     }
     ASSERT_EQ(Current()->mMapObjects.size(), objects.size());
     ASSERT_NE(Choose(2, "data/physicals/obstacles/crate.xml"), nullptr);
     ClickTile(5.5f, 5.5f);
     ASSERT_EQ(Current()->mMapObjects.size(), objects.size() + 1);
+    // A region as large as the scale held up makes it, outlined in green where it lies once placed.
     ASSERT_NE(Choose(2, "region"), nullptr);
+    Hold(KEY_UP, 24);
+    const float regionScale = Editor()->GetScale();
+    EXPECT_GT(regionScale, 1.2f);
     ClickTile(6.5f, 8.f);
     ASSERT_EQ(Current()->mRegions.size(), 1u);
+    const sf::Color green(0, 255, 0), red(255, 0, 0);
+    ExpectOutlines(FindOutline(ShotWithoutPreview("region"), {6.5f, 8.f}, regionScale, green),
+                   SquarePixels({6.5f, 8.f}, regionScale), "placed region");
+    // "show-region" takes the outline away and brings it back.
+    const std::string regionName = Current()->mRegions[0]->mName;
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("show-region " + regionName + " off"));
+    EXPECT_EQ(FindOutline(ShotWithoutPreview("region-off"), {6.5f, 8.f}, regionScale, green).pixels, 0);
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("show-region " + regionName));
+    ExpectOutlines(FindOutline(ShotWithoutPreview("region-on"), {6.5f, 8.f}, regionScale, green),
+                   SquarePixels({6.5f, 8.f}, regionScale), "shown region");
     // Outside the map nothing is placed (the view may show a margin beyond its edge).
     ClickTile(-0.5f, 3.f);
     EXPECT_EQ(Current()->mRegions.size(), 1u);
-    // A second region, erased in the regions' own mode, which leaves the objects alone.
+    // A second region, of the scale chosen anew, erased in the regions' own mode, which leaves the objects alone:
+    // under the cursor it is outlined in red.
+    ASSERT_NE(Choose(2, "region"), nullptr);
     ClickTile(9.5f, 4.f);
     ASSERT_EQ(Current()->mRegions.size(), 2u);
     Key('4', 3);
+    Mouse(Platform::Event::MouseMoved, TilePixel(9.5f, 4.f));
+    Steps(4);
+    const sf::Image hovered = Shot("region-hovered");
+    ExpectOutlines(FindOutline(hovered, {9.5f, 4.f}, 1.f, red), SquarePixels({9.5f, 4.f}, 1.f), "hovered region");
+    EXPECT_EQ(FindOutline(hovered, {9.5f, 4.f}, 1.f, green).pixels, 0);
+    ExpectOutlines(FindOutline(hovered, {6.5f, 8.f}, regionScale, green), SquarePixels({6.5f, 8.f}, regionScale),
+                   "region not hovered");
     ClickTile(9.5f, 4.f);
     ASSERT_EQ(Current()->mRegions.size(), 1u);
     EXPECT_NEAR(Current()->mRegions[0]->mPosition.x, 6.5f, 0.05f);
@@ -332,12 +421,45 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     Key(KeyCodes::ESCAPE);
     EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
     EXPECT_EQ(mLogic->GetState(), L"editor");
-    // The side window's button asks the same; its "stay" stays.
-    Click(Screens()->GetWindow()->FindObject("editor-leave"));
-    EXPECT_TRUE(Screens()->IsLeaveQuestionShown());
-    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-stay"));
-    EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
-    EXPECT_EQ(mLogic->GetState(), L"editor");
+    // The side window's button asks the same; its "stay" stays, and the click answering places nothing under the
+    // button, whether an object or a tile is chosen.
+    for (const std::string& chosen : {objects.back().file, tile}) {
+        SCOPED_TRACE(chosen);
+        ASSERT_NE(Choose(chosen == tile ? 0 : 2, chosen), nullptr);
+        const size_t placedObjects = Current()->mMapObjects.size();
+        std::vector<std::string> codes;
+        for (const Map::CTile* cell : Current()->GetMapTiles())
+            codes.push_back(cell->GetCode());
+        Click(Screens()->GetWindow()->FindObject("editor-leave"));
+        EXPECT_TRUE(Screens()->IsLeaveQuestionShown());
+        Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-stay"));
+        EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+        EXPECT_EQ(mLogic->GetState(), L"editor");
+        EXPECT_EQ(Current()->mMapObjects.size(), placedObjects);
+        for (size_t i = 0; i < codes.size(); ++i)
+            EXPECT_EQ(Current()->GetMapTiles()[i]->GetCode(), codes[i]) << i;
+    }
+    // Nor does the brush held since before the question opened paint while it is open.
+    {
+        Mouse(Platform::Event::MouseMoved, TilePixel(1.5f, 6.5f));
+        Mouse(Platform::Event::MouseButtonPressed, TilePixel(1.5f, 6.5f));
+        Steps(2);
+        Key(KeyCodes::ESCAPE);
+        ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
+        std::vector<std::string> codes;
+        for (const Map::CTile* cell : Current()->GetMapTiles())
+            codes.push_back(cell->GetCode());
+        for (float x : {2.5f, 3.5f}) {
+            Mouse(Platform::Event::MouseMoved, TilePixel(x, 6.5f));
+            Steps(1);
+        }
+        Mouse(Platform::Event::MouseButtonReleased, TilePixel(3.5f, 6.5f));
+        Steps(2);
+        for (size_t i = 0; i < codes.size(); ++i)
+            EXPECT_EQ(Current()->GetMapTiles()[i]->GetCode(), codes[i]) << i;
+        Key(KeyCodes::ESCAPE);
+        EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    }
 
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
     ASSERT_TRUE(WaitFor([&] { return !Current()->HasUnsavedChanges(); }));
@@ -360,6 +482,23 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == meadow; }));
     Steps(4);
     CCamera* camera = CCamera::GetSingleton();
+    // The regions the map brought are outlined as those placed are: one in the view is found in the picture.
+    {
+        const sf::Image shot = ShotWithoutPreview("campaign-map");
+        const Rect<float> seen = camera->GetViewRectInGame();
+        const float right = seen.Left + (seen.Right - seen.Left) * Editor()->GetWorkspace().Right;
+        const Map::CRegionDescriptor* inView = nullptr;
+        for (const Map::CRegionDescriptor* region : Current()->mRegions) {
+            const Vector2<float> at = region->mPosition;
+            const float half = region->mScale / 2.f;
+            if (!inView && at.x - half > seen.Left + 0.5f && at.x + half < right - 0.5f &&
+                at.y - half > seen.Top + 0.5f && at.y + half < seen.Bottom - 0.5f)
+                inView = region;
+        }
+        ASSERT_NE(inView, nullptr) << "no region of the map in the view";
+        ExpectOutlines(FindOutline(shot, inView->mPosition, inView->mScale, green),
+                       SquarePixels(inView->mPosition, inView->mScale), inView->mName.c_str());
+    }
     const Vector2<float> before = camera->GetPositionInGame();
     Mouse(Platform::Event::MouseMoved, {300, 300});
     Mouse(Platform::Event::MouseButtonPressed, {300, 300}, 1);
@@ -440,7 +579,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     ASSERT_EQ(map.mRegions.size(), 1u);
     EXPECT_NEAR(map.mRegions[0]->mPosition.x, regionAt.x, 1e-4f);
     EXPECT_NEAR(map.mRegions[0]->mPosition.y, regionAt.y, 1e-4f);
-    EXPECT_FLOAT_EQ(map.mRegions[0]->mScale, 1.f);
+    EXPECT_NEAR(map.mRegions[0]->mScale, regionScale, 1e-4f);
 }
 
 TEST_F(EditorEndToEndTest, AConsoleLineLeavingTheEditorGivesTheGameItsInputBack)
@@ -465,9 +604,14 @@ TEST_F(EditorEndToEndTest, AConsoleLineLeavingTheEditorGivesTheGameItsInputBack)
                   StringUtils::GetStringHash("data/maps/meadow-b.xml")),
               nullptr);
 
-    // And a new game started from the editor's console: play, with the side window gone.
+    // And a new game started from the editor's console: play, with the side window gone. Entered anew, the
+    // editor has nothing chosen, and no palette frames the entry chosen before.
     Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor" && Editor()->IsActive(); }));
+    Steps(2);
+    EXPECT_EQ(Editor()->GetSelected(), nullptr);
+    for (int page = 0; page < 3; ++page)
+        EXPECT_FALSE(Screens()->GetPanel(page)->GetHighlighter()->GetVisible()) << page;
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("start-new-game new-game"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
     EXPECT_FALSE(Editor()->IsActive());

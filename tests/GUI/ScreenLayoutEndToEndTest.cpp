@@ -463,8 +463,12 @@ TEST_P(ScreenLayout, Play)
     Key(KeyCodes::SPACE);
     ASSERT_TRUE(WaitFor([&] { return dialog->GetState() == GUI::CDialogDisplayer::CHOICES_SHOWN; }));
     Check("talk-choices");
+    // Escape ends the talk and pauses; Escape again goes back to play.
     Key(KeyCodes::ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return !dialog->IsOpen(); }));
+    ASSERT_EQ(mLogic->GetState(), L"pause-menu");
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
 
     // The boss bar with the compass and the badges.
     Run(L"set-boss wolf-greyfang melee-chaser 200");

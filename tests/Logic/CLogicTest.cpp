@@ -166,7 +166,8 @@ TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndThenAsksTheEditorToLeave)
 }
 
 // The cutscene player and the dialog display are made on first use, after the game flow: Escape still skips the
-// cutscene, then closes the dialog, before it pauses; both hold the input meanwhile, and leaving the game ends them.
+// cutscene first; then it closes the dialog and does what it does without one (here it pauses); both hold the
+// input meanwhile, and leaving the game ends them.
 TEST_F(LogicTest, EscapeSkipsACutsceneAndClosesADialogMadeAfterTheLogic)
 {
     Play();
@@ -192,11 +193,20 @@ TEST_F(LogicTest, EscapeSkipsACutsceneAndClosesADialogMadeAfterTheLogic)
     Press(KeyCodes::ESCAPE);
     EXPECT_FALSE(dialog->IsOpen());
     EXPECT_FALSE(mLogic->IsInputHeld());
-    EXPECT_EQ(mLogic->GetState(), L"playing");
-    Press(KeyCodes::ESCAPE);
     EXPECT_EQ(mLogic->GetState(), L"pause-menu");
+    EXPECT_TRUE(mGame->IsPaused());
 
+    // With an overlay open, the one Escape closes the dialog and the overlay and does not pause.
     mLogic->ReturnToGame();
+    dialog->DisplayDialog(&view);
+    Press(HELP0);
+    ASSERT_EQ(mLogic->GetOpenOverlay(), L"controls0");
+    Press(KeyCodes::ESCAPE);
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    EXPECT_FALSE(mGame->IsPaused());
+
     cutscene->PlayCutscene("tests/fixtures/GUI/timetable.xml");
     dialog->DisplayDialog(&view);
     mLogic->ExitToMainMenu();

@@ -439,13 +439,14 @@ TEST_F(NewcomerFlow, InputStaysSuspendedUnderEachOverlay)
     ASSERT_NO_FATAL_FAILURE(StartStory());
     GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
     // Each row opens something over play, presses keys under it, then closes it with its key or Escape: play goes
-    // on, never paused.
+    // on. Escape that ends a dialog pauses as well (the pause menu's Escape goes back to play); nothing else pauses.
     const struct
     {
         const char* mName;
         std::function<void()> mOpen;
         std::function<bool()> mIsOpen;
         int mCloseKey;
+        bool mPauses = false;
     } overlays[] = {
         {"cutscene", [&] { Run(L"play-cutscene data/cutscene/opening.xml"); }, [&] { return cutscene->IsPlaying(); },
          KeyCodes::ESCAPE},
@@ -455,7 +456,7 @@ TEST_F(NewcomerFlow, InputStaysSuspendedUnderEachOverlay)
              Run(L"start-dialog hermit1");
          },
          [] { return GUI::CDialogDisplayer::msSingleton && GUI::CDialogDisplayer::msSingleton->IsOpen(); },
-         KeyCodes::ESCAPE},
+         KeyCodes::ESCAPE, true},
         {"help", [&] { Tap(KeyFor("Help")); }, [&] { return mLogic->GetOpenOverlay() == L"controls0"; },
          KeyFor("Help")},
         {"abilities", [&] { Tap(KeyFor("Abilities")); }, [&] { return mLogic->GetOpenOverlay() == L"abilities0"; },
@@ -473,6 +474,11 @@ TEST_F(NewcomerFlow, InputStaysSuspendedUnderEachOverlay)
         EXPECT_TRUE(overlay.mIsOpen());
         Tap(overlay.mCloseKey);
         EXPECT_FALSE(overlay.mIsOpen());
+        if (overlay.mPauses) {
+            EXPECT_EQ(mLogic->GetState(), L"pause-menu");
+            EXPECT_TRUE(mGame->IsPaused());
+            Tap(KeyCodes::ESCAPE);
+        }
         EXPECT_EQ(mLogic->GetState(), L"playing");
         EXPECT_FALSE(mGame->IsPaused());
         EXPECT_FALSE(mGame->IsInputSuspended());

@@ -53,8 +53,12 @@ TEST_F(Primitives, ClassesAndRegistration)
     const sf::Shape& rect = *drawer->GetQueue().back()->shape;
     EXPECT_EQ(rect.getOutlineColor(), sf::Color::Green);
     EXPECT_EQ(rect.getFillColor(), sf::Color::Transparent);
-    EXPECT_EQ(rect.getGlobalBounds().left, 64.f - 1.f);
-    EXPECT_EQ(rect.getGlobalBounds().width, 128.f + 2.f);
+    // A region's outline is two world pixels wide, so that a small window's view (a world pixel smaller than a
+    // screen pixel) cannot lose it between the pixels; other shapes keep one.
+    EXPECT_EQ(rect.getGlobalBounds().left, 64.f - 2.f);
+    EXPECT_EQ(rect.getGlobalBounds().width, 128.f + 4.f);
+    drawer->DrawRect(drawer->GetClass("explosion"), Vector2<float>(3.f, 2.f), Vector2<float>(1.f, 1.f), 1.f);
+    EXPECT_EQ(drawer->GetQueue().back()->shape->getGlobalBounds().width, 128.f + 2.f);
 }
 
 TEST_F(Primitives, LifetimesCountInLogicStepsAndEveryShapeIsDrawnOnce)

@@ -113,6 +113,13 @@ void CEditorResourcePanel::SelectCallback(const std::wstring& index)
 
 void CEditorResourcePanel::ShowSelection(const IEditorResource* entry)
 {
+    // Nothing selected (the editor entered anew): no page frames an entry.
+    if (!entry) {
+        mSelected = -1;
+        if (mHighlighter)
+            mHighlighter->SetVisible(false);
+        return;
+    }
     for (size_t i = 0; i < mButtons.size(); ++i)
         if (mButtons[i].mEntry == entry && mSelected != static_cast<int>(i)) {
             mSelected = static_cast<int>(i);

@@ -54,7 +54,7 @@ public:
     // A button's click, with its index as decimal text.
     void SelectCallback(const std::wstring& index);
     // Frames the entry's button when the entry is on this page (the editor chose it some other way); other
-    // entries leave the frame where it is.
+    // entries leave the frame where it is; none (nothing selected) takes it away.
     void ShowSelection(const IEditorResource* entry);
     // The buttons' side and the left edges of a row's three, for a panel this many pixels wide.
     static float ButtonSide(float panelWidth);

@@ -35,6 +35,11 @@ void CDoor::Update(float dt)
         if (mAnimations[mState])
             CPhysical::SetAnimation(mAnimations[mState]);
     }
+    StepLooks(dt);
+}
+
+void CDoor::StepLooks(float)
+{
     if (mRefreshAnimation) {
         if (mAnimations[mState])
             CPhysical::SetAnimation(mAnimations[mState]);

@@ -29,6 +29,8 @@ public:
     explicit CDoor(const std::wstring& id = L"");
 
     void Update(float dt) override;
+    // Shows its state's animation from the first step on, also while the world's logic is held.
+    void StepLooks(float dt) override;
 
     bool LetThrough() const { return mState == DOOR_OPEN; }
     bool GetOpened() const { return mState == DOOR_OPEN; }

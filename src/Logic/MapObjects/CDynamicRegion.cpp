@@ -36,13 +36,20 @@ void CDynamicRegion::SetCondition(CCondition* condition)
 void CDynamicRegion::Update(float dt)
 {
     CPhysical::Update(dt);
-    if (mDrawDebug) {
-        CPrimitivesDrawer* drawer = CPrimitivesDrawer::GetSingleton();
-        const Vector2<float> half = mRectSize * 0.5f;
-        drawer->DrawRect(drawer->GetClass("region"), mPosition - half, mPosition + half, OUTLINE_LIFETIME);
-    }
+    StepLooks(dt);
     if (mTriggerTimer > 0.f)
         mTriggerTimer = std::max(0.f, mTriggerTimer - dt);
+}
+
+void CDynamicRegion::StepLooks(float)
+{
+    if (!mDrawDebug && !mEditorHighlight)
+        return;
+    // The styles are asked for each time: a drawer made again (a test) has styles of its own.
+    CPrimitivesDrawer* drawer = CPrimitivesDrawer::GetSingleton();
+    const Vector2<float> half = mRectSize * 0.5f;
+    drawer->DrawRect(drawer->GetClass(mEditorHighlight ? "region-hl" : "region"), mPosition - half, mPosition + half,
+                     OUTLINE_LIFETIME);
 }
 
 void CDynamicRegion::Trigger(CPlayer*)

@@ -7,7 +7,8 @@
 // The collision pass calls Trigger for every player touching it, every step: while its condition holds, a map exit
 // schedules the switch (the map manager makes it after the running pass, never under it), any other region
 // performs its effect on enter where it lies, and either stays "triggered" for half a second. Monsters do nothing
-// to it. The console can outline it ("show-region").
+// to it. The console can outline it ("show-region"), and the editor outlines
+// the regions it places and the one its cursor points at; the outline is the square the players trigger it in.
 
 #include "Logic/CPhysical.h"
 #include "Utils/Memory/CSafePtrable.h"
@@ -30,8 +31,10 @@ public:
     // Lets go of its condition: unregistered and reset, not deleted.
     ~CDynamicRegion() override;
 
-    // Outlines the region while asked to ("show-region") and runs the trigger timer down.
+    // Outlines the region while asked to and runs the trigger timer down.
     void Update(float dt) override;
+    // The outline alone, also while the world's logic is held (the map editor).
+    void StepLooks(float dt) override;
     // A player touches the region; the player itself is not used.
     void Trigger(CPlayer* player);
     // Touched within the last half second, and its condition (when it has one) holds now.
@@ -59,8 +62,11 @@ public:
     float mRotation = 0.f;
     // The id of the region descriptor that made it.
     int mDescriptorId = -1;
-    // Outlined every step while set ("show-region").
+    // Outlined every step while set ("show-region", a region placed in the editor).
     bool mDrawDebug = false;
+    // Outlined in the highlight's colour while set, whatever mDrawDebug says: what an erasing click in the editor
+    // would take.
+    bool mEditorHighlight = false;
 
 private:
     std::string mNextMap;

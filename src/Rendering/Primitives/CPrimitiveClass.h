@@ -16,4 +16,7 @@ public:
     std::string mName;
     sf::Color mColor = sf::Color(0, 0, 0, 255);
     float mDefaultLifetime = DEFAULT_LIFETIME;
+    // World pixels; a view drawn smaller than the world (a small window) thins it, and an outline thinner than a
+    // pixel on screen can fall between the pixels and vanish.
+    float mOutlineThickness = 1.f;
 };

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr float OUTLINE_WIDTH = 1.f;
+constexpr float REGION_OUTLINE_WIDTH = 2.f;
 
 struct SBuiltInClass
 {
@@ -40,6 +41,10 @@ CPrimitivesDrawer::CPrimitivesDrawer()
         mClasses[c.name] = std::move(primitiveClass);
     }
     mDefaultClass = mClasses[""].get();
+    // The regions' outlines are what the map editor shows of them: thick enough to stay whole on a small window,
+    // whose view draws a world pixel smaller than a screen pixel.
+    mClasses["region"]->mOutlineThickness = REGION_OUTLINE_WIDTH;
+    mClasses["region-hl"]->mOutlineThickness = REGION_OUTLINE_WIDTH;
 }
 
 CPrimitivesDrawer::~CPrimitivesDrawer()
@@ -66,7 +71,7 @@ void CPrimitivesDrawer::Queue(sf::Shape* shape, const CPrimitiveClass* primitive
     } else {
         shape->setFillColor(sf::Color::Transparent);
         shape->setOutlineColor(primitiveClass->mColor);
-        shape->setOutlineThickness(OUTLINE_WIDTH);
+        shape->setOutlineThickness(primitiveClass->mOutlineThickness);
     }
     auto* primitive = new CPrimitive;
     primitive->shape.reset(shape);

@@ -12,6 +12,7 @@
 #include "Logic/Factory/CObstacleTemplate.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/MapObjects/CDoor.h"
+#include "Logic/WorldStep.h"
 #include "Logic/MapObjects/CHook.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Logic/MapObjects/CObstacle.h"
@@ -146,6 +147,22 @@ TEST_F(ObjectTemplatesTest, DoorsHookAndObstaclesAreMadeAsTheirKind)
         EXPECT_EQ(crate->GetAnimation(), Anim("physicals/obstacles/crate/death"));
         EXPECT_FALSE(crate->IsMarkedForDelete());
     }
+}
+
+// While the world's logic is held (the map editor) only the looks step: a new door shows the animation of its
+// state at once, and stays as it is.
+TEST_F(ObjectTemplatesTest, ADoorShowsItsStateWhileTheWorldIsHeld)
+{
+    auto* doors = Load<CDoorTemplate>("door.xml");
+    ASSERT_NE(doors, nullptr);
+    auto* door = dynamic_cast<CDoor*>(doors->Create(L""));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetAnimation(), nullptr);
+    World::StepLooks(0.025f);
+    EXPECT_EQ(door->GetAnimation(), Anim("physicals/doors/oak-door/closed"));
+    EXPECT_EQ(door->GetState(), CDoor::DOOR_CLOSED);
+    ASSERT_NE(door->GetDisplayable(), nullptr);
+    EXPECT_TRUE(door->GetDisplayable()->GetVisible());
 }
 
 TEST_F(ObjectTemplatesTest, ItemsPointAtTheirTemplateRecord)
