@@ -56,7 +56,7 @@ void RunBlocks(CCommands* commands)
     for (int step = 0; step < STEPS && !commands->mRunningBlocks.empty(); ++step) {
         commands->FrameStarted(STEP);
         // A script that queues itself without waiting never ends: one bounded frame of it shows the bound held.
-        const std::vector<std::wstring> lines = CConsole::GetSingleton()->GetOutputLines();
+        const auto& lines = CConsole::GetSingleton()->GetOutputLines();
         if (!lines.empty() && lines.back().rfind(L"WARNING: blocks ran", 0) == 0)
             break;
     }
