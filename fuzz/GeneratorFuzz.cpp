@@ -12,6 +12,8 @@
 #include "Utils/StringUtils.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -92,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             request.mMaxLivingMonsters = 5;
             if (!generator.GenerateRandomMap(out, request))
                 continue;
-            if (TileCodes(generator.GetMapText()) != size_t(request.mWidth) * request.mHeight)
+            // The generator lets go of the map's text once it is on disk: the file is what a player loads.
+            std::ifstream written(out, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+            if (TileCodes(text) != size_t(request.mWidth) * request.mHeight)
                 abort();
             Map::CMap* map = new Map::CMap;
             map->LoadFromXML(out);

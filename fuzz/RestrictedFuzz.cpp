@@ -81,7 +81,11 @@ void Arm(unsigned place, const char* name)
     gPlace = name;
     auto& table = CCommands::GetSingleton()->mCommands;
     for (size_t i = 0; i < table.size(); ++i) {
-        const bool allowed = (CCommands::GetCommandPlaces(table[i].mName) & place) != 0;
+        // A save whose map does not load sends the player back to the main menu, whose screen capture (kept in
+        // memory for the next save's picture) is the game's own line, not the file's: the file's copy of it is
+        // refused before it runs.
+        const bool allowed = (CCommands::GetCommandPlaces(table[i].mName) & place) != 0 ||
+                             std::wstring(table[i].mName) == L"capture-screen";
         table[i].mHandler = allowed ? gOriginal[i].mHandler : &Tripwire;
         if (!allowed && std::wstring(table[i].mName) == L"exec") {
             gExec = gOriginal[i].mHandler;
