@@ -35,6 +35,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -679,6 +680,11 @@ protected:
     // One second of play: the choice, then the deed.
     void ActOneSecond(const Memory::CSafePtr<CPhysical>& goal)
     {
+        // A talk opened by walking up to someone: the line is read and Space moves it on.
+        if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen()) {
+            Tap(KeyCodes::SPACE, 1);
+            return RestOfSecond(1);
+        }
         CPhysical* draught = HealthShare() < 0.5f ? NearestItem(8.f) : nullptr;
         if (draught)
             return WalkToward(Memory::CSafePtr<CPhysical>(draught));
@@ -727,6 +733,7 @@ class FairStartOnLevel : public FairStart, public ::testing::WithParamInterface<
 TEST_P(FairStartOnLevel, AOncePerSecondPlayerReachesTheMeadowsFirstCharacter)
 {
     int reached = 0;
+    int talked = 0;
     std::ostringstream outcomes;
     for (int seed : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(seed);
@@ -745,6 +752,8 @@ TEST_P(FairStartOnLevel, AOncePerSecondPlayerReachesTheMeadowsFirstCharacter)
         }
         there = there && Player() && hermit && Distance(Player(), hermit.Get()) < 3.f;
         reached += there ? 1 : 0;
+        // Walking up to him opened his talk (and the newcomer read it through): nobody presses a key to talk.
+        talked += there && Quests::CQuestManager::GetSingleton()->FlagDefined(L"hermit-heard") ? 1 : 0;
         outcomes << " seed " << seed
                  << (there      ? ": reached"
                      : Player() ? ": stuck"
@@ -757,6 +766,7 @@ TEST_P(FairStartOnLevel, AOncePerSecondPlayerReachesTheMeadowsFirstCharacter)
     }
     std::cerr << "The meadow's first character on level " << GetParam() << "," << outcomes.str() << "\n";
     EXPECT_GE(reached, 4) << outcomes.str();
+    EXPECT_EQ(talked, reached) << outcomes.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(GentleAndFair, FairStartOnLevel, ::testing::Values(0u, 1u));
