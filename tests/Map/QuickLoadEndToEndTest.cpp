@@ -70,6 +70,30 @@ TEST(QuickLoadEndToEndTest, ThePlayerStartsAtTheMapsEntry)
     EXPECT_EQ(Find(result, "region entry not found"), std::string::npos) << result.output;
 }
 
+TEST(QuickLoadEndToEndTest, AMapWithoutAnEntryStartsThePlayerNearItsMiddle)
+{
+    const TestSupport::GameDir game;
+    TestSupport::WriteFile(game.mPath + "/data/console/startup-no-map.console", "new-player 0\n"
+                                                                                "[\n"
+                                                                                "delay 5\n"
+                                                                                "quit\n"
+                                                                                "]\n");
+    // The first meadow without its entry region, as a map made in the editor comes: its middle tile, (12.5, 9.5),
+    // is open grass.
+    std::string map = TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/maps/meadow-a.xml");
+    const size_t entry = map.find("\t<region name=\"entry\"");
+    ASSERT_NE(entry, std::string::npos);
+    map.erase(entry, map.find("</region>", entry) + 10 - entry);
+    const std::string path = game.mPath + "/no-entry.xml";
+    TestSupport::WriteFile(path, map);
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", path}, "", game.mPath);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(Find(result, "region entry not found"), std::string::npos) << result.output;
+    const std::string save =
+        TestSupport::ReadFile(std::string(std::getenv("XDG_DATA_HOME")) + "/BrannocGame/game.save");
+    EXPECT_NE(save.find("\nset-physical-position player0 12.5 9.5\n"), std::string::npos) << save << result.output;
+}
+
 TEST(QuickLoadEndToEndTest, WithoutADisplayItSaysSoBeforeBuildingTheGame)
 {
     const char* display = getenv("DISPLAY");
