@@ -21,6 +21,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Notepad/CNotepad.h"
@@ -791,6 +792,10 @@ TEST_F(FairStart, ThroughTheTutorialsGateNothingSetsUponTheHeroAtOnce)
     Run(L"destroy-physical tutorial-dummy-cast");
     Run(L"destroy-physical tutorial-dummy-bar");
     Steps(10);
+    // The last lesson is learnt by the gate, where the last hint shows.
+    Run(L"set-physical-position " + Player()->GetUniqueId() + L" 8.5 4.5");
+    Run(L"msg $TUT_DONE");
+    Steps(10);
     Shot("before-the-gate");
     Hold(KeyFor("MoveUp"));
     ASSERT_TRUE(WaitFor([&] { return onMap("meadow-a"); }))
@@ -799,6 +804,11 @@ TEST_F(FairStart, ThroughTheTutorialsGateNothingSetsUponTheHeroAtOnce)
     Steps(5);
     EXPECT_TRUE(ViewOnPlayer());
     Shot("through-the-gate");
+    // The tutorial's last hint ("go north") went with the tutorial's map.
+    const std::wstring& goNorth = CLocalizator::GetSingleton()->GetText("TUT_DONE");
+    for (const auto* lines : {&CMessageSystem::GetSingleton()->mMessages, &CMessageSystem::GetSingleton()->mPending})
+        for (const CMessageSystem::MS_Message* line : *lines)
+            EXPECT_NE(line->mArea->GetText(), goNorth);
     // Where he arrives, no monster is awake within sight.
     EXPECT_EQ(NearestAwakeMonster(12.f), nullptr);
     Run(L"set-slot-ability 0 0 fire firearrow");
