@@ -32,6 +32,15 @@ def tiletypes(theme=(THEME, KINDS)):
     return out
 
 
+def talk_region(name, npc, flag, x, y):
+    """A region round a non-player character that opens its talk when a player walks up to it, as the tutorial's
+    mentor does. A region fires on every step a player stands in it, so the talk opens once and sets a flag: the
+    quest clears the flag when the character has news (a kill, a reward given), and the next visit talks again."""
+    return (name, x, y, 0, 3, None,
+            ["<cond check=\"isnt\">", "\t<type>flag</type>", f"\t<param>{flag}</param>", "</cond>",
+             f"<effect-on-enter type=\"console\"><text>define-quest-flag {flag}\nstart-dialog {npc}</text></effect-on-enter>"])
+
+
 def build(name, width, height, paint, walls, sprites, regions, seed, monsters=(), max_monsters=None, playlist=None,
           theme=(THEME, KINDS), extra_walls=()):
     rnd = random.Random(seed)
@@ -124,7 +133,8 @@ def meadow_a():
                ("tree1", 20, 3.5, "foreground", 1), ("rock1", 9.5, 4.5, "background", 1),
                ("rock2", 16, 5, "background", 1), ("ruin1", 17.5, 12, "background", 1)]
     regions = [("entry", 5.5, 12.5, 0, 1, None), ("back", 11.5, 2, 180, 2, None),
-               ("exit-north", 11.5, 0.5, 0, 2, ("data/maps/meadow-b.xml", "back"))]
+               ("exit-north", 11.5, 0.5, 0, 2, ("data/maps/meadow-b.xml", "back")),
+               talk_region("hermit-talk", "hermit-odo", "hermit-heard", 16.5, 14.5)]
     # A goblin that chases, a pack of wolves behind the wall row, a spider that keeps its distance and a slime
     # that wanders: the goblin, the spider and the wolves sleep until a player comes within a few steps of them, so
     # a newcomer at the entry (or coming through the tutorial's gate) can look round first; a healing draught lies
@@ -238,7 +248,8 @@ def forest_path():
                ("rock1", 15.5, 6.5, "background", 1)]
     regions = [("entry", 13.9, 19, 0, 1, None), ("from-caves", 22.5, 3, 180, 1, None),
                ("exit-south", 14, 21.5, 180, 2, ("data/maps/meadow-b.xml", "from-forest")),
-               ("exit-caves", 22.5, 0.5, 0, 1, ("data/maps/caves.xml", "entry"))]
+               ("exit-caves", 22.5, 0.5, 0, 1, ("data/maps/caves.xml", "entry")),
+               talk_region("forester-talk", "forester-wenna", "forester-heard", 11, 16.5)]
     objects = [
         # Wenna's camp by the trail, and the broodmother on the climb to the cave.
         ("fo", "npc/forester", 11, 16.5, 90, [("name", "forester-wenna")]),

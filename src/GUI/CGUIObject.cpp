@@ -417,10 +417,16 @@ bool CGUIObject::OnMouseEvent(float, float, mouseEvent event)
     if (!tooltip)
         return false;
     if (event == MOUSE_OVER) {
+        // The tooltip stays inside the rim the menus' backgrounds draw round the window (14 of their 800 x 600
+        // pixels, stretched with the window), so that no text lies on the frame.
+        constexpr float RIM_X = 14.f / 800.f;
+        constexpr float RIM_Y = 14.f / 600.f;
         CRoot* root = CRoot::GetSingleton();
+        const Vector2<float> first = root->ConvertToGlobalPosition({RIM_X, RIM_Y});
         const Vector2<float> limit =
-            root->ConvertToGlobalPosition({1.f, 1.f}) - tooltip->mGlobalSize - tooltip->mScrollOffset;
-        const Vector2<float> target(std::min(mGlobalPosition.x, limit.x), std::min(mGlobalPosition.y, limit.y));
+            root->ConvertToGlobalPosition({1.f - RIM_X, 1.f - RIM_Y}) - tooltip->mGlobalSize - tooltip->mScrollOffset;
+        const Vector2<float> target(std::max(first.x, std::min(mGlobalPosition.x, limit.x)),
+                                    std::max(first.y, std::min(mGlobalPosition.y, limit.y)));
         const Vector2<float> p = root->ConvertFromGlobalPosition(target) * TO_PERCENT;
         tooltip->SetPosition(p.x, p.y, 0.f, 0.f, UNIT_PERCENT, false);
         tooltip->SetVisible(true, true);

@@ -78,10 +78,25 @@ bool ActsInEveryStyle(const std::string& action)
     return action == "QuickAttack" || action.rfind("Slot-", 0) == 0;
 }
 
-// "Abi-2" for the separate ability key "AbiX-2"; empty for any other action.
-std::string SequenceKeyOf(const std::string& action)
+// The actions whose key an unbound row starts with, in order: the sequence key of a separate ability key ("Abi-2"
+// for "AbiX-2"), and between the two ways of walking the key that went the same way, turning standing in for
+// walking sideways. An absolute key held wins over the relative keys, so one key bound to both moves by the screen.
+std::vector<std::string> KeysStandingInFor(const std::string& action)
 {
-    return action.rfind("AbiX-", 0) == 0 ? "Abi-" + action.substr(5) : std::string();
+    if (action.rfind("AbiX-", 0) == 0)
+        return {"Abi-" + action.substr(5)};
+    static const std::map<std::string, std::vector<std::string>> walking = {
+        {"MoveUpAbs", {"MoveUp"}},
+        {"MoveDownAbs", {"MoveDown"}},
+        {"MoveLeftAbs", {"TurnLeft", "MoveLeft"}},
+        {"MoveRightAbs", {"TurnRight", "MoveRight"}},
+        {"MoveUp", {"MoveUpAbs"}},
+        {"MoveDown", {"MoveDownAbs"}},
+        {"TurnLeft", {"MoveLeftAbs"}},
+        {"TurnRight", {"MoveRightAbs"}},
+    };
+    const auto found = walking.find(action);
+    return found == walking.end() ? std::vector<std::string>() : found->second;
 }
 
 CTextArea* MakeLabel(CGUIObject* parent, const std::string& name, const char* textKey, float x, float y)
@@ -547,17 +562,22 @@ void CMenuScreens::UpdateBindingOptions(void* player)
         return;
 
     // A row's key: the one typed, else the key map's; a separate ability key not bound yet starts as the
-    // sequence key of the same letter, which is what the player pressed for it so far, and the special attack as
-    // the right mouse button, as the mouse-casting scheme has it.
+    // sequence key of the same letter, which is what the player pressed for it so far, a move by the screen not
+    // bound yet as the relative key that went that way (and the other way round), and the special attack as the
+    // right mouse button, as the mouse-casting scheme has it.
+    auto boundTo = [&](const std::string& name) {
+        if (const auto found = typed.find(name); found != typed.end() && found->second >= 0)
+            return found->second;
+        if (const auto bound = map->mBinds.find(name); bound != map->mBinds.end())
+            return bound->second;
+        return -1;
+    };
     auto keyOf = [&](const std::string& action) {
-        for (const std::string& name : {action, SequenceKeyOf(action)}) {
-            if (name.empty())
-                continue;
-            if (const auto found = typed.find(name); found != typed.end() && found->second >= 0)
-                return found->second;
-            if (const auto bound = map->mBinds.find(name); bound != map->mBinds.end())
-                return bound->second;
-        }
+        if (const int key = boundTo(action); key >= 0)
+            return key;
+        for (const std::string& name : KeysStandingInFor(action))
+            if (const int key = boundTo(name); key >= 0)
+                return key;
         return action == "SpecialAttack" ? RIGHT_MOUSE_BUTTON : -1;
     };
     const std::wstring screen = L"binding-options" + std::to_wstring(p);

@@ -1,5 +1,7 @@
 #include "Logic/MapWorld.h"
 
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/Messages/CMessageSystem.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CActor.h"
 #include "Logic/CActorController.h"
@@ -61,6 +63,46 @@ public:
         }
     }
 
+    // A map without the region the players were sent to (one made in the editor has no "entry"): they start on the
+    // free tile nearest the map's middle rather than at its top-left corner, inside the border wall and under the
+    // badges, and the player is told why.
+    static void PlacePlayersNearMiddle(const std::string& region)
+    {
+        Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+        const Map::CMap* map = maps->GetCurrentMap();
+        if (!map)
+            return;
+        const Vector2<float> middle(static_cast<float>(map->GetSize().x / 2) + 0.5f,
+                                    static_cast<float>(map->GetSize().y / 2) + 0.5f);
+        Vector2<float> spot = middle;
+        if (const CCollisionMap* cells = maps->GetCollisionMap()) {
+            // Ring after ring of tiles round the middle, a tile's room free for the hero.
+            auto free = [&](const Vector2<float>& at) {
+                const Vector2<float> half(0.5f, 0.5f);
+                return at.x >= 0.5f && at.y >= 0.5f && at.x <= static_cast<float>(map->GetSize().x) - 0.5f &&
+                       at.y <= static_cast<float>(map->GetSize().y) - 0.5f &&
+                       !cells->GetCollisionByRect(cells->GetCellByCoords(at - half), cells->GetCellByCoords(at + half));
+            };
+            const int reach = std::max(map->GetSize().x, map->GetSize().y);
+            bool found = free(middle);
+            for (int ring = 1; ring <= reach && !found; ++ring)
+                for (int dy = -ring; dy <= ring && !found; ++dy)
+                    for (int dx = -ring; dx <= ring && !found; ++dx) {
+                        if (std::max(std::abs(dx), std::abs(dy)) != ring)
+                            continue;
+                        const Vector2<float> at(middle.x + static_cast<float>(dx), middle.y + static_cast<float>(dy));
+                        if (free(at)) {
+                            spot = at;
+                            found = true;
+                        }
+                    }
+        }
+        CPlayerManager::GetSingleton()->GetRoster().PlaceAt(spot, 0);
+        const std::wstring name(region.begin(), region.end());
+        CMessageSystem::GetSingleton()->AddMessage(
+            CLocalizator::GetSingleton()->GetTextf("MSG_NO_REGION_ON_MAP", name.c_str()).c_str());
+    }
+
     void MovePlayersToRegion(const std::string& region) override
     {
         CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
@@ -68,6 +110,7 @@ public:
             dynamic_cast<CDynamicRegion*>(physicals->GetPhysicalById(std::wstring(region.begin(), region.end())));
         if (!target) {
             fprintf(stderr, "region %s not found on map\n", region.c_str());
+            PlacePlayersNearMiddle(region);
             return;
         }
         CPlayerManager::GetSingleton()->GetRoster().PlaceAt(target->GetPosition(), static_cast<int>(target->mRotation));

@@ -367,13 +367,19 @@ TEST_F(GameScreensTest, CompassPointsAtTheExitAndSlides)
 TEST_F(GameScreensTest, NotepadPages)
 {
     CNotepad* notepad = CNotepad::GetSingleton();
-    // Opened by its key before any quest wrote: a word instead of an empty book, gone once there are pages.
+    // Opened by its key before any quest wrote: a word instead of an empty book, replaced by the newest page once
+    // there are pages, and the newest page too when no page has been shown since the notes began.
     notepad->Show(L"");
     EXPECT_EQ(notepad->GetPageText()->GetText(), CLocalizator::GetSingleton()->GetText("NOTEPAD_EMPTY"));
     EXPECT_NE(notepad->GetPageText()->GetText(), CLocalizator::notFound);
     notepad->AddNote(L"Stones", L"Three stones stand.");
     notepad->Show(L"");
-    EXPECT_EQ(notepad->GetPageText()->GetText(), L"");
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"Three stones stand.\n\n");
+    notepad->Clear();
+    notepad->AddNote(L"Stones", L"Three stones stand.");
+    notepad->AddNote(L"Ford", L"A grey wolf hunts there.");
+    notepad->Show(L"");
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"A grey wolf hunts there.\n\n");
     notepad->Clear();
     notepad->AddNote(L"Wolves", L"Howling in the east.");
     notepad->AddNote(L"Stones", L"Three stones stand.");

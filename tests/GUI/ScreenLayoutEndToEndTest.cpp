@@ -178,6 +178,18 @@ protected:
         return bound == keys->mBinds.end() ? -1 : bound->second;
     }
 
+    // A shown tooltip keeps off the bronze rim the menus' backgrounds draw round the window, 14 of their 800 x 600
+    // pixels.
+    void CheckTooltipInsideRim(const std::string& screen, const GUI::CGUIObject* tooltip)
+    {
+        const CGameOptions* options = CGameOptions::GetSingleton();
+        const float w = static_cast<float>(options->GetScreenWidth());
+        const float h = static_cast<float>(options->GetScreenHeight());
+        const Rect<float> inner(w * 14.f / 800.f, h * 14.f / 600.f, w - w * 14.f / 800.f, h - h * 14.f / 600.f);
+        EXPECT_TRUE(Inside(Outer(tooltip), inner))
+            << screen << ": tooltip " << Show(Outer(tooltip)) << " lies on the window's rim " << Show(inner);
+    }
+
     void MoveTo(const GUI::CGUIObject* widget)
     {
         const auto [x, y] = WindowPoint(widget);
@@ -390,17 +402,19 @@ TEST_P(ScreenLayout, Menus)
             }
             menus->UpdateBindingOptions(reinterpret_cast<void*>(static_cast<uintptr_t>(p)));
             Check(Narrow(name) + "-style" + std::to_string(style));
-            // A key for each ability starts from the keys the player already casts with.
+            // A key for each ability starts from the keys the player already casts with, the moves by the screen
+            // from the keys that walk that way: every row of the player's scheme shows a key.
             for (const auto& row : menus->GetBindingRows(p)) {
-                if (row.action.rfind("AbiX-", 0) == 0) {
-                    EXPECT_NE(row.reader->mKey, -1) << Narrow(name) << " style " << style << ": " << row.action;
-                }
+                EXPECT_NE(row.reader->mKey, -1) << Narrow(name) << " style " << style << ": " << row.action;
+                EXPECT_NE(row.reader->GetText(), GUI::CKeyReader::NO_KEY)
+                    << Narrow(name) << " style " << style << ": " << row.action;
             }
         }
         for (const char* box : boxes) {
             MoveTo(window->FindObject(box));
             ASSERT_TRUE(Shown(window->FindObject(box)->GetTooltip())) << box;
             Check(Narrow(name) + "-tooltip-" + box);
+            CheckTooltipInsideRim(Narrow(name) + "-tooltip-" + box, window->FindObject(box)->GetTooltip());
         }
         MoveTo(window->FindObject("save-options-button"));
     }
@@ -512,6 +526,7 @@ TEST_P(ScreenLayout, WindowsOverPlay)
         MoveTo(farthest);
         ASSERT_TRUE(Shown(farthest->GetTooltip()));
         Check(name + "-tooltip");
+        CheckTooltipInsideRim(name + "-tooltip", farthest->GetTooltip());
         Key(KeyCodes::ESCAPE);
         ASSERT_FALSE(screens->IsShown(std::wstring(name.begin(), name.end())));
     }

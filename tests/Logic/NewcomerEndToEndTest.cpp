@@ -21,6 +21,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Notepad/CNotepad.h"
@@ -35,6 +36,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -679,6 +681,11 @@ protected:
     // One second of play: the choice, then the deed.
     void ActOneSecond(const Memory::CSafePtr<CPhysical>& goal)
     {
+        // A talk opened by walking up to someone: the line is read and Space moves it on.
+        if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen()) {
+            Tap(KeyCodes::SPACE, 1);
+            return RestOfSecond(1);
+        }
         CPhysical* draught = HealthShare() < 0.5f ? NearestItem(8.f) : nullptr;
         if (draught)
             return WalkToward(Memory::CSafePtr<CPhysical>(draught));
@@ -727,6 +734,7 @@ class FairStartOnLevel : public FairStart, public ::testing::WithParamInterface<
 TEST_P(FairStartOnLevel, AOncePerSecondPlayerReachesTheMeadowsFirstCharacter)
 {
     int reached = 0;
+    int talked = 0;
     std::ostringstream outcomes;
     for (int seed : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(seed);
@@ -745,6 +753,8 @@ TEST_P(FairStartOnLevel, AOncePerSecondPlayerReachesTheMeadowsFirstCharacter)
         }
         there = there && Player() && hermit && Distance(Player(), hermit.Get()) < 3.f;
         reached += there ? 1 : 0;
+        // Walking up to him opened his talk (and the newcomer read it through): nobody presses a key to talk.
+        talked += there && Quests::CQuestManager::GetSingleton()->FlagDefined(L"hermit-heard") ? 1 : 0;
         outcomes << " seed " << seed
                  << (there      ? ": reached"
                      : Player() ? ": stuck"
@@ -757,6 +767,7 @@ TEST_P(FairStartOnLevel, AOncePerSecondPlayerReachesTheMeadowsFirstCharacter)
     }
     std::cerr << "The meadow's first character on level " << GetParam() << "," << outcomes.str() << "\n";
     EXPECT_GE(reached, 4) << outcomes.str();
+    EXPECT_EQ(talked, reached) << outcomes.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(GentleAndFair, FairStartOnLevel, ::testing::Values(0u, 1u));
@@ -781,6 +792,10 @@ TEST_F(FairStart, ThroughTheTutorialsGateNothingSetsUponTheHeroAtOnce)
     Run(L"destroy-physical tutorial-dummy-cast");
     Run(L"destroy-physical tutorial-dummy-bar");
     Steps(10);
+    // The last lesson is learnt by the gate, where the last hint shows.
+    Run(L"set-physical-position " + Player()->GetUniqueId() + L" 8.5 4.5");
+    Run(L"msg $TUT_DONE");
+    Steps(10);
     Shot("before-the-gate");
     Hold(KeyFor("MoveUp"));
     ASSERT_TRUE(WaitFor([&] { return onMap("meadow-a"); }))
@@ -789,6 +804,11 @@ TEST_F(FairStart, ThroughTheTutorialsGateNothingSetsUponTheHeroAtOnce)
     Steps(5);
     EXPECT_TRUE(ViewOnPlayer());
     Shot("through-the-gate");
+    // The tutorial's last hint ("go north") went with the tutorial's map.
+    const std::wstring& goNorth = CLocalizator::GetSingleton()->GetText("TUT_DONE");
+    for (const auto* lines : {&CMessageSystem::GetSingleton()->mMessages, &CMessageSystem::GetSingleton()->mPending})
+        for (const CMessageSystem::MS_Message* line : *lines)
+            EXPECT_NE(line->mArea->GetText(), goNorth);
     // Where he arrives, no monster is awake within sight.
     EXPECT_EQ(NearestAwakeMonster(12.f), nullptr);
     Run(L"set-slot-ability 0 0 fire firearrow");

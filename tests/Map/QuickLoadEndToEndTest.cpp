@@ -26,9 +26,9 @@ TEST(QuickLoadEndToEndTest, StartsOnTheMapAndSwitchesThroughTheExit)
     const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", "meadow-a.xml"}, "", game.mPath);
     EXPECT_EQ(result.status, 0) << result.output;
     const size_t loaded = Find(result, "Map data/maps/meadow-a.xml loaded in ");
-    // 84 walls and 8 invisible ones, 6 monsters, the wolf Greyfang and the hermit, a healing draught, 3 regions and
-    // 6 sprites.
-    const size_t first = Find(result, "Scene stats:\n Total scene objects: 110\n");
+    // 84 walls and 8 invisible ones, 6 monsters, the wolf Greyfang and the hermit, a healing draught, 4 regions (the
+    // entry, the way back, the exit and the hermit's talk) and 6 sprites.
+    const size_t first = Find(result, "Scene stats:\n Total scene objects: 111\n");
     const size_t second = Find(result, "Map data/maps/meadow-b.xml loaded in ");
     ASSERT_NE(loaded, std::string::npos) << result.output;
     ASSERT_NE(first, std::string::npos) << result.output;
@@ -68,6 +68,30 @@ TEST(QuickLoadEndToEndTest, ThePlayerStartsAtTheMapsEntry)
         TestSupport::ReadFile(std::string(std::getenv("XDG_DATA_HOME")) + "/BrannocGame/game.save");
     EXPECT_NE(save.find("\nset-physical-position player0 5.5 12.5\n"), std::string::npos) << save << result.output;
     EXPECT_EQ(Find(result, "region entry not found"), std::string::npos) << result.output;
+}
+
+TEST(QuickLoadEndToEndTest, AMapWithoutAnEntryStartsThePlayerNearItsMiddle)
+{
+    const TestSupport::GameDir game;
+    TestSupport::WriteFile(game.mPath + "/data/console/startup-no-map.console", "new-player 0\n"
+                                                                                "[\n"
+                                                                                "delay 5\n"
+                                                                                "quit\n"
+                                                                                "]\n");
+    // The first meadow without its entry region, as a map made in the editor comes: its middle tile, (12.5, 9.5),
+    // is open grass.
+    std::string map = TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/maps/meadow-a.xml");
+    const size_t entry = map.find("\t<region name=\"entry\"");
+    ASSERT_NE(entry, std::string::npos);
+    map.erase(entry, map.find("</region>", entry) + 10 - entry);
+    const std::string path = game.mPath + "/no-entry.xml";
+    TestSupport::WriteFile(path, map);
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", path}, "", game.mPath);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(Find(result, "region entry not found"), std::string::npos) << result.output;
+    const std::string save =
+        TestSupport::ReadFile(std::string(std::getenv("XDG_DATA_HOME")) + "/BrannocGame/game.save");
+    EXPECT_NE(save.find("\nset-physical-position player0 12.5 9.5\n"), std::string::npos) << save << result.output;
 }
 
 TEST(QuickLoadEndToEndTest, WithoutADisplayItSaysSoBeforeBuildingTheGame)

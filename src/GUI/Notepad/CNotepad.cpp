@@ -50,6 +50,9 @@ CNotepad::CNotepad()
     mPageText->SetFont(DialogFont(), 14.f, UNIT_PIXEL);
     mPageText->SetColor(sf::Color::White);
     mPageText->SetAutoHeight(true);
+    // A few pixels short of the panel's right edge: the wrap measures a line a little short of what a line of
+    // accented letters draws.
+    mPageText->SetPadding(0.f, 0.f, 6.f, 0.f, UNIT_PIXEL);
     mWindow->SetVisible(false);
 }
 
@@ -94,6 +97,9 @@ void CNotepad::Show(const std::wstring& caption)
     mCaptionBar->MarkChanged();
     mPageBar->MarkChanged();
     const SPage* page = FindPage(caption);
+    // Opened by its key with no page shown yet: the newest page, rather than a blank one beside the page names.
+    if (!page && !mPages.empty() && (mShowsNoNotes || mPageText->GetText().empty()))
+        page = &mPages.back();
     // Opened before any quest wrote here: a word that they will, rather than an empty book.
     if (!page && mPages.empty()) {
         mPageText->SetText(CLocalizator::GetSingleton()->GetText("NOTEPAD_EMPTY"));

@@ -36,7 +36,8 @@ public:
     SPage* AddPage(const std::wstring& caption);
     // Exact comparison: captions that differ in letter case are different pages.
     SPage* FindPage(const std::wstring& caption);
-    // Shows the notepad at the page of this caption; an unknown caption keeps the text last shown.
+    // Shows the notepad at the page of this caption; an unknown caption keeps the text last shown, or shows the
+    // newest page when none has been shown yet.
     void Show(const std::wstring& caption);
     void Hide();
     // Forgets every page (a new game's story starts empty).

@@ -1,5 +1,6 @@
 #include "Logic/MapObjects/CDynamicRegion.h"
 
+#include "GUI/Messages/CMessageSystem.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Map/PhysicalCategory.h"
@@ -56,9 +57,15 @@ void CDynamicRegion::Trigger(CPlayer*)
 {
     if (mCondition && !mCondition->SpecificCheck())
         return;
+    const bool entering = mTriggerTimer <= 0.f;
     mTriggerTimer = TRIGGER_TIME;
     if (!mNextMap.empty()) {
         fprintf(stderr, "scheduled set map for %s from region %ls\n", mNextMap.c_str(), GetUniqueId().c_str());
+        // What this map's hints said ("go north") is done once the players leave by its exit: the lines still up go
+        // with the map rather than lie over the next one. Only on stepping in: a map that fails to load says so in
+        // a line of its own, which a player still standing here must be able to read.
+        if (entering)
+            CMessageSystem::GetSingleton()->Clear();
         Map::CMapManager::GetSingleton()->ScheduleSetMap(mNextMap, true, mNextMapRegion);
         return;
     }
