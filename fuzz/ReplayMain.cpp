@@ -3,6 +3,8 @@
 // input ever found are replayed by the test suite and a fixed fault stays fixed. Under the sanitizers a fault
 // aborts the run with the sanitizer's report, naming the input first.
 
+#include "Platform/GraphicsDriver.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +31,7 @@ bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>* bytes)
 
 int main(int argc, char** argv)
 {
+    Platform::KeepGraphicsDriverLoaded();
     // Absolute paths first: a target may change the current directory on its first input.
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,7 @@
 #include "Console/CConsole.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "Logic/CLogic.h"
+#include "Platform/GraphicsDriver.h"
 
 #include <SFML/Window/Context.hpp>
 
@@ -25,6 +26,7 @@ const bool environmentSet = [] {
     setenv("XDG_DATA_HOME", (std::string(BRANNOC_TEST_HOME) + "/" + std::to_string(getpid())).c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
+    Platform::KeepGraphicsDriverLoaded();
     // Run by tools/headless-ctest, each test is given a virtual X server of its own ("id:x91,slots:1" is ":91"):
     // on a shared one another game's window may cover this one's as it is made, and it would wait to be seen.
     if (const char* given = getenv("CTEST_RESOURCE_GROUP_0_DISPLAY")) {
