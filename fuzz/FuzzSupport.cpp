@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
+#include "Platform/GraphicsDriver.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"
 
@@ -90,6 +91,7 @@ void HeadlessGame()
         return;
     built = true;
     WorkDir();
+    Platform::KeepGraphicsDriverLoaded();
     new CSingletonCleaner; // owned by the process, as main() owns the game's
     CGame::dontLoadWindowHack = true;
     CGame::GetSingleton();
