@@ -172,8 +172,9 @@ TEST_F(CGUIObjectTest, TooltipShowsAtTheWidgetKeptOnScreen)
     widget->OnMouseEvent(0, 0, MOUSE_OVER);
     Step();
     EXPECT_TRUE(tip->GetVisible());
-    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().x, 400.f);
-    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().y, 500.f);
+    // Kept inside the menus' 14-pixel rim of the 800 x 600 window.
+    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().x, 800.f - 14.f - 400.f);
+    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().y, 600.f - 14.f - 100.f);
     widget->OnMouseEvent(0, 0, MOUSE_OUT);
     EXPECT_FALSE(tip->GetVisible());
 
