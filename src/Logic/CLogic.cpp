@@ -155,6 +155,7 @@ bool CLogic::ShowLoading(bool show, bool instant)
 {
     if (show) {
         mMenuScreens.Show(L"loading");
+        mMenuScreens.ShowLoadProgress();
         return true;
     }
     return mMenuScreens.HideLoadingScreen(!instant);

@@ -53,6 +53,7 @@ public:
     // Shows the loading screen (true), or hides it, at once or by sliding it one step further; returns
     // whether the loading screen is (still) visible.
     bool ShowLoading(bool show, bool instant);
+    void ShowLoadProgress() { mMenuScreens.ShowLoadProgress(); }
 
     // --- New game, saved games and their thumbnails (CLogicSaves.cpp) ---
     // Writes the current game as a console script to path (a temporary file renamed over it), and the thumbnail
