@@ -185,8 +185,10 @@ private:
     float mSecondsToStateChange = DEATH_SECONDS;
     bool mDeferredClear = false;
     bool mDeferredExit = false;
-    // While LoadGame runs a save, and the last map that failed to load meanwhile.
+    // While LoadGame runs a save, while StartNewGame runs its script, and the last map that failed to load
+    // meanwhile.
     bool mLoadingSave = false;
+    bool mStartingGame = false;
     std::string mFailedMap;
     GUI::CMenuScreens mMenuScreens;
     // Its load screen lists and loads saves through the menus' services.
