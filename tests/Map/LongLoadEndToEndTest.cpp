@@ -170,4 +170,40 @@ TEST_F(LongLoadEndToEndTest, GeneratingAMapFromTheConsoleDrawsTheLoadingScreenWi
     EXPECT_FALSE(LoadingScreenUp());
 }
 
+// While a save loads, its map shows the HUD at once, under the loading screen that is still up: the loading
+// screen covers it wholly, so the frame is the same with the HUD shown or hidden.
+TEST_F(LongLoadEndToEndTest, TheLoadingScreenCoversTheHud)
+{
+    TestSupport::RunLine(L"start-new-game");
+    ASSERT_TRUE(WaitFor([] { return !LoadingScreenUp(); }));
+    Steps(5);
+    CLogic* logic = CLogic::GetSingleton();
+    sf::Image frame;
+    const auto beforeDisplay = mGame->SetBeforeDisplay([&] { frame = Capture(mGame->GetRenderWindow()); });
+    Steps(1);
+    const sf::Image playing = frame;
+    logic->ShowLoading(true, true);
+    logic->GetGameScreens()->Show(L"hud");
+    Steps(1);
+    const sf::Image withHud = frame;
+    logic->GetGameScreens()->HideAll();
+    Steps(1);
+    const sf::Image withoutHud = frame;
+    mGame->SetBeforeDisplay(beforeDisplay);
+    logic->ShowLoading(false, true);
+
+    ASSERT_EQ(withHud.getSize(), withoutHud.getSize());
+    const auto differing = [](const sf::Image& a, const sf::Image& b) {
+        size_t count = 0;
+        for (unsigned y = 0; y < a.getSize().y; ++y)
+            for (unsigned x = 0; x < a.getSize().x; ++x)
+                count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
+        return count;
+    };
+    const size_t area = size_t(withHud.getSize().x) * withHud.getSize().y;
+    // The HUD shows in play: the frames differ there.
+    EXPECT_GT(differing(playing, withHud), area / 100);
+    EXPECT_LT(differing(withHud, withoutHud), area / 1000);
+}
+
 } // namespace
