@@ -309,6 +309,8 @@ void CGame::KeepAnsweringDuringLoad()
         mFlow->ShowLoading(true, true);
         mLoadingShownByLoad = true;
     }
+    if (mFlow)
+        mFlow->ShowLoadProgress();
     // The interface alone: the world is half made while it loads. Its widgets are laid out first, without time
     // passing, so that a window just shown (the loading screen) has its sprites in place. A started game has built
     // its services, the interface's root among them.

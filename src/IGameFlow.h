@@ -14,6 +14,8 @@ public:
     // Shows the loading screen (true), or hides it, at once or by sliding it one step further; answers whether it
     // is (still) visible.
     virtual bool ShowLoading(bool show, bool instant) = 0;
+    // Brings the loading screen's progress up to date with the load under way (before each frame drawn inside it).
+    virtual void ShowLoadProgress() = 0;
     virtual bool IsInPauseMenu() const = 0;
     // Saves the running game (with its thumbnail and the players' places) to path.
     virtual void SaveGame(const std::string& path) = 0;

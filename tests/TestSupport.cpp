@@ -109,6 +109,7 @@ IGameFlow& HeadlessGameFlow()
         {
             return CLogic::GetSingleton()->ShowLoading(show, instant);
         }
+        void ShowLoadProgress() override { CLogic::GetSingleton()->ShowLoadProgress(); }
         bool IsInPauseMenu() const override { return CLogic::GetSingleton()->GetState() == L"pause-menu"; }
         void SaveGame(const std::string& path) override { CLogic::GetSingleton()->SaveGame(path, true, true); }
     };

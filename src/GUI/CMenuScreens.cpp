@@ -3,6 +3,8 @@
 
 #include "GUI/CButton.h"
 #include "GUI/CCheckBox.h"
+#include "GUI/CImageBox.h"
+#include "GUI/CProgressBar.h"
 #include "GUI/CRoot.h"
 #include "GUI/CScrollBar.h"
 #include "GUI/CScrollPanel.h"
@@ -11,6 +13,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Input/CBindManager.h"
 #include "Utils/FileUtils.h"
+#include "Utils/LoadProgress.h"
 
 #include <SFML/Graphics/Text.hpp>
 
@@ -498,8 +501,47 @@ void CMenuScreens::InitReadmeScreen()
 
 void CMenuScreens::InitLoadingScreen()
 {
-    if (!mLoadingScreen)
-        mLoadingScreen = MakeScreen("loading-screen", LOADING_BACKGROUND);
+    if (mLoadingScreen)
+        return;
+    // In front of the game's windows (the HUD that the map a save loads shows at once): the loading screen covers
+    // all under it.
+    mLoadingScreen = CRoot::GetSingleton()->CreateWindow("loading-screen", true, LOADING_LAYER);
+    mLoadingScreen->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
+    mLoadingScreen->SetBackgroundImage(LOADING_BACKGROUND);
+    mLoadingScreen->SetVisible(false, true);
+
+    // What the load does and how far it is, low on the screen: a line of text over a bar.
+    mLoadingText = mLoadingScreen->CreateTextArea("loading-progress-text");
+    mLoadingText->SetPosition(10.f, 80.f, 80.f, 6.f, UNIT_PERCENT);
+    mLoadingText->SetFont(MenuFont(), LOADING_TEXT_PIXELS, UNIT_PIXEL);
+    mLoadingText->SetColor(sf::Color::White);
+    mLoadingText->SetCenter(true);
+    CImageBox* frame = mLoadingScreen->CreateImageBox("loading-progress-frame");
+    frame->SetPosition(20.f, 87.f, 60.f, 3.5f, UNIT_PERCENT);
+    frame->AddImageToSequence(LOADING_BAR_FRAME);
+    mLoadingBar = frame->CreateProgressBar("loading-progress-bar");
+    mLoadingBar->SetPosition(0.5f, 10.f, 99.f, 77.f, UNIT_PERCENT);
+    mLoadingBar->SetProgressImage(LOADING_BAR_FILL);
+    // A linear bar filling from the left.
+    mLoadingBar->mStartAngle = 270.f;
+    mLoadingBar->mEndAngle = 270.f;
+    mLoadingBar->mStartPoint = {0.f, 0.f};
+    mLoadingBar->mEndPoint = {1.f, 0.f};
+    mLoadingBar->mValue = 0.f;
+    mLoadingText->SetText(CLocalizator::GetSingleton()->GetText("LOADING_WAIT"));
+}
+
+void CMenuScreens::ShowLoadProgress()
+{
+    InitLoadingScreen();
+    const char* work = LoadProgress::WorkText();
+    const float fraction = LoadProgress::Fraction();
+    mLoadingBar->mValue = fraction;
+    mLoadingBar->MarkChanged();
+    std::wstring line = CLocalizator::GetSingleton()->GetText(work ? work : "LOADING_WAIT");
+    if (work)
+        line += L" " + std::to_wstring(static_cast<int>(fraction * 100.f)) + L"%";
+    mLoadingText->SetText(line);
 }
 
 bool CMenuScreens::HideLoadingScreen(bool animate)

@@ -24,6 +24,7 @@ namespace GUI {
 
 class CWindow;
 class CTextArea;
+class CProgressBar;
 class CKeyReader;
 class CSaveScreen;
 
@@ -126,6 +127,11 @@ public:
     static constexpr const char* MENU_BACKGROUND = "data/GUI/bg-mainmenu.jpg";
     static constexpr const char* OPTIONS_BACKGROUND = "data/GUI/bg-options.jpg";
     static constexpr const char* LOADING_BACKGROUND = "data/GUI/loading-screen.jpg";
+    static constexpr const char* LOADING_BAR_FRAME = "data/GUI/boss-hud/bg.png";
+    static constexpr const char* LOADING_BAR_FILL = "data/GUI/boss-hud/bar.png";
+    static constexpr float LOADING_TEXT_PIXELS = 26.f;
+    // In front of the game screens' windows (the HUD, the dialogs, the overlays), behind the cursor and notices.
+    static constexpr int LOADING_LAYER = 10;
     static constexpr const char* FIRST_GAME_MARKER = "/first_game";
     // Share of the loading window's remaining way that is left after one slide step.
     static constexpr float LOADING_SLIDE_KEEP = 0.95f;
@@ -179,6 +185,8 @@ public:
     // Hides the loading window at once (animate false) or slides it one step further to the right; answers
     // whether it is still visible.
     bool HideLoadingScreen(bool animate);
+    // The loading window's bar and line follow the load under way: what it does and how far it is.
+    void ShowLoadProgress();
 
     // --- The options screen. Nothing applies before its save button. ---
     // Puts the options in force on the widgets.
@@ -260,6 +268,8 @@ private:
     // The save and load screen; an empty window "save-screen" until the screen itself is built.
     CWindow* mSaveScreen = nullptr;
     CWindow* mLoadingScreen = nullptr;
+    CProgressBar* mLoadingBar = nullptr;
+    CTextArea* mLoadingText = nullptr;
     CWindow* mAchievements = nullptr;
     CWindow* mBestiary = nullptr;
     // The options' values as the player left them on the screen, unsaved.

@@ -155,6 +155,7 @@ bool CLogic::ShowLoading(bool show, bool instant)
 {
     if (show) {
         mMenuScreens.Show(L"loading");
+        mMenuScreens.ShowLoadProgress();
         return true;
     }
     return mMenuScreens.HideLoadingScreen(!instant);
@@ -195,9 +196,20 @@ void CLogic::StartNewGame(const std::wstring& script)
     ClearGameState();
     // A new game scores from nothing; a saved game sets its own score.
     SetScore(0);
+    mFailedMap.clear();
+    mStartingGame = true;
     ICommandInterpreter::Get().RunLine(L"exec " + script);
     if (VarnelUtils::isGameInQuellanMode)
         ICommandInterpreter::Get().RunLine(L"exec quellan-mode");
+    mStartingGame = false;
+    if (!mFailedMap.empty() && !Map::CMapManager::GetSingleton()->GetCurrentMap()) {
+        // The game's own map did not load: there is nothing to play on, and the player is back on the main menu
+        // with the map named.
+        const std::string failed = mFailedMap;
+        ExitToMainMenu();
+        TellPlayer(CLocalizator::GetSingleton()->GetTextf("MSG_MAP_NOT_LOADED", StringUtils::WidenBytes(failed)));
+        return;
+    }
     mState = L"playing";
     mMenuScreens.HideAll();
     mMenuScreens.ClearScreenStack();
@@ -365,7 +377,8 @@ void CLogic::TellPlayer(const std::wstring& text)
 void CLogic::MapFailed(const std::string& file)
 {
     mFailedMap = file;
-    if (mLoadingSave)
+    // A save's load and a new game's start tell the player themselves, once they are back on the main menu.
+    if (mLoadingSave || mStartingGame)
         return;
     TellPlayer(CLocalizator::GetSingleton()->GetTextf("MSG_MAP_NOT_LOADED", StringUtils::WidenBytes(file)));
     // A switch that fails keeps the map the players stand on; without one, play has nowhere to go on.

@@ -53,6 +53,7 @@ public:
     // Shows the loading screen (true), or hides it, at once or by sliding it one step further; returns
     // whether the loading screen is (still) visible.
     bool ShowLoading(bool show, bool instant);
+    void ShowLoadProgress() { mMenuScreens.ShowLoadProgress(); }
 
     // --- New game, saved games and their thumbnails (CLogicSaves.cpp) ---
     // Writes the current game as a console script to path (a temporary file renamed over it), and the thumbnail
@@ -184,8 +185,10 @@ private:
     float mSecondsToStateChange = DEATH_SECONDS;
     bool mDeferredClear = false;
     bool mDeferredExit = false;
-    // While LoadGame runs a save, and the last map that failed to load meanwhile.
+    // While LoadGame runs a save, while StartNewGame runs its script, and the last map that failed to load
+    // meanwhile.
     bool mLoadingSave = false;
+    bool mStartingGame = false;
     std::string mFailedMap;
     GUI::CMenuScreens mMenuScreens;
     // Its load screen lists and loads saves through the menus' services.

@@ -207,6 +207,7 @@ bool CMap::LoadFromXML(const std::string& file)
             kept = KeepTileCode(code);
         }
         LoadProgress::Tick();
+        LoadProgress::Part(size_t(i), size_t(count));
         mTileTypeOfTile.push_back(type);
         block[i].mCode = kept;
         mTiles.push_back(&block[i]);

@@ -87,6 +87,11 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
         return true;
     }
 
+    // The loading screen counts these stages: reading the map, its tiles, objects and doodahs, the walls of the
+    // collision grid and its regions.
+    constexpr unsigned STAGES = 6;
+    LoadProgress::SetWork("LOADING_MAP");
+    LoadProgress::Stage(0, STAGES);
     // The new map is read and checked before the old one is left: a map that fails keeps the players where they
     // are.
     CMap* map = System::Resource::CResourceManager::GetSingleton()->GetMap(file);
@@ -105,14 +110,19 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     fprintf(stderr, "mapFile = %s\n", file.c_str());
     fprintf(stderr, "m_CurrentMap->GetFilename() = %s\n", mCurrentMap->GetFilename().c_str());
 
+    LoadProgress::Stage(1, STAGES);
     mCurrentMap->CreateTileDisplayables();
     mScene->Initialize(mCurrentMap->GetSize());
+    LoadProgress::Stage(2, STAGES);
     mCurrentMap->RespawnMapObjects(respawnAll);
+    LoadProgress::Stage(3, STAGES);
     mCurrentMap->RespawnDoodahs();
 
+    LoadProgress::Stage(4, STAGES);
     const Vector2<int> size = mCurrentMap->GetSize();
     mCollisionMap->Reset(Vector2<int>(size.x * CELLS_PER_TILE, size.y * CELLS_PER_TILE), size);
     world.BlockPaths(*mCollisionMap);
+    LoadProgress::Stage(5, STAGES);
     mCollisionMap->UpdateRegions();
 
     world.FilePlayers(*mScene);

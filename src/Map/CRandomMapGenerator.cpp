@@ -357,16 +357,26 @@ bool CRandomMapGenerator::GenerateRandomMap(const std::string& file, const SRand
     using Step = bool (CRandomMapGenerator::*)();
     const Step steps[] = {&CRandomMapGenerator::GenerateMap, &CRandomMapGenerator::PlaceTiles,
                           &CRandomMapGenerator::PlaceWalls, &CRandomMapGenerator::PlaceDoodahs};
-    for (Step step : steps)
+    const Step placements[] = {&CRandomMapGenerator::PlaceItems, &CRandomMapGenerator::PlaceLairs,
+                               &CRandomMapGenerator::PlaceMonsters, &CRandomMapGenerator::PlaceRegions};
+    // The loading screen counts the steps, and writing the file as the last.
+    const unsigned stages = unsigned(std::size(steps) + (mRequest.mPlaceObjects ? std::size(placements) : 0) + 1);
+    unsigned stage = 0;
+    LoadProgress::SetWork("LOADING_GENERATING");
+    for (Step step : steps) {
+        LoadProgress::Stage(stage++, stages);
         if (!(this->*step)())
             return false;
+    }
     if (mRequest.mPlaceObjects) {
-        const Step placements[] = {&CRandomMapGenerator::PlaceItems, &CRandomMapGenerator::PlaceLairs,
-                                   &CRandomMapGenerator::PlaceMonsters, &CRandomMapGenerator::PlaceRegions};
-        for (Step step : placements)
+        for (Step step : placements) {
+            LoadProgress::Stage(stage++, stages);
             if (!(this->*step)())
                 return false;
+        }
     }
+    LoadProgress::Stage(stage, stages);
+    LoadProgress::Tick();
     mText << "</map>";
     std::string error;
     if (!CAtomicFile::WriteWholeFile(file, mText.str(), &error)) {
@@ -578,6 +588,7 @@ bool CRandomMapGenerator::PlaceTiles()
 
     bool folderReady = false;
     for (int y = 0; y < height; ++y) {
+        LoadProgress::Part(size_t(y), size_t(2 * height));
         for (int x = 0; x < width; ++x) {
             LoadProgress::Tick();
             const bool oddX = x % 2 == 1;
@@ -638,6 +649,7 @@ bool CRandomMapGenerator::PlaceTiles()
         codes[i] = TileCode(unsigned(i)) + " ";
     text += "\t<tiles>\n";
     for (int y = 0; y < height; ++y) {
+        LoadProgress::Part(size_t(height + y), size_t(2 * height));
         text += "\t";
         for (int x = 0; x < width; ++x) {
             LoadProgress::Tick();
@@ -740,12 +752,14 @@ bool CRandomMapGenerator::PlaceWalls()
 {
     CStepTimer timer("- walls: ");
     mText << "\t<objtype code=\"iw\" file=\"" << INVISIBLE_WALL << "\" />\n";
-    for (int y = 0; y < int(mRequest.mHeight); ++y)
+    for (int y = 0; y < int(mRequest.mHeight); ++y) {
+        LoadProgress::Part(size_t(y), mRequest.mHeight);
         for (int x = 0; x < int(mRequest.mWidth); ++x) {
             LoadProgress::Tick();
             if (!IsFree(x, y) && HasFreeSide(x, y))
                 mText << "\t<obj code=\"iw\" x=\"" << float(x) + 0.5f << "\" y=\"" << float(y) + 0.5f << "\" />\n";
         }
+    }
     return true;
 }
 
@@ -756,6 +770,7 @@ bool CRandomMapGenerator::PlaceDoodahs()
     if (!set)
         return false;
     for (int y = 0; y < int(mRequest.mHeight); ++y) {
+        LoadProgress::Part(size_t(y), mRequest.mHeight);
         for (int x = 0; x < int(mRequest.mWidth); ++x) {
             LoadProgress::Tick();
             if (IsFree(x, y))

@@ -1,6 +1,7 @@
 #include "Utils/CXml.h"
 
 #include "Utils/DataPaths.h"
+#include "Utils/LoadProgress.h"
 
 #include <clocale>
 #include <cmath>
@@ -110,6 +111,19 @@ template <typename T> bool ReadNumber(const std::string& text, T* value)
     return true;
 }
 
+// The parser's pool takes its blocks here: parsing a map of a million tiles takes seconds, and each block is a
+// moment at which the window can be kept answering.
+void* PoolBlock(std::size_t size)
+{
+    LoadProgress::Poll();
+    return ::operator new(size);
+}
+
+void FreePoolBlock(void* block)
+{
+    ::operator delete(block);
+}
+
 } // namespace
 
 CXml::CXml(std::string path, std::string rootName) : mPath(std::move(path))
@@ -132,6 +146,7 @@ CXml::CXml(std::string path, std::string rootName) : mPath(std::move(path))
     }
 
     try {
+        mDocument.set_allocator(PoolBlock, FreePoolBlock);
         mDocument.parse<PARSE_FLAGS>(mFile.data());
         mRoot = mDocument.first_node(rootName.c_str());
     } catch (const rapidxml::parse_error& e) {

@@ -16,6 +16,10 @@ unsigned ticks = 0;
 bool kept = false;
 std::chrono::steady_clock::time_point last;
 std::chrono::steady_clock::time_point began;
+const char* work = nullptr;
+unsigned stage = 0;
+unsigned stages = 1;
+float part = 0.f;
 
 } // namespace
 
@@ -27,12 +31,23 @@ void Begin()
     kept = false;
     last = std::chrono::steady_clock::now();
     began = last;
+    work = nullptr;
+    stage = 0;
+    stages = 1;
+    part = 0.f;
     HeapPages::BeginLoad();
 }
 
 void Tick()
 {
     if (depth == 0 || ++ticks % TICKS_PER_LOOK != 0)
+        return;
+    Poll();
+}
+
+void Poll()
+{
+    if (depth == 0)
         return;
     HeapPages::Advise();
     if (!msKeepAlive)
@@ -55,6 +70,42 @@ void End()
     if (kept && msFinished)
         msFinished();
     kept = false;
+    work = nullptr;
+}
+
+void SetWork(const char* textKey)
+{
+    if (depth > 0)
+        work = textKey;
+}
+
+void Stage(unsigned index, unsigned count)
+{
+    if (depth == 0 || count == 0)
+        return;
+    stages = count;
+    stage = index < count ? index : count;
+    part = 0.f;
+}
+
+void Part(size_t done, size_t total)
+{
+    if (depth == 0 || total == 0)
+        return;
+    part = done >= total ? 1.f : static_cast<float>(done) / static_cast<float>(total);
+}
+
+float Fraction()
+{
+    if (depth == 0)
+        return 0.f;
+    const float whole = (static_cast<float>(stage) + part) / static_cast<float>(stages);
+    return whole < 1.f ? whole : 1.f;
+}
+
+const char* WorkText()
+{
+    return depth > 0 ? work : nullptr;
 }
 
 } // namespace LoadProgress

@@ -8,6 +8,7 @@
 // game. Nothing happens without a hook (tests, tools).
 
 #include <chrono>
+#include <cstddef>
 
 namespace LoadProgress {
 
@@ -21,8 +22,21 @@ inline std::chrono::steady_clock::duration msInterval = std::chrono::millisecond
 void Begin();
 // Cheap: looks at the clock every few hundred calls.
 void Tick();
+// Looks at the clock at once: for loops whose steps are long (a block of a parser's pool).
+void Poll();
 // The load ends.
 void End();
+
+// What the loading screen shows: the work under way (a text key of the interface's texts, e.g. "LOADING_MAP")
+// and how far it has gone. A load goes through count stages one after another; inside a stage its loops report
+// how much of their work is done. Fraction is the whole load's, from 0 to 1. A nested load that sets stages (a
+// map switch inside a save's load) takes the bar over; one that only reports parts fills the current stage.
+void SetWork(const char* textKey);
+void Stage(unsigned index, unsigned count);
+void Part(size_t done, size_t total);
+float Fraction();
+// Null when no load runs or none said what it does.
+const char* WorkText();
 
 // Begin and End for a scope.
 class CScope

@@ -6,7 +6,9 @@
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
+#include "GUI/CMenuScreens.h"
 #include "GUI/CSaveScreen.h"
+#include "GUI/CWindow.h"
 #include "GUI/CTextArea.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
@@ -583,6 +585,30 @@ TEST_F(SaveGameTest, ASaveWhoseMapCannotLoadReturnsToTheMainMenu)
         EXPECT_TRUE(MessageShown(c.shown)) << c.map;
         Run(L"start-new-game");
     }
+}
+
+// A new game whose own map cannot load (a mod's start naming a map it lacks) does not start on a black screen: the
+// player is back on the main menu and reads which map failed.
+TEST_F(SaveGameTest, ANewGameWhoseMapCannotLoadReturnsToTheMainMenu)
+{
+    EnglishTexts();
+    const std::string script = mDir + "/lost-start.console";
+    TestSupport::WriteFile(script, "exec pre-new-game\nnew-player 0\nload-map data/maps/no-such-start.xml entry now\n"
+                                   "exec post-new-game\n");
+    CMessageSystem::GetSingleton()->Clear();
+    // As the console's "start-new-game" does with a script of the game's own.
+    mLogic->StartNewGame(StringUtils::WidenBytes(script));
+    EXPECT_EQ(mLogic->GetState(), L"main-menu");
+    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
+    EXPECT_EQ(mPlayers->GetPlayerCount(), 0u);
+    EXPECT_TRUE(MessageShown(L"data/maps/no-such-start.xml could not be loaded"));
+    const GUI::CWindow* menu = mLogic->GetMenuScreens()->GetScreenWindow(L"main-menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->GetVisible());
+    // The game's own start still plays.
+    Run(L"start-new-game");
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    EXPECT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
 }
 
 // A door (or a console line) whose map fails keeps the players on the map they stand on, and says which map failed.

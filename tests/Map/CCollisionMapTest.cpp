@@ -133,9 +133,9 @@ TEST_F(CollisionMapTest, AnOpenTwentyByTwentyGridGivesFourLinkedRegions)
     const int blockOf[] = {0, 1, 3, 4};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(regions[i]->GetRegionID(), first + static_cast<int>(i));
-        EXPECT_EQ(regions[i]->GetCells().size(), 100u);
+        EXPECT_EQ(regions[i]->GetCellCount(), 100u);
         EXPECT_EQ(regions[i]->GetCenter(), centres[i]);
-        EXPECT_EQ(blocks.PositionToRegion(regions[i]->GetCells()[0]), blockOf[i]);
+        EXPECT_EQ(blocks.PositionToRegion(regions[i]->GetFirstCell()), blockOf[i]);
         EXPECT_EQ(regions[i]->GetNeighbours().size(), 3u);
     }
     EXPECT_EQ(mGrid.GetRegionByCell({15, 3}), regions[1]);
@@ -163,7 +163,7 @@ TEST_F(CollisionMapTest, WallsSplitRegionsAndABlockedGridHasNone)
         }
     std::size_t cells = 0;
     for (CCellRegion* region : regions)
-        cells += region->GetCells().size();
+        cells += region->GetCellCount();
     EXPECT_EQ(cells, 400u - 2u * 10u);
     EXPECT_NE(mGrid.GetRegionByCell({5, 5}), mGrid.GetRegionByCell({15, 5}));
 
@@ -181,8 +181,14 @@ TEST(CellRegionTest, CellsAndLinksHaveNoDuplicates)
     a.AddCell({2, 2});
     a.AddCell({4, 3});
     a.AddCell({2, 2});
-    EXPECT_EQ(a.GetCells().size(), 2u);
+    EXPECT_EQ(a.GetCellCount(), 2u);
     EXPECT_EQ(a.GetCenter(), Vector2<int>(3, 2));
+    // The centre is not one of its cells: the first nearest cell is the target, before and after the list goes.
+    EXPECT_EQ(a.GetTarget(), Vector2<int>(2, 2));
+    a.Seal();
+    EXPECT_EQ(a.GetTarget(), Vector2<int>(2, 2));
+    EXPECT_EQ(a.GetCellCount(), 2u);
+    EXPECT_EQ(a.GetFirstCell(), Vector2<int>(2, 2));
     a.AddNeighbour(&b);
     a.AddNeighbour(&b);
     b.AddNeighbour(&a);

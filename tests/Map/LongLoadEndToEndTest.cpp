@@ -2,7 +2,8 @@
 // and again from inside the load, puts the loading screen up and draws it into the window (a frame it shows is
 // read back: the loading picture fills it); once the map is current the screen is gone and the game steps on. The
 // hook is the game's own, only counted; it is asked for at every look at the clock, so that the test does not
-// depend on how fast the build loads.
+// depend on how fast the build loads. The loading screen draws its progress: its bar fills as the load goes on,
+// for a map's load as for a map's generation.
 
 #include "CGame.h"
 #include "GUI/CMenuScreens.h"
@@ -13,10 +14,14 @@
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 #include "Utils/LoadProgress.h"
+#include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -36,6 +41,27 @@ double LitShare(const sf::Image& frame)
         }
     const size_t looked = ((size.x + 3) / 4) * ((size.y + 3) / 4);
     return looked ? static_cast<double>(lit) / static_cast<double>(looked) : 0.0;
+}
+
+// The pixels of the loading screen's bar (low in the middle of the screen) that show its red fill.
+size_t BarFill(const sf::Image& frame)
+{
+    const sf::Vector2u size = frame.getSize();
+    size_t filled = 0;
+    for (unsigned y = size.y * 87 / 100; y < size.y * 90 / 100; ++y)
+        for (unsigned x = size.x / 5; x < size.x * 4 / 5; ++x) {
+            const sf::Color c = frame.getPixel(x, y);
+            filled += c.r > 110 && c.r > 2 * c.g + 20 ? 1 : 0;
+        }
+    return filled;
+}
+
+sf::Image Capture(sf::RenderWindow* window)
+{
+    sf::Texture capture;
+    capture.create(window->getSize().x, window->getSize().y);
+    capture.update(*window);
+    return capture.copyToImage();
 }
 
 bool LoadingScreenUp()
@@ -73,16 +99,15 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
             ++gAnswersWithLoadingScreen;
     };
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
-    // The first frame shown from inside the load, read before it is shown.
+    // The first frame shown from inside the load, read before it is shown, and the bar's fill in every tenth.
     sf::Image shown;
+    std::vector<size_t> fills;
     const auto beforeDisplay = mGame->SetBeforeDisplay([&] {
+        if (gAnswers % 10 == 0)
+            fills.push_back(BarFill(Capture(mGame->GetRenderWindow())));
         if (shown.getSize().x != 0 || gAnswers > 0)
             return;
-        sf::RenderWindow* window = mGame->GetRenderWindow();
-        sf::Texture capture;
-        capture.create(window->getSize().x, window->getSize().y);
-        capture.update(*window);
-        shown = capture.copyToImage();
+        shown = Capture(mGame->GetRenderWindow());
     });
     const bool switched = Map::CMapManager::GetSingleton()->SetMap(path, true, "entry");
     LoadProgress::msKeepAlive = gGameHook;
@@ -98,11 +123,87 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
     EXPECT_EQ(gAnswersWithLoadingScreen, gAnswers);
     ASSERT_NE(shown.getSize().x, 0u);
     EXPECT_GT(LitShare(shown), 0.8);
+    // The bar showed how far the load was: emptier at its start than later on.
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_GT(*std::max_element(fills.begin(), fills.end()), fills.front() + 100);
     // The end of the load takes it down again, and play goes on.
     EXPECT_FALSE(LoadingScreenUp());
     Steps(5);
     EXPECT_FALSE(LoadingScreenUp());
     EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), path);
+}
+
+TEST_F(LongLoadEndToEndTest, GeneratingAMapFromTheConsoleDrawsTheLoadingScreenWithItsBarFilling)
+{
+    TestSupport::RunLine(L"start-new-game");
+    ASSERT_TRUE(WaitFor([] { return !LoadingScreenUp(); }));
+    const std::string path = TestSupport::MakeTempDir() + "/generated.xml";
+
+    gAnswers = 0;
+    gAnswersWithLoadingScreen = 0;
+    gGameHook = LoadProgress::msKeepAlive;
+    const auto interval = LoadProgress::msInterval;
+    LoadProgress::msKeepAlive = [] {
+        gGameHook();
+        ++gAnswers;
+        if (LoadingScreenUp())
+            ++gAnswersWithLoadingScreen;
+    };
+    LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
+    std::vector<size_t> fills;
+    const auto beforeDisplay = mGame->SetBeforeDisplay([&] {
+        if (gAnswers % 10 == 0)
+            fills.push_back(BarFill(Capture(mGame->GetRenderWindow())));
+    });
+    const std::wstring answer =
+        TestSupport::RunLine(L"generate-random-map \"" + StringUtils::WidenBytes(path) + L"\" meadow 200 200 50");
+    LoadProgress::msKeepAlive = gGameHook;
+    LoadProgress::msInterval = interval;
+    mGame->SetBeforeDisplay(beforeDisplay);
+
+    EXPECT_NE(answer.find(L"OK"), std::wstring::npos) << StringUtils::NarrowBytes(answer);
+    EXPECT_GE(gAnswers, 20);
+    EXPECT_EQ(gAnswersWithLoadingScreen, gAnswers);
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_GT(*std::max_element(fills.begin(), fills.end()), fills.front() + 100);
+    // Once the map is written the loading screen is gone again.
+    EXPECT_FALSE(LoadingScreenUp());
+}
+
+// While a save loads, its map shows the HUD at once, under the loading screen that is still up: the loading
+// screen covers it wholly, so the frame is the same with the HUD shown or hidden.
+TEST_F(LongLoadEndToEndTest, TheLoadingScreenCoversTheHud)
+{
+    TestSupport::RunLine(L"start-new-game");
+    ASSERT_TRUE(WaitFor([] { return !LoadingScreenUp(); }));
+    Steps(5);
+    CLogic* logic = CLogic::GetSingleton();
+    sf::Image frame;
+    const auto beforeDisplay = mGame->SetBeforeDisplay([&] { frame = Capture(mGame->GetRenderWindow()); });
+    Steps(1);
+    const sf::Image playing = frame;
+    logic->ShowLoading(true, true);
+    logic->GetGameScreens()->Show(L"hud");
+    Steps(1);
+    const sf::Image withHud = frame;
+    logic->GetGameScreens()->HideAll();
+    Steps(1);
+    const sf::Image withoutHud = frame;
+    mGame->SetBeforeDisplay(beforeDisplay);
+    logic->ShowLoading(false, true);
+
+    ASSERT_EQ(withHud.getSize(), withoutHud.getSize());
+    const auto differing = [](const sf::Image& a, const sf::Image& b) {
+        size_t count = 0;
+        for (unsigned y = 0; y < a.getSize().y; ++y)
+            for (unsigned x = 0; x < a.getSize().x; ++x)
+                count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
+        return count;
+    };
+    const size_t area = size_t(withHud.getSize().x) * withHud.getSize().y;
+    // The HUD shows in play: the frames differ there.
+    EXPECT_GT(differing(playing, withHud), area / 100);
+    EXPECT_LT(differing(withHud, withoutHud), area / 1000);
 }
 
 } // namespace

@@ -106,9 +106,8 @@ void CDynamicRegionsGenerator::FillRegion(const Vector2<int>& start)
                 ProcessPoint(p, block, d);
         }
         mFilling = nullptr;
-        // Room was made for a whole block; a block half blocked would keep the other half for good, and the
-        // largest map has a hundred and sixty thousand blocks.
-        region->ShrinkToFit();
+        // Only the region's target is kept of its cells: the largest map has a hundred and sixty thousand blocks.
+        region->Seal();
         queue.mCells.clear();
         mSpareQueues.push_back(std::move(queue.mCells));
         mPending.erase(first);

@@ -59,18 +59,5 @@ CWaypoint* CPathFinder::FindPath(CAStarSearch& search, const CWaypointRegion& fr
 
 Vector2<int> CPathFinder::Target(const CCellRegion& region)
 {
-    const Vector2<int> centre = region.GetCenter();
-    const std::vector<Vector2<int>>& cells = region.GetCells();
-    if (cells.empty() || std::find(cells.begin(), cells.end(), centre) != cells.end())
-        return centre;
-    Vector2<int> best = cells.front();
-    int bestDistance = INT_MAX;
-    for (const Vector2<int>& c : cells) {
-        const int d = std::abs(c.x - centre.x) + std::abs(c.y - centre.y);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = c;
-        }
-    }
-    return best;
+    return region.GetTarget();
 }
