@@ -51,6 +51,10 @@ const sf::Color OUTLINE_COLOUR(0, 0, 0, 220);
 // A line rises no higher than this, in percent of the screen: above it the top rows would be cut by the screen's
 // edge. It waits there while it fades.
 constexpr float TOP_LINE = 0.5f;
+// The rows the lines shown at once may take, stacked from the top: about the upper third of the view, clear of
+// the players in its middle. A later line past them takes the place of the oldest, even while the game stands
+// still under a dialog, where nothing would fade.
+constexpr unsigned MAX_SHOWN_ROWS = 8;
 
 void SetOutline(GUI::CTextArea* area)
 {
@@ -221,6 +225,8 @@ void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float ste
 {
     float floor = TOP_LINE;
     const float rowRise = mOrigin.y - mQueueLine * PERCENT;
+    if (&messages == &mMessages)
+        DropOldLines(rowRise);
     for (auto it = messages.begin(); it != messages.end();) {
         MS_Message* message = *it;
         if (message->mLife < END_LIFE) {
@@ -250,6 +256,32 @@ void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float ste
             area->GetSFString()->setOutlineColor(outline);
         }
         ++it;
+    }
+}
+
+void CMessageSystem::DropOldLines(float rowRise)
+{
+    const auto rowsOf = [](const MS_Message* message) { return std::max(1u, message->mArea->GetLineCount()); };
+    unsigned rows = 0;
+    for (const MS_Message* message : mMessages)
+        rows += rowsOf(message);
+    unsigned dropped = 0;
+    while (rows > MAX_SHOWN_ROWS && mMessages.size() > 1) {
+        MS_Message* oldest = mMessages.front();
+        rows -= rowsOf(oldest);
+        dropped += rowsOf(oldest);
+        oldest->mArea->Remove();
+        delete oldest;
+        mMessages.pop_front();
+    }
+    // The lines left move up into the room made at once, each still below the one before it.
+    for (MS_Message* message : mMessages) {
+        if (!dropped)
+            break;
+        GUI::CTextArea* area = message->mArea;
+        const Vector2<float> at = area->GetPosition(GUI::UNIT_PERCENT) * PERCENT;
+        const float y = std::max(TOP_LINE, at.y - static_cast<float>(dropped) * rowRise);
+        area->SetPosition(at.x, y, mWidth, mHeight, GUI::UNIT_PERCENT, false);
     }
 }
 

@@ -55,6 +55,9 @@ public:
     void Clear();
 
     void ProcessMessages(std::list<MS_Message*>& messages, float step);
+    // Takes the oldest lines shown away while all of them would take more rows than the top of the view holds
+    // (the newest always stays), and moves the others up by the rows they took.
+    void DropOldLines(float rowRise);
     void FrameStarted(float step) override;
 
     // Percent of the screen: horizontal reference and starting height of message lines.

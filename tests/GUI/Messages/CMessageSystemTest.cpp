@@ -167,6 +167,38 @@ TEST_F(MessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
     EXPECT_GE(Area("2msg")->GetPosition(GUI::UNIT_PERCENT).y, Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y + 0.044f);
 }
 
+TEST_F(MessageSystem, LinesPastTheTopThirdMakeRoomForTheNewest)
+{
+    CMessageSystem* messages = Messages();
+    CGameOptions::GetSingleton()->SetScreenSize(800, 600);
+    CLocalizator::GetSingleton()->LoadLanguage("en");
+    const std::wstring word(20, L'x');
+    const std::wstring hint = word + L" " + word + L" " + word + L" " + word;
+    // Four long hints, each coming as soon as the one before has made room: they would stack down past the
+    // middle of an 800 x 600 view, over the hero.
+    for (int i = 0; i < 4; ++i) {
+        messages->AddMessage(hint.c_str());
+        GUI::CTextArea* area = Area(std::to_string(i) + "msg");
+        ASSERT_NE(area, nullptr);
+        area->SetFont("data/GUI/font-message.ttf", 20.f, GUI::UNIT_PIXEL);
+        GUI::CRoot::GetSingleton()->FrameStarted(TestSupport::STEP);
+        area->UpdateText();
+        ASSERT_GE(area->GetLineCount(), 2u);
+        StepUntil(messages, [area] { return area->GetVisible(); });
+        messages->FrameStarted(TestSupport::STEP);
+    }
+    // The newest is shown; the oldest made way, so the lines shown end above the middle of the view.
+    ASSERT_NE(Area("3msg"), nullptr);
+    EXPECT_TRUE(Area("3msg")->GetVisible());
+    EXPECT_EQ(Area("0msg"), nullptr);
+    unsigned rows = 0;
+    for (const CMessageSystem::MS_Message* message : messages->mMessages)
+        rows += message->mArea->GetLineCount();
+    EXPECT_LE(rows, 8u);
+    const GUI::CTextArea* last = Area("3msg");
+    EXPECT_LT(last->GetPosition(GUI::UNIT_PERCENT).y + 0.045f * static_cast<float>(last->GetLineCount()), 0.5f);
+}
+
 TEST_F(MessageSystem, ClearRemovesShownPendingAndFloatingMessages)
 {
     CMessageSystem* messages = Messages();
