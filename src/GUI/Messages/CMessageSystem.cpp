@@ -51,10 +51,10 @@ const sf::Color OUTLINE_COLOUR(0, 0, 0, 220);
 // A line rises no higher than this, in percent of the screen: above it the top rows would be cut by the screen's
 // edge. It waits there while it fades.
 constexpr float TOP_LINE = 0.5f;
-// The rows the lines shown at once may take, stacked from the top: about the upper third of the view, clear of
-// the players in its middle. A later line past them takes the place of the oldest, even while the game stands
-// still under a dialog, where nothing would fade.
-constexpr unsigned MAX_SHOWN_ROWS = 8;
+// The rows the lines shown at once may take, stacked from the top: about the upper quarter of the view, above
+// the talk bar and clear of the players in the middle. A later line past them takes the place of the oldest,
+// even while the game stands still under a dialog, where nothing would fade.
+constexpr unsigned MAX_SHOWN_ROWS = 6;
 
 void SetOutline(GUI::CTextArea* area)
 {

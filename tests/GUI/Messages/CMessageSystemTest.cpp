@@ -167,7 +167,7 @@ TEST_F(MessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
     EXPECT_GE(Area("2msg")->GetPosition(GUI::UNIT_PERCENT).y, Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y + 0.044f);
 }
 
-TEST_F(MessageSystem, LinesPastTheTopThirdMakeRoomForTheNewest)
+TEST_F(MessageSystem, LinesPastTheTopQuarterMakeRoomForTheNewest)
 {
     CMessageSystem* messages = Messages();
     CGameOptions::GetSingleton()->SetScreenSize(800, 600);
@@ -187,16 +187,16 @@ TEST_F(MessageSystem, LinesPastTheTopThirdMakeRoomForTheNewest)
         StepUntil(messages, [area] { return area->GetVisible(); });
         messages->FrameStarted(TestSupport::STEP);
     }
-    // The newest is shown; the oldest made way, so the lines shown end above the middle of the view.
+    // The newest is shown; the oldest made way, so the lines shown end above the talk bar and the hero.
     ASSERT_NE(Area("3msg"), nullptr);
     EXPECT_TRUE(Area("3msg")->GetVisible());
     EXPECT_EQ(Area("0msg"), nullptr);
     unsigned rows = 0;
     for (const CMessageSystem::MS_Message* message : messages->mMessages)
         rows += message->mArea->GetLineCount();
-    EXPECT_LE(rows, 8u);
+    EXPECT_LE(rows, 6u);
     const GUI::CTextArea* last = Area("3msg");
-    EXPECT_LT(last->GetPosition(GUI::UNIT_PERCENT).y + 0.045f * static_cast<float>(last->GetLineCount()), 0.5f);
+    EXPECT_LT(last->GetPosition(GUI::UNIT_PERCENT).y + 0.045f * static_cast<float>(last->GetLineCount()), 0.3f);
 }
 
 TEST_F(MessageSystem, ClearRemovesShownPendingAndFloatingMessages)
