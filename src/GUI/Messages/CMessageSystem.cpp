@@ -287,6 +287,12 @@ void CMessageSystem::DropOldLines(float rowRise)
 
 void CMessageSystem::FrameStarted(float step)
 {
+    if (mStandingStill) {
+        // A line shown while the game stands still was laid out by the interface only since: its rows count now.
+        mStandingStill = false;
+        ProcessMessages(mMessages, 0.f);
+        return;
+    }
     if (!mPending.empty() && LastLineClear()) {
         MS_Message* message = mPending.front();
         mPending.pop_front();

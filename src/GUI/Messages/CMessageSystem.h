@@ -59,6 +59,13 @@ public:
     // (the newest always stays), and moves the others up by the rows they took.
     void DropOldLines(float rowRise);
     void FrameStarted(float step) override;
+    // Lines stand still while the game is paused (under a dialog, a menu, the console, a load): the step that
+    // follows neither moves nor ages them, and only makes room for a line shown meanwhile.
+    bool FramesDuringPause(EPauseVariant) override
+    {
+        mStandingStill = true;
+        return true;
+    }
 
     // Percent of the screen: horizontal reference and starting height of message lines.
     Vector2<float> mOrigin{40.f, 8.f};
@@ -81,6 +88,8 @@ public:
     static unsigned msFloatingCounter;
 
 private:
+    // Set by the loop when it steps the system during a pause, for that step alone.
+    bool mStandingStill = false;
     // A message line in that layer of the interface.
     void AddLine(const wchar_t* text, int layer);
     // True while a new line has to wait: something is queued already, or the last shown line is still too low.

@@ -287,6 +287,19 @@ TEST_F(MessageSystem, FormattingVariants)
 TEST_F(MessageSystem, StandsStillWhilePaused)
 {
     CMessageSystem* messages = Messages();
-    for (EPauseVariant variant : {PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING})
-        EXPECT_FALSE(messages->FramesDuringPause(variant)) << variant;
+    messages->AddMessage(L"first");
+    messages->AddMessage(L"second");
+    for (EPauseVariant variant : {PV_PAUSED, PV_CONSOLE, PV_INPUT_SUSPENDED, PV_PAUSE_MENU, PV_LOADING}) {
+        const float y = Area("0msg")->GetPosition(GUI::UNIT_PERCENT).y;
+        const float life = messages->mMessages.front()->mLife;
+        // Stepped during a pause, as the loop does, a line neither moves nor ages, and the queued one waits.
+        if (messages->FramesDuringPause(variant))
+            messages->FrameStarted(TestSupport::STEP);
+        EXPECT_FLOAT_EQ(Area("0msg")->GetPosition(GUI::UNIT_PERCENT).y, y) << variant;
+        EXPECT_FLOAT_EQ(messages->mMessages.front()->mLife, life) << variant;
+        EXPECT_FALSE(Area("1msg")->GetVisible()) << variant;
+    }
+    // Play goes on: the line rises again.
+    messages->FrameStarted(TestSupport::STEP);
+    EXPECT_LT(Area("0msg")->GetPosition(GUI::UNIT_PERCENT).y, 0.08f);
 }
