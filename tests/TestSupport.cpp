@@ -2,6 +2,8 @@
 
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
+#include "GUI/CMenuScreens.h"
+#include "GUI/CWindow.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "Logic/CLogic.h"
 #include "Platform/GraphicsDriver.h"
@@ -156,6 +158,12 @@ std::wstring RunLine(const std::wstring& line)
     for (const std::wstring& printed : CConsole::GetSingleton()->GetOutputLines())
         out += (out.empty() ? L"" : L"|") + printed;
     return out;
+}
+
+bool LoadingScreenUp()
+{
+    const GUI::CWindow* screen = CLogic::GetSingleton()->GetMenuScreens()->GetScreenWindow(L"loading");
+    return screen && screen->GetVisible();
 }
 
 void SkipOpening()

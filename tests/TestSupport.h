@@ -80,6 +80,10 @@ std::wstring RunLine(const std::wstring& line);
 // Escape does.
 void SkipOpening();
 
+// Whether the loading screen is up: it lies in front of everything, and slides away over a few frames after a
+// load, taking the clicks made meanwhile.
+bool LoadingScreenUp();
+
 // The console wraps long lines: messages are compared joined whole.
 template <typename Lines> inline std::wstring Joined(const Lines& lines)
 {

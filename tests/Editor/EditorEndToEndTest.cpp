@@ -261,6 +261,8 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-empty-map " + path + " 12 10"));
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map " + path));
     ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == path; }));
+    // The loading screen slides away in front of the editor; clicks made meanwhile land on it.
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
     Steps(4);
     EXPECT_EQ(Screens()->GetHint()->GetText().find(noMap), std::wstring::npos);
     EXPECT_EQ(mLogic->GetState(), L"editor");
@@ -480,6 +482,8 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     const std::string meadow = "data/maps/meadow-a.xml";
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map meadow-a.xml"));
     ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == meadow; }));
+    // The loading screen slides away in front of the editor; clicks made meanwhile land on it.
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
     Steps(4);
     CCamera* camera = CCamera::GetSingleton();
     // The regions the map brought are outlined as those placed are: one in the view is found in the picture.
@@ -590,6 +594,8 @@ TEST_F(EditorEndToEndTest, AConsoleLineLeavingTheEditorGivesTheGameItsInputBack)
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor"; }));
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map meadow-b.xml"));
     ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == "data/maps/meadow-b.xml"; }));
+    // The loading screen slides away in front of the editor; clicks made meanwhile land on it.
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
     ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
     ClickTile(2.5f, 2.5f);
     ASSERT_TRUE(Current()->HasUnsavedChanges());

@@ -64,19 +64,13 @@ sf::Image Capture(sf::RenderWindow* window)
     return capture.copyToImage();
 }
 
-bool LoadingScreenUp()
-{
-    const GUI::CWindow* screen = CLogic::GetSingleton()->GetMenuScreens()->GetScreenWindow(L"loading");
-    return screen && screen->GetVisible();
-}
-
 using LongLoadEndToEndTest = TestSupport::RealLoopTest;
 
 TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
 {
     TestSupport::RunLine(L"start-new-game");
     // The start's own loading window slides away first.
-    ASSERT_TRUE(WaitFor([] { return !LoadingScreenUp(); }));
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
 
     const std::string path = TestSupport::MakeTempDir() + "/wide.xml";
     std::string tiles;
@@ -95,7 +89,7 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
     LoadProgress::msKeepAlive = [] {
         gGameHook();
         ++gAnswers;
-        if (LoadingScreenUp())
+        if (TestSupport::LoadingScreenUp())
             ++gAnswersWithLoadingScreen;
     };
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
@@ -127,16 +121,16 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
     ASSERT_GE(fills.size(), 2u);
     EXPECT_GT(*std::max_element(fills.begin(), fills.end()), fills.front() + 100);
     // The end of the load takes it down again, and play goes on.
-    EXPECT_FALSE(LoadingScreenUp());
+    EXPECT_FALSE(TestSupport::LoadingScreenUp());
     Steps(5);
-    EXPECT_FALSE(LoadingScreenUp());
+    EXPECT_FALSE(TestSupport::LoadingScreenUp());
     EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), path);
 }
 
 TEST_F(LongLoadEndToEndTest, GeneratingAMapFromTheConsoleDrawsTheLoadingScreenWithItsBarFilling)
 {
     TestSupport::RunLine(L"start-new-game");
-    ASSERT_TRUE(WaitFor([] { return !LoadingScreenUp(); }));
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
     const std::string path = TestSupport::MakeTempDir() + "/generated.xml";
 
     gAnswers = 0;
@@ -146,7 +140,7 @@ TEST_F(LongLoadEndToEndTest, GeneratingAMapFromTheConsoleDrawsTheLoadingScreenWi
     LoadProgress::msKeepAlive = [] {
         gGameHook();
         ++gAnswers;
-        if (LoadingScreenUp())
+        if (TestSupport::LoadingScreenUp())
             ++gAnswersWithLoadingScreen;
     };
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
@@ -167,7 +161,7 @@ TEST_F(LongLoadEndToEndTest, GeneratingAMapFromTheConsoleDrawsTheLoadingScreenWi
     ASSERT_GE(fills.size(), 2u);
     EXPECT_GT(*std::max_element(fills.begin(), fills.end()), fills.front() + 100);
     // Once the map is written the loading screen is gone again.
-    EXPECT_FALSE(LoadingScreenUp());
+    EXPECT_FALSE(TestSupport::LoadingScreenUp());
 }
 
 // While a save loads, its map shows the HUD at once, under the loading screen that is still up: the loading
@@ -175,7 +169,7 @@ TEST_F(LongLoadEndToEndTest, GeneratingAMapFromTheConsoleDrawsTheLoadingScreenWi
 TEST_F(LongLoadEndToEndTest, TheLoadingScreenCoversTheHud)
 {
     TestSupport::RunLine(L"start-new-game");
-    ASSERT_TRUE(WaitFor([] { return !LoadingScreenUp(); }));
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
     Steps(5);
     CLogic* logic = CLogic::GetSingleton();
     sf::Image frame;

@@ -44,12 +44,6 @@ float Distance(Vector2<float> a, Vector2<float> b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-bool LoadingScreenUp()
-{
-    const GUI::CWindow* screen = CLogic::GetSingleton()->GetMenuScreens()->GetScreenWindow(L"loading");
-    return screen && screen->GetVisible();
-}
-
 class RandomMapEndToEnd : public TestSupport::RealLoopTest
 {
 protected:
@@ -235,7 +229,7 @@ TEST_F(RandomMapEndToEnd, TheExitOfEveryPartSetShowsItsMarkerAndTakesThePlayerOn
         EXPECT_EQ(TestSupport::RunLine(L"load-map " + wide + L" entry now"), L"");
         ASSERT_TRUE(WaitFor([&] { return maps->GetCurrentMap() && maps->GetCurrentMap()->GetFilename() == file; }));
         // A long load puts the loading screen up; it covers the map until it has slid away.
-        ASSERT_TRUE(WaitFor([] { return !LoadingScreenUp(); }));
+        ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
         Steps(40);
         const Map::CRegionDescriptor* exitRegion = maps->GetCurrentMap()->GetRegionDescriptorByName("exit");
         ASSERT_NE(exitRegion, nullptr);
