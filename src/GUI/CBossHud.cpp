@@ -35,10 +35,7 @@ void CBossHud::Init()
     mBar = bg->CreateProgressBar("Boss_bar");
     mBar->SetPosition(0.5f, 10.f, 99.f, 77.f, UNIT_PERCENT);
     mBar->SetProgressImage(BAR);
-    mBar->mStartAngle = 270.f;
-    mBar->mEndAngle = 270.f;
-    mBar->mStartPoint = {0.f, 0.f};
-    mBar->mEndPoint = {1.f, 0.f};
+    mBar->FillFromLeft();
     mName = bg->CreateTextArea("Boss_name", true, 22);
     mName->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
     mName->SetCenter(true);

@@ -522,11 +522,7 @@ void CMenuScreens::InitLoadingScreen()
     mLoadingBar = frame->CreateProgressBar("loading-progress-bar");
     mLoadingBar->SetPosition(0.5f, 10.f, 99.f, 77.f, UNIT_PERCENT);
     mLoadingBar->SetProgressImage(LOADING_BAR_FILL);
-    // A linear bar filling from the left.
-    mLoadingBar->mStartAngle = 270.f;
-    mLoadingBar->mEndAngle = 270.f;
-    mLoadingBar->mStartPoint = {0.f, 0.f};
-    mLoadingBar->mEndPoint = {1.f, 0.f};
+    mLoadingBar->FillFromLeft();
     mLoadingBar->mValue = 0.f;
     mLoadingText->SetText(CLocalizator::GetSingleton()->GetText("LOADING_WAIT"));
 }

@@ -48,6 +48,15 @@ void CProgressBar::SetBorderImage(const std::string& path)
     MarkChanged();
 }
 
+void CProgressBar::FillFromLeft()
+{
+    // An upright edge, the kept side to its left, sliding from the left end to the right one.
+    mStartAngle = 270.f;
+    mEndAngle = 270.f;
+    mStartPoint = {0.f, 0.f};
+    mEndPoint = {1.f, 0.f};
+}
+
 bool CProgressBar::OnMouseEvent(float x, float y, mouseEvent event)
 {
     CGUIObject::OnMouseEvent(x, y, event);

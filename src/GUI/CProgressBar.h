@@ -29,6 +29,9 @@ public:
     CHudSprite* GetFillSprite() const { return mFill; }
     CHudSprite* GetBorderSprite() const { return mBorder; }
 
+    // A linear bar whose fill grows from the left end to the right as the value goes from 0 to 1.
+    void FillFromLeft();
+
     // A left press ends any mouse capture.
     bool OnMouseEvent(float x, float y, mouseEvent event) override;
     void UpdateSprites(float dt) override;
