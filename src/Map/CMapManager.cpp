@@ -129,13 +129,6 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     if (!region.empty())
         world.MovePlayersToRegion(region);
     FrameCamera(region);
-    // The map shows under the view at once, also while nothing steps the manager (a map loaded from the console
-    // over a menu or the open console).
-    if (mCamera) {
-        const Rect<float> view = mCamera->GetViewRectInGame();
-        mScene->CullVisibility(view);
-        mCurrentMap->CullVisibility(view);
-    }
     PlayMapMusic();
     mTimeOnMap = 0.f;
     // The editor keeps its own screen over the map it edits.
