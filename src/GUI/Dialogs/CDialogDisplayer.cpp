@@ -21,7 +21,7 @@ constexpr int CHOICE_LAYER = 21;
 constexpr const char* BOX_BACKGROUND = "data/cutscene/bg.png";
 // The talk box and the choices open below the band of the HUD badges and of the message lines between them, so
 // that neither covers the other while a player reads; the choices stay clear of the compass at the bottom.
-constexpr float BOX_TOP = CHud::BADGE_SIZE + 10.f;
+constexpr float BOX_TOP = CHud::TALK_BAR_TOP;
 constexpr float CHOICES_HEIGHT = 35.f;
 constexpr float BOX_PADDING = 20.f;
 

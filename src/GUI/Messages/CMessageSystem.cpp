@@ -2,6 +2,7 @@
 
 #include "Platform/IGameLoop.h"
 #include "Platform/IEngineSettings.h"
+#include "GUI/CHud.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
 #include "GUI/Localization/CLocalizator.h"
@@ -51,9 +52,10 @@ const sf::Color OUTLINE_COLOUR(0, 0, 0, 220);
 // A line rises no higher than this, in percent of the screen: above it the top rows would be cut by the screen's
 // edge. It waits there while it fades.
 constexpr float TOP_LINE = 0.5f;
-// The rows the lines shown at once may take, stacked from the top: about the upper quarter of the view, above
-// the talk bar and clear of the players in the middle. A later line past them takes the place of the oldest,
-// even while the game stands still under a dialog, where nothing would fade.
+// The rows the lines shown at once may take, stacked from the top: about the upper quarter of the view, clear of
+// the players in the middle, and fewer on a tall window, whose talk bar stands higher in the view than six rows
+// reach. A later line past them takes the place of the oldest, even while the game stands still under a dialog,
+// where nothing would fade.
 constexpr unsigned MAX_SHOWN_ROWS = 6;
 
 void SetOutline(GUI::CTextArea* area)
@@ -259,6 +261,16 @@ void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float ste
     }
 }
 
+unsigned CMessageSystem::RowsAboveTalkBar(float rowRise) const
+{
+    const auto screenHeight = static_cast<float>(IEngineSettings::Get().GetScreenHeight());
+    if (screenHeight <= 0.f || rowRise <= 0.f)
+        return MAX_SHOWN_ROWS;
+    const float talkBar = GUI::CHud::TALK_BAR_TOP / screenHeight * PERCENT;
+    const auto rows = static_cast<unsigned>(std::max(0.f, (talkBar - TOP_LINE) / rowRise));
+    return std::clamp(rows, 1u, MAX_SHOWN_ROWS);
+}
+
 void CMessageSystem::DropOldLines(float rowRise)
 {
     const auto rowsOf = [](const MS_Message* message) { return std::max(1u, message->mArea->GetLineCount()); };
@@ -266,7 +278,8 @@ void CMessageSystem::DropOldLines(float rowRise)
     for (const MS_Message* message : mMessages)
         rows += rowsOf(message);
     unsigned dropped = 0;
-    while (rows > MAX_SHOWN_ROWS && mMessages.size() > 1) {
+    const unsigned shownRows = RowsAboveTalkBar(rowRise);
+    while (rows > shownRows && mMessages.size() > 1) {
         MS_Message* oldest = mMessages.front();
         rows -= rowsOf(oldest);
         dropped += rowsOf(oldest);

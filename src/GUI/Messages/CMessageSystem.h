@@ -58,6 +58,8 @@ public:
     // Takes the oldest lines shown away while all of them would take more rows than the top of the view holds
     // (the newest always stays), and moves the others up by the rows they took.
     void DropOldLines(float rowRise);
+    // How many rows of lines fit between the top line and the talk bar on this window, at most MAX_SHOWN_ROWS.
+    unsigned RowsAboveTalkBar(float rowRise) const;
     void FrameStarted(float step) override;
     // Lines stand still while the game is paused (under a dialog, a menu, the console, a load): the step that
     // follows neither moves nor ages them, and only makes room for a line shown meanwhile.

@@ -2,6 +2,7 @@
 // the formatting variants and clearing. Steps are driven by hand with the game's fixed step.
 
 #include "CGameOptions.h"
+#include "GUI/CHud.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
 #include "GUI/Localization/CLocalizator.h"
@@ -167,15 +168,22 @@ TEST_F(MessageSystem, AWrappedLineHoldsTheNextUntilItHasRisenByItsOwnHeight)
     EXPECT_GE(Area("2msg")->GetPosition(GUI::UNIT_PERCENT).y, Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y + 0.044f);
 }
 
-TEST_F(MessageSystem, LinesPastTheTopQuarterMakeRoomForTheNewest)
+// The window sizes lines must keep above the talk bar on: a tall window's talk bar, at a fixed number of pixels
+// from the top, stands higher in the view than six rows reach.
+class MessageRowsOnWindow : public TestSupport::EngineTest, public ::testing::WithParamInterface<sf::Vector2u>
+{
+};
+
+TEST_P(MessageRowsOnWindow, LinesPastTheTopQuarterMakeRoomForTheNewestAboveTheTalkBar)
 {
     CMessageSystem* messages = Messages();
-    CGameOptions::GetSingleton()->SetScreenSize(800, 600);
+    const sf::Vector2u size = GetParam();
+    CGameOptions::GetSingleton()->SetScreenSize(size.x, size.y);
     CLocalizator::GetSingleton()->LoadLanguage("en");
     const std::wstring word(20, L'x');
     const std::wstring hint = word + L" " + word + L" " + word + L" " + word;
     // Four long hints, each coming as soon as the one before has made room: they would stack down past the
-    // middle of an 800 x 600 view, over the hero.
+    // middle of the view, over the hero and the talk bar.
     for (int i = 0; i < 4; ++i) {
         messages->AddMessage(hint.c_str());
         GUI::CTextArea* area = Area(std::to_string(i) + "msg");
@@ -196,8 +204,12 @@ TEST_F(MessageSystem, LinesPastTheTopQuarterMakeRoomForTheNewest)
         rows += message->mArea->GetLineCount();
     EXPECT_LE(rows, 6u);
     const GUI::CTextArea* last = Area("3msg");
-    EXPECT_LT(last->GetPosition(GUI::UNIT_PERCENT).y + 0.045f * static_cast<float>(last->GetLineCount()), 0.3f);
+    const float talkBar = GUI::CHud::TALK_BAR_TOP / static_cast<float>(size.y);
+    EXPECT_LT(last->GetPosition(GUI::UNIT_PERCENT).y + 0.045f * static_cast<float>(last->GetLineCount()), talkBar);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MessageRowsOnWindow,
+                         ::testing::Values(sf::Vector2u(800, 600), sf::Vector2u(1024, 768), sf::Vector2u(1280, 1024)));
 
 TEST_F(MessageSystem, ClearRemovesShownPendingAndFloatingMessages)
 {
