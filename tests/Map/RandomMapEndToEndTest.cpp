@@ -15,6 +15,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CMap.h"
@@ -25,6 +26,7 @@
 #include "RealLoopTest.h"
 #include "Rendering/CCamera.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Maths.h"
 #include "Utils/Memory/CSafePtr.h"
 #include "Utils/StringUtils.h"
@@ -136,7 +138,7 @@ TEST_F(RandomMapEndToEnd, ThePlayerWalksFromTheEntryToALairAndKillsWhatComesOut)
     CCommands::GetSingleton()->ParseCommand(L"set-ability player0 data/player/flaming-hands.xml aa");
 
     // Level 1, no loose monsters, one lair that may send out three, no items.
-    std::srand(8);
+    CWorld::Get().Random().Seed(8);
     const std::string file = mDir + "/generated.xml";
     const std::wstring wide = StringUtils::WidenBytes(file);
     ASSERT_EQ(TestSupport::RunLine(L"generate-random-map " + wide + L" meadow 40 40 55 1 0 1 0 3 0"),
@@ -220,7 +222,7 @@ TEST_F(RandomMapEndToEnd, TheExitOfEveryPartSetShowsItsMarkerAndTakesThePlayerOn
     for (const char* set : sets) {
         SCOPED_TRACE(set);
         // Level 1 with no monsters, lairs or items: only the entry and the exit are placed.
-        std::srand(21);
+        CWorld::Get().Random().Seed(21);
         const std::string file = mDir + "/" + set + ".xml";
         const std::wstring wide = StringUtils::WidenBytes(file);
         ASSERT_EQ(TestSupport::RunLine(L"generate-random-map " + wide + L" " + StringUtils::WidenBytes(set) +
