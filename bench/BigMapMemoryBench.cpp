@@ -13,6 +13,7 @@
 #include "Map/CMapManager.h"
 #include "Map/CRandomMapGenerator.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/HeapPages.h"
 #include "Utils/LoadProgress.h"
@@ -63,7 +64,7 @@ void BM_BigMapMemory(benchmark::State& state)
             request.mPartSet = "meadow";
             request.mWidth = request.mHeight = 1024;
             request.mObstaclesPercent = 50.f;
-            std::srand(5);
+            CRandomGenerator::Shared().Seed(5);
             if (!generator.GenerateRandomMap(file, request)) {
                 state.SkipWithError("generation failed");
                 break;

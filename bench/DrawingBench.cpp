@@ -11,6 +11,7 @@
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Platform/Platform.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/CSingletonCleaner.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -59,7 +60,7 @@ void BM_DrawFrameOf2000Displayables(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     CDrawableManager* manager = CDrawableManager::GetSingleton();
     std::vector<CDisplayable*> displayables;
-    srand(7);
+    CRandomGenerator scatter(7);
     const char* sheets[] = {"data/effects/anims/explosion-fire-1.png", "data/effects/anims/explosion-green-2.png",
                             "data/effects/anims/explosion-blue-3.png", "data/effects/anims/meditation.png"};
     for (int i = 0; i < count; ++i) {
@@ -70,9 +71,10 @@ void BM_DrawFrameOf2000Displayables(benchmark::State& state)
             d->SetStaticImage(sheets[i % 4]);
             d->SetSubRect(64 * (i % 8), 0, 64 * (i % 8) + 64, 64);
         }
-        d->SetPosition(static_cast<float>(rand() % 1600) / 100.f, static_cast<float>(rand() % 1200) / 100.f);
-        d->SetRotation(static_cast<float>(rand() % 360));
-        d->SetScale(0.5f + static_cast<float>(rand() % 100) / 100.f);
+        d->SetPosition(static_cast<float>(scatter.Below(1600)) / 100.f,
+                       static_cast<float>(scatter.Below(1200)) / 100.f);
+        d->SetRotation(static_cast<float>(scatter.Below(360)));
+        d->SetScale(0.5f + static_cast<float>(scatter.Below(100)) / 100.f);
         displayables.push_back(d);
     }
     for (auto _ : state) {
@@ -151,7 +153,7 @@ void BM_MapSceneManagerAgainstPlainSfml(benchmark::State& state)
                            "data/effects/magic/magiccircle1.png", "data/effects/magic/magiccircle2.png",
                            "data/effects/firecircle.png",         "data/effects/frost-wave.png"};
     std::vector<CDisplayable*> scene;
-    srand(11);
+    CRandomGenerator scatter(11);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 16; ++x) {
             CDisplayable* d = manager->CreateDisplayable(TILE_LAYER);
@@ -162,7 +164,8 @@ void BM_MapSceneManagerAgainstPlainSfml(benchmark::State& state)
     for (int i = 0; i < 200; ++i) {
         CDisplayable* d = manager->CreateDisplayable(SPRITE_LAYER);
         d->SetAnimation("core/anim/effects/test-explosions/" + std::to_string(1 + i % 16));
-        d->SetPosition(static_cast<float>(rand() % 1600) / 100.f, static_cast<float>(rand() % 1200) / 100.f);
+        d->SetPosition(static_cast<float>(scatter.Below(1600)) / 100.f,
+                       static_cast<float>(scatter.Below(1200)) / 100.f);
         scene.push_back(d);
     }
     std::map<const sf::Texture*, std::vector<sf::Vertex>> arrays;

@@ -10,6 +10,7 @@
 #include "Map/CCollisionMap.h"
 #include "Map/CRandomMapGenerator.h"
 #include "Map/SearchTools/CPath.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/CSingletonCleaner.h"
 
 #include <benchmark/benchmark.h>
@@ -63,7 +64,7 @@ void BM_GenerateFirstRun(benchmark::State& state)
         auto generator = std::make_unique<Map::CRandomMapGenerator>();
         generator->LoadPartSets("data/generator.xml");
         generator->SetTilesDirectory(dir + "/tiles");
-        std::srand(17);
+        CRandomGenerator::Shared().Seed(17);
         state.ResumeTiming();
         if (!generator->GenerateRandomMap(dir + "/map.xml", Request(side)))
             state.SkipWithError("generation failed");
@@ -83,10 +84,10 @@ void BM_GenerateTilesOnDisk(benchmark::State& state)
     Map::CRandomMapGenerator generator;
     generator.LoadPartSets("data/generator.xml");
     generator.SetTilesDirectory(dir + "/tiles");
-    std::srand(17);
+    CRandomGenerator::Shared().Seed(17);
     generator.GenerateRandomMap(dir + "/map.xml", Request(side));
     for (auto _ : state) {
-        std::srand(17);
+        CRandomGenerator::Shared().Seed(17);
         if (!generator.GenerateRandomMap(dir + "/map.xml", Request(side)))
             state.SkipWithError("generation failed");
     }
@@ -102,7 +103,7 @@ struct SPathWorld
         Base();
         Map::CRandomMapGenerator generator;
         generator.LoadPartSets("data/generator.xml");
-        std::srand(23);
+        CRandomGenerator::Shared().Seed(23);
         Map::SRandomMapDesc request = Request(SIDE);
         generator.Begin(request);
         generator.GenerateMap();

@@ -36,6 +36,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/Collisions.h"
 #include "Map/CMapManager.h"
 #include "Map/CTileDrawer.h"
@@ -50,7 +51,7 @@
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/ZLayers.h"
 #include "ResourceManager/OpaqueBounds.h"
-#include "Utils/CRand.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"
 
@@ -211,7 +212,7 @@ bool Play(CGame* game, const std::string& map, int particleSystems)
 {
     // The game seeds its random draws from the clock; a fixed seed makes every run play the same fight, so that
     // runs and builds compare the same work.
-    CRand::GetSingleton()->Seed(7);
+    CWorld::Get().Random().Seed(7);
     CCommands* commands = CCommands::GetSingleton();
     commands->ParseCommand(L"start-new-game startup-no-map");
     if (!Map::CMapManager::GetSingleton()->SetMap(map, true, "entry"))
@@ -712,12 +713,12 @@ bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
             line(std::wstring(L"set-displayable-image ") + tiles[(x * 7 + y * 3) % 6]);
             line(L"set-displayable-position " + std::to_wstring(x + 0.5f) + L" " + std::to_wstring(y + 0.5f));
         }
-    srand(11);
+    CRandomGenerator scatter(11);
     for (int i = 0; i < 200; ++i) {
         line(L"spawn-displayable");
         line(L"set-displayable-animation core/anim/effects/test-explosions/" + std::to_wstring(1 + i % 16));
-        line(L"set-displayable-position " + std::to_wstring(static_cast<float>(rand() % 1600) / 100.f) + L" " +
-             std::to_wstring(static_cast<float>(rand() % 1200) / 100.f));
+        line(L"set-displayable-position " + std::to_wstring(static_cast<float>(scatter.Below(1600)) / 100.f) + L" " +
+             std::to_wstring(static_cast<float>(scatter.Below(1200)) / 100.f));
     }
     line(L"set-physical-position player0 -20 -20");
     line(L"trail-stop");

@@ -38,7 +38,6 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CClock.h"
 #include "Utils/LoadProgress.h"
-#include "Utils/CRand.h"
 #include "Utils/StringUtils.h"
 
 #include <cassert>

@@ -27,9 +27,10 @@
 #include "Rendering/CDrawableManager.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CClock.h"
-#include "Utils/CRand.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Delegate.h"
 
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -54,7 +55,8 @@ void MakeConsole()
 
 void MakeWorld()
 {
-    CWorld::Make();
+    // Every game plays out differently: the world's random generator is seeded by the time the game starts.
+    CWorld::Make().Random().Seed(static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
 void HookStory()
@@ -119,11 +121,6 @@ void MakeBestiary()
     CBestiary::GetSingleton()->Load(CGameOptions::GetSingleton()->GetUserDir() + "/bestiary.save");
 }
 
-void MakeRand()
-{
-    CRand::GetSingleton()->Seed(static_cast<int>(std::time(nullptr)));
-}
-
 bool gBuilt = false;
 
 } // namespace
@@ -145,8 +142,7 @@ const std::vector<SService>& List()
     // - The world before the logic controller, which steps the physicals and the map and whose menus and screens
     //   read the world; so the world is torn down after the controller and the interface. The story's managers
     //   step before the logic (EStepPriority::Story), hooked in by the logic's entry once the console is made.
-    // - The bestiary's lines need the logic's commands; the clock and the dice come last, the dice seeded by the
-    //   time the game starts.
+    // - The bestiary's lines need the logic's commands; the clock comes last.
     // Frame listeners of one priority step in the order they were made; this order is the one they always had.
     static const std::vector<SService> services = {
         {"CGame", &Make<CGame>},
@@ -166,7 +162,6 @@ const std::vector<SService>& List()
         {"CLogic", &MakeLogic},
         {"CBestiary", &MakeBestiary},
         {"CClock", &Make<CClock>},
-        {"CRand", &MakeRand},
     };
     return services;
 }

@@ -8,7 +8,9 @@
 #include "GUI/CRoot.h"
 #include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
+#include "Logic/CWorld.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -41,6 +43,9 @@ void RealLoopTest::SetUp()
     // As the game's entry point does: the logic registers its commands when it is built.
     CLogic::msRegisterCommands = &RegisterLogicCommands;
     mGame->Start();
+    // The game seeds its random generator from the clock; a test plays the same way in every run (a test that
+    // wants a seed of its own sets it later).
+    CWorld::Get().Random().Seed(TEST_SEED);
     mLogic = CLogic::GetSingleton();
 }
 

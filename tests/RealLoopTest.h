@@ -2,8 +2,8 @@
 // The fixture of the end-to-end tests that drive the real game in this process through its own main loop, as a
 // player would: events go in through the game's event source, frames can be kept as shots, and every wait is on
 // the game's state with a generous limit of steps. Set-up starts the game with its start-up script and the
-// logic's commands, as the game's entry point does. Shots are kept in the test temporary directory as
-// "brannoc-" + mShotPrefix + name + ".png" for a look by eye.
+// logic's commands, as the game's entry point does, then seeds the world's random generator with a fixed seed.
+// Shots are kept in the test temporary directory as "brannoc-" + mShotPrefix + name + ".png" for a look by eye.
 
 #include "Platform/Event.h"
 
@@ -29,6 +29,8 @@ class RealLoopTest : public ::testing::Test
 protected:
     // Logic steps of 25 ms; the longest wait is a minute of game time.
     static constexpr int STEP_LIMIT = 2400;
+    // The seed of the game's random generator once the game has started.
+    static constexpr unsigned TEST_SEED = 1;
 
     void SetUp() override;
 

@@ -8,9 +8,9 @@
 // and the options (volume) reach it there. A frame listener that steps in every pause, so music goes on and
 // fades while the game is paused.
 //
-// The play order is drawn from the player's own generator, never from the C library's rand() that the world
-// draws from: a song ends by the wall clock, so a reshuffle drawing from rand() would make a fight's outcome under
-// a fixed seed hang on how fast the machine ran it.
+// The play order is drawn from the player's own generator, never from the world's (CRandomGenerator::Shared): a
+// song ends by the wall clock, so a reshuffle drawing from the world's generator would make a fight's outcome
+// under a fixed seed hang on how fast the machine ran it.
 
 #include "Platform/IFrameListener.h"
 

@@ -10,8 +10,9 @@
 #include "Console/CConsole.h"
 #include "GUI/CSaveScreen.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "Logic/CWorld.h"
 #include "Utils/CClock.h"
-#include "Utils/CRand.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/FileUtils.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
@@ -38,9 +39,7 @@ const wchar_t* const TIME_USAGE =
     L"usage: time [<slower, faster, reverse (do NOT use reverse - it's just for fun ;p)>] - no args returns time to "
     L"normal";
 
-// Scales of the random diagnostics of "clock-info": 2^-30 and 2^-31.
-constexpr float RANDOM_SCALE_SIGNED = 1.f / 1073741824.f;
-constexpr float RANDOM_SCALE_UNIT = 1.f / 2147483648.f;
+// The largest whole number of the random diagnostics of "clock-info".
 constexpr int RANDOM_DIGITS = 9;
 
 int execDepth = 0;
@@ -217,19 +216,18 @@ void CommandGetClockInfo(unsigned long, const std::vector<std::wstring>&)
 {
     CConsole* console = CConsole::GetSingleton();
     CClock* clock = CClock::GetSingleton();
-    CRand::GetSingleton();
     const float average = static_cast<float>(clock->mFrameCount) / clock->mTotalTime;
     console->Printf(L"Current FPS=%f Average FPS=%f", static_cast<double>(clock->mFps), static_cast<double>(average));
     console->Printf(L"Frames count: %u Time: %f", clock->mFrameCount, static_cast<double>(clock->mTotalTime));
-    const int r1 = rand();
-    const int r2 = rand();
-    const float signedRandom = static_cast<float>(r2) * RANDOM_SCALE_SIGNED - 1.f;
-    const float unitRandom = static_cast<float>(r1) * RANDOM_SCALE_UNIT;
+    // Drawn from the world's generator, as everything random in the game is.
+    CRandomGenerator& random = CWorld::Get().Random();
+    const float unitRandom = random.Fraction();
+    const float signedRandom = random.Uniform(-1.f, 1.f);
     console->Printf(L"Float Random num(-1..1): %f num(0..1): %f", static_cast<double>(signedRandom),
                     static_cast<double>(unitRandom));
-    const int r3 = rand();
-    const int r4 = rand();
-    console->Printf(L"Random num(0..RAND_MAX): %d num(1..10): %d", r4, r3 % RANDOM_DIGITS + 1);
+    const int digit = random.Between(1, RANDOM_DIGITS);
+    const int raw = random.Draw();
+    console->Printf(L"Random num(0..RAND_MAX): %d num(1..10): %d", raw, digit);
 }
 
 void CommandCleanConsole(unsigned long, const std::vector<std::wstring>&)

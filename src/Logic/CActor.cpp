@@ -5,6 +5,7 @@
 #include "Logic/CActorController.h"
 #include "Logic/CGameRules.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/Factory/CActorTemplate.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Stats/CRPGCalc.h"
@@ -12,11 +13,11 @@
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
 #include "Rendering/CDisplayable.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Maths.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -240,7 +241,7 @@ void CActor::PlaySound(const std::string& name)
     SoundList& sounds = GetSounds(name);
     if (sounds.empty())
         return;
-    System::Resource::CSound* sound = sounds[static_cast<size_t>(rand()) % sounds.size()];
+    System::Resource::CSound* sound = sounds[CWorld::Get().Random().Index(sounds.size())];
     Audio::CAudioManager::GetSingleton()->GetSoundPlayer().Play(sound, GetPosition());
 }
 

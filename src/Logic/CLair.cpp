@@ -4,6 +4,7 @@
 #include "Logic/CDetector.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMap.h"
@@ -16,10 +17,10 @@
 #include "Rendering/ZLayers.h"
 #include "ResourceManager/CResourceManager.h"
 #include "ResourceManager/CSound.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -134,7 +135,7 @@ CEnemy* CLair::Spawn()
         --mMonsterCount;
     if (mGroupLeft > 0)
         --mGroupLeft;
-    CPhysicalTemplate* enemyType = mEnemyTypes[static_cast<unsigned>(rand()) % mEnemyTypes.size()];
+    CPhysicalTemplate* enemyType = mEnemyTypes[CWorld::Get().Random().Index(mEnemyTypes.size())];
     CEnemy* enemy = dynamic_cast<CEnemy*>(enemyType->Create(L""));
     if (!enemy)
         return nullptr;
@@ -156,7 +157,7 @@ CEnemy* CLair::Spawn()
             sounds.Play(sound, GetPosition());
     SoundList& spawnSounds = enemy->GetSounds("spawn");
     if (!spawnSounds.empty())
-        sounds.Play(spawnSounds[static_cast<size_t>(rand()) % spawnSounds.size()], GetPosition());
+        sounds.Play(spawnSounds[CWorld::Get().Random().Index(spawnSounds.size())], GetPosition());
     return enemy;
 }
 

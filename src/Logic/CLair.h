@@ -7,8 +7,8 @@
 // without a home.
 //
 // Made by the lair template, which sets the spawning values, adds the enemy types and calls Ready; a map's placement
-// may limit its spawns. The physical manager owns it, its detector and its spawnees. Random draws use the C library's
-// rand().
+// may limit its spawns. The physical manager owns it, its detector and its spawnees. Random draws come from the
+// world's generator.
 
 #include "Logic/CActor.h"
 

@@ -9,6 +9,7 @@
 #include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Logic/Stats/CRPGCalc.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/CSingletonCleaner.h"
 
 CWorld* CWorld::msWorld = nullptr;
@@ -34,8 +35,11 @@ CWorld::CWorld()
     // each manager was a service of its own.
     CSingletonCleaner::GetSingleton()->Register(this);
     // Why this order:
-    // - The role-playing rules first: they only read their file and never change, and players and effects compute
-    //   with them whenever they are made, so they are there before anything else and go last.
+    // - The random generator before anything that could draw from it, installed as the one the layers below draw
+    //   from; it goes last.
+    // - The role-playing rules first of the managers: they only read their file and never change, and players and
+    //   effects compute with them whenever they are made, so they are there before anything else and go last of
+    //   them.
     // - The conditions next: the quests and the trigger regions register theirs, and a condition leaves the
     //   manager when its owner destroys it.
     // - The quest items before the quests, which empty them for a new game and write them into a save: story state,
@@ -47,6 +51,8 @@ CWorld::CWorld()
     //   request for a scheme, and leave the loop when the manager goes.
     // - The players' roster before the physicals: a player that goes (every player is a physical) leaves it.
     // - The drops and the boss fights only point at physicals, by template or by id and weakly.
+    mRandom = std::make_unique<CRandomGenerator>();
+    CRandomGenerator::Install(mRandom.get());
     mRpgCalc = std::make_unique<CRPGCalc>();
     mConditions = std::make_unique<CConditionManager>();
     mEquipment = std::make_unique<CEquipment>();
@@ -72,5 +78,7 @@ CWorld::~CWorld()
     mEquipment.reset();
     mConditions.reset();
     mRpgCalc.reset();
+    CRandomGenerator::Install(nullptr);
+    mRandom.reset();
     msWorld = nullptr;
 }

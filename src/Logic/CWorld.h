@@ -9,6 +9,12 @@
 // tests make it in their fixture and destroy it after each test. Anything else that asks for a manager first (a
 // unit test, a benchmark) gets the whole world made then, never a manager on its own. Each manager's
 // GetSingleton() is a thin accessor that hands the world's one on.
+//
+// Every random draw of the running game but the music's shuffle (which follows the wall clock) comes from the
+// world's one generator (Random()), which the world installs as the base layer's shared one
+// (CRandomGenerator::Shared) for the map generator and the engine's effects. A new world's generator starts from
+// CRandomGenerator::DEFAULT_SEED; the game seeds it from the clock when its services make the world
+// (GameServices), the tests of the real loop and the benchmarks with fixed seeds of their own.
 
 #include "Utils/CCleanupable.h"
 
@@ -22,6 +28,7 @@ class CRPGCalc;
 class CPhysicalManager;
 class CPlayerManager;
 class CBossManager;
+class CRandomGenerator;
 
 namespace Quests {
 class CQuestManager;
@@ -47,6 +54,7 @@ public:
     CPhysicalManager& Physicals() { return *mPhysicals; }
     CDropManager& Drops() { return *mDrops; }
     CBossManager& Bosses() { return *mBosses; }
+    CRandomGenerator& Random() { return *mRandom; }
 
     CWorld(const CWorld&) = delete;
     CWorld& operator=(const CWorld&) = delete;
@@ -55,6 +63,8 @@ private:
     CWorld();
     ~CWorld() override;
 
+    // Made before the managers, so that whatever they draw while they are made comes from it, and gone after them.
+    std::unique_ptr<CRandomGenerator> mRandom;
     std::unique_ptr<CRPGCalc> mRpgCalc;
     std::unique_ptr<CConditionManager> mConditions;
     std::unique_ptr<CEquipment> mEquipment;

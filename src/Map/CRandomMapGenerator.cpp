@@ -3,6 +3,7 @@
 #include "Map/MapFiles.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/DataPaths.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/CXml.h"
@@ -21,11 +22,10 @@ namespace Map {
 
 namespace {
 
-// u(r): a drawn value as a fraction in [0, 1). Single precision rounds the largest draws up to 1, which would put
-// an object on the border of the next cell; they are held just below.
+// u(r): a drawn value as a fraction in [0, 1), never 1, which would put an object on the border of the next cell.
 float Fraction(int r)
 {
-    return std::min(static_cast<float>(r) * (1.f / 2147483648.f), std::nextafter(1.f, 0.f));
+    return CRandomGenerator::FractionOf(r);
 }
 
 // A position inside the middle half of its cell.
@@ -129,7 +129,7 @@ std::string Number(double value)
 } // namespace
 
 CRandomMapGenerator::CRandomMapGenerator()
-    : mRandom([] { return std::rand(); }), mTemplateCheck([](const std::string& file) {
+    : mRandom([] { return CRandomGenerator::Shared().Draw(); }), mTemplateCheck([](const std::string& file) {
           return System::Resource::CResourceManager::GetSingleton()->LoadPhysicalTemplate(file, 0) != 0;
       })
 {

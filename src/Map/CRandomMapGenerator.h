@@ -128,7 +128,8 @@ public:
     // Steps between two cells over 4-connected free cells; -1 when the goal cannot be reached.
     int DistanceDijkstra(const Vector2<int>& from, const Vector2<int>& to) const;
 
-    // The random source, rand() unless a test sets another.
+    // The random source, raw draws (0 to CRandomGenerator::DRAW_MAX) of the world's generator unless a test or a
+    // tool sets another.
     void SetRandom(std::function<int()> random) { mRandom = std::move(random); }
     // Where blended tiles are written and looked for; GENERATED_TILES unless a test sets another.
     void SetTilesDirectory(const std::string& directory)

@@ -9,6 +9,7 @@
 #include "EngineTest.h"
 #include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/StringUtils.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -257,17 +258,18 @@ TEST_F(MusicPlayerTest, OneSongPlaylistRestartsItsSongWithoutAFade)
 
 TEST_F(MusicPlayerTest, RandomListStartsWithItsShuffledOrderAndReshufflesWhenPlayedThrough)
 {
-    // The order comes from the player's own generator: replayed here from the same seed. The C library's
-    // generator, which the world draws from, is left where its seed put it, however the songs run.
+    // The order comes from the player's own generator: replayed here from the same seed. The shared generator,
+    // which the world draws from, is left where its seed put it, however the songs run.
     std::minstd_rand replay(11);
     auto shuffled = [&replay](std::vector<unsigned> order) {
         for (size_t i = 1; i < order.size(); ++i)
             std::swap(order[i], order[size_t(replay()) % (i + 1)]);
         return order;
     };
-    srand(3);
-    const int firstDraw = rand();
-    srand(3);
+    CRandomGenerator& shared = CRandomGenerator::Shared();
+    shared.Seed(3);
+    const int firstDraw = shared.Draw();
+    shared.Seed(3);
     mPlayer->SeedShuffle(11);
     mPlayer->SetPlayList(List({Song(0, 10.f), Song(1, 10.f), Song(2, 10.f)}, true));
     std::vector<unsigned> expected = shuffled({0, 1, 2});
@@ -284,7 +286,7 @@ TEST_F(MusicPlayerTest, RandomListStartsWithItsShuffledOrderAndReshufflesWhenPla
     EXPECT_EQ(mPlayer->mOrder, expected);
     EXPECT_EQ(mPlayer->mPosition, 0u);
     EXPECT_EQ(mPlayer->mCurrent, mPlayer->mSongs[expected[0]]);
-    EXPECT_EQ(rand(), firstDraw);
+    EXPECT_EQ(shared.Draw(), firstDraw);
 }
 
 TEST_F(MusicPlayerTest, ShuffleKeepsAPermutationAndLeavesShortOrdersAlone)

@@ -4,11 +4,13 @@
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "Utils/CRand.h"
+#include "Logic/CWorld.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/StringUtils.h"
 
 #include <boost/filesystem.hpp>
 #include <cstdlib>
+#include <cwchar>
 #include <regex>
 #include <unistd.h>
 
@@ -192,21 +194,34 @@ TEST_F(MiscCommandsTest, TimeSetsTheModeOfTheTimeManipulator)
 
 TEST_F(MiscCommandsTest, ClockInfoPrintsFourDiagnosticLines)
 {
-    CRand::GetSingleton();
-    srand(5);
-    const int r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand();
-    srand(5);
-    const Lines lines = Run(L"clock-info");
+    // The random lines draw from the world's generator: the same seed prints them again.
+    std::vector<Lines> runs;
+    for (int run = 0; run < 2; ++run) {
+        CWorld::Get().Random().Seed(5);
+        runs.push_back(Run(L"clock-info"));
+    }
+    const Lines& lines = runs[0];
     ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(runs[1].size(), 4u);
     EXPECT_TRUE(std::regex_match(lines[0], std::wregex(L"Current FPS=\\S+ Average FPS=\\S+"))) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], std::wregex(L"Frames count: \\d+ Time: \\d+\\.\\d{6}"))) << lines[1];
-    wchar_t expected[200];
-    swprintf(expected, 200, L"Float Random num(-1..1): %f num(0..1): %f",
-             static_cast<double>(static_cast<float>(r2) / 1073741824.f - 1.f),
-             static_cast<double>(static_cast<float>(r1) / 2147483648.f));
-    EXPECT_EQ(lines[2], expected);
-    swprintf(expected, 200, L"Random num(0..RAND_MAX): %d num(1..10): %d", r4, r3 % 9 + 1);
-    EXPECT_EQ(lines[3], expected);
+    EXPECT_EQ(runs[1][2], lines[2]);
+    EXPECT_EQ(runs[1][3], lines[3]);
+    // Each number within the range its line names; the whole number runs from 1 to 9.
+    double signedRandom = 0., unitRandom = 0.;
+    ASSERT_EQ(swscanf(lines[2].c_str(), L"Float Random num(-1..1): %lf num(0..1): %lf", &signedRandom, &unitRandom), 2)
+        << lines[2];
+    EXPECT_GE(signedRandom, -1.);
+    EXPECT_LE(signedRandom, 1.);
+    EXPECT_GE(unitRandom, 0.);
+    EXPECT_LE(unitRandom, 1.);
+    long raw = -1;
+    int digit = 0;
+    ASSERT_EQ(swscanf(lines[3].c_str(), L"Random num(0..RAND_MAX): %ld num(1..10): %d", &raw, &digit), 2) << lines[3];
+    EXPECT_GE(raw, 0);
+    EXPECT_LE(raw, CRandomGenerator::DRAW_MAX);
+    EXPECT_GE(digit, 1);
+    EXPECT_LE(digit, 9);
 }
 
 TEST_F(MiscCommandsTest, CleanEmptiesTheConsoleAndQuitEndsTheLoop)

@@ -2,7 +2,6 @@
 
 #include "CTimeManipulator.h"
 #include "Utils/CClock.h"
-#include "Utils/CRand.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -56,24 +55,6 @@ TEST(CTimeManipulatorTest, SlowMotionAndDriftBack)
         t->ProcessTime(0.05f);
     EXPECT_GE(t->mFactor, t->mMaxFactor);
     EXPECT_LT(t->mFactor, t->mMaxFactor + 0.01f);
-}
-
-TEST(CRandTest, RndfStaysWithinItsBounds)
-{
-    TestSupport::Cleaner();
-    CRand* r = CRand::GetSingleton();
-    r->Seed(1234);
-    for (float mean : {-3.f, 0.f, 0.00001f, 0.3f, 0.5f, 0.99999f, 1.f, 7.f}) {
-        const float clamped = mean < 0.00001f ? 0.00001f : (mean > 0.99999f ? 0.99999f : mean);
-        int near = 0;
-        for (int i = 0; i < 2000; ++i) {
-            float v = r->Rndf(mean);
-            EXPECT_GE(v, 0.00001f);
-            EXPECT_LE(v, 0.99999f);
-            near += std::abs(v - clamped) < 0.25f;
-        }
-        EXPECT_GT(near, 1000) << mean; // the draws cluster around the mean
-    }
 }
 
 TEST(CClockTest, TimestampIsFourteenDigitsOfLocalTime)

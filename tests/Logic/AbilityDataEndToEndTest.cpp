@@ -14,10 +14,12 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerController.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Effects/EffectTypes.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
 
@@ -206,7 +208,7 @@ TEST_F(AbilityDataEndToEnd, EachMasterysLevelChangesItsSpellsFiguresInPlay)
 
 TEST_F(AbilityDataEndToEnd, ASeededRunOfTheCampaignsAbilitiesActsWithEveryEffectType)
 {
-    std::srand(45);
+    CWorld::Get().Random().Seed(45);
     CEffectManager* effects = CEffectManager::GetSingleton();
     // Every node of the four trees at level 3 (masteries included): level checks pass, masteries count.
     std::vector<int> slots;

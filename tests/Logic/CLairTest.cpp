@@ -1,12 +1,13 @@
-// Lairs and their template: when groups come (expectations computed from the same seeded rand() sequence the lair
-// draws), how big they are, the limits of living spawnees and of the map's monsters, running dry, the blocked spawn
-// point, and spawnees outliving their lair. The template: ranges drawn once per lair, faulty data mended with a
-// warning, and "monster-count" read, applied and written back.
+// Lairs and their template: when groups come (after the timer the lair drew passes its period), how big they are, the
+// limits of living spawnees and of the map's monsters, running dry, the blocked spawn point, and spawnees outliving
+// their lair. The template: ranges drawn once per lair, faulty data mended with a warning, and "monster-count" read,
+// applied and written back.
 
 #include "Logic/CDetector.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CLair.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/Factory/CLairTemplate.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Map/PhysicalCategory.h"
@@ -15,10 +16,13 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Logic/WorldFixture.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/CXml.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -27,18 +31,12 @@ const std::string WOLF = "tests/fixtures/Logic/templates/wolf.xml";
 const std::string DIR = "tests/fixtures/Logic/objects/";
 constexpr float DT = 0.025f;
 
-float Fraction()
-{
-    return static_cast<float>(static_cast<double>(rand()) / 2147483648.0);
-}
-
 class LairTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        // Loaded before any seeding, so that loading draws nothing from a seeded sequence.
         ASSERT_NE(System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(WOLF), nullptr);
     }
 
@@ -79,11 +77,21 @@ protected:
 
 TEST_F(LairTest, FirstGroupComesWhenTheSeededTimerPassesItsPeriod)
 {
+    std::set<float> timers;
     for (const unsigned seed : {1u, 7u, 42u, 1234u, 99999u}) {
         SCOPED_TRACE(seed);
         CLair* lair = MakeLair(0.2f, 1, 15);
-        srand(seed);
-        const float timer = (0.5f - Fraction()) / 0.2f;
+        // The same seed draws the same timer.
+        CWorld::Get().Random().Seed(seed);
+        lair->Ready();
+        const float timer = lair->GetSpawnTimer();
+        CWorld::Get().Random().Seed(seed);
+        lair->Ready();
+        EXPECT_EQ(lair->GetSpawnTimer(), timer);
+        timers.insert(timer);
+        // Within half a period (5 s at one monster in 5 s) of 0.
+        EXPECT_GE(timer, -2.5f);
+        EXPECT_LE(timer, 2.5f);
         // The same sum in the same float steps as the lair: the group begins once the timer passes 1 / rate.
         float t = timer;
         int expected = 0;
@@ -91,9 +99,6 @@ TEST_F(LairTest, FirstGroupComesWhenTheSeededTimerPassesItsPeriod)
             t += DT;
             ++expected;
         } while (!(t > 5.f));
-        srand(seed);
-        lair->Ready();
-        EXPECT_FLOAT_EQ(lair->GetSpawnTimer(), timer);
         EXPECT_EQ(StepsUntilSpawned(lair, 1), expected);
         // Between 2.5 s and 7.5 s after Ready.
         EXPECT_GE(expected * DT, 2.5f - DT);
@@ -106,6 +111,8 @@ TEST_F(LairTest, FirstGroupComesWhenTheSeededTimerPassesItsPeriod)
         EXPECT_EQ(lair->GetSpawnedCount(), 1);
         mPhysicals->DestroyPhysical(lair);
     }
+    // Each seed its own timer, as good as always.
+    EXPECT_GE(timers.size(), 4u);
 }
 
 TEST_F(LairTest, SpawnPointTurnsWithTheLair)
@@ -254,19 +261,27 @@ TEST_F(LairTest, TemplateDrawsEachRangeOncePerLair)
         System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(DIR + "lair.xml"));
     ASSERT_NE(lairTemplate, nullptr);
     EXPECT_EQ(lairTemplate->GetType(), "CLairTemplate");
-    for (const unsigned seed : {3u, 8u, 2024u}) {
-        SCOPED_TRACE(seed);
-        srand(seed);
-        const int limit = 3 + static_cast<int>(static_cast<unsigned>(rand()) % 3u);
-        const float rate = 0.2f + Fraction() * (0.4f - 0.2f);
-        srand(seed);
+    // Limits from 3 to 5, each as likely, and rates from 0.2 to 0.4 a second: every one of the limits comes up
+    // among a few dozen lairs, and the rates spread over their range.
+    CWorld::Get().Random().Seed(2024);
+    std::set<int> limits;
+    float lowestRate = 1.f, highestRate = 0.f;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
         auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L"den-1"));
         ASSERT_NE(lair, nullptr);
         EXPECT_EQ(lair->GetUniqueId(), L"den-1");
         EXPECT_EQ(lair->GetCategory(), PHYSICAL_LAIR);
         EXPECT_EQ(lair->GetGenre(), L"den");
-        EXPECT_EQ(lair->GetSpawnLimit(), limit);
-        EXPECT_FLOAT_EQ(lair->GetSpawnRate(), rate);
+        const int limit = lair->GetSpawnLimit();
+        const float rate = lair->GetSpawnRate();
+        EXPECT_GE(limit, 3);
+        EXPECT_LE(limit, 5);
+        EXPECT_GE(rate, 0.2f);
+        EXPECT_LE(rate, 0.4f);
+        limits.insert(limit);
+        lowestRate = std::min(lowestRate, rate);
+        highestRate = std::max(highestRate, rate);
         EXPECT_EQ(lair->GetGrouping(), 3);
         EXPECT_EQ(lair->GetSpawnOffset(), Vector2<float>(0.f, 1.f));
         // The missing monster file is skipped; the wolf, listed twice, is there twice.
@@ -276,6 +291,9 @@ TEST_F(LairTest, TemplateDrawsEachRangeOncePerLair)
         EXPECT_LE(std::abs(lair->GetSpawnTimer()), 0.5f / rate);
         mPhysicals->DestroyPhysical(lair);
     }
+    EXPECT_EQ(limits.size(), 3u);
+    EXPECT_LT(lowestRate, 0.25f);
+    EXPECT_GT(highestRate, 0.35f);
 }
 
 TEST_F(LairTest, FaultyTemplateIsMendedWithWarnings)

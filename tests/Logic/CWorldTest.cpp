@@ -1,4 +1,5 @@
-// The world's managers are made together and go together, newest first.
+// The world's managers are made together and go together, newest first; the world's random generator is the one
+// the layers below draw from while it lives.
 
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CQuickChaserScheme.h"
@@ -12,6 +13,7 @@
 #include "Logic/WorldFixture.h"
 #include "Platform/CHeadlessLoop.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,26 @@ TEST_F(WorldTest, SchemesJoinTheLoopWhenFirstAskedForAndLeaveItWithTheWorld)
     CWorld::Destroy();
     EXPECT_EQ(Listeners(), before);
     mPhysicals = &CWorld::Get().Physicals();
+}
+
+// The world's generator is the shared one (the map generator's and the effects') while the world lives; a new
+// world's starts from the default seed, whatever the last one was seeded with.
+TEST_F(WorldTest, OwnsTheSharedRandomGenerator)
+{
+    CRandomGenerator& first = CWorld::Get().Random();
+    EXPECT_EQ(&CRandomGenerator::Shared(), &first);
+    first.Seed(99);
+    CWorld::Destroy();
+    CRandomGenerator& own = CRandomGenerator::Shared();
+    own.Seed(5);
+
+    CWorld& second = CWorld::Get();
+    mPhysicals = &second.Physicals();
+    EXPECT_EQ(&CRandomGenerator::Shared(), &second.Random());
+    EXPECT_NE(&second.Random(), &own);
+    EXPECT_EQ(second.Random().GetSeed(), CRandomGenerator::DEFAULT_SEED);
+    CRandomGenerator fresh;
+    EXPECT_EQ(second.Random().Draw(), fresh.Draw());
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 //
 // The outcome hangs on nothing but the seed: the menu's music, which goes on playing through the fight by the
 // wall clock and reshuffles its songs when it has played them through, draws from a generator of its own, not
-// from the rand() the world draws from (it did, and a fight run slowly enough came out differently).
+// from the world's (it once did, and a fight run slowly enough came out differently).
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
@@ -17,11 +17,12 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
 #include "Map/CMapManager.h"
 #include "FightMap.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
-#include "Utils/CRand.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST_F(CrowdFightTest, ASeededFightOfTwoHundredMonstersEndsAsRecorded)
     const std::string dir = TestSupport::MakeTempDir();
     const std::string map = WriteMap(dir);
     CCommands* commands = CCommands::GetSingleton();
-    CRand::GetSingleton()->Seed(2024);
+    CWorld::Get().Random().Seed(2024);
     commands->ParseCommand(L"start-new-game startup-no-map");
     ASSERT_TRUE(Map::CMapManager::GetSingleton()->SetMap(map, true, "entry"));
     FightMap::WakeAll();

@@ -37,6 +37,7 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Logic/CWorld.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -45,7 +46,7 @@
 #include "Rendering/CCamera.h"
 #include "TestSupport.h"
 #include "Utils/Maths.h"
-#include "Utils/CRand.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Memory/CSafePtr.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -607,7 +608,7 @@ protected:
     // Logic steps of a second, in the passes of Steps.
     static constexpr int SECOND = 33;
 
-    void Seed(int seed) { CRand::GetSingleton()->Seed(seed); }
+    void Seed(int seed) { CWorld::Get().Random().Seed(seed); }
 
     static float HealthShare()
     {

@@ -14,11 +14,12 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
 #include "Map/CMapManager.h"
 #include "FightMap.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
-#include "Utils/CRand.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST_F(SeededRunChild, WritesTheLog)
     const std::string log = std::getenv(LOG_VARIABLE);
     const std::string map = WriteMap(TestSupport::MakeTempDir());
     CCommands* commands = CCommands::GetSingleton();
-    CRand::GetSingleton()->Seed(SEED);
+    CWorld::Get().Random().Seed(SEED);
     commands->ParseCommand(L"start-new-game startup-no-map");
     ASSERT_TRUE(Map::CMapManager::GetSingleton()->SetMap(map, true, "entry"));
     FightMap::WakeAll();

@@ -15,6 +15,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CMap.h"
@@ -25,6 +26,7 @@
 #include "RealLoopTest.h"
 #include "Rendering/CCamera.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Maths.h"
 #include "Utils/Memory/CSafePtr.h"
 #include "Utils/StringUtils.h"
@@ -136,7 +138,7 @@ TEST_F(RandomMapEndToEnd, ThePlayerWalksFromTheEntryToALairAndKillsWhatComesOut)
     CCommands::GetSingleton()->ParseCommand(L"set-ability player0 data/player/flaming-hands.xml aa");
 
     // Level 1, no loose monsters, one lair that may send out three, no items.
-    std::srand(8);
+    CWorld::Get().Random().Seed(8);
     const std::string file = mDir + "/generated.xml";
     const std::wstring wide = StringUtils::WidenBytes(file);
     ASSERT_EQ(TestSupport::RunLine(L"generate-random-map " + wide + L" meadow 40 40 55 1 0 1 0 3 0"),
@@ -162,7 +164,8 @@ TEST_F(RandomMapEndToEnd, ThePlayerWalksFromTheEntryToALairAndKillsWhatComesOut)
     const Vector2<float> lairAt = lair->GetPosition();
 
     // Walk: each few steps a new path from where the player stands; the player faces a cell a little ahead on it
-    // and holds the forward key, until a monster is near or the lair is reached.
+    // and holds the forward key, until a monster is near or the lair is reached. He waits three tiles from the lair,
+    // off its spawn point (1.3 tiles out, turned with the lair), which a player standing on it would block.
     const int forward = ForwardKey();
     ASSERT_GE(forward, 0);
     CCollisionMap* grid = maps->GetCollisionMap();
@@ -174,7 +177,7 @@ TEST_F(RandomMapEndToEnd, ThePlayerWalksFromTheEntryToALairAndKillsWhatComesOut)
             monster = near;
             break;
         }
-        if (Distance(player->GetPosition(), lairAt) < 2.f) {
+        if (Distance(player->GetPosition(), lairAt) < 3.f) {
             if (walking)
                 Send(Platform::Event::KeyReleased, forward);
             walking = false;
@@ -220,7 +223,7 @@ TEST_F(RandomMapEndToEnd, TheExitOfEveryPartSetShowsItsMarkerAndTakesThePlayerOn
     for (const char* set : sets) {
         SCOPED_TRACE(set);
         // Level 1 with no monsters, lairs or items: only the entry and the exit are placed.
-        std::srand(21);
+        CWorld::Get().Random().Seed(21);
         const std::string file = mDir + "/" + set + ".xml";
         const std::wstring wide = StringUtils::WidenBytes(file);
         ASSERT_EQ(TestSupport::RunLine(L"generate-random-map " + wide + L" " + StringUtils::WidenBytes(set) +
@@ -275,9 +278,11 @@ TEST_F(RandomMapEndToEnd, TheExitOfEveryPartSetShowsItsMarkerAndTakesThePlayerOn
         grid->FindPath(exitAt, entry->mPosition, Vector2<float>(1.f, 1.f), &found);
         std::unique_ptr<CPath> back(found);
         ASSERT_TRUE(back && back->GetCells().size() > 4) << "no way from the exit to the entry";
-        const Vector2<float> start =
-            grid->GetCoordsByCell(back->GetCells()[std::min<size_t>(back->GetCells().size() - 1, 8)]) +
-            grid->GetCellSize() * 0.5f;
+        // The first cell from the eighth on that lies more than two tiles from the exit, however the way bends.
+        const std::vector<Vector2<int>>& way = back->GetCells();
+        Vector2<float> start = exitAt;
+        for (size_t i = std::min<size_t>(way.size() - 1, 8); i < way.size() && !(Distance(start, exitAt) > 2.f); ++i)
+            start = grid->GetCoordsByCell(way[i]) + grid->GetCellSize() * 0.5f;
         ASSERT_GT(Distance(start, exitAt), 2.f);
         TestSupport::RunLine(L"set-physical-position player0 " + std::to_wstring(start.x) + L" " +
                              std::to_wstring(start.y));

@@ -12,6 +12,7 @@
 #include "FrameCapture.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/WorldFixture.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
@@ -22,6 +23,7 @@
 #include "Map/CRegionDescriptor.h"
 #include "Rendering/CCamera.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -61,7 +63,7 @@ protected:
         WorldFixture::SetUp();
         mDir = TestSupport::MakeTempDir();
         UseSharedTiles();
-        std::srand(11);
+        CWorld::Get().Random().Seed(11);
     }
     void TearDown() override
     {
@@ -281,7 +283,7 @@ TEST(RandomMapScreenshotTest, BlendedGroundFillsTheView)
     const std::string dir = TestSupport::MakeTempDir();
     const char* const sets[] = {"meadow", "forest", "cave"};
     for (const char* set : sets) {
-        std::srand(21);
+        CWorld::Get().Random().Seed(21);
         const std::wstring file = StringUtils::WidenBytes(dir + "/" + set + ".xml");
         ASSERT_EQ(Said(L"generate-random-map " + file + L" " + StringUtils::WidenBytes(set) + L" 32 32 50 1 0 0 0"),
                   L"Generating map " + file + L": OK!Map written to " + file);

@@ -8,11 +8,12 @@
 #include "Logic/CActor.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Maths.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -129,7 +130,7 @@ int CActorAI::ChooseAbility() const
 {
     if (mAvailableSlots.empty())
         return -1;
-    return mAvailableSlots[static_cast<size_t>(rand()) % mAvailableSlots.size()];
+    return mAvailableSlots[CWorld::Get().Random().Index(mAvailableSlots.size())];
 }
 
 bool CActorAI::ReachedWaypoint() const

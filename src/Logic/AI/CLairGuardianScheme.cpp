@@ -2,7 +2,9 @@
 
 #include "Logic/AI/CActorAIData.h"
 #include "Logic/AI/MovementRules.h"
+#include "Logic/CWorld.h"
 #include "Logic/CLair.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <cassert>
 
@@ -23,8 +25,9 @@ void CLairGuardianScheme::UpdateAI(CActorAIData* ai, float)
         return;
     if (MovementRules::IsBusy(*ai))
         return;
-    const float u1 = MovementRules::Draw();
-    const float u2 = MovementRules::Draw();
+    CRandomGenerator& random = CWorld::Get().Random();
+    const float u1 = random.Fraction();
+    const float u2 = random.Fraction();
     const Vector2f offset(2.f * GUARD_RANGE * u2 - GUARD_RANGE, 2.f * GUARD_RANGE * u1 - GUARD_RANGE);
     ai->MoveTo(actor->GetHomeLair()->GetPosition() + offset, 0.f);
 }

@@ -2,8 +2,10 @@
 
 #include "Logic/AI/CActorAIData.h"
 #include "Logic/AI/MovementRules.h"
+#include "Logic/CWorld.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <cassert>
 
@@ -20,7 +22,8 @@ void CWandererScheme::UpdateAI(CActorAIData* ai, float)
     // A flock's own record is a point: it wanders with a radius of 0.
     const float r = ai->GetRadius();
     const Vector2i size = map->GetSize();
-    const float u1 = MovementRules::Draw();
-    const float u2 = MovementRules::Draw();
+    CRandomGenerator& random = CWorld::Get().Random();
+    const float u1 = random.Fraction();
+    const float u2 = random.Fraction();
     ai->MoveTo(Vector2f(r + u2 * (float(size.x) - 2.f * r), r + u1 * (float(size.y) - 2.f * r)), 0.f);
 }

@@ -1,21 +1,12 @@
 #pragma once
-// What the wandering schemes share: the random draws of the game's generator and the busy test that keeps a
-// walking actor on its point for up to 2 seconds.
+// What the wandering schemes share: the busy test that keeps a walking actor on its point for up to 2 seconds.
 
 #include "Logic/AI/CActorAIData.h"
-
-#include <cstdlib>
 
 namespace MovementRules {
 
 // A walk toward the same point ends after this long, so an actor stuck behind a wall picks another.
 constexpr float WALK_PATIENCE = 2.f;
-
-// A value in [0, 1) from the game's generator.
-inline float Draw()
-{
-    return float(rand()) * 4.656613e-10f;
-}
 
 inline bool IsBusy(const CActorAIData& ai)
 {

@@ -3,15 +3,15 @@
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/SAbilityInstance.h"
 #include "Logic/CActor.h"
+#include "Logic/CWorld.h"
 #include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
-#include "Utils/CRand.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <cassert>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 std::vector<SAbilityInstance>& CAbilityPerformer::Instances()
@@ -412,8 +412,7 @@ void CAbilityPerformer::RandomizeDefaultAttack()
     }
     if (candidates.empty())
         return;
-    CRand::GetSingleton();
-    mDefaultAttack = candidates[size_t(rand()) % candidates.size()];
+    mDefaultAttack = candidates[CWorld::Get().Random().Index(candidates.size())];
     std::string name;
     for (wchar_t c : instances[size_t(mDefaultAttack)].mAbility->GetName())
         name += static_cast<char>(c);

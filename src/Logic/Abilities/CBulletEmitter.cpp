@@ -2,18 +2,19 @@
 
 #include "Logic/Abilities/CTargetChooser.h"
 #include "Logic/CBullet.h"
+#include "Logic/CWorld.h"
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Maths.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -55,7 +56,7 @@ int Truncate(float value)
 // A random offset within the width (not negative): 0 to width - 1.
 int RandomOffset(int width)
 {
-    return width <= 0 ? 0 : static_cast<int>(static_cast<unsigned>(rand()) % static_cast<unsigned>(width));
+    return CWorld::Get().Random().Below(width);
 }
 
 } // namespace
@@ -206,7 +207,7 @@ void CBulletEmitter::Shoot(CPhysical* shooter, Memory::RefCntPtr<CExecutionConte
 float CBulletEmitter::GetSpeed(Memory::RefCntPtr<CExecutionContext> context)
 {
     const float fuzziness = mSpeedFuzziness.Evaluate(context);
-    const float u = static_cast<float>(static_cast<double>(rand()) / 2147483648.0);
+    const float u = CWorld::Get().Random().Fraction();
     const float speed = mSpeed.Evaluate(context);
     return speed * (1.f + fuzziness * u - 0.5f * fuzziness);
 }

@@ -2,15 +2,16 @@
 
 #include "Logic/Abilities/CSummonContainer.h"
 #include "Logic/CActor.h"
+#include "Logic/CWorld.h"
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Factory/CActorTemplate.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -121,8 +122,9 @@ int CSummoner::Summon(CPhysical* target, Memory::RefCntPtr<CExecutionContext> co
         for (std::size_t i = 0; i < grid.size(); ++i)
             if (grid[i])
                 cells.push_back(static_cast<int>(i));
+        CRandomGenerator& random = CWorld::Get().Random();
         for (std::size_t i = 1; i < cells.size(); ++i)
-            std::swap(cells[i], cells[std::size_t(std::rand()) % (i + 1)]);
+            std::swap(cells[i], cells[random.Index(i + 1)]);
         const std::size_t count = std::min<std::size_t>(std::size_t(wanted), cells.size());
         const float corner = -side * cell / 2.f;
         for (std::size_t i = 0; i < count; ++i) {

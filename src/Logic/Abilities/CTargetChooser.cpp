@@ -1,12 +1,13 @@
 #include "Logic/Abilities/CTargetChooser.h"
 
 #include "Logic/CPhysical.h"
+#include "Logic/CWorld.h"
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
-#include "Utils/CRand.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Maths.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ Vector2<float> CTargetChooser::ChoosePos(CPhysical* emitter, Memory::RefCntPtr<C
     found = false;
     if (!emitter)
         return Vector2<float>(0.f, 0.f);
-    const float r = CRand::GetSingleton()->Rndf(0.5f);
+    const float r = CWorld::Get().Random().Clustered(0.5f);
     const float angle = mAngle.Evaluate(context);
     const float raw = static_cast<float>(emitter->GetRotation()) + angle * r - angle * 0.5f;
     int direction = std::isfinite(raw) ? static_cast<int>(std::clamp(raw, -1e6f, 1e6f)) : 0;

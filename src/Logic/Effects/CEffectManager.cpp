@@ -9,6 +9,7 @@
 #include "Logic/CDetector.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectHandle.h"
@@ -19,13 +20,13 @@
 #include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -504,12 +505,6 @@ bool IsWrapper(int type)
            type == nonCumulative || type == checkLevel;
 }
 
-// A draw of rand() scaled to 0 up to 1.
-float Draw()
-{
-    return static_cast<float>(static_cast<double>(rand()) / 2147483648.0);
-}
-
 } // namespace
 
 float CEffectManager::Evaluate(int offset, ParamType param, const Memory::RefCntPtr<CExecutionContext>& context)
@@ -620,7 +615,7 @@ void CEffectManager::Apply(CPhysical* target, int offset, float duration, Memory
         return;
     }
     case chance:
-        if (Evaluate(offset, chanceParam, context) >= Draw())
+        if (CWorld::Get().Random().Chance(Evaluate(offset, chanceParam, context)))
             Apply(target, nested, NO_DURATION, source, context, focus);
         return;
     case list: {
@@ -730,7 +725,7 @@ void CEffectManager::PlaySound(int offset, const Vector2<float>& position)
     const int count = mNodes[offset + 1].mValue;
     if (count <= 0)
         return;
-    const int pick = offset + 2 + rand() % count;
+    const int pick = offset + 2 + CWorld::Get().Random().Below(count);
     if (!mNodes[pick].mText)
         return;
     System::Resource::CSound* sound = System::Resource::CResourceManager::GetSingleton()->GetSound(*mNodes[pick].mText);
@@ -878,7 +873,7 @@ struct CEffectManager::SActions
     // On a target a wrapper is applied anew by Perform; only a point reaches the two wrappers that act there.
     static void Chance(CEffectManager& m, const SPerformance& p)
     {
-        if (m.Evaluate(p.mOffset, chanceParam, p.mContext) >= Draw())
+        if (CWorld::Get().Random().Chance(m.Evaluate(p.mOffset, chanceParam, p.mContext)))
             m.PerformAt(p.mPoint, p.mOffset + paramOffset(chance, effectParam), p.mSource, p.mContext, p.mFocus);
     }
     static void List(CEffectManager& m, const SPerformance& p)

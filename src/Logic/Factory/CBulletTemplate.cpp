@@ -2,10 +2,10 @@
 
 #include "Logic/CBullet.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
-
-#include <cstdlib>
+#include "Utils/CRandomGenerator.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ CPhysical* CBulletTemplate::Create(std::wstring)
     if (mImages.empty())
         bullet->mHasDisplayable = false;
     else
-        bullet->SetImage(mImages[static_cast<unsigned>(rand()) % mImages.size()]);
+        bullet->SetImage(mImages[CWorld::Get().Random().Index(mImages.size())]);
     if (SAnimation* animation = mAnimation.Get())
         bullet->SetAnimation(animation);
     if (CDisplayable* displayable = bullet->GetDisplayable())

@@ -4,11 +4,12 @@
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
 #include "Map/PhysicalCategory.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 bool CEnemyTemplate::Load(CXml& xml)
 {
@@ -41,7 +42,7 @@ CPhysical* CEnemyTemplate::Create(std::wstring id)
     enemy->SetCategory(PHYSICAL_MONSTER);
     Fill(enemy, t);
     if (!mAISchemes.empty()) {
-        const std::wstring& name = mAISchemes[static_cast<unsigned>(rand()) % mAISchemes.size()];
+        const std::wstring& name = mAISchemes[CWorld::Get().Random().Index(mAISchemes.size())];
         if (CAIScheme* scheme = CAISchemeManager::GetSingleton()->GetScheme(name))
             enemy->GetAI()->SetScheme(scheme, 1.f);
     }

@@ -2,12 +2,13 @@
 
 #include "Logic/CLair.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Map/PhysicalCategory.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -70,8 +71,7 @@ CPhysical* CLairTemplate::Create(std::wstring id)
     if (!lair)
         return nullptr;
     // Every limit from min to max is equally likely. Drawn in this order: the limit, the rate, then what Fill draws.
-    const int limit = mSpawnLimitMin + static_cast<int>(static_cast<unsigned>(rand()) %
-                                                        static_cast<unsigned>(mSpawnLimitMax + 1 - mSpawnLimitMin));
+    const int limit = CWorld::Get().Random().Between(mSpawnLimitMin, mSpawnLimitMax);
     const float rateFraction = DrawFraction();
     const float rate = mSpawnRateMin + rateFraction * (mSpawnRateMax - mSpawnRateMin);
     Fill(lair, DrawFraction());

@@ -1,21 +1,20 @@
 #include "Logic/Factory/CPhysicalTemplate.h"
 
 #include "Logic/CPhysical.h"
+#include "Logic/CWorld.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Factory/CTemplateParam.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/StringUtils.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace {
 
 constexpr const char* PERM_EFFECT = "perm-effect";
-// rand() runs from 0 to 2^31 - 1.
-constexpr double RAND_RANGE = 2147483648.0;
 
 } // namespace
 
@@ -67,7 +66,7 @@ CPhysical* CPhysicalTemplate::Create(std::wstring)
 
 float CPhysicalTemplate::DrawFraction()
 {
-    return static_cast<float>(static_cast<double>(rand()) / RAND_RANGE);
+    return CWorld::Get().Random().Fraction();
 }
 
 CTemplateParam* CPhysicalTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record)

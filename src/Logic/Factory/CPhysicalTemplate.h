@@ -53,7 +53,7 @@ public:
     // Writes the placement's parameters inside its "obj" element.
     virtual void SerializeParam(std::ostream& out, CTemplateParam* record, int indent);
 
-    // One fraction for a new object: rand() / 2^31.
+    // One fraction in [0, 1) for a new object, from the world's generator.
     static float DrawFraction();
     static float Lerp(float min, float max, float t) { return (1.f - t) * min + t * max; }
     // A "min"/"max" pair of the child (or of the root when it has no such child); a pair whose maximum is below

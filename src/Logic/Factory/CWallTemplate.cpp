@@ -1,13 +1,13 @@
 #include "Logic/Factory/CWallTemplate.h"
 
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/MapObjects/CWall.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/ZLayers.h"
-
-#include <cstdlib>
+#include "Utils/CRandomGenerator.h"
 
 bool CWallTemplate::Load(CXml& xml)
 {
@@ -35,7 +35,7 @@ CPhysical* CWallTemplate::Create(std::wstring)
         wall->mHasDisplayable = false;
         return wall;
     }
-    wall->SetImage(mImages[static_cast<size_t>(rand()) % mImages.size()]);
+    wall->SetImage(mImages[CWorld::Get().Random().Index(mImages.size())]);
     if (CDisplayable* displayable = wall->GetDisplayable())
         displayable->SetScale(mSize.x, mSize.y);
     return wall;

@@ -1,16 +1,18 @@
 #include "Logic/Items/CDropManager.h"
 
+#include "Logic/CWorld.h"
 #include "Logic/Factory/CItemTemplate.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/CXml.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <iterator>
 
 const char* const CDropManager::SPECIAL_ABILITIES[28] = {
     "acidcircus.xml", "acidspray.xml",  "ball-lightning.xml", "entangle.xml",         "firearrow.xml",
@@ -68,7 +70,7 @@ CPhysical* CDropManager::DropItemAt(const Vector2<float>& position, uint32_t lev
     size_t eligible = 0;
     while (eligible < mTable.size() && mTable[eligible]->mItem.mLevel <= level)
         ++eligible;
-    CItemTemplate* candidate = mTable[eligible >= 2 ? static_cast<unsigned>(rand()) % eligible : 0];
+    CItemTemplate* candidate = mTable[CWorld::Get().Random().Index(eligible)];
     const float u = CPhysicalTemplate::DrawFraction();
     if (!(candidate->mItem.mDropRate + msDropBonus > u * CHANCE_SCALE)) {
         msDropBonus += BONUS_STEP;
@@ -94,8 +96,9 @@ CPhysical* CDropManager::DropSpecialModeItem(const Vector2<float>& position)
     if (!item)
         return physical;
     item->SetPosition(position);
-    const char letter = static_cast<char>('a' + static_cast<unsigned>(rand()) % 4);
-    const std::string file = SPECIAL_ABILITIES[static_cast<unsigned>(rand()) % 28];
+    CRandomGenerator& random = CWorld::Get().Random();
+    const char letter = static_cast<char>('a' + random.Below(4));
+    const std::string file = SPECIAL_ABILITIES[random.Index(std::size(SPECIAL_ABILITIES))];
     const std::string line = "set-ability player0 data/player/" + file + " " + letter;
     item->mCommand.assign(line.begin(), line.end());
     PlaceDrop(item, position);

@@ -6,7 +6,7 @@
 // hundred drop the table's highest item carrying a console line that gives player 0 a random ability.
 //
 // One of the world's managers (CWorld); the registry owns the templates, the table
-// only points at them. Random draws use the C library's rand(); messages go to standard error.
+// only points at them. Random draws come from the world's generator; messages go to standard error.
 
 #include "Logic/CWorld.h"
 #include "Utils/Vector2.h"

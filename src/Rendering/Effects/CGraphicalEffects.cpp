@@ -5,7 +5,6 @@
 #include "Rendering/Animations/SAnimationState.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
-#include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Effects/LinearEffects/CLightning.h"
 #include "Rendering/Effects/LinearEffects/CStraightLightning.h"
 #include "Rendering/Particles/CParticleManager.h"
@@ -14,6 +13,7 @@
 #include "Rendering/Particles/Emitters/CEmiter.h"
 #include "Rendering/TileSize.h"
 #include "Rendering/ZLayers.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/CXml.h"
 #include "Utils/Check.h"
 #include "Utils/Maths.h"
@@ -191,18 +191,18 @@ SEffectParamSet CGraphicalEffects::Prepare(const std::string& name)
     };
 
     if (name == "blood-splat") {
-        set.mImage = "data/effects/blood/blood" + std::to_string(EffectRandom::Below(4) + 1) + ".png";
+        set.mImage = "data/effects/blood/blood" + std::to_string(CRandomGenerator::Shared().Below(4) + 1) + ".png";
         set.mScale = 1.f;
         set.mZIndex = ZLayers::GROUND_EFFECTS;
         set.mIntensity = 10.f;
-        set.mRotation = EffectRandom::Uniform(0.f, 360.f);
+        set.mRotation = CRandomGenerator::Shared().Uniform(0.f, 360.f);
         set.mTrack = "blood-splat";
-        set.mDuration = EffectRandom::Uniform(8.f, 12.f);
+        set.mDuration = CRandomGenerator::Shared().Uniform(8.f, 12.f);
         return set;
     }
     for (const SExplosion& e : explosions) {
         if (name == e.name) {
-            set.mAnimation = e.animation + std::to_string(EffectRandom::Below(e.variants) + 1);
+            set.mAnimation = e.animation + std::to_string(CRandomGenerator::Shared().Below(e.variants) + 1);
             set.mDuration = EXPLOSION_DURATION;
             return set;
         }
@@ -234,7 +234,7 @@ SEffectParamSet CGraphicalEffects::Prepare(const std::string& name)
 
     if (name == "magic-circle" ||
         (StartsWith(name, "magic-circle-") && name.size() == 14 && name[13] >= '1' && name[13] <= '5')) {
-        const int variant = name == "magic-circle" ? EffectRandom::Below(5) + 1 : name[13] - '0';
+        const int variant = name == "magic-circle" ? CRandomGenerator::Shared().Below(5) + 1 : name[13] - '0';
         set.mImage = "data/effects/magic/magiccircle" + std::to_string(variant) + ".png";
         set.mZIndex = ZLayers::GROUND_EFFECTS;
         set.mTrack = "magic-circle";
@@ -251,7 +251,7 @@ SEffectParamSet CGraphicalEffects::Prepare(const std::string& name)
         return set;
     }
     if (name == "entangle") {
-        set.mRotation = EffectRandom::Uniform(0.f, 360.f);
+        set.mRotation = CRandomGenerator::Shared().Uniform(0.f, 360.f);
         set.mImage = "data/effects/entangle.png";
         set.mTrack = "enlarge-then-disappear";
         set.mScale = 0.95f;
@@ -280,7 +280,7 @@ SEffectParamSet CGraphicalEffects::Prepare(const std::string& name)
         return set;
     }
     if (name == "fire-circle-shockwave" || name == "ice-circle-shockwave") {
-        set.mRotation = EffectRandom::Uniform(0.f, 360.f);
+        set.mRotation = CRandomGenerator::Shared().Uniform(0.f, 360.f);
         set.mScale = 6.f;
         set.mDuration = 0.4f;
         set.mTrack = "shockwave";

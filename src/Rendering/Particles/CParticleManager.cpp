@@ -3,7 +3,6 @@
 #include "Platform/IGameLoop.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/ITrackedBody.h"
-#include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Particles/Affectors/CFooAffector.h"
 #include "Rendering/Particles/Affectors/CIncremental.h"
 #include "Rendering/Particles/Affectors/CMerge.h"
@@ -15,6 +14,7 @@
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/CEmiter.h"
 #include "Rendering/Particles/SParticleSystemTemplate.h"
+#include "Utils/CRandomGenerator.h"
 #include "Utils/CXml.h"
 #include "Utils/Check.h"
 #include "Utils/StringUtils.h"
@@ -122,7 +122,7 @@ bool CParticleManager::QuickAddParticleSystem(std::uint64_t key, float duration)
     }
     const SParticleSystemTemplate& tmpl = *found->second;
     CParticleSystem* system = new CParticleSystem(tmpl);
-    system->SetDuration(EffectRandom::Uniform(tmpl.mMinDuration, tmpl.mMaxDuration));
+    system->SetDuration(CRandomGenerator::Shared().Uniform(tmpl.mMinDuration, tmpl.mMaxDuration));
     system->Recreate(tmpl.mCount);
     system->SetEmiter(new emiter::CEmiter(*tmpl.mEmiterTemplate));
     mSystems.push_back(system);
@@ -236,7 +236,7 @@ void CParticleManager::LoadEmiter(CXml& xml, Node* node)
         t.mTextureStart = xml.GetInt(textures, "start");
         t.mTextureEnd = xml.GetInt(textures, "end");
         const int n = static_cast<int>(renderer::CSpriteRenderer::GetSingleton()->GetRectCount());
-        // A particle's picture is start + rand() mod (end - start), or start when both are equal: the range must
+        // A particle's picture is drawn from start up to before end, or is start when both are equal: the range must
         // run forwards and every picture it can pick must exist.
         const bool valid =
             t.mTextureStart >= 0 && t.mTextureStart <= t.mTextureEnd && t.mTextureEnd <= n && t.mTextureStart < n;

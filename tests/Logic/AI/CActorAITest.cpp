@@ -7,7 +7,9 @@
 #include "Logic/AI/CBoidChaserScheme.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
+#include "Logic/CWorld.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -169,7 +171,7 @@ TEST_F(ActorAITest, CastsOnlyReadySlotsAtThePaceOfTheirCooldowns)
     }
     for (unsigned seed : {1u, 7u, 42u}) {
         SCOPED_TRACE(seed);
-        srand(seed);
+        CWorld::Get().Random().Seed(seed);
         Player(0, Vector2f(5.f, 7.f));
         CEnemy* enemy = Enemy(Vector2f(5.f, 5.f));
         const int quickSlot = Give(enemy, quick.get());

@@ -7,6 +7,7 @@
 #include "Logic/AI/CActorFlock.h"
 #include "Logic/AI/CBoidChaserScheme.h"
 #include "Logic/AI/CBoidsScheme.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +116,7 @@ TEST_F(BoidChaserSchemeTest, GridNeighboursEqualAWalkOverTheWholeFlock)
         {Vector2f(-9.f, 5.f), 12.f},
         {Vector2f(3.f, 3.f), 3000.f},
     };
-    srand(7);
+    CRandomGenerator scatter(7);
     std::vector<CEnemy*> flock;
     for (int i = 0; i < 200; ++i)
         flock.push_back(Member(Vector2f(0.f, 0.f)));
@@ -124,9 +125,9 @@ TEST_F(BoidChaserSchemeTest, GridNeighboursEqualAWalkOverTheWholeFlock)
     for (const SLayout& layout : layouts) {
         SCOPED_TRACE(layout.side);
         for (CEnemy* member : flock) {
-            const float u = float(rand()) / float(RAND_MAX);
-            const float v = float(rand()) / float(RAND_MAX);
-            const float a = float(rand()) / float(RAND_MAX) * 6.283f;
+            const float u = scatter.Fraction();
+            const float v = scatter.Fraction();
+            const float a = scatter.Uniform(0.f, 6.283f);
             member->SetPosition(layout.corner + Vector2f(u, v) * layout.side);
             member->SetVelocity(Vector2f(std::cos(a), std::sin(a)));
         }

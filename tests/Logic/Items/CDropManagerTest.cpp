@@ -1,6 +1,6 @@
 // The drop table: read from drop lists and kept by level, filled once until "clear-items", the items of a kill's
-// level chosen and dropped by rate and bonus (expectations from the same seeded rand() sequence the manager draws),
-// and the special game mode's ability drops. Also the console commands that fill and empty the table.
+// level chosen and dropped by rate and bonus, and the special game mode's ability drops. Also the console commands that
+// fill and empty the table.
 
 #include "Commands/CCommands.h"
 #include "Commands/ItemCommands.h"
@@ -22,11 +22,6 @@
 namespace {
 
 const std::string DIR = "tests/fixtures/Logic/objects/";
-
-float Fraction()
-{
-    return static_cast<float>(static_cast<double>(rand()) / 2147483648.0);
-}
 
 // Over a world (the world fixture) or, for the item commands, the game.
 template <typename Base> class DropFixture : public Base
@@ -111,16 +106,12 @@ TEST_F(DropManagerTest, KillChoosesAmongItemsOfItsLevel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mLevel);
         std::set<unsigned> seen;
-        for (unsigned seed = 1; seed <= 40; ++seed) {
-            srand(seed);
-            const size_t eligible = c.mPossible.size();
-            const size_t index = eligible >= 2 ? static_cast<unsigned>(rand()) % eligible : 0;
-            srand(seed);
+        for (int kill = 0; kill < 40; ++kill) {
             // Every rate here is 1.2: every kill drops.
             auto* item = dynamic_cast<CItem*>(mDrops->DropItemAt(Vector2<float>(2.f, 3.f), c.mLevel));
             ASSERT_NE(item, nullptr);
             ASSERT_NE(item->mItemData, nullptr);
-            EXPECT_EQ(item->mItemData->mLevel, mDrops->GetTable()[index]->mItem.mLevel);
+            EXPECT_EQ(c.mPossible.count(item->mItemData->mLevel), 1u) << item->mItemData->mLevel;
             EXPECT_EQ(item->GetPosition(), Vector2<float>(2.f, 3.f));
             EXPECT_TRUE(item->GetUniqueId().empty());
             seen.insert(item->mItemData->mLevel);
@@ -132,20 +123,27 @@ TEST_F(DropManagerTest, KillChoosesAmongItemsOfItsLevel)
 TEST_F(DropManagerTest, RateAndGrowingBonusDecideTheDrop)
 {
     ASSERT_TRUE(mDrops->LoadItems(DIR + "drops-rate0.xml"));
-    // Rate 0: a kill drops when the bonus beats u × 1.1; a miss adds 0.002, a drop spends it all.
+    // Rate 0: a kill drops when the bonus beats u × 1.1 for a fraction u drawn anew; a miss adds 0.002, a drop
+    // spends it all. So a kill without a bonus never drops, and one comes at the latest once the misses have
+    // brought the bonus to 1.1 (550 misses).
     float bonus = 0.f;
-    int drops = 0;
-    for (unsigned seed = 1; seed <= 700; ++seed) {
-        srand(seed);
-        const bool expected = bonus > Fraction() * 1.1f;
-        srand(seed);
-        CPhysical* item = mDrops->DropItemAt(Vector2<float>(0.f, 0.f), 10);
-        ASSERT_EQ(item != nullptr, expected) << "kill " << seed;
-        bonus = expected ? 0.f : bonus + 0.002f;
-        EXPECT_FLOAT_EQ(CDropManager::msDropBonus, bonus);
-        drops += expected ? 1 : 0;
+    int drops = 0, misses = 0, longestRun = 0;
+    for (int kill = 0; kill < 3000; ++kill) {
+        const bool dropped = mDrops->DropItemAt(Vector2<float>(0.f, 0.f), 10) != nullptr;
+        if (bonus == 0.f) {
+            ASSERT_FALSE(dropped) << "kill " << kill;
+        }
+        bonus = dropped ? 0.f : bonus + 0.002f;
+        ASSERT_FLOAT_EQ(CDropManager::msDropBonus, bonus) << "kill " << kill;
+        misses = dropped ? 0 : misses + 1;
+        longestRun = std::max(longestRun, misses);
+        drops += dropped ? 1 : 0;
     }
-    EXPECT_GT(drops, 0);
+    EXPECT_LE(longestRun, 550);
+    // The chance grows by 0.002 / 1.1 a miss, so a drop comes after some 30 misses on average: about a hundred
+    // drops in 3000 kills.
+    EXPECT_GT(drops, 60);
+    EXPECT_LT(drops, 140);
     // A bonus of 1.1 makes the next kill drop for certain.
     CDropManager::msDropBonus = 1.1f;
     EXPECT_NE(mDrops->DropItemAt(Vector2<float>(0.f, 0.f), 10), nullptr);
@@ -164,12 +162,10 @@ TEST_F(DropManagerTest, SpecialModeDropsTheTopItemWithAnAbilityLine)
     VarnelUtils::isGameInQuellanMode = true;
     CDropManager::msDropBonus = 0.25f;
     int drops = 0;
-    for (unsigned seed = 1; seed <= 300; ++seed) {
-        srand(seed);
-        const bool expected = Fraction() <= 0.06f;
-        srand(seed);
+    for (int kill = 0; kill < 300; ++kill) {
         auto* item = dynamic_cast<CItem*>(mDrops->DropItemAt(Vector2<float>(1.f, 1.f), 1));
-        ASSERT_EQ(item != nullptr, expected) << seed;
+        // The bonus has no part in it.
+        EXPECT_FLOAT_EQ(CDropManager::msDropBonus, 0.25f);
         if (!item)
             continue;
         ++drops;

@@ -5,6 +5,7 @@
 #include "Rendering/Effects/LinearEffects/CStraightLightning.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -44,7 +45,7 @@ TEST_F(Lightning, PassesAndOffsetFollowTheLength)
 
 TEST_F(Lightning, BoltsJoinSourceAndTarget)
 {
-    srand(7);
+    CRandomGenerator::Shared().Seed(7);
     CLightning shortBolt(Vector2<float>(0.f, 0.f), Vector2<float>(8.f, 0.f), 1.f, 1.f, 1.f, 1.f);
     for (const auto* bolt : {&shortBolt.GetMainBolt(), &shortBolt.GetSecondBolt()}) {
         ASSERT_EQ(bolt->size(), 1u);

@@ -1,8 +1,8 @@
 #include "Rendering/Effects/LinearEffects/CLightning.h"
 
 #include "Rendering/CDrawableManager.h"
-#include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Effects/LinearEffects/LinearEffectDrawing.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
@@ -74,6 +74,7 @@ void CLightning::GenerateBolts(std::list<line>& bolt)
 
     bolt.push_back(line{mSource, mTarget});
     float fork = FORK_FACTOR_START;
+    CRandomGenerator& random = CRandomGenerator::Shared();
     for (int pass = 0; pass < passes; ++pass) {
         std::list<line> next;
         for (const line& segment : bolt) {
@@ -82,13 +83,13 @@ void CLightning::GenerateBolts(std::list<line>& bolt)
             Vector2<float> mid = (a + b) * 0.5f;
             const Vector2<float> p = a - b;
             const Vector2<float> perpendicular = LinearEffectDrawing::Normalized(Vector2<float>(p.y, -p.x));
-            mid += perpendicular * EffectRandom::Uniform(-offset, offset);
+            mid += perpendicular * random.Uniform(-offset, offset);
             next.push_back(line{a, mid});
             next.push_back(line{b, mid});
-            if (EffectRandom::Below(FORK_CHANCE) == 1) {
+            if (random.Below(FORK_CHANCE) == 1) {
                 const Vector2<float> dir = mid - a;
                 const float angle =
-                    static_cast<float>(-EffectRandom::Below(FORK_ANGLE_SPREAD) - FORK_ANGLE_MIN) * DEGREES_TO_RADIANS;
+                    static_cast<float>(-random.Below(FORK_ANGLE_SPREAD) - FORK_ANGLE_MIN) * DEGREES_TO_RADIANS;
                 const float c = std::cos(angle), s = std::sin(angle);
                 const Vector2<float> rotated(dir.x * c - dir.y * s, dir.x * s + dir.y * c);
                 next.push_back(line{mid + rotated * fork, mid});

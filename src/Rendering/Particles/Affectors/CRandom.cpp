@@ -1,7 +1,7 @@
 #include "Rendering/Particles/Affectors/CRandom.h"
 
-#include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Particles/CParticle.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <algorithm>
 
@@ -9,12 +9,13 @@ namespace part::affector {
 
 void CRandom::Modify(CParticle& p, float dt)
 {
-    float vy = EffectRandom::Uniform(mVelocityMin.y, mVelocityMax.y);
-    float vx = EffectRandom::Uniform(mVelocityMin.x, mVelocityMax.x);
+    CRandomGenerator& random = CRandomGenerator::Shared();
+    float vy = random.Uniform(mVelocityMin.y, mVelocityMax.y);
+    float vx = random.Uniform(mVelocityMin.x, mVelocityMax.x);
     p.mPosition += Vector2<float>(vx, vy) * dt;
-    p.mLife = std::clamp(p.mLife - dt * EffectRandom::Uniform(mLifeMin, mLifeMax), -1.f, 1.f);
-    p.mRotation += dt * EffectRandom::Uniform(mRotationMin, mRotationMax);
-    p.mSize += dt * EffectRandom::Uniform(mSizeMin, mSizeMax);
+    p.mLife = std::clamp(p.mLife - dt * random.Uniform(mLifeMin, mLifeMax), -1.f, 1.f);
+    p.mRotation += dt * random.Uniform(mRotationMin, mRotationMax);
+    p.mSize += dt * random.Uniform(mSizeMin, mSizeMax);
 }
 
 } // namespace part::affector

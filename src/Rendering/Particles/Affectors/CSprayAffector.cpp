@@ -1,7 +1,7 @@
 #include "Rendering/Particles/Affectors/CSprayAffector.h"
 
-#include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Particles/CParticle.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <cmath>
 
@@ -17,9 +17,10 @@ constexpr float RANDOM_DIRECTION_RANGE = 360.f;
 
 void CSprayAffector::Modify(CParticle& p, float dt)
 {
-    double a = mRandomDirection ? EffectRandom::Uniform(0.f, RANDOM_DIRECTION_RANGE) : p.mRotation;
-    double x = EffectRandom::Uniform(mMinX, mMaxX);
-    double y = EffectRandom::Uniform(mMinY, mMaxY);
+    CRandomGenerator& random = CRandomGenerator::Shared();
+    double a = mRandomDirection ? random.Uniform(0.f, RANDOM_DIRECTION_RANGE) : p.mRotation;
+    double x = random.Uniform(mMinX, mMaxX);
+    double y = random.Uniform(mMinY, mMaxY);
     p.mVelocity.x = static_cast<float>(x * std::sin(a) * SPRAY_SCALE * dt);
     p.mVelocity.y = static_cast<float>(y * std::cos(a) * SPRAY_SCALE * dt);
 }

@@ -1,9 +1,9 @@
 #include "Rendering/Particles/Emitters/CEmiter.h"
 
 #include "Rendering/ITrackedBody.h"
-#include "Rendering/Effects/EffectRandom.h"
 #include "Rendering/Particles/CParticle.h"
 #include "Rendering/TileSize.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ sf::Uint8 DrawChannel(sf::Uint8 min, sf::Uint8 max)
     // Bounds given the wrong way round still draw between them rather than past 255.
     const int low = std::min<int>(min, max);
     const int span = std::max<int>(min, max) - low;
-    return static_cast<sf::Uint8>(low + EffectRandom::Below(span));
+    return static_cast<sf::Uint8>(low + CRandomGenerator::Shared().Below(span));
 }
 } // namespace
 
@@ -86,7 +86,7 @@ unsigned CEmiter::Emit(CParticle* slots, unsigned active, unsigned total, float 
             mAccumulator = 0.f;
     }
 
-    float radius = EffectRandom::Uniform(mTemplate.mRadiusMin, mTemplate.mRadiusMax);
+    float radius = CRandomGenerator::Shared().Uniform(mTemplate.mRadiusMin, mTemplate.mRadiusMax);
     if (active == 0)
         return 0;
 
@@ -100,16 +100,17 @@ unsigned CEmiter::Emit(CParticle* slots, unsigned active, unsigned total, float 
 void CEmiter::Respawn(CParticle& p, float radius)
 {
     const SEmiterTemplate& t = mTemplate;
+    CRandomGenerator& random = CRandomGenerator::Shared();
     if (t.mCircle) {
-        float a = EffectRandom::Uniform(t.mAngleMin, t.mAngleMax);
+        float a = random.Uniform(t.mAngleMin, t.mAngleMax);
         p.mPosition =
             Vector2<float>(mPosition.x + std::sin(a) * radius, mPosition.y + std::cos(a) * radius) * TILE_SIZE;
     } else {
         p.mPosition = mPosition * TILE_SIZE;
     }
-    p.mSize = EffectRandom::Uniform(t.mSizeMin, t.mSizeMax);
-    p.mRotation = EffectRandom::Uniform(t.mRotationMin, t.mRotationMax);
-    p.mLife = EffectRandom::Uniform(t.mLifeMin, t.mLifeMax);
+    p.mSize = random.Uniform(t.mSizeMin, t.mSizeMax);
+    p.mRotation = random.Uniform(t.mRotationMin, t.mRotationMax);
+    p.mLife = random.Uniform(t.mLifeMin, t.mLifeMax);
 
     p.mColor.b = DrawChannel(t.mColorMin.b, t.mColorMax.b);
     p.mColor.g = DrawChannel(t.mColorMin.g, t.mColorMax.g);
@@ -119,15 +120,15 @@ void CEmiter::Respawn(CParticle& p, float radius)
     if (t.mTextureStart == t.mTextureEnd)
         p.mTexture = static_cast<unsigned>(t.mTextureStart);
     else
-        p.mTexture = static_cast<unsigned>(t.mTextureStart + EffectRandom::Below(t.mTextureEnd - t.mTextureStart));
+        p.mTexture = static_cast<unsigned>(t.mTextureStart + random.Below(t.mTextureEnd - t.mTextureStart));
 
-    float vy = EffectRandom::Uniform(t.mModsMin.mForce.y, t.mModsMax.mForce.y);
-    float vx = EffectRandom::Uniform(t.mModsMin.mForce.x, t.mModsMax.mForce.x);
+    float vy = random.Uniform(t.mModsMin.mForce.y, t.mModsMax.mForce.y);
+    float vx = random.Uniform(t.mModsMin.mForce.x, t.mModsMax.mForce.x);
     p.mVelocity = Vector2<float>(vx, vy);
 
-    p.mLifeDecay = EffectRandom::Uniform(t.mModsMin.mLife, t.mModsMax.mLife);
-    p.mRotationSpeed = EffectRandom::Uniform(t.mModsMin.mRotation, t.mModsMax.mRotation);
-    p.mSizeSpeed = EffectRandom::Uniform(t.mModsMin.mSize, t.mModsMax.mSize);
+    p.mLifeDecay = random.Uniform(t.mModsMin.mLife, t.mModsMax.mLife);
+    p.mRotationSpeed = random.Uniform(t.mModsMin.mRotation, t.mModsMax.mRotation);
+    p.mSizeSpeed = random.Uniform(t.mModsMin.mSize, t.mModsMax.mSize);
 }
 
 } // namespace part::emiter
