@@ -251,11 +251,7 @@ public:
 
     void DropEffect(CEffectHandle* effect) override { delete effect; }
 
-    bool IsEffectType(const std::wstring& name) const override
-    {
-        return std::find(std::begin(EffectTypes::effectNames), std::end(EffectTypes::effectNames), name) !=
-               std::end(EffectTypes::effectNames);
-    }
+    bool IsEffectType(const std::wstring& name) const override { return EffectTypes::isEffectName(name); }
 };
 
 } // namespace

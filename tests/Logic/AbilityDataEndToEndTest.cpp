@@ -260,7 +260,7 @@ TEST_F(AbilityDataEndToEnd, ASeededRunOfTheCampaignsAbilitiesActsWithEveryEffect
         victims.push_back(Victim(L"victim" + std::to_wstring(victims.size()), spot));
     auto missing = [&] {
         std::string names;
-        for (int type = EffectTypes::timed; type <= EffectTypes::healTarget; ++type)
+        for (int type = EffectTypes::timed; type < EffectTypes::effectTypeCount; ++type)
             if (effects->GetActedCount(type) == 0) {
                 names += ' ';
                 names += StringUtils::NarrowBytes(effectName(static_cast<EffectTypes::EffectType>(type)));

@@ -25,6 +25,7 @@
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -63,11 +64,10 @@ bool IsFrame(const std::wstring& line, wchar_t bracket)
            (line[at] == bracket && line.find_first_not_of(L" \t\r", at + 1) == std::wstring::npos);
 }
 
-// Wrappers whose nested effect runs in a later step, never at once: a loop through one of them only repeats.
-// "timed" is not one of them: on a target without running effects its nested effect acts at once.
 bool RunsLater(int type)
 {
-    return type == delayed || type == recastable || type == area;
+    const SEffectTypeRow* row = typeRow(type);
+    return row && row->mRunsLater;
 }
 
 } // namespace
@@ -501,8 +501,8 @@ CPhysical* KnockbackPhysical(const CEffectSource* source)
 
 bool IsWrapper(int type)
 {
-    return type == timed || type == recastable || type == chance || type == list || type == delayed ||
-           type == nonCumulative || type == checkLevel;
+    const SEffectTypeRow* row = typeRow(type);
+    return row && row->mWrapper;
 }
 
 } // namespace
@@ -540,25 +540,8 @@ const std::string& CEffectManager::Text(int offset, ParamType param)
 
 float CEffectManager::DefaultRecast(EffectType type)
 {
-    switch (type) {
-    case damage:
-    case heal:
-    case restoreMana:
-    case drainMana:
-    case transferLife:
-    case transferMana:
-    case healTarget:
-        return 0.f;
-    case graphicalEffect:
-    case modify:
-    case AIState:
-    case stun:
-    case sound:
-    case healthcast:
-        return std::numeric_limits<float>::infinity();
-    default:
-        return 1.f;
-    }
+    const SEffectTypeRow* row = typeRow(type);
+    return row ? row->mRecast : RECAST_EACH_SECOND;
 }
 
 void CEffectManager::CountActed(int type)
@@ -574,8 +557,8 @@ unsigned CEffectManager::GetActedCount(int type) const
 
 bool CEffectManager::RequiresDuration(EffectType type)
 {
-    return type == timed || type == recastable || type == graphicalEffect || type == delayed || type == modify ||
-           type == AIState || type == stun;
+    const SEffectTypeRow* row = typeRow(type);
+    return row && row->mNeedsDuration;
 }
 
 void CEffectManager::Apply(CPhysical* target, int offset, float duration, Memory::RefCntPtr<CEffectSource> source,
@@ -805,7 +788,7 @@ void CEffectManager::PerformKnockback(CPhysical* target, int offset, const Memor
     actor->ApplyForce(direction * (Evaluate(offset, amountParam, context) / divisor));
 }
 
-struct CEffectManager::SPerformance
+struct SEffectPerformance
 {
     int mOffset;
     // On a target: the target and the applied effect it keeps; both null at a point.
@@ -820,23 +803,11 @@ struct CEffectManager::SPerformance
     const Memory::RefCntPtr<CFocusObject>& mFocus;
 };
 
-// What each effect type does, one action per type, shared by Perform and PerformAt. An action that acts both on a
-// target and at a point tells them apart by the performance's target. A new effect type gets a row here: the
-// table is in the order of EffectTypes, which the compiler checks.
+// What each effect type does, one action per type, shared by Perform and PerformAt, and the table of effect types
+// whose rows name them (ROWS, at the end). An action that acts both on a target and at a point tells them apart by
+// the performance's target.
 struct CEffectManager::SActions
 {
-    using Action = void (*)(CEffectManager& manager, const SPerformance& p);
-    struct SRow
-    {
-        EffectType mType;
-        // Null for the wrappers, which Apply resolves, and for the type that names no effect.
-        Action mAct;
-        // Whether the type acts at a point; the others do nothing there.
-        bool mAtPoint;
-    };
-
-    static const SRow* Find(int type);
-
     static float Amount(CEffectManager& m, const SPerformance& p)
     {
         return m.Evaluate(p.mOffset, amountParam, p.mContext) * p.mSlice;
@@ -1077,56 +1048,184 @@ struct CEffectManager::SActions
             stats->SetHP(stats->mHP + Amount(m, p));
     }
 
-    static constexpr SRow ROWS[] = {
-        {noEffect, nullptr, false},
-        {timed, nullptr, false},
-        {recastable, nullptr, false},
-        {area, Area, true},
-        {chance, Chance, true},
-        {graphicalEffect, GraphicalEffect, true},
-        {list, List, true},
-        {delayed, nullptr, false},
-        {retarget, Retarget, false},
-        {nonCumulative, nullptr, false},
-        {checkLevel, nullptr, false},
-        {ray, Ray, false},
-        {damage, Damage, false},
-        {heal, Heal, false},
-        {modify, Modify, false},
-        {AIState, Nothing, false},
-        {restoreMana, RestoreMana, false},
-        {drainMana, DrainMana, false},
-        {console, Console, true},
-        {bullet, Bullet, true},
-        {stun, Stun, false},
-        {knockback, Knockback, false},
-        {linkedGraphicalEffect, LinkedGraphicalEffect, true},
-        {jump, Jump, true},
-        {summon, Summon, false},
-        {inject, Inject, true},
-        {sound, Sound, true},
-        {transferLife, TransferLife, false},
-        {transferMana, TransferMana, false},
-        {annihilate, Annihilate, false},
-        {healthcast, Healthcast, false},
-        {increaseNextAbilityLevel, IncreaseNextAbilityLevel, false},
-        {healTarget, HealTarget, false},
+    // The table of effect types, one row per type: a new type is one enumerator in EffectTypes.h with the next id,
+    // one row at the end here and, unless it is a wrapper that only Apply resolves, its action above. Rows stand in
+    // the order "--effect-syntax" prints them, which has always put "modify" after the mana types; the ids need not
+    // follow that order, but every id from 0 up to the size of the table has one row, which the compiler checks.
+    static constexpr SEffectTypeRow ROWS[] = {
+        {.mType = noEffect, .mName = L"noEffect"},
+        // Not one whose nested effect runs later: on a target without running effects it acts at once.
+        {.mType = timed,
+         .mName = L"timed",
+         .mParams = {timeParam, effectParam},
+         .mNeedsDuration = true,
+         .mWrapper = true},
+        {.mType = recastable,
+         .mName = L"recastable",
+         .mParams = {recastParam, timeParam, effectParam},
+         .mNeedsDuration = true,
+         .mWrapper = true,
+         .mRunsLater = true},
+        {.mType = area,
+         .mName = L"area",
+         .mParams = {areaParam, filterParam, effectParam},
+         .mAct = Area,
+         .mAtPoint = true,
+         .mRunsLater = true},
+        {.mType = chance,
+         .mName = L"chance",
+         .mParams = {chanceParam, effectParam},
+         .mAct = Chance,
+         .mAtPoint = true,
+         .mWrapper = true},
+        {.mType = graphicalEffect,
+         .mName = L"graphical-effect",
+         .mParams = {timeParam, nameParam},
+         .mAct = GraphicalEffect,
+         .mAtPoint = true,
+         .mRecast = RECAST_NEVER,
+         .mNeedsDuration = true},
+        // Its "effect" stands for every nested effect, however many the element holds.
+        {.mType = list, .mName = L"list", .mParams = {effectParam}, .mAct = List, .mAtPoint = true, .mWrapper = true},
+        {.mType = delayed,
+         .mName = L"delayed",
+         .mParams = {timeParam, effectParam},
+         .mNeedsDuration = true,
+         .mWrapper = true,
+         .mRunsLater = true},
+        {.mType = retarget, .mName = L"retarget", .mParams = {targetChooserParam, effectParam}, .mAct = Retarget},
+        {.mType = nonCumulative, .mName = L"non-cumulative", .mParams = {effectParam}, .mWrapper = true},
+        {.mType = checkLevel, .mName = L"check-level", .mParams = {amountParam, effectParam}, .mWrapper = true},
+        {.mType = ray,
+         .mName = L"ray",
+         .mParams = {areaParam, filterParam, offsetXParam, offsetYParam, effectParam},
+         .mAct = Ray},
+        {.mType = damage,
+         .mName = L"damage",
+         .mParams = {amountParam, damageTypeParam},
+         .mAct = Damage,
+         .mRecast = RECAST_EVERY_STEP},
+        {.mType = heal,
+         .mName = L"heal",
+         .mParams = {amountParam, showAmountParam},
+         .mAct = Heal,
+         .mRecast = RECAST_EVERY_STEP},
+        {.mType = restoreMana,
+         .mName = L"restore-mana",
+         .mParams = {amountParam},
+         .mAct = RestoreMana,
+         .mRecast = RECAST_EVERY_STEP},
+        {.mType = drainMana,
+         .mName = L"drain-mana",
+         .mParams = {amountParam},
+         .mAct = DrainMana,
+         .mRecast = RECAST_EVERY_STEP},
+        {.mType = modify,
+         .mName = L"modify",
+         .mParams = {aspectParam, amountParam},
+         .mAct = Modify,
+         .mRecast = RECAST_NEVER,
+         .mNeedsDuration = true},
+        // Left out of the syntax reference, as it always has been; so is "healthcast".
+        {.mType = AIState,
+         .mName = L"AIState",
+         .mAct = Nothing,
+         .mRecast = RECAST_NEVER,
+         .mNeedsDuration = true,
+         .mInSyntax = false},
+        {.mType = console, .mName = L"console", .mParams = {textParam}, .mAct = Console, .mAtPoint = true},
+        {.mType = bullet, .mName = L"bullet", .mParams = {emitterParam}, .mAct = Bullet, .mAtPoint = true},
+        {.mType = stun, .mName = L"stun", .mAct = Stun, .mRecast = RECAST_NEVER, .mNeedsDuration = true},
+        {.mType = knockback, .mName = L"knockback", .mParams = {amountParam}, .mAct = Knockback},
+        {.mType = linkedGraphicalEffect,
+         .mName = L"linked-graphical-effect",
+         .mParams = {offsetXParam, offsetYParam, timeParam, nameParam},
+         .mAct = LinkedGraphicalEffect,
+         .mAtPoint = true},
+        {.mType = jump, .mName = L"jump", .mParams = {nameParam}, .mAct = Jump, .mAtPoint = true},
+        {.mType = summon, .mName = L"summon", .mParams = {summonerParam}, .mAct = Summon},
+        {.mType = inject,
+         .mName = L"inject",
+         .mParams = {treeParam, codeParam, nameParam},
+         .mAct = Inject,
+         .mAtPoint = true},
+        // Its "name" stands for every sound name the element holds, one of which is played.
+        {.mType = sound,
+         .mName = L"sound",
+         .mParams = {nameParam},
+         .mAct = Sound,
+         .mAtPoint = true,
+         .mRecast = RECAST_NEVER},
+        {.mType = transferLife,
+         .mName = L"transfer-life",
+         .mParams = {amountParam},
+         .mAct = TransferLife,
+         .mRecast = RECAST_EVERY_STEP},
+        {.mType = transferMana,
+         .mName = L"transfer-mana",
+         .mParams = {amountParam},
+         .mAct = TransferMana,
+         .mRecast = RECAST_EVERY_STEP},
+        {.mType = annihilate, .mName = L"annihilate", .mAct = Annihilate},
+        {.mType = healthcast, .mName = L"healthcast", .mAct = Healthcast, .mRecast = RECAST_NEVER, .mInSyntax = false},
+        {.mType = increaseNextAbilityLevel,
+         .mName = L"increase-next-ability-level",
+         .mParams = {amountParam},
+         .mAct = IncreaseNextAbilityLevel},
+        {.mType = healTarget,
+         .mName = L"heal-target",
+         .mParams = {amountParam},
+         .mAct = HealTarget,
+         .mRecast = RECAST_EVERY_STEP},
     };
-
-    static constexpr bool InTypeOrder()
-    {
-        for (size_t i = 0; i < std::size(ROWS); ++i)
-            if (static_cast<size_t>(ROWS[i].mType) != i)
-                return false;
-        return std::size(ROWS) == healTarget + 1;
-    }
 };
 
-const CEffectManager::SActions::SRow* CEffectManager::SActions::Find(int type)
+namespace {
+
+constexpr size_t TYPE_COUNT = std::size(CEffectManager::SActions::ROWS);
+
+// Where the row of each type id stands in the table; -1 for an id without a row.
+constexpr std::array<int, TYPE_COUNT> ROW_OF_TYPE = [] {
+    std::array<int, TYPE_COUNT> at{};
+    at.fill(-1);
+    for (size_t i = 0; i < TYPE_COUNT; ++i) {
+        const int type = CEffectManager::SActions::ROWS[i].mType;
+        if (type >= 0 && static_cast<size_t>(type) < TYPE_COUNT)
+            at[static_cast<size_t>(type)] = static_cast<int>(i);
+    }
+    return at;
+}();
+
+// Each id from 0 below the size of the table has a row of its own: the enumeration and the table agree.
+constexpr bool TableIsWhole()
 {
-    static_assert(InTypeOrder(), "one action row per effect type, in the order of EffectTypes");
-    return type >= 0 && static_cast<size_t>(type) < std::size(ROWS) ? &ROWS[type] : nullptr;
+    for (size_t type = 0; type < TYPE_COUNT; ++type) {
+        const int i = ROW_OF_TYPE[type];
+        if (i < 0 || CEffectManager::SActions::ROWS[i].mType != static_cast<int>(type))
+            return false;
+    }
+    return true;
 }
+static_assert(TableIsWhole(), "one row per effect type id, from 0 up to the size of the table");
+
+} // namespace
+
+namespace EffectTypes {
+
+const int effectTypeCount = static_cast<int>(TYPE_COUNT);
+
+std::span<const SEffectTypeRow> typeRows()
+{
+    return CEffectManager::SActions::ROWS;
+}
+
+const SEffectTypeRow* typeRow(int type)
+{
+    return type >= 0 && static_cast<size_t>(type) < TYPE_COUNT ? &CEffectManager::SActions::ROWS[ROW_OF_TYPE[type]]
+                                                               : nullptr;
+}
+
+} // namespace EffectTypes
 
 void CEffectManager::Perform(CPhysical* target, Memory::RefCntPtr<CAppliedEffect> effect, float slice)
 {
@@ -1140,7 +1239,7 @@ void CEffectManager::Perform(CPhysical* target, Memory::RefCntPtr<CAppliedEffect
         fprintf(stderr, "ERROR: AppliedEffect is attached to actor, but it's meAsSource field is NULL\n");
         fprintf(stderr, "DEBUG data: actor: %p, ae: %p, offset: %d, et: %ls,reapply: %f\n", static_cast<void*>(target),
                 static_cast<void*>(effect.Get()), offset,
-                type >= 0 && type <= healTarget ? effectName(static_cast<EffectType>(type)).c_str() : L"?",
+                typeRow(type) ? effectName(static_cast<EffectType>(type)).c_str() : L"?",
                 static_cast<double>(effect->mRecastPeriod));
         fprintf(stderr, "ABORTING EXECUTION (happily)\n");
         return;
@@ -1157,7 +1256,7 @@ void CEffectManager::Perform(CPhysical* target, Memory::RefCntPtr<CAppliedEffect
         return;
     }
     CountActed(type);
-    const SActions::SRow* row = SActions::Find(type);
+    const SEffectTypeRow* row = typeRow(type);
     if (!row || !row->mAct) {
         fprintf(stderr, "WARNING: monster %ls - performing unknown effect \"%d\" at offset %d\n",
                 target->GetUniqueId().c_str(), type, offset);
@@ -1174,7 +1273,7 @@ void CEffectManager::PerformAt(const Vector2<float>& point, int offset, Memory::
     if (offset < 0 || static_cast<size_t>(offset) >= mNodes.size())
         return;
     const int type = mNodes[offset].mValue;
-    const SActions::SRow* row = SActions::Find(type);
+    const SEffectTypeRow* row = typeRow(type);
     if (!row || !row->mAtPoint)
         return;
     CountActed(type);

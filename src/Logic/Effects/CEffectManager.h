@@ -10,8 +10,9 @@
 // effect happen: it resolves the wrappers at once (timing, chance, lists, level checks, replacement of earlier
 // applications) and turns every other effect into an applied effect that acts once on the spot or stays in the
 // target's applied-effect container, which performs it over time and unapplies it when it ends. What each type does
-// is one action in the action table of the source, which Perform runs on a target and PerformAt at a point of the
-// map where there is no target; a row says whether its type acts at a point at all.
+// is one action in the row of its type in the type table of the source (SActions::ROWS, which EffectTypes reads),
+// which Perform runs on a target and PerformAt at a point of the map where there is no target; the row says whether
+// its type acts at a point at all.
 //
 // Console effects run their lines through msRunConsoleLines, which the command interpreter sets (the world cannot
 // name it), inside a pass of the physical registry: a line never deletes an object or switches the map under a
@@ -28,7 +29,6 @@
 #include "Utils/CXml.h"
 #include "Utils/Vector2.h"
 
-#include <array>
 #include <map>
 #include <ostream>
 #include <string>
@@ -65,6 +65,9 @@ public:
         CEffectManager& mManager;
         bool mAllowed;
     };
+
+    // The actions of the effect types and the table of types whose rows name them (defined in the source file).
+    struct SActions;
 
     CEffectManager();
     ~CEffectManager() override;
@@ -120,12 +123,11 @@ public:
 
 private:
     void CountActed(int type);
-    std::array<unsigned, EffectTypes::healTarget + 1> mActed{};
+    // By type id.
+    std::vector<unsigned> mActed = std::vector<unsigned>(EffectTypes::effectTypeCount);
 
-    // One performance of an effect, on a target or at a point, and the action table that carries it out (both
-    // defined in the source file).
-    struct SPerformance;
-    struct SActions;
+    // One performance of an effect, on a target or at a point (defined in the source file).
+    using SPerformance = SEffectPerformance;
 
     // A "jump" or "inject" that runs another effect at once: the node holding its tag, and that effect.
     struct SRunsAtOnce

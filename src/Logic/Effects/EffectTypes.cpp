@@ -1,83 +1,15 @@
 #include "Logic/Effects/EffectTypes.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace EffectTypes {
-
-const std::wstring effectNames[effectTypeCount] = {
-    L"noEffect",
-    L"timed",
-    L"recastable",
-    L"area",
-    L"chance",
-    L"graphical-effect",
-    L"list",
-    L"delayed",
-    L"retarget",
-    L"non-cumulative",
-    L"check-level",
-    L"ray",
-    L"damage",
-    L"heal",
-    L"modify",
-    L"AIState",
-    L"restore-mana",
-    L"drain-mana",
-    L"console",
-    L"bullet",
-    L"stun",
-    L"knockback",
-    L"linked-graphical-effect",
-    L"jump",
-    L"summon",
-    L"inject",
-    L"sound",
-    L"transfer-life",
-    L"transfer-mana",
-    L"annihilate",
-    L"healthcast",
-    L"increase-next-ability-level",
-    L"heal-target",
-};
 
 const char* const paramNames[paramTypeCount] = {
     "badparam", "effect",      "time",     "recast", "area",    "filter",         "chance",
     "name",     "amount",      "aspect",   "text",   "emitter", "target-chooser", "offset-x",
     "offset-y", "damage-type", "summoner", "tree",   "code",    "show-amount",
-};
-
-const int paramList[paramListSize] = {
-    0,                          // noEffect
-    1,  -3,  -2,                // timed: time, effect
-    2,  -4,  -3,  -2,           // recastable: recast, time, effect
-    3,  -5,  -6,  -2,           // area: area, filter, effect
-    4,  -7,  -2,                // chance: chance, effect
-    5,  -3,  -8,                // graphical-effect: time, name
-    6,  -2,                     // list: effect (repeated)
-    7,  -3,  -2,                // delayed: time, effect
-    8,  -13, -2,                // retarget: target-chooser, effect
-    9,  -2,                     // non-cumulative: effect
-    10, -9,  -2,                // check-level: amount, effect
-    11, -5,  -6,  -14, -15, -2, // ray: area, filter, offset-x, offset-y, effect
-    12, -9,  -16,               // damage: amount, damage-type
-    13, -9,  -20,               // heal: amount, show-amount
-    16, -9,                     // restore-mana: amount
-    17, -9,                     // drain-mana: amount
-    14, -10, -9,                // modify: aspect, amount
-    18, -11,                    // console: text
-    19, -12,                    // bullet: emitter
-    20,                         // stun
-    21, -9,                     // knockback: amount
-    22, -14, -15, -3,  -8,      // linked-graphical-effect: offset-x, offset-y, time, name
-    23, -8,                     // jump: name
-    24, -17,                    // summon: summoner
-    25, -18, -19, -8,           // inject: tree, code, name
-    26, -8,                     // sound: name (repeated)
-    27, -9,                     // transfer-life: amount
-    28, -9,                     // transfer-mana: amount
-    29,                         // annihilate
-    31, -9,                     // increase-next-ability-level: amount
-    32, -9,                     // heal-target: amount
 };
 
 namespace {
@@ -94,13 +26,26 @@ const bool paramHoldsContent[paramTypeCount] = {
     false, false, false,
 };
 
-int offsets[effectTypeCount][paramTypeCount];
-std::vector<ParamType> paramVectors[effectTypeCount];
-int paramCounts[effectTypeCount];
+// Indexed by type id, filled by BuildData.
+std::vector<std::array<int, paramTypeCount>> offsets(effectTypeCount);
+std::vector<std::vector<ParamType>> paramVectors(effectTypeCount);
+std::vector<int> paramCounts(effectTypeCount);
 
 bool ValidType(int type)
 {
     return type >= 0 && type < effectTypeCount;
+}
+
+// The names as the callers of effectName keep them, by type id.
+const std::vector<std::wstring>& Names()
+{
+    static const std::vector<std::wstring> names = [] {
+        std::vector<std::wstring> byType(effectTypeCount);
+        for (const SEffectTypeRow& row : typeRows())
+            byType[row.mType] = row.mName;
+        return byType;
+    }();
+    return names;
 }
 
 bool ValidParam(int param)
@@ -117,7 +62,7 @@ int Column(ParamType param)
 
 const std::wstring& effectName(EffectType type)
 {
-    return effectNames[ValidType(type) ? type : noEffect];
+    return Names()[ValidType(type) ? type : noEffect];
 }
 
 const char* paramName(ParamType param)
@@ -128,21 +73,17 @@ const char* paramName(ParamType param)
 void BuildData()
 {
     for (auto& row : offsets)
-        for (int& entry : row)
-            entry = -1;
-    for (auto& params : paramVectors)
+        row.fill(-1);
+    for (const SEffectTypeRow& row : typeRows()) {
+        std::vector<ParamType>& params = paramVectors[row.mType];
         params.clear();
-    int current = 0;
-    int position = 1;
-    for (const int value : paramList) {
-        if (value >= 0) {
-            current = value;
-            position = 1;
-            continue;
+        int position = 1;
+        for (const ParamType param : row.mParams) {
+            if (param == 0)
+                break;
+            offsets[row.mType][Column(param)] = position++;
+            params.push_back(param);
         }
-        const ParamType param = static_cast<ParamType>(value);
-        offsets[current][Column(param)] = position++;
-        paramVectors[current].push_back(param);
     }
     for (int type = 0; type < effectTypeCount; ++type) {
         paramCounts[type] = 0;
@@ -177,8 +118,9 @@ int paramOffset(EffectType type, ParamType param)
 
 EffectType parseEffect(std::wstring& name, const std::string& file)
 {
+    const std::vector<std::wstring>& names = Names();
     for (int type = 0; type < effectTypeCount; ++type)
-        if (name == effectNames[type])
+        if (name == names[type])
             return static_cast<EffectType>(type);
     if (name.empty())
         return noEffect;
@@ -193,29 +135,33 @@ EffectType parseEffect(std::wstring& name, const std::string& file)
     return noEffect;
 }
 
+bool isEffectName(const std::wstring& name)
+{
+    const std::vector<std::wstring>& names = Names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 void PrintOutSyntax()
 {
     fprintf(stderr, "<effect type=\"list\">\n");
-    // The outer element stands for "list", so its own element and parameter are left out.
-    bool inList = false;
-    for (int i = 0; i < paramListSize; ++i) {
-        const int value = paramList[i];
-        if (value >= 0) {
-            inList = value == list;
-            if (inList)
-                continue;
-            if (i > 0)
-                fprintf(stderr, "\t</effect>\n");
-            fprintf(stderr, "\t<effect type=\"%ls\">\n", effectNames[value].c_str());
+    bool first = true;
+    for (const SEffectTypeRow& row : typeRows()) {
+        // The outer element stands for "list", so its own element and parameter are left out.
+        if (!row.mInSyntax || row.mType == list)
             continue;
+        if (!first)
+            fprintf(stderr, "\t</effect>\n");
+        first = false;
+        fprintf(stderr, "\t<effect type=\"%ls\">\n", row.mName);
+        for (const ParamType param : row.mParams) {
+            if (param == 0)
+                break;
+            const int column = Column(param);
+            if (paramHoldsContent[column])
+                fprintf(stderr, "\t\t<%s ...>\n", paramNames[column]);
+            else
+                fprintf(stderr, "\t\t<%s value=\"...\"/>\n", paramNames[column]);
         }
-        if (inList)
-            continue;
-        const int column = -1 - value;
-        if (paramHoldsContent[column])
-            fprintf(stderr, "\t\t<%s ...>\n", paramNames[column]);
-        else
-            fprintf(stderr, "\t\t<%s value=\"...\"/>\n", paramNames[column]);
     }
     fprintf(stderr, "\t</effect>\n</effect>\n");
 }

@@ -1,15 +1,22 @@
 #pragma once
-// The vocabulary of the logical effect language: every effect type and every parameter kind, the table of which
-// parameters each type accepts and in which order, and the lookups derived from it. The effect compiler reads type
-// names and parameter elements through it, the execution finds a parameter's node of a compiled effect through the
-// offsets, and the "--effect-syntax" tool switch prints it as a syntax reference. Types are 0 or more, parameters
-// below 0, so one int field of a compiled node can hold either.
+// The vocabulary of the logical effect language: every effect type and every parameter kind, and the lookups
+// derived from the table of effect types. The effect compiler reads type names and parameter elements through it,
+// the execution finds a parameter's node of a compiled effect through the offsets, and the "--effect-syntax" tool
+// switch prints it as a syntax reference. Types are 0 or more, parameters below 0, so one int field of a compiled
+// node can hold either.
 //
-// The name tables and the parameter list are constant from program start; the derived tables are filled by
-// BuildData, which the effect manager runs when it is created.
+// Everything the engine knows of one effect type is one row of the type table: its name, its parameters, what it
+// does and how it is applied. The table stands in CEffectManager.cpp, next to the actions its rows name; the number
+// of types is its size. The table and the parameter names are constant from program start; the derived tables are
+// filled by BuildData, which the effect manager runs when it is created.
 
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
+
+class CEffectManager;
+struct SEffectPerformance;
 
 namespace EffectTypes {
 
@@ -74,24 +81,62 @@ enum ParamType
     showAmountParam = -20,
 };
 
-constexpr int effectTypeCount = 33;
 constexpr int paramTypeCount = 20;
-constexpr int paramListSize = 81;
+// The most parameters one type accepts ("ray").
+constexpr int MAX_TYPE_PARAMS = 5;
 
-// Indexed by type id.
-extern const std::wstring effectNames[effectTypeCount];
+// Default recast periods of applied effects: performed at every step with the step's time (these types act per
+// second), once each second, or only when applied.
+constexpr float RECAST_EVERY_STEP = 0.f;
+constexpr float RECAST_EACH_SECOND = 1.f;
+constexpr float RECAST_NEVER = std::numeric_limits<float>::infinity();
+
+// One effect type. Rows are written with designated initializers; what a row leaves out takes the default here.
+struct SEffectTypeRow
+{
+    // What the type does when performed: on a target (the performance names it and its applied effect) or at a
+    // point (the performance names neither).
+    using Action = void (*)(CEffectManager& manager, const SEffectPerformance& p);
+
+    EffectType mType;
+    // The word effect elements give in their "type" attribute: data files and saves are written with it.
+    const wchar_t* mName;
+    // The parameters the type accepts, in the order their nodes follow the type's own; "effect" always last. The
+    // places after the last hold 0.
+    ParamType mParams[MAX_TYPE_PARAMS] = {};
+    // Null for the wrappers that act only through CEffectManager::Apply, and for noEffect.
+    Action mAct = nullptr;
+    // Whether the type acts at a point of the map, where there is no target; the others do nothing there.
+    bool mAtPoint = false;
+    // The recast period its applied effects get (CEffectManager::DefaultRecast).
+    float mRecast = RECAST_EACH_SECOND;
+    // Whether it lasts a second when applied without a duration (CEffectManager::RequiresDuration).
+    bool mNeedsDuration = false;
+    // Whether it wraps a nested effect and decides, in CEffectManager::Apply, when and whether that runs. A wrapper
+    // met by the applied-effect container is applied anew rather than performed.
+    bool mWrapper = false;
+    // Whether its nested effect runs in a later step, never at once: a loop of jumps through it only repeats.
+    bool mRunsLater = false;
+    // Whether "--effect-syntax" lists it.
+    bool mInSyntax = true;
+};
+
+// The rows, in the order "--effect-syntax" prints them.
+std::span<const SEffectTypeRow> typeRows();
+// The number of effect types: the size of the table, whose rows hold every id from 0 below it once.
+extern const int effectTypeCount;
+// The row of a type id; null for an id outside the table.
+const SEffectTypeRow* typeRow(int type);
+
 // Indexed by -1 minus the parameter id.
 extern const char* const paramNames[paramTypeCount];
-// Each type id followed by the ids of the parameters it accepts, in order. "AIState" and "healthcast" are absent:
-// they accept nothing.
-extern const int paramList[paramListSize];
 
 // The name of a type; an id outside the table reads "noEffect".
 const std::wstring& effectName(EffectType type);
 // The name of a parameter; an id outside the table reads "badparam".
 const char* paramName(ParamType param);
 
-// Fills the offset table, the parameter vectors and the parameter counts from paramList.
+// Fills the offset table, the parameter vectors and the parameter counts from the type table.
 void BuildData();
 
 bool hasParam(EffectType type, ParamType param);
@@ -105,8 +150,11 @@ int paramOffset(EffectType type, ParamType param);
 // The type of an exact, case-sensitive name; anything else is noEffect, with a warning unless the name is empty.
 // The file only names the place in the warning.
 EffectType parseEffect(std::wstring& name, const std::string& file);
+// Whether the name is exactly one of the types' names ("noEffect" included), without a warning.
+bool isEffectName(const std::wstring& name);
 
-// Writes the syntax reference to standard error: one outer "list" element with one element per listed type.
+// Writes the syntax reference to standard error: one outer "list" element with one element per listed type, in
+// the table's order.
 void PrintOutSyntax();
 
 } // namespace EffectTypes

@@ -71,7 +71,7 @@ TEST_F(AbilityTreeDataTest, TheGamesDataUsesEveryEffectType)
             firstUse.emplace(StringUtils::WidenBytes((*it)[2].str()), entry.path().generic_string());
     }
     // "noEffect" only stands for a type word nobody knows: data never names it.
-    for (int type = EffectTypes::timed; type <= EffectTypes::healTarget; ++type) {
+    for (int type = EffectTypes::timed; type < EffectTypes::effectTypeCount; ++type) {
         const std::wstring& name = EffectTypes::effectName(static_cast<EffectTypes::EffectType>(type));
         EXPECT_TRUE(firstUse.count(name)) << StringUtils::NarrowBytes(name) << " is used by no data file";
     }

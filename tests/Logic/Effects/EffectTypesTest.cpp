@@ -1,8 +1,11 @@
 #include "Logic/Effects/EffectTypes.h"
+#include "Logic/Effects/CEffectManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 namespace {
 
@@ -119,6 +122,52 @@ TEST_F(EffectTypesTest, SyntaxReferenceListsEveryTypeButTwo)
     EXPECT_NE(out.find("\t<effect type=\"stun\">\n\t</effect>\n"), std::string::npos);
     EXPECT_NE(out.find("\t<effect type=\"bullet\">\n\t\t<emitter ...>\n\t</effect>\n"), std::string::npos);
     EXPECT_NE(out.find("\t<effect type=\"retarget\">\n\t\t<target-chooser ...>\n"), std::string::npos);
+}
+
+TEST_F(EffectTypesTest, EveryRowOfTheTypeTableIsFoundByItsName)
+{
+    ASSERT_EQ(typeRows().size(), static_cast<size_t>(effectTypeCount));
+    for (const SEffectTypeRow& row : typeRows()) {
+        std::wstring name = row.mName;
+        ASSERT_FALSE(name.empty()) << row.mType;
+        EXPECT_EQ(parseEffect(name, "table"), row.mType) << row.mType;
+        EXPECT_TRUE(isEffectName(name)) << row.mType;
+        EXPECT_EQ(effectName(row.mType), name);
+        EXPECT_EQ(typeRow(row.mType), &row);
+        // Perform and PerformAt need an action for every type that is not resolved by Apply alone.
+        EXPECT_TRUE(row.mAct || row.mWrapper || row.mType == noEffect) << row.mType;
+        EXPECT_TRUE(row.mAct || !row.mAtPoint) << row.mType;
+    }
+    EXPECT_EQ(typeRow(-1), nullptr);
+    EXPECT_EQ(typeRow(effectTypeCount), nullptr);
+    EXPECT_FALSE(isEffectName(L"Damage"));
+}
+
+TEST_F(EffectTypesTest, TheTypeTableKeepsHowEachTypeIsApplied)
+{
+    const std::set<int> wrappers{timed, recastable, chance, list, delayed, nonCumulative, checkLevel};
+    const std::set<int> atPoint{area,   chance, graphicalEffect, list, console, bullet, linkedGraphicalEffect, jump,
+                                inject, sound};
+    for (const SEffectTypeRow& row : typeRows()) {
+        EXPECT_EQ(row.mWrapper, wrappers.count(row.mType) == 1) << row.mType;
+        EXPECT_EQ(row.mAtPoint, atPoint.count(row.mType) == 1) << row.mType;
+    }
+
+    const float never = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        EffectType type;
+        float recast;
+        bool needsDuration;
+    } cases[] = {
+        {noEffect, 1.f, false},     {timed, 1.f, true},    {chance, 1.f, false}, {damage, 0.f, false},
+        {healTarget, 0.f, false},   {modify, never, true}, {stun, never, true},  {sound, never, false},
+        {healthcast, never, false}, {ray, 1.f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CEffectManager::DefaultRecast(c.type), c.recast) << c.type;
+        EXPECT_EQ(CEffectManager::RequiresDuration(c.type), c.needsDuration) << c.type;
+    }
 }
 
 } // namespace
