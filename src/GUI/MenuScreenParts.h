@@ -1,12 +1,16 @@
 #pragma once
-// The pieces both halves of the menu screen set build their screens from (CMenuScreens.cpp and
-// CMenuScreensOptions.cpp): the shared widget images, the tooltip look, the fonts by role, the full-screen
-// window, the menu button and the scrolling frame. Internal to those two sources; nothing else includes it.
+// The pieces the menu screen set builds its screens from (CMenuScreens.cpp and the CMenuScreens*.cpp of the
+// options, key-binding, save, bestiary and achievements screens): the shared widget images, the tooltip look, the
+// fonts by role, the full-screen window, the menu button, the check box, the tooltip, the scrolling frame and the
+// widget lookup by name. Internal to those sources; nothing else includes it.
 
 #include "GUI/CButton.h"
+#include "GUI/CCheckBox.h"
+#include "GUI/CMenuScreens.h"
 #include "GUI/CRoot.h"
 #include "GUI/CScrollBar.h"
 #include "GUI/CScrollPanel.h"
+#include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
 
@@ -81,4 +85,59 @@ inline CScrollPanel* MakeScrollFrame(CWindow* window, const std::string& prefix)
     return panel;
 }
 
+// The share of the screen's width the bestiary's and the achievements' grids fill.
+inline constexpr float PANEL_SHARE = 0.8f;
+
+// The style boxes of a key-binding screen, which the options screen sets from the chosen schemes.
+inline constexpr const char* BINDING_BOXES[] = {"absolute", "mouse-look", "mouse-cast", "separate-seq"};
+
+inline CCheckBox* MakeCheckBox(CGUIObject* parent, const std::string& name, float x, float y, float w, float h)
+{
+    CCheckBox* box = parent->CreateCheckBox(name);
+    box->SetPosition(x, y, w, h, UNIT_PERCENT);
+    box->SetImage(CHECKBOX_TRUE, CHECKBOX_FALSE);
+    return box;
+}
+
+// A text tooltip under the root, above every menu; a tooltip the widget had before leaves the tree first.
+inline CTextArea* MakeTooltip(CGUIObject* owner, const std::string& name, const std::wstring& text, float offsetX,
+                              float offsetY)
+{
+    if (CGUIObject* old = owner->GetTooltip())
+        old->Remove();
+    // The tooltip of a window that was rebuilt goes with it.
+    if (CGUIObject* stale = CRoot::GetSingleton()->FindObject(name))
+        stale->Remove();
+    CTextArea* tooltip = CRoot::GetSingleton()->CreateTextArea(name, true, TOOLTIP_LAYER);
+    tooltip->SetPosition(0.f, 0.f, TOOLTIP_WIDTH, 0.f, UNIT_PIXEL);
+    tooltip->SetBackgroundImage(TOOLTIP_BACKGROUND);
+    tooltip->SetAutoHeight(true);
+    tooltip->SetFont(DialogFont(), SMALL_TEXT, UNIT_PIXEL);
+    tooltip->SetPadding(TOOLTIP_MARGIN, TOOLTIP_MARGIN, TOOLTIP_MARGIN, TOOLTIP_MARGIN, UNIT_PIXEL);
+    tooltip->SetText(text);
+    tooltip->SetScrollOffset({offsetX, offsetY});
+    tooltip->SetVisible(false, true);
+    owner->SetTooltip(tooltip);
+    return tooltip;
+}
+
+// The frame of the bestiary and achievements: a scrolling panel and a return button.
+inline CScrollPanel* MakeListFrame(CMenuScreens& screens, CWindow* window, const std::string& prefix)
+{
+    CScrollPanel* panel = MakeScrollFrame(window, prefix);
+    panel->SetPadding(0.f, 0.f, 0.f, 0.f, UNIT_PIXEL);
+    CButton* back = MakeButton(window, prefix + "-return-button", "MENU_RETURN", 30.f, 80.f, 40.f, 10.f);
+    back->mClickCallback = MakeDelegate(static_cast<CScreens*>(&screens), &CScreens::ShowPrevious);
+    return panel;
+}
+
 } // namespace GUI::MenuParts
+
+namespace GUI {
+
+template <typename T> inline T* CMenuScreens::Find(CWindow* window, const std::string& name) const
+{
+    return window ? dynamic_cast<T*>(window->FindObject(name)) : nullptr;
+}
+
+} // namespace GUI
