@@ -17,6 +17,7 @@
 // the same, which the data lookup finds there.
 
 #include "Platform/CPixelImage.h"
+#include "Rendering/TileSize.h"
 #include "Utils/Vector2.h"
 
 #include <cstdint>
@@ -77,7 +78,8 @@ public:
     static constexpr unsigned MAX_SIDE = 1024;
     static constexpr int NODES = 50;
     static constexpr unsigned NO_MASK = 0xFFFFFFFFu;
-    static constexpr unsigned TILE_PIXELS = 64;
+    // The side of a blended tile image: the game's tile size.
+    static constexpr unsigned TILE_PIXELS = static_cast<unsigned>(TILE_SIZE);
     static constexpr int REGION_TRIALS = 100;
     static constexpr unsigned MAX_ITEM_CANDIDATES = 10;
     // The share of blocked ground a request may ask for: below it the tunnels between the nodes cannot free
