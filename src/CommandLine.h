@@ -8,8 +8,24 @@
 
 namespace CommandLine {
 
+// What a switch does; main acts on it.
+enum ESwitch
+{
+    SWITCH_MOD,
+    SWITCH_EDITOR,
+    SWITCH_QUICK_LOAD_MAP,
+    SWITCH_QUELLAN,
+    SWITCH_TESTS,
+    SWITCH_TESTS_ONLY,
+    SWITCH_EFFECT_SYNTAX,
+    SWITCH_LOCALE_CHECK,
+    SWITCH_RESOURCE_CHECK,
+    SWITCH_HELP,
+};
+
 struct SSwitch
 {
+    ESwitch id;
     const char* name;
     // The value the switch takes as its next argument ("DIR"), or empty when it takes none.
     const char* argument;
@@ -23,6 +39,20 @@ extern const SSwitch SWITCHES[];
 
 // The switch of that exact name, or null.
 const SSwitch* Find(const std::string& name);
+
+// One argument read against the table.
+struct SArgument
+{
+    // The switch; null for an argument that names none.
+    const SSwitch* sw;
+    // The argument as given.
+    std::string text;
+    // The value of a switch that takes one: the next argument, whatever it says; null when the arguments ended.
+    const char* value;
+};
+
+// The arguments after the program's name, in their order, each switch with its value.
+std::vector<SArgument> Read(int argc, const char* const* argv);
 
 // Whether "--help" is the first tool switch of the arguments (a switch's value is not read as a switch): the help
 // is then all the program does, printed before anything else speaks. Unknown arguments met on the way are added

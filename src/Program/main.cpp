@@ -77,14 +77,18 @@ int main(int argc, char** argv)
     // The game is built only once the display answers: a window that cannot open aborts inside the window library.
     std::optional<std::string> quickLoadMap;
 
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-mod") {
-            if (i + 1 >= argc) {
+    for (const CommandLine::SArgument& argument : CommandLine::Read(argc, argv)) {
+        if (!argument.sw) {
+            fprintf(stderr, "unknown switch %s (brannoc --help lists them)\n", argument.text.c_str());
+            continue;
+        }
+        switch (argument.sw->id) {
+        case CommandLine::SWITCH_MOD: {
+            if (!argument.value) {
                 fprintf(stderr, "no mod name specified; loading base game data...\n");
-                continue;
+                break;
             }
-            const std::string given = argv[++i];
+            const std::string given = argument.value;
             // Messages name the mod as the player gave it; the path itself still means what it meant where the
             // game was started.
             std::string dir = given;
@@ -100,44 +104,49 @@ int main(int argc, char** argv)
                 fprintf(stderr, "mod %s not found or %s/mod-info.xml is missing; loading base game data...\n",
                         given.c_str(), given.c_str());
             }
-        } else if (arg == "--tests") {
+            break;
+        }
+        case CommandLine::SWITCH_TESTS:
             CTests::RunAll();
-        } else if (arg == "--tests-only") {
+            break;
+        case CommandLine::SWITCH_TESTS_ONLY:
             CTests::RunAll();
             getchar();
             return 0;
-        } else if (arg == "-quellan") {
+        case CommandLine::SWITCH_QUELLAN:
             fprintf(stderr, "running in quellan mode...\n");
             VarnelUtils::isGameInQuellanMode = true;
-        } else if (arg == "--editor") {
+            break;
+        case CommandLine::SWITCH_EDITOR:
             fprintf(stderr, "running in editor mode...\n");
             // Applied once the game's services stand, so that the switch does not change the order they are made in.
             editor = true;
-        } else if (arg == "--effect-syntax") {
+            break;
+        case CommandLine::SWITCH_EFFECT_SYNTAX:
             fprintf(stderr, "displaying logical effect syntax data...\n");
             EffectTypes::PrintOutSyntax();
             getchar();
             return 0;
-        } else if (arg == "--locale-check") {
+        case CommandLine::SWITCH_LOCALE_CHECK:
             return CLocaleIntegrityChecker().Check({"pl", "en"}) ? 1 : 0;
-        } else if (arg == "--resource-check") {
+        case CommandLine::SWITCH_RESOURCE_CHECK: {
             CGame::dontLoadWindowHack = true;
             System::Resource::CImage::dontLoadDataHack = true;
             auto* resources = System::Resource::CResourceManager::GetSingleton();
             resources->ForceLoadAll(false);
             fprintf(stderr, "\nSUMMARY: Total %d errors occured\n", resources->mErrorCount);
             return resources->mErrorCount > 0 ? 1 : 0;
-        } else if (arg == "--quick-load-map") {
-            if (i + 1 >= argc) {
+        }
+        case CommandLine::SWITCH_QUICK_LOAD_MAP:
+            if (!argument.value) {
                 fprintf(stderr, "USAGE: --quick-load-map <map>");
                 return 1;
             }
-            quickLoadMap = argv[++i];
-        } else if (arg == "--help") {
+            quickLoadMap = argument.value;
+            break;
+        case CommandLine::SWITCH_HELP:
             CommandLine::PrintHelp(stdout);
             return 0;
-        } else if (!CommandLine::Find(arg)) {
-            fprintf(stderr, "unknown switch %s (brannoc --help lists them)\n", arg.c_str());
         }
     }
 
