@@ -16,6 +16,7 @@
 #include "Rendering/CCamera.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CXml.h"
+#include "Utils/DataFiles.h"
 #include "Utils/DataPaths.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
@@ -47,14 +48,14 @@ constexpr float ABSOLUTE_SYNC_TIME = 0.05f;
 constexpr float CASTER_RADIUS = 80.f;
 constexpr float CASTER_FONT_SIZE = 16.f;
 constexpr float CASTER_KEY_SIZE = 60.f;
-const char* const CASTER_IMAGE_UP = "data/GUI/btn-up.png";
-const char* const CASTER_IMAGE_HOVER = "data/GUI/btn-hover.png";
-const char* const CASTER_FONT = "data/GUI/font-dialog.ttf";
+const char* const CASTER_IMAGE_UP = DataFiles::BUTTON_UP;
+const char* const CASTER_IMAGE_HOVER = DataFiles::BUTTON_HOVER;
+const char* const CASTER_FONT = DataFiles::DIALOG_FONT;
 
 // The key overrides of this platform replace a binding's key; overrides for other platforms are kept.
 const char* const OVERRIDE_PLATFORM = "linux";
 
-const char* const DATA_CONFIG = "data/config.xml";
+const char* const DATA_CONFIG = DataFiles::CONFIG;
 // The language of a game without a usable configuration.
 const char* const DEFAULT_LANG = "en";
 const char* const ACHIEVEMENT_QUESTS_DIR = "data/plot/achievements";

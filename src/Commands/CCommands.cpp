@@ -9,6 +9,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Platform/EngineProviders.h"
+#include "Utils/DataFiles.h"
 #include "Utils/DataPaths.h"
 #include "Utils/StringUtils.h"
 
@@ -76,7 +77,7 @@ bool CCommands::IsAllowedIn(const std::vector<std::wstring>& words, unsigned pla
     if (allowed && namesFile) {
         std::string name = words.size() >= 2 ? StringUtils::ConvertToString(words[1]) : std::string();
         if (IsMapCommand(words[0]) && !name.empty() && name.find('/') == std::string::npos)
-            name = "data/maps/" + name;
+            name = DataFiles::MAPS_FOLDER + name;
         allowed = name.empty() || DataPaths::IsGameDataPath(name);
     }
     if (!allowed && report)

@@ -23,6 +23,7 @@
 #include "Platform/IKeyListener.h"
 #include "Platform/IMouseListener.h"
 #include "Utils/CSingleton.h"
+#include "Utils/DataFiles.h"
 #include "Utils/Memory/CSafePtr.h"
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
@@ -68,7 +69,7 @@ public:
     // Where the palettes come from.
     static constexpr const char* TILES_DIR = "data/maps/themes";
     static constexpr const char* DOODAHS_DIR = "data/maps/doodahs";
-    static constexpr const char* TEMPLATES_DIR = "data/physicals";
+    static constexpr const char* TEMPLATES_DIR = DataFiles::PHYSICALS_FOLDER;
 
     CEditor();
     ~CEditor() override;

@@ -5,6 +5,7 @@
 // resource registry's.
 
 #include "GUI/Editor/IEditorResource.h"
+#include "Utils/DataFiles.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ class CPhysicalResource : public IEditorResource
 {
 public:
     static constexpr const char* INVISIBLE_WALL = "invisible-wall";
-    static constexpr const char* INVISIBLE_WALL_IMAGE = "data/physicals/walls/invisible-wall.png";
+    static constexpr const char* INVISIBLE_WALL_IMAGE = DataFiles::INVISIBLE_WALL_IMAGE;
 
     // The template may be null: the entry then previews white at scale 1 and places nothing.
     CPhysicalResource(const std::string& file, CPhysicalTemplate* templ) : mFile(file), mTemplate(templ) {}

@@ -6,6 +6,8 @@
 // one bar per player; its widgets belong to the widget tree. The root lights the slot backgrounds while a drag
 // lasts (SetSlotBackground).
 
+#include "Utils/DataFiles.h"
+
 #include <array>
 #include <string>
 
@@ -25,8 +27,8 @@ public:
     static constexpr int SLOT_LAYER = 21;
     static constexpr float BAR_WIDTH = 180.f;
     static constexpr float BAR_HEIGHT = 60.f;
-    static constexpr const char* BAR_BACKGROUND = "data/GUI/abilities-holder.png";
-    static constexpr const char* SLOT_BACKGROUND = "data/GUI/abi-bar/abi-bar-scroll.png";
+    static constexpr const char* BAR_BACKGROUND = DataFiles::ABILITIES_HOLDER;
+    static constexpr const char* SLOT_BACKGROUND = DataFiles::ABILITY_SLOT;
 
     CAbiSlotsBar() = default;
 

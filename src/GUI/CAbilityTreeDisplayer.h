@@ -7,6 +7,7 @@
 
 #include "GUI/CGUIObject.h"
 #include "GUI/SGameScreenHooks.h"
+#include "Utils/DataFiles.h"
 #include "Utils/Memory/CSafePtr.h"
 
 #include <string>
@@ -81,7 +82,7 @@ public:
     // Nodes whose row is missing, negative or larger go to the nearest of these rows.
     static constexpr int MAX_ROW = 4;
     static constexpr const char* HOVER_BORDER = "data/GUI/abilities-hover-border.png";
-    static constexpr const char* TOOLTIP_BACKGROUND = "data/GUI/transparent-black.png";
+    static constexpr const char* TOOLTIP_BACKGROUND = DataFiles::TRANSPARENT_BLACK;
 
 private:
     // The tooltip text of a node for a player: name, key sequence of a castable ability, usage hint, description.

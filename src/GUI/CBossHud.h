@@ -4,6 +4,8 @@
 // every step of play; it follows the boss fight read through SGameScreenHooks::msReadBoss, showing itself when a
 // fight starts and hiding when it ends. The widgets belong to the widget tree.
 
+#include "Utils/DataFiles.h"
+
 #include <string>
 
 namespace GUI {
@@ -16,8 +18,8 @@ class CWindow;
 class CBossHud
 {
 public:
-    static constexpr const char* BACKGROUND = "data/GUI/boss-hud/bg.png";
-    static constexpr const char* BAR = "data/GUI/boss-hud/bar.png";
+    static constexpr const char* BACKGROUND = DataFiles::BOSS_BAR_FRAME;
+    static constexpr const char* BAR = DataFiles::BOSS_BAR_FILL;
 
     void Init();
     void UpdatePosition();

@@ -7,6 +7,7 @@
 #include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CButton.h"
 #include "GUI/CGameScreens.h"
+#include "Utils/DataFiles.h"
 #include "Utils/StringUtils.h"
 #include "GUI/CImageBox.h"
 #include "GUI/CRoot.h"
@@ -38,14 +39,14 @@ const STreeTab TREE_TABS[] = {
 // The tree widget of every tab.
 constexpr const char* TREE_WIDGET = "abilities";
 constexpr const char* WINDOW_BACKGROUND = "data/GUI/abilities-veil.png";
-constexpr const char* BUTTON_UP = "data/GUI/bbtn-up.png";
-constexpr const char* BUTTON_HOVER = "data/GUI/bbtn-hover.png";
-constexpr const char* BUTTON_DOWN = "data/GUI/bbtn-down.png";
+constexpr const char* BUTTON_UP = DataFiles::BIG_BUTTON_UP;
+constexpr const char* BUTTON_HOVER = DataFiles::BIG_BUTTON_HOVER;
+constexpr const char* BUTTON_DOWN = DataFiles::BIG_BUTTON_DOWN;
 constexpr const char* HOLDER_EMPTY = "data/GUI/abilities_scroll_empty.png";
 constexpr const char* HOLDER_BOUGHT = "data/GUI/abilities_scroll_bought.png";
 constexpr const char* HOLDER_POTENTIAL = "data/GUI/abilities_scroll_potential.png";
 constexpr const char* DEPENDENCY_LINE = "data/GUI/abilities-dependency-line.png";
-constexpr const char* PORTRAITS[CGameScreens::PLAYERS] = {"data/GUI/mag0.png", "data/GUI/mag20.png"};
+constexpr const char* PORTRAITS[CGameScreens::PLAYERS] = {DataFiles::PORTRAITS[0], DataFiles::PORTRAITS[1]};
 constexpr int CLOSE_LAYER = 22;
 constexpr float BUTTON_FONT_PIXELS = 14.f;
 // The buttons' picture is an oval stretched over the button: a caption kept this far (percent of the width) from

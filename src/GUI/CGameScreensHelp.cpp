@@ -13,6 +13,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/SGameScreenHooks.h"
 #include "Input/CBindManager.h"
+#include "Utils/DataFiles.h"
 #include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -24,14 +25,14 @@ namespace {
 using System::Input::CBindManager;
 
 constexpr const char* PAPER = "data/GUI/paper-bkg.jpg";
-constexpr const char* CLOSE_UP = "data/GUI/bbtn-up.png";
-constexpr const char* CLOSE_HOVER = "data/GUI/bbtn-hover.png";
-constexpr const char* CLOSE_DOWN = "data/GUI/bbtn-down.png";
-constexpr const char* SCROLLBAR_VERTICAL = "data/GUI/scrollbar-v.png";
-constexpr const char* SCROLLBAR_HANDLE = "data/GUI/scrollbar-handle.png";
+constexpr const char* CLOSE_UP = DataFiles::BIG_BUTTON_UP;
+constexpr const char* CLOSE_HOVER = DataFiles::BIG_BUTTON_HOVER;
+constexpr const char* CLOSE_DOWN = DataFiles::BIG_BUTTON_DOWN;
+constexpr const char* SCROLLBAR_VERTICAL = DataFiles::SCROLLBAR_VERTICAL;
+constexpr const char* SCROLLBAR_HANDLE = DataFiles::SCROLLBAR_HANDLE;
 constexpr const char* BLANK_BUTTON = "data/GUI/btn-blank.png";
 constexpr const char* BLANK_BUTTON_HOVER = "data/GUI/btn-blankd.png";
-constexpr const char* PORTRAITS[CGameScreens::PLAYERS] = {"data/GUI/mag0.png", "data/GUI/mag20.png"};
+constexpr const char* PORTRAITS[CGameScreens::PLAYERS] = {DataFiles::PORTRAITS[0], DataFiles::PORTRAITS[1]};
 constexpr float HELP_TEXT = 20.f;
 constexpr float ABILITY_TEXT = 24.f;
 constexpr float PORTRAIT = 120.f;

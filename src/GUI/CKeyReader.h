@@ -7,6 +7,7 @@
 // background sprite (at its layer) and the key name over it (one layer above).
 
 #include "GUI/CGUIObject.h"
+#include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <string>
@@ -22,7 +23,7 @@ public:
     // What a reader without a key, or waiting for one, shows.
     static constexpr const wchar_t* NO_KEY = L"???";
     // Used when the font asked for cannot be loaded and the reader has none yet.
-    static constexpr const char* FALLBACK_FONT = "data/GUI/font-menu.ttf";
+    static constexpr const char* FALLBACK_FONT = DataFiles::MENU_FONT;
 
     CKeyReader(const std::string& name, CGUIObject* parent, unsigned layer);
     ~CKeyReader() override;

@@ -7,6 +7,8 @@
 // the end of the run; Show and Hide change its visibility. The rings turn through the image boxes' own rotation
 // speed, so they only turn while shown.
 
+#include "Utils/DataFiles.h"
+
 #include <string>
 
 namespace GUI {
@@ -18,7 +20,7 @@ class CLoadingScreen
 public:
     // Degrees per second, counter-clockwise: the middle ring turns against the other two.
     static constexpr float RING_SPEEDS[3] = {-40.f, 70.f, -80.f};
-    static constexpr const char* BACKGROUND = "data/GUI/loading-screen.jpg";
+    static constexpr const char* BACKGROUND = DataFiles::LOADING_BACKGROUND;
     static constexpr const char* RING_IMAGES[3] = {"data/GUI/loading-screen-p1.png", "data/GUI/loading-screen-p2.png",
                                                    "data/GUI/loading-screen-p3.png"};
     static constexpr const char* HEAD_IMAGE = "data/GUI/loading-screen-p4.png";

@@ -11,6 +11,7 @@
 // in; a service left unset does nothing. The windows belong to the widget tree; the set keeps plain pointers.
 
 #include "GUI/CScreens.h"
+#include "Utils/DataFiles.h"
 #include "Utils/Delegate.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -125,10 +126,10 @@ public:
     // Bit 0 of the flag word: the main menu shows an editor button.
     static constexpr unsigned FLAG_EDITOR = 1;
     static constexpr const char* MENU_BACKGROUND = "data/GUI/bg-mainmenu.jpg";
-    static constexpr const char* OPTIONS_BACKGROUND = "data/GUI/bg-options.jpg";
-    static constexpr const char* LOADING_BACKGROUND = "data/GUI/loading-screen.jpg";
-    static constexpr const char* LOADING_BAR_FRAME = "data/GUI/boss-hud/bg.png";
-    static constexpr const char* LOADING_BAR_FILL = "data/GUI/boss-hud/bar.png";
+    static constexpr const char* OPTIONS_BACKGROUND = DataFiles::OPTIONS_BACKGROUND;
+    static constexpr const char* LOADING_BACKGROUND = DataFiles::LOADING_BACKGROUND;
+    static constexpr const char* LOADING_BAR_FRAME = DataFiles::BOSS_BAR_FRAME;
+    static constexpr const char* LOADING_BAR_FILL = DataFiles::BOSS_BAR_FILL;
     static constexpr float LOADING_TEXT_PIXELS = 26.f;
     // In front of the game screens' windows (the HUD, the dialogs, the overlays), behind the cursor and notices.
     static constexpr int LOADING_LAYER = 10;

@@ -12,6 +12,7 @@
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Input/CBindManager.h"
+#include "Utils/DataFiles.h"
 #include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
 
@@ -26,7 +27,7 @@ namespace {
 using namespace MenuParts;
 using System::Input::CBindManager;
 
-constexpr const char* CASTER_FONT = "data/GUI/font-dialog.ttf";
+constexpr const char* CASTER_FONT = DataFiles::DIALOG_FONT;
 
 constexpr int KEY_ESCAPE = 256;
 constexpr int RIGHT_MOUSE_BUTTON = 322;

@@ -10,6 +10,7 @@
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Input/CBindManager.h"
+#include "Utils/DataFiles.h"
 #include "Utils/StringUtils.h"
 
 #include <SFML/Window/VideoMode.hpp>
@@ -23,10 +24,10 @@ namespace {
 using namespace MenuParts;
 using System::Input::CBindManager;
 
-constexpr const char* DROPLIST = "data/GUI/droplist.png";
-constexpr const char* DROPLIST_HOVER = "data/GUI/droplistd.png";
-constexpr const char* DROPLIST_OPTION = "data/GUI/droplist-option.png";
-constexpr const char* DROPLIST_OPTION_HOVER = "data/GUI/droplist-optiond.png";
+constexpr const char* DROPLIST = DataFiles::DROPLIST;
+constexpr const char* DROPLIST_HOVER = DataFiles::DROPLIST_HOVER;
+constexpr const char* DROPLIST_OPTION = DataFiles::DROPLIST_OPTION;
+constexpr const char* DROPLIST_OPTION_HOVER = DataFiles::DROPLIST_OPTION_HOVER;
 
 constexpr unsigned VOLUME_STEPS = 100;
 

@@ -18,6 +18,7 @@
 #include "Platform/IKeyListener.h"
 #include "Platform/IMouseListener.h"
 #include "Utils/CSingleton.h"
+#include "Utils/DataFiles.h"
 #include "Utils/Delegate.h"
 
 #include <chrono>
@@ -40,7 +41,7 @@ public:
     // A left press this soon after a left release is a double click.
     static constexpr float DOUBLE_CLICK_SECONDS = 0.2f;
     static constexpr const char* CURSOR_IMAGE = "data/GUI/cur-0.png";
-    static constexpr const char* SLOT_BACKGROUND = "data/GUI/abi-bar/abi-bar-scroll.png";
+    static constexpr const char* SLOT_BACKGROUND = DataFiles::ABILITY_SLOT;
     static constexpr const char* SLOT_BACKGROUND_HIGHLIGHT = "data/GUI/abi-bar/abi-bar-scroll-hl.png";
 
     CRoot();

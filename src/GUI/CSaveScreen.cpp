@@ -11,6 +11,7 @@
 #include "GUI/Messages/CMessageSystem.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
+#include "Utils/DataFiles.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
@@ -25,12 +26,12 @@ namespace GUI {
 
 namespace {
 
-constexpr const char* BUTTON_UP = "data/GUI/btn-up.png";
-constexpr const char* BUTTON_HOVER = "data/GUI/btn-hover.png";
-constexpr const char* BUTTON_DOWN = "data/GUI/btn-down.png";
-constexpr const char* BACKGROUND = "data/GUI/bg-options.jpg";
-constexpr const char* SCROLLBAR = "data/GUI/scrollbar.png";
-constexpr const char* SCROLLBAR_HANDLE = "data/GUI/scrollbar-handle.png";
+constexpr const char* BUTTON_UP = DataFiles::BUTTON_UP;
+constexpr const char* BUTTON_HOVER = DataFiles::BUTTON_HOVER;
+constexpr const char* BUTTON_DOWN = DataFiles::BUTTON_DOWN;
+constexpr const char* BACKGROUND = DataFiles::OPTIONS_BACKGROUND;
+constexpr const char* SCROLLBAR = DataFiles::SCROLLBAR;
+constexpr const char* SCROLLBAR_HANDLE = DataFiles::SCROLLBAR_HANDLE;
 
 // The game flow's difficulty levels, easiest first.
 constexpr float LEVEL_FACTORS[CSaveScreen::DIFFICULTY_LEVELS] = {1.0f, 1.2f, 1.5f, 2.0f, 3.0f};

@@ -13,20 +13,21 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "Utils/DataFiles.h"
 
 #include <string>
 
 namespace GUI::MenuParts {
 
-inline constexpr const char* BUTTON_UP = "data/GUI/btn-up.png";
-inline constexpr const char* BUTTON_HOVER = "data/GUI/btn-hover.png";
-inline constexpr const char* BUTTON_DOWN = "data/GUI/btn-down.png";
-inline constexpr const char* SCROLLBAR = "data/GUI/scrollbar.png";
-inline constexpr const char* SCROLLBAR_VERTICAL = "data/GUI/scrollbar-v.png";
-inline constexpr const char* SCROLLBAR_HANDLE = "data/GUI/scrollbar-handle.png";
+inline constexpr const char* BUTTON_UP = DataFiles::BUTTON_UP;
+inline constexpr const char* BUTTON_HOVER = DataFiles::BUTTON_HOVER;
+inline constexpr const char* BUTTON_DOWN = DataFiles::BUTTON_DOWN;
+inline constexpr const char* SCROLLBAR = DataFiles::SCROLLBAR;
+inline constexpr const char* SCROLLBAR_VERTICAL = DataFiles::SCROLLBAR_VERTICAL;
+inline constexpr const char* SCROLLBAR_HANDLE = DataFiles::SCROLLBAR_HANDLE;
 inline constexpr const char* CHECKBOX_TRUE = "data/GUI/checkbox-true.png";
 inline constexpr const char* CHECKBOX_FALSE = "data/GUI/checkbox-false.png";
-inline constexpr const char* TOOLTIP_BACKGROUND = "data/GUI/transparent-black.png";
+inline constexpr const char* TOOLTIP_BACKGROUND = DataFiles::TRANSPARENT_BLACK;
 
 // The layer of tooltips, above every menu.
 inline constexpr int TOOLTIP_LAYER = 10;

@@ -29,6 +29,7 @@
 #include "Map/IMapWorld.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
+#include "Utils/DataFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ namespace {
 
 constexpr int MAX_PLAYERS = 2;
 const char* const INVISIBLE_WALL = "invisible-wall";
-const char* const INVISIBLE_WALL_IMAGE = "data/physicals/walls/invisible-wall.png";
+const char* const INVISIBLE_WALL_IMAGE = DataFiles::INVISIBLE_WALL_IMAGE;
 
 class CMapWorld final : public Map::IMapWorld
 {

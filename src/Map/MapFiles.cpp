@@ -1,5 +1,6 @@
 #include "Map/MapFiles.h"
 
+#include "Utils/DataFiles.h"
 #include "Utils/DataPaths.h"
 
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const MAPS_FOLDER = "data/maps/";
+const char* const MAPS_FOLDER = DataFiles::MAPS_FOLDER;
 
 // Whether files can be made in the folder: the nearest folder that exists on the way up may be written to.
 bool CanWriteIn(const fs::path& folder)

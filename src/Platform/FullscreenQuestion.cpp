@@ -1,5 +1,6 @@
 #include "Platform/FullscreenQuestion.h"
 
+#include "Utils/DataFiles.h"
 #include "Utils/FileUtils.h"
 #include "Utils/TextFormat.h"
 
@@ -13,7 +14,7 @@ namespace Platform {
 
 namespace {
 const char* const ANSWER_VARIABLE = "BRANNOC_FULLSCREEN_ANSWER";
-const char* const FONTS[] = {"data/GUI/font-dialog.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+const char* const FONTS[] = {DataFiles::DIALOG_FONT, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 constexpr unsigned WINDOW_WIDTH = 440;
 constexpr unsigned WINDOW_HEIGHT = 170;

@@ -7,6 +7,7 @@
 #include "ResourceManager/CMusic.h"
 #include "ResourceManager/CSound.h"
 #include "Utils/CXml.h"
+#include "Utils/DataFiles.h"
 #include "Utils/StringUtils.h"
 #include "VFS/VFSReader.h"
 
@@ -461,7 +462,7 @@ void CResourceManager::GetAllStartingWith(const std::string& prefix, const std::
 namespace {
 bool InTemplateFolder(const std::string& path)
 {
-    for (const char* folder : {"data/physicals", "data/player", "data/items"})
+    for (const char* folder : {DataFiles::PHYSICALS_FOLDER, "data/player", "data/items"})
         if (path.find(folder) != std::string::npos)
             return true;
     return false;
@@ -520,7 +521,7 @@ void CResourceManager::ForceLoadAll(bool verbose)
         if (contains(path, "/old"))
             continue;
         if (contains(path, ".xml")) {
-            if (contains(path, "data/maps/")) {
+            if (contains(path, DataFiles::MAPS_FOLDER)) {
                 if (!contains(path, "data/maps/varnel")) {
                     fprintf(stderr, "Map: %s\n", path.c_str());
                     check(LoadKind("map", path, true, 0), path);

@@ -4,6 +4,8 @@
 // them lacks. It reads the files itself and compares keys by their text. The program entry makes one on the
 // stack, runs Check and returns its answer as the exit status.
 
+#include "Utils/DataFiles.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ public:
     typedef std::map<std::string, Entry> Entries;
 
     // The locale directory of every language: this followed by the language code.
-    static constexpr const char* LOCALE_DIRECTORY = "data/locale/";
+    static constexpr const char* LOCALE_DIRECTORY = DataFiles::LOCALE_FOLDER;
 
     // The whole check; true when anything is wrong (a missing file, differing keys, a language without files).
     bool Check(const std::vector<std::string>& languages);

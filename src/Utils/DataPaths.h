@@ -6,6 +6,8 @@
 // archive reader and the resource loaders. The mod directory is a setting of the game handed down here at start-up (the
 // options' mod directory is this same string), so the base never asks a game singleton for it.
 
+#include "Utils/DataFiles.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ std::string FindOnDisk(const std::string& name);
 bool ReadFirst(const std::string& name, std::int64_t maxBytes, std::vector<char>* bytes, std::string* path = nullptr);
 
 // The file whose presence marks a directory as holding the game's data (its "data/" folder).
-inline const char* const ROOT_MARKER = "data/config.xml";
+inline const char* const ROOT_MARKER = DataFiles::CONFIG;
 
 // The directory that holds the game's data folder, so that data paths resolve from it: the working directory
 // when it holds the data (the repository's root, a test's own directory), else the installed tree next to the

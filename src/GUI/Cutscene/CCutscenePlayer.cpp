@@ -9,6 +9,7 @@
 #include "Platform/KeyCodes.h"
 #include "Utils/CXml.h"
 #include "Utils/CMadeNotice.h"
+#include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -66,7 +67,7 @@ CCutscenePlayer::CCutscenePlayer()
     mText->SetAutoHeight(true);
     mText->SetCenter(true);
     mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), CaptionPixels(), UNIT_PIXEL);
-    mText->SetBackgroundImage("data/cutscene/bg.png");
+    mText->SetBackgroundImage(DataFiles::TALK_BACKGROUND);
     mText->SetColor(sf::Color::White);
     mText->SetVisible(false);
     CMadeNotice<CCutscenePlayer>::Tell(this);

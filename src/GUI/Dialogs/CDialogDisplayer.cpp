@@ -7,6 +7,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Platform/KeyCodes.h"
 #include "Utils/CMadeNotice.h"
+#include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int BOX_LAYER = 22;
 constexpr int CHOICE_LAYER = 21;
-constexpr const char* BOX_BACKGROUND = "data/cutscene/bg.png";
+constexpr const char* BOX_BACKGROUND = DataFiles::TALK_BACKGROUND;
 // The talk box and the choices open below the band of the HUD badges and of the message lines between them, so
 // that neither covers the other while a player reads; the choices stay clear of the compass at the bottom.
 constexpr float BOX_TOP = CHud::TALK_BAR_TOP;

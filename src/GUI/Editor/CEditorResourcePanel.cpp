@@ -8,6 +8,7 @@
 #include "GUI/Editor/IEditorControl.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Utils/Check.h"
+#include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <algorithm>
@@ -17,8 +18,8 @@
 namespace GUI {
 
 namespace {
-const char* const SCROLL_BAR_IMAGE = "data/GUI/scrollbar-v.png";
-const char* const SCROLL_HANDLE_IMAGE = "data/GUI/scrollbar-handle.png";
+const char* const SCROLL_BAR_IMAGE = DataFiles::SCROLLBAR_VERTICAL;
+const char* const SCROLL_HANDLE_IMAGE = DataFiles::SCROLLBAR_HANDLE;
 const char* const HIGHLIGHT_IMAGE = "data/GUI/editor-resource-highlight.png";
 constexpr float HANDLE_RATIO = 0.05f;
 // Light on the dark walnut of the side window.

@@ -10,6 +10,7 @@
 #include "GUI/Editor/IEditorControl.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Utils/Check.h"
+#include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -39,7 +40,7 @@ const sf::Color PARCHMENT(236, 222, 186);
 CButton* SmallButton(CGUIObject* parent, const std::string& name, const char* key, float x, float y, float w, float h)
 {
     CButton* button = parent->CreateButton(name);
-    button->SetImage("data/GUI/bbtn-up.png", "data/GUI/bbtn-hover.png", "data/GUI/bbtn-down.png");
+    button->SetImage(DataFiles::BIG_BUTTON_UP, DataFiles::BIG_BUTTON_HOVER, DataFiles::BIG_BUTTON_DOWN);
     button->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), 50.f, UNIT_PERCENT);
     button->SetColor(sf::Color::White);
     button->SetCenter(true);
@@ -103,10 +104,10 @@ CGUIObject* CEditorScreens::Init()
 
     mModeList = window->CreateDropList("editor-mode");
     mModeList->SetFont(font, LIST_FONT, UNIT_PERCENT);
-    mModeList->SetImage("data/GUI/droplist.png", "data/GUI/droplistd.png");
+    mModeList->SetImage(DataFiles::DROPLIST, DataFiles::DROPLIST_HOVER);
     mModeList->SetCaptionPadding(CDropList::PICTURE_CAPTION_LEFT, CDropList::PICTURE_CAPTION_RIGHT);
     mModeList->SetOptionFont(font, LIST_FONT, UNIT_PERCENT);
-    mModeList->SetOptionImage("data/GUI/droplist-option.png", "data/GUI/droplist-optiond.png");
+    mModeList->SetOptionImage(DataFiles::DROPLIST_OPTION, DataFiles::DROPLIST_OPTION_HOVER);
     mModeList->SetOptionCenter(true);
     mModeList->SetPosition(5.f, 1.f, 90.f, 4.f, UNIT_PERCENT);
     mModeList->SetCenter(true);

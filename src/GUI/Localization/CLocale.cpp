@@ -2,6 +2,7 @@
 
 #include "GUI/Localization/CLocalizator.h"
 #include "Utils/CXml.h"
+#include "Utils/DataFiles.h"
 #include "Utils/StringUtils.h"
 
 #include <cstdio>
@@ -23,8 +24,8 @@ struct SFontKey
 
 // Indexed by GUI::localFontType. Our own DejaVu faces stand under role names.
 const SFontKey FONT_KEYS[CLocale::FONT_KINDS] = {
-    {"FONT_MENU", "data/GUI/font-menu.ttf"},
-    {"FONT_DIALOG", "data/GUI/font-dialog.ttf"},
+    {"FONT_MENU", DataFiles::MENU_FONT},
+    {"FONT_DIALOG", DataFiles::DIALOG_FONT},
     {"FONT_MESSAGE", "data/GUI/font-message.ttf"},
     {"FONT_CONSOLE", "data/GUI/font-console.ttf"},
 };

@@ -1,5 +1,6 @@
 #include "GUI/Localization/CLocalizator.h"
 
+#include "Utils/DataFiles.h"
 #include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const char* const LOCALE_DIRECTORY = "data/locale/";
+const char* const LOCALE_DIRECTORY = DataFiles::LOCALE_FOLDER;
 // Version-control litter that the locale walks skip.
 const char* const SKIPPED_NAME = ".svn";
 // Data texts name a locale key with this prefix.

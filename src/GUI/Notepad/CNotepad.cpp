@@ -7,6 +7,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -19,8 +20,8 @@ CScrollBar* VerticalBar(CGUIObject* parent, const std::string& name, float left)
     CScrollBar* bar = parent->CreateScrollBar(name);
     bar->SetPosition(left, 5.f, 2.f, 90.f, UNIT_PERCENT);
     bar->mHandleRatio = 0.05f;
-    bar->SetBackgroundImage("data/GUI/scrollbar-v.png");
-    bar->SetHandleImage("data/GUI/scrollbar-handle.png");
+    bar->SetBackgroundImage(DataFiles::SCROLLBAR_VERTICAL);
+    bar->SetHandleImage(DataFiles::SCROLLBAR_HANDLE);
     return bar;
 }
 
@@ -36,7 +37,7 @@ CNotepad::CNotepad()
     mWindow = CRoot::GetSingleton()->CreateWindow("notepad", true, 16);
     mWindow->SetPosition(50.f, 50.f, 0.f, 0.f, UNIT_PERCENT);
     mWindow->SetPosition(-350.f, -300.f, 700.f, 600.f, UNIT_PIXEL);
-    mWindow->SetBackgroundImage("data/GUI/abilities-holder.png");
+    mWindow->SetBackgroundImage(DataFiles::ABILITIES_HOLDER);
     mCaptionBar = VerticalBar(mWindow, "np-caption-sb", 35.f);
     mCaptionPanel = mWindow->CreateScrollPanel("np-caption-panel");
     mCaptionPanel->SetPosition(3.f, 3.f, 30.f, 94.f, UNIT_PERCENT);
@@ -62,7 +63,7 @@ CNotepad::SPage* CNotepad::AddPage(const std::wstring& caption)
     CButton* button = mCaptionPanel->CreateButton("caption-btn" + std::to_string(index));
     button->SetPosition(0.f, 0.f, 100.f, 0.f, UNIT_PERCENT);
     button->SetPosition(0.f, ROW_HEIGHT * static_cast<float>(index), 0.f, ROW_HEIGHT, UNIT_PIXEL);
-    button->SetImage("data/GUI/droplist-option.png", "data/GUI/droplist-optiond.png", "");
+    button->SetImage(DataFiles::DROPLIST_OPTION, DataFiles::DROPLIST_OPTION_HOVER, "");
     button->SetFont(DialogFont(), 14.f, UNIT_PIXEL);
     button->SetColor(sf::Color::White);
     button->SetText(caption);

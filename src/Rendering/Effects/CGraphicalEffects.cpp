@@ -46,6 +46,8 @@ std::vector<SDisplayableEffect*>& gsEffects = gsRunning.mList;
 // The keyframe tracks by name.
 std::map<std::string, std::vector<SDisplayableEffectFrame>> gsAnimations;
 
+// The ring of the shockwaves.
+constexpr const char* WAVE_IMAGE = "data/effects/wave.png";
 constexpr float EXPLOSION_DURATION = 0.8f;
 constexpr int EXPLOSION_VARIANTS = 16;
 constexpr int MINI_EXPLOSION_VARIANTS = 14;
@@ -287,7 +289,7 @@ SEffectParamSet CGraphicalEffects::Prepare(const std::string& name)
         if (name == "fire-circle-shockwave") {
             set.mImage = "data/effects/firecircle.png";
         } else {
-            set.mImage = "data/effects/wave.png";
+            set.mImage = WAVE_IMAGE;
             set.mR = 0.1f;
             set.mG = 0.5f;
             set.mB = 1.f;
@@ -295,7 +297,7 @@ SEffectParamSet CGraphicalEffects::Prepare(const std::string& name)
         }
         return set;
     }
-    set.mImage = "data/effects/wave.png";
+    set.mImage = WAVE_IMAGE;
     set.mScale = 2.f;
     set.mTrack = "shockwave";
     return set;
