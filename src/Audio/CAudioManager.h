@@ -25,9 +25,6 @@ public:
     // thread, and the library aborts.
     void Cleanup() override;
 
-    // False when the audio library could open no device: both players then stay silent.
-    bool IsDeviceAvailable() const { return mDeviceAvailable; }
-
     // Starts opening the audio device on a thread of its own, so that it opens while the main thread starts the
     // graphics (each takes tens of milliseconds at start-up). The manager, when made, waits for it and keeps that
     // device; it is the device the manager would have opened itself. Nothing happens once the manager exists.

@@ -110,12 +110,8 @@ public:
 
     IEditorResource* GetSelected() const override { return mSelected; }
     IEditorResource* GetRegionEntry() const { return mRegionEntry; }
-    CSceneNode* GetEraseCandidate() const { return mCandidate; }
-    CDisplayable* GetPreview() const { return mPreview; }
     float GetRotation() const { return mRotation; }
     float GetScale() const { return mScale; }
-    bool GetForeground() const { return mForeground; }
-    bool GetInvisibleWallsShown() const { return mInvisibleWallsShown; }
     const Rect<float>& GetWorkspace() const { return mWorkspace; }
 
     // The files of a palette: every file under the directory (and its sub-directories) with the extension,

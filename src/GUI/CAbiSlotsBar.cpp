@@ -109,12 +109,6 @@ void CAbiSlotsBar::SetSlotBackground(const std::string& path)
             background->SetBackgroundImage(path);
 }
 
-void CAbiSlotsBar::SetBarBackground(const std::string& path)
-{
-    if (mWindow)
-        mWindow->SetBackgroundImage(path);
-}
-
 void CAbiSlotsBar::UpdatePlayerData()
 {
     if (!SGameScreenHooks::msSetSlotAbilities)

@@ -44,11 +44,9 @@ public:
     // Puts the ability into the slot (null empties it) and hands the bar to the controller.
     void SetSlotAbility(unsigned index, CAbility* ability);
     void SetSlotBackground(const std::string& path);
-    void SetBarBackground(const std::string& path);
     // Writes the slots into the player's controller (nothing without the player).
     void UpdatePlayerData();
 
-    unsigned GetPlayer() const { return mPlayer; }
     CWindow* GetWindow() const { return mWindow; }
     CAbilitySlot* GetSlot(unsigned index) const { return index < SLOTS ? mSlots[index] : nullptr; }
     CTextArea* GetKeyLabel(unsigned index) const { return index < SLOTS ? mKeys[index] : nullptr; }

@@ -65,7 +65,6 @@ public:
     void LoadAbilityNode(const SAbilityNodeView& node, int index);
     void UpdateSprites(float dt) override;
 
-    int GetPlayer() const { return mPlayer; }
     const std::string& GetTreeCode() const { return mTreeCode; }
     // The records of the last build, in node order.
     const std::vector<CAbilityNodeMirror>& GetRecords() const { return mRecords; }

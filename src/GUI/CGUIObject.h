@@ -128,7 +128,6 @@ public:
     // The percent padding of a localized text.
     void SetPadding(const STextPadding& padding);
     void SetChildsClipping(bool clip);
-    bool GetChildsClipping() const { return mChildsClipping; }
 
     // Lays the children out from this widget's geometry, each before its own subtree.
     void UpdateChilds(float dt);

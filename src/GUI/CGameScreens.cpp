@@ -206,9 +206,4 @@ void CGameScreens::UpdateHud(float dt)
     mBossHud->Update(dt);
 }
 
-void CGameScreens::ResetCompass()
-{
-    mCompass->ClearExit();
-}
-
 } // namespace GUI

@@ -62,7 +62,6 @@ public:
     CAbiSlotsBar* GetAbiBar(unsigned player) { return mAbiBar[player].get(); }
     CGUIObject* GetAbilities(unsigned player) { return mAbilities[player]; }
     CBossHud* GetBossHud() { return mBossHud.get(); }
-    CCompass* GetCompass() { return mCompass.get(); }
     CGUIObject* GetControls(unsigned player) { return mControls[player]; }
     CGUIObject* GetGameOver() { return mGameOver; }
     CSaveScreen* GetSaveScreen() { return mSaveScreen.get(); }
@@ -81,8 +80,6 @@ public:
     // and their keys (right). The key map may be null (no keys are shown then).
     static void ListAbilityKeys(const SHelpAbilities& abilities, const System::Input::CBindManager* keys,
                                 std::wstring& left, std::wstring& right);
-    // The compass looks the exit up again (after a map switch).
-    void ResetCompass();
 
     // The screen set as its interface, for the screens that go back to it.
     CScreens* AsScreens() { return this; }

@@ -252,8 +252,6 @@ public:
 private:
     void SetPaused(bool paused);
     std::wstring GetState() const;
-    // An empty full-screen window on the options background, for the screens built later.
-    CWindow* MakeEmptyScreen(const std::string& name);
 
     // The widget of a window by name and kind; null when missing.
     template <typename T> T* Find(CWindow* window, const std::string& name) const;

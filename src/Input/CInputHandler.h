@@ -43,8 +43,6 @@ public:
     CInputHandler();
     ~CInputHandler() override;
 
-    // Nothing to set up: the options loader calls it after creating the handler.
-    void InitControlSets() {}
     // Reverses player 0's turning keys while walking backwards, or puts them back.
     void SwitchControls();
 

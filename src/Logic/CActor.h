@@ -110,7 +110,6 @@ public:
 
     // The list of that name, inserted empty when missing.
     SoundList& GetSounds(const std::string& name) { return mSounds[name]; }
-    SoundList& GetAttackSounds() { return GetSounds("attack"); }
     // Plays a random sound of the list at the actor; an empty list plays nothing.
     void PlaySound(const std::string& name);
 

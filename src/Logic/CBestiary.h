@@ -33,9 +33,6 @@ public:
 
     bool IsMonsterEnabled(const std::string& file) const { return mMonsters.count(file) != 0; }
     const std::set<std::string>& GetMonsters() const { return mMonsters; }
-    // Paths of the file whose template is missing today: kept, not shown.
-    const std::set<std::string>& GetKeptPaths() const { return mKept; }
-    const std::string& GetFilePath() const { return mFilePath; }
 
 private:
     std::set<std::string> mMonsters;

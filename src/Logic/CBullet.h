@@ -47,8 +47,6 @@ public:
     // for a bullet fired without one, the bullet's own.
     Memory::RefCntPtr<CEffectSource> SourceForUse();
 
-    bool IsSpent() const { return mSpent; }
-
     // Bullets alive now (made and not yet deleted). One map holds the game's bullets, so this is the map's count;
     // emitters fire no more while it is at MAX_LIVING.
     static int LivingCount() { return msLiving; }

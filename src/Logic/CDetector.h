@@ -83,7 +83,6 @@ public:
     bool IsHit() const { return mHit; }
     CPhysical* GetTalkTarget() const { return mTalkTarget.Get(); }
     const std::vector<CPhysical*>& GetCollected() const { return mCollected; }
-    const std::vector<CPhysical*>& GetCollectedLastStep() const { return mCollectedLastStep; }
     CCallbackDispatcher& GetDeathCallbacks() { return mDeathCallbacks; }
     Memory::RefCntPtr<CEffectSource> GetOwnSource() const { return mOwnSource; }
 

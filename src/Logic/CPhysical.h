@@ -108,7 +108,6 @@ public:
     virtual bool IsDead() { return mMarkedForDelete; }
     // Tells the quests of the death by id and by genre, once: a later call and the destructor tell nothing more.
     void ReportDeath();
-    bool IsDeathReported() const { return mDeathReported; }
     // One logic step: moves by the velocity, keeping the position it left.
     virtual void Update(float dt);
     // A step in which the world's logic is held (the map editor): nothing moves, thinks or triggers, but what the

@@ -120,7 +120,6 @@ public:
         gGeometryWatch = nullptr;
         gDrawablesDeferred = true;
     }
-    bool Active() const { return mActive; }
 
     // The body pushed under the key (unique among those that may be listed until the next flush) is listed once.
     void Pushed(std::uint32_t key, CPhysical* physical)
@@ -798,11 +797,6 @@ void Respond(CPhysical* first, CPhysical* second, std::uint32_t rules, bool& phy
 void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse)
 {
     RespondByPlan(first, second, first->GetCategory(), second->GetCategory(), physicalResponse);
-}
-
-void PhysicalResponse(CPhysical* first, CPhysical* second, const Vector2<float>& s)
-{
-    Push(first, second, s);
 }
 
 namespace {

@@ -120,8 +120,6 @@ void CheckCollision(CPhysical* a, CPhysical* b);
 bool NeedToCheckCollision(CPhysical* first, CPhysical* second);
 // Runs the pair's rule; physicalResponse says whether the pair is also to be separated.
 void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse);
-// Moves the pair apart by s, the push that would move the second out of the first.
-void PhysicalResponse(CPhysical* first, CPhysical* second, const Vector2<float>& s);
 // Keeps a moving physical inside the rectangle (bullets outside the map leave it through their handler).
 void ClampToMap(CPhysical* physical, const Rect<float>& map, const Rect<float>* playersView);
 

@@ -104,7 +104,6 @@ public:
     // Makes the tile drawer, once, as the map's tiles' drawable (nothing shown); the map manager calls it when
     // the map becomes current. Tiles are shown by CullVisibility.
     void CreateTileDisplayables();
-    bool HasTileDisplayables() const { return mDrawer != nullptr; }
     // Null until CreateTileDisplayables.
     const CTileDrawer* GetTileDrawer() const { return mDrawer; }
 
@@ -113,12 +112,6 @@ public:
     void CullVisibility(const Rect<float>& view);
     // Hides every tile shown.
     void HideAllTiles();
-    // The tiles shown (inclusive); false when none is.
-    bool GetVisibleTiles(Rect<int>& rect) const
-    {
-        rect = mVisibleTiles;
-        return mAnyVisible;
-    }
 
     // --- Editing, for the map editor (CMapEditing.cpp) ---
     // What the code makers answer when all 500 two-letter codes are taken.

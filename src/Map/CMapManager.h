@@ -71,7 +71,6 @@ public:
     CQuadTreeSceneManager* GetScene() { return mScene.get(); }
     CCollisionMap* GetCollisionMap() { return mCollisionMap.get(); }
     float GetTimeOnMap() const { return mTimeOnMap; }
-    bool IsQuickLoad() const { return mQuickLoad; }
     const std::vector<CMap*>& GetVisitedMaps() const { return mVisitedMaps; }
 
     // Makes the map of the file current; region names the region where the players appear (empty: they stay

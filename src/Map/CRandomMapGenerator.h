@@ -139,7 +139,6 @@ public:
         mTilesDirectory = directory;
         mTilesOnDisk.clear();
     }
-    const std::string& GetTilesDirectory() const { return mTilesDirectory; }
 
     // How an object template file is checked when the part sets are read: the resource registry loads it unless
     // a test sets another check.
@@ -149,8 +148,6 @@ public:
     // The sets refused when read, each with its reason.
     const std::map<std::string, std::string>& GetRefusedSets() const { return mRefusedSets; }
     const std::vector<SPhysical>& GetLairTypes() const { return mLairTypes; }
-    const std::vector<SPhysical>& GetMonsterTypes() const { return mMonsterTypes; }
-    const std::vector<SPhysical>& GetItemTypes() const { return mItemTypes; }
     const std::vector<std::string>& GetTileMasks() const { return mTileMasks; }
 
     // The grid of the current generation: 0 blocked, 1 free, 4 a lair, 8 an item.

@@ -59,14 +59,6 @@ unsigned CScreenImage::GetHeight() const
     return mImage ? mImage->getSize().y : 0;
 }
 
-unsigned CScreenImage::GetPixel(unsigned x, unsigned y) const
-{
-    if (x >= GetWidth() || y >= GetHeight())
-        return 0;
-    const sf::Color c = mImage->getPixel(x, y);
-    return unsigned(c.r) << 16 | unsigned(c.g) << 8 | unsigned(c.b);
-}
-
 bool CScreenImage::SaveToFile(const std::string& path) const
 {
     return !IsEmpty() && SaveImageAtomically(*mImage, path);

@@ -32,8 +32,6 @@ public:
     bool IsEmpty() const;
     unsigned GetWidth() const;
     unsigned GetHeight() const;
-    // The colour of a pixel as 0xRRGGBB; 0 outside the image.
-    unsigned GetPixel(unsigned x, unsigned y) const;
 
     // Writes the image under the path in the format of its extension; false (the old file kept, no temporary
     // file left) when the image is empty, the extension names no known format or the file cannot be written.

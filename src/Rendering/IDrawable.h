@@ -27,7 +27,6 @@ public:
     bool GetVisible() const { return mVisible; }
     void SetVisible(bool visible) { mVisible = visible; }
     int GetZIndex() const { return mZIndex; }
-    int GetIndexInLayer() const { return mIndexInLayer; }
 
     bool mVisible = true;
     // Where the manager keeps the drawable: layer and place in it, both -1 while unregistered. Only the

@@ -43,8 +43,6 @@ public:
     // empty, or when no page could be made.
     SPlace Add(const sf::Image& pixels);
 
-    size_t GetPageCount() const { return mPages.size(); }
-
 private:
     struct SPage
     {

@@ -14,9 +14,6 @@ public:
 
     void Update();
 
-    float GetTotalTime() const { return mTotalTime; }
-    float GetFPS() const { return mFps; }
-    unsigned GetFrameCount() const { return mFrameCount; }
     float GetAverageFPS() const { return mTotalTime > 0.f ? mFrameCount / mTotalTime : 0.f; }
 
     // Local time as "%Y%m%d%H%M%S" (14 digits).

@@ -59,14 +59,6 @@ template <typename T> struct Rect
     constexpr T GetWidth() const { return RectDetail::ClampedDifference(Right, Left); }
     constexpr T GetHeight() const { return RectDetail::ClampedDifference(Bottom, Top); }
 
-    constexpr void Offset(T dx, T dy)
-    {
-        Left += dx;
-        Right += dx;
-        Top += dy;
-        Bottom += dy;
-    }
-
     // Half-open on the right and bottom edges, as pixels are.
     constexpr bool Contains(T x, T y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
 

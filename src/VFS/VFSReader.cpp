@@ -329,17 +329,6 @@ VFSFile VFSReader::GetFile(const std::string& name)
     return out;
 }
 
-void VFSReader::LoadAll()
-{
-    // Only the cache matters here: a name shadowed on disk is read from disk whenever it is asked for.
-    for (const std::string& name : mFileNames) {
-        if (!FindOnDisk(name).empty())
-            continue;
-        if (!FetchMember(StringUtils::GetStringHash(name), name))
-            fprintf(stderr, "WARNING: file %s not found in files or VFS. Continuing happily...\n", name.c_str());
-    }
-}
-
 bool VFSReader::AddFile(const std::string& name, const char* data, int length)
 {
     // The name list stores one "hash<TAB>name" per line: a name holding either separator would corrupt it.

@@ -91,9 +91,6 @@ public:
     // Null bytes and length 0 when there is no such file.
     VFSFile GetFile(const std::string& name);
 
-    // Caches every listed member that no file on disk shadows.
-    void LoadAll();
-
     // Adds a member from a copy of the bytes, replacing a listed one of that name (which moves to the end).
     // False for a name the name list cannot hold (empty, or with a tab or line feed).
     bool AddFile(const std::string& name, const char* data, int length);

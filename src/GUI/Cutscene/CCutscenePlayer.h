@@ -37,7 +37,6 @@ public:
     // Whether an Escape of this step belongs to the cutscene (it plays, or the key just skipped it), so that the
     // game flow, which hears the same key in no set order, does not open the pause menu with it.
     bool TakesEscape() const { return mPlaying != 0 || mEscapeTaken; }
-    float GetClock() const { return mClock; }
     CImageBox* GetImage() const { return mImage; }
     CTextArea* GetText() const { return mText; }
 

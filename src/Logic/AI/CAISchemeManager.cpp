@@ -86,12 +86,6 @@ void CAISchemeManager::RegisterScheme(const std::wstring& name, CAIScheme* schem
     mSchemes[name] = scheme;
 }
 
-void CAISchemeManager::UnregisterScheme(const std::wstring& name)
-{
-    BRANNOC_CHECK(mSchemes.count(name) > 0 && "schemes.count(name) > 0");
-    mSchemes.erase(name);
-}
-
 CAIScheme* CAISchemeManager::GetScheme(const std::wstring& name)
 {
     MakeSchemes();

@@ -46,7 +46,6 @@ public:
 
     // Two registrations of one name are a broken invariant.
     void RegisterScheme(const std::wstring& name, CAIScheme* scheme);
-    void UnregisterScheme(const std::wstring& name);
     // Null when no scheme has that name; never inserts.
     CAIScheme* GetScheme(const std::wstring& name);
     std::size_t GetSchemeCount();

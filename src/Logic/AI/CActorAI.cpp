@@ -133,12 +133,6 @@ int CActorAI::ChooseAbility() const
     return mAvailableSlots[CWorld::Get().Random().Index(mAvailableSlots.size())];
 }
 
-bool CActorAI::ReachedWaypoint() const
-{
-    const float dist = AIGeometry::Length(mData.mWaypoint - mActor->GetPosition());
-    return dist < mActor->GetCircleRadius() + mData.mWaypointTolerance;
-}
-
 bool CActorAI::WantsAbility(CAbility* ability, CActor* actor, CActor* player)
 {
     if (const CAIAbilityHint* hint = ability->GetAIHint())

@@ -36,7 +36,6 @@ public:
     static float CalculateSpeedModifier(float angle);
     // A random one of the available slots; -1 when there is none.
     int ChooseAbility() const;
-    bool ReachedWaypoint() const;
     float GetTurnAngleLeft() const { return mTurnAngleLeft; }
 
     // Whether the actor would use the ability against the player now: its hint decides; one without a hint is

@@ -89,14 +89,3 @@ int CActorFlock::Trim()
     }
     return int(mMembers.size());
 }
-
-void CActorFlock::Merge(CActorFlock* other)
-{
-    if (!other || other == this)
-        return;
-    for (Memory::CSafePtr<CActorAI>& member : other->mMembers)
-        AddActor(member);
-    other->mMembers.clear();
-    delete other;
-    RecalculateParams();
-}

@@ -29,9 +29,6 @@ public:
     void RecalculateParams();
     // Removes the members within 3 spreads of the centre; answers how many are left.
     int Trim();
-    // Takes over every member of the other flock and destroys it.
-    void Merge(CActorFlock* other);
-    int Split() { return 0; }
 
     const Vector2f& GetCentre() const { return mCentre; }
     float GetSpread() const { return mSpread; }

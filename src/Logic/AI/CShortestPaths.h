@@ -56,7 +56,6 @@ public:
 
     // The byte of a cell; 0 outside the stored grid.
     std::uint8_t GetDirection(const Vector2i& cell) const;
-    const Vector2i& GetGridSize() const { return mGridSize; }
     const Vector2i& GetTargetCell() const { return mTargetCell; }
     const std::wstring& GetTargetId() const { return mTargetId; }
     float GetFootprintWidth() const { return mFootprintWidth; }

@@ -267,17 +267,6 @@ void CAbilityPerformer::SetReadyingAnim(SAnimation* animation)
     mState = animation ? STATE_READYING : STATE_IDLE;
 }
 
-bool CAbilityPerformer::GetActiveAbilityComputedValues(float& cooldown, float& delay, float& castTime)
-{
-    const SAbilityData* data = mActiveInstance ? GetSlotData(mActiveSlot) : nullptr;
-    if (!data)
-        return false;
-    cooldown = data->mCooldown;
-    delay = data->mDelay;
-    castTime = data->mCastTime;
-    return true;
-}
-
 Memory::RefCntPtr<CExecutionContext> CAbilityPerformer::GetContext(int slot)
 {
     if (slot < 0)

@@ -78,8 +78,6 @@ public:
     // The casting step of the actor's update: channel, timer, cooldowns.
     virtual void Update(float dt);
 
-    // False without an active cast; otherwise the active slot's last cooldown, delay and cast time.
-    bool GetActiveAbilityComputedValues(float& cooldown, float& delay, float& castTime);
     // The slot's context, made again when stale; a negative slot gives a fresh one that is not kept.
     Memory::RefCntPtr<CExecutionContext> GetContext(int slot);
     // Appends the ready slots (cooldown left exactly 0), in slot order.

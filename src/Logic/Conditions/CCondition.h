@@ -61,11 +61,9 @@ public:
     void SetType(ConditionType type);
     ConditionType GetType() const { return mType; }
     void SetSpecificCheckType(int check) { mCheck = check; }
-    int GetSpecificCheckType() const { return mCheck; }
     void SwitchIndex(int index) { mIndex = index; }
     int GetIndex() const { return mIndex; }
     int GetPhysicalFilter() const { return mPhysicalFilter; }
-    float GetTime() const { return mTime; }
     const std::string& GetId() const { return mId; }
 
     // Writes the "cond" element again, its lines indented by indent tabs.
@@ -87,8 +85,6 @@ public:
     // Both flags cleared and the region forgotten.
     void Reset();
     void ClearTriggered();
-
-    bool WasEverTriggered() const { return mEverTriggered; }
 
 private:
     bool Evaluate();

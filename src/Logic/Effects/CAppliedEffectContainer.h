@@ -41,7 +41,6 @@ public:
     CAppliedEffectContainer(const CAppliedEffectContainer&) = delete;
     CAppliedEffectContainer& operator=(const CAppliedEffectContainer&) = delete;
 
-    CPhysical* GetAttached() const { return mAttached; }
     // For a container made without its owner.
     void Bind(CPhysical* attached);
 
@@ -62,7 +61,6 @@ public:
     // Shows, at most once a second per effect, the damage each effect collected.
     void BleedFromAppliedEffects(float dt);
 
-    bool IsUpdating() const { return mUpdating; }
     const std::vector<SAppliedEffectData>& GetEffects() const { return mEffects; }
 
     // How often one applied effect may be performed in one step; a shorter period is cut short, with a warning.

@@ -43,7 +43,6 @@ public:
     void Rebind();
 
     bool IsValid() const { return mParser != nullptr; }
-    const std::string& GetExpression() const { return mExpression; }
 
     // The variable factory handed to muParser: every undefined name reads the shared zero.
     static double* AddVariable(const char* name, void* userData);

@@ -19,11 +19,9 @@ public:
     bool Load(CXml& xml) override;
     CPhysical* Create(std::wstring id) override;
     bool CoreMapObject() const override { return true; }
-    void SetImageFilename(const std::string& image) override;
     // The first picture at the wall's size, above the decorations behind objects; nothing for invisible walls.
     void PrepareEditorPreviewer(CDisplayable* preview) override;
 
-    const std::vector<std::string>& GetImages() const { return mImages; }
     const Vector2<float>& GetSize() const { return mSize; }
 
 private:

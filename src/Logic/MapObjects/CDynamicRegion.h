@@ -57,7 +57,6 @@ public:
         mEffectOnEnter = effect;
         return this;
     }
-    CEffectHandle* GetEffectOnEnter() const { return mEffectOnEnter; }
     // Facing of players placed here, degrees.
     float mRotation = 0.f;
     // The id of the region descriptor that made it.

@@ -19,7 +19,6 @@ public:
     CStats* GetStats() override { return &mStats; }
 
     bool IsDying() const { return mDying; }
-    float GetDyingTime() const { return mDyingTime; }
     void SetDeathAnimation(SAnimation* animation) { mDeathAnimation = animation; }
 
 private:

@@ -18,8 +18,6 @@ public:
     // Every call shows both blood effects and the number, whatever the amount; the source is not read.
     virtual void Bleed(float amount, Memory::RefCntPtr<CEffectSource> source);
 
-    CPhysical* GetAttached() const { return mAttached; }
-
 private:
     CPhysical* mAttached;
 };

@@ -37,7 +37,6 @@ public:
     const SLevelDescr* GetLevelDescr(unsigned level) const;
 
     float GetNormalisationFactor() const { return mNormalisationFactor; }
-    float GetLevelReferenceValue() const { return mLevelReferenceValue; }
     size_t GetLevelCount() const { return mLevels.size(); }
 
 private:

@@ -48,9 +48,6 @@ public:
     // The search's waypoint equal to the goal, whose parents lead back to the start; null when none is reached.
     CWaypoint* FindPath(const CWaypoint& start, const CWaypoint& goal, const CTravelAgent& agent);
 
-    // How many waypoints the search created (the start's clone included).
-    size_t GetVisited() const { return mDatabase.size() + (mStart ? 1 : 0); }
-
 private:
     void ProcessNeighbours(CWaypoint* current);
     void ProcessNeighbour(CWaypoint* neighbour, CWaypoint* current);

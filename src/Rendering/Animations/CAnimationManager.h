@@ -39,7 +39,6 @@ public:
 
     void FrameStarted(float secondsPassed) override;
 
-    size_t GetAnimationCount() const { return mAnimations.size(); }
     size_t GetLiveStateCount() const { return mStates.size(); }
 
 private:

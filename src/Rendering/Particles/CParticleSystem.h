@@ -30,11 +30,8 @@ public:
     void SetAffector(affector::IAffector* affector) override { SetAffector(affector, false); }
     void SetEmiter(emiter::IEmiter* emiter) override { mEmiter = emiter; }
     emiter::IEmiter* GetEmiter() override { return mEmiter; }
-    Rect<float> GetBoundingBox() override { return Rect<float>(); }
     void SetDuration(float duration) override { mDuration = duration; }
     float GetDuration() override { return mDuration; }
-    float GetSystemAge() override { return mAge; }
-    void ResetSystemAge() override { mAge = 0.f; }
     void AssignPhysical(const ITrackedBody* physical) override;
     std::uint64_t GetEffectHandle() override { return mParam.mHandle; }
     virtual void SetAffector(affector::IAffector* affector, bool owns);
@@ -45,7 +42,6 @@ public:
     void Clean();
 
     const CParticle* GetParticles() const { return mParticles; }
-    int GetBlendMode() const { return mParam.mBlendMode; }
 
 private:
     SParticleSystemTemplate mParam;

@@ -39,11 +39,8 @@ public:
     virtual void SetAffector(affector::IAffector* affector) = 0;
     virtual void SetEmiter(emiter::IEmiter* emiter) = 0;
     virtual emiter::IEmiter* GetEmiter() = 0;
-    virtual Rect<float> GetBoundingBox() = 0;
     virtual void SetDuration(float duration) = 0;
     virtual float GetDuration() = 0;
-    virtual float GetSystemAge() = 0;
-    virtual void ResetSystemAge() = 0;
     virtual void AssignPhysical(const ITrackedBody*) {}
     virtual std::uint64_t GetEffectHandle() = 0;
 };
