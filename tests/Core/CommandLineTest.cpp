@@ -1,6 +1,9 @@
+#include "CommandLine.h"
 #include "TestSupport.h"
 
-// The tool switches end the program without opening the game; these run the real executable.
+#include <algorithm>
+
+// The tool switches end the program without opening the game; the tests of what they do run the real executable.
 
 TEST(CommandLineTest, ToolSwitchesAndTheirStatuses)
 {
@@ -151,4 +154,43 @@ TEST(CommandLineTest, AModWhoseDirectoryHasNoUsableNameIsRefused)
             << r.output;
         EXPECT_EQ(r.output.find("loading mod "), std::string::npos) << dir;
     }
+}
+
+TEST(CommandLineTest, ReadPairsEachSwitchWithItsValue)
+{
+    // A value is the next argument whatever it says; a switch that ends the arguments has none.
+    struct Case
+    {
+        std::vector<const char*> args;
+        std::vector<std::string> read;
+    } cases[] = {
+        {{"-mod", "--editor", "-quellan"}, {"-mod=--editor", "-quellan"}},
+        {{"--quick-load-map"}, {"--quick-load-map=(none)"}},
+        {{"-modx", "--help", "--quick-load-map", "cave.xml"}, {"?-modx", "--help", "--quick-load-map=cave.xml"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"brannoc"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::vector<std::string> read;
+        for (const CommandLine::SArgument& a : CommandLine::Read(static_cast<int>(argv.size()), argv.data())) {
+            std::string shown = a.sw ? std::string(a.sw->name) : "?" + a.text;
+            if (a.sw && *a.sw->argument)
+                shown += std::string("=") + (a.value ? a.value : "(none)");
+            read.push_back(shown);
+        }
+        EXPECT_EQ(read, c.read) << (c.args.empty() ? "" : c.args[0]);
+    }
+}
+
+TEST(CommandLineTest, EverySwitchHasItsOwnId)
+{
+    // main acts on the id: two switches with one id would do the same thing.
+    std::vector<int> ids;
+    for (const CommandLine::SSwitch* s = CommandLine::SWITCHES; s->name; ++s)
+        ids.push_back(s->id);
+    std::vector<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(ids.size(), static_cast<size_t>(CommandLine::SWITCH_HELP) + 1);
 }
