@@ -15,7 +15,7 @@
 #include "Logic/CCallbackDispatcher.h"
 #include "Logic/CPhysical.h"
 #include "Logic/Effects/CAppliedEffectContainer.h"
-#include "Logic/Stats/CBleeder.h"
+#include "Logic/Effects/CBleeder.h"
 #include "Logic/Stats/CStats.h"
 #include "Logic/Stats/DamageTypes.h"
 #include "Utils/Memory/CSafePtrable.h"

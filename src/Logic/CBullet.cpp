@@ -1,8 +1,8 @@
 #include "Logic/CBullet.h"
 
-#include "Logic/Abilities/CTargetChooser.h"
 #include "Logic/CActor.h"
 #include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Effects/CTargetChooser.h"
 #include "Map/PhysicalCategory.h"
 #include "Utils/Maths.h"
 

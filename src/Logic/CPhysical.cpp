@@ -1,6 +1,7 @@
 #include "Logic/CPhysical.h"
 
 #include "Logic/Collisions.h"
+#include "Logic/Effects/CEffectManager.h"
 #include "Logic/Quests/CQuestEvent.h"
 #include "Logic/Quests/CDeathNotice.h"
 #include "Map/CQuadTreeSceneManager.h"
@@ -97,6 +98,11 @@ void CPhysical::Update(float dt)
 {
     mOldPosition = mPosition;
     SetPosition(mPosition + mVelocity * dt, false);
+}
+
+void CPhysical::RecalculateModifier(Aspects::EAspect aspect)
+{
+    CEffectManager::GetSingleton()->RecalculateModifier(this, aspect);
 }
 
 void CPhysical::SetRotation(int degrees)

@@ -23,6 +23,10 @@
 
 #include <string>
 
+namespace Aspects {
+enum EAspect : int;
+}
+
 class CAppliedEffectContainer;
 class CBleeder;
 class CDisplayable;
@@ -115,6 +119,9 @@ public:
     virtual void StepLooks(float) {}
     // Null for physicals without statistics, running effects or bleeding; actors have them.
     virtual CStats* GetStats() { return nullptr; }
+    // Sets one aspect's current value again from its base and the modifiers of the effects applied to the
+    // physical: the statistics call it when a base value changes, knowing nothing of the effects.
+    void RecalculateModifier(Aspects::EAspect aspect);
     virtual CAppliedEffectContainer* GetAppliedEffectContainer() { return nullptr; }
     virtual CBleeder* GetBleeder() { return nullptr; }
 

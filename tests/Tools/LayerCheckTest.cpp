@@ -153,6 +153,29 @@ TEST(LayerCheckTest, EngineFoldersIncludeOnlyTheFoldersBelowThem)
     EXPECT_NE(output.find("Input includes GUI, above it in the engine's order: GUI/B.h"), std::string::npos) << output;
 }
 
+// The logic's subfolders stand in an order too, from the statistics up to the quests; the files at the top of
+// Logic, the physicals and the world, stand outside it.
+TEST(LayerCheckTest, LogicSubfoldersIncludeOnlyTheSubfoldersBelowThem)
+{
+    const std::vector<PlantedInclude> cases = {
+        {"Logic/Effects/A.cpp", "\"Logic/Stats/B.h\"", true},
+        {"Logic/Stats/A.h", "\"Logic/Effects/B.h\"", false},
+        {"Logic/AI/A.cpp", "\"Logic/Effects/B.h\"", true},
+        {"Logic/Effects/A.cpp", "\"Logic/AI/B.h\"", false},
+        {"Logic/Quests/A.cpp", "\"Logic/Factory/B.h\"", true},
+        {"Logic/Factory/A.cpp", "\"Logic/Quests/B.h\"", false},
+        {"Logic/MapObjects/A.cpp", "\"Logic/Factory/B.h\"", false},
+        {"Logic/Items/Deeper/A.cpp", "\"Logic/Quests/B.h\"", false},
+        {"Logic/A.cpp", "\"Logic/Quests/B.h\"", true},
+        {"Logic/Stats/A.cpp", "\"Logic/CActor.h\"", true},
+        {"Logic/Stats/A.cpp", "\"Map/CMapManager.h\"", true},
+    };
+    const std::string output = CheckPlanted(cases);
+    EXPECT_NE(output.find("Logic/Stats includes Logic/Effects, above it in Logic's order: Logic/Effects/B.h"),
+              std::string::npos)
+        << output;
+}
+
 // The game's own tree passes, and the same tree with one include planted against the layers fails.
 TEST(LayerCheckTest, TheGameTreePassesUntilAnIncludeIsPlanted)
 {

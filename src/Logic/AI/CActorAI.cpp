@@ -1,14 +1,14 @@
 #include "Logic/AI/CActorAI.h"
 
-#include "Logic/AI/AIGeometry.h"
-#include "Logic/AI/CAIAbilityHint.h"
 #include "Logic/AI/CAIScheme.h"
+#include "Logic/Abilities/CAIAbilityHint.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CActor.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/CWorld.h"
+#include "Utils/AIGeometry.h"
 #include "Utils/CRandomGenerator.h"
 #include "Utils/Maths.h"
 

@@ -1,8 +1,8 @@
 #include "Logic/AI/CActorFlock.h"
 
-#include "Logic/AI/AIGeometry.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CActor.h"
+#include "Utils/AIGeometry.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "Logic/AI/CBoidChaserScheme.h"
 
-#include "Logic/AI/AIGeometry.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CActor.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
+#include "Utils/AIGeometry.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,8 +1,8 @@
 #include "Logic/AI/CBoidsScheme.h"
 
-#include "Logic/AI/AIGeometry.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CActor.h"
+#include "Utils/AIGeometry.h"
 
 #include <algorithm>
 #include <cassert>

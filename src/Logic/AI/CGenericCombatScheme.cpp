@@ -1,9 +1,9 @@
 #include "Logic/AI/CGenericCombatScheme.h"
 
-#include "Logic/AI/AIGeometry.h"
 #include "Logic/AI/CActorAIData.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Utils/AIGeometry.h"
 
 #include <cassert>
 

@@ -1,12 +1,12 @@
 #include "Logic/AI/CQuickChaserScheme.h"
 
-#include "Logic/AI/AIGeometry.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAIData.h"
 #include "Logic/AI/CActorFlock.h"
 #include "Logic/AI/CShortestPaths.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Utils/AIGeometry.h"
 
 #include <cassert>
 #include <iterator>

@@ -1,9 +1,9 @@
 #include "Logic/AI/CRangedCasterScheme.h"
 
-#include "Logic/AI/AIGeometry.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CompositeRules.h"
 #include "Logic/CActor.h"
+#include "Utils/AIGeometry.h"
 
 #include <cassert>
 

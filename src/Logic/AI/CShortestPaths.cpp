@@ -1,12 +1,12 @@
 #include "Logic/AI/CShortestPaths.h"
 
-#include "Logic/AI/AIGeometry.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAIData.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
 #include "Map/CCollisionMap.h"
 #include "Map/CMapManager.h"
+#include "Utils/AIGeometry.h"
 
 #include <cmath>
 

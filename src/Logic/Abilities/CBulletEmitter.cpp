@@ -1,11 +1,11 @@
 #include "Logic/Abilities/CBulletEmitter.h"
 
-#include "Logic/Abilities/CTargetChooser.h"
 #include "Logic/CBullet.h"
 #include "Logic/CWorld.h"
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/CTargetChooser.h"
 #include "Logic/Factory/CPhysicalTemplate.h"
 #include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"

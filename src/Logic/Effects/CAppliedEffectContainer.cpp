@@ -1,11 +1,11 @@
 #include "Logic/Effects/CAppliedEffectContainer.h"
 
 #include "Logic/CPhysical.h"
+#include "Logic/Effects/CBleeder.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Effects/CFocusObject.h"
 #include "Logic/Effects/EffectTypes.h"
-#include "Logic/Stats/CBleeder.h"
 #include "Utils/Check.h"
 
 #include <cmath>

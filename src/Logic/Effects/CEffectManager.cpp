@@ -2,7 +2,6 @@
 
 #include "Logic/Abilities/CBulletEmitter.h"
 #include "Logic/Abilities/CSummoner.h"
-#include "Logic/Abilities/CTargetChooser.h"
 #include "Audio/CAudioManager.h"
 #include "Logic/Abilities/CPinnedAbilityBatch.h"
 #include "Logic/CActor.h"
@@ -13,6 +12,7 @@
 #include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectHandle.h"
+#include "Logic/Effects/CTargetChooser.h"
 #include "Map/PhysicalCategory.h"
 #include "Logic/Stats/CStats.h"
 #include "Logic/Stats/DamageTypes.h"

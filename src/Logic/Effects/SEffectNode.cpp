@@ -1,6 +1,6 @@
 #include "Logic/Effects/SEffectNode.h"
 
-#include "Logic/Abilities/CTargetChooser.h"
+#include "Logic/Effects/CTargetChooser.h"
 #include "Logic/Effects/IDefferedLoadable.h"
 
 SEffectNode::SEffectNode() = default;

@@ -5,26 +5,10 @@
 // registry's template factory, which owns it.
 
 #include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/MapObjects/SItemTemplate.h"
 
 #include <cstdint>
 #include <string>
-
-class CEffectHandle;
-
-// The part of an item template every item of it shares. Records compare by level only, unsigned, so a level
-// written as a negative number ranks above every other.
-struct SItemTemplate
-{
-    uint32_t mLevel = UINT32_MAX;
-    // Owned by the template; null when the file has none.
-    CEffectHandle* mEffect = nullptr;
-    float mDropRate = 0.01f;
-    std::wstring mName;
-
-    bool operator<(const SItemTemplate& other) const { return mLevel < other.mLevel; }
-    bool operator>(const SItemTemplate& other) const { return mLevel > other.mLevel; }
-    bool operator==(const SItemTemplate& other) const { return mLevel == other.mLevel; }
-};
 
 class CItemTemplate : public CPhysicalTemplate
 {

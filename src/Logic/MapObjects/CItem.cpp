@@ -2,7 +2,7 @@
 
 #include "Logic/CActor.h"
 #include "Logic/Effects/CEffectHandle.h"
-#include "Logic/Factory/CItemTemplate.h"
+#include "Logic/MapObjects/SItemTemplate.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/VarnelUtils.h"

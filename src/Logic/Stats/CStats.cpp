@@ -1,7 +1,6 @@
 #include "Logic/Stats/CStats.h"
 
 #include "Logic/CPhysical.h"
-#include "Logic/Effects/CEffectManager.h"
 #include "Rendering/CDisplayable.h"
 #include "Utils/CXml.h"
 
@@ -103,7 +102,7 @@ void CStats::SetBaseAspect(EAspect aspect, float value)
     if (!mOwner)
         SetCurrAspect(aspect, value);
     else
-        CEffectManager::GetSingleton()->RecalculateModifier(mOwner, aspect);
+        mOwner->RecalculateModifier(aspect);
 }
 
 void CStats::LerpContent(const CStats* min, const CStats* max, float f)

@@ -11,8 +11,9 @@
 
 namespace Aspects {
 
-// The enumerators are short common words (level, speed, scale), so they stay inside the namespace.
-enum EAspect
+// The enumerators are short common words (level, speed, scale), so they stay inside the namespace. The type is
+// fixed so that the physicals may name it declared only.
+enum EAspect : int
 {
     noAspect = 0,
     level = 1,

@@ -3,10 +3,10 @@
 // and the plain boids scheme's alignment, cohesion and separation.
 
 #include "AITestWorld.h"
-#include "Logic/AI/AIGeometry.h"
 #include "Logic/AI/CActorFlock.h"
 #include "Logic/AI/CBoidChaserScheme.h"
 #include "Logic/AI/CBoidsScheme.h"
+#include "Utils/AIGeometry.h"
 #include "Utils/CRandomGenerator.h"
 
 #include <algorithm>

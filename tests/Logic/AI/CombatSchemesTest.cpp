@@ -4,8 +4,8 @@
 // chaser that reaches a player round a wall without walking through it.
 
 #include "AITestWorld.h"
-#include "Logic/AI/CAIAbilityHint.h"
 #include "Logic/AI/CGenericCombatScheme.h"
+#include "Logic/Abilities/CAIAbilityHint.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/CLair.h"
 #include "TestSupport.h"

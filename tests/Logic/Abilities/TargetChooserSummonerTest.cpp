@@ -4,11 +4,11 @@
 
 #include "Logic/Abilities/CSummonContainer.h"
 #include "Logic/Abilities/CSummoner.h"
-#include "Logic/Abilities/CTargetChooser.h"
 #include "Logic/CActor.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/CTargetChooser.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"

@@ -1,7 +1,7 @@
 #include "Logic/Abilities/CBulletEmitter.h"
-#include "Logic/Abilities/CTargetChooser.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/CTargetChooser.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

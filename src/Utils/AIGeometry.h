@@ -1,6 +1,6 @@
 #pragma once
-// Small vector helpers the AI schemes share: lengths, dot products and unit vectors in tiles. The zero vector
-// stays zero when made unit length, so a scheme never divides by a zero distance.
+// Small vector helpers the AI schemes and the abilities' AI hints share: lengths, dot products and unit vectors in
+// tiles. The zero vector stays zero when made unit length, so a scheme never divides by a zero distance.
 
 #include "Utils/Vector2.h"
 

@@ -1,4 +1,4 @@
-#include "Logic/Stats/CBleeder.h"
+#include "Logic/Effects/CBleeder.h"
 
 #include "GUI/Messages/CMessageSystem.h"
 #include "Logic/CActor.h"

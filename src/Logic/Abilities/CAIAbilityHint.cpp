@@ -1,9 +1,9 @@
-#include "Logic/AI/CAIAbilityHint.h"
+#include "Logic/Abilities/CAIAbilityHint.h"
 
-#include "Logic/AI/AIGeometry.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CActor.h"
+#include "Utils/AIGeometry.h"
 #include "Utils/Maths.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Logic/Abilities/CTargetChooser.h"
+#include "Logic/Effects/CTargetChooser.h"
 
 #include "Logic/CPhysical.h"
 #include "Logic/CWorld.h"
