@@ -3,7 +3,7 @@
 // with and without a caster, every console effect is written back, and every parameter node is looked up.
 
 #include "FuzzSupport.h"
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Effects/CExecutionContext.h"

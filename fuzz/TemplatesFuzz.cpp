@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "ResourceManager/CResourceManager.h"
 
 #include <string>

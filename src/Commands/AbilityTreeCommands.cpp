@@ -6,7 +6,7 @@
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/CLogic.h"
 #include "Logic/Abilities/CAbility.h"
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"

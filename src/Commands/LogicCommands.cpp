@@ -14,7 +14,7 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayerManager.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Map/CMapManager.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/CCamera.h"

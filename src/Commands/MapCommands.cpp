@@ -3,7 +3,7 @@
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"

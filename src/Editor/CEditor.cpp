@@ -11,7 +11,7 @@
 #include "GUI/Editor/CEditorScreens.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysical.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CDoodahDescriptor.h"

@@ -2,7 +2,7 @@
 
 #include "Editor/EditorPreview.h"
 #include "GUI/CButton.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Map/CMap.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/ZLayers.h"

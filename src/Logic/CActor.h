@@ -10,8 +10,8 @@
 // the current boss read null once the actor is destroyed.
 
 #include "Logic/Abilities/CAbilityPerformer.h"
-#include "Logic/Abilities/CSummonContainer.h"
-#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/Effects/CSummonContainer.h"
+#include "Logic/Effects/SAbilityInstance.h"
 #include "Logic/CCallbackDispatcher.h"
 #include "Logic/CPhysical.h"
 #include "Logic/Effects/CAppliedEffectContainer.h"

@@ -5,7 +5,7 @@
 #include "GUI/Messages/CMessageSystem.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityTree.h"
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
 #include "Logic/GameFlowHooks.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/Stats/CRPGCalc.h"
@@ -164,7 +164,23 @@ void CPlayer::BindAbilityTrees(const std::vector<CAbilityTree*>* trees, const st
                 for (int level = 0; level < nodes[n].mStartLevel; ++level)
                     AdvanceAbilityLevel(static_cast<int>(t), static_cast<int>(n));
         }
-    mPinnedAbilities->Init();
+    // The exported nodes of the bound trees, trees in binding order and nodes in file order.
+    std::vector<CPinnedAbilityBatch::SExportedAbility> exported;
+    for (std::size_t t = 0; t < trees->size() && t < codes->size(); ++t) {
+        if (!(*trees)[t])
+            continue;
+        for (const SAbilityNode& node : (*trees)[t]->mNodes) {
+            if (!node.mExported)
+                continue;
+            CPinnedAbilityBatch::SExportedAbility entry;
+            entry.mAbility = node.mAbility;
+            entry.mTreeCode = (*codes)[t];
+            entry.mAbilityCode = node.mCode;
+            entry.mExportName = node.mExportName;
+            exported.push_back(std::move(entry));
+        }
+    }
+    mPinnedAbilities->Init(std::move(exported));
 }
 
 int CPlayer::FindAbilityTree(const std::string& code) const

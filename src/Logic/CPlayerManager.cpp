@@ -3,7 +3,7 @@
 #include "Logic/GameFlowHooks.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "ResourceManager/CResourceManager.h"
 
 #include <cstdio>

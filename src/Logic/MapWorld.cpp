@@ -15,7 +15,7 @@
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Effects/EffectTypes.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/Quests/CBossManager.h"

@@ -20,7 +20,7 @@
 #include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
-#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/Effects/SAbilityInstance.h"
 #include "Logic/CLogic.h"
 #include "Rendering/CHudSprite.h"
 #include "Logic/CPlayer.h"

@@ -11,7 +11,7 @@
 #include "Input/CBindManager.h"
 #include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbilityTree.h"
-#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/Effects/SAbilityInstance.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"

@@ -17,7 +17,7 @@
 #include "Input/CBindManager.h"
 #include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbility.h"
-#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/Effects/SAbilityInstance.h"
 #include "Logic/CActor.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"

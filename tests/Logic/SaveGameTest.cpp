@@ -14,7 +14,7 @@
 #include "GUI/Messages/CMessageSystem.h"
 #include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbilityTree.h"
-#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/Effects/SAbilityInstance.h"
 #include "Logic/CEnemy.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"

@@ -5,7 +5,7 @@
 // sent straight on.
 
 #include "Logic/WorldFixture.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Map/CMap.h"
 #include "Map/CMapObjectDescriptor.h"
 #include "Map/CRegionDescriptor.h"

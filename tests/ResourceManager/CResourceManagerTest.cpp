@@ -1,4 +1,4 @@
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "ResourceManager/CFont.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CImageAtlas.h"

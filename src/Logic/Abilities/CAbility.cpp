@@ -2,7 +2,7 @@
 
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Abilities/CAIAbilityHint.h"
-#include "Logic/Abilities/CBulletEmitter.h"
+#include "Logic/Effects/CBulletEmitter.h"
 #include "Logic/CActor.h"
 #include "Logic/CDetector.h"
 #include "Logic/CPhysicalManager.h"

@@ -13,6 +13,7 @@
 #include "Logic/Effects/CEffectSource.h"
 #include "Logic/Effects/CExecutionContext.h"
 #include "Logic/Effects/CFocusObject.h"
+#include "Logic/Effects/IEffectOrigin.h"
 #include "ResourceManager/IResource.h"
 #include "Utils/Memory/RefCntPtr.h"
 
@@ -26,7 +27,7 @@ class CBulletEmitter;
 class CEffectHandle;
 class CPhysical;
 
-class CAbility : public IResource
+class CAbility : public IResource, public IEffectOrigin
 {
 public:
     enum EAbilityClass
@@ -64,7 +65,7 @@ public:
 
     // The texts and pictures the ability screens, the HUD and the console show. The name is localised; effect
     // sources print it.
-    const std::wstring& GetName() const { return mName; }
+    const std::wstring& GetName() const override { return mName; }
     const std::wstring& GetDescription() const { return mDescription; }
     const std::string& GetIcon() const { return mIcon; }
     const std::string& GetUnavailableIcon() const { return mUnavailableIcon; }

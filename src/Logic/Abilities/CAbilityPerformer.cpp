@@ -1,7 +1,7 @@
 #include "Logic/Abilities/CAbilityPerformer.h"
 
 #include "Logic/Abilities/CAbility.h"
-#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/Effects/SAbilityInstance.h"
 #include "Logic/CActor.h"
 #include "Logic/CWorld.h"
 #include "Logic/Effects/CAppliedEffectContainer.h"

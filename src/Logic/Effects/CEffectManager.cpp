@@ -1,9 +1,9 @@
 #include "Logic/Effects/CEffectManager.h"
 
-#include "Logic/Abilities/CBulletEmitter.h"
-#include "Logic/Abilities/CSummoner.h"
+#include "Logic/Effects/CBulletEmitter.h"
+#include "Logic/Effects/CSummoner.h"
 #include "Audio/CAudioManager.h"
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
 #include "Logic/CActor.h"
 #include "Logic/CDetector.h"
 #include "Logic/CPhysical.h"

@@ -1,6 +1,5 @@
 #include "Logic/Effects/CEffectSource.h"
 
-#include "Logic/Abilities/CAbility.h"
 #include "Logic/CActor.h"
 #include "Logic/CPhysical.h"
 
@@ -41,7 +40,7 @@ void CEffectSource::CSource::Set(EKind kind, CPhysical* physical)
     mPhysical = physical;
 }
 
-void CEffectSource::CSource::Set(EKind kind, CAbility* ability)
+void CEffectSource::CSource::Set(EKind kind, const IEffectOrigin* ability)
 {
     Clear();
     mKind = kind;
@@ -148,7 +147,7 @@ void CEffectSource::CSource::PrintToStderr(int indent) const
     }
 }
 
-CEffectSource::CEffectSource(CAbility* ability) : CEffectSource()
+CEffectSource::CEffectSource(const IEffectOrigin* ability) : CEffectSource()
 {
     mPrimary.Set(KIND_ABILITY, ability);
 }

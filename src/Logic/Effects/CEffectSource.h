@@ -12,11 +12,11 @@
 // that live until the end of the run and are held plainly.
 
 #include "Logic/Effects/CAppliedEffect.h"
+#include "Logic/Effects/IEffectOrigin.h"
 #include "Utils/Memory/CRefPoolable.h"
 #include "Utils/Memory/CSafePtr.h"
 #include "Utils/Memory/RefCntPtr.h"
 
-class CAbility;
 class CActor;
 class CPhysical;
 
@@ -46,7 +46,7 @@ public:
         // Bullet (2), detector or explosion (4), actor (6) or generic physical (9).
         void Set(EKind kind, CPhysical* physical);
         // Ability (3), delaying ability (7) or casting ability (8); the ability may be null.
-        void Set(EKind kind, CAbility* ability);
+        void Set(EKind kind, const IEffectOrigin* ability);
         // Applied effect (5).
         void Set(Memory::RefCntPtr<CAppliedEffect> appliedEffect);
         // Next source (1); the next source may be null.
@@ -65,7 +65,7 @@ public:
         // Physical kinds.
         Memory::CSafePtr<CPhysical> mPhysical;
         // Ability kinds; not owned.
-        CAbility* mAbility = nullptr;
+        const IEffectOrigin* mAbility = nullptr;
         // Applied-effect kind only.
         Memory::RefCntPtr<CAppliedEffect> mAppliedEffect;
         // Next-source kind only.
@@ -74,7 +74,7 @@ public:
 
     CEffectSource() { ++InstancesCount; }
     // Primary: the ability (kind 3).
-    explicit CEffectSource(CAbility* ability);
+    explicit CEffectSource(const IEffectOrigin* ability);
     // Primary: a physical record of that kind (a bullet's, a detector's, an actor's, a generic physical's own).
     CEffectSource(EKind kind, CPhysical* physical);
     CEffectSource(const CEffectSource&) = delete;

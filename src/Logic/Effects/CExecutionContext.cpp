@@ -1,7 +1,7 @@
 #include "Logic/Effects/CExecutionContext.h"
 
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
-#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
+#include "Logic/Effects/SAbilityInstance.h"
 #include "Logic/CActor.h"
 #include "Logic/CPhysical.h"
 #include "Logic/Stats/CStats.h"

@@ -1,6 +1,6 @@
 #include "Logic/Effects/CExprParser.h"
 
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
 
 #include <muParser.h>
 

@@ -5,8 +5,8 @@
 // an instance of the template, blending every range with the one fraction of that actor. Abstract; the registry
 // owns the concrete kinds, and actors refer to the sets, abilities and sounds they were filled from.
 
-#include "Logic/Abilities/SAbilityInstance.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/Effects/SAbilityInstance.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/Stats/CStats.h"
 
 #include <map>
@@ -31,6 +31,7 @@ public:
     void Drop() override { delete this; }
     bool Load(CXml& xml) override;
     void PrepareEditorPreviewer(CDisplayable* preview) override;
+    bool MakesActors() const override { return true; }
 
     CTemplateParam* ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record) override;
     void Parametrise(CPhysical* object, CTemplateParam* record) override;

@@ -5,7 +5,7 @@
 // and the effect names of the file are kept for tools and nothing else. Created by the registry's template factory,
 // which owns it.
 
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/Factory/SLazyAnimation.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // effect in the element form that reads back the same. Doors belong to the map itself (made whenever it spawns its
 // objects). Created by the registry's template factory, which owns it.
 
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/Factory/SLazyAnimation.h"
 
 class CDoorTemplate : public CPhysicalTemplate

@@ -6,7 +6,7 @@
 // map itself (made whenever it spawns its objects). Created by the registry's template factory, which owns it and
 // the compiled effect.
 
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/Factory/SLazyAnimation.h"
 
 class CEffectHandle;

@@ -4,7 +4,7 @@
 // points at the template's item record, so the template outlives its items (the registry keeps it). Created by the
 // registry's template factory, which owns it.
 
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/MapObjects/SItemTemplate.h"
 
 #include <cstdint>

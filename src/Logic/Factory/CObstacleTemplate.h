@@ -5,7 +5,7 @@
 // when it breaks, and a colour. Obstacles are made only when a map spawns all its objects. Created by the
 // registry's template factory, which owns it.
 
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/Factory/SLazyAnimation.h"
 #include "Logic/Stats/CStats.h"
 

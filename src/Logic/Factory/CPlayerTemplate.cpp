@@ -5,7 +5,7 @@
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/Abilities/CAbilityTree.h"
-#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/Effects/SAbilityInstance.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Map/PhysicalCategory.h"

@@ -3,7 +3,7 @@
 // A wall file lists images (one is picked per wall; none makes invisible walls), a colour and a size in tiles.
 // Walls are always anonymous and belong to the map itself (made whenever the map spawns its objects).
 
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Utils/Vector2.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "Logic/CWorld.h"
 #include "Logic/Factory/CItemTemplate.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "ResourceManager/CResourceManager.h"

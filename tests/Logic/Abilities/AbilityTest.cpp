@@ -4,7 +4,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
-#include "Logic/Abilities/CBulletEmitter.h"
+#include "Logic/Effects/CBulletEmitter.h"
 #include "Logic/CActor.h"
 #include "Logic/CDetector.h"
 #include "Logic/CGameRules.h"

@@ -1,6 +1,6 @@
 // Bullet emitters' keys and spreads, and the trigger-effect table read from its file.
 
-#include "Logic/Abilities/CBulletEmitter.h"
+#include "Logic/Effects/CBulletEmitter.h"
 #include "Logic/Abilities/CTriggerEffects.h"
 #include "Logic/CBullet.h"
 #include "Logic/Effects/CEffectHandle.h"

@@ -2,8 +2,8 @@
 // summoners with their containers (ring placement on a grid with obstacles, tiny template radii, batches replaced
 // and removed with the summoner).
 
-#include "Logic/Abilities/CSummonContainer.h"
-#include "Logic/Abilities/CSummoner.h"
+#include "Logic/Effects/CSummonContainer.h"
+#include "Logic/Effects/CSummoner.h"
 #include "Logic/CActor.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"

@@ -1,4 +1,4 @@
-#include "Logic/Abilities/CBulletEmitter.h"
+#include "Logic/Effects/CBulletEmitter.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Effects/CTargetChooser.h"

@@ -1,5 +1,5 @@
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
-#include "Logic/Abilities/SAbilityInstance.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
+#include "Logic/Effects/SAbilityInstance.h"
 #include "Logic/CActor.h"
 #include "Logic/CPhysicalRegistry.h"
 #include "Logic/Effects/CExecutionContext.h"

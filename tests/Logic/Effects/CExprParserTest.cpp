@@ -1,4 +1,4 @@
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
 #include "Logic/Effects/CExprParser.h"
 
 #include <gtest/gtest.h>

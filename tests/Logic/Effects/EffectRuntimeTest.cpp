@@ -11,7 +11,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
 #include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"

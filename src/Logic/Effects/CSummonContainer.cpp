@@ -1,4 +1,4 @@
-#include "Logic/Abilities/CSummonContainer.h"
+#include "Logic/Effects/CSummonContainer.h"
 
 #include "Logic/CActor.h"
 

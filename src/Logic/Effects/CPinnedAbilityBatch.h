@@ -5,8 +5,8 @@
 // contexts carry a pointer to it.
 //
 // Every batch gets a generation number that no other batch ever shares, so an expression bound to a batch that
-// is gone is never mistaken for one bound to a new batch at the same address. Init builds the list once from the
-// player's bound trees; Update refreshes the levels after every change of the player's abilities.
+// is gone is never mistaken for one bound to a new batch at the same address. Init takes the list once, as the
+// player reads it from its bound trees; Update refreshes the levels after every change of the player's abilities.
 
 #include <cstdint>
 #include <string>
@@ -40,8 +40,9 @@ public:
     CPinnedAbilityBatch(const CPinnedAbilityBatch&) = delete;
     CPinnedAbilityBatch& operator=(const CPinnedAbilityBatch&) = delete;
 
-    // Builds the list from the player's bound trees (trees in binding order, nodes in file order), then Update.
-    void Init();
+    // Keeps the exported abilities (trees in binding order, nodes in file order) with their hashes, then Update;
+    // nothing once initialised.
+    void Init(std::vector<SExportedAbility> exported);
     // Refreshes the owned instance and the level of every entry; nothing before Init.
     void Update();
 

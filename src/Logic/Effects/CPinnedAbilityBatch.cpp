@@ -1,12 +1,13 @@
-#include "Logic/Abilities/CPinnedAbilityBatch.h"
+#include "Logic/Effects/CPinnedAbilityBatch.h"
 
-#include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/CPlayer.h"
 #include "Logic/Effects/CExecutionContext.h"
+#include "Logic/Effects/SAbilityInstance.h"
 
 #include <cmath>
 
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -60,29 +61,13 @@ CAbility* CPinnedAbilityBatch::GetAbility(const std::string& treeCode, const std
     return entry ? entry->mAbility : nullptr;
 }
 
-void CPinnedAbilityBatch::Init()
+void CPinnedAbilityBatch::Init(std::vector<SExportedAbility> exported)
 {
     if (mInitialised)
         return;
-    if (mPlayer && mPlayer->mAbilityTrees && mPlayer->mAbiCodes) {
-        const std::vector<CAbilityTree*>& trees = *mPlayer->mAbilityTrees;
-        const std::vector<std::string>& codes = *mPlayer->mAbiCodes;
-        for (std::size_t t = 0; t < trees.size() && t < codes.size(); ++t) {
-            if (!trees[t])
-                continue;
-            for (const SAbilityNode& node : trees[t]->mNodes) {
-                if (!node.mExported)
-                    continue;
-                SExportedAbility entry;
-                entry.mHash = GetHash(codes[t], node.mCode);
-                entry.mAbility = node.mAbility;
-                entry.mTreeCode = codes[t];
-                entry.mAbilityCode = node.mCode;
-                entry.mExportName = node.mExportName;
-                mExportedAbilities.push_back(entry);
-            }
-        }
-    }
+    mExportedAbilities = std::move(exported);
+    for (SExportedAbility& entry : mExportedAbilities)
+        entry.mHash = GetHash(entry.mTreeCode, entry.mAbilityCode);
     mInitialised = true;
     Update();
 }

@@ -1,4 +1,4 @@
-#include "Logic/Abilities/CBulletEmitter.h"
+#include "Logic/Effects/CBulletEmitter.h"
 
 #include "Logic/CBullet.h"
 #include "Logic/CWorld.h"
@@ -6,7 +6,7 @@
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Effects/CTargetChooser.h"
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CRandomGenerator.h"

@@ -44,6 +44,8 @@ public:
     virtual void PrepareEditorPreviewer(CDisplayable*) {}
     // Whether objects of the kind belong to the map itself (made again when a map is entered without a respawn).
     virtual bool CoreMapObject() const { return false; }
+    // Whether the kind makes actors (the actor templates and those built on them): what a summoner may summon.
+    virtual bool MakesActors() const { return false; }
 
     // Reads the placement's parameters from its "obj" element into record (a new one when null) and returns it.
     virtual CTemplateParam* ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record);

@@ -1,10 +1,10 @@
-#include "Logic/Abilities/CSummoner.h"
+#include "Logic/Effects/CSummoner.h"
 
-#include "Logic/Abilities/CSummonContainer.h"
+#include "Logic/Effects/CSummonContainer.h"
 #include "Logic/CActor.h"
 #include "Logic/CWorld.h"
 #include "Logic/Effects/CComputedValueFactory.h"
-#include "Logic/Factory/CActorTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "ResourceManager/CResourceManager.h"
@@ -37,9 +37,10 @@ void CSummoner::Load(CXml& xml, CXml::Node* node)
     mTemplate = nullptr;
     if (CXml::Node* element = node->first_node("template")) {
         const std::string file = xml.GetString(element, "value");
-        if (!file.empty())
-            mTemplate = dynamic_cast<CActorTemplate*>(
-                System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(file));
+        CPhysicalTemplate* found =
+            file.empty() ? nullptr : System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(file);
+        if (found && found->MakesActors())
+            mTemplate = found;
     }
 }
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 class CActor;
-class CActorTemplate;
 class CPhysical;
+class CPhysicalTemplate;
 
 class CSummoner : public IDefferedLoadable
 {
@@ -43,7 +43,8 @@ public:
     // A new anonymous actor of the template at the position; empty without a template.
     Memory::CSafePtr<CActor> CreateSummoned(Vector2<float> position);
 
-    CActorTemplate* mTemplate = nullptr;
+    // An actor template (MakesActors), or null.
+    CPhysicalTemplate* mTemplate = nullptr;
     CComputedValue mMinRadius;
     CComputedValue mCount;
     CComputedValue mTtl;

@@ -1,4 +1,4 @@
-#include "Logic/Factory/CPhysicalTemplate.h"
+#include "Logic/CPhysicalTemplate.h"
 
 #include "Logic/CPhysical.h"
 #include "Logic/CWorld.h"
