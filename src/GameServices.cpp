@@ -69,7 +69,7 @@ void HookStory()
     game->AddFrameListener(&world.Conditions(), EStepPriority::Story);
     game->AddFrameListener(&world.Bosses(), EStepPriority::Story);
     // A condition on a trigger region asks whether a player stands in it.
-    CCondition::msRegionTriggered = [](CDynamicRegion* region) { return region && region->IsTriggered(); };
+    CCondition::msRegionTriggered = &CDynamicRegion::IsTriggeredRegion;
 }
 
 // What the game object asks of the logic controller, which outlives its loop (the clean-up never deletes it).

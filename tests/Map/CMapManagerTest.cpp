@@ -146,7 +146,7 @@ TEST_F(CMapManagerTest, ARegionsOnceConditionStartsOverOnANewVisit)
     auto region = [this](const wchar_t* id) { return dynamic_cast<CDynamicRegion*>(mPhysicals->GetPhysicalById(id)); };
     CConditionManager* conditions = CConditionManager::GetSingleton();
     // As the game hooks it: a condition on a region asks the region.
-    CCondition::msRegionTriggered = [](CDynamicRegion* r) { return r && r->IsTriggered(); };
+    CCondition::msRegionTriggered = &CDynamicRegion::IsTriggeredRegion;
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
         ASSERT_TRUE(mMaps->SetMap(SHRINE, true, "entry"));

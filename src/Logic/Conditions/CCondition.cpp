@@ -3,9 +3,8 @@
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Conditions/CConditionManager.h"
-#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/Conditions/IQuestFlags.h"
 #include "Map/PhysicalCategory.h"
-#include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
 #include "Utils/StringUtils.h"
@@ -134,11 +133,12 @@ bool CCondition::Evaluate()
     case REGION_TRIGGERED: {
         if (!mRegion) {
             CPhysical* found = CPhysicalManager::GetSingleton()->GetPhysicalById(StringUtils::WidenBytes(mId));
-            if (!dynamic_cast<CDynamicRegion*>(found))
+            // The trigger regions, and they alone, are of the region category.
+            if (!found || found->GetCategory() != PHYSICAL_REGION)
                 return false;
             mRegion = found;
         }
-        return msRegionTriggered && msRegionTriggered(static_cast<CDynamicRegion*>(mRegion.Get()));
+        return msRegionTriggered && msRegionTriggered(mRegion.Get());
     }
     case KILLED: {
         CPhysical* found = CPhysicalManager::GetSingleton()->GetPhysicalById(StringUtils::WidenBytes(mId));
@@ -146,7 +146,8 @@ bool CCondition::Evaluate()
     }
     case FLAG: {
         // The name is read as UTF-8, as the quest files and saved games write flags.
-        return Quests::CQuestManager::GetSingleton()->FlagDefined(StringUtils::ReinterpretFromUTF8(mId));
+        const IQuestFlags* flags = CConditionManager::GetSingleton()->GetQuestFlags();
+        return flags && flags->FlagDefined(StringUtils::ReinterpretFromUTF8(mId));
     }
     default:
         return false;

@@ -13,7 +13,6 @@
 #include <ostream>
 #include <string>
 
-class CDynamicRegion;
 class CPhysical;
 
 class CCondition
@@ -42,8 +41,9 @@ public:
     // Monsters and lairs: what a "clear" condition watches unless its parameter says otherwise.
     static constexpr int DEFAULT_CLEAR_FILTER = 36;
 
-    // Whether a trigger region is triggered now. The trigger regions set it; until then no region is triggered.
-    static inline bool (*msRegionTriggered)(CDynamicRegion* region) = nullptr;
+    // Whether a trigger region (a physical of the region category) is triggered now. The game sets it, since the
+    // trigger regions stand above the conditions; until then no region is triggered.
+    static inline bool (*msRegionTriggered)(CPhysical* region) = nullptr;
 
     CCondition() = default;
     CCondition(const CCondition&) = delete;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CCondition;
+class IQuestFlags;
 
 class CConditionManager : public IFrameListener
 {
@@ -31,6 +32,12 @@ public:
 
     const std::vector<CCondition*>& GetConditions() const { return mConditions; }
 
+    // Where the "flag" conditions read the quest flags: the quest manager, while it exists; null reads every flag
+    // undefined.
+    void SetQuestFlags(const IQuestFlags* flags) { mQuestFlags = flags; }
+    const IQuestFlags* GetQuestFlags() const { return mQuestFlags; }
+
 private:
     std::vector<CCondition*> mConditions;
+    const IQuestFlags* mQuestFlags = nullptr;
 };

@@ -80,3 +80,9 @@ bool CDynamicRegion::IsTriggered()
         return false;
     return !mCondition || mCondition->SpecificCheck();
 }
+
+bool CDynamicRegion::IsTriggeredRegion(CPhysical* physical)
+{
+    auto* region = dynamic_cast<CDynamicRegion*>(physical);
+    return region && region->IsTriggered();
+}

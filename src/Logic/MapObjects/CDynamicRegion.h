@@ -39,6 +39,9 @@ public:
     void Trigger(CPlayer* player);
     // Touched within the last half second, and its condition (when it has one) holds now.
     bool IsTriggered();
+    // Whether the physical is a trigger region and triggered: what a condition on a region asks
+    // (CCondition::msRegionTriggered).
+    static bool IsTriggeredRegion(CPhysical* physical);
     float GetTriggerTimer() const { return mTriggerTimer; }
 
     const std::string& GetNextMap() const { return mNextMap; }

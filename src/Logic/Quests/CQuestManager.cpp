@@ -56,6 +56,8 @@ CQuestManager::CQuestManager()
 {
     fprintf(stderr, "CQuestManager::CQuestManager()\n");
     CDeathNotice::Listen([this](CQuestEvent* event) { HandleEvent(event); });
+    // The condition manager is made before the quests and goes after them (CWorld).
+    CConditionManager::GetSingleton()->SetQuestFlags(this);
     LoadQuest(STORY_QUEST);
     LoadQuest(TUTORIAL_QUEST);
 }
@@ -63,6 +65,9 @@ CQuestManager::CQuestManager()
 CQuestManager::~CQuestManager()
 {
     CDeathNotice::Leave();
+    CConditionManager* conditions = CConditionManager::GetSingleton();
+    if (conditions->GetQuestFlags() == this)
+        conditions->SetQuestFlags(nullptr);
 }
 
 void CQuestManager::LoadQuest(const std::string& path)

@@ -10,6 +10,7 @@
 // a loaded game), and SerializeStory writes the lines that bring them back into a saved game.
 
 #include "Logic/CWorld.h"
+#include "Logic/Conditions/IQuestFlags.h"
 #include "Utils/Delegate.h"
 
 #include <map>
@@ -22,8 +23,8 @@ namespace Quests {
 class CQuest;
 class CQuestEvent;
 
-// One of the world's managers (CWorld).
-class CQuestManager
+// One of the world's managers (CWorld); the flags of the conditions.
+class CQuestManager : public IQuestFlags
 {
 public:
     // The world's quests (CWorld::Quests).
@@ -47,7 +48,7 @@ public:
     // Every loaded quest gets the event, in load order; the caller keeps and frees it.
     void HandleEvent(CQuestEvent* event);
 
-    bool FlagDefined(const std::wstring& flag) const { return mFlags.count(flag) != 0; }
+    bool FlagDefined(const std::wstring& flag) const override { return mFlags.count(flag) != 0; }
     // False, with a message on standard error, for a name that is not one token.
     bool DefineFlag(const std::wstring& flag);
     void UndefFlag(const std::wstring& flag) { mFlags.erase(flag); }

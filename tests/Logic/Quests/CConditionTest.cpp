@@ -196,15 +196,15 @@ TEST_F(ConditionTest, ARegionAskingAboutItselfGetsFalse)
     auto condition = Read("<cond check=\"is\"><type>region-triggered</type><param>loop</param></cond>");
     region->SetCondition(condition.get());
     static int depth = 0;
-    CCondition::msRegionTriggered = [](CDynamicRegion* r) {
+    CCondition::msRegionTriggered = [](CPhysical* r) {
         ++depth;
-        return r->GetCondition()->SpecificCheck();
+        return static_cast<CDynamicRegion*>(r)->GetCondition()->SpecificCheck();
     };
     // The region registered its condition: the manager's step checks it.
     CConditionManager::GetSingleton()->FrameStarted(0.025f);
     EXPECT_FALSE(condition->SpecificCheck());
     EXPECT_EQ(depth, 1);
-    CCondition::msRegionTriggered = [](CDynamicRegion*) { return true; };
+    CCondition::msRegionTriggered = [](CPhysical*) { return true; };
     CConditionManager::GetSingleton()->FrameStarted(0.025f);
     EXPECT_TRUE(condition->SpecificCheck());
     // The region destroyed, the link reads null and the id names nothing.
