@@ -99,7 +99,7 @@ void BM_BigMapMemory(benchmark::State& state)
                     state.counters["read_mb"].value, state.counters["objects_mb"].value,
                     state.counters["doodahs_mb"].value, state.counters["grid_mb"].value);
         std::printf("resident memory once a 1024 x 1024 map is loaded: %.0f MB (goal: at most 550 MB; the game in its "
-                    "window holds about 150 MB more: tools/big-map-memory)\n",
+                    "window holds about 130 MB more: tools/big-map-memory)\n",
                     ResidentMb());
     }
     fs::remove_all(dir);
