@@ -33,7 +33,7 @@ struct CCell
 };
 static_assert(sizeof(CCell) == 1);
 
-// Row-major; a large map's grid is one block of some hundred megabytes, kept in huge pages where it can be.
+// Row-major; the largest map's grid is one block of 16 MB, kept in huge pages where it can be.
 using CCellGrid = std::vector<CCell, HeapPages::CLargeAllocator<CCell>>;
 
 class CCollisionMap
