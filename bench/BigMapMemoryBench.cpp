@@ -1,5 +1,6 @@
 // The memory the largest map holds: a 1024 x 1024 meadow, half of it blocked, generated as "generate-random-map"
-// does, then made current as "load-map" does, in a game without a window. It prints the resident memory of the
+// does (by a generator that outlives the load, as the console's does), then made current as "load-map" does, in a
+// game without a window. It prints the resident memory of the
 // process (VmRSS) after each step of the load, so that one sees where the memory goes: the file read with its
 // tiles, the walls and the other placed objects, the doodahs (one on every blocked tile: half a million), the
 // collision grid, and what is left once the load is over and its freed memory has gone back to the system. The
@@ -54,10 +55,11 @@ void BM_BigMapMemory(benchmark::State& state)
     const std::string file = dir + "/big.xml";
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    // The console's generator stays for the whole run: what it keeps after a generation counts.
+    static Map::CRandomMapGenerator generator;
     for (auto _ : state) {
         state.counters["start_mb"] = ResidentMb();
         {
-            Map::CRandomMapGenerator generator;
             generator.LoadPartSets("data/generator.xml");
             generator.SetTilesDirectory(dir + "/tiles");
             Map::SRandomMapDesc request;
@@ -91,7 +93,14 @@ void BM_BigMapMemory(benchmark::State& state)
         state.counters["grid_mb"] = ResidentMb();
         LoadProgress::End();
         state.counters["loaded_mb"] = ResidentMb();
-        std::printf("resident memory once a 1024 x 1024 map is loaded: %.0f MB (goal: at most 550 MB)\n", ResidentMb());
+        std::printf("resident memory: %.0f MB at the start, %.0f MB generated, %.0f MB read, %.0f MB with its objects, "
+                    "%.0f MB with its doodahs, %.0f MB with the collision grid\n",
+                    state.counters["start_mb"].value, state.counters["generated_mb"].value,
+                    state.counters["read_mb"].value, state.counters["objects_mb"].value,
+                    state.counters["doodahs_mb"].value, state.counters["grid_mb"].value);
+        std::printf("resident memory once a 1024 x 1024 map is loaded: %.0f MB (goal: at most 550 MB; the game in its "
+                    "window holds about 130 MB more: tools/big-map-memory)\n",
+                    ResidentMb());
     }
     fs::remove_all(dir);
 }

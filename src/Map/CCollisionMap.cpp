@@ -28,6 +28,37 @@ void CCollisionMap::ClearRegions()
     for (CCellRegion* region : mRegions)
         delete region;
     mRegions.clear();
+    mBlockRegionStart.clear();
+    mBlockRegions.clear();
+}
+
+void CCollisionMap::CDensities::Reset(const Vector2<int>& size)
+{
+    mColumns = (size.x + PATCH - 1) >> PATCH_SHIFT;
+    const int rows = (size.y + PATCH - 1) >> PATCH_SHIFT;
+    mPatches.clear();
+    mPatches.resize(static_cast<size_t>(mColumns) * static_cast<size_t>(rows));
+    mPatches.shrink_to_fit();
+    mHeld = 0;
+}
+
+void CCollisionMap::CDensities::Add(int x, int y, int delta)
+{
+    if (delta == 0)
+        return;
+    std::unique_ptr<SPatch>& patch = mPatches[PatchOf(x, y)];
+    if (!patch) {
+        patch = std::make_unique<SPatch>();
+        ++mHeld;
+    }
+    int& value = patch->mValues[InPatch(x, y)];
+    const bool wasZero = value == 0;
+    value += delta;
+    patch->mNonZero += (value == 0 ? 0 : 1) - (wasZero ? 0 : 1);
+    if (patch->mNonZero == 0) {
+        patch.reset();
+        --mHeld;
+    }
 }
 
 void CCollisionMap::Reset(const Vector2<int>& cells, const Vector2<int>& mapSize)
@@ -38,7 +69,12 @@ void CCollisionMap::Reset(const Vector2<int>& cells, const Vector2<int>& mapSize
                                    mapSize.y > 0 ? static_cast<float>(mSize.y) / static_cast<float>(mapSize.y) : 0.f);
     mCellSize = Vector2<float>(mCellsPerUnit.x != 0.f ? 1.f / mCellsPerUnit.x : 0.f,
                                mCellsPerUnit.y != 0.f ? 1.f / mCellsPerUnit.y : 0.f);
-    mCells.assign(static_cast<size_t>(mSize.x) * static_cast<size_t>(mSize.y), CCell());
+    const size_t count = static_cast<size_t>(mSize.x) * static_cast<size_t>(mSize.y);
+    // A smaller map's grid gives the larger one's room back.
+    if (mCells.capacity() > count)
+        CCellGrid().swap(mCells);
+    mCells.assign(count, CCell());
+    mDensities.Reset(mSize);
     ++mBuild;
 }
 
@@ -85,8 +121,7 @@ int CCollisionMap::GetDensityByCell(const Vector2<int>& cell) const
 {
     if (!Inside(cell))
         return BLOCKED_DENSITY;
-    const CCell& c = At(cell.x, cell.y);
-    return c.mBlocked ? BLOCKED_DENSITY : c.mDensity;
+    return At(cell.x, cell.y).mBlocked ? BLOCKED_DENSITY : mDensities.Get(cell.x, cell.y);
 }
 
 int CCollisionMap::GetDensityByRect(const Vector2<int>& first, const Vector2<int>& last) const
@@ -98,10 +133,9 @@ int CCollisionMap::GetDensityByRect(const Vector2<int>& first, const Vector2<int
     long long sum = 0;
     for (int y = first.y; y <= last.y; ++y) {
         for (int x = first.x; x <= last.x; ++x) {
-            const CCell& c = At(x, y);
-            if (c.mBlocked)
+            if (At(x, y).mBlocked)
                 return BLOCKED_DENSITY;
-            sum += c.mDensity;
+            sum += mDensities.Get(x, y);
         }
     }
     return static_cast<int>(std::min<long long>(sum, BLOCKED_DENSITY - 1));
@@ -109,15 +143,14 @@ int CCollisionMap::GetDensityByRect(const Vector2<int>& first, const Vector2<int
 
 CCellRegion* CCollisionMap::GetRegionByCell(const Vector2<int>& cell) const
 {
-    if (!Inside(cell) || mRegions.empty())
+    if (!Inside(cell))
         return nullptr;
-    const int id = At(cell.x, cell.y).mRegionId;
-    // The ids of one generation run on without gaps, so the region is found by its offset.
-    const long long index = static_cast<long long>(id) - mRegions.front()->GetRegionID();
-    if (id == 0 || index < 0 || index >= static_cast<long long>(mRegions.size()))
+    const int slot = At(cell.x, cell.y).mRegionSlot;
+    const size_t block = BlockOf(cell.x, cell.y);
+    if (slot == 0 || block + 1 >= mBlockRegionStart.size())
         return nullptr;
-    CCellRegion* region = mRegions[static_cast<size_t>(index)];
-    return region->GetRegionID() == id ? region : nullptr;
+    const size_t index = mBlockRegionStart[block] + static_cast<size_t>(slot - 1);
+    return index < mBlockRegionStart[block + 1] ? mBlockRegions[index] : nullptr;
 }
 
 int CCollisionMap::ModifyPath(const std::vector<Vector2<int>>& waypoints, const Vector2<int>& size, int delta)
@@ -129,7 +162,7 @@ int CCollisionMap::ModifyPath(const std::vector<Vector2<int>>& waypoints, const 
         const int y1 = std::min(w.y + size.y, mSize.y);
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x)
-                At(x, y).mDensity += delta;
+                mDensities.Add(x, y, delta);
         }
     }
     return static_cast<int>(waypoints.size());
@@ -159,6 +192,24 @@ void CCollisionMap::UpdateRegions()
     ClearRegions();
     Map::CDynamicRegionsGenerator generator(mSize, Vector2<int>(REGION_BLOCK, REGION_BLOCK));
     generator.GenerateRegions(mCells, mRegions);
+    if (mRegions.empty())
+        return;
+    // The regions by block and slot: the slot of a region is that of its first cell. Counted per block first, then
+    // each region put in its place.
+    const size_t blocks = BlockOf(mSize.x - 1, mSize.y - 1) + 1;
+    mBlockRegionStart.assign(blocks + 1, 0);
+    for (const CCellRegion* region : mRegions) {
+        const Vector2<int> first = region->GetFirstCell();
+        ++mBlockRegionStart[BlockOf(first.x, first.y) + 1];
+    }
+    for (size_t b = 0; b < blocks; ++b)
+        mBlockRegionStart[b + 1] += mBlockRegionStart[b];
+    mBlockRegions.assign(mRegions.size(), nullptr);
+    for (CCellRegion* region : mRegions) {
+        const Vector2<int> first = region->GetFirstCell();
+        const size_t at = mBlockRegionStart[BlockOf(first.x, first.y)] + At(first.x, first.y).mRegionSlot - 1;
+        mBlockRegions[at] = region;
+    }
 }
 
 bool CCollisionMap::FindPath(const Vector2<float>& from, const Vector2<float>& to, const Vector2<float>& size,

@@ -1,9 +1,10 @@
 #pragma once
 // The collision grid of the current map: square cells, four to a tile each way, recording which are blocked by
-// walls, doors and obstacles, how many planned paths cross each (its density) and the cell region each free cell
-// belongs to. The map manager owns one and rebuilds it (Initialize) each time a map becomes current, after the
-// map's objects were made; between switches only path densities change. The AI's flow fields and the path search
-// read it. It owns its cell regions (CCellRegion), made anew by each rebuild.
+// walls, doors and obstacles, how many planned paths cross each (its density, kept aside in patches: most cells
+// never carry a path) and the cell region each free cell belongs to. The map manager owns one and rebuilds it
+// (Initialize) each time a map becomes current, after the map's objects were made; between switches only path densities
+// change. The AI's flow fields and the path search read it. It owns its cell regions (CCellRegion), made anew by each
+// rebuild.
 //
 // A plain class: it is handed the map size and the physicals, so tests build it directly. Every query stays
 // inside the grid: cells outside it are blocked, and rectangles reaching past its edge are cut to it. The paths it
@@ -15,21 +16,24 @@
 #include "Utils/Vector2.h"
 
 #include <climits>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class CPath;
 
-// Eight bytes: the largest map has 16 million cells, so every byte of a cell is 16 MB. A region id fits in 31 bits
-// (there is at most one region a cell).
+// One byte: the largest map has 16 million cells, so every byte of a cell is 16 MB. A free cell names its cell
+// region by its slot in the region's block (1 for the block's first region, 2 for its second...; 0 for none): the
+// regions of a block are at most CCollisionMap::MAX_BLOCK_REGIONS, as no two of them touch. The grid finds the
+// region from the block and the slot.
 struct CCell
 {
-    int mDensity = 0;
-    int mRegionId : 31 = 0;
-    bool mBlocked : 1 = false;
+    std::uint8_t mRegionSlot : 7 = 0;
+    std::uint8_t mBlocked : 1 = 0;
 };
-static_assert(sizeof(CCell) == 8);
+static_assert(sizeof(CCell) == 1);
 
-// Row-major; a large map's grid is one block of some hundred megabytes, kept in huge pages where it can be.
+// Row-major; the largest map's grid is one block of 16 MB, kept in huge pages where it can be.
 using CCellGrid = std::vector<CCell, HeapPages::CLargeAllocator<CCell>>;
 
 class CCollisionMap
@@ -40,6 +44,11 @@ public:
     static constexpr int DENSITY_STEP = 5;
     static constexpr int BLOCKED_DENSITY = INT_MAX;
     static constexpr int REGION_BLOCK = 10;
+    // The most regions a block of cells may hold: a cell's region slot has seven bits. Regions of one block touch
+    // no other even at a corner, so a block of REGION_BLOCK x REGION_BLOCK holds at most a quarter of its cells'
+    // count of them.
+    static constexpr int MAX_BLOCK_REGIONS = 127;
+    static_assert((REGION_BLOCK + 1) / 2 * ((REGION_BLOCK + 1) / 2) <= MAX_BLOCK_REGIONS);
 
     CCollisionMap() = default;
     ~CCollisionMap();
@@ -80,6 +89,8 @@ public:
     int GetDensityByRect(const Vector2<int>& first, const Vector2<int>& last) const;
     // Null outside the grid and for cells of no region.
     CCellRegion* GetRegionByCell(const Vector2<int>& cell) const;
+    // The patches of densities held: those crossed by a path not removed since.
+    size_t GetDensityPatches() const { return mDensities.HeldPatches(); }
 
     // Adds delta to the density of the size.x x size.y cells from each waypoint cell, once per waypoint; cells
     // beyond the grid are left out. Returns the number of waypoints.
@@ -112,6 +123,42 @@ public:
     void UpdateRegions();
 
 private:
+    // Path densities by cell, 0 for most: square patches of PATCH x PATCH cells, each made when a path first
+    // changes one of its cells and let go once every density in it is back to 0 (every path over it removed).
+    class CDensities
+    {
+    public:
+        static constexpr int PATCH_SHIFT = 6;
+        static constexpr int PATCH = 1 << PATCH_SHIFT;
+
+        // Every density back to 0, for a grid of that many cells.
+        void Reset(const Vector2<int>& size);
+        int Get(int x, int y) const
+        {
+            const SPatch* patch = mPatches[PatchOf(x, y)].get();
+            return patch ? patch->mValues[InPatch(x, y)] : 0;
+        }
+        void Add(int x, int y, int delta);
+        size_t HeldPatches() const { return mHeld; }
+
+    private:
+        struct SPatch
+        {
+            int mValues[PATCH * PATCH] = {};
+            // The values that are not 0.
+            int mNonZero = 0;
+        };
+        size_t PatchOf(int x, int y) const
+        {
+            return static_cast<size_t>((y >> PATCH_SHIFT) * mColumns + (x >> PATCH_SHIFT));
+        }
+        static int InPatch(int x, int y) { return ((y & (PATCH - 1)) << PATCH_SHIFT) + (x & (PATCH - 1)); }
+
+        std::vector<std::unique_ptr<SPatch>> mPatches;
+        int mColumns = 0;
+        size_t mHeld = 0;
+    };
+
     bool Inside(const Vector2<int>& cell) const
     {
         return cell.x >= 0 && cell.y >= 0 && cell.x < mSize.x && cell.y < mSize.y;
@@ -124,7 +171,17 @@ private:
     Vector2<int> mMapSize;
     Vector2<float> mCellsPerUnit;
     Vector2<float> mCellSize;
+    // The block of a cell, numbered as the regions generator numbers them.
+    size_t BlockOf(int x, int y) const
+    {
+        return static_cast<size_t>((y / REGION_BLOCK) * (mSize.x / REGION_BLOCK + 1) + x / REGION_BLOCK);
+    }
+
     CCellGrid mCells;
+    CDensities mDensities;
     std::vector<CCellRegion*> mRegions;
+    // The regions of each block in the order of their slots: those of block b from mBlockRegionStart[b] on.
+    std::vector<std::uint32_t> mBlockRegionStart;
+    std::vector<CCellRegion*> mBlockRegions;
     unsigned mBuild = 0;
 };

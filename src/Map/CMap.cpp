@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace Map {
 
@@ -60,6 +61,20 @@ bool IsBlank(char c)
 void ConsoleMessage(const wchar_t* format, const std::string& a)
 {
     Map::WorldPrintf(format, a.c_str());
+}
+
+// The shares of the reading of a map on the loading screen's bar, as they take time with a large map (a quarter
+// of a second to read a 1024 x 1024 meadow's file, a second to parse it, half a second for its tiles and three for
+// its objects and decorations): the file's reading and parse, then its tiles, then its objects and decorations.
+constexpr float PARSED = 0.25f;
+constexpr float TILES_MADE = 0.35f;
+
+// Tells the loading screen how far the reading is: done of the part between from and to.
+void ReadingAt(float from, float to, double done)
+{
+    constexpr size_t SCALE = 1 << 16;
+    const double at = from + (to - from) * std::clamp(done, 0.0, 1.0);
+    LoadProgress::Part(static_cast<size_t>(at * SCALE), SCALE);
 }
 
 } // namespace
@@ -116,7 +131,7 @@ bool CMap::LoadFromXML(const std::string& file)
 {
     Reset();
     mFileName = file;
-    CXml xml(file, "map");
+    CXml xml(file, "map", [](float done) { ReadingAt(0.f, PARSED, done); });
     mHeader = new SMapHeader;
 
     // A file that is nowhere to be read is said so, rather than as a wrong version.
@@ -177,7 +192,10 @@ bool CMap::LoadFromXML(const std::string& file)
     // Codes are words between blanks, one a tile, row by row. A map whose codes do not fill its size still loads,
     // with a warning that names it: the tiles left over take the first tile type (the one a code of no type shows
     // as well), and codes beyond the last tile are ignored.
-    const std::string codes = xml.GetString(tilesNode, "");
+    // Read where the parser left them: a copy would be megabytes more for a large map.
+    const CXml::Node* codesNode = tilesNode->first_node();
+    const std::string_view codes =
+        codesNode ? std::string_view(codesNode->value(), codesNode->value_size()) : std::string_view();
     size_t at = 0;
     std::string code;
     int type = 0;
@@ -207,7 +225,8 @@ bool CMap::LoadFromXML(const std::string& file)
             kept = KeepTileCode(code);
         }
         LoadProgress::Tick();
-        LoadProgress::Part(size_t(i), size_t(count));
+        if (i % width == 0)
+            ReadingAt(PARSED, TILES_MADE, static_cast<double>(i) / count);
         mTileTypeOfTile.push_back(type);
         block[i].mCode = kept;
         mTiles.push_back(&block[i]);
@@ -231,6 +250,19 @@ bool CMap::LoadFromXML(const std::string& file)
         Map::WorldPrintf(L"WARNING: map %s has %lld tile codes for its %d x %d tiles; the last %lld are ignored",
                          file.c_str(), static_cast<long long>(count) + extra, width, height, extra);
 
+    // The objects and decorations, counted first for the loading screen.
+    size_t descriptors = 0;
+    size_t described = 0;
+    for (const CXml::Node* node = xml.GetRootNode()->first_node(); node; node = node->next_sibling()) {
+        const std::string_view name(node->name(), node->name_size());
+        descriptors += name == "obj" || name == "sprite" ? 1 : 0;
+    }
+    const auto describedOne = [&] {
+        if (++described % 1024 == 0)
+            ReadingAt(TILES_MADE, 1.f, static_cast<double>(described) / static_cast<double>(descriptors));
+    };
+    ReadingAt(TILES_MADE, 1.f, 0.0);
+
     // Codes of templates refused because their loading came back to itself: the map loads without their objects.
     std::set<std::string> leftOut;
     for (CXml::Node* node = xml.GetChild(nullptr, "objtype"); node; node = xml.GetSibl(node, "objtype")) {
@@ -253,6 +285,7 @@ bool CMap::LoadFromXML(const std::string& file)
 
     for (CXml::Node* node = xml.GetChild(nullptr, "obj"); node; node = xml.GetSibl(node, "obj")) {
         LoadProgress::Tick();
+        describedOne();
         const std::string objCode = xml.GetString(node, "code");
         const int type = GetMapObjectTypeIndex(objCode);
         if (type < 0 && leftOut.count(objCode))
@@ -287,6 +320,8 @@ bool CMap::LoadFromXML(const std::string& file)
     }
 
     for (CXml::Node* node = xml.GetChild(nullptr, "sprite"); node; node = xml.GetSibl(node, "sprite")) {
+        LoadProgress::Tick();
+        describedOne();
         CDoodahDescriptor* doodah = new CDoodahDescriptor;
         doodah->mFile = xml.GetString(node, "file");
         doodah->mX = xml.GetFloat(node, "x", 0.f);
@@ -298,6 +333,7 @@ bool CMap::LoadFromXML(const std::string& file)
         doodah->mScale = xml.GetFloat(node, "scale", 1.f);
         mDoodahs.push_back(doodah);
     }
+    ReadingAt(TILES_MADE, 1.f, 1.0);
     return true;
 }
 

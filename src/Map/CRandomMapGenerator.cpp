@@ -265,12 +265,18 @@ std::string CRandomMapGenerator::TileOnDisk(const std::string& name) const
 
 void CRandomMapGenerator::ReleaseCurrent()
 {
-    mCells.clear();
-    mCells.shrink_to_fit();
-    mText.str(std::string());
-    mText.clear();
+    ReleaseWork();
     mError.clear();
     mAvailableCells = 0;
+}
+
+void CRandomMapGenerator::ReleaseWork()
+{
+    std::vector<int>().swap(mCells);
+    // A stream emptied in place keeps its buffer: a fresh one gives the text's room back.
+    std::ostringstream fresh;
+    fresh.imbue(std::locale::classic());
+    mText.swap(fresh);
 }
 
 void CRandomMapGenerator::Begin(const SRandomMapDesc& request)
@@ -333,6 +339,13 @@ bool CRandomMapGenerator::GenerateRandomMap(const std::string& file, const SRand
     // A large map takes seconds: the window keeps answering and the loading screen is drawn meanwhile.
     const LoadProgress::CScope loading;
     ReleaseCurrent();
+    // The grid and the text go once the map is written or has failed: the game would otherwise hold a large map's
+    // text (64 MB for 1024 x 1024) beside the map that is loaded from it.
+    struct SReleaseWork
+    {
+        CRandomMapGenerator* mGenerator;
+        ~SReleaseWork() { mGenerator->ReleaseWork(); }
+    } const releaseWork{this};
     if (request.mWidth == 0 || request.mHeight == 0 || request.mWidth > MAX_SIDE || request.mHeight > MAX_SIDE)
         fprintf(stderr, "CRandomMapGenerator::GenerateRandomMap: invalid width and/or height: w=%u h=%u\n",
                 request.mWidth, request.mHeight);
@@ -379,14 +392,13 @@ bool CRandomMapGenerator::GenerateRandomMap(const std::string& file, const SRand
     LoadProgress::Tick();
     mText << "</map>";
     std::string error;
-    if (!CAtomicFile::WriteWholeFile(file, mText.str(), &error)) {
+    // The text is moved out of the stream, not copied: a large map's is tens of megabytes.
+    if (!CAtomicFile::WriteWholeFile(file, std::move(mText).str(), &error)) {
         fprintf(stderr, "CRandomMapGenerator::GenerateRandomMap: couldn't open file \"%s\" for writing!\n",
                 file.c_str());
         mError = "couldn't write \"" + file + "\": " + error;
         return false;
     }
-    // The text is on disk: held on, a large map's would weigh tens of megabytes until the next generation.
-    mText.str(std::string());
     return true;
 }
 

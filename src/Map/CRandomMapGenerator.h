@@ -150,7 +150,8 @@ public:
     const std::vector<SPhysical>& GetLairTypes() const { return mLairTypes; }
     const std::vector<std::string>& GetTileMasks() const { return mTileMasks; }
 
-    // The grid of the current generation: 0 blocked, 1 free, 4 a lair, 8 an item.
+    // The grid of the current generation: 0 blocked, 1 free, 4 a lair, 8 an item. The grid and the text are those
+    // of the steps run since Begin: GenerateRandomMap lets go of both when it is over.
     int GetCell(int x, int y) const { return mCells[Index(x, y)]; }
     void SetCell(int x, int y, int value) { mCells[Index(x, y)] = value; }
     unsigned GetAvailableCells() const { return mAvailableCells; }
@@ -187,6 +188,8 @@ private:
     // A picture read once per generator; null when it cannot be read.
     const Platform::CPixelImage* Picture(const std::string& name);
     bool Fail(const std::string& reason);
+    // Lets go of the grid and the text of the current generation, and of their room.
+    void ReleaseWork();
     bool IsGenerated(const std::string& name) const;
     // Why a set's pictures cannot make a map; empty when every one loads.
     std::string CheckSet(const SPartSet& set);

@@ -3,6 +3,7 @@
 #include "Utils/DataPaths.h"
 #include "Utils/LoadProgress.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -29,19 +30,38 @@ const char* SkipPast(const char* p, const char* end, const char* marker)
     return end;
 }
 
-// The deepest element nesting of the text, following the parser's own tokenising closely enough never to count
-// less than it will recurse: comments, CDATA, processing instructions and doctypes open no element, a closing
-// tag closes one, a tag ending in "/>" opens none, and a '>' inside a quoted attribute value ends nothing.
-// Stops counting once the limit is passed.
-int NestingDepth(const char* p, const char* end, int limit)
+// What the parser will make of the text: its deepest element nesting, and about how many elements, attributes
+// and texts it holds (each becomes one object of the parser's pool).
+struct SShape
 {
-    int depth = 0;
     int deepest = 0;
+    size_t elements = 0;
+    size_t attributes = 0;
+    size_t texts = 0;
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Follows the parser's own tokenising closely enough never to count a nesting less deep than it will recurse:
+// comments, CDATA, processing instructions and doctypes open no element, a closing tag closes one, a tag ending in
+// "/>" opens none, and a '>' inside a quoted attribute value ends nothing. Stops once the limit is passed.
+SShape Shape(const char* p, const char* end, int limit)
+{
+    SShape shape;
+    int depth = 0;
+    bool text = false;
     while (p < end) {
         if (*p != '<') {
+            text = text || !IsBlank(*p);
             ++p;
             continue;
         }
+        if (text)
+            ++shape.texts;
+        text = false;
         const char* tag = p + 1;
         if (tag < end && (*tag == '!' || *tag == '?')) {
             if (end - tag >= 3 && memcmp(tag, "!--", 3) == 0)
@@ -61,11 +81,13 @@ int NestingDepth(const char* p, const char* end, int limit)
             continue;
         }
         // An element's start tag: find its end, skipping quoted attribute values.
+        ++shape.elements;
         const char* q = tag;
         char previous = 0;
         bool selfClosing = false;
         while (q < end && *q != '>') {
             if ((*q == '"' || *q == '\'') && previous == '=') {
+                ++shape.attributes;
                 const char quote = *q++;
                 while (q < end && *q != quote)
                     ++q;
@@ -74,22 +96,22 @@ int NestingDepth(const char* p, const char* end, int limit)
                 previous = quote;
                 continue;
             }
-            if (*q != ' ' && *q != '\t' && *q != '\n' && *q != '\r')
+            if (!IsBlank(*q))
                 previous = *q;
             ++q;
         }
         selfClosing = q < end && q > tag && q[-1] == '/';
         if (!selfClosing) {
             ++depth;
-            if (depth > deepest) {
-                deepest = depth;
-                if (deepest > limit)
-                    return deepest;
+            if (depth > shape.deepest) {
+                shape.deepest = depth;
+                if (shape.deepest > limit)
+                    return shape;
             }
         }
         p = q < end ? q + 1 : end;
     }
-    return deepest;
+    return shape;
 }
 
 // The "C" locale, for numbers in the form the data files use whatever the user's locale is.
@@ -111,10 +133,27 @@ template <typename T> bool ReadNumber(const std::string& text, T* value)
     return true;
 }
 
+// The parse under way that tells its progress: the parser's pool takes its blocks through PoolBlock, which has
+// no room for a context. A parse started from inside another's progress (the loading screen drawn meanwhile)
+// stands in for it until it is done.
+struct SParse
+{
+    const CXml::Progress* progress = nullptr;
+    // The bytes of pool the parse is expected to take, and those it has taken.
+    double expected = 1.0;
+    double taken = 0.0;
+};
+SParse* gParse = nullptr;
+
 // The parser's pool takes its blocks here: parsing a map of a million tiles takes seconds, and each block is a
-// moment at which the window can be kept answering.
+// moment at which the window can be kept answering and the parse's progress told.
 void* PoolBlock(std::size_t size)
 {
+    if (SParse* parse = gParse; parse && parse->progress) {
+        parse->taken += static_cast<double>(size);
+        const double parsed = std::min(parse->taken / parse->expected, 1.0);
+        (*parse->progress)(CXml::READ_SHARE + (1.f - CXml::READ_SHARE) * static_cast<float>(parsed));
+    }
     LoadProgress::Poll();
     return ::operator new(size);
 }
@@ -126,9 +165,11 @@ void FreePoolBlock(void* block)
 
 } // namespace
 
-CXml::CXml(std::string path, std::string rootName) : mPath(std::move(path))
+CXml::CXml(std::string path, std::string rootName, const Progress& progress) : mPath(std::move(path))
 {
     std::string chosen = mPath;
+    if (progress)
+        progress(0.f);
     if (!DataPaths::ReadFirst(mPath, MAX_FILE_SIZE, &mFile, &chosen)) {
         fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), ("cannot open file " + chosen).c_str());
         return;
@@ -138,13 +179,25 @@ CXml::CXml(std::string path, std::string rootName) : mPath(std::move(path))
 
     const char* text = mFile.data();
     const char* end = text + mFile.size() - 1;
-    if (NestingDepth(text, end, MAX_NESTING_DEPTH) > MAX_NESTING_DEPTH) {
+    const SShape shape = Shape(text, end, MAX_NESTING_DEPTH);
+    if (shape.deepest > MAX_NESTING_DEPTH) {
         fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(),
                 ("elements nested deeper than " + std::to_string(MAX_NESTING_DEPTH) + " levels").c_str());
         mFile.clear();
         return;
     }
 
+    SParse parse;
+    if (progress) {
+        progress(READ_SHARE);
+        parse.progress = &progress;
+        // The pool starts with a block of its own inside the document.
+        parse.taken = RAPIDXML_STATIC_POOL_SIZE;
+        parse.expected = std::max(1.0, static_cast<double>((shape.elements + shape.texts) * sizeof(Node) +
+                                                           shape.attributes * sizeof(rapidxml::xml_attribute<char>)));
+    }
+    SParse* const outer = gParse;
+    gParse = &parse;
     try {
         mDocument.set_allocator(PoolBlock, FreePoolBlock);
         mDocument.parse<PARSE_FLAGS>(mFile.data());
@@ -158,6 +211,9 @@ CXml::CXml(std::string path, std::string rootName) : mPath(std::move(path))
         mDocument.clear();
         mRoot = nullptr;
     }
+    gParse = outer;
+    if (progress)
+        progress(1.f);
 }
 
 CXml::~CXml() = default;

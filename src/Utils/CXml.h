@@ -9,6 +9,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,13 @@ class CXml
 public:
     using Node = rapidxml::xml_node<char>;
 
-    CXml(std::string path, std::string rootName);
+    // How far the reading of a large file has gone, from 0 to 1: told after the file is read and as its parse
+    // goes on (a map of a million tiles takes seconds), by the share of its elements parsed.
+    using Progress = std::function<void(float fraction)>;
+    // The share of the whole told once the file's bytes are read, before its parse.
+    static constexpr float READ_SHARE = 0.2f;
+
+    CXml(std::string path, std::string rootName, const Progress& progress = nullptr);
     ~CXml();
     CXml(const CXml&) = delete;
     CXml& operator=(const CXml&) = delete;

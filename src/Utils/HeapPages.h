@@ -6,7 +6,7 @@
 // memory takes a few hundred faults. Elsewhere, or with another allocator (the sanitizers'), it does nothing.
 //
 // LoadProgress calls it: BeginLoad and EndLoad around the outermost load, Advise from its ticks. A single block
-// too large for the heap (the collision grid of a large map: 200 MB) comes from CLargeAllocator instead.
+// too large for the heap (the collision grid of a large map: 16 MB) comes from CLargeAllocator instead.
 
 #include <cstddef>
 #include <new>

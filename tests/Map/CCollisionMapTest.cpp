@@ -172,7 +172,51 @@ TEST_F(CollisionMapTest, WallsSplitRegionsAndABlockedGridHasNone)
     Build(Vector2<int>(5, 5));
     EXPECT_TRUE(mGrid.GetRegions().empty());
     for (const CCell& cell : mGrid.GetCells())
-        EXPECT_EQ(cell.mRegionId, 0);
+        EXPECT_EQ(cell.mRegionSlot, 0);
+}
+
+// A block of cells may hold as many regions as there are free cells touching no other: each cell finds its own.
+TEST_F(CollisionMapTest, EveryRegionOfACrowdedBlockIsFoundFromItsCells)
+{
+    // A 5 x 5 map with every other row and column of cells blocked: islands of one cell, 25 in each full block.
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (x % 2 == 1 || y % 2 == 1)
+                Wall({(float(x) + 0.5f) / 4.f, (float(y) + 0.5f) / 4.f}, {0.1f, 0.1f});
+    Build(Vector2<int>(5, 5));
+    ASSERT_EQ(mGrid.GetRegions().size(), 100u);
+    std::set<CCellRegion*> found;
+    for (int y = 0; y < 20; y += 2)
+        for (int x = 0; x < 20; x += 2) {
+            CCellRegion* region = mGrid.GetRegionByCell({x, y});
+            ASSERT_NE(region, nullptr) << x << "," << y;
+            EXPECT_EQ(region->GetFirstCell(), Vector2<int>(x, y));
+            found.insert(region);
+        }
+    EXPECT_EQ(found.size(), 100u);
+    EXPECT_EQ(mGrid.GetRegionByCell({1, 1}), nullptr);
+}
+
+// Densities take room only where paths lie, and give it back once the paths are removed; a rebuild starts over.
+TEST_F(CollisionMapTest, DensitiesTakeRoomOnlyUnderPaths)
+{
+    Build(Vector2<int>(64, 64));
+    EXPECT_EQ(mGrid.GetDensityPatches(), 0u);
+    // Across the corner of four patches of 64 x 64 cells.
+    const std::vector<Vector2<int>> across = {{62, 62}, {63, 63}, {64, 64}};
+    mGrid.AddPath(across, {2, 2});
+    EXPECT_EQ(mGrid.GetDensityPatches(), 4u);
+    EXPECT_EQ(mGrid.GetDensityByRect({62, 62}, {65, 65}), 60);
+    const std::vector<Vector2<int>> other = {{200, 10}};
+    mGrid.AddPath(other, {1, 1});
+    EXPECT_EQ(mGrid.GetDensityPatches(), 5u);
+    mGrid.RemovePath(across, {2, 2});
+    EXPECT_EQ(mGrid.GetDensityPatches(), 1u);
+    EXPECT_EQ(mGrid.GetDensityByRect({62, 62}, {65, 65}), 0);
+    EXPECT_EQ(mGrid.GetDensityByCell({200, 10}), 5);
+    Build(Vector2<int>(64, 64));
+    EXPECT_EQ(mGrid.GetDensityPatches(), 0u);
+    EXPECT_EQ(mGrid.GetDensityByCell({200, 10}), 0);
 }
 
 TEST(CellRegionTest, CellsAndLinksHaveNoDuplicates)

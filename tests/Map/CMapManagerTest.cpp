@@ -22,7 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <set>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -209,6 +213,48 @@ TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
         LoadProgress::Tick();
     LoadProgress::msKeepAlive = hook;
     EXPECT_EQ(kept, before);
+}
+
+// The loading screen's bar moves while a large map's file is read, not only once its tiles are: its parse, its
+// tiles, then its objects and decorations each fill a share of the reading stage, the first of the switch's six.
+TEST_F(CMapManagerTest, TheReadingStageFillsAsTheFileIsParsedAndItsDecorationsRead)
+{
+    mDir = TestSupport::MakeTempDir();
+    const std::string path = mDir + "/decorated.xml";
+    std::string text = "<map><version>3</version><width>64</width><height>64</height><tiletype code=\"aa\" "
+                       "image=\"data/maps/themes/test/rgrass.png\"/><tiles>";
+    for (int i = 0; i < 64 * 64; ++i)
+        text += "aa ";
+    text += "</tiles><region name=\"entry\" x=\"2\" y=\"2\"/>";
+    for (int i = 0; i < 20000; ++i)
+        text += "<sprite file=\"data/maps/doodahs/stalagmite1.png\" x=\"" + std::to_string(i % 64) + ".5\" y=\"" +
+                std::to_string(i / 64 % 64) + ".5\" z=\"background\" rot=\"0\" scale=\"1\"/>";
+    TestSupport::WriteFile(path, text + "</map>");
+
+    static std::vector<float> seen;
+    seen.clear();
+    const auto hook = LoadProgress::msKeepAlive;
+    const auto interval = LoadProgress::msInterval;
+    LoadProgress::msKeepAlive = [] { seen.push_back(LoadProgress::Fraction()); };
+    LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
+    const bool switched = mMaps->SetMap(path, true, "entry");
+    LoadProgress::msKeepAlive = hook;
+    LoadProgress::msInterval = interval;
+    ASSERT_TRUE(switched) << Printed();
+
+    const float stage = 1.f / 6.f;
+    const auto within = [](float low, float high) {
+        std::set<float> values;
+        for (const float f : seen)
+            if (f > low && f < high)
+                values.insert(f);
+        return values.size();
+    };
+    // While the parser works, in the first fifth of the stage before any tile is made, and again while the
+    // decorations are read in its second half.
+    EXPECT_GE(within(0.f, 0.2f * stage), 5u);
+    EXPECT_GE(within(0.5f * stage, stage), 3u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
 TEST_F(CMapManagerTest, AMapThatFailsKeepsTheCurrentOne)

@@ -4,7 +4,10 @@
 #include "Utils/CXml.h"
 
 #include <boost/filesystem.hpp>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,6 +157,53 @@ TEST(CXmlTest, DeepButReasonableNestingStillParses)
         ASSERT_NE(xml.GetRootNode(), nullptr) << file;
         EXPECT_EQ(xml.GetString("a", "x"), std::string(file) == "/deep.xml" ? "/>" : ">");
     }
+    boost::filesystem::remove_all(dir);
+}
+
+// A large file tells how far its reading has gone: nothing yet, the bytes read, then its parse by the share of its
+// elements, attributes and texts made, up to the whole; a small one only its start and end, and a missing one its
+// start.
+TEST(CXmlTest, ProgressFollowsTheReadingAndTheParse)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    std::string text = "<map><tiles>aa bb</tiles>";
+    for (int i = 0; i < 20000; ++i)
+        text += "<sprite file=\"d.png\" x=\"" + std::to_string(i) + "\" y=\"2\">t</sprite>";
+    TestSupport::WriteFile(dir + "/large.xml", text + "</map>");
+    TestSupport::WriteFile(dir + "/small.xml", "<map a=\"1\"/>");
+    const struct
+    {
+        const char* file;
+        bool large;
+    } cases[] = {{"/large.xml", true}, {"/small.xml", false}, {"/missing.xml", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<float> told;
+        testing::internal::CaptureStderr();
+        CXml xml(dir + c.file, "map", [&](float done) { told.push_back(done); });
+        testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.front(), 0.f);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        if (std::string(c.file) == "/missing.xml") {
+            EXPECT_EQ(told.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(told[1], CXml::READ_SHARE);
+        EXPECT_EQ(told.back(), 1.f);
+        const auto parsing =
+            std::count_if(told.begin(), told.end(), [](float f) { return f > CXml::READ_SHARE && f < 1.f; });
+        if (c.large) {
+            EXPECT_GE(parsing, 20);
+            // The estimate of the parse's work holds: the last step before the end is near it.
+            EXPECT_GT(told[told.size() - 2], 0.9f);
+        } else {
+            EXPECT_EQ(parsing, 0);
+        }
+    }
+    // Without a listener the same file reads the same.
+    CXml plain(dir + "/large.xml", "map");
+    EXPECT_EQ(plain.GetString("tiles", ""), "aa bb");
     boost::filesystem::remove_all(dir);
 }
 

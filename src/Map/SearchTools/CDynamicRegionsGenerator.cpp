@@ -14,7 +14,8 @@ const Vector2<int> DIRECTIONS[] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, 
 } // namespace
 
 CDynamicRegionsGenerator::CDynamicRegionsGenerator(const Vector2<int>& gridSize, const Vector2<int>& blockSize)
-    : mGridSize(gridSize), mBlockSize(Vector2<int>(std::max(blockSize.x, 1), std::max(blockSize.y, 1)))
+    : mGridSize(gridSize),
+      mBlockSize(Vector2<int>(std::clamp(blockSize.x, 1, MAX_BLOCK_SIDE), std::clamp(blockSize.y, 1, MAX_BLOCK_SIDE)))
 {
 }
 
@@ -26,12 +27,14 @@ void CDynamicRegionsGenerator::GenerateRegions(CCellGrid& cells, std::vector<CCe
     mPending.clear();
     mSpareQueues.clear();
     mLinks.clear();
+    mSlotsUsed.clear();
     mById.clear();
     mFirstId = mLastRegionID + 1;
     mBlockOfColumn.clear();
     mFirstBlockOfRow.clear();
     if (mGridSize.x > 0 && mGridSize.y > 0) {
         mLinks.resize(static_cast<size_t>(PositionToRegion(mGridSize - Vector2<int>(1, 1))) + 1);
+        mSlotsUsed.resize(mLinks.size(), 0);
         for (int x = 0; x < mGridSize.x; ++x)
             mBlockOfColumn.push_back(PositionToRegion(Vector2<int>(x, 0)));
         for (int y = 0; y < mGridSize.y; ++y)
@@ -51,6 +54,7 @@ void CDynamicRegionsGenerator::GenerateRegions(CCellGrid& cells, std::vector<CCe
     mRegions = nullptr;
     mSpareQueues.clear();
     mLinks.clear();
+    mSlotsUsed.clear();
     mById.clear();
 }
 
@@ -64,7 +68,7 @@ Vector2<int> CDynamicRegionsGenerator::FindNextStartingPoint()
     for (int y = mCursor.y; y < mGridSize.y; ++y) {
         for (int x = (y == mCursor.y ? mCursor.x : 0); x < mGridSize.x; ++x) {
             const CCell& cell = (*mCells)[static_cast<size_t>(y * mGridSize.x + x)];
-            if (!cell.mBlocked && cell.mRegionId == 0)
+            if (!cell.mBlocked && cell.mRegionSlot == 0)
                 return Vector2<int>(x, y);
         }
     }
@@ -89,6 +93,7 @@ void CDynamicRegionsGenerator::FillRegion(const Vector2<int>& start)
         const int block = first->first;
         ++mLastRegionID;
         CCellRegion* region = CreateRegion(block, mLastRegionID);
+        const std::uint8_t slot = ++mSlotsUsed[static_cast<size_t>(block)];
         // A fill stays inside its block.
         region->Reserve(static_cast<size_t>(mBlockSize.x) * static_cast<size_t>(mBlockSize.y));
         // Map nodes stay where they are while others are added, so the queue can be held across ProcessPoint,
@@ -101,7 +106,7 @@ void CDynamicRegionsGenerator::FillRegion(const Vector2<int>& start)
                 continue;
             // A cell is added once only: it is marked with its region at once.
             region->AddNewCell(p);
-            CellAt(p).mRegionId = mLastRegionID;
+            CellAt(p).mRegionSlot = slot & CCollisionMap::MAX_BLOCK_REGIONS;
             for (const Vector2<int>& d : DIRECTIONS)
                 ProcessPoint(p, block, d);
         }
@@ -167,7 +172,7 @@ bool CDynamicRegionsGenerator::ShouldBeVisited(const Vector2<int>& cell) const
     if (cell.x < 0 || cell.y < 0 || cell.x >= mGridSize.x || cell.y >= mGridSize.y)
         return false;
     const CCell& c = (*mCells)[static_cast<size_t>(cell.y * mGridSize.x + cell.x)];
-    return !c.mBlocked && c.mRegionId == 0;
+    return !c.mBlocked && c.mRegionSlot == 0;
 }
 
 } // namespace Map

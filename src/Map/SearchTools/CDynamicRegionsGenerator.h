@@ -3,12 +3,14 @@
 // inside one block of cells each (10 x 10 as the grid uses it), taking blocks in the order of their index, with
 // regions linked whenever a fill queued a cell of another block. The collision grid builds one for each
 // generation, hands it its cells and an empty region list, and drops it afterwards; the grid owns the regions.
-// Region ids run on over the whole run (1, 2, 3, ...) and are never reused.
+// Region ids run on over the whole run (1, 2, 3, ...) and are never reused. A cell is marked with its region's slot
+// in the block (the block's first region made is 1, its second 2...), which the grid turns back into the region.
 
 #include "Map/CCollisionMap.h"
 #include "Map/SearchTools/CCellRegion.h"
 #include "Utils/Vector2.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -17,9 +19,15 @@ namespace Map {
 class CDynamicRegionsGenerator
 {
 public:
+    // Blocks are at most this many cells a side, so that their regions fit the cells' slots: the regions of a
+    // block touch no other, so each holds a different square of 2 x 2 cells.
+    static constexpr int MAX_BLOCK_SIDE = 22;
+    static_assert((MAX_BLOCK_SIDE + 1) / 2 * ((MAX_BLOCK_SIDE + 1) / 2) <= CCollisionMap::MAX_BLOCK_REGIONS);
+
+    // A block side outside 1 to MAX_BLOCK_SIDE takes the nearest of the two.
     CDynamicRegionsGenerator(const Vector2<int>& gridSize, const Vector2<int>& blockSize);
 
-    // Writes the region id of every free cell (row-major) and appends the new regions to the list.
+    // Writes the region slot of every free cell (row-major) and appends the new regions to the list.
     void GenerateRegions(CCellGrid& cells, std::vector<CCellRegion*>& regions);
 
     // The last id handed out; shared by every generation of the run.
@@ -63,6 +71,8 @@ private:
     // Per block (by index), the ids of the regions whose fills queued one of its cells, in the order first
     // recorded.
     std::vector<std::vector<int>> mLinks;
+    // Per block, the regions made in it so far: the last slot handed out.
+    std::vector<std::uint8_t> mSlotsUsed;
     // The regions of this generation by id, from mFirstId on.
     std::vector<CCellRegion*> mById;
     int mFirstId = 0;

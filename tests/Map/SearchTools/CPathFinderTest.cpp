@@ -144,8 +144,13 @@ TEST_F(CPathFinderTest, ALivingPathSendsTheNextSearchTheOtherWayUntilItGoes)
     second.reset();
     first.reset();
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 10; ++x)
-            EXPECT_EQ(mGrid.GetCells()[size_t(y * 10 + x)].mDensity, 0);
+        for (int x = 0; x < 10; ++x) {
+            if (!mGrid.GetCollisionByCell({x, y})) {
+                EXPECT_EQ(mGrid.GetDensityByCell({x, y}), 0);
+            }
+        }
+    // The densities' room goes with the paths that made it.
+    EXPECT_EQ(mGrid.GetDensityPatches(), 0u);
     EXPECT_EQ(rowsUsed(*Find({0, 2}, {9, 2})), firstRows);
 }
 
