@@ -1,6 +1,20 @@
 #include "GameServices.h"
 
 #include "Audio/CAudioManager.h"
+#include "CTimeManipulator.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Messages/CMessageSystem.h"
+#include "GUI/Notepad/CNotepad.h"
+#include "Logic/Effects/CEffectManager.h"
+#include "Rendering/Effects/CGraphicalEffects.h"
+#include "Rendering/Particles/CParticleManager.h"
+#include "Rendering/Particles/CParticlePool.h"
+#include "Rendering/Particles/CSpriteRenderer.h"
+#include "Rendering/PostProcessing/CPostProcessing.h"
+#include "Rendering/Primitives/CPrimitivesDrawer.h"
+#include "Utils/Services.h"
+#include "VFS/VFSReader.h"
 #include "CGame.h"
 #include "CGameOptions.h"
 #include "CMenuHooks.h"
@@ -51,6 +65,13 @@ void MakeConsole()
     console->mOpenChanged = MakeDelegate(game, &CGame::SetConsoleOpen);
     if (!CGame::dontLoadWindowHack)
         console->SetHistoryFile(CGameOptions::GetSingleton()->GetUserDir() + CConsole::HISTORY_FILE_NAME);
+}
+
+// The console's command interpreter (the console makes it); named through the engine's view of it, since the commands
+// sit above this file.
+void MakeCommandInterpreter()
+{
+    ICommandInterpreter::Get();
 }
 
 void MakeWorld()
@@ -137,16 +158,23 @@ const std::vector<SService>& List()
     //   quests (which makes the whole world: its managers come as one), and the volumes (audio); opening the window
     //   lays out the interface (the GUI root, the drawables), places the players and fits the camera, its
     //   animations and the map's view to the window's size.
+    // - The data archive, the last place a file is looked for, right after the resources that first look there.
     // - The console needs the options' user directory for its history; making it makes the command interpreter,
     //   which every hook below that runs console lines asks for.
     // - The world before the logic controller, which steps the physicals and the map and whose menus and screens
     //   read the world; so the world is torn down after the controller and the interface. The story's managers
     //   step before the logic (EStepPriority::Story), hooked in by the logic's entry once the console is made.
-    // - The bestiary's lines need the logic's commands; the clock comes last.
+    // - The notepad right after the logic controller, whose quests' notes go to it.
+    // - The bestiary's lines need the logic's commands; the clock comes next.
+    // - Last, what used to be made on first use after all of the above, in the order a game's first minutes asked
+    //   for it: the time's pace, the effects' engine, the graphical effects and the particles, the primitives, the
+    //   messages, the cutscene player and the dialogs, the post-processing (which draws nothing until an effect is
+    //   chosen) and the editor (idle until it is opened).
     // Frame listeners of one priority step in the order they were made; this order is the one they always had.
     static const std::vector<SService> services = {
         {"CGame", &Make<CGame>},
         {"System::Resource::CResourceManager", &Make<System::Resource::CResourceManager>},
+        {"System::IO::VFSReader", &Make<System::IO::VFSReader>},
         {"CGameOptions", &Make<CGameOptions>},
         {"CInputHandler", &Make<CInputHandler>},
         {"CLocalizator", &Make<CLocalizator>},
@@ -159,9 +187,23 @@ const std::vector<SService>& List()
         {"CAnimationManager", &Make<CAnimationManager>},
         {"Map::CMapManager", &Make<Map::CMapManager>},
         {"CConsole", &MakeConsole},
+        {"CCommands", &MakeCommandInterpreter},
         {"CLogic", &MakeLogic},
+        {"GUI::CNotepad", &Make<GUI::CNotepad>},
         {"CBestiary", &MakeBestiary},
         {"CClock", &Make<CClock>},
+        {"CTimeManipulator", &Make<CTimeManipulator>},
+        {"CEffectManager", &Make<CEffectManager>},
+        {"CGraphicalEffects", &Make<CGraphicalEffects>},
+        {"part::CParticlePool", &Make<part::CParticlePool>},
+        {"part::renderer::CSpriteRenderer", &Make<part::renderer::CSpriteRenderer>},
+        {"part::CParticleManager", &Make<part::CParticleManager>},
+        {"CPrimitivesDrawer", &Make<CPrimitivesDrawer>},
+        {"CMessageSystem", &Make<CMessageSystem>},
+        {"GUI::CCutscenePlayer", &Make<GUI::CCutscenePlayer>},
+        {"GUI::CDialogDisplayer", &Make<GUI::CDialogDisplayer>},
+        {"pfx::CPostProcessing", &Make<pfx::CPostProcessing>},
+        {"CEditor", &Make<CEditor>},
     };
     return services;
 }
@@ -173,6 +215,8 @@ void Build()
     gBuilt = true;
     for (const SService& service : List())
         service.mMake();
+    // From now on a service is only ever asked for, never made.
+    Services::SetBuilt(true);
 }
 
 } // namespace GameServices

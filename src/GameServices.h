@@ -1,11 +1,13 @@
 #pragma once
-// The game's composition root: the one list of the services every run of the game needs, built in the list's order
-// before the first frame, and torn down in the reverse order when main's singleton clean-up ends the program (the
-// clean-up goes newest first). main builds them, and so does CGame::Start for whatever starts the game without main
-// (the tests and benchmarks that run the real loop); building twice builds once.
+// The game's composition root: the one list of the game's services, built in the list's order before the first
+// frame, and torn down in the reverse order when main's singleton clean-up ends the program (the clean-up goes
+// newest first). main builds them, and so does CGame::Start for whatever starts the game without main (the tests
+// and benchmarks that run the real loop); building twice builds once.
 //
-// What a newcomer's first frame does not need (the editor, post-processing, particles, the cutscene player, ...)
-// is not listed: it is still made when first used, after these, and so torn down before them.
+// Every service is listed, also those a newcomer's first frame does not need (the editor, post-processing, the
+// particles, the cutscene player...): once Build has run, no service is ever made on first use again, and asking
+// for one that does not exist is a checked error (Utils/Services.h). Before Build, a test may still make just the
+// services it needs through their accessors.
 
 #include <vector>
 

@@ -3,13 +3,16 @@
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/CMenuScreens.h"
+#include "GameServices.h"
 #include "GUI/CWindow.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "Logic/CLogic.h"
 #include "Platform/GraphicsDriver.h"
+#include "Utils/Services.h"
 
 #include <SFML/Window/Context.hpp>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,8 @@ const bool environmentSet = [] {
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("BRANNOC_FULLSCREEN_ANSWER", "no", 1);
     Platform::KeepGraphicsDriverLoaded();
+    // A service asked for after the game's services were built, yet never built, fails the test that asked.
+    Services::ThrowOnMissing(true);
     // Run by tools/headless-ctest, each test is given a virtual X server of its own ("id:x91,slots:1" is ":91"):
     // on a shared one another game's window may cover this one's as it is made, and it would wait to be seen.
     if (const char* given = getenv("CTEST_RESOURCE_GROUP_0_DISPLAY")) {
@@ -99,6 +104,19 @@ GameDir::~GameDir()
 {
     boost::system::error_code ec;
     boost::filesystem::remove_all(mPath, ec);
+}
+
+void BuildServices(const std::vector<std::string>& names)
+{
+    Cleaner();
+    const std::vector<GameServices::SService>& services = GameServices::List();
+    for (const std::string& name : names)
+        EXPECT_TRUE(std::any_of(services.begin(), services.end(),
+                                [&name](const GameServices::SService& service) { return name == service.mName; }))
+            << name << " is not a service of the composition root";
+    for (const GameServices::SService& service : services)
+        if (std::find(names.begin(), names.end(), service.mName) != names.end())
+            service.mMake();
 }
 
 IGameFlow& HeadlessGameFlow()

@@ -35,6 +35,12 @@ inline CGame* HeadlessGame()
     return game;
 }
 
+// The test builder: builds the clean-up and then just the named services of the game's composition root
+// (GameServices::List(), by the names listed there), in the root's order whatever the order they are named in, each
+// wired as the root wires it. Unlike the root it leaves the rule that nothing is made on first use off, so that the
+// rest of the test may still make what it asks for. A name the root does not list fails the test.
+void BuildServices(const std::vector<std::string>& names);
+
 // A graphics context held for the rest of the test process, as the game's window holds one for its whole run.
 // A test that draws into a window of its own and then closes it would otherwise bring the graphics library's
 // shared context down with the last of its resources, and the OpenGL driver leaks a little in that tear-down.

@@ -11,13 +11,18 @@
 #include "Logic/Stats/CRPGCalc.h"
 #include "Utils/CRandomGenerator.h"
 #include "Utils/CSingletonCleaner.h"
+#include "Utils/Services.h"
 
 CWorld* CWorld::msWorld = nullptr;
 
 CWorld& CWorld::Make()
 {
-    if (!msWorld)
+    if (!msWorld) {
+        // Once the game's services are built, the world is one of them: never made on first use.
+        if (Services::Built())
+            Services::Missing(typeid(CWorld));
         new CWorld;
+    }
     return *msWorld;
 }
 

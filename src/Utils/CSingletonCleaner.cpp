@@ -1,6 +1,7 @@
 #include "Utils/CSingletonCleaner.h"
 
 #include "Utils/Check.h"
+#include "Utils/Services.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,9 @@ CSingletonCleaner::~CSingletonCleaner()
 {
     fprintf(stderr, "CSingletonCleaner::~CSingletonCleaner()\n");
     BRANNOC_CHECK(msInstance);
+    // The program's end: a Cleanup() may still ask for a service that went before it (the GUI root deletes itself),
+    // as before the root built them.
+    Services::SetBuilt(false);
     // Pop only after each call returns: a Cleanup() may still reach other singletons.
     while (!mObjects.empty()) {
         if (mCleaning)

@@ -2,9 +2,16 @@
 
 #include "CGame.h"
 #include "Commands/LogicCommands.h"
+#include "Console/ICommandInterpreter.h"
 #include "Logic/CLogic.h"
+#include "Platform/KeyCodes.h"
+#include "RealLoopTest.h"
+#include "TestSupport.h"
+#include "Utils/CSingleton.h"
 #include "Utils/CSingletonCleaner.h"
+#include "Utils/Services.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,4 +47,50 @@ TEST(GameServicesTest, BuildsInTheListedOrderAndTearsDownInReverse)
     EXPECT_EQ(made.front(), "CGame") << "the loop goes last, after everything that draws into its window";
 
     EXPECT_EQ(cleaned, std::vector<std::string>(made.rbegin(), made.rend()));
+}
+
+namespace {
+
+// A service the root does not list.
+struct SUnlisted : CSingleton<SUnlisted>
+{
+};
+
+class GameServicesPlayTest : public TestSupport::RealLoopTest
+{
+};
+
+} // namespace
+
+// Once the root has built the services, a game's first minutes (the menu, the post-processing switched on, a new
+// game with its opening, the pause menu) make nothing more, and asking for a service that was never built is an
+// error that names it, not a construction.
+TEST_F(GameServicesPlayTest, NothingIsMadeOnFirstUseOnceBuilt)
+{
+    const std::vector<std::string> built = TestSupport::Cleaner()->Names();
+    ASSERT_TRUE(Services::Built());
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    ICommandInterpreter::Get().RunLine(L"toggle-fx");
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    Steps(80);
+    Key(KeyCodes::ESCAPE);
+    Steps(20);
+    EXPECT_EQ(TestSupport::Cleaner()->Names(), built);
+
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(SUnlisted::GetSingleton(), Services::SMissing);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("SUnlisted was asked for after the game's services were built"),
+        std::string::npos);
+    EXPECT_EQ(SUnlisted::msSingleton, nullptr);
+}
+
+// The test builder makes just the services a test names, in the root's order, and refuses a name the root does not
+// list.
+TEST(GameServicesTest, TestBuilderBuildsJustTheNamedInTheRootsOrder)
+{
+    TestSupport::BuildServices({"CTimeManipulator", "CClock"});
+    EXPECT_EQ(TestSupport::Cleaner()->Names(), (std::vector<std::string>{"CClock", "CTimeManipulator"}));
+    EXPECT_FALSE(Services::Built());
+    EXPECT_NONFATAL_FAILURE(TestSupport::BuildServices({"CNoSuchService"}), "CNoSuchService is not a service");
 }

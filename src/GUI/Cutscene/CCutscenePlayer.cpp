@@ -187,7 +187,10 @@ void CCutscenePlayer::StopCutscene()
     mImage->SetVisible(false);
     mText->SetText(L"");
     mText->SetVisible(false);
-    SetInputSuspended(false);
+    // Only a cutscene that played gives the input back: stopping none (as every clearing of the game does) must not
+    // lift or renew a hold of the state it is cleared from (the editor's, on the way out of it).
+    if (wasPlaying)
+        SetInputSuspended(false);
     if (wasPlaying && SGameScreenHooks::msCutsceneEnded)
         SGameScreenHooks::msCutsceneEnded();
 }
