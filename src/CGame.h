@@ -57,6 +57,8 @@ public:
         mFrameListeners.Add(listener, priority);
     }
     void RemoveFrameListener(IFrameListener* listener) override { mFrameListeners.erase(listener); }
+    // The frame listeners in their step order.
+    const CFrameListenerList& GetFrameListeners() const { return mFrameListeners; }
     void AddKeyListener(IKeyListener* listener) override { mKeyListeners.insert(listener); }
     void AddMouseListener(IMouseListener* listener) override { mMouseListeners.insert(listener); }
     void AddJoyListener(IJoyListener* listener) override { mJoyListeners.insert(listener); }

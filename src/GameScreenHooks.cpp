@@ -25,6 +25,7 @@
 #include "Platform/KeyCodes.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Platform/StepOrder.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ Vector2<float> ReadCamera()
 
 void AddListeners(IFrameListener* frames, IKeyListener* keys)
 {
-    CGame::GetSingleton()->AddFrameListener(frames, EStepPriority::Interface);
+    if (!StepOrder::ByRoot())
+        CGame::GetSingleton()->AddFrameListener(frames, EStepPriority::Interface);
     CGame::GetSingleton()->AddKeyListener(keys);
 }
 

@@ -1,48 +1,50 @@
 #include "GameServices.h"
 
 #include "Audio/CAudioManager.h"
+#include "CGame.h"
+#include "CGameOptions.h"
+#include "CMenuHooks.h"
 #include "CTimeManipulator.h"
+#include "Console/CConsole.h"
+#include "Console/ICommandInterpreter.h"
+#include "Editor/CEditor.h"
+#include "GUI/CRoot.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Notepad/CNotepad.h"
+#include "IGameFlow.h"
+#include "Input/CInputHandler.h"
+#include "Logic/CAchievementManager.h"
+#include "Logic/CBestiary.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
+#include "Logic/Conditions/CCondition.h"
+#include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/Quests/CBossManager.h"
+#include "Logic/Quests/CQuestManager.h"
+#include "Map/CMapManager.h"
+#include "Platform/CPixelImage.h"
+#include "Platform/StepOrder.h"
+#include "Rendering/Animations/CAnimationManager.h"
+#include "Rendering/CCamera.h"
+#include "Rendering/CDrawableManager.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/Particles/CParticlePool.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/PostProcessing/CPostProcessing.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
-#include "Utils/Services.h"
-#include "VFS/VFSReader.h"
-#include "CGame.h"
-#include "CGameOptions.h"
-#include "CMenuHooks.h"
-#include "Console/CConsole.h"
-#include "Console/ICommandInterpreter.h"
-#include "Editor/CEditor.h"
-#include "GUI/Localization/CLocalizator.h"
-#include "GUI/CRoot.h"
-#include "IGameFlow.h"
-#include "Input/CInputHandler.h"
-#include "Logic/CAchievementManager.h"
-#include "Logic/CBestiary.h"
-#include "Logic/CLogic.h"
-#include "Logic/CWorld.h"
-#include "Logic/Conditions/CCondition.h"
-#include "Logic/Conditions/CConditionManager.h"
-#include "Logic/MapObjects/CDynamicRegion.h"
-#include "Logic/Quests/CBossManager.h"
-#include "Logic/Quests/CQuestManager.h"
-#include "Map/CMapManager.h"
-#include "Platform/CPixelImage.h"
-#include "Rendering/Animations/CAnimationManager.h"
-#include "Rendering/CCamera.h"
-#include "Rendering/CDrawableManager.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CClock.h"
 #include "Utils/CRandomGenerator.h"
 #include "Utils/Delegate.h"
+#include "Utils/Services.h"
+#include "VFS/VFSReader.h"
 
 #include <cstdint>
 #include <ctime>
@@ -60,7 +62,6 @@ void MakeConsole()
     // it where its history lives and hears when it is fully open. Making it makes the command interpreter.
     CGame* game = CGame::GetSingleton();
     CConsole* console = CConsole::GetSingleton();
-    game->AddFrameListener(console, EStepPriority::Console);
     game->AddKeyListener(console);
     console->mOpenChanged = MakeDelegate(game, &CGame::SetConsoleOpen);
     if (!CGame::dontLoadWindowHack)
@@ -82,13 +83,10 @@ void MakeWorld()
 
 void HookStory()
 {
-    // The story lives in the world and cannot reach the game: the game steps its managers and runs the console
-    // lines of quest nodes.
-    CGame* game = CGame::GetSingleton();
+    // The story lives in the world and cannot reach the game: the game steps its managers (RegisterFrameListeners)
+    // and runs the console lines of quest nodes.
     CWorld& world = CWorld::Get();
     world.Quests().mRunLines = MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunDataLines);
-    game->AddFrameListener(&world.Conditions(), EStepPriority::Story);
-    game->AddFrameListener(&world.Bosses(), EStepPriority::Story);
     // A condition on a trigger region asks whether a player stands in it.
     CCondition::msRegionTriggered = &CDynamicRegion::IsTriggeredRegion;
 }
@@ -142,6 +140,52 @@ void MakeBestiary()
     CBestiary::GetSingleton()->Load(CGameOptions::GetSingleton()->GetUserDir() + "/bestiary.save");
 }
 
+// The whole step order of the game's services, in one place: within a priority, a listener steps in the order it is
+// registered here. Listeners that come and go with what they serve register themselves at their priority: the key
+// maps (Bindings) with the control schemes, the AI schemes (AI) at their first request.
+void RegisterFrameListeners()
+{
+    CGame* game = CGame::GetSingleton();
+    CWorld& world = CWorld::Get();
+    Audio::CAudioManager* audio = Audio::CAudioManager::GetSingleton();
+    // The interpreter is the console's: named through the engine's view of it, since the commands sit above this
+    // file.
+    auto* interpreter = dynamic_cast<IFrameListener*>(&ICommandInterpreter::Get());
+    const struct
+    {
+        IFrameListener* mListener;
+        EStepPriority mPriority;
+    } order[] = {
+        // The key maps step first (Bindings), so that the handler turns this step's keys into movement.
+        {CInputHandler::GetSingleton(), EStepPriority::Input},
+        // The interpreter's running blocks and scripts before the console shows what they printed.
+        {interpreter, EStepPriority::Console},
+        {CConsole::GetSingleton(), EStepPriority::Console},
+        {&world.Conditions(), EStepPriority::Story},
+        {&world.Bosses(), EStepPriority::Story},
+        {CLogic::GetSingleton(), EStepPriority::Logic},
+        {CPhysicalManager::GetSingleton(), EStepPriority::Physicals},
+        {Map::CMapManager::GetSingleton(), EStepPriority::Map},
+        {CCamera::GetSingleton(), EStepPriority::Camera},
+        {CDrawableManager::GetSingleton(), EStepPriority::Graphics},
+        {CAnimationManager::GetSingleton(), EStepPriority::Graphics},
+        {CGraphicalEffects::GetSingleton(), EStepPriority::Graphics},
+        {part::CParticleManager::GetSingleton(), EStepPriority::Graphics},
+        {CPrimitivesDrawer::GetSingleton(), EStepPriority::Graphics},
+        {pfx::CPostProcessing::GetSingleton(), EStepPriority::Graphics},
+        {&audio->GetSoundPlayer(), EStepPriority::Audio},
+        {&audio->GetMusicPlayer(), EStepPriority::Audio},
+        {GUI::CRoot::GetSingleton(), EStepPriority::Interface},
+        {CMessageSystem::GetSingleton(), EStepPriority::Interface},
+        {GUI::CCutscenePlayer::GetSingleton(), EStepPriority::Interface},
+        {GUI::CDialogDisplayer::GetSingleton(), EStepPriority::Interface},
+        {CEditor::GetSingleton(), EStepPriority::Interface},
+    };
+    for (const auto& step : order)
+        if (step.mListener)
+            game->AddFrameListener(step.mListener, step.mPriority);
+}
+
 bool gBuilt = false;
 
 } // namespace
@@ -170,7 +214,7 @@ const std::vector<SService>& List()
     //   for it: the time's pace, the effects' engine, the graphical effects and the particles, the primitives, the
     //   messages, the cutscene player and the dialogs, the post-processing (which draws nothing until an effect is
     //   chosen) and the editor (idle until it is opened).
-    // Frame listeners of one priority step in the order they were made; this order is the one they always had.
+    // The order they step in is not this one: RegisterFrameListeners writes it down.
     static const std::vector<SService> services = {
         {"CGame", &Make<CGame>},
         {"System::Resource::CResourceManager", &Make<System::Resource::CResourceManager>},
@@ -213,8 +257,11 @@ void Build()
     if (gBuilt)
         return;
     gBuilt = true;
+    // What the root makes leaves its frame listener to the root, which registers them all once they stand.
+    StepOrder::SetByRoot(true);
     for (const SService& service : List())
         service.mMake();
+    RegisterFrameListeners();
     // From now on a service is only ever asked for, never made.
     Services::SetBuilt(true);
 }

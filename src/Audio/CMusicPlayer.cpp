@@ -3,6 +3,7 @@
 #include "Audio/CPlayList.h"
 #include "Audio/CSongControl.h"
 #include "Platform/IGameLoop.h"
+#include "Platform/StepOrder.h"
 
 #include <cstdio>
 #include <numeric>
@@ -13,7 +14,8 @@ namespace Audio {
 
 CMusicPlayer::CMusicPlayer() : mControl(CSongControl::GetShared()), mShuffleRandom(std::random_device{}())
 {
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Audio);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Audio);
     fprintf(stderr, "CMusicPlayer::CMusicPlayer()\n");
 }
 

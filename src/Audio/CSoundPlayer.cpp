@@ -6,6 +6,7 @@
 #include "ResourceManager/CSound.h"
 #include "Utils/CXml.h"
 #include "Utils/StringUtils.h"
+#include "Platform/StepOrder.h"
 
 #include <SFML/Audio/Sound.hpp>
 #include <cmath>
@@ -18,7 +19,8 @@ CSoundPlayer::CSoundPlayer() : CSoundPlayer(DESCRIPTION_FILE) {}
 CSoundPlayer::CSoundPlayer(const std::string& descriptionFile)
 {
     fprintf(stderr, "CSoundPlayer::CSoundPlayer()\n");
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Audio);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Audio);
     mGroups.push_back(SSoundGroup{EMPTY_GROUP, 0, EMPTY_GROUP_LIMIT});
     LoadDescriptions(descriptionFile);
 }

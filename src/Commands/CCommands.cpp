@@ -12,6 +12,7 @@
 #include "Utils/DataFiles.h"
 #include "Utils/DataPaths.h"
 #include "Utils/StringUtils.h"
+#include "Platform/StepOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +98,8 @@ CCommands::CCommands()
     // The camera's and the displayables' tables: the engine below cannot name them.
     RegisterCommands(CameraCommands);
     RegisterCommands(AnimCommands);
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Console);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Console);
     // Console effects run their lines here, as data; the world below cannot name the interpreter.
     CEffectManager::msRunConsoleLines = [](const std::vector<std::wstring>& lines, const Variables& variables) {
         GetSingleton()->RunDataLines(lines, variables);

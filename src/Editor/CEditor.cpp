@@ -30,6 +30,7 @@
 #include "Rendering/ZLayers.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/Delegate.h"
+#include "Platform/StepOrder.h"
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
@@ -76,7 +77,8 @@ CEditor::CEditor()
 {
     fprintf(stderr, "CEditor::CEditor()\n");
     IGameLoop& game = IGameLoop::Get();
-    game.AddFrameListener(this, EStepPriority::Interface);
+    if (!StepOrder::ByRoot())
+        game.AddFrameListener(this, EStepPriority::Interface);
     game.AddMouseListener(this);
     game.AddKeyListener(this);
     mPreview = CDrawableManager::GetSingleton()->CreateDisplayable(ZLayers::PHYSICALS);

@@ -10,6 +10,7 @@
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 #include "Utils/CMadeNotice.h"
+#include "Platform/StepOrder.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
@@ -73,7 +74,8 @@ CRoot::CRoot() : CGUIObject("Root", GUI_ROOT, nullptr, ROOT_LAYER)
 {
     fprintf(stderr, "GUI::CRoot::CRoot()\n");
     IGameLoop* game = &IGameLoop::Get();
-    game->AddFrameListener(this, EStepPriority::Interface);
+    if (!StepOrder::ByRoot())
+        game->AddFrameListener(this, EStepPriority::Interface);
     game->AddKeyListener(this);
     game->AddMouseListener(this);
 

@@ -31,7 +31,7 @@ class CImageBox;
 
 class CRoot : public CSingleton<CRoot>,
               public CGUIObject,
-              private IFrameListener,
+              public IFrameListener,
               private IKeyListener,
               private IMouseListener
 {

@@ -7,6 +7,7 @@
 #include "Platform/IGameLoop.h"
 #include "Rendering/CCamera.h"
 #include "Utils/Maths.h"
+#include "Platform/StepOrder.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
@@ -42,7 +43,8 @@ constexpr unsigned FRESH_ONLY = CBindManager::KS_PRESSED;
 CInputHandler::CInputHandler()
 {
     fprintf(stderr, "CInputHandler::CInputHandler()\n");
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Input);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Input);
 }
 
 CInputHandler::~CInputHandler()

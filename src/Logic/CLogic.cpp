@@ -32,6 +32,7 @@
 #include "Utils/CMadeNotice.h"
 #include "Utils/StringUtils.h"
 #include "Utils/VarnelUtils.h"
+#include "Platform/StepOrder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,11 +49,13 @@ CLogic::CLogic()
     HookPieces();
     IGameControl& control = IGameControl::Get();
     IGameLoop& game = IGameLoop::Get();
-    game.AddFrameListener(this, EStepPriority::Logic);
-    // The physical registry lives in the world layer and cannot reach the game; its owner hooks it into the loop.
-    game.AddFrameListener(CPhysicalManager::GetSingleton(), EStepPriority::Physicals);
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
-    game.AddFrameListener(maps, EStepPriority::Map);
+    if (!StepOrder::ByRoot()) {
+        game.AddFrameListener(this, EStepPriority::Logic);
+        // The physical registry lives in the world layer and cannot reach the game; its owner hooks it into the loop.
+        game.AddFrameListener(CPhysicalManager::GetSingleton(), EStepPriority::Physicals);
+        game.AddFrameListener(maps, EStepPriority::Map);
+    }
     maps->mScheduleLoading = MakeDelegate(&control, &IGameControl::ScheduleLoadingRoutine);
     maps->mMapFailed = MakeDelegate(this, &CLogic::MapFailed);
     // The AI schemes and their flow fields join the loop through these hooks when they are first made, and leave

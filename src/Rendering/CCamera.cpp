@@ -7,6 +7,7 @@
 #include "Platform/SfmlConvert.h"
 #include "Utils/CMadeNotice.h"
 #include "Utils/CXml.h"
+#include "Platform/StepOrder.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
@@ -27,7 +28,8 @@ CCamera::CCamera()
     // The animation manager is made here, with the window, so that the start-up script and anything after it can
     // already put pictures and animations on screen with the displayable commands.
     CAnimationManager::GetSingleton();
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Camera);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Camera);
     CBodyGoneNotice::Subscribe([this](const ITrackedBody* body) { NoticeBodyGone(body); });
     // Until the first UpdateSettings the view keeps the size the window gave it.
     if (sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow()) {

@@ -9,6 +9,7 @@
 #include "Rendering/SClipping.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/CMadeNotice.h"
+#include "Platform/StepOrder.h"
 
 #include <algorithm>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -30,7 +31,8 @@ bool IsCorrectZIndex(int z)
 CDrawableManager::CDrawableManager() : mLayers(Z_MAX + 1)
 {
     fprintf(stderr, "CDrawableManager::CDrawableManager()\n");
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     CMadeNotice<CCamera>::Subscribe([this](CCamera* camera) { mCamera = camera; });
 }
 

@@ -1,6 +1,27 @@
 #include "GameServices.h"
 
 #include "CGame.h"
+#include "Audio/CAudioManager.h"
+#include "Commands/CCommands.h"
+#include "Console/CConsole.h"
+#include "Editor/CEditor.h"
+#include "GUI/CRoot.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
+#include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Messages/CMessageSystem.h"
+#include "Input/CInputHandler.h"
+#include "Logic/CPhysicalManager.h"
+#include "Logic/CWorld.h"
+#include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Quests/CBossManager.h"
+#include "Map/CMapManager.h"
+#include "Rendering/Animations/CAnimationManager.h"
+#include "Rendering/CCamera.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/Effects/CGraphicalEffects.h"
+#include "Rendering/Particles/CParticleManager.h"
+#include "Rendering/PostProcessing/CPostProcessing.h"
+#include "Rendering/Primitives/CPrimitivesDrawer.h"
 #include "Commands/LogicCommands.h"
 #include "Console/ICommandInterpreter.h"
 #include "Logic/CLogic.h"
@@ -83,6 +104,52 @@ TEST_F(GameServicesPlayTest, NothingIsMadeOnFirstUseOnceBuilt)
         testing::internal::GetCapturedStderr().find("SUnlisted was asked for after the game's services were built"),
         std::string::npos);
     EXPECT_EQ(SUnlisted::msSingleton, nullptr);
+}
+
+// The root registers the frame listeners of the services it builds in one place, in the order written there, not in
+// the order they happened to be made: within a priority, the listeners the game steps every run come in that order.
+TEST_F(GameServicesPlayTest, RegistersTheStepOrderItWritesDown)
+{
+    CWorld& world = CWorld::Get();
+    Audio::CAudioManager* audio = Audio::CAudioManager::GetSingleton();
+    const std::vector<IFrameListener*> written = {
+        CInputHandler::GetSingleton(),
+        CCommands::GetSingleton(),
+        CConsole::GetSingleton(),
+        &world.Conditions(),
+        &world.Bosses(),
+        mLogic,
+        CPhysicalManager::GetSingleton(),
+        Map::CMapManager::GetSingleton(),
+        CCamera::GetSingleton(),
+        CDrawableManager::GetSingleton(),
+        CAnimationManager::GetSingleton(),
+        CGraphicalEffects::GetSingleton(),
+        part::CParticleManager::GetSingleton(),
+        CPrimitivesDrawer::GetSingleton(),
+        pfx::CPostProcessing::GetSingleton(),
+        &audio->GetSoundPlayer(),
+        &audio->GetMusicPlayer(),
+        GUI::CRoot::GetSingleton(),
+        CMessageSystem::GetSingleton(),
+        GUI::CCutscenePlayer::GetSingleton(),
+        GUI::CDialogDisplayer::GetSingleton(),
+        CEditor::GetSingleton(),
+    };
+    // The key maps and the AI schemes come and go with what they serve; the rest is the written order.
+    std::vector<IFrameListener*> stepped;
+    for (IFrameListener* listener : mGame->GetFrameListeners())
+        if (std::find(written.begin(), written.end(), listener) != written.end())
+            stepped.push_back(listener);
+    EXPECT_EQ(stepped, written);
+    // A new game's first steps (the opening cutscene, the map's schemes) change nothing of it.
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    Steps(20);
+    stepped.clear();
+    for (IFrameListener* listener : mGame->GetFrameListeners())
+        if (std::find(written.begin(), written.end(), listener) != written.end())
+            stepped.push_back(listener);
+    EXPECT_EQ(stepped, written);
 }
 
 // The test builder makes just the services a test names, in the root's order, and refuses a name the root does not

@@ -10,6 +10,7 @@
 #include "Rendering/CCamera.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/CMadeNotice.h"
+#include "Platform/StepOrder.h"
 
 #include <SFML/Graphics/Text.hpp>
 #include <algorithm>
@@ -73,7 +74,8 @@ unsigned CMessageSystem::msFloatingCounter = 0;
 CMessageSystem::CMessageSystem()
 {
     fprintf(stderr, "CMessageSystem::CMessageSystem()\n");
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Interface);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Interface);
     CMadeNotice<CMessageSystem>::Tell(this);
 }
 

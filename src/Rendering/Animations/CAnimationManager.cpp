@@ -4,6 +4,7 @@
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
 #include "Utils/StringUtils.h"
+#include "Platform/StepOrder.h"
 
 #include <cctype>
 #include <cstdio>
@@ -14,7 +15,8 @@
 CAnimationManager::CAnimationManager()
 {
     fprintf(stderr, "CAnimationManager::CAnimationsManager()\n");
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     std::ifstream in(ANIMATIONS_FILE);
     if (in)
         ReadFromStream(in);

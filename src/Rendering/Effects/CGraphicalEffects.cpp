@@ -19,6 +19,7 @@
 #include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
 #include "Utils/CMadeNotice.h"
+#include "Platform/StepOrder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -140,7 +141,8 @@ const std::vector<SDisplayableEffectFrame>* CGraphicalEffects::FindTrack(const s
 
 bool CGraphicalEffects::Initialize(const std::string& path, std::string* reason)
 {
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     auto fail = [&](const std::string& why) {
         fprintf(stderr, "ERROR: CGraphicalEffects::Initialize: %s\n", why.c_str());
         if (reason)

@@ -18,6 +18,7 @@
 #include "Utils/CXml.h"
 #include "Utils/Check.h"
 #include "Utils/StringUtils.h"
+#include "Platform/StepOrder.h"
 
 #include <cstdio>
 
@@ -57,7 +58,8 @@ void ReadValue(CXml& xml, rapidxml::xml_node<char>* parent, const char* child, f
 CParticleManager::CParticleManager()
 {
     fprintf(stderr, "part::CParticleManager::CParticleManager()\n");
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     CDrawableManager::GetSingleton()->RegisterDrawable(this, Z_INDEX);
     CBodyGoneNotice::Subscribe([this](const ITrackedBody* body) { RemoveFromPhysical(body, 0); });
 }

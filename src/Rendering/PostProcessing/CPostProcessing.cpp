@@ -1,6 +1,7 @@
 #include "Rendering/PostProcessing/CPostProcessing.h"
 
 #include "Platform/IGameLoop.h"
+#include "Platform/StepOrder.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
@@ -12,7 +13,8 @@ namespace pfx {
 CPostProcessing::CPostProcessing() : mShadersAvailable(&sf::Shader::isAvailable)
 {
     fprintf(stderr, "CPostProcessing::CPostProcessing()\n");
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     IGameLoop::Get().SetScreenEffects(this);
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/IGameLoop.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/TileSize.h"
+#include "Platform/StepOrder.h"
 
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -31,7 +32,8 @@ CPrimitivesDrawer::CPrimitivesDrawer()
 {
     fprintf(stderr, "CPrimitivesDrawer::CPrimitivesDrawer()\n");
     CDrawableManager::GetSingleton()->RegisterDrawable(this, Z_INDEX);
-    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
+    if (!StepOrder::ByRoot())
+        IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     const SBuiltInClass builtIn[] = {
         {"", RED}, {"explosion", BLUE}, {"region", GREEN}, {"region-hl", RED}, {"red-line", RED}, {"blue-line", BLUE},
     };
