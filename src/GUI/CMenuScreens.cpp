@@ -128,6 +128,15 @@ void CMenuScreens::Show(const std::wstring& name)
         {mAchievements, name == L"achievements"},
         {mBestiary, name == L"bestiary"},
     };
+    // The menu a load covers (a map generated from the console over the main menu) is given back when that load
+    // takes its screen down; any other screen shown meanwhile takes its place.
+    if (name == L"loading") {
+        for (const auto& w : windows)
+            if (w.window && w.window != mLoadingScreen && w.window->GetVisible() && !mUnderLoading)
+                mUnderLoading = w.window;
+    } else {
+        mUnderLoading = nullptr;
+    }
     for (const auto& w : windows)
         if (w.window)
             w.window->SetVisible(w.shown, true);
@@ -540,6 +549,14 @@ void CMenuScreens::ShowLoadProgress()
     mLoadingText->SetText(line);
 }
 
+void CMenuScreens::ShowAgainUnderLoading()
+{
+    CWindow* menu = mUnderLoading;
+    mUnderLoading = nullptr;
+    if (menu && !mLoadingScreen->GetVisible())
+        menu->SetVisible(true, true);
+}
+
 bool CMenuScreens::HideLoadingScreen(bool animate)
 {
     InitLoadingScreen();
@@ -553,6 +570,8 @@ bool CMenuScreens::HideLoadingScreen(bool animate)
     if (x >= width) {
         mLoadingScreen->SetScrollOffset({0.f, 0.f});
         mLoadingScreen->SetVisible(false, true);
+        // A load the game scheduled leaves for play, not for the menu it was started from.
+        mUnderLoading = nullptr;
     }
     mLoadingScreen->MarkChanged();
     return mLoadingScreen->GetVisible();

@@ -186,6 +186,9 @@ public:
     // Hides the loading window at once (animate false) or slides it one step further to the right; answers
     // whether it is still visible.
     bool HideLoadingScreen(bool animate);
+    // Shows again the menu that the loading screen covered, once it is down (a load the game did not schedule, which
+    // put the loading screen over a menu without leaving it).
+    void ShowAgainUnderLoading();
     // The loading window's bar and line follow the load under way: what it does and how far it is.
     void ShowLoadProgress();
 
@@ -267,6 +270,8 @@ private:
     // The save and load screen; an empty window "save-screen" until the screen itself is built.
     CWindow* mSaveScreen = nullptr;
     CWindow* mLoadingScreen = nullptr;
+    // The menu shown when the loading screen went up over it, until another screen is shown.
+    CWindow* mUnderLoading = nullptr;
     CProgressBar* mLoadingBar = nullptr;
     CTextArea* mLoadingText = nullptr;
     CWindow* mAchievements = nullptr;

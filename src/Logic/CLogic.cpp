@@ -161,7 +161,12 @@ bool CLogic::ShowLoading(bool show, bool instant)
         mMenuScreens.ShowLoadProgress();
         return true;
     }
-    return mMenuScreens.HideLoadingScreen(!instant);
+    const bool stillUp = mMenuScreens.HideLoadingScreen(!instant);
+    // Taken down at once, the loading screen was put up by a load inside one command (a map generated from the
+    // console): the menu it covered comes back, where the main menu left a black window.
+    if (instant)
+        mMenuScreens.ShowAgainUnderLoading();
+    return stillUp;
 }
 
 void CLogic::RunScript(const std::string& path, EScriptPlace place)

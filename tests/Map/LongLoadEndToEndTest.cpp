@@ -164,6 +164,38 @@ TEST_F(LongLoadEndToEndTest, GeneratingAMapFromTheConsoleDrawsTheLoadingScreenWi
     EXPECT_FALSE(TestSupport::LoadingScreenUp());
 }
 
+// A map generated from the console over the main menu puts the loading screen over the menu for as long as it
+// works; once it is written the main menu is back, where the window stayed black until a key brought a screen up.
+TEST_F(LongLoadEndToEndTest, AMapGeneratedOverTheMainMenuGivesTheMenuBack)
+{
+    GUI::CWindow* menu = mLogic->GetMenuScreens()->GetScreenWindow(L"main-menu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return menu->GetVisible() && !TestSupport::LoadingScreenUp(); }));
+    const std::string path = TestSupport::MakeTempDir() + "/generated.xml";
+
+    gAnswersWithLoadingScreen = 0;
+    gGameHook = LoadProgress::msKeepAlive;
+    const auto interval = LoadProgress::msInterval;
+    LoadProgress::msKeepAlive = [] {
+        gGameHook();
+        if (TestSupport::LoadingScreenUp())
+            ++gAnswersWithLoadingScreen;
+    };
+    LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
+    const std::wstring answer =
+        TestSupport::RunLine(L"generate-random-map \"" + StringUtils::WidenBytes(path) + L"\" meadow 64 64 50");
+    LoadProgress::msKeepAlive = gGameHook;
+    LoadProgress::msInterval = interval;
+
+    EXPECT_NE(answer.find(L"OK"), std::wstring::npos) << StringUtils::NarrowBytes(answer);
+    EXPECT_GT(gAnswersWithLoadingScreen, 0);
+    EXPECT_FALSE(TestSupport::LoadingScreenUp());
+    EXPECT_TRUE(menu->GetVisible());
+    Steps(5);
+    EXPECT_TRUE(menu->GetVisible());
+    EXPECT_EQ(mLogic->GetState(), L"main-menu");
+}
+
 // While a save loads, its map shows the HUD at once, under the loading screen that is still up: the loading
 // screen covers it wholly, so the frame is the same with the HUD shown or hidden.
 TEST_F(LongLoadEndToEndTest, TheLoadingScreenCoversTheHud)
