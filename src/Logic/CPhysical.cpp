@@ -52,7 +52,8 @@ CPhysical::~CPhysical()
 
 void CPhysical::ReportDeath()
 {
-    if (mDeathReported)
+    // What goes with a map the players left did not die: the wolf left alive on the first meadow is not slain.
+    if (mDeathReported || LeftWithMap())
         return;
     mDeathReported = true;
     if (!mUniqueId.empty()) {

@@ -12,9 +12,9 @@
 // drawables, detaches particles, graphical effects and the camera and, last, tells the quests of its death by id and by
 // genre, unless the death was told already: a killed actor tells them at the kill (ReportDeath), so that its
 // death counts at once, even while the world stands still (a paused game, a window without focus) and a death
-// animation has not run out. A world cleared by the registry tells nothing. World objects that keep a physical
-// across steps hold it through Memory::CSafePtr; the drawing side sees it as an ITrackedBody and is told of its end,
-// the map's scene index and collision grid as a CSceneBody.
+// animation has not run out. A world cleared by the registry tells nothing, nor does a map the players leave of what
+// goes with it. World objects that keep a physical across steps hold it through Memory::CSafePtr; the drawing side
+// sees it as an ITrackedBody and is told of its end, the map's scene index and collision grid as a CSceneBody.
 
 #include "Map/CSceneBody.h"
 #include "Rendering/ITrackedBody.h"

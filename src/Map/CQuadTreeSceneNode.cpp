@@ -149,7 +149,7 @@ void CQuadTreeSceneNode::ReleaseResources()
             entry->mInStillList = false;
             if (entry->mBody && entry->mBody->GetCategory() != PHYSICAL_PLAYER) {
                 entry->mCellId = -1;
-                entry->mBody->MarkForDelete();
+                entry->mBody->LeaveWithMap();
             }
         }
     }

@@ -29,6 +29,13 @@ public:
 
     void MarkForDelete() { mMarkedForDelete = true; }
     bool IsMarkedForDelete() const { return mMarkedForDelete; }
+    // The map it stands on is left: it goes with the map, which is no death, so the story hears nothing of it.
+    void LeaveWithMap()
+    {
+        mMarkedForDelete = true;
+        mLeftWithMap = true;
+    }
+    bool LeftWithMap() const { return mLeftWithMap; }
 
 protected:
     CSceneBody() { mSceneNode.mBody = this; }
@@ -52,6 +59,7 @@ protected:
     Vector2<float> mRectSize{1.f, 1.f};
     float mColor[4] = {1.f, 1.f, 1.f, 1.f};
     CDisplayable* mDisplayable = nullptr;
+    bool mLeftWithMap = false;
 
 private:
     void StillEntryChanged();

@@ -9,6 +9,9 @@
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/Quests/CQuest.h"
+#include "Logic/Quests/CQuestEvent.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -130,6 +133,44 @@ TEST_F(CMapManagerTest, SwitchingMakesTheObjectsAndRemembersTheMapsLeft)
     // Without respawning everything, walls are still made: they belong to the map.
     ASSERT_TRUE(mMaps->SetMap(MAP_A, false, ""));
     EXPECT_EQ(Count(PHYSICAL_WALL), 1);
+}
+
+// Records the deaths the story hears of.
+class CDeathsHeard : public Quests::CQuest
+{
+public:
+    explicit CDeathsHeard(std::vector<std::wstring>* log) : mLog(log) {}
+    void Update(Quests::CQuestEvent* event) override
+    {
+        if (auto* byId = dynamic_cast<Quests::CPhysicalDeathById*>(event))
+            mLog->push_back(L"id:" + byId->GetText());
+        else if (auto* byGenre = dynamic_cast<Quests::CPhysicalDeathByGenre*>(event))
+            mLog->push_back(L"genre:" + byGenre->GetText());
+    }
+    std::vector<std::wstring>* mLog;
+};
+
+// The players walk out of a map while its wolf still lives: the wolf goes with the map, and the story does not
+// hear of its death (the first meadow's notes said Greyfang was slain, and his kill's flags were set). A wolf
+// killed before the players leave is heard of, once.
+TEST_F(CMapManagerTest, WhatGoesWithAMapLeftIsNotHeardOfAsSlain)
+{
+    std::vector<std::wstring> log;
+    Quests::CQuestManager::GetSingleton()->AddQuest(std::make_unique<CDeathsHeard>(&log));
+    ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
+    CPhysical* alive = mPhysicals->Create<CPhysical>(L"greyfang");
+    alive->SetGenre(L"wolf");
+    alive->SetPosition({3.f, 3.f});
+    CPhysical* slain = mPhysicals->Create<CPhysical>(L"cub");
+    slain->SetGenre(L"wolf");
+    slain->SetPosition({4.f, 3.f});
+    mPhysicals->DestroyPhysical(slain);
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"id:cub", L"genre:wolf"}));
+
+    log.clear();
+    ASSERT_TRUE(mMaps->SetMap(MAP_B, true, "entry"));
+    EXPECT_EQ(mPhysicals->GetPhysicalById(L"greyfang"), nullptr);
+    EXPECT_TRUE(log.empty()) << StringUtils::NarrowBytes(log.front());
 }
 
 TEST_F(CMapManagerTest, PlayersArriveOnTheirOwnLayerAndTurnFromTheEntrysFacing)
