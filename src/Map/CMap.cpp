@@ -168,8 +168,15 @@ bool CMap::LoadFromXML(const std::string& file)
     mPlaylist = ChildText(xml, "playlist");
 
     for (CXml::Node* node = xml.GetChild(nullptr, "tiletype"); node; node = xml.GetSibl(node, "tiletype")) {
-        CMapTileType* type =
-            new CMapTileType{xml.GetString(node, "code"), xml.GetString(node, "image"), xml.GetInt(node, "index", 0)};
+        // Tile codes are words between blanks: a code holding a blank could never be named by a tile, and a tile
+        // written with it would read back as two.
+        const std::string tileCode = xml.GetString(node, "code");
+        if (std::any_of(tileCode.begin(), tileCode.end(), IsBlank)) {
+            Map::WorldPrintf(L"WARNING: map %s: the tile type \"%ls\" is left out: a tile code holds no blank",
+                             file.c_str(), StringUtils::WidenBytes(tileCode).c_str());
+            continue;
+        }
+        CMapTileType* type = new CMapTileType{tileCode, xml.GetString(node, "image"), xml.GetInt(node, "index", 0)};
         if (CResourceManager::GetSingleton()->LoadImage(type->image, 0) == 0) {
             Map::WorldPrintf(L"Cannot load tile image: %ls", StringUtils::WidenBytes(type->image).c_str());
             delete type;

@@ -309,6 +309,18 @@ TEST_F(CMapTest, TileCodesThatDoNotFillTheSizeLoadWithAWarning)
     EXPECT_EQ(codesOf(), (std::vector<std::string>{"aa", "nope"}));
     EXPECT_EQ(Printed().find("tile codes"), std::string::npos) << Printed();
     EXPECT_EQ(mMap->GetTileTypeIndex("nope"), 0);
+
+    // A tile type whose code holds a blank is left out, with a warning: a tile written with its code would read back
+    // as two, and what the map writes must read back the same.
+    ClearPrinted();
+    ASSERT_TRUE(ReadText("<map><version>3</version><width>3</width><height>1</height>"
+                         "<tiletype code=\"\r/t b\" image=\"data/maps/themes/meadow/dirt1.png\"/>" +
+                         std::string(GRASS) + "<tiles>aa</tiles></map>"));
+    EXPECT_NE(Printed().find("is left out: a tile code holds no blank"), std::string::npos) << Printed();
+    EXPECT_EQ(codesOf(), (std::vector<std::string>{"aa", "aa", "aa"}));
+    const std::string first = Written();
+    ASSERT_TRUE(ReadText(first));
+    EXPECT_EQ(Written(), first);
 }
 
 TEST_F(CMapTest, CullingShowsOnlyTheTilesUnderTheView)
