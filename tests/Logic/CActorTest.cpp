@@ -16,6 +16,7 @@
 #include "Logic/Quests/CQuest.h"
 #include "Logic/Quests/CQuestEvent.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Logic/Quests/DeathLog.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
@@ -207,25 +208,10 @@ TEST_F(ActorTest, DeathAnimationLeavesACorpseForItsLength)
     EXPECT_NEAR(time, 0.5f + 0.025f, 0.03f);
 }
 
-// Writes down the death events it hears.
-class CDeathLog : public Quests::CQuest
-{
-public:
-    explicit CDeathLog(std::vector<std::wstring>* log) : mLog(log) {}
-    void Update(Quests::CQuestEvent* event) override
-    {
-        if (auto* byId = dynamic_cast<Quests::CPhysicalDeathById*>(event))
-            mLog->push_back(L"id:" + byId->GetText());
-        else if (auto* byGenre = dynamic_cast<Quests::CPhysicalDeathByGenre*>(event))
-            mLog->push_back(L"genre:" + byGenre->GetText());
-    }
-    std::vector<std::wstring>* mLog;
-};
-
 TEST_F(ActorTest, QuestsHearOfADeathAtTheKillOnceWhileTheCorpseStillLies)
 {
     std::vector<std::wstring> log;
-    Quests::CQuestManager::GetSingleton()->AddQuest(std::make_unique<CDeathLog>(&log));
+    Quests::CQuestManager::GetSingleton()->AddQuest(std::make_unique<TestSupport::CDeathLog>(&log));
     const std::vector<std::wstring> death{L"id:greyfang", L"genre:wolf"};
     {
         // Nothing steps the world after the kill: the death animation never runs out, as in a paused game.

@@ -6,6 +6,7 @@
 #include "Map/CQuadTreeSceneManager.h"
 #include "Map/CSceneNode.h"
 #include "Logic/WorldFixture.h"
+#include "Logic/Quests/DeathLog.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -207,25 +208,11 @@ TEST(CPhysicalRegistryTest, NewPhysicalsAreFiledAndLeaveTheSceneWhenDestroyed)
     EXPECT_TRUE(scene.GetQuadTreeNodes()[0].mOtherPhysicals.empty());
 }
 
-class CRecordingQuest : public Quests::CQuest
-{
-public:
-    explicit CRecordingQuest(std::vector<std::wstring>* log) : mLog(log) {}
-    void Update(Quests::CQuestEvent* event) override
-    {
-        if (auto* byId = dynamic_cast<Quests::CPhysicalDeathById*>(event))
-            mLog->push_back(L"id:" + byId->GetText());
-        else if (auto* byGenre = dynamic_cast<Quests::CPhysicalDeathByGenre*>(event))
-            mLog->push_back(L"genre:" + byGenre->GetText());
-    }
-    std::vector<std::wstring>* mLog;
-};
-
 TEST(CPhysicalRegistryTest, DestructionTellsTheQuestsByIdThenByGenreButClearingTheWorldDoesNot)
 {
     TestSupport::Cleaner();
     std::vector<std::wstring> log;
-    Quests::CQuestManager::GetSingleton()->AddQuest(std::make_unique<CRecordingQuest>(&log));
+    Quests::CQuestManager::GetSingleton()->AddQuest(std::make_unique<TestSupport::CDeathLog>(&log));
     CPhysicalRegistry registry;
     CPhysical* named = registry.Create<CPhysical>(L"boss");
     named->SetGenre(L"troll");

@@ -9,8 +9,6 @@
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
-#include "Logic/Quests/CQuest.h"
-#include "Logic/Quests/CQuestEvent.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMap.h"
@@ -18,6 +16,7 @@
 #include "Map/CRegionDescriptor.h"
 #include "Rendering/ZLayers.h"
 #include "Logic/WorldFixture.h"
+#include "Logic/Quests/DeathLog.h"
 #include "TestSupport.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
@@ -135,28 +134,13 @@ TEST_F(CMapManagerTest, SwitchingMakesTheObjectsAndRemembersTheMapsLeft)
     EXPECT_EQ(Count(PHYSICAL_WALL), 1);
 }
 
-// Records the deaths the story hears of.
-class CDeathsHeard : public Quests::CQuest
-{
-public:
-    explicit CDeathsHeard(std::vector<std::wstring>* log) : mLog(log) {}
-    void Update(Quests::CQuestEvent* event) override
-    {
-        if (auto* byId = dynamic_cast<Quests::CPhysicalDeathById*>(event))
-            mLog->push_back(L"id:" + byId->GetText());
-        else if (auto* byGenre = dynamic_cast<Quests::CPhysicalDeathByGenre*>(event))
-            mLog->push_back(L"genre:" + byGenre->GetText());
-    }
-    std::vector<std::wstring>* mLog;
-};
-
 // The players walk out of a map while its wolf still lives: the wolf goes with the map, and the story does not
 // hear of its death (the first meadow's notes said Greyfang was slain, and his kill's flags were set). A wolf
 // killed before the players leave is heard of, once.
 TEST_F(CMapManagerTest, WhatGoesWithAMapLeftIsNotHeardOfAsSlain)
 {
     std::vector<std::wstring> log;
-    Quests::CQuestManager::GetSingleton()->AddQuest(std::make_unique<CDeathsHeard>(&log));
+    Quests::CQuestManager::GetSingleton()->AddQuest(std::make_unique<TestSupport::CDeathLog>(&log));
     ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
     CPhysical* alive = mPhysicals->Create<CPhysical>(L"greyfang");
     alive->SetGenre(L"wolf");

@@ -64,6 +64,27 @@ sf::Image Capture(sf::RenderWindow* window)
     return capture.copyToImage();
 }
 
+// Runs the work with the game's keep-alive hook asked for at every look at the clock and counted: the answers, and
+// those that found the loading screen up. The hook and the interval are the game's again after it.
+template <typename Work> auto WithCountedAnswers(Work work)
+{
+    gAnswers = 0;
+    gAnswersWithLoadingScreen = 0;
+    gGameHook = LoadProgress::msKeepAlive;
+    const auto interval = LoadProgress::msInterval;
+    LoadProgress::msKeepAlive = [] {
+        gGameHook();
+        ++gAnswers;
+        if (TestSupport::LoadingScreenUp())
+            ++gAnswersWithLoadingScreen;
+    };
+    LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
+    auto result = work();
+    LoadProgress::msKeepAlive = gGameHook;
+    LoadProgress::msInterval = interval;
+    return result;
+}
+
 using LongLoadEndToEndTest = TestSupport::RealLoopTest;
 
 TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
@@ -81,18 +102,7 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
                                  "<tiletype code=\"bb\" image=\"data/maps/themes/meadow/dirt1.png\"/><tiles>" +
                                      tiles + "</tiles><region name=\"entry\" x=\"5\" y=\"5\"/></map>");
 
-    gAnswers = 0;
-    gAnswersWithLoadingScreen = 0;
-    gGameHook = LoadProgress::msKeepAlive;
-    ASSERT_NE(gGameHook, nullptr);
-    const auto interval = LoadProgress::msInterval;
-    LoadProgress::msKeepAlive = [] {
-        gGameHook();
-        ++gAnswers;
-        if (TestSupport::LoadingScreenUp())
-            ++gAnswersWithLoadingScreen;
-    };
-    LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
+    ASSERT_NE(LoadProgress::msKeepAlive, nullptr);
     // The first frame shown from inside the load, read before it is shown, and the bar's fill in every tenth.
     sf::Image shown;
     std::vector<size_t> fills;
@@ -103,9 +113,8 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
             return;
         shown = Capture(mGame->GetRenderWindow());
     });
-    const bool switched = Map::CMapManager::GetSingleton()->SetMap(path, true, "entry");
-    LoadProgress::msKeepAlive = gGameHook;
-    LoadProgress::msInterval = interval;
+    const bool switched =
+        WithCountedAnswers([&] { return Map::CMapManager::GetSingleton()->SetMap(path, true, "entry"); });
     mGame->SetBeforeDisplay(beforeDisplay);
 
     ASSERT_TRUE(switched);
@@ -133,26 +142,15 @@ TEST_F(LongLoadEndToEndTest, GeneratingAMapFromTheConsoleDrawsTheLoadingScreenWi
     ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
     const std::string path = TestSupport::MakeTempDir() + "/generated.xml";
 
-    gAnswers = 0;
-    gAnswersWithLoadingScreen = 0;
-    gGameHook = LoadProgress::msKeepAlive;
-    const auto interval = LoadProgress::msInterval;
-    LoadProgress::msKeepAlive = [] {
-        gGameHook();
-        ++gAnswers;
-        if (TestSupport::LoadingScreenUp())
-            ++gAnswersWithLoadingScreen;
-    };
-    LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
     std::vector<size_t> fills;
     const auto beforeDisplay = mGame->SetBeforeDisplay([&] {
         if (gAnswers % 10 == 0)
             fills.push_back(BarFill(Capture(mGame->GetRenderWindow())));
     });
-    const std::wstring answer =
-        TestSupport::RunLine(L"generate-random-map \"" + StringUtils::WidenBytes(path) + L"\" meadow 200 200 50");
-    LoadProgress::msKeepAlive = gGameHook;
-    LoadProgress::msInterval = interval;
+    const std::wstring answer = WithCountedAnswers([&] {
+        return TestSupport::RunLine(L"generate-random-map \"" + StringUtils::WidenBytes(path) +
+                                    L"\" meadow 200 200 50");
+    });
     mGame->SetBeforeDisplay(beforeDisplay);
 
     EXPECT_NE(answer.find(L"OK"), std::wstring::npos) << StringUtils::NarrowBytes(answer);
@@ -173,19 +171,9 @@ TEST_F(LongLoadEndToEndTest, AMapGeneratedOverTheMainMenuGivesTheMenuBack)
     ASSERT_TRUE(WaitFor([&] { return menu->GetVisible() && !TestSupport::LoadingScreenUp(); }));
     const std::string path = TestSupport::MakeTempDir() + "/generated.xml";
 
-    gAnswersWithLoadingScreen = 0;
-    gGameHook = LoadProgress::msKeepAlive;
-    const auto interval = LoadProgress::msInterval;
-    LoadProgress::msKeepAlive = [] {
-        gGameHook();
-        if (TestSupport::LoadingScreenUp())
-            ++gAnswersWithLoadingScreen;
-    };
-    LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
-    const std::wstring answer =
-        TestSupport::RunLine(L"generate-random-map \"" + StringUtils::WidenBytes(path) + L"\" meadow 64 64 50");
-    LoadProgress::msKeepAlive = gGameHook;
-    LoadProgress::msInterval = interval;
+    const std::wstring answer = WithCountedAnswers([&] {
+        return TestSupport::RunLine(L"generate-random-map \"" + StringUtils::WidenBytes(path) + L"\" meadow 64 64 50");
+    });
 
     EXPECT_NE(answer.find(L"OK"), std::wstring::npos) << StringUtils::NarrowBytes(answer);
     EXPECT_GT(gAnswersWithLoadingScreen, 0);
