@@ -277,26 +277,25 @@ void LogicStep(benchmark::State& state, const std::string& name, float nearReach
         (Now(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e6 / static_cast<double>(state.iterations()) / monsters;
     // How many pairs one step's collision pass resolves: the work no broad phase can spare. The crowd's own
     // pairs (two monsters' bodies) with how deep they overlap tell whether it grows with the crowd's density.
-    struct SPairs
+    struct SPairs final : Collisions::IPairObserver
     {
-        long all = 0;
-        long bodies = 0;
-        double depth = 0.;
-    } pairs;
-    Collisions::SetPairObserver(
-        [](CPhysical* a, CPhysical* b, void* context) {
-            SPairs& count = *static_cast<SPairs*>(context);
-            ++count.all;
+        void PairMet(CPhysical* a, CPhysical* b) override
+        {
+            ++all;
             if (!dynamic_cast<CEnemy*>(a) || !dynamic_cast<CEnemy*>(b))
                 return;
             const Vector2<float> d = a->GetPosition() - b->GetPosition();
             const double gap = a->GetCircleRadius() + b->GetCircleRadius() - std::sqrt(d.x * d.x + d.y * d.y);
-            ++count.bodies;
-            count.depth += std::max(0., gap);
-        },
-        &pairs);
+            ++bodies;
+            depth += std::max(0., gap);
+        }
+        long all = 0;
+        long bodies = 0;
+        double depth = 0.;
+    } pairs;
+    Collisions::SetPairObserver(&pairs);
     game->StepAllListeners();
-    Collisions::SetPairObserver(nullptr, nullptr);
+    Collisions::SetPairObserver(nullptr);
     state.counters["pairs_per_step"] = static_cast<double>(pairs.all);
     state.counters["body_pairs_per_monster"] = static_cast<double>(pairs.bodies) / monsters;
     state.counters["body_overlap"] = pairs.bodies ? pairs.depth / static_cast<double>(pairs.bodies) : 0.;

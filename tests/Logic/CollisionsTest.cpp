@@ -451,13 +451,9 @@ TEST(CollisionsTest, ThePassPushesExactlyAsTryingEveryPairInTurnWould)
 }
 
 // The pairs a pass resolves, by the places of their physicals in the world's list of everything.
-struct SPairLog
+struct SPairLog final : IPairObserver
 {
-    static void Record(CPhysical* first, CPhysical* second, void* context)
-    {
-        auto* log = static_cast<SPairLog*>(context);
-        log->mPairs.emplace_back(log->PlaceOf(first), log->PlaceOf(second));
-    }
+    void PairMet(CPhysical* first, CPhysical* second) override { mPairs.emplace_back(PlaceOf(first), PlaceOf(second)); }
     int PlaceOf(CPhysical* physical) const
     {
         const auto at = std::find(mWorld->mAll.begin(), mWorld->mAll.end(), physical);
@@ -494,15 +490,15 @@ TEST(CollisionsTest, ACrowdMeetsTheSamePairsInTheSameOrderAsTheWalkOverEveryPair
             walkLog.mPairs.clear();
             {
                 CPhysicalRegistry::SPass inPass(*pass.mRegistry);
-                SetPairObserver(&SPairLog::Record, &passLog);
+                SetPairObserver(&passLog);
                 CheckAllCollisions(pass.mScene, nullptr);
             }
             {
                 CPhysicalRegistry::SPass inPass(*walk.mRegistry);
-                SetPairObserver(&SPairLog::Record, &walkLog);
+                SetPairObserver(&walkLog);
                 EveryPairWalk(walk.mScene);
             }
-            SetPairObserver(nullptr, nullptr);
+            SetPairObserver(nullptr);
             ASSERT_EQ(passLog.mPairs, walkLog.mPairs) << "seed " << crowd.seed << " step " << step;
             ASSERT_EQ(pass.mAll.size(), walk.mAll.size());
             for (std::size_t i = 0; i < pass.mAll.size(); ++i)
