@@ -14,6 +14,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Notepad/CNotepad.h"
+#include "GameScreenWorld.h"
 #include "IGameFlow.h"
 #include "Input/CInputHandler.h"
 #include "Logic/CAchievementManager.h"
@@ -252,11 +253,20 @@ const std::vector<SService>& List()
     return services;
 }
 
+void InstallScreenWorld()
+{
+    // The view holds nothing and reads every answer when asked, so it may stand before anything is built; installing
+    // it again changes nothing.
+    static CGameScreenWorld world;
+    GUI::IGameScreenWorld::Install(&world);
+}
+
 void Build()
 {
     if (gBuilt)
         return;
     gBuilt = true;
+    InstallScreenWorld();
     // What the root makes leaves its frame listener to the root, which registers them all once they stand.
     StepOrder::SetByRoot(true);
     for (const SService& service : List())

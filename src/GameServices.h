@@ -24,7 +24,12 @@ struct SService
 // The services in the order they are built.
 const std::vector<SService>& List();
 
-// Builds every listed service in order; later calls do nothing.
+// Installs the screens' view of the world (below), then builds every listed service in order; later calls do nothing.
 void Build();
+
+// Installs the in-game screens' view of the world and the game (GUI::IGameScreenWorld), which they read from then on.
+// Build installs it before the logic controller makes the screens; the logic's commands install it again as they
+// register (Commands/ScreenCommands.cpp), for the tests and tools that make the game flow by hand without Build.
+void InstallScreenWorld();
 
 } // namespace GameServices

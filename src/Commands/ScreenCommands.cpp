@@ -3,7 +3,8 @@
 #include "Console/CConsole.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
-#include "GameScreenHooks.h"
+#include "GameScreenWorld.h"
+#include "GameServices.h"
 #include "Logic/CNPC.h"
 #include "Logic/CPhysicalManager.h"
 
@@ -19,7 +20,10 @@ const CCommands::SCommandPair ScreenCommands[] = {
 
 void RegisterScreenCommands()
 {
-    HookGameScreens();
+    // The screens the logic builds read the world through the root's view; a game flow made without the root's
+    // Build (the tests') gets it here.
+    GameServices::InstallScreenWorld();
+    HookDialogsAndNotes();
     CCommands::GetSingleton()->RegisterCommands(ScreenCommands);
 }
 
