@@ -76,6 +76,12 @@ void MakeCommandInterpreter()
     ICommandInterpreter::Get();
 }
 
+void MakeLocalizator()
+{
+    // The key names' descriptions, in the base, come from the locale.
+    KeyStrings::ITextSource::Install(CLocalizator::GetSingleton());
+}
+
 void MakeWorld()
 {
     // Every game plays out differently: the world's random generator is seeded by the time the game starts.
@@ -222,7 +228,7 @@ const std::vector<SService>& List()
         {"System::IO::VFSReader", &Make<System::IO::VFSReader>},
         {"CGameOptions", &Make<CGameOptions>},
         {"CInputHandler", &Make<CInputHandler>},
-        {"CLocalizator", &Make<CLocalizator>},
+        {"CLocalizator", &MakeLocalizator},
         {"CAchievementManager", &Make<CAchievementManager>},
         {"CWorld", &MakeWorld},
         {"Audio::CAudioManager", &Make<Audio::CAudioManager>},

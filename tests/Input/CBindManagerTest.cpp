@@ -331,6 +331,7 @@ TEST_F(BindManagerTest, JoystickButtonsAndAxes)
 
 TEST_F(BindManagerTest, ControlsDescriptionListsBindingsByActionName)
 {
+    KeyStrings::ITextSource::Install(CLocalizator::GetSingleton());
     CBindManager map(L"desc", 0);
     map.SetControlsDescription(L"stale");
     const std::wstring heading = CLocalizator::GetSingleton()->GetText("CTRL_STEERING") + L":\n";
