@@ -1,5 +1,7 @@
 #include "GameServices.h"
 
+#include "GameProviders.h"
+
 #include "Audio/CAudioManager.h"
 #include "CGame.h"
 #include "CGameOptions.h"
@@ -8,6 +10,7 @@
 #include "Console/CConsole.h"
 #include "Console/ICommandInterpreter.h"
 #include "Editor/CEditor.h"
+#include "GUI/CMouseCaster.h"
 #include "GUI/CRoot.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
@@ -188,6 +191,13 @@ void RegisterFrameListeners()
 
 bool gBuilt = false;
 
+// The mouse caster's question to the game flow: whether a game is being played.
+class CLogicPlayState final : public CMouseCaster::IPlayState
+{
+public:
+    bool IsPlaying() const override { return CLogic::GetSingleton()->GetState() == L"playing"; }
+};
+
 } // namespace
 
 namespace GameServices {
@@ -250,6 +260,18 @@ const std::vector<SService>& List()
         {"CEditor", &Make<CEditor>},
     };
     return services;
+}
+
+void InstallEngineProviders(ICommandInterpreter& (*makeInterpreter)())
+{
+    static CGameProviders* providers = nullptr;
+    if (providers)
+        return;
+    // Kept for good: the accessors may be asked until the program's statics are torn down.
+    providers = new CGameProviders(makeInterpreter);
+    IEngineProviders::Install(providers);
+    static const CLogicPlayState playState;
+    CMouseCaster::SetPlayState(&playState);
 }
 
 void Build()

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class ICommandInterpreter;
+
 namespace GameServices {
 
 struct SService
@@ -24,7 +26,14 @@ struct SService
 // The services in the order they are built.
 const std::vector<SService>& List();
 
-// Builds every listed service in order; later calls do nothing.
+// Builds every listed service in order; later calls do nothing. The engine's providers must be installed first.
 void Build();
+
+// Installs what the layers below the game ask of it before anything is built: the providers the engine's accessors
+// make the game's pieces with on first use (the loop, the options, the command interpreter) and the game flow's
+// answer to the mouse caster. Every program calls it as it starts (main, the test and benchmark programs, the fuzz
+// targets' set-up), before it makes anything; a later call changes nothing. The interpreter lies above this file:
+// the caller names how it is made (CCommands::MakeInterpreter).
+void InstallEngineProviders(ICommandInterpreter& (*makeInterpreter)());
 
 } // namespace GameServices
