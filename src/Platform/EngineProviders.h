@@ -15,7 +15,7 @@ class ICommandInterpreter;
 class IEngineProviders
 {
 public:
-    // Answers the providers the accessors ask; installing before the program starts is a checked error to ask.
+    // The providers the accessors ask; asking before the game has installed them is a checked error.
     static IEngineProviders& Get();
     // Installs the providers (null: none) and answers those it replaces, so that a test can put them back.
     static IEngineProviders* Install(IEngineProviders* providers);
