@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "CGame.h"
+#include "GameServices.h"
 #include "Commands/CCommands.h"
 #include "Platform/GraphicsDriver.h"
 #include "Utils/CSingletonCleaner.h"
@@ -93,6 +94,7 @@ void HeadlessGame()
     WorkDir();
     Platform::KeepGraphicsDriverLoaded();
     new CSingletonCleaner; // owned by the process, as main() owns the game's
+    GameServices::InstallInterfaces(&CCommands::MakeInterpreter);
     CGame::dontLoadWindowHack = true;
     CGame::GetSingleton();
 }

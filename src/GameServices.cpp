@@ -1,5 +1,7 @@
 #include "GameServices.h"
 
+#include "GameProviders.h"
+
 #include "Audio/CAudioManager.h"
 #include "CGame.h"
 #include "CGameOptions.h"
@@ -8,6 +10,7 @@
 #include "Console/CConsole.h"
 #include "Console/ICommandInterpreter.h"
 #include "Editor/CEditor.h"
+#include "GUI/CMouseCaster.h"
 #include "GUI/CRoot.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
@@ -195,6 +198,13 @@ void RegisterFrameListeners()
 
 bool gBuilt = false;
 
+// The mouse caster's question to the game flow: whether a game is being played.
+class CLogicPlayState final : public CMouseCaster::IPlayState
+{
+public:
+    bool IsPlaying() const override { return CLogic::GetSingleton()->GetState() == L"playing"; }
+};
+
 } // namespace
 
 namespace GameServices {
@@ -259,12 +269,16 @@ const std::vector<SService>& List()
     return services;
 }
 
-void InstallScreenWorld()
+void InstallInterfaces(ICommandInterpreter& (*makeInterpreter)())
 {
-    // The view holds nothing and reads every answer when asked, so it may stand before anything is built; installing
-    // it again changes nothing.
-    static CGameScreenWorld world;
-    GUI::IGameScreenWorld::Install(&world);
+    // Each stands for good: the accessors may be asked until the program's statics are torn down. A later call
+    // installs the same ones again.
+    static CGameProviders* providers = new CGameProviders(makeInterpreter);
+    IEngineProviders::Install(providers);
+    static const CLogicPlayState playState;
+    CMouseCaster::SetPlayState(&playState);
+    static CGameScreenWorld screens;
+    GUI::IGameScreenWorld::Install(&screens);
 }
 
 void Build()
@@ -272,7 +286,6 @@ void Build()
     if (gBuilt)
         return;
     gBuilt = true;
-    InstallScreenWorld();
     // What the root makes leaves its frame listener to the root, which registers them all once they stand.
     StepOrder::SetByRoot(true);
     for (const SService& service : List())

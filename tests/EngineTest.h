@@ -9,6 +9,7 @@
 // world's ability windows when the key map changes, whether a game is being played) the fixture answers itself:
 // there are no world screens, and no game is played.
 
+#include "GUI/CMouseCaster.h"
 #include "Platform/CHeadlessLoop.h"
 #include "Platform/IGameControl.h"
 
@@ -70,7 +71,7 @@ CEngineLoop& HeadlessEngine();
 struct SWorldHooks
 {
     void (*mRelabelAbilityKeys)(unsigned player) = nullptr;
-    bool (*mIsPlaying)() = nullptr;
+    const CMouseCaster::IPlayState* mPlayState = nullptr;
 };
 // Puts the engine's own answers in place of the world's; answers the world's, for RestoreWorldHooks.
 SWorldHooks AnswerWorldHooks();

@@ -8,7 +8,6 @@
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Effects/CEffectManager.h"
-#include "Platform/EngineProviders.h"
 #include "Utils/DataFiles.h"
 #include "Utils/DataPaths.h"
 #include "Utils/StringUtils.h"
@@ -114,25 +113,6 @@ CCommands::~CCommands()
         delete block;
     delete mRecordingBlock;
 }
-
-namespace {
-
-ICommandInterpreter* Interpreter()
-{
-    return CCommands::GetSingleton();
-}
-
-bool InstallInterpreter()
-{
-    SEngineProviders::ms.mInterpreter = &Interpreter;
-    return true;
-}
-
-} // namespace
-
-// The interpreter answers ICommandInterpreter::Get from when the program starts. Named in the link of every
-// program (CMakeLists.txt), so this file is never left out of the game's archive.
-extern "C" const bool brannoc_commands_provider = InstallInterpreter();
 
 std::vector<std::wstring> CCommands::GetCommandNames() const
 {

@@ -52,6 +52,10 @@ public:
     CCommands();
     ~CCommands() override;
 
+    // The interpreter as the layers below know it, made on first use: what each program's start hands the
+    // composition root (GameServices::InstallInterfaces), which sits below the commands.
+    static ICommandInterpreter& MakeInterpreter() { return *GetSingleton(); }
+
     void RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler, unsigned places = 0);
     // Appends a table's entries up to the first entry with a null name.
     void RegisterCommands(const SCommandPair* table);

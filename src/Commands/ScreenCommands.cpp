@@ -4,7 +4,6 @@
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GameScreenWorld.h"
-#include "GameServices.h"
 #include "Logic/CNPC.h"
 #include "Logic/CPhysicalManager.h"
 
@@ -20,9 +19,6 @@ const CCommands::SCommandPair ScreenCommands[] = {
 
 void RegisterScreenCommands()
 {
-    // The screens the logic builds read the world through the root's view; a game flow made without the root's
-    // Build (the tests') gets it here.
-    GameServices::InstallScreenWorld();
     HookDialogsAndNotes();
     CCommands::GetSingleton()->RegisterCommands(ScreenCommands);
 }

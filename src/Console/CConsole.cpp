@@ -82,6 +82,8 @@ bool IsDisplayable(wchar_t c)
 CConsole::CConsole()
 {
     fprintf(stderr, "CConsole::CConsole()\n");
+    // The engine below prints here from now on, the interpreter made next among the first.
+    IConsoleOutput::Install(this);
     ICommandInterpreter::Get();
     Print(CLocalizator::GetSingleton()->GetText("CONSOLE_WELCOME"));
     CMadeNotice<CConsole>::Tell(this);
@@ -90,6 +92,7 @@ CConsole::CConsole()
 CConsole::~CConsole()
 {
     fprintf(stderr, "CConsole::~CConsole()\n");
+    IConsoleOutput::Install(nullptr);
     Cleanup();
 }
 

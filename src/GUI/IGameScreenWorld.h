@@ -1,7 +1,7 @@
 #pragma once
 // What the in-game screens read of the world and ask of the game, as plain records and one interface. The screens
 // live in the engine and cannot see players, bosses, maps, quests or the game object: the game implements
-// IGameScreenWorld (src/GameScreenWorld.h) and the composition root installs it (GameServices::InstallScreenWorld)
+// IGameScreenWorld (src/GameScreenWorld.h) and the composition root installs it (GameServices::InstallInterfaces)
 // before the screens are made; the HUDs, the compass, the boss bar, the ability bars and windows, the control help, the
 // cutscene player and the dialog display ask it through Get(). Until something is installed, and in tests that make
 // only the screens, Get() answers the null world below: no player, no boss, no map, no flag defined, no quest item

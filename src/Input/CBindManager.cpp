@@ -29,8 +29,7 @@ static_assert(sizeof(CBindManager::availableActions) / sizeof(CBindManager::avai
 namespace {
 bool ConsoleTakesInput()
 {
-    const IConsoleOutput* console = IConsoleOutput::IfMade();
-    return console && console->GetVisible();
+    return IConsoleOutput::Get().GetVisible();
 }
 
 bool ValidPlayer(unsigned player, const char* caller)

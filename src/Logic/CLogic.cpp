@@ -64,8 +64,7 @@ CLogic::CLogic()
         IGameLoop::Get().AddFrameListener(listener, EStepPriority::AI);
     };
     CAISchemeManager::msRemoveFrameListener = [](IFrameListener* listener) {
-        if (IGameLoop* loop = IGameLoop::IfMade())
-            loop->RemoveFrameListener(listener);
+        IGameLoop::Get().RemoveFrameListener(listener);
     };
     game.AddKeyListener(this);
     game.AddMouseListener(this);

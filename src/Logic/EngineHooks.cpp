@@ -1,13 +1,12 @@
 // What the world lends the engine below it, installed when the program starts: the resource registry's kinds of
 // the world (maps, abilities, and one kind of object template for each value of a template file's "type"
 // element), which the registry makes and recognises without naming their classes, the camera's view of the
-// players and of the current map, the input handler's players, and what the key maps and the mouse caster ask
-// of the game flow (relabelling the abilities windows, whether the game is playing); and what the map below the world
+// players and of the current map, the input handler's players, and what the key maps ask of the game flow
+// (relabelling the abilities windows); and what the map below the world
 // asks of it (Map/IMapWorld: the objects, conditions and effects of a map file, what a switch does to the players). The
 // build asks the linker for brannoc_world_engine_hooks, so every program that links the world runs this file's
 // installation before main.
 
-#include "GUI/CMouseCaster.h"
 #include "Input/CBindManager.h"
 #include "Input/CInputHandler.h"
 #include "Logic/Abilities/CAbility.h"
@@ -81,11 +80,6 @@ void RelabelAbilityKeys(unsigned player)
     CLogic::GetSingleton()->GetGameScreens()->RelabelAbilityKeys(player);
 }
 
-bool IsPlaying()
-{
-    return CLogic::GetSingleton()->GetState() == L"playing";
-}
-
 bool InstallEngineHooks()
 {
     CCamera::msWorld.mAddPlayerPositions = &AddPlayerPositions;
@@ -93,7 +87,6 @@ bool InstallEngineHooks()
     CInputHandler::msPlayers.mPlayerCount = &PlayerCount;
     CInputHandler::msPlayers.mPlayerInput = &PlayerInput;
     System::Input::CBindManager::msRelabelAbilityKeys = &RelabelAbilityKeys;
-    CMouseCaster::msIsPlaying = &IsPlaying;
     Map::IMapWorld::msWorld = &World::MapWorld();
 
     CResourceManager::RegisterKind("map", {&Make<Map::CMap>, &Cast<Map::CMap>});

@@ -6,6 +6,7 @@
 #include "CGameOptions.h"
 #include "CommandLine.h"
 #include "GameServices.h"
+#include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Editor/CEditor.h"
 #include "Logic/CLogic.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
     Platform::TuneAllocator();
     Platform::IgnoreFileSizeSignal();
     CSingletonCleaner cleaner;
+    // What the engine asks of the game, before any tool mode or the game makes anything.
+    GameServices::InstallInterfaces(&CCommands::MakeInterpreter);
     // The logic lives below the command tables and cannot name its own: it registers them through this hook.
     CLogic::msRegisterCommands = &RegisterLogicCommands;
     const boost::filesystem::path startedIn = EnterDataRoot();

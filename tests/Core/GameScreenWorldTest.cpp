@@ -8,6 +8,7 @@
 #include "GUI/CProgressBar.h"
 #include "GUI/IGameScreenWorld.h"
 #include "GameServices.h"
+#include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
@@ -52,7 +53,7 @@ TEST(GameScreenWorldTest, TheHudReadsTheRealPlayerOnlyThroughTheRootsView)
     ASSERT_NE(empty.mWindow, nullptr);
     EXPECT_EQ(empty.mHpBar, nullptr);
 
-    GameServices::InstallScreenWorld();
+    GameServices::InstallInterfaces(&CCommands::MakeInterpreter);
     refresh();
     EXPECT_TRUE(hud->mWindow->GetVisible());
     EXPECT_FLOAT_EQ(hud->mHpBar->mValue, 0.5f);
