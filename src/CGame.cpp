@@ -78,7 +78,6 @@ CGame::CGame()
 CGame::~CGame()
 {
     fprintf(stderr, "CGame::~CGame()\n");
-    LoadProgress::Install(nullptr);
     Cleanup();
 }
 
@@ -127,10 +126,8 @@ void CGame::SetShowingFps(bool show)
 void CGame::Start()
 {
     GameServices::Build();
+    // From now on the game answers inside a long load (KeepAnswering).
     mStarted = true;
-    // Only a started game has screens to show and a loop to come back to: tools and tests that step parts of the
-    // world by hand keep their picture as they draw it during a long load.
-    LoadProgress::Install(this);
 
     if (mQuickLoadMap) {
         CLogic::GetSingleton()->StartNewGame(L"startup-no-map");

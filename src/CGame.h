@@ -38,7 +38,7 @@ class IScreenEffects;
 class IMouseListener;
 class IJoyListener;
 
-class CGame : public CSingleton<CGame>, public IGameLoop, public IGameControl, private LoadProgress::IAnswers
+class CGame : public CSingleton<CGame>, public IGameLoop, public IGameControl, public LoadProgress::IAnswers
 {
 public:
     using LoadingRoutine = IGameControl::LoadingRoutine;
@@ -139,10 +139,10 @@ public:
     static inline bool dontLoadWindowHack = false;
 
 private:
-    // What a started game answers inside a long load (LoadProgress, installed by Start). KeepAnswering reads the
-    // window's events into mHeldEvents, which the game dispatches after the load, and shows the loading screen
-    // drawn over a cleared window: the window stays answering and the player sees that the game works. After a load
-    // that needed it, Finished takes the loading screen down again, unless a scheduled load owns it.
+    // What a started game answers inside a long load (LoadProgress, installed by the composition root). KeepAnswering
+    // reads the window's events into mHeldEvents, which the game dispatches after the load, and shows the loading
+    // screen drawn over a cleared window: the window stays answering and the player sees that the game works. After a
+    // load that needed it, Finished takes the loading screen down again, unless a scheduled load owns it.
     void KeepAnswering() override;
     void Finished() override;
 

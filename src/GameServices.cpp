@@ -33,6 +33,7 @@
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
 #include "Platform/CPixelImage.h"
+#include "Platform/IConsoleOutput.h"
 #include "Platform/StepOrder.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CCamera.h"
@@ -46,6 +47,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CClock.h"
 #include "Utils/CRandomGenerator.h"
+#include "Utils/LoadProgress.h"
 #include "Utils/Delegate.h"
 #include "Utils/Services.h"
 #include "VFS/VFSReader.h"
@@ -66,6 +68,8 @@ void MakeConsole()
     // it where its history lives and hears when it is fully open. Making it makes the command interpreter.
     CGame* game = CGame::GetSingleton();
     CConsole* console = CConsole::GetSingleton();
+    // The engine below prints here from now on.
+    IConsoleOutput::Install(console);
     game->AddKeyListener(console);
     console->mOpenChanged = MakeDelegate(game, &CGame::SetConsoleOpen);
     if (!CGame::dontLoadWindowHack)
@@ -291,6 +295,8 @@ void Build()
     for (const SService& service : List())
         service.mMake();
     RegisterFrameListeners();
+    // Inside a long load the game keeps its window answering and shows the loading screen, once it has started.
+    LoadProgress::IAnswers::Install(CGame::GetSingleton());
     // From now on a service is only ever asked for, never made.
     Services::SetBuilt(true);
 }

@@ -82,8 +82,6 @@ bool IsDisplayable(wchar_t c)
 CConsole::CConsole()
 {
     fprintf(stderr, "CConsole::CConsole()\n");
-    // The engine below prints here from now on, the interpreter made next among the first.
-    IConsoleOutput::Install(this);
     ICommandInterpreter::Get();
     Print(CLocalizator::GetSingleton()->GetText("CONSOLE_WELCOME"));
     CMadeNotice<CConsole>::Tell(this);
@@ -92,7 +90,6 @@ CConsole::CConsole()
 CConsole::~CConsole()
 {
     fprintf(stderr, "CConsole::~CConsole()\n");
-    IConsoleOutput::Install(nullptr);
     Cleanup();
 }
 

@@ -34,7 +34,7 @@ IAnswers* answers = &noAnswers;
 
 } // namespace
 
-IAnswers* Install(IAnswers* installed)
+IAnswers* IAnswers::Install(IAnswers* installed)
 {
     IAnswers* replaced = answers == &noAnswers ? nullptr : answers;
     answers = installed ? installed : &noAnswers;

@@ -5,7 +5,8 @@
 // End bracket one load; End tells the game when it answered, so it can take the loading screen down again.
 //
 // A plain namespace of the base layer: the map and resource loaders below the game call it without knowing the
-// game. The game installs its answers when it starts (CGame::Start); until then (tests, tools) nobody answers.
+// game. The composition root installs the game's answers, which answer once the game has started (CGame::Start); until
+// then (tests, tools) nobody answers.
 
 #include <chrono>
 #include <cstddef>
@@ -21,12 +22,12 @@ public:
     // Called by End when KeepAnswering ran during the load.
     virtual void Finished() = 0;
 
+    // Installs the answers (null: none) and answers those it replaces, so that a test can put them back.
+    static IAnswers* Install(IAnswers* answers);
+
 protected:
     ~IAnswers() = default;
 };
-
-// Installs the answers (null: none) and answers those it replaces, so that a test can put them back.
-IAnswers* Install(IAnswers* answers);
 
 inline std::chrono::steady_clock::duration msInterval = std::chrono::milliseconds(100);
 

@@ -221,7 +221,7 @@ TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
         int mKept = 0;
         int mFinished = 0;
     } counted;
-    LoadProgress::IAnswers* const game = LoadProgress::Install(&counted);
+    LoadProgress::IAnswers* const game = LoadProgress::IAnswers::Install(&counted);
     const auto interval = LoadProgress::msInterval;
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
     const bool switched = mMaps->SetMap(path, true, "entry");
@@ -235,7 +235,7 @@ TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
     const int before = counted.mKept;
     for (int i = 0; i < 10000; ++i)
         LoadProgress::Tick();
-    LoadProgress::Install(game);
+    LoadProgress::IAnswers::Install(game);
     EXPECT_EQ(counted.mKept, before);
 }
 
@@ -262,11 +262,11 @@ TEST_F(CMapManagerTest, TheReadingStageFillsAsTheFileIsParsedAndItsDecorationsRe
         std::vector<float> mFractions;
     } answers;
     const std::vector<float>& seen = answers.mFractions;
-    LoadProgress::IAnswers* const game = LoadProgress::Install(&answers);
+    LoadProgress::IAnswers* const game = LoadProgress::IAnswers::Install(&answers);
     const auto interval = LoadProgress::msInterval;
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
     const bool switched = mMaps->SetMap(path, true, "entry");
-    LoadProgress::Install(game);
+    LoadProgress::IAnswers::Install(game);
     LoadProgress::msInterval = interval;
     ASSERT_TRUE(switched) << Printed();
 

@@ -84,11 +84,11 @@ template <typename Work> auto WithCountedAnswers(Work work)
     gAnswers = 0;
     gAnswersWithLoadingScreen = 0;
     SCountedAnswers counted;
-    counted.mGame = LoadProgress::Install(&counted);
+    counted.mGame = LoadProgress::IAnswers::Install(&counted);
     const auto interval = LoadProgress::msInterval;
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
     auto result = work();
-    LoadProgress::Install(counted.mGame);
+    LoadProgress::IAnswers::Install(counted.mGame);
     LoadProgress::msInterval = interval;
     return result;
 }
@@ -111,8 +111,8 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
                                      tiles + "</tiles><region name=\"entry\" x=\"5\" y=\"5\"/></map>");
 
     // The started game answers.
-    LoadProgress::IAnswers* const game = LoadProgress::Install(nullptr);
-    LoadProgress::Install(game);
+    LoadProgress::IAnswers* const game = LoadProgress::IAnswers::Install(nullptr);
+    LoadProgress::IAnswers::Install(game);
     ASSERT_NE(game, nullptr);
     // The first frame shown from inside the load, read before it is shown, and the bar's fill in every tenth.
     sf::Image shown;

@@ -23,6 +23,8 @@ struct SConsole : IConsoleOutput
 
 TEST(ConsoleOutputTest, TheErrorStreamStandsInUntilAConsoleIsInstalled)
 {
+    // The test program's own stand-in for a console made on first use (TestSupport.cpp) is taken out first.
+    IConsoleOutput* const tests = IConsoleOutput::Install(nullptr);
     IConsoleOutput& before = IConsoleOutput::Get();
     EXPECT_FALSE(before.GetVisible());
     testing::internal::CaptureStderr();
@@ -42,4 +44,5 @@ TEST(ConsoleOutputTest, TheErrorStreamStandsInUntilAConsoleIsInstalled)
 
     EXPECT_EQ(IConsoleOutput::Install(nullptr), &console);
     EXPECT_EQ(&IConsoleOutput::Get(), &before);
+    IConsoleOutput::Install(tests);
 }
