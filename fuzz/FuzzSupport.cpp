@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
+#include "GameServices.h"
 #include "Platform/GraphicsDriver.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"
@@ -17,6 +18,10 @@ namespace FuzzSupport {
 namespace {
 
 std::string gWorkDir;
+
+// A fuzz target has no main of its own (libFuzzer's or the replay driver's runs it): what every program installs
+// first, the world's answers to the engine and the map, is installed as it starts.
+const bool gEngineViewInstalled = (GameServices::InstallEngineView(), true);
 
 void RemoveWorkDir()
 {

@@ -21,6 +21,9 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CWorld.h"
+#include "Logic/EngineHooks.h"
+#include "Logic/MapWorld.h"
+#include "Logic/WorldView.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Effects/CEffectManager.h"
@@ -28,7 +31,9 @@
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
+#include "Map/IMapWorld.h"
 #include "Platform/CPixelImage.h"
+#include "Platform/IWorldView.h"
 #include "Platform/StepOrder.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CCamera.h"
@@ -252,11 +257,23 @@ const std::vector<SService>& List()
     return services;
 }
 
+void InstallEngineView()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    IWorldView::Install(&World::WorldView());
+    Map::IMapWorld::Install(&World::MapWorld());
+    World::InstallEngineHooks();
+}
+
 void Build()
 {
     if (gBuilt)
         return;
     gBuilt = true;
+    InstallEngineView();
     // What the root makes leaves its frame listener to the root, which registers them all once they stand.
     StepOrder::SetByRoot(true);
     for (const SService& service : List())

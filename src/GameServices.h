@@ -24,6 +24,11 @@ struct SService
 // The services in the order they are built.
 const std::vector<SService>& List();
 
+// Installs what the engine and the map ask of the world above them (the engine's view of the players and the map,
+// the map's world, the resource registry's world kinds), before anything is made or loaded: every program calls it
+// first (main, the test, benchmark and fuzz programs), and Build does. Later calls do nothing.
+void InstallEngineView();
+
 // Builds every listed service in order; later calls do nothing.
 void Build();
 

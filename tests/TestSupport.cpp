@@ -34,6 +34,8 @@ const bool environmentSet = [] {
     Platform::KeepGraphicsDriverLoaded();
     // A service asked for after the game's services were built, yet never built, fails the test that asked.
     Services::ThrowOnMissing(true);
+    // What every program installs first: the world's answers to the engine and the map.
+    GameServices::InstallEngineView();
     // Run by tools/headless-ctest, each test is given a virtual X server of its own ("id:x91,slots:1" is ":91"):
     // on a shared one another game's window may cover this one's as it is made, and it would wait to be seen.
     if (const char* given = getenv("CTEST_RESOURCE_GROUP_0_DISPLAY")) {

@@ -1,20 +1,8 @@
-// What the world lends the engine below it, installed when the program starts: the resource registry's kinds of
-// the world (maps, abilities, and one kind of object template for each value of a template file's "type"
-// element), which the registry makes and recognises without naming their classes, the camera's view of the
-// players and of the current map, the input handler's players, and what the key maps and the mouse caster ask
-// of the game flow (relabelling the abilities windows, whether the game is playing); and what the map below the world
-// asks of it (Map/IMapWorld: the objects, conditions and effects of a map file, what a switch does to the players). The
-// build asks the linker for brannoc_world_engine_hooks, so every program that links the world runs this file's
-// installation before main.
+#include "Logic/EngineHooks.h"
 
 #include "GUI/CMouseCaster.h"
-#include "Input/CBindManager.h"
-#include "Input/CInputHandler.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/CLogic.h"
-#include "Logic/CPlayer.h"
-#include "Logic/CPlayerController.h"
-#include "Logic/CPlayerManager.h"
 #include "Logic/Factory/CBulletTemplate.h"
 #include "Logic/Factory/CDoorTemplate.h"
 #include "Logic/Factory/CEnemyTemplate.h"
@@ -25,11 +13,7 @@
 #include "Logic/Factory/CObstacleTemplate.h"
 #include "Logic/Factory/CPlayerTemplate.h"
 #include "Logic/Factory/CWallTemplate.h"
-#include "Logic/MapWorld.h"
 #include "Map/CMap.h"
-#include "Map/CMapManager.h"
-#include "Map/IMapWorld.h"
-#include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
 
 namespace {
@@ -46,55 +30,18 @@ template <typename T> void* Cast(IResource* resource)
     return dynamic_cast<T*>(resource);
 }
 
-void AddPlayerPositions(int maxPlayers, Vector2<float>& sum, int& count)
-{
-    CPlayerManager* players = CPlayerManager::GetSingleton();
-    for (int n = 0; n < maxPlayers; ++n)
-        if (CPlayer* player = players->GetPlayerByNumber(n)) {
-            sum += player->GetPosition();
-            ++count;
-        }
-}
-
-bool MapBounds(Rect<float>& bounds)
-{
-    std::vector<CQuadTreeSceneNode>& nodes = Map::CMapManager::GetSingleton()->GetScene()->GetQuadTreeNodes();
-    if (nodes.empty())
-        return false;
-    bounds = nodes.front().GetBoundingRect();
-    return true;
-}
-
-size_t PlayerCount()
-{
-    return CPlayerManager::GetSingleton()->GetPlayerCount();
-}
-
-IPlayerInput* PlayerInput(int number)
-{
-    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(number);
-    return player ? player->GetController() : nullptr;
-}
-
-void RelabelAbilityKeys(unsigned player)
-{
-    CLogic::GetSingleton()->GetGameScreens()->RelabelAbilityKeys(player);
-}
-
 bool IsPlaying()
 {
     return CLogic::GetSingleton()->GetState() == L"playing";
 }
 
-bool InstallEngineHooks()
+} // namespace
+
+namespace World {
+
+void InstallEngineHooks()
 {
-    CCamera::msWorld.mAddPlayerPositions = &AddPlayerPositions;
-    CCamera::msWorld.mMapBounds = &MapBounds;
-    CInputHandler::msPlayers.mPlayerCount = &PlayerCount;
-    CInputHandler::msPlayers.mPlayerInput = &PlayerInput;
-    System::Input::CBindManager::msRelabelAbilityKeys = &RelabelAbilityKeys;
     CMouseCaster::msIsPlaying = &IsPlaying;
-    Map::IMapWorld::msWorld = &World::MapWorld();
 
     CResourceManager::RegisterKind("map", {&Make<Map::CMap>, &Cast<Map::CMap>});
     CResourceManager::RegisterKind("ability", {&Make<CAbility>, &Cast<CAbility>});
@@ -122,10 +69,6 @@ bool InstallEngineHooks()
     };
     for (const auto& kind : templates)
         CResourceManager::RegisterKind(std::string("template:") + kind.type, {kind.make, &Cast<CPhysicalTemplate>});
-    return true;
 }
 
-} // namespace
-
-// Named in the link of every program (CMakeLists.txt), so this file is never left out of the world's archive.
-extern "C" const bool brannoc_world_engine_hooks = InstallEngineHooks();
+} // namespace World

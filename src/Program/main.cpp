@@ -70,6 +70,8 @@ int main(int argc, char** argv)
     Platform::TuneAllocator();
     Platform::IgnoreFileSizeSignal();
     CSingletonCleaner cleaner;
+    // Before any switch runs: the tool modes read maps and templates as the game does.
+    GameServices::InstallEngineView();
     // The logic lives below the command tables and cannot name its own: it registers them through this hook.
     CLogic::msRegisterCommands = &RegisterLogicCommands;
     const boost::filesystem::path startedIn = EnterDataRoot();
