@@ -61,6 +61,20 @@ template <typename T> void Make()
     T::GetSingleton();
 }
 
+// The world is drawn through the camera's view.
+void MakeCamera()
+{
+    CDrawableManager::GetSingleton()->SetCamera(CCamera::GetSingleton());
+}
+
+// A map entered is framed by the camera and starts its music.
+void MakeMapManager()
+{
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    maps->SetCamera(CCamera::GetSingleton());
+    maps->SetAudio(Audio::CAudioManager::GetSingleton());
+}
+
 void MakeConsole()
 {
     // The console is part of the engine and cannot reach the game: the game steps it, hands it the keys, tells
@@ -208,6 +222,8 @@ const std::vector<SService>& List()
     //   lays out the interface (the GUI root, the drawables), places the players and fits the camera, its
     //   animations and the map's view to the window's size.
     // - The data archive, the last place a file is looked for, right after the resources that first look there.
+    // - The camera after the drawables, which draw the world through its view; the map manager after the camera and
+    //   the audio, which frame a map entered and play its music.
     // - The console needs the options' user directory for its history; making it makes the command interpreter,
     //   which every hook below that runs console lines asks for.
     // - The world before the logic controller, which steps the physicals and the map and whose menus and screens
@@ -232,9 +248,9 @@ const std::vector<SService>& List()
         {"Audio::CAudioManager", &Make<Audio::CAudioManager>},
         {"GUI::CRoot", &Make<GUI::CRoot>},
         {"CDrawableManager", &Make<CDrawableManager>},
-        {"CCamera", &Make<CCamera>},
+        {"CCamera", &MakeCamera},
         {"CAnimationManager", &Make<CAnimationManager>},
-        {"Map::CMapManager", &Make<Map::CMapManager>},
+        {"Map::CMapManager", &MakeMapManager},
         {"CConsole", &MakeConsole},
         {"CCommands", &MakeCommandInterpreter},
         {"CLogic", &MakeLogic},
