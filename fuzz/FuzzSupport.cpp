@@ -19,10 +19,6 @@ namespace {
 
 std::string gWorkDir;
 
-// A fuzz target has no main of its own (libFuzzer's or the replay driver's runs it): what every program installs
-// first, the world's answers to the engine and the map, is installed as it starts.
-const bool gEngineViewInstalled = (GameServices::InstallEngineView(), true);
-
 void RemoveWorkDir()
 {
     std::error_code ignored;
@@ -98,6 +94,8 @@ void HeadlessGame()
     WorkDir();
     Platform::KeepGraphicsDriverLoaded();
     new CSingletonCleaner; // owned by the process, as main() owns the game's
+    // What every program installs first: the world's answers to the engine and the map.
+    GameServices::InstallEngineView();
     CGame::dontLoadWindowHack = true;
     CGame::GetSingleton();
 }
