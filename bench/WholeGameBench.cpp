@@ -40,6 +40,7 @@
 #include "Logic/Collisions.h"
 #include "Map/CMapManager.h"
 #include "Map/CTileDrawer.h"
+#include "Platform/IWorldView.h"
 #include "Platform/Platform.h"
 #include "CGameOptions.h"
 #include "Rendering/CCamera.h"
@@ -736,15 +737,34 @@ bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
 // the map's bounds while the camera is put on their middle.
 void ShowMapScene()
 {
-    CCamera* camera = CCamera::GetSingleton();
-    const auto mapBounds = CCamera::msWorld.mMapBounds;
-    CCamera::msWorld.mMapBounds = [](Rect<float>& bounds) {
-        bounds = Rect<float>(0.f, 0.f, 16.f, 12.f);
-        return true;
+    // The world's own view, but for the bounds of the scene's tiles.
+    class CSceneView final : public IWorldView
+    {
+    public:
+        explicit CSceneView(IWorldView& world) : mWorld(world) {}
+        size_t PlayerCount() const override { return mWorld.PlayerCount(); }
+        IPlayerInput* PlayerInput(int number) const override { return mWorld.PlayerInput(number); }
+        void AddPlayerPositions(int maxPlayers, Vector2<float>& sum, int& count) const override
+        {
+            mWorld.AddPlayerPositions(maxPlayers, sum, count);
+        }
+        bool MapBounds(Rect<float>& bounds) const override
+        {
+            bounds = Rect<float>(0.f, 0.f, 16.f, 12.f);
+            return true;
+        }
+        void RelabelAbilityKeys(unsigned player) override { mWorld.RelabelAbilityKeys(player); }
+
+    private:
+        IWorldView& mWorld;
     };
+    CCamera* camera = CCamera::GetSingleton();
+    IWorldView& world = IWorldView::Get();
+    CSceneView scene(world);
+    IWorldView::Install(&scene);
     camera->StopCamera();
     camera->SetPosition(Vector2<float>(8.f, 6.f));
-    CCamera::msWorld.mMapBounds = mapBounds;
+    IWorldView::Install(&world);
     // The compass stays up from a map with an exit into a game with no map, pointing nowhere; a game that never
     // had a map shows none.
     if (GUI::CGUIObject* compass = GUI::CRoot::GetSingleton()->FindObject("compass"))

@@ -3,6 +3,7 @@
 #include "CGame.h"
 #include "GameServices.h"
 #include "Commands/CCommands.h"
+#include "GameServices.h"
 #include "Platform/GraphicsDriver.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"

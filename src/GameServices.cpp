@@ -25,6 +25,9 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CWorld.h"
+#include "Logic/WorldResourceKinds.h"
+#include "Logic/MapWorld.h"
+#include "Logic/WorldView.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Effects/CEffectManager.h"
@@ -32,8 +35,10 @@
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
+#include "Map/IMapWorld.h"
 #include "Platform/CPixelImage.h"
 #include "Platform/IConsoleOutput.h"
+#include "Platform/IWorldView.h"
 #include "Platform/StepOrder.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CCamera.h"
@@ -60,6 +65,20 @@ namespace {
 template <typename T> void Make()
 {
     T::GetSingleton();
+}
+
+// The world is drawn through the camera's view.
+void MakeCamera()
+{
+    CDrawableManager::GetSingleton()->SetCamera(CCamera::GetSingleton());
+}
+
+// A map entered is framed by the camera and starts its music.
+void MakeMapManager()
+{
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    maps->SetCamera(CCamera::GetSingleton());
+    maps->SetAudio(Audio::CAudioManager::GetSingleton());
 }
 
 void MakeConsole()
@@ -224,6 +243,8 @@ const std::vector<SService>& List()
     //   lays out the interface (the GUI root, the drawables), places the players and fits the camera, its
     //   animations and the map's view to the window's size.
     // - The data archive, the last place a file is looked for, right after the resources that first look there.
+    // - The camera after the drawables, which draw the world through its view; the map manager after the camera and
+    //   the audio, which frame a map entered and play its music.
     // - The console needs the options' user directory for its history; making it makes the command interpreter,
     //   which every hook below that runs console lines asks for.
     // - The world before the logic controller, which steps the physicals and the map and whose menus and screens
@@ -248,9 +269,9 @@ const std::vector<SService>& List()
         {"Audio::CAudioManager", &Make<Audio::CAudioManager>},
         {"GUI::CRoot", &Make<GUI::CRoot>},
         {"CDrawableManager", &Make<CDrawableManager>},
-        {"CCamera", &Make<CCamera>},
+        {"CCamera", &MakeCamera},
         {"CAnimationManager", &Make<CAnimationManager>},
-        {"Map::CMapManager", &Make<Map::CMapManager>},
+        {"Map::CMapManager", &MakeMapManager},
         {"CConsole", &MakeConsole},
         {"CCommands", &MakeCommandInterpreter},
         {"CLogic", &MakeLogic},
@@ -283,6 +304,11 @@ void InstallInterfaces(ICommandInterpreter& (*makeInterpreter)())
     CMouseCaster::SetPlayState(&playState);
     static CGameScreenWorld screens;
     GUI::IGameScreenWorld::Install(&screens);
+    // The engine's view of the players and the map, the map's world and the resource registry's world kinds: the
+    // tool modes read maps and templates as the game does.
+    IWorldView::Install(&World::WorldView());
+    Map::IMapWorld::Install(&World::MapWorld());
+    World::RegisterResourceKinds();
 }
 
 void Build()

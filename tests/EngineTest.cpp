@@ -2,9 +2,9 @@
 
 #include "CGame.h"
 #include "GUI/CMouseCaster.h"
-#include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
 #include "Platform/EngineProviders.h"
+#include "Platform/IWorldView.h"
 #include "TestSupport.h"
 
 namespace TestSupport {
@@ -45,19 +45,41 @@ CEngineLoop& HeadlessEngine()
     return *loop;
 }
 
+namespace {
+
+// The world's players and map, without its screens: no world screens hold ability keys to relabel, and a widget
+// under test reads the current key map itself.
+class CWorldWithoutScreens final : public IWorldView
+{
+public:
+    size_t PlayerCount() const override { return mWorld->PlayerCount(); }
+    IPlayerInput* PlayerInput(int number) const override { return mWorld->PlayerInput(number); }
+    void AddPlayerPositions(int maxPlayers, Vector2<float>& sum, int& count) const override
+    {
+        mWorld->AddPlayerPositions(maxPlayers, sum, count);
+    }
+    bool MapBounds(Rect<float>& bounds) const override { return mWorld->MapBounds(bounds); }
+    void RelabelAbilityKeys(unsigned) override {}
+
+    IWorldView* mWorld = nullptr;
+};
+
+} // namespace
+
 SWorldHooks AnswerWorldHooks()
 {
-    using System::Input::CBindManager;
     // No world screens hold ability keys to relabel: a widget under test reads the current key map itself; and no
     // game is played.
-    const SWorldHooks world{CBindManager::msRelabelAbilityKeys, CMouseCaster::SetPlayState(nullptr)};
-    CBindManager::msRelabelAbilityKeys = [](unsigned) {};
+    const SWorldHooks world{&IWorldView::Get(), CMouseCaster::SetPlayState(nullptr)};
+    static CWorldWithoutScreens withoutScreens;
+    withoutScreens.mWorld = world.mWorldView;
+    IWorldView::Install(&withoutScreens);
     return world;
 }
 
 void RestoreWorldHooks(const SWorldHooks& hooks)
 {
-    System::Input::CBindManager::msRelabelAbilityKeys = hooks.mRelabelAbilityKeys;
+    IWorldView::Install(hooks.mWorldView);
     CMouseCaster::SetPlayState(hooks.mPlayState);
 }
 

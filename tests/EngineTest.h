@@ -20,6 +20,8 @@ namespace sf {
 class RenderWindow;
 }
 
+class IWorldView;
+
 namespace TestSupport {
 
 // The game's logic step.
@@ -67,10 +69,10 @@ public:
 // answers the loop.
 CEngineLoop& HeadlessEngine();
 
-// The world's answers to the engine's hooks, as installed when the program starts.
+// The world's answers to the engine, as installed when the program starts.
 struct SWorldHooks
 {
-    void (*mRelabelAbilityKeys)(unsigned player) = nullptr;
+    IWorldView* mWorldView = nullptr;
     const CMouseCaster::IPlayState* mPlayState = nullptr;
 };
 // Puts the engine's own answers in place of the world's; answers the world's, for RestoreWorldHooks.

@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "Audio/CAudioManager.h"
+#include "Audio/CPlayList.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "Editor/CEditor.h"
@@ -150,6 +151,20 @@ TEST_F(GameServicesPlayTest, RegistersTheStepOrderItWritesDown)
         if (std::find(written.begin(), written.end(), listener) != written.end())
             stepped.push_back(listener);
     EXPECT_EQ(stepped, written);
+}
+
+// The root hands the map manager the camera and the audio it made before it: the first map of a new game is framed
+// by the camera and starts its playlist.
+TEST_F(GameServicesPlayTest, TheMapManagerIsHandedTheCameraAndTheAudio)
+{
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    EXPECT_EQ(maps->GetCamera(), CCamera::GetSingleton());
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    Steps(5);
+    ASSERT_NE(maps->GetCurrentMap(), nullptr);
+    Audio::CPlayList meadows;
+    ASSERT_TRUE(meadows.Load(L"data/music/meadows.xml"));
+    EXPECT_EQ(Audio::CAudioManager::GetSingleton()->GetMusicPlayer().mSongs, meadows.mSongs);
 }
 
 // The test builder makes just the services a test names, in the root's order, and refuses a name the root does not
