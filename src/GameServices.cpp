@@ -21,8 +21,8 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CWorld.h"
-#include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Conditions/IRegionTriggers.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/Quests/CBossManager.h"
@@ -87,8 +87,6 @@ void HookStory()
     // and runs the console lines of quest nodes.
     CWorld& world = CWorld::Get();
     world.Quests().mRunLines = MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunDataLines);
-    // A condition on a trigger region asks whether a player stands in it.
-    CCondition::msRegionTriggered = &CDynamicRegion::IsTriggeredRegion;
 }
 
 // What the game object asks of the logic controller, which outlives its loop (the clean-up never deletes it).
@@ -186,6 +184,14 @@ void RegisterFrameListeners()
             game->AddFrameListener(step.mListener, step.mPriority);
 }
 
+// What the world asks of the game, installed once everything it reaches stands: the trigger regions for the
+// conditions.
+void InstallWorldHost()
+{
+    static CTriggerRegions regions;
+    IRegionTriggers::Install(&regions);
+}
+
 bool gBuilt = false;
 
 } // namespace
@@ -262,6 +268,7 @@ void Build()
     for (const SService& service : List())
         service.mMake();
     RegisterFrameListeners();
+    InstallWorldHost();
     // From now on a service is only ever asked for, never made.
     Services::SetBuilt(true);
 }
