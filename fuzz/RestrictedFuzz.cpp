@@ -150,6 +150,8 @@ void SetUp()
     CAnimationManager::GetSingleton();
     CCamera::GetSingleton();
     CPhysicalManager::GetSingleton();
+    // As the game's root installs it: the lines of console effects run in the interpreter.
+    IEffectConsole::Install(commands);
     commands->ParseCommand(L"add-effect-commands");
     gOriginal = commands->mCommands;
     for (const char* script : TRUSTED_SCRIPTS)

@@ -24,6 +24,7 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Conditions/IRegionTriggers.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/IEffectConsole.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
@@ -184,10 +185,13 @@ void RegisterFrameListeners()
             game->AddFrameListener(step.mListener, step.mPriority);
 }
 
-// What the world asks of the game, installed once everything it reaches stands: the trigger regions for the
-// conditions.
+// What the world asks of the game, installed once everything it reaches stands: the interpreter for console effects
+// and the trigger regions for the conditions.
 void InstallWorldHost()
 {
+    // The interpreter is the console's: named through the engine's view of it, since the commands sit above this
+    // file.
+    IEffectConsole::Install(&dynamic_cast<IEffectConsole&>(ICommandInterpreter::Get()));
     static CTriggerRegions regions;
     IRegionTriggers::Install(&regions);
 }

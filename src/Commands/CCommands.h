@@ -9,6 +9,7 @@
 // a frame listener of CGame.
 
 #include "Console/ICommandInterpreter.h"
+#include "Logic/Effects/IEffectConsole.h"
 #include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class CCommands : public CSingleton<CCommands>, public IFrameListener, public ICommandInterpreter
+class CCommands : public CSingleton<CCommands>, public IFrameListener, public ICommandInterpreter, public IEffectConsole
 {
 public:
     // Takes the word count (the command word included) and the words of the line.
@@ -64,6 +65,8 @@ public:
     void RunDataLines(const std::vector<std::wstring>& lines) override { RunDataLines(lines, Variables()); }
     // The lines of one piece of data (a console effect's, with its variables), each run as data may.
     void RunDataLines(const std::vector<std::wstring>& lines, const Variables& variables);
+    // A console effect's lines (IEffectConsole): its data lines with its variables.
+    bool RunConsoleLines(const std::vector<std::wstring>& lines, const Variables& variables) override;
     std::vector<std::wstring> GetCommandNames() const override;
     // Runs one console line, replacing every word equal to a variable name by its value.
     void ParseCommand(const std::wstring& line, const Variables& variables);
