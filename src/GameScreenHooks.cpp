@@ -279,11 +279,7 @@ void HookGameScreens()
         CLogic::GetSingleton()->KeyPressed(escape);
     };
     GUI::CGameScreens::msCheckRestart = [] { CLogic::GetSingleton()->CheckRestart(); };
-    // A non-player character's talk opens its dialog; notes of the quests go to the notepad.
-    CDetector::msDisplayDialog = [](CDialogGraph* graph) {
-        if (graph)
-            OpenDialog(*graph);
-    };
+    // Notes of the quests go to the notepad.
     Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
     quests->mAddNote = MakeDelegate(GUI::CNotepad::GetSingleton(), &GUI::CNotepad::AddNote);
     quests->mClearNotes = MakeDelegate(GUI::CNotepad::GetSingleton(), &GUI::CNotepad::Clear);

@@ -5,6 +5,7 @@
 #include "CGameOptions.h"
 #include "CMenuHooks.h"
 #include "CTimeManipulator.h"
+#include "CWorldHost.h"
 #include "Console/CConsole.h"
 #include "Console/ICommandInterpreter.h"
 #include "Editor/CEditor.h"
@@ -14,6 +15,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Notepad/CNotepad.h"
+#include "IGameCommands.h"
 #include "IGameFlow.h"
 #include "Input/CInputHandler.h"
 #include "Logic/CAchievementManager.h"
@@ -127,8 +129,8 @@ void MakeLogic()
     Audio::CMusicPlayer& music = Audio::CAudioManager::GetSingleton()->GetMusicPlayer();
     music.Hold();
     CGame::GetSingleton()->SetFrameShown(MakeDelegate(&music, &Audio::CMusicPlayer::Release));
-    // The editor itself is made when it is first opened.
-    CEditor::Hook();
+    // The logic's command tables, which the bestiary's lines need; the commands sit above this file.
+    dynamic_cast<IGameCommands&>(ICommandInterpreter::Get()).RegisterWorldCommands();
 }
 
 void MakeBestiary()
@@ -185,15 +187,28 @@ void RegisterFrameListeners()
             game->AddFrameListener(step.mListener, step.mPriority);
 }
 
-// What the world asks of the game, installed once everything it reaches stands: the interpreter for console effects
-// and the trigger regions for the conditions.
+// What the world asks of the game, installed once everything it reaches stands: the game's host of the world, the
+// interpreter for console effects and the trigger regions for the conditions; and what the logic controller drives
+// of the engine and the editor, handed to it.
 void InstallWorldHost()
 {
+    CLogic* logic = CLogic::GetSingleton();
+    static CWorldHost host(*logic, *CGame::GetSingleton());
+    World::IGameHost::Install(&host);
     // The interpreter is the console's: named through the engine's view of it, since the commands sit above this
     // file.
     IEffectConsole::Install(&dynamic_cast<IEffectConsole&>(ICommandInterpreter::Get()));
     static CTriggerRegions regions;
     IRegionTriggers::Install(&regions);
+    logic->Attach({
+        .mConsole = CConsole::GetSingleton(),
+        .mCamera = CCamera::GetSingleton(),
+        .mCutscene = GUI::CCutscenePlayer::GetSingleton(),
+        .mDialog = GUI::CDialogDisplayer::GetSingleton(),
+        .mEffects = CGraphicalEffects::GetSingleton(),
+        .mMessages = CMessageSystem::GetSingleton(),
+    });
+    logic->SetEditor(CEditor::GetSingleton());
 }
 
 bool gBuilt = false;

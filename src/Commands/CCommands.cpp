@@ -3,6 +3,7 @@
 #include "Platform/IGameLoop.h"
 #include "Commands/AnimCommands.h"
 #include "Commands/CameraCommands.h"
+#include "Commands/LogicCommands.h"
 #include "Commands/MapCommands.h"
 #include "Commands/MiscCommands.h"
 #include "Console/CConsole.h"
@@ -160,6 +161,11 @@ bool CCommands::RunConsoleLines(const std::vector<std::wstring>& lines, const Va
 {
     RunDataLines(lines, variables);
     return true;
+}
+
+void CCommands::RegisterWorldCommands()
+{
+    RegisterLogicCommands();
 }
 
 void CCommands::RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler, unsigned places)

@@ -22,9 +22,7 @@
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/PostProcessing/CPostProcessing.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
-#include "Commands/LogicCommands.h"
 #include "Console/ICommandInterpreter.h"
-#include "Logic/CLogic.h"
 #include "Platform/KeyCodes.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
@@ -46,7 +44,6 @@ TEST(GameServicesTest, BuildsInTheListedOrderAndTearsDownInReverse)
     std::vector<std::string> made, cleaned;
     {
         CSingletonCleaner cleaner;
-        CLogic::msRegisterCommands = &RegisterLogicCommands;
         GameServices::Build();
         ASSERT_NE(CGame::GetSingleton()->GetRenderWindow(), nullptr);
         // Building again builds nothing more.
