@@ -27,12 +27,10 @@
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
-#include "Commands/LogicCommands.h"
 #include "GUI/CRoot.h"
 #include "Platform/IFrameListener.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
-#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -200,7 +198,6 @@ CGame* Game(benchmark::State& state)
     Platform::InitLocale();
     Platform::TuneAllocator();
     new CSingletonCleaner;
-    CLogic::msRegisterCommands = &RegisterLogicCommands;
     game = CGame::GetSingleton();
     game->Start();
     game->MainLoopStep(CGame::STEP * 1.2f);
@@ -887,7 +884,6 @@ void WholeGameStartupChild(benchmark::State& state)
     Platform::InitLocale();
     Platform::TuneAllocator();
     new CSingletonCleaner;
-    CLogic::msRegisterCommands = &RegisterLogicCommands;
     CGame* game = CGame::GetSingleton();
     const double windowed = Now();
     game->Start();

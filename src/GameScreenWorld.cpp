@@ -8,7 +8,6 @@
 #include "Logic/CActor.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityTree.h"
-#include "Logic/CDetector.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -293,11 +292,7 @@ void CGameScreenWorld::CheckRestart()
 
 void HookDialogsAndNotes()
 {
-    // A non-player character's talk opens its dialog; notes of the quests go to the notepad.
-    CDetector::msDisplayDialog = [](CDialogGraph* graph) {
-        if (graph)
-            OpenDialog(*graph);
-    };
+    // Notes of the quests go to the notepad.
     Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
     quests->mAddNote = MakeDelegate(GUI::CNotepad::GetSingleton(), &GUI::CNotepad::AddNote);
     quests->mClearNotes = MakeDelegate(GUI::CNotepad::GetSingleton(), &GUI::CNotepad::Clear);

@@ -7,6 +7,7 @@
 #include "CGameOptions.h"
 #include "CMenuHooks.h"
 #include "CTimeManipulator.h"
+#include "CWorldHost.h"
 #include "Console/CConsole.h"
 #include "Console/ICommandInterpreter.h"
 #include "Editor/CEditor.h"
@@ -18,6 +19,7 @@
 #include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "GameScreenWorld.h"
+#include "IGameCommands.h"
 #include "IGameFlow.h"
 #include "Input/CInputHandler.h"
 #include "Logic/CAchievementManager.h"
@@ -28,9 +30,10 @@
 #include "Logic/WorldResourceKinds.h"
 #include "Logic/MapWorld.h"
 #include "Logic/WorldView.h"
-#include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Conditions/IRegionTriggers.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/IEffectConsole.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
@@ -120,8 +123,6 @@ void HookStory()
     // and runs the console lines of quest nodes.
     CWorld& world = CWorld::Get();
     world.Quests().mRunLines = MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunDataLines);
-    // A condition on a trigger region asks whether a player stands in it.
-    CCondition::msRegionTriggered = &CDynamicRegion::IsTriggeredRegion;
 }
 
 // What the game object asks of the logic controller, which outlives its loop (the clean-up never deletes it).
@@ -161,8 +162,8 @@ void MakeLogic()
     Audio::CMusicPlayer& music = Audio::CAudioManager::GetSingleton()->GetMusicPlayer();
     music.Hold();
     CGame::GetSingleton()->SetFrameShown(MakeDelegate(&music, &Audio::CMusicPlayer::Release));
-    // The editor itself is made when it is first opened.
-    CEditor::Hook();
+    // The logic's command tables, which the bestiary's lines need; the commands sit above this file.
+    dynamic_cast<IGameCommands&>(ICommandInterpreter::Get()).RegisterWorldCommands();
 }
 
 void MakeBestiary()
@@ -217,6 +218,30 @@ void RegisterFrameListeners()
     for (const auto& step : order)
         if (step.mListener)
             game->AddFrameListener(step.mListener, step.mPriority);
+}
+
+// What the world asks of the game, installed once everything it reaches stands: the game's host of the world, the
+// interpreter for console effects and the trigger regions for the conditions; and what the logic controller drives
+// of the engine and the editor, handed to it.
+void InstallWorldHost()
+{
+    CLogic* logic = CLogic::GetSingleton();
+    static CWorldHost host(*logic, *CGame::GetSingleton());
+    World::IGameHost::Install(&host);
+    // The interpreter is the console's: named through the engine's view of it, since the commands sit above this
+    // file.
+    IEffectConsole::Install(&dynamic_cast<IEffectConsole&>(ICommandInterpreter::Get()));
+    static CTriggerRegions regions;
+    IRegionTriggers::Install(&regions);
+    logic->Attach({
+        .mConsole = CConsole::GetSingleton(),
+        .mCamera = CCamera::GetSingleton(),
+        .mCutscene = GUI::CCutscenePlayer::GetSingleton(),
+        .mDialog = GUI::CDialogDisplayer::GetSingleton(),
+        .mEffects = CGraphicalEffects::GetSingleton(),
+        .mMessages = CMessageSystem::GetSingleton(),
+    });
+    logic->SetEditor(CEditor::GetSingleton());
 }
 
 bool gBuilt = false;
@@ -321,6 +346,7 @@ void Build()
     for (const SService& service : List())
         service.mMake();
     RegisterFrameListeners();
+    InstallWorldHost();
     // Inside a long load the game keeps its window answering and shows the loading screen, once it has started.
     LoadProgress::IAnswers::Install(CGame::GetSingleton());
     // From now on a service is only ever asked for, never made.

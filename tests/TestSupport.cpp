@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "Commands/CCommands.h"
+#include "CWorldHost.h"
 #include "Console/CConsole.h"
 #include "GUI/CMenuScreens.h"
 #include "GameServices.h"
@@ -140,6 +141,15 @@ void BuildServices(const std::vector<std::string>& names)
     for (const GameServices::SService& service : services)
         if (std::find(names.begin(), names.end(), service.mName) != names.end())
             service.mMake();
+}
+
+void HostWorld()
+{
+    CLogic* logic = CLogic::GetSingleton();
+    static CWorldHost host(*logic, *CGame::GetSingleton());
+    World::IGameHost::Install(&host);
+    IEffectConsole::Install(CCommands::GetSingleton());
+    logic->Attach({.mConsole = CConsole::GetSingleton()});
 }
 
 IGameFlow& HeadlessGameFlow()

@@ -3,11 +3,13 @@
 #include "Platform/IGameLoop.h"
 #include "Commands/AnimCommands.h"
 #include "Commands/CameraCommands.h"
+#include "Commands/LogicCommands.h"
 #include "Commands/MapCommands.h"
 #include "Commands/MiscCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Platform/EngineProviders.h"
 #include "Utils/DataFiles.h"
 #include "Utils/DataPaths.h"
 #include "Utils/StringUtils.h"
@@ -99,16 +101,11 @@ CCommands::CCommands()
     RegisterCommands(AnimCommands);
     if (!StepOrder::ByRoot())
         IGameLoop::Get().AddFrameListener(this, EStepPriority::Console);
-    // Console effects run their lines here, as data; the world below cannot name the interpreter.
-    CEffectManager::msRunConsoleLines = [](const std::vector<std::wstring>& lines, const Variables& variables) {
-        GetSingleton()->RunDataLines(lines, variables);
-    };
 }
 
 CCommands::~CCommands()
 {
     fprintf(stderr, "CCommands::~CCommands()\n");
-    CEffectManager::msRunConsoleLines = nullptr;
     for (CCommandBlock* block : mRunningBlocks)
         delete block;
     delete mRecordingBlock;
@@ -140,6 +137,17 @@ void CCommands::RunDataLines(const std::vector<std::wstring>& lines, const Varia
         CConsole::GetSingleton()->Printf(L"WARNING: data lines end inside a '[' block; the block is closed");
         CloseRecording(variables);
     }
+}
+
+bool CCommands::RunConsoleLines(const std::vector<std::wstring>& lines, const Variables& variables)
+{
+    RunDataLines(lines, variables);
+    return true;
+}
+
+void CCommands::RegisterWorldCommands()
+{
+    RegisterLogicCommands();
 }
 
 void CCommands::RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler, unsigned places)

@@ -7,9 +7,7 @@
 #include "CommandLine.h"
 #include "GameServices.h"
 #include "Commands/CCommands.h"
-#include "Commands/LogicCommands.h"
 #include "Editor/CEditor.h"
-#include "Logic/CLogic.h"
 #include "Logic/Effects/EffectTypes.h"
 #include "Platform/Platform.h"
 #include "ResourceManager/CImage.h"
@@ -73,8 +71,6 @@ int main(int argc, char** argv)
     CSingletonCleaner cleaner;
     // What the engine asks of the game, before any tool mode or the game makes anything.
     GameServices::InstallInterfaces(&CCommands::MakeInterpreter);
-    // The logic lives below the command tables and cannot name its own: it registers them through this hook.
-    CLogic::msRegisterCommands = &RegisterLogicCommands;
     const boost::filesystem::path startedIn = EnterDataRoot();
     bool editor = false;
     // The game is built only once the display answers: a window that cannot open aborts inside the window library.

@@ -6,7 +6,6 @@
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/ITrackedBody.h"
 #include "Platform/SfmlConvert.h"
-#include "Utils/CMadeNotice.h"
 #include "Utils/CXml.h"
 #include "Platform/StepOrder.h"
 
@@ -42,7 +41,6 @@ CCamera::CCamera()
     }
     mPosition = Platform::FromSf(mView.getCenter());
     LoadSettings();
-    CMadeNotice<CCamera>::Tell(this);
 }
 
 CCamera::~CCamera()

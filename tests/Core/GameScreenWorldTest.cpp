@@ -20,11 +20,12 @@
 
 TEST(GameScreenWorldTest, TheHudReadsTheRealPlayerOnlyThroughTheRootsView)
 {
-    // The game flow made by hand, as the tests without the root's Build make it: the logic's commands install the
-    // root's view as they register.
+    // The game flow made by hand, as the tests without the root's Build make it; the test program installed the
+    // root's view as it started.
     TestSupport::HeadlessGame();
     CConsole::GetSingleton();
     RegisterLogicCommands();
+    TestSupport::HostWorld();
     TestSupport::RunLine(L"start-new-game new-game");
     TestSupport::SkipOpening();
     CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);

@@ -17,6 +17,7 @@
 #include "Logic/Collisions.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CTargetChooser.h"
+#include "Logic/IGameHost.h"
 #include "Logic/MapObjects/CDoor.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/MapObjects/CHook.h"
@@ -642,6 +643,7 @@ protected:
         CConsole::GetSingleton();
         RegisterLogicCommands();
         CLogic::GetSingleton()->SetState(L"playing");
+        TestSupport::HostWorld();
     }
 };
 using CollisionsGameScenarioTest = CollisionsScenarioFixture<GamePlaying>;
@@ -1068,8 +1070,12 @@ TEST_F(CollisionsScenarioTest, ADetectorCentredOnAPhysicalTouchesIt)
 
 TEST_F(CollisionsScenarioTest, ATalkDetectorFindsTheNonPlayerCharacterAndOpensItsDialog)
 {
-    static CDialogGraph* shown = nullptr;
-    CDetector::msDisplayDialog = [](CDialogGraph* dialog) { shown = dialog; };
+    struct SDialogs : World::CNoGameHost
+    {
+        void DisplayDialog(CDialogGraph& dialog) override { mShown = &dialog; }
+        CDialogGraph* mShown = nullptr;
+    } game;
+    World::IGameHost::Install(&game);
     CNPC* npc = Make<CNPC>(L"elder", PHYSICAL_NPC, {4.f, 4.f});
     Make<CActor>(L"orc", PHYSICAL_MONSTER, {4.5f, 4.f});
     CDetector* talk = mPhysicals->CreateDetector(L"");
@@ -1079,12 +1085,12 @@ TEST_F(CollisionsScenarioTest, ATalkDetectorFindsTheNonPlayerCharacterAndOpensIt
     talk->SetFramesToDeath(1);
     Step();
     EXPECT_EQ(talk->GetTalkTarget(), npc);
-    EXPECT_EQ(shown, nullptr);
+    EXPECT_EQ(game.mShown, nullptr);
     testing::internal::CaptureStderr();
     Step();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("I want to talk to you!"), std::string::npos);
-    EXPECT_EQ(shown, &npc->mDialogs);
-    CDetector::msDisplayDialog = nullptr;
+    EXPECT_EQ(game.mShown, &npc->mDialogs);
+    World::IGameHost::Install(nullptr);
 }
 
 TEST_F(CollisionsScenarioTest, DetectorsKeepTheirHitFlagWhileTouchedAndEndOnTime)

@@ -174,8 +174,9 @@ TEST_F(CMapManagerTest, ARegionsOnceConditionStartsOverOnANewVisit)
 {
     auto region = [this](const wchar_t* id) { return dynamic_cast<CDynamicRegion*>(mPhysicals->GetPhysicalById(id)); };
     CConditionManager* conditions = CConditionManager::GetSingleton();
-    // As the game hooks it: a condition on a region asks the region.
-    CCondition::msRegionTriggered = &CDynamicRegion::IsTriggeredRegion;
+    // As the game installs it: a condition on a region asks the region.
+    static CTriggerRegions triggers;
+    IRegionTriggers::Install(&triggers);
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
         ASSERT_TRUE(mMaps->SetMap(SHRINE, true, "entry"));

@@ -8,7 +8,6 @@
 #include "GUI/IGameScreenWorld.h"
 #include "Platform/KeyCodes.h"
 #include "Utils/CXml.h"
-#include "Utils/CMadeNotice.h"
 #include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -63,7 +62,6 @@ CCutscenePlayer::CCutscenePlayer()
     mText->SetBackgroundImage(DataFiles::TALK_BACKGROUND);
     mText->SetColor(sf::Color::White);
     mText->SetVisible(false);
-    CMadeNotice<CCutscenePlayer>::Tell(this);
 }
 
 CCutscenePlayer::~CCutscenePlayer()

@@ -6,7 +6,6 @@
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Platform/KeyCodes.h"
-#include "Utils/CMadeNotice.h"
 #include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -52,7 +51,6 @@ CDialogDisplayer::CDialogDisplayer()
     mOptions->SetPadding(BOX_PADDING, BOX_PADDING, BOX_PADDING, BOX_PADDING, UNIT_PIXEL);
     mOptions->SetBackgroundImage(BOX_BACKGROUND);
     mOptions->SetVisible(false);
-    CMadeNotice<CDialogDisplayer>::Tell(this);
 }
 
 CDialogDisplayer::~CDialogDisplayer()
