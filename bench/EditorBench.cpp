@@ -7,7 +7,6 @@
 #include "ChildRun.h"
 
 #include "CGame.h"
-#include "Commands/LogicCommands.h"
 #include "Editor/CEditor.h"
 #include "Logic/CLogic.h"
 #include "Platform/Platform.h"
@@ -41,7 +40,6 @@ void EditorEntryChild(benchmark::State& state)
     Platform::InitLocale();
     Platform::TuneAllocator();
     new CSingletonCleaner;
-    CLogic::msRegisterCommands = &RegisterLogicCommands;
     CGame* game = CGame::GetSingleton();
     game->Start();
     for (int i = 0; i < 3; ++i)

@@ -27,12 +27,10 @@
 
 #include "CGame.h"
 #include "Commands/CCommands.h"
-#include "Commands/LogicCommands.h"
 #include "GUI/CRoot.h"
 #include "Platform/IFrameListener.h"
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CEnemy.h"
-#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -40,6 +38,7 @@
 #include "Logic/Collisions.h"
 #include "Map/CMapManager.h"
 #include "Map/CTileDrawer.h"
+#include "Platform/IWorldView.h"
 #include "Platform/Platform.h"
 #include "CGameOptions.h"
 #include "Rendering/CCamera.h"
@@ -199,7 +198,6 @@ CGame* Game(benchmark::State& state)
     Platform::InitLocale();
     Platform::TuneAllocator();
     new CSingletonCleaner;
-    CLogic::msRegisterCommands = &RegisterLogicCommands;
     game = CGame::GetSingleton();
     game->Start();
     game->MainLoopStep(CGame::STEP * 1.2f);
@@ -277,26 +275,25 @@ void LogicStep(benchmark::State& state, const std::string& name, float nearReach
         (Now(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e6 / static_cast<double>(state.iterations()) / monsters;
     // How many pairs one step's collision pass resolves: the work no broad phase can spare. The crowd's own
     // pairs (two monsters' bodies) with how deep they overlap tell whether it grows with the crowd's density.
-    struct SPairs
+    struct SPairs final : Collisions::IPairObserver
     {
-        long all = 0;
-        long bodies = 0;
-        double depth = 0.;
-    } pairs;
-    Collisions::SetPairObserver(
-        [](CPhysical* a, CPhysical* b, void* context) {
-            SPairs& count = *static_cast<SPairs*>(context);
-            ++count.all;
+        void PairMet(CPhysical* a, CPhysical* b) override
+        {
+            ++all;
             if (!dynamic_cast<CEnemy*>(a) || !dynamic_cast<CEnemy*>(b))
                 return;
             const Vector2<float> d = a->GetPosition() - b->GetPosition();
             const double gap = a->GetCircleRadius() + b->GetCircleRadius() - std::sqrt(d.x * d.x + d.y * d.y);
-            ++count.bodies;
-            count.depth += std::max(0., gap);
-        },
-        &pairs);
+            ++bodies;
+            depth += std::max(0., gap);
+        }
+        long all = 0;
+        long bodies = 0;
+        double depth = 0.;
+    } pairs;
+    Collisions::SetPairObserver(&pairs);
     game->StepAllListeners();
-    Collisions::SetPairObserver(nullptr, nullptr);
+    Collisions::SetPairObserver(nullptr);
     state.counters["pairs_per_step"] = static_cast<double>(pairs.all);
     state.counters["body_pairs_per_monster"] = static_cast<double>(pairs.bodies) / monsters;
     state.counters["body_overlap"] = pairs.bodies ? pairs.depth / static_cast<double>(pairs.bodies) : 0.;
@@ -737,15 +734,34 @@ bool MakeMapScene(CGame* game, std::vector<CDisplayable*>& scene)
 // the map's bounds while the camera is put on their middle.
 void ShowMapScene()
 {
-    CCamera* camera = CCamera::GetSingleton();
-    const auto mapBounds = CCamera::msWorld.mMapBounds;
-    CCamera::msWorld.mMapBounds = [](Rect<float>& bounds) {
-        bounds = Rect<float>(0.f, 0.f, 16.f, 12.f);
-        return true;
+    // The world's own view, but for the bounds of the scene's tiles.
+    class CSceneView final : public IWorldView
+    {
+    public:
+        explicit CSceneView(IWorldView& world) : mWorld(world) {}
+        size_t PlayerCount() const override { return mWorld.PlayerCount(); }
+        IPlayerInput* PlayerInput(int number) const override { return mWorld.PlayerInput(number); }
+        void AddPlayerPositions(int maxPlayers, Vector2<float>& sum, int& count) const override
+        {
+            mWorld.AddPlayerPositions(maxPlayers, sum, count);
+        }
+        bool MapBounds(Rect<float>& bounds) const override
+        {
+            bounds = Rect<float>(0.f, 0.f, 16.f, 12.f);
+            return true;
+        }
+        void RelabelAbilityKeys(unsigned player) override { mWorld.RelabelAbilityKeys(player); }
+
+    private:
+        IWorldView& mWorld;
     };
+    CCamera* camera = CCamera::GetSingleton();
+    IWorldView& world = IWorldView::Get();
+    CSceneView scene(world);
+    IWorldView::Install(&scene);
     camera->StopCamera();
     camera->SetPosition(Vector2<float>(8.f, 6.f));
-    CCamera::msWorld.mMapBounds = mapBounds;
+    IWorldView::Install(&world);
     // The compass stays up from a map with an exit into a game with no map, pointing nowhere; a game that never
     // had a map shows none.
     if (GUI::CGUIObject* compass = GUI::CRoot::GetSingleton()->FindObject("compass"))
@@ -868,7 +884,6 @@ void WholeGameStartupChild(benchmark::State& state)
     Platform::InitLocale();
     Platform::TuneAllocator();
     new CSingletonCleaner;
-    CLogic::msRegisterCommands = &RegisterLogicCommands;
     CGame* game = CGame::GetSingleton();
     const double windowed = Now();
     game->Start();

@@ -1,7 +1,9 @@
 #include "FuzzSupport.h"
 
 #include "CGame.h"
+#include "GameServices.h"
 #include "Commands/CCommands.h"
+#include "GameServices.h"
 #include "Platform/GraphicsDriver.h"
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"
@@ -93,6 +95,7 @@ void HeadlessGame()
     WorkDir();
     Platform::KeepGraphicsDriverLoaded();
     new CSingletonCleaner; // owned by the process, as main() owns the game's
+    GameServices::InstallInterfaces(&CCommands::MakeInterpreter);
     CGame::dontLoadWindowHack = true;
     CGame::GetSingleton();
 }

@@ -15,6 +15,8 @@
 //   writes files.
 
 #include "Audio/CAudioManager.h"
+#include "CGame.h"
+#include "CWorldHost.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
@@ -145,11 +147,17 @@ void SetUp()
     CConsole::GetSingleton();
     CCommands* commands = CCommands::GetSingleton();
     RegisterLogicCommands();
-    CLogic::GetSingleton();
+    CLogic* logic = CLogic::GetSingleton();
     Audio::CAudioManager::GetSingleton();
     CAnimationManager::GetSingleton();
     CCamera::GetSingleton();
     CPhysicalManager::GetSingleton();
+    // As the game's root installs them: the lines of console effects and items run in the interpreter, and the
+    // logic controller drives the console and the camera.
+    static CWorldHost host(*logic, *CGame::GetSingleton());
+    World::IGameHost::Install(&host);
+    IEffectConsole::Install(commands);
+    logic->Attach({.mConsole = CConsole::GetSingleton(), .mCamera = CCamera::GetSingleton()});
     commands->ParseCommand(L"add-effect-commands");
     gOriginal = commands->mCommands;
     for (const char* script : TRUSTED_SCRIPTS)

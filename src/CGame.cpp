@@ -78,8 +78,6 @@ CGame::CGame()
 CGame::~CGame()
 {
     fprintf(stderr, "CGame::~CGame()\n");
-    LoadProgress::msKeepAlive = nullptr;
-    LoadProgress::msFinished = nullptr;
     Cleanup();
 }
 
@@ -128,11 +126,8 @@ void CGame::SetShowingFps(bool show)
 void CGame::Start()
 {
     GameServices::Build();
+    // From now on the game answers inside a long load (KeepAnswering).
     mStarted = true;
-    // Only a started game has screens to show and a loop to come back to: tools and tests that step parts of the
-    // world by hand keep their picture as they draw it during a long load.
-    LoadProgress::msKeepAlive = [] { CGame::GetSingleton()->KeepAnsweringDuringLoad(); };
-    LoadProgress::msFinished = [] { CGame::GetSingleton()->FinishLoadingAnswers(); };
 
     if (mQuickLoadMap) {
         CLogic::GetSingleton()->StartNewGame(L"startup-no-map");
@@ -289,7 +284,7 @@ void CGame::StepListeners(std::optional<EPauseVariant> variant)
             listener->FrameStarted(mStep);
 }
 
-void CGame::KeepAnsweringDuringLoad()
+void CGame::KeepAnswering()
 {
     // Only a started game has screens to show and a loop to come back to; tools and tests that step parts of the
     // world by hand keep their picture as they draw it.
@@ -321,7 +316,7 @@ void CGame::KeepAnsweringDuringLoad()
     Platform::DisplayWindowFrame(*mRenderWindow);
 }
 
-void CGame::FinishLoadingAnswers()
+void CGame::Finished()
 {
     if (mLoadingShownByLoad && !mLoadingScheduled && mFlow)
         mFlow->ShowLoading(false, true);

@@ -16,6 +16,7 @@
 #include "Platform/IGameLoop.h"
 #include "Utils/CSingleton.h"
 #include "Utils/Delegate.h"
+#include "Utils/LoadProgress.h"
 
 #include <functional>
 #include <deque>
@@ -37,7 +38,7 @@ class IScreenEffects;
 class IMouseListener;
 class IJoyListener;
 
-class CGame : public CSingleton<CGame>, public IGameLoop, public IGameControl
+class CGame : public CSingleton<CGame>, public IGameLoop, public IGameControl, public LoadProgress::IAnswers
 {
 public:
     using LoadingRoutine = IGameControl::LoadingRoutine;
@@ -137,14 +138,14 @@ public:
     // Set by "--resource-check": no window, no options.
     static inline bool dontLoadWindowHack = false;
 
-    // Inside a long load (LoadProgress): reads the window's events into mHeldEvents, which the game dispatches
-    // after the load, and shows the loading screen drawn over a cleared window. The window stays answering and the
-    // player sees that the game works.
-    void KeepAnsweringDuringLoad();
-    // After a load that needed the above: the loading screen goes again, unless a scheduled load owns it.
-    void FinishLoadingAnswers();
-
 private:
+    // What a started game answers inside a long load (LoadProgress, installed by the composition root). KeepAnswering
+    // reads the window's events into mHeldEvents, which the game dispatches after the load, and shows the loading
+    // screen drawn over a cleared window: the window stays answering and the player sees that the game works. After a
+    // load that needed it, Finished takes the loading screen down again, unless a scheduled load owns it.
+    void KeepAnswering() override;
+    void Finished() override;
+
     bool PollEvent(Platform::Event& event);
     // Dispatches one event; false when it closed the window.
     bool DispatchEvent(const Platform::Event& event);

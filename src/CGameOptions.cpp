@@ -458,9 +458,9 @@ void CGameOptions::SetScreenSize(unsigned width, unsigned height)
 void CGameOptions::SetVSync(bool vsync)
 {
     mVSync = vsync;
-    // The options are read while the loop is being made, before its window exists; the window is made with them.
-    if (IGameLoop* loop = IGameLoop::IfMade())
-        if (sf::RenderWindow* window = loop->GetRenderWindow())
+    // The options are read before the loop's window exists; the window is made with them.
+    if (mWindowLoop)
+        if (sf::RenderWindow* window = mWindowLoop->GetRenderWindow())
             Platform::SetWindowVSync(*window, vsync);
 }
 
@@ -703,6 +703,7 @@ void CGameOptions::UpdateWindow()
     // SFML takes the whole Unicode title, so the title is not cut to 8-bit characters.
     settings.mTitle = CLocalizator::GetSingleton()->GetText("GAME_TITLE");
     game->SetRenderWindow(Platform::CreateGameWindow(settings));
+    mWindowLoop = game;
     // An unusable size was replaced: the rest of the game lays itself out for the window it has.
     mWidth = settings.mWidth;
     mHeight = settings.mHeight;

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class IGameLoop;
+
 class CGameOptions : public CSingleton<CGameOptions>, public IEngineSettings
 {
 public:
@@ -156,6 +158,8 @@ private:
     std::vector<keyBinding> mKeyBindings[PLAYERS];
     std::string mUserDir;
     std::vector<controlScheme> mControlSchemes[PLAYERS];
+    // The loop whose window UpdateWindow made, which a change of vertical sync reaches; none before.
+    IGameLoop* mWindowLoop = nullptr;
 
     void AddFallbackSchemes();
     void RemoveFirstGameMarker();

@@ -1,19 +1,25 @@
 #include "GameServices.h"
 
+#include "GameProviders.h"
+
 #include "Audio/CAudioManager.h"
 #include "CGame.h"
 #include "CGameOptions.h"
 #include "CMenuHooks.h"
 #include "CTimeManipulator.h"
+#include "CWorldHost.h"
 #include "Console/CConsole.h"
 #include "Console/ICommandInterpreter.h"
 #include "Editor/CEditor.h"
+#include "GUI/CMouseCaster.h"
 #include "GUI/CRoot.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Notepad/CNotepad.h"
+#include "GameScreenWorld.h"
+#include "IGameCommands.h"
 #include "IGameFlow.h"
 #include "Input/CInputHandler.h"
 #include "Logic/CAchievementManager.h"
@@ -21,14 +27,21 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CWorld.h"
-#include "Logic/Conditions/CCondition.h"
+#include "Logic/WorldResourceKinds.h"
+#include "Logic/MapWorld.h"
+#include "Logic/WorldView.h"
 #include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Conditions/IRegionTriggers.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/IEffectConsole.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
+#include "Map/IMapWorld.h"
 #include "Platform/CPixelImage.h"
+#include "Platform/IConsoleOutput.h"
+#include "Platform/IWorldView.h"
 #include "Platform/StepOrder.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CCamera.h"
@@ -42,6 +55,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CClock.h"
 #include "Utils/CRandomGenerator.h"
+#include "Utils/LoadProgress.h"
 #include "Utils/Delegate.h"
 #include "Utils/Services.h"
 #include "VFS/VFSReader.h"
@@ -56,12 +70,28 @@ template <typename T> void Make()
     T::GetSingleton();
 }
 
+// The world is drawn through the camera's view.
+void MakeCamera()
+{
+    CDrawableManager::GetSingleton()->SetCamera(CCamera::GetSingleton());
+}
+
+// A map entered is framed by the camera and starts its music.
+void MakeMapManager()
+{
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    maps->SetCamera(CCamera::GetSingleton());
+    maps->SetAudio(Audio::CAudioManager::GetSingleton());
+}
+
 void MakeConsole()
 {
     // The console is part of the engine and cannot reach the game: the game steps it, hands it the keys, tells
     // it where its history lives and hears when it is fully open. Making it makes the command interpreter.
     CGame* game = CGame::GetSingleton();
     CConsole* console = CConsole::GetSingleton();
+    // The engine below prints here from now on.
+    IConsoleOutput::Install(console);
     game->AddKeyListener(console);
     console->mOpenChanged = MakeDelegate(game, &CGame::SetConsoleOpen);
     if (!CGame::dontLoadWindowHack)
@@ -73,6 +103,12 @@ void MakeConsole()
 void MakeCommandInterpreter()
 {
     ICommandInterpreter::Get();
+}
+
+void MakeLocalizator()
+{
+    // The key names' descriptions, in the base, come from the locale.
+    KeyStrings::ITextSource::Install(CLocalizator::GetSingleton());
 }
 
 void MakeWorld()
@@ -87,8 +123,6 @@ void HookStory()
     // and runs the console lines of quest nodes.
     CWorld& world = CWorld::Get();
     world.Quests().mRunLines = MakeDelegate(&ICommandInterpreter::Get(), &ICommandInterpreter::RunDataLines);
-    // A condition on a trigger region asks whether a player stands in it.
-    CCondition::msRegionTriggered = &CDynamicRegion::IsTriggeredRegion;
 }
 
 // What the game object asks of the logic controller, which outlives its loop (the clean-up never deletes it).
@@ -128,8 +162,8 @@ void MakeLogic()
     Audio::CMusicPlayer& music = Audio::CAudioManager::GetSingleton()->GetMusicPlayer();
     music.Hold();
     CGame::GetSingleton()->SetFrameShown(MakeDelegate(&music, &Audio::CMusicPlayer::Release));
-    // The editor itself is made when it is first opened.
-    CEditor::Hook();
+    // The logic's command tables, which the bestiary's lines need; the commands sit above this file.
+    dynamic_cast<IGameCommands&>(ICommandInterpreter::Get()).RegisterWorldCommands();
 }
 
 void MakeBestiary()
@@ -186,7 +220,38 @@ void RegisterFrameListeners()
             game->AddFrameListener(step.mListener, step.mPriority);
 }
 
+// What the world asks of the game, installed once everything it reaches stands: the game's host of the world, the
+// interpreter for console effects and the trigger regions for the conditions; and what the logic controller drives
+// of the engine and the editor, handed to it.
+void InstallWorldHost()
+{
+    CLogic* logic = CLogic::GetSingleton();
+    static CWorldHost host(*logic, *CGame::GetSingleton());
+    World::IGameHost::Install(&host);
+    // The interpreter is the console's: named through the engine's view of it, since the commands sit above this
+    // file.
+    IEffectConsole::Install(&dynamic_cast<IEffectConsole&>(ICommandInterpreter::Get()));
+    static CTriggerRegions regions;
+    IRegionTriggers::Install(&regions);
+    logic->Attach({
+        .mConsole = CConsole::GetSingleton(),
+        .mCamera = CCamera::GetSingleton(),
+        .mCutscene = GUI::CCutscenePlayer::GetSingleton(),
+        .mDialog = GUI::CDialogDisplayer::GetSingleton(),
+        .mEffects = CGraphicalEffects::GetSingleton(),
+        .mMessages = CMessageSystem::GetSingleton(),
+    });
+    logic->SetEditor(CEditor::GetSingleton());
+}
+
 bool gBuilt = false;
+
+// The mouse caster's question to the game flow: whether a game is being played.
+class CLogicPlayState final : public CMouseCaster::IPlayState
+{
+public:
+    bool IsPlaying() const override { return CLogic::GetSingleton()->GetState() == L"playing"; }
+};
 
 } // namespace
 
@@ -203,6 +268,8 @@ const std::vector<SService>& List()
     //   lays out the interface (the GUI root, the drawables), places the players and fits the camera, its
     //   animations and the map's view to the window's size.
     // - The data archive, the last place a file is looked for, right after the resources that first look there.
+    // - The camera after the drawables, which draw the world through its view; the map manager after the camera and
+    //   the audio, which frame a map entered and play its music.
     // - The console needs the options' user directory for its history; making it makes the command interpreter,
     //   which every hook below that runs console lines asks for.
     // - The world before the logic controller, which steps the physicals and the map and whose menus and screens
@@ -221,15 +288,15 @@ const std::vector<SService>& List()
         {"System::IO::VFSReader", &Make<System::IO::VFSReader>},
         {"CGameOptions", &Make<CGameOptions>},
         {"CInputHandler", &Make<CInputHandler>},
-        {"CLocalizator", &Make<CLocalizator>},
+        {"CLocalizator", &MakeLocalizator},
         {"CAchievementManager", &Make<CAchievementManager>},
         {"CWorld", &MakeWorld},
         {"Audio::CAudioManager", &Make<Audio::CAudioManager>},
         {"GUI::CRoot", &Make<GUI::CRoot>},
         {"CDrawableManager", &Make<CDrawableManager>},
-        {"CCamera", &Make<CCamera>},
+        {"CCamera", &MakeCamera},
         {"CAnimationManager", &Make<CAnimationManager>},
-        {"Map::CMapManager", &Make<Map::CMapManager>},
+        {"Map::CMapManager", &MakeMapManager},
         {"CConsole", &MakeConsole},
         {"CCommands", &MakeCommandInterpreter},
         {"CLogic", &MakeLogic},
@@ -252,6 +319,23 @@ const std::vector<SService>& List()
     return services;
 }
 
+void InstallInterfaces(ICommandInterpreter& (*makeInterpreter)())
+{
+    // Each stands for good: the accessors may be asked until the program's statics are torn down. A later call
+    // installs the same ones again.
+    static CGameProviders* providers = new CGameProviders(makeInterpreter);
+    IEngineProviders::Install(providers);
+    static const CLogicPlayState playState;
+    CMouseCaster::SetPlayState(&playState);
+    static CGameScreenWorld screens;
+    GUI::IGameScreenWorld::Install(&screens);
+    // The engine's view of the players and the map, the map's world and the resource registry's world kinds: the
+    // tool modes read maps and templates as the game does.
+    IWorldView::Install(&World::WorldView());
+    Map::IMapWorld::Install(&World::MapWorld());
+    World::RegisterResourceKinds();
+}
+
 void Build()
 {
     if (gBuilt)
@@ -262,6 +346,9 @@ void Build()
     for (const SService& service : List())
         service.mMake();
     RegisterFrameListeners();
+    InstallWorldHost();
+    // Inside a long load the game keeps its window answering and shows the loading screen, once it has started.
+    LoadProgress::IAnswers::Install(CGame::GetSingleton());
     // From now on a service is only ever asked for, never made.
     Services::SetBuilt(true);
 }

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class ICommandInterpreter;
+
 namespace GameServices {
 
 struct SService
@@ -24,7 +26,15 @@ struct SService
 // The services in the order they are built.
 const std::vector<SService>& List();
 
-// Builds every listed service in order; later calls do nothing.
+// Builds every listed service in order; later calls do nothing. The interfaces must be installed first.
 void Build();
+
+// Installs what the layers below the game ask of it, before anything is built: the providers the engine's accessors
+// make the game's pieces with on first use (the loop, the options, the command interpreter), the game flow's answer
+// to the mouse caster, and the in-game screens' view of the world and the game (GUI::IGameScreenWorld), which holds
+// nothing and reads every answer when asked. Every program calls it as it starts (main, the test and benchmark
+// programs, the fuzz targets' set-up), before it makes anything; a later call changes nothing. The interpreter lies
+// above this file: the caller names how it is made (CCommands::MakeInterpreter).
+void InstallInterfaces(ICommandInterpreter& (*makeInterpreter)());
 
 } // namespace GameServices

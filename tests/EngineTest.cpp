@@ -2,40 +2,85 @@
 
 #include "CGame.h"
 #include "GUI/CMouseCaster.h"
-#include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
 #include "Platform/EngineProviders.h"
+#include "Platform/IWorldView.h"
 #include "TestSupport.h"
 
 namespace TestSupport {
 
 static_assert(STEP == CGame::STEP, "engine tests step as the game does");
 
+namespace {
+
+// The game's providers but for the loop: the engine's loop is the game control too.
+class CEngineProviders final : public IEngineProviders
+{
+public:
+    CEngineProviders(CEngineLoop& loop, IEngineProviders& game) : mLoop(loop), mGame(game) {}
+
+    IGameLoop& GameLoop() override { return mLoop; }
+    IGameControl& GameControl() override { return mLoop; }
+    const IEngineSettings& Settings() override { return mGame.Settings(); }
+    ICommandInterpreter& Interpreter() override { return mGame.Interpreter(); }
+
+private:
+    CEngineLoop& mLoop;
+    IEngineProviders& mGame;
+};
+
+} // namespace
+
 CEngineLoop& HeadlessEngine()
 {
     Cleaner();
     // Never uninstalled: the singletons that registered with it live to the end of the process and may still
     // ask for the loop, which must not make the game then.
-    static CEngineLoop* loop = new CEngineLoop;
+    static CEngineLoop* loop = [] {
+        auto* made = new CEngineLoop;
+        IEngineProviders::Install(new CEngineProviders(*made, IEngineProviders::Get()));
+        return made;
+    }();
     CHeadlessLoop::msInstalled = loop;
-    SEngineProviders::ms.mGameControl = []() -> IGameControl* { return loop; };
     return *loop;
 }
 
+namespace {
+
+// The world's players and map, without its screens: no world screens hold ability keys to relabel, and a widget
+// under test reads the current key map itself.
+class CWorldWithoutScreens final : public IWorldView
+{
+public:
+    size_t PlayerCount() const override { return mWorld->PlayerCount(); }
+    IPlayerInput* PlayerInput(int number) const override { return mWorld->PlayerInput(number); }
+    void AddPlayerPositions(int maxPlayers, Vector2<float>& sum, int& count) const override
+    {
+        mWorld->AddPlayerPositions(maxPlayers, sum, count);
+    }
+    bool MapBounds(Rect<float>& bounds) const override { return mWorld->MapBounds(bounds); }
+    void RelabelAbilityKeys(unsigned) override {}
+
+    IWorldView* mWorld = nullptr;
+};
+
+} // namespace
+
 SWorldHooks AnswerWorldHooks()
 {
-    using System::Input::CBindManager;
-    const SWorldHooks world{CBindManager::msRelabelAbilityKeys, CMouseCaster::msIsPlaying};
-    // No world screens hold ability keys to relabel: a widget under test reads the current key map itself.
-    CBindManager::msRelabelAbilityKeys = [](unsigned) {};
-    CMouseCaster::msIsPlaying = [] { return false; };
+    // No world screens hold ability keys to relabel: a widget under test reads the current key map itself; and no
+    // game is played.
+    const SWorldHooks world{&IWorldView::Get(), CMouseCaster::SetPlayState(nullptr)};
+    static CWorldWithoutScreens withoutScreens;
+    withoutScreens.mWorld = world.mWorldView;
+    IWorldView::Install(&withoutScreens);
     return world;
 }
 
 void RestoreWorldHooks(const SWorldHooks& hooks)
 {
-    System::Input::CBindManager::msRelabelAbilityKeys = hooks.mRelabelAbilityKeys;
-    CMouseCaster::msIsPlaying = hooks.mIsPlaying;
+    IWorldView::Install(hooks.mWorldView);
+    CMouseCaster::SetPlayState(hooks.mPlayState);
 }
 
 void CheckNoGameMade()

@@ -9,6 +9,7 @@
 // world's ability windows when the key map changes, whether a game is being played) the fixture answers itself:
 // there are no world screens, and no game is played.
 
+#include "GUI/CMouseCaster.h"
 #include "Platform/CHeadlessLoop.h"
 #include "Platform/IGameControl.h"
 
@@ -18,6 +19,8 @@
 namespace sf {
 class RenderWindow;
 }
+
+class IWorldView;
 
 namespace TestSupport {
 
@@ -66,11 +69,11 @@ public:
 // answers the loop.
 CEngineLoop& HeadlessEngine();
 
-// The world's answers to the engine's hooks, as installed when the program starts.
+// The world's answers to the engine, as installed when the program starts.
 struct SWorldHooks
 {
-    void (*mRelabelAbilityKeys)(unsigned player) = nullptr;
-    bool (*mIsPlaying)() = nullptr;
+    IWorldView* mWorldView = nullptr;
+    const CMouseCaster::IPlayState* mPlayState = nullptr;
 };
 // Puts the engine's own answers in place of the world's; answers the world's, for RestoreWorldHooks.
 SWorldHooks AnswerWorldHooks();

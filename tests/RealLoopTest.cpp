@@ -3,7 +3,6 @@
 #include "CGame.h"
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
-#include "Commands/LogicCommands.h"
 #include "GUI/CGUIObject.h"
 #include "GUI/CRoot.h"
 #include "Input/CBindManager.h"
@@ -40,8 +39,6 @@ void RealLoopTest::SetUp()
         mShot = capture.copyToImage();
         mWantShot = false;
     });
-    // As the game's entry point does: the logic registers its commands when it is built.
-    CLogic::msRegisterCommands = &RegisterLogicCommands;
     mGame->Start();
     // The game seeds its random generator from the clock; a test plays the same way in every run (a test that
     // wants a seed of its own sets it later).

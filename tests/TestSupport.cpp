@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "Commands/CCommands.h"
+#include "CWorldHost.h"
 #include "Console/CConsole.h"
 #include "GUI/CMenuScreens.h"
 #include "GameServices.h"
@@ -24,6 +25,25 @@
 namespace TestSupport {
 
 namespace {
+// The tests make the console on first use, without the root that builds it and installs it as the engine's output:
+// the engine's lines go to the console once a test has made one, and to the error stream before, as in the game
+// before its console stands.
+class CConsoleOnceMade final : public IConsoleOutput
+{
+public:
+    explicit CConsoleOnceMade(IConsoleOutput& before) : mBefore(before) {}
+    void Print(const std::wstring& text) override { Now().Print(text); }
+    void Show(const std::wstring& text) override { Now().Show(text); }
+    bool GetVisible() const override { return CConsole::msSingleton ? CConsole::msSingleton->GetVisible() : false; }
+
+private:
+    IConsoleOutput& Now() const
+    {
+        return CConsole::msSingleton ? static_cast<IConsoleOutput&>(*CConsole::msSingleton) : mBefore;
+    }
+    IConsoleOutput& mBefore;
+};
+
 // Set before any test runs, and inherited by the game when a test runs it: a private user directory, OpenAL's
 // silent driver and a fixed answer to the full-screen question.
 const bool environmentSet = [] {
@@ -34,6 +54,10 @@ const bool environmentSet = [] {
     Platform::KeepGraphicsDriverLoaded();
     // A service asked for after the game's services were built, yet never built, fails the test that asked.
     Services::ThrowOnMissing(true);
+    // What the engine asks of the game, installed before any test makes a piece of it, as the game's start does.
+    GameServices::InstallInterfaces(&CCommands::MakeInterpreter);
+    static CConsoleOnceMade console(IConsoleOutput::Get());
+    IConsoleOutput::Install(&console);
     // Run by tools/headless-ctest, each test is given a virtual X server of its own ("id:x91,slots:1" is ":91"):
     // on a shared one another game's window may cover this one's as it is made, and it would wait to be seen.
     if (const char* given = getenv("CTEST_RESOURCE_GROUP_0_DISPLAY")) {
@@ -117,6 +141,15 @@ void BuildServices(const std::vector<std::string>& names)
     for (const GameServices::SService& service : services)
         if (std::find(names.begin(), names.end(), service.mName) != names.end())
             service.mMake();
+}
+
+void HostWorld()
+{
+    CLogic* logic = CLogic::GetSingleton();
+    static CWorldHost host(*logic, *CGame::GetSingleton());
+    World::IGameHost::Install(&host);
+    IEffectConsole::Install(CCommands::GetSingleton());
+    logic->Attach({.mConsole = CConsole::GetSingleton()});
 }
 
 IGameFlow& HeadlessGameFlow()

@@ -35,6 +35,13 @@ inline CGame* HeadlessGame()
     return game;
 }
 
+// What the composition root installs for the world once the game stands, for a test that made the game object
+// (HeadlessGame), the console and the logic controller by hand: the game's host of the world on the game object's
+// loop (CWorldHost: the game flow hears of deaths and loaded players, items run their lines, the AI joins the loop)
+// and the interpreter for console effects; and the console handed to the controller. A test that makes more of the
+// engine services the root hands the controller attaches them itself.
+void HostWorld();
+
 // The test builder: builds the clean-up and then just the named services of the game's composition root
 // (GameServices::List(), by the names listed there), in the root's order whatever the order they are named in, each
 // wired as the root wires it. Unlike the root it leaves the rule that nothing is made on first use off, so that the

@@ -1,7 +1,5 @@
 #include "Audio/CAudioManager.h"
 
-#include "Utils/CMadeNotice.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -59,7 +57,6 @@ CAudioManager::CAudioManager()
         mMusicPlayer.SetEnabled(false);
     }
     std::atexit(SilenceAtExit);
-    CMadeNotice<CAudioManager>::Tell(this);
 }
 
 CAudioManager::~CAudioManager() = default;

@@ -45,15 +45,14 @@ int NestingDepth(const std::vector<char>& text)
 void TellOnce(const std::string& key, const std::wstring& message, bool logged = true)
 {
     static std::set<std::string> told;
-    IConsoleOutput* console = IConsoleOutput::IfMade();
-    if (!console) {
-        // Without a console the error stream is all there is: a message not logged yet goes there.
-        if (!logged)
-            fprintf(stderr, "%ls\n", message.c_str());
+    if (!told.insert(key).second)
         return;
-    }
-    if (told.insert(key).second)
-        console->Print(message);
+    // Without a console the error stream is all there is: a message not logged yet goes there.
+    IConsoleOutput& console = IConsoleOutput::Get();
+    if (logged)
+        console.Show(message);
+    else
+        console.Print(message);
 }
 
 std::wstring Missing(const std::string& file)

@@ -3,6 +3,7 @@
 #include "Platform/IGameLoop.h"
 #include "Commands/AnimCommands.h"
 #include "Commands/CameraCommands.h"
+#include "Commands/LogicCommands.h"
 #include "Commands/MapCommands.h"
 #include "Commands/MiscCommands.h"
 #include "Console/CConsole.h"
@@ -100,39 +101,15 @@ CCommands::CCommands()
     RegisterCommands(AnimCommands);
     if (!StepOrder::ByRoot())
         IGameLoop::Get().AddFrameListener(this, EStepPriority::Console);
-    // Console effects run their lines here, as data; the world below cannot name the interpreter.
-    CEffectManager::msRunConsoleLines = [](const std::vector<std::wstring>& lines, const Variables& variables) {
-        GetSingleton()->RunDataLines(lines, variables);
-    };
 }
 
 CCommands::~CCommands()
 {
     fprintf(stderr, "CCommands::~CCommands()\n");
-    CEffectManager::msRunConsoleLines = nullptr;
     for (CCommandBlock* block : mRunningBlocks)
         delete block;
     delete mRecordingBlock;
 }
-
-namespace {
-
-ICommandInterpreter* Interpreter()
-{
-    return CCommands::GetSingleton();
-}
-
-bool InstallInterpreter()
-{
-    SEngineProviders::ms.mInterpreter = &Interpreter;
-    return true;
-}
-
-} // namespace
-
-// The interpreter answers ICommandInterpreter::Get from when the program starts. Named in the link of every
-// program (CMakeLists.txt), so this file is never left out of the game's archive.
-extern "C" const bool brannoc_commands_provider = InstallInterpreter();
 
 std::vector<std::wstring> CCommands::GetCommandNames() const
 {
@@ -160,6 +137,17 @@ void CCommands::RunDataLines(const std::vector<std::wstring>& lines, const Varia
         CConsole::GetSingleton()->Printf(L"WARNING: data lines end inside a '[' block; the block is closed");
         CloseRecording(variables);
     }
+}
+
+bool CCommands::RunConsoleLines(const std::vector<std::wstring>& lines, const Variables& variables)
+{
+    RunDataLines(lines, variables);
+    return true;
+}
+
+void CCommands::RegisterWorldCommands()
+{
+    RegisterLogicCommands();
 }
 
 void CCommands::RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler, unsigned places)

@@ -9,6 +9,8 @@
 // a frame listener of CGame.
 
 #include "Console/ICommandInterpreter.h"
+#include "IGameCommands.h"
+#include "Logic/Effects/IEffectConsole.h"
 #include "Platform/IFrameListener.h"
 #include "Utils/CSingleton.h"
 
@@ -16,7 +18,11 @@
 #include <string>
 #include <vector>
 
-class CCommands : public CSingleton<CCommands>, public IFrameListener, public ICommandInterpreter
+class CCommands : public CSingleton<CCommands>,
+                  public IFrameListener,
+                  public ICommandInterpreter,
+                  public IEffectConsole,
+                  public IGameCommands
 {
 public:
     // Takes the word count (the command word included) and the words of the line.
@@ -52,6 +58,10 @@ public:
     CCommands();
     ~CCommands() override;
 
+    // The interpreter as the layers below know it, made on first use: what each program's start hands the
+    // composition root (GameServices::InstallInterfaces), which sits below the commands.
+    static ICommandInterpreter& MakeInterpreter() { return *GetSingleton(); }
+
     void RegisterCommand(const wchar_t* name, const char* helpKey, CommandHandler handler, unsigned places = 0);
     // Appends a table's entries up to the first entry with a null name.
     void RegisterCommands(const SCommandPair* table);
@@ -64,6 +74,10 @@ public:
     void RunDataLines(const std::vector<std::wstring>& lines) override { RunDataLines(lines, Variables()); }
     // The lines of one piece of data (a console effect's, with its variables), each run as data may.
     void RunDataLines(const std::vector<std::wstring>& lines, const Variables& variables);
+    // A console effect's lines (IEffectConsole): its data lines with its variables.
+    bool RunConsoleLines(const std::vector<std::wstring>& lines, const Variables& variables) override;
+    // The tables of the world's logic (IGameCommands), after the general, map and camera tables.
+    void RegisterWorldCommands() override;
     std::vector<std::wstring> GetCommandNames() const override;
     // Runs one console line, replacing every word equal to a variable name by its value.
     void ParseCommand(const std::wstring& line, const Variables& variables);

@@ -2,8 +2,8 @@
 // The console commands of the game logic. This part holds the commands that act on world objects, the physicals:
 // their category, image, animation, position and velocity, spawning them from templates (the lines a saved game
 // re-creates its monsters with), destroying, clearing and killing them, and the AI scheme of an enemy. The
-// game-flow controller registers the table when it is built (through CLogic::msRegisterCommands, which the game
-// sets), after the general, map and camera tables.
+// composition root registers the table once the game-flow controller is built (through the interpreter's
+// IGameCommands), after the general, map and camera tables.
 
 #include "Commands/CCommands.h"
 

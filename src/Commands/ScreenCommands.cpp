@@ -3,7 +3,7 @@
 #include "Console/CConsole.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
-#include "GameScreenHooks.h"
+#include "GameScreenWorld.h"
 #include "Logic/CNPC.h"
 #include "Logic/CPhysicalManager.h"
 
@@ -19,7 +19,7 @@ const CCommands::SCommandPair ScreenCommands[] = {
 
 void RegisterScreenCommands()
 {
-    HookGameScreens();
+    HookDialogsAndNotes();
     CCommands::GetSingleton()->RegisterCommands(ScreenCommands);
 }
 

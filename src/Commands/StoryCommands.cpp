@@ -47,8 +47,7 @@ using CommandWords::HasWords;
 // The shown console: what the user types there, or a script started from there, runs.
 bool AtShownConsole()
 {
-    const IConsoleOutput* console = IConsoleOutput::IfMade();
-    return console && console->GetVisible();
+    return IConsoleOutput::Get().GetVisible();
 }
 
 } // namespace

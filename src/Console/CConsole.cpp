@@ -12,7 +12,6 @@
 #include "Utils/CAtomicFile.h"
 #include "Utils/StringUtils.h"
 #include "Utils/TextFormat.h"
-#include "Utils/CMadeNotice.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -84,7 +83,6 @@ CConsole::CConsole()
     fprintf(stderr, "CConsole::CConsole()\n");
     ICommandInterpreter::Get();
     Print(CLocalizator::GetSingleton()->GetText("CONSOLE_WELCOME"));
-    CMadeNotice<CConsole>::Tell(this);
 }
 
 CConsole::~CConsole()

@@ -64,6 +64,7 @@ public:
     // Text from data or the user goes in as an argument ("%ls"), never as the format.
     void Printf(const wchar_t* format, ...);
     void Print(const std::wstring& text) override;
+    void Show(const std::wstring& text) override { Print(text); }
 
     // Removes every output line.
     void CleanScreen() { mOutputLines.clear(); }

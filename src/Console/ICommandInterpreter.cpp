@@ -4,5 +4,5 @@
 
 ICommandInterpreter& ICommandInterpreter::Get()
 {
-    return *SEngineProviders::ms.mInterpreter();
+    return IEngineProviders::Get().Interpreter();
 }

@@ -86,9 +86,6 @@ CEditor::CEditor()
         mPreview->SetVisible(false);
     // What the editor points at must not outlive the scene it lies in.
     Map::CMapManager::GetSingleton()->mBeforeSceneCleared = MakeDelegate(this, &CEditor::ForgetCandidate);
-    // From now on the game flow's Escape and its leaving reach this editor.
-    CLogic::msEditorEscape = [] { CEditor::GetSingleton()->EscapePressed(); };
-    CLogic::msStopEditor = [] { CEditor::GetSingleton()->StopAndDiscard(); };
 }
 
 CEditor::~CEditor()
@@ -96,18 +93,12 @@ CEditor::~CEditor()
     fprintf(stderr, "CEditor::~CEditor()\n");
     // The map manager was made with the editor, if not before it, and stays.
     Map::CMapManager::GetSingleton()->mBeforeSceneCleared = {};
-    CLogic::msEditorEscape = nullptr;
-    CLogic::msStopEditor = nullptr;
 }
 
-void CEditor::Hook()
+void CEditor::StartEditing(GUI::CEditorScreens* screens)
 {
-    // The game flow starts the editor, so it is there to hand the editor its side window.
-    CLogic::msInitEditor = [] {
-        CEditor* editor = CEditor::GetSingleton();
-        editor->SetEditorScreens(CLogic::GetSingleton()->GetGameScreens()->GetEditorScreens());
-        editor->Init();
-    };
+    SetEditorScreens(screens);
+    Init();
 }
 
 void CEditor::EnableFromCommandLine()

@@ -4,12 +4,13 @@
 // walls that have no picture, with the mouse and a few keys; maps are loaded, made and saved with the console
 // ("load-map", "save-empty-map", "save-map"; "editor-help" lists them).
 //
-// A singleton built when the main menu's editor button first starts it (CLogic::StartEditor calls Init through
-// the hook the game sets, which hands it the side window). It listens to frames, keys and the mouse for the rest of the
-// run but does nothing while inactive. It builds its three palettes once, from the pictures and templates under data/,
-// sorted by name, and owns them; the side window (GUI::CEditorScreens) shows them and keeps its mode list in step with
-// the editor. Escape or the side window's button leaves for the main menu, asking first when a map has changes that
-// were not saved; leaving drops those changes, so the next game reads the map's file again.
+// A singleton the composition root builds and hands to the logic controller as its map editor (Logic/IMapEditor.h):
+// the main menu's editor button starts it there (CLogic::StartEditor), handing it the side window. It listens to
+// frames, keys and the mouse for the rest of the run but does nothing while inactive. It builds its three palettes
+// once, from the pictures and templates under data/, sorted by name, and owns them; the side window
+// (GUI::CEditorScreens) shows them and keeps its mode list in step with the editor. Escape or the side window's button
+// leaves for the main menu, asking first when a map has changes that were not saved; leaving drops those changes, so
+// the next game reads the map's file again.
 //
 // Modify mode picks an object or a decoration up: it leaves the map and its palette entry comes back under the
 // cursor, turned and scaled as it lay, to be placed again.
@@ -18,6 +19,7 @@
 // Right turn, Up and Down scale. Left button: place, paint or erase; right button: drag the view.
 
 #include "GUI/Editor/IEditorControl.h"
+#include "Logic/IMapEditor.h"
 #include "Platform/EPauseVariant.h"
 #include "Platform/IFrameListener.h"
 #include "Platform/IKeyListener.h"
@@ -46,7 +48,8 @@ class CEditor : public CSingleton<CEditor>,
                 public IFrameListener,
                 public IMouseListener,
                 public IKeyListener,
-                public GUI::IEditorControl
+                public GUI::IEditorControl,
+                public IMapEditor
 {
 public:
     enum editorMode
@@ -74,8 +77,6 @@ public:
     CEditor();
     ~CEditor() override;
 
-    // Hooks the editor's start and its Escape into the game flow; the game calls it once.
-    static void Hook();
     // What the "--editor" switch does: the options and the game flow are made at once, and the main menu offers
     // the editor.
     static void EnableFromCommandLine();
@@ -100,8 +101,12 @@ public:
     void RequestLeave() override;
     void Leave() override;
 
+    // --- What the logic controller asks (IMapEditor) ---
+    // Init on the side window.
+    void StartEditing(GUI::CEditorScreens* screens) override;
     // Escape with the console closed: answers the open question (stay), or asks to leave.
-    void EscapePressed();
+    void EscapePressed() override;
+    void StopEditing() override { StopAndDiscard(); }
     void SetSelectedToErase(CSceneNode* node);
     void SetEditorScreens(GUI::CEditorScreens* screens) { mScreens = screens; }
 

@@ -5,7 +5,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "Input/CBindManager.h"
 #include "Utils/StringUtils.h"
 
@@ -111,12 +111,10 @@ void CAbiSlotsBar::SetSlotBackground(const std::string& path)
 
 void CAbiSlotsBar::UpdatePlayerData()
 {
-    if (!SGameScreenHooks::msSetSlotAbilities)
-        return;
     std::array<CAbility*, SLOTS> slots{};
     for (unsigned i = 0; i < SLOTS; ++i)
         slots[i] = GetSelectedAbility(i);
-    SGameScreenHooks::msSetSlotAbilities(mPlayer, slots);
+    IGameScreenWorld::Get().SetSlotAbilities(mPlayer, slots);
 }
 
 } // namespace GUI

@@ -2,9 +2,9 @@
 // A player's bar of three ability slots, shown at the bottom of the screen while that player's abilities window
 // is open. It builds the bar's widgets (a window, a background window per slot with the slot and the label of the
 // slot's key), places them, relabels the keys from the player's key map and hands the slot assignment to the
-// player's controller through the game-screen hooks. Owned by the in-game screen set (CGameScreens), which builds
-// one bar per player; its widgets belong to the widget tree. The root lights the slot backgrounds while a drag
-// lasts (SetSlotBackground).
+// player's controller through the screens' view of the world (IGameScreenWorld). Owned by the in-game screen set
+// (CGameScreens), which builds one bar per player; its widgets belong to the widget tree. The root lights the slot
+// backgrounds while a drag lasts (SetSlotBackground).
 
 #include "Utils/DataFiles.h"
 

@@ -3,7 +3,7 @@
 #include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CButton.h"
 #include "GUI/CRoot.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 
@@ -48,7 +48,7 @@ void CAbilitySlot::SetSelectedAbility(CAbility* ability)
         return;
     mIcon = CreateSprite(static_cast<int>(mLayer));
     SAbilityView view;
-    if (mIcon && SGameScreenHooks::msReadAbility && SGameScreenHooks::msReadAbility(ability, view))
+    if (mIcon && IGameScreenWorld::Get().ReadAbility(ability, view))
         SetSpriteImage(mIcon, view.mIcon);
     SetDraggable(mIcon != nullptr);
     UpdateSprites(0.f);
@@ -142,7 +142,7 @@ bool CAbilitySlot::FindHolderAbility(const CGUIObject* button, CAbility*& abilit
 {
     // Both windows are searched while anyone plays: a second player may play alone, and the count alone would
     // then name only the first window.
-    const unsigned registered = SGameScreenHooks::msPlayerCount ? SGameScreenHooks::msPlayerCount() : 0;
+    const unsigned registered = IGameScreenWorld::Get().PlayerCount();
     const unsigned windows = registered > 0 ? MAX_PLAYERS : 0;
     CRoot* root = CRoot::GetSingleton();
     for (unsigned player = 0; player < windows; ++player) {

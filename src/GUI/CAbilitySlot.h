@@ -4,7 +4,7 @@
 // drop on a slot takes the lifted ability (swapping with what the slot held), or the ability of a tree holder
 // dragged from an abilities window. Created through CGUIObject::CreateAbilitySlot by the ability bar
 // (CAbiSlotsBar), owned by its slot background window. The ability is an identity from the world, never
-// dereferenced here: what it shows comes through the game-screen hooks.
+// dereferenced here: what it shows comes through the screens' view of the world (IGameScreenWorld).
 
 #include "GUI/CGUIObject.h"
 

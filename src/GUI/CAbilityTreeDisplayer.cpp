@@ -111,10 +111,10 @@ void CAbilityTreeDisplayer::CAbilityNodeMirror::AddAbilityCallback()
     int tree = -1;
     int node = -1;
     GetAbilityAddress(tree, node);
-    if (tree < 0 || node < 0 || !SGameScreenHooks::msTryBuyAbilityLevel)
+    if (tree < 0 || node < 0)
         return;
     // Any refusal changes nothing: the tooltip already says why.
-    if (SGameScreenHooks::msTryBuyAbilityLevel(static_cast<unsigned>(mOwner->mPlayer), tree, node) == 0)
+    if (IGameScreenWorld::Get().TryBuyAbilityLevel(static_cast<unsigned>(mOwner->mPlayer), tree, node) == 0)
         mOwner->mNeedsRebuild = true;
 }
 
@@ -321,8 +321,7 @@ void CAbilityTreeDisplayer::UpdateSprites(float)
     if ((!mBuilt && mRecords.empty()) || mNeedsRebuild) {
         mTreeIndex = -1;
         mTree.mNodes.clear();
-        if (SGameScreenHooks::msReadAbilityTree && mPlayer >= 0 &&
-            SGameScreenHooks::msReadAbilityTree(static_cast<unsigned>(mPlayer), mTreeCode, mTree))
+        if (mPlayer >= 0 && IGameScreenWorld::Get().ReadAbilityTree(static_cast<unsigned>(mPlayer), mTreeCode, mTree))
             mTreeIndex = mTree.mIndex;
         if (mTreeIndex >= 0)
             Rebuild();
@@ -407,16 +406,15 @@ void CAbilityTreeDisplayer::Layout()
     }
 
     const unsigned player = static_cast<unsigned>(std::max(mPlayer, 0));
+    IGameScreenWorld& world = IGameScreenWorld::Get();
     for (CAbilityNodeMirror& record : mRecords) {
         int tree = -1;
         int node = -1;
         record.GetAbilityAddress(tree, node);
         const bool valid = tree >= 0 && node >= 0;
-        const int owned =
-            valid && SGameScreenHooks::msOwnedNodeLevel ? SGameScreenHooks::msOwnedNodeLevel(player, tree, node) : -1;
+        const int owned = valid ? world.OwnedNodeLevel(player, tree, node) : -1;
         if (valid) {
-            record.mAffordable = SGameScreenHooks::msCanBuyAbilityLevel &&
-                                 SGameScreenHooks::msCanBuyAbilityLevel(player, tree, node) == 0;
+            record.mAffordable = world.CanBuyAbilityLevel(player, tree, node) == 0;
             const SAbilityView& view = record.mNode.mView;
             if (record.mHolderButton) {
                 const bool usable = owned >= 0 || record.mAffordable;
@@ -497,15 +495,15 @@ void CAbilityTreeDisplayer::UpdateHover()
     if (!info || tree < 0 || node < 0)
         return;
     const unsigned player = static_cast<unsigned>(std::max(mPlayer, 0));
-    const int answer =
-        SGameScreenHooks::msCanBuyAbilityLevel ? SGameScreenHooks::msCanBuyAbilityLevel(player, tree, node) : -1;
+    IGameScreenWorld& world = IGameScreenWorld::Get();
+    const int answer = world.CanBuyAbilityLevel(player, tree, node);
     const SPurchaseLine& line = PurchaseLine(answer);
     // The texts are our own: numbers and names are appended, never put into a localized text as a format.
     std::wstring text = CLocalizator::GetSingleton()->GetText(line.mKey);
     if (line.mAddReqLevel)
         text += std::to_wstring(hovered->mNode.mReqLevel);
-    if (line.mAddPrerequisites && SGameScreenHooks::msUnboughtPrerequisites)
-        text += SGameScreenHooks::msUnboughtPrerequisites(player, tree, node);
+    if (line.mAddPrerequisites)
+        text += world.UnboughtPrerequisites(player, tree, node);
     info->SetColor(line.mAnswer == 0 ? sf::Color::Green : sf::Color::Red);
     // Re-wrapped only when it changed; the window grows or shrinks with the line so that it always shows whole.
     if (info->GetText() == text)

@@ -2,11 +2,12 @@
 // The widget that shows one ability tree of one player in the abilities window: a holder per node laid out in
 // rows, lines from each node to the nodes it needs, level labels and tooltips with the purchase line. A click
 // on a holder buys a level; a holder of an owned ability that can be cast is a drag source for the ability bar.
-// Owned by its tab window; the game screens build it. It reads the player's tree through the game-screen hooks
-// and rebuilds its records when mNeedsRebuild is set (a purchase, an opening of the window, a new key map).
+// Owned by its tab window; the game screens build it. It reads the player's tree through the screens' view of the world
+// (IGameScreenWorld) and rebuilds its records when mNeedsRebuild is set (a purchase, an opening of the window, a new
+// key map).
 
 #include "GUI/CGUIObject.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "Utils/DataFiles.h"
 #include "Utils/Memory/CSafePtr.h"
 

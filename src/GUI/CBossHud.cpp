@@ -6,7 +6,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -20,7 +20,7 @@ namespace {
 
 bool ReadBoss(SBossState& boss)
 {
-    return SGameScreenHooks::msReadBoss && SGameScreenHooks::msReadBoss(boss) && boss.mIdentity;
+    return IGameScreenWorld::Get().ReadBoss(boss) && boss.mIdentity;
 }
 
 } // namespace

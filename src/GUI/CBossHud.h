@@ -1,7 +1,7 @@
 #pragma once
 // The boss bar: a strip along the bottom of the screen with the name and health of the enemy of the running boss
 // fight. Owned by the in-game screen set, which builds it once, shows it with the screen "hud" and calls Update
-// every step of play; it follows the boss fight read through SGameScreenHooks::msReadBoss, showing itself when a
+// every step of play; it follows the boss fight read through IGameScreenWorld::ReadBoss, showing itself when a
 // fight starts and hiding when it ends. The widgets belong to the widget tree.
 
 #include "Utils/DataFiles.h"

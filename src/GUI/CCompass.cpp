@@ -3,7 +3,7 @@
 #include "GUI/CImageBox.h"
 #include "GUI/CRoot.h"
 #include "GUI/CWindow.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "Rendering/TileSize.h"
 #include "Utils/Maths.h"
 
@@ -27,7 +27,7 @@ void CCompass::Init()
 bool CCompass::FindExit()
 {
     Vector2<float> exit;
-    const void* map = SGameScreenHooks::msReadMap ? SGameScreenHooks::msReadMap(exit) : nullptr;
+    const void* map = IGameScreenWorld::Get().ReadMap(exit);
     if (!map)
         return false;
     if (map != mMap)
@@ -65,7 +65,7 @@ void CCompass::PointExit()
 {
     // A map switch makes the old exit meaningless.
     Vector2<float> unused;
-    const void* map = SGameScreenHooks::msReadMap ? SGameScreenHooks::msReadMap(unused) : nullptr;
+    const void* map = IGameScreenWorld::Get().ReadMap(unused);
     if (map != mMap) {
         ClearExit();
         mMap = map;
@@ -73,10 +73,11 @@ void CCompass::PointExit()
     if (!mExitFound)
         FindExit();
     Vector2<float> player;
-    if (!mWindow || !SGameScreenHooks::msReadPlayer0Position || !SGameScreenHooks::msReadPlayer0Position(player))
+    IGameScreenWorld& world = IGameScreenWorld::Get();
+    if (!mWindow || !world.ReadPlayer0Position(player))
         return;
     const Vector2<float> screen = CRoot::GetConfiguredResolution();
-    const Vector2<float> camera = SGameScreenHooks::msReadCamera ? SGameScreenHooks::msReadCamera() : Vector2<float>{};
+    const Vector2<float> camera = world.ReadCamera();
     const float tile = static_cast<float>(TILE_SIZE);
     const float e = player.x - camera.x / tile;
     const float f = player.y - (camera.y + screen.y * 0.5f - 40.f) / tile;

@@ -2,7 +2,7 @@
 // The compass: an arrow at the bottom centre of the screen pointing from player 0 to the exit of the current
 // map, sliding below the screen edge while player 0 stands under it. Owned by the in-game screen set, which
 // builds it once, shows it with the screen "hud" and calls Update every step of play. The map, the camera and
-// player 0 are read through SGameScreenHooks; the exit is looked up again whenever the map changes. The widgets
+// player 0 are read through IGameScreenWorld; the exit is looked up again whenever the map changes. The widgets
 // belong to the widget tree.
 
 #include "Utils/Vector2.h"

@@ -23,7 +23,6 @@
 #include "Rendering/CHudStaticText.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
-#include "Utils/CMadeNotice.h"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -39,32 +38,23 @@ float UnitFactor(guiUnit unit)
 {
     return unit == UNIT_PERCENT ? PERCENT : 1.f;
 }
-
-// The root the widgets live under, as the root's notice tells: null once it went. The tree goes with the root,
-// but a widget held outside the tree may go after it, and then has no root to leave.
-CRoot* gRoot = nullptr;
-
-void HearOfTheRoot()
-{
-    static const bool subscribed = (CMadeNotice<CRoot>::Subscribe([](CRoot* root) { gRoot = root; }), true);
-    (void)subscribed;
-}
 } // namespace
 
 CGUIObject::CGUIObject(const std::string& name, guiType kind, CGUIObject* parent, unsigned layer)
     : mName(name), mType(kind), mParent(parent), mLayer(layer)
 {
-    // The root's own base is the first widget made, so the notice is heard before any root tells it.
-    HearOfTheRoot();
-    if (kind != GUI_ROOT)
-        CRoot::GetSingleton()->RegisterObject(this);
+    if (kind != GUI_ROOT) {
+        CRoot* root = CRoot::GetSingleton();
+        mRoot = root;
+        root->RegisterObject(this);
+    }
 }
 
 CGUIObject::~CGUIObject()
 {
     // A dying widget gets no events: its derived parts are gone, and its owner's callbacks would run on them.
-    if (mType != GUI_ROOT && gRoot)
-        gRoot->ForgetObject(this);
+    if (CGUIObject* root = mRoot.Get())
+        static_cast<CRoot*>(root)->ForgetObject(this);
 }
 
 CGUIObject* CGUIObject::FindObject(const std::string& name)
@@ -190,9 +180,9 @@ void CGUIObject::SetPosition(float x, float y, float width, float height, guiUni
     mPosition[unit] = {x * f, y * f};
     float w = width * f;
     if (keepSquare) {
-        const IEngineSettings* options = IEngineSettings::IfMade();
-        if (options && options->GetScreenWidth() > 0)
-            w = static_cast<float>(options->GetScreenHeight()) / static_cast<float>(options->GetScreenWidth()) * f *
+        const IEngineSettings& options = IEngineSettings::Get();
+        if (options.GetScreenWidth() > 0)
+            w = static_cast<float>(options.GetScreenHeight()) / static_cast<float>(options.GetScreenWidth()) * f *
                 width;
     }
     mSize[unit] = {w, height * f};
@@ -383,7 +373,7 @@ void CGUIObject::Remove()
     }
     // While the root delivers an event the widget receiving it may be this one or lie below it: the root
     // forgets the subtree now and deletes it once the event is delivered.
-    if (mType != GUI_ROOT && gRoot && gRoot->DefersRemoval(this))
+    if (CGUIObject* root = mRoot.Get(); root && static_cast<CRoot*>(root)->DefersRemoval(this))
         return;
     RemoveChilds();
     delete this;

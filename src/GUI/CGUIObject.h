@@ -294,6 +294,9 @@ private:
     Rect<float> mClipRect;
     Vector2<float> mScrollOffset;
     Memory::CSafePtr<CGUIObject> mTooltip;
+    // The root the widget registered with; null once it went. The tree goes with the root, but a widget held
+    // outside the tree may go after it, and then has no root to leave.
+    Memory::CSafePtr<CGUIObject> mRoot;
     bool mDraggable = false;
 
     Callback mCallbacks[MOUSE_EVENT_COUNT];

@@ -8,6 +8,7 @@
 #include "GUI/CSaveScreen.h"
 #include "GUI/CWindow.h"
 #include "GUI/Editor/CEditorScreens.h"
+#include "GUI/IGameScreenWorld.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
 
@@ -188,14 +189,12 @@ void CGameScreens::HideAll()
 
 void CGameScreens::ReturnToGame()
 {
-    if (msReturnToGame)
-        msReturnToGame();
+    IGameScreenWorld::Get().ReturnToGame();
 }
 
 void CGameScreens::CheckRestart()
 {
-    if (msCheckRestart)
-        msCheckRestart();
+    IGameScreenWorld::Get().CheckRestart();
 }
 
 void CGameScreens::UpdateHud(float dt)

@@ -48,12 +48,9 @@ public:
     void Hide(const std::wstring& name);
     void ShowPrevious() override { Show(L"game-over"); }
     void HideAll();
-    // What the close buttons of the overlays do: an Escape key press to the game flow (set by CLogic).
+    // What the close buttons of the overlays do: an Escape key press to the game flow, through the screens' view of
+    // the game (IGameScreenWorld).
     void ReturnToGame();
-    static inline void (*msReturnToGame)() = nullptr;
-    // What the game-over window's exit button does: back to the main menu once the death has run its course
-    // (set by the game).
-    static inline void (*msCheckRestart)() = nullptr;
 
     void InitHud();
     void UpdateHud(float dt);

@@ -14,7 +14,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 
 #include <cmath>
 
@@ -171,8 +171,7 @@ void CGameScreens::InitAbilities(unsigned player)
 void CGameScreens::UpdateAbilities(unsigned player)
 {
     SHudPlayerState state;
-    if (player >= PLAYERS || !mAbilities[player] || !SGameScreenHooks::msReadPlayer ||
-        !SGameScreenHooks::msReadPlayer(player, state))
+    if (player >= PLAYERS || !mAbilities[player] || !IGameScreenWorld::Get().ReadPlayer(player, state))
         return;
     Hide(L"hud");
     for (const STreeTab& tab : TREE_TABS)
@@ -193,8 +192,7 @@ void CGameScreens::RelabelAbilityKeys(unsigned player)
 void CGameScreens::UpdateAbilitiesTextboxes(unsigned player)
 {
     SHudPlayerState state;
-    if (player >= PLAYERS || !mAbilities[player] || !SGameScreenHooks::msReadPlayer ||
-        !SGameScreenHooks::msReadPlayer(player, state))
+    if (player >= PLAYERS || !mAbilities[player] || !IGameScreenWorld::Get().ReadPlayer(player, state))
         return;
     CLocalizator* locale = CLocalizator::GetSingleton();
     const std::wstring xp = locale->GetText("UI_XP") + std::to_wstring(WholePoints(state.mXP)) + L"/" +

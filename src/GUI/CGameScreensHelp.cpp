@@ -11,7 +11,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "Input/CBindManager.h"
 #include "Utils/DataFiles.h"
 #include "Utils/StringUtils.h"
@@ -178,8 +178,7 @@ void CGameScreens::InitControlListing(unsigned player)
 void CGameScreens::UpdateControlListing(unsigned player)
 {
     SHelpAbilities abilities;
-    if (player >= PLAYERS || !SGameScreenHooks::msReadAbilities ||
-        !SGameScreenHooks::msReadAbilities(player, abilities))
+    if (player >= PLAYERS || !IGameScreenWorld::Get().ReadAbilities(player, abilities))
         return;
     CGUIObject* window = mControls[player];
     CBindManager* keys = CBindManager::GetActualBindManager(player);

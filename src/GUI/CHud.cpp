@@ -6,7 +6,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "Input/CBindManager.h"
 #include "Utils/KeyStrings.h"
 #include "Utils/Maths.h"
@@ -108,7 +108,7 @@ void CHud::Init(unsigned player)
     UpdatePosition();
 
     SHudPlayerState state;
-    if (!SGameScreenHooks::msReadPlayer || !SGameScreenHooks::msReadPlayer(player, state))
+    if (!IGameScreenWorld::Get().ReadPlayer(player, state))
         return;
     const auto& img = state.mImages;
 
@@ -173,7 +173,7 @@ void CHud::Hide()
 void CHud::Update(float dt)
 {
     SHudPlayerState p;
-    if (!SGameScreenHooks::msReadPlayer || !SGameScreenHooks::msReadPlayer(mPlayerNumber, p)) {
+    if (!IGameScreenWorld::Get().ReadPlayer(mPlayerNumber, p)) {
         Hide();
         return;
     }

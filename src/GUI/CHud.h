@@ -5,7 +5,7 @@
 // skill points to spend, and up to ten icons of the ability key sequence being typed. Owned by the in-game
 // screen set (CGameScreens) and reached through CLogic::GetHud; the player manager calls Init when it creates
 // the player, the player controller calls Update(0) after performing a key sequence, and the screen set calls
-// Update(dt) every step of play. The player is read through SGameScreenHooks::msReadPlayer. The widgets belong
+// Update(dt) every step of play. The player is read through IGameScreenWorld::ReadPlayer. The widgets belong
 // to the widget tree.
 
 #include <string>

@@ -14,32 +14,50 @@ namespace {
 constexpr float KEY_PADDING_LEFT = 40.f;
 // The single-precision number just below pi: the ring's angles are computed with it.
 constexpr float RING_PI = 3.1415925f;
+
+// Before the game flow installs its answer, no game is played.
+class CNoGame final : public CMouseCaster::IPlayState
+{
+public:
+    bool IsPlaying() const override { return false; }
+};
+
+const CNoGame gNoGame;
+const CMouseCaster::IPlayState* gPlayState = &gNoGame;
 } // namespace
 
-CMouseCaster::CMouseCaster()
+const CMouseCaster::IPlayState* CMouseCaster::SetPlayState(const IPlayState* state)
 {
-    // The buttons go with the root's tree: a root that goes first leaves the caster nothing to remove.
-    mRootNotice = CMadeNotice<GUI::CRoot>::Subscribe([this](GUI::CRoot* root) {
-        mRoot = root;
-        if (!root)
-            mButtons.clear();
-    });
+    const IPlayState* replaced = gPlayState == &gNoGame ? nullptr : gPlayState;
+    gPlayState = state ? state : &gNoGame;
+    return replaced;
 }
+
+CMouseCaster::CMouseCaster() = default;
 
 CMouseCaster::~CMouseCaster()
 {
-    CMadeNotice<GUI::CRoot>::Unsubscribe(mRootNotice);
-    // The buttons belong to the root; take them out of its tree. Any button held lies under the root heard last.
+    // The buttons belong to the root; take them out of its tree. A root that went first took them with it.
+    ForgetButtonsOfAGoneRoot();
     for (GUI::CButton* button : mButtons)
         if (mRoot->HasDescendant(button))
             button->Remove();
+}
+
+void CMouseCaster::ForgetButtonsOfAGoneRoot()
+{
+    // The root's tree took the buttons with it.
+    if (!mRoot)
+        mButtons.clear();
 }
 
 void CMouseCaster::Initialize(std::vector<std::wstring>& keys, float radius)
 {
     if (keys.empty())
         return;
+    ForgetButtonsOfAGoneRoot();
     GUI::CRoot* root = GUI::CRoot::GetSingleton();
+    mRoot = root;
     for (size_t i = 0; i < keys.size(); ++i) {
         GUI::CButton* button = root->CreateButton("mc-" + std::to_string(i), true, KEY_LAYER);
         button->SetText(keys[i]);
@@ -51,18 +69,21 @@ void CMouseCaster::Initialize(std::vector<std::wstring>& keys, float radius)
 
 void CMouseCaster::SetKeyImage(const std::string& normal, const std::string& hover)
 {
+    ForgetButtonsOfAGoneRoot();
     for (GUI::CButton* button : mButtons)
         button->SetImage(normal, hover, "");
 }
 
 void CMouseCaster::SetKeyFont(const std::string& font, float size, GUI::guiUnit unit)
 {
+    ForgetButtonsOfAGoneRoot();
     for (GUI::CButton* button : mButtons)
         button->SetFont(font, size, unit);
 }
 
 void CMouseCaster::SetKeyColor(sf::Color color)
 {
+    ForgetButtonsOfAGoneRoot();
     for (GUI::CButton* button : mButtons)
         button->SetColor(color);
 }
@@ -97,8 +118,9 @@ void CMouseCaster::Focus()
 
 void CMouseCaster::Update()
 {
-    if (!msIsPlaying || !msIsPlaying())
+    if (!gPlayState->IsPlaying())
         Stop();
+    ForgetButtonsOfAGoneRoot();
     for (GUI::CButton* button : mButtons)
         button->SetVisible(mState == STATE_CASTING, true);
     if (mState != STATE_CASTING)
@@ -113,17 +135,15 @@ void CMouseCaster::Update()
 
 sf::Vector2i CMouseCaster::GetCursor() const
 {
-    IGameLoop* game = IGameLoop::IfMade();
-    if (game && game->GetRenderWindow())
-        return sf::Mouse::getPosition(*game->GetRenderWindow());
+    if (sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow())
+        return sf::Mouse::getPosition(*window);
     return mSavedCursor;
 }
 
 void CMouseCaster::MoveCursor(const sf::Vector2i& position)
 {
-    IGameLoop* game = IGameLoop::IfMade();
-    if (game && game->GetRenderWindow())
-        sf::Mouse::setPosition(position, *game->GetRenderWindow());
+    if (sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow())
+        sf::Mouse::setPosition(position, *window);
 }
 
 void CMouseCaster::SaveCursorPosition()
@@ -138,6 +158,7 @@ void CMouseCaster::RestoreCursorPosition()
 
 void CMouseCaster::UpdatePosition()
 {
+    ForgetButtonsOfAGoneRoot();
     float mx = 0.f, my = 0.f;
     if (!mButtons.empty()) {
         const Vector2<float> half =

@@ -6,13 +6,13 @@
 // A key map (System::Input::CBindManager) owns at most one caster and calls Update in each of its steps; the
 // control-scheme code builds it and the key-binding screen replaces it. The input handler calls Cast, Stop and
 // Focus and reads the hovered keys. Both sit below the GUI and know the caster as Input/IMouseCaster. The buttons are
-// widgets under the GUI root; the caster removes them when it goes, and forgets them when the root goes first (its
-// notice tells the caster). Outside play the ring closes: whether the game is playing it asks msIsPlaying, installed
-// by the world at start (Logic/EngineHooks.cpp).
+// widgets under the GUI root; the caster removes them when it goes, unless they went first with the root's tree.
+// Outside play the ring closes: whether the game is playing it asks the play state the composition root installs
+// (GameServices::InstallInterfaces); until then no game is played.
 
 #include "GUI/CGUIObject.h"
 #include "Input/IMouseCaster.h"
-#include "Utils/CMadeNotice.h"
+#include "Utils/Memory/CSafePtr.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -29,8 +29,18 @@ class CMouseCaster : public IMouseCaster
 public:
     // The drawing layer of the key buttons.
     static constexpr int KEY_LAYER = 28;
-    // Whether the game is in play (the game flow's state "playing").
-    static inline bool (*msIsPlaying)() = nullptr;
+    // What the caster asks of the game flow above it.
+    class IPlayState
+    {
+    public:
+        // Whether the game is in play (the game flow's state "playing").
+        virtual bool IsPlaying() const = 0;
+
+    protected:
+        ~IPlayState() = default;
+    };
+    // Installs the play state every caster asks (null: none, no game is played) and answers the one it replaces.
+    static const IPlayState* SetPlayState(const IPlayState* state);
 
     CMouseCaster();
     ~CMouseCaster() override;
@@ -68,10 +78,10 @@ public:
     sf::Vector2i mSavedCursor;
 
 private:
-    // The root the buttons lie under, as its notice tells.
-    GUI::CRoot* mRoot = nullptr;
-    CMadeNotice<GUI::CRoot>::Token mRootNotice = 0;
+    // The root the buttons lie under; null once it went, and its tree with it.
+    Memory::CSafePtr<GUI::CGUIObject> mRoot;
 
+    void ForgetButtonsOfAGoneRoot();
     // Where the cursor is now, in window pixels.
     sf::Vector2i GetCursor() const;
     void MoveCursor(const sf::Vector2i& position);

@@ -9,7 +9,6 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
-#include "Utils/CMadeNotice.h"
 #include "Platform/StepOrder.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -94,15 +93,13 @@ CRoot::CRoot() : CGUIObject("Root", GUI_ROOT, nullptr, ROOT_LAYER)
 
     UnregisterObject(mCursor);
     UnregisterObject(mDraggedImage);
-    CMadeNotice<CRoot>::Tell(this);
 }
 
 CRoot::~CRoot()
 {
-    mHitTestList.clear();
     // The tree is gone by now (the clean-up deletes it first): what is held outside it (widgets, the mouse
-    // caster's buttons) hears that there is no root to leave.
-    CMadeNotice<CRoot>::Tell(nullptr);
+    // caster) holds the root through safe pointers, which read null once it has gone.
+    mHitTestList.clear();
 }
 
 void CRoot::Cleanup()
@@ -317,11 +314,8 @@ void CRoot::ShowCursor(bool show)
 
 Vector2<float> CRoot::GetConfiguredResolution()
 {
-    // Without options (tool runs) there is no resolution to lay out at.
-    const IEngineSettings* options = IEngineSettings::IfMade();
-    if (!options)
-        return {0.f, 0.f};
-    return {static_cast<float>(options->GetScreenWidth()), static_cast<float>(options->GetScreenHeight())};
+    const IEngineSettings& options = IEngineSettings::Get();
+    return {static_cast<float>(options.GetScreenWidth()), static_cast<float>(options.GetScreenHeight())};
 }
 
 void CRoot::FrameStarted(float dt)
@@ -350,17 +344,17 @@ void CRoot::KeyReleased(const Platform::KeyEvent& key)
 
 Vector2<float> CRoot::ToConfigured(int x, int y) const
 {
-    const IEngineSettings* options = IEngineSettings::IfMade();
-    IGameLoop* game = IGameLoop::IfMade();
-    const sf::RenderWindow* window = game ? game->GetRenderWindow() : nullptr;
+    const sf::RenderWindow* window = IGameLoop::Get().GetRenderWindow();
     Vector2<float> p(static_cast<float>(x), static_cast<float>(y));
-    if (!options || !window)
+    if (!window)
         return p;
+    // The window opens at the configured size and the player may resize it.
+    const Vector2<float> configured = GetConfiguredResolution();
     const sf::Vector2u size = window->getSize();
     if (size.x > 0)
-        p.x = p.x * static_cast<float>(options->GetScreenWidth()) / static_cast<float>(size.x);
+        p.x = p.x * configured.x / static_cast<float>(size.x);
     if (size.y > 0)
-        p.y = p.y * static_cast<float>(options->GetScreenHeight()) / static_cast<float>(size.y);
+        p.y = p.y * configured.y / static_cast<float>(size.y);
     return p;
 }
 

@@ -68,7 +68,7 @@ public:
     void SendMouseEvent(float x, float y, mouseEvent event);
     // Shows the cursor image; hiding it is refused while play steers with the mouse.
     void ShowCursor(bool show);
-    // The configured resolution in pixels, which the interface is laid out at; zero without options (tools).
+    // The configured resolution in pixels, which the interface is laid out at; zero before the options are read.
     static Vector2<float> GetConfiguredResolution();
     CImageBox* GetCursor() const { return mCursor; }
     CImageBox* GetDraggedImage() const { return mDraggedImage; }

@@ -3,6 +3,7 @@
 #include "Input/IMouseCaster.h"
 #include "Platform/IConsoleOutput.h"
 #include "Platform/IGameLoop.h"
+#include "Platform/IWorldView.h"
 #include "Utils/KeyStrings.h"
 #include "Utils/StringUtils.h"
 
@@ -29,8 +30,7 @@ static_assert(sizeof(CBindManager::availableActions) / sizeof(CBindManager::avai
 namespace {
 bool ConsoleTakesInput()
 {
-    const IConsoleOutput* console = IConsoleOutput::IfMade();
-    return console && console->GetVisible();
+    return IConsoleOutput::Get().GetVisible();
 }
 
 bool ValidPlayer(unsigned player, const char* caller)
@@ -139,8 +139,7 @@ void CBindManager::SetActualBindManager(const std::wstring& id, unsigned player)
             continue;
         mActual[player] = static_cast<unsigned>(i);
         // The ability trees show the keys of the current map: have them relabel themselves.
-        if (msRelabelAbilityKeys)
-            msRelabelAbilityKeys(player);
+        IWorldView::Get().RelabelAbilityKeys(player);
         return;
     }
 }

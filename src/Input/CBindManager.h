@@ -9,7 +9,7 @@
 // ends: the static lists own them and never shrink, and every map stays registered with CGame as frame, key,
 // mouse and joystick listener, so all maps, not only the current ones, track the inputs. The input handler, the
 // game logic, the menus, the HUD and the ability screens read them. The player's abilities window relabels its keys
-// when the current map changes through msRelabelAbilityKeys, installed by the world at start (Logic/EngineHooks.cpp).
+// when the current map changes, asked through the engine's view of the world (Platform/IWorldView.h).
 // The key listing's texts come from the locale through KeyStrings, which the localizer feeds.
 
 #include "Platform/IFrameListener.h"
@@ -104,9 +104,6 @@ public:
         std::vector<int> mSlots;
         float mTime = 0.f;
     };
-
-    // Has the player's abilities window relabel its keys, when it has been built.
-    static inline void (*msRelabelAbilityKeys)(unsigned player) = nullptr;
 
     CBindManager(const std::wstring& id, unsigned player);
     ~CBindManager() override;

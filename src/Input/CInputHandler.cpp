@@ -5,6 +5,7 @@
 #include "Input/IPlayerInput.h"
 #include "Platform/IConsoleOutput.h"
 #include "Platform/IGameLoop.h"
+#include "Platform/IWorldView.h"
 #include "Rendering/CCamera.h"
 #include "Utils/Maths.h"
 #include "Platform/StepOrder.h"
@@ -54,9 +55,8 @@ CInputHandler::~CInputHandler()
 
 void CInputHandler::SwitchControls()
 {
-    if (msPlayers.mPlayerInput)
-        if (IPlayerInput* controller = msPlayers.mPlayerInput(0))
-            controller->SwitchControls();
+    if (IPlayerInput* controller = IWorldView::Get().PlayerInput(0))
+        controller->SwitchControls();
 }
 
 float CInputHandler::MouseLookAngle(const Vector2<float>& cursor, float zoom, const Vector2<float>& viewTopLeft,
@@ -69,10 +69,9 @@ float CInputHandler::MouseLookAngle(const Vector2<float>& cursor, float zoom, co
 
 void CInputHandler::FrameStarted(float)
 {
-    if (!msPlayers.mPlayerCount || !msPlayers.mPlayerInput)
-        return;
-    for (int i = 0; size_t(i) < msPlayers.mPlayerCount(); ++i) {
-        IPlayerInput* controller = msPlayers.mPlayerInput(i);
+    const IWorldView& world = IWorldView::Get();
+    for (int i = 0; size_t(i) < world.PlayerCount(); ++i) {
+        IPlayerInput* controller = world.PlayerInput(i);
         if (!controller)
             continue;
         controller->HaltForInput();

@@ -1,10 +1,9 @@
 #pragma once
 // Turns the players' bound actions into play. Once per logic step it asks each player's current key map
 // (System::Input::CBindManager) for the state of every action and drives the player's input (IPlayerInput, the
-// world's player controller, found through msPlayers, which the world installs at start from
-// Logic/EngineHooks.cpp):
-// walking, turning, strafing, movement in screen directions, facing the mouse cursor, ability keys of every kind
-// and the radial mouse caster. It keeps no state of its own: that lives in the key maps, controllers and casters.
+// world's player controller, found through the engine's view of the world, Platform/IWorldView.h): walking, turning,
+// strafing, movement in screen directions, facing the mouse cursor, ability keys of every kind and the radial mouse
+// caster. It keeps no state of its own: that lives in the key maps, controllers and casters.
 //
 // A singleton created by the options or by CGame::Run, whichever comes first. A frame listener with the default
 // pause policy, so it never steps during a pause; it also reads no actions while the console is visible.
@@ -15,22 +14,9 @@
 #include "Utils/CSingleton.h"
 #include "Utils/Vector2.h"
 
-#include <cstddef>
-
-class IPlayerInput;
-
 class CInputHandler : public CSingleton<CInputHandler>, public IFrameListener
 {
 public:
-    // The players as the world numbers them: how many numbers there are, and the input of the player of a number
-    // (null for a free number or a player without a controller).
-    struct SPlayers
-    {
-        size_t (*mPlayerCount)() = nullptr;
-        IPlayerInput* (*mPlayerInput)(int number) = nullptr;
-    };
-    static SPlayers msPlayers;
-
     // One row of the ability-key table, sent in this order.
     struct SAbilityKey
     {
@@ -53,5 +39,3 @@ public:
     static float MouseLookAngle(const Vector2<float>& cursor, float zoom, const Vector2<float>& viewTopLeft,
                                 const Vector2<float>& player);
 };
-
-inline CInputHandler::SPlayers CInputHandler::msPlayers;

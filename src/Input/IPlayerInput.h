@@ -1,8 +1,8 @@
 #pragma once
 // What the input handler drives of one player in each step, without naming the world: walking, strafing and
 // turning keys, movement in screen directions, facing the mouse and ability keys. The world's player controller
-// (Logic/CPlayerController) implements it; the handler finds each player's through CInputHandler::msPlayers, which
-// the world installs when the program starts (Logic/EngineHooks.cpp). Nobody owns anything through it.
+// (Logic/CPlayerController) implements it; the handler finds each player's through the engine's view of the world
+// (Platform/IWorldView.h). Nobody owns anything through it.
 
 #include "Input/KeyActionTypes.h"
 #include "Utils/Vector2.h"

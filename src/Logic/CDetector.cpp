@@ -2,6 +2,7 @@
 
 #include "Logic/CNPC.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/IGameHost.h"
 #include "Map/PhysicalCategory.h"
 #include "Utils/Maths.h"
 
@@ -73,8 +74,8 @@ void CDetector::Update(float dt)
 {
     if ((mBehaviour & BEHAVIOUR_TALK) && mTalkTarget) {
         fprintf(stderr, "I want to talk to you!\n");
-        if (CNPC* npc = dynamic_cast<CNPC*>(mTalkTarget.Get()); npc && msDisplayDialog)
-            msDisplayDialog(&npc->mDialogs);
+        if (CNPC* npc = dynamic_cast<CNPC*>(mTalkTarget.Get()))
+            World::IGameHost::Get().DisplayDialog(npc->mDialogs);
     }
 
     if (mFramesToDeath == 0) {

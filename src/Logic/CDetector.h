@@ -3,7 +3,9 @@
 // serves a player's talk probe (finds the non-player character to talk to), a lair's spawn-point check (hit flag),
 // a melee swing (applies the ability's effect to what lies in its cone) and an area effect (applies an effect to
 // everything in the circle). The collision pass hands it every physical it touches (HandleCollision) and never
-// pushes it; it is not kept inside the map. It ends after a number of Updates or seconds, when given one.
+// pushes it; it is not kept inside the map. It ends after a number of Updates or seconds, when given one. A talk
+// probe that finds a character has the game open its dialog (World::IGameHost); a world without the game only
+// prints the talk's line.
 //
 // Made by CPhysicalManager::CreateDetector and configured by its creator; the physical manager owns it. Its death
 // callbacks run from its destructor (a lair learns that its detector is gone). The effect source it acts for and
@@ -19,7 +21,6 @@
 #include <limits>
 #include <vector>
 
-class CDialogGraph;
 class CNPC;
 
 class CDetector : public CPhysical
@@ -34,10 +35,6 @@ public:
         BEHAVIOUR_MELEE = 8,
         BEHAVIOUR_TALK = 16,
     };
-
-    // Opens a non-player character's dialog; set by the in-game screens, which the world cannot name. Without it
-    // the talk only prints its line.
-    static inline void (*msDisplayDialog)(CDialogGraph* dialog) = nullptr;
 
     explicit CDetector(const std::wstring& id = L"");
     ~CDetector() override;

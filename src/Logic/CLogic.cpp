@@ -8,7 +8,6 @@
 #include "Platform/IGameLoop.h"
 #include "Platform/KeyCodes.h"
 #include "GUI/CAbiSlotsBar.h"
-#include "GUI/CHud.h"
 #include "GUI/CRoot.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
@@ -16,11 +15,9 @@
 #include "GUI/Messages/CMessageSystem.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
-#include "Logic/AI/CAISchemeManager.h"
 #include "Logic/CPhysicalManager.h"
-#include "Logic/GameFlowHooks.h"
+#include "Logic/IMapEditor.h"
 #include "Logic/WorldStep.h"
-#include "Logic/MapObjects/CItem.h"
 #include "Logic/MapWorld.h"
 #include "Map/CMapManager.h"
 #include "Rendering/CCamera.h"
@@ -29,7 +26,6 @@
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Utils/CAtomicFile.h"
-#include "Utils/CMadeNotice.h"
 #include "Utils/StringUtils.h"
 #include "Utils/VarnelUtils.h"
 #include "Platform/StepOrder.h"
@@ -46,7 +42,6 @@ const wchar_t* const MAIN_MENU_MUSIC = L"data/music/main-menu.xml";
 CLogic::CLogic()
 {
     fprintf(stderr, "CLogic::CLogic()\n");
-    HookPieces();
     IGameControl& control = IGameControl::Get();
     IGameLoop& game = IGameLoop::Get();
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
@@ -58,15 +53,6 @@ CLogic::CLogic()
     }
     maps->mScheduleLoading = MakeDelegate(&control, &IGameControl::ScheduleLoadingRoutine);
     maps->mMapFailed = MakeDelegate(this, &CLogic::MapFailed);
-    // The AI schemes and their flow fields join the loop through these hooks when they are first made, and leave
-    // it when the world goes (at the end, after the loop may have gone).
-    CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
-        IGameLoop::Get().AddFrameListener(listener, EStepPriority::AI);
-    };
-    CAISchemeManager::msRemoveFrameListener = [](IFrameListener* listener) {
-        if (IGameLoop* loop = IGameLoop::IfMade())
-            loop->RemoveFrameListener(listener);
-    };
     game.AddKeyListener(this);
     game.AddMouseListener(this);
     HookMenus();
@@ -76,9 +62,6 @@ CLogic::CLogic()
     GUI::CRoot* root = GUI::CRoot::GetSingleton();
     root->mCursorNeededByPlay = MakeDelegate(this, &CLogic::IsCursorNeededByPlay);
     root->mSetSlotBackground = MakeDelegate(this, &CLogic::SetAbilityBarsBackground);
-    if (msRegisterCommands)
-        msRegisterCommands();
-    CItem::msRunCommand = [](const std::wstring& line) { ICommandInterpreter::Get().RunLine(line); };
 }
 
 void CLogic::FrameStarted(float dt)
@@ -236,37 +219,8 @@ void CLogic::FollowPlayers()
 {
     if (CPlayerManager::GetSingleton()->GetPlayerCount() == 0 || mState == L"editor")
         return;
-    if (mCamera)
-        mCamera->TrailPlayers(0.f);
-}
-
-// --- What the game flow holds of the engine and what the world tells it ---
-
-void CLogic::HookPieces()
-{
-    CMadeNotice<CConsole>::Subscribe([this](CConsole* console) { mConsole = console; });
-    CMadeNotice<CCamera>::Subscribe([this](CCamera* camera) { mCamera = camera; });
-    CMadeNotice<GUI::CCutscenePlayer>::Subscribe([this](GUI::CCutscenePlayer* cutscene) { mCutscene = cutscene; });
-    CMadeNotice<GUI::CDialogDisplayer>::Subscribe([this](GUI::CDialogDisplayer* dialog) { mDialog = dialog; });
-    CMadeNotice<CGraphicalEffects>::Subscribe([this](CGraphicalEffects* effects) { mEffects = effects; });
-    CMadeNotice<CMessageSystem>::Subscribe([this](CMessageSystem* messages) { mMessages = messages; });
-    World::SGameFlowHooks& world = World::GameFlow();
-    world.mPlayerKilled = [this] {
-        RunCommand(L"capture-screen");
-        SaveGame(GetAutoSavePath(), true, false);
-    };
-    world.mKilledPlayerGone = [this] { SetState(L"death"); };
-    world.mPlayerLoaded = [this](unsigned number) {
-        if (GUI::CHud* hud = GetHud(number))
-            hud->Init(number);
-    };
-    world.mAbilityKeysTried = [this] {
-        for (unsigned player = 0; player < 2; ++player)
-            if (GUI::CHud* hud = GetHud(player))
-                hud->Update(0.f);
-    };
-    world.mIsEditing = [this] { return mState == L"editor"; };
-    world.mShowHud = [this] { mGameScreens.Show(L"hud"); };
+    if (mEngine.mCamera)
+        mEngine.mCamera->TrailPlayers(0.f);
 }
 
 // --- What the menus need of the game flow ---
@@ -303,10 +257,10 @@ void CLogic::Clear()
         return;
     }
     // Nothing of the left game plays on over the menus: its cutscene and its dialog end with it.
-    if (mCutscene)
-        mCutscene->StopCutscene();
-    if (mDialog)
-        mDialog->ExitDialog();
+    if (mEngine.mCutscene)
+        mEngine.mCutscene->StopCutscene();
+    if (mEngine.mDialog)
+        mEngine.mDialog->ExitDialog();
     physicals->Clear(true);
     // Its bosses went with its physicals: a watch left behind would look for them on the next map.
     CBossManager::GetSingleton()->Clear();
@@ -327,8 +281,8 @@ void CLogic::RunDeferred()
 void CLogic::StartEditor()
 {
     Clear();
-    if (msInitEditor)
-        msInitEditor();
+    if (mEditor)
+        mEditor->StartEditing(mGameScreens.GetEditorScreens());
     mState = L"editor";
     mMenuScreens.HideAll();
     mMenuScreens.ClearScreenStack();
@@ -339,8 +293,8 @@ void CLogic::StopEditor()
 {
     if (mState != L"editor")
         return;
-    if (msStopEditor)
-        msStopEditor();
+    if (mEditor)
+        mEditor->StopEditing();
     mGameScreens.Hide(L"editor");
 }
 
@@ -377,8 +331,8 @@ void CLogic::ExitToMainMenu()
 
 void CLogic::TellPlayer(const std::wstring& text)
 {
-    if (mConsole)
-        mConsole->Print(text);
+    if (mEngine.mConsole)
+        mEngine.mConsole->Print(text);
     CMessageSystem::GetSingleton()->AddNotice(text.c_str());
 }
 
@@ -410,8 +364,8 @@ void CLogic::KeyPressed(const Platform::KeyEvent& key)
             CConsole* console = CConsole::GetSingleton();
             if (console->GetVisible())
                 console->SetVisible(false);
-            else if (msEditorEscape)
-                msEditorEscape();
+            else if (mEditor)
+                mEditor->EscapePressed();
         }
     } else if (key.Code == KeyCodes::ESCAPE) {
         if (!mMenuScreens.GetScreenStack().empty())
@@ -469,17 +423,17 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
     std::wstring overlay = mOpenOverlay;
     if (key.Code == KeyCodes::ESCAPE) {
         // Escape skips a cutscene before it can open the pause menu.
-        if (mCutscene && mCutscene->TakesEscape()) {
-            mCutscene->StopCutscene();
+        if (mEngine.mCutscene && mEngine.mCutscene->TakesEscape()) {
+            mEngine.mCutscene->StopCutscene();
             return;
         }
         // A dialog on screen ends with whatever else Escape does: closing the overlay or the console, or pausing.
-        if (mDialog && mDialog->IsOpen())
-            mDialog->ExitDialog();
+        if (mEngine.mDialog && mEngine.mDialog->IsOpen())
+            mEngine.mDialog->ExitDialog();
         if (!mOpenOverlay.empty()) {
             overlay.clear();
-        } else if (mConsole && (game.IsConsoleOpen() || mConsole->GetVisible())) {
-            mConsole->SetVisible(false);
+        } else if (mEngine.mConsole && (game.IsConsoleOpen() || mEngine.mConsole->GetVisible())) {
+            mEngine.mConsole->SetVisible(false);
         } else {
             RunCommand(L"capture-screen");
             game.SetPaused(true);
@@ -487,7 +441,7 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
             mGameScreens.Hide(L"hud");
             SetState(L"pause-menu");
         }
-    } else if (!(mConsole && (game.IsConsoleOpen() || mConsole->GetVisible()))) {
+    } else if (!(mEngine.mConsole && (game.IsConsoleOpen() || mEngine.mConsole->GetVisible()))) {
         // Letters typed at the console are text, not the overlay keys of play.
         overlay = OverlayForKey(key.Code);
     }
@@ -506,9 +460,9 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
 
 bool CLogic::IsInputHeld() const
 {
-    if (mCutscene && mCutscene->IsPlaying())
+    if (mEngine.mCutscene && mEngine.mCutscene->IsPlaying())
         return true;
-    if (mDialog && mDialog->IsOpen())
+    if (mEngine.mDialog && mEngine.mDialog->IsOpen())
         return true;
     return !mOpenOverlay.empty() || mState == L"death-ready-to-restart" || mState == L"editor";
 }

@@ -8,6 +8,10 @@
 // else asks the editor to leave;
 // each player's "Help" and "Abilities" keys toggle that player's help and ability overlays; F10 takes a
 // screenshot in every state. In arcade mode the score is shown over play.
+//
+// The composition root makes it and hands it what it drives above and beside the world once all of it stands: the
+// engine services (Attach) and the map editor (SetEditor). What the world tells the game flow reaches it through the
+// game's host of the world (World::IGameHost), which the root installs.
 
 #include "GUI/CGameScreens.h"
 #include "GUI/CMenuScreens.h"
@@ -29,6 +33,7 @@ class CConsole;
 class CGraphicalEffects;
 class CMessageSystem;
 class CPlayer;
+class IMapEditor;
 
 namespace GUI {
 class CCutscenePlayer;
@@ -149,19 +154,25 @@ public:
     // One step of the world while playing: every physical in list order, inside a pass of the registry so that
     // nothing is deleted under the loop.
     void UpdatePhysicals(float dt);
-    // Set by the game layer before the logic is built: registers the logic's console commands.
-    static inline void (*msRegisterCommands)() = nullptr;
-    // Set by the game: the map editor lives above the world. Its start (palettes, input), and, set by the editor
-    // once it is made, its answer to Escape in the editor when the console is closed (leaving for the main menu).
-    static inline void (*msInitEditor)() = nullptr;
-    static inline void (*msEditorEscape)() = nullptr;
-    // And its stop, when the game leaves the editor by other ways than the editor's own (a console line starting a
-    // game or going back to the main menu): the input, the view and the mouse are the game's again.
-    static inline void (*msStopEditor)() = nullptr;
+
+    // The engine services the game flow drives, which the composition root hands over once it has made them all: the
+    // console and the camera, the cutscene, the dialog, the graphical effects and the messages. Each is null while
+    // not handed, as in a test that made the controller without them, and the game flow then does without it.
+    struct SEngineServices
+    {
+        CConsole* mConsole = nullptr;
+        CCamera* mCamera = nullptr;
+        GUI::CCutscenePlayer* mCutscene = nullptr;
+        GUI::CDialogDisplayer* mDialog = nullptr;
+        CGraphicalEffects* mEffects = nullptr;
+        CMessageSystem* mMessages = nullptr;
+    };
+    void Attach(const SEngineServices& engine) { mEngine = engine; }
+    // The map editor, which lives above the world; the root hands it over. Null while not handed: the editor state
+    // then opens the editor screen alone.
+    void SetEditor(IMapEditor* editor) { mEditor = editor; }
 
 private:
-    // Takes the engine pieces as they are made, and answers what the world tells the game flow.
-    void HookPieces();
     // Fills the menus' services with the game flow's, the game object's and the interpreter's operations.
     void HookMenus();
     // The key rules of play: Escape and the overlay keys.
@@ -205,15 +216,8 @@ private:
     bool mSaveTextKept = false;
     // Writes the picture of mSaveText under the path, or removes an older picture there when the text has none.
     void WriteSavePicture(const std::string& path);
-    // The engine pieces the game flow drives, each handed over as it is made (CMadeNotice) rather than asked for:
-    // the console and the camera, which the game makes before the logic, and the cutscene, the dialog, the
-    // graphical effects and the messages, made on first use. Null while not made, as in a test without them.
-    CConsole* mConsole = nullptr;
-    CCamera* mCamera = nullptr;
-    GUI::CCutscenePlayer* mCutscene = nullptr;
-    GUI::CDialogDisplayer* mDialog = nullptr;
-    CGraphicalEffects* mEffects = nullptr;
-    CMessageSystem* mMessages = nullptr;
+    SEngineServices mEngine;
+    IMapEditor* mEditor = nullptr;
 
 public:
     // The score line over play, shown in arcade mode while the state is "playing".

@@ -222,9 +222,9 @@ bool CLogic::TrySaveGame(const std::string& path, bool thumbnail, bool positions
     std::string error;
     if (!CAtomicFile::WriteWholeFile(path, mSaveText, &error)) {
         fprintf(stderr, "ERROR: CLogic::SaveGame: cannot save %s: %s\n", path.c_str(), error.c_str());
-        if (mConsole)
-            mConsole->Printf(L"ERROR: the game could not be saved to %ls",
-                             StringUtils::ReinterpretFromUTF8(path).c_str());
+        if (mEngine.mConsole)
+            mEngine.mConsole->Printf(L"ERROR: the game could not be saved to %ls",
+                                     StringUtils::ReinterpretFromUTF8(path).c_str());
         return false;
     }
     WriteSavePicture(GetThumbnailPath(path));
@@ -243,8 +243,9 @@ void CLogic::WriteSavePicture(const std::string& image)
         std::error_code error;
         std::filesystem::remove(image, error);
     }
-    if (!written && mConsole)
-        mConsole->Printf(L"Unable to save game thumbnail: %ls", StringUtils::ReinterpretFromUTF8(image).c_str());
+    if (!written && mEngine.mConsole)
+        mEngine.mConsole->Printf(L"Unable to save game thumbnail: %ls",
+                                 StringUtils::ReinterpretFromUTF8(image).c_str());
 }
 
 void CLogic::SetGameThumbnail(const Platform::CScreenImage& image)
@@ -267,17 +268,17 @@ bool CLogic::CanLoadGame(const std::string& path)
 void CLogic::ClearGameState()
 {
     ResumeInput();
-    if (mEffects)
-        mEffects->ClearEffects();
-    if (mMessages)
-        mMessages->Clear();
+    if (mEngine.mEffects)
+        mEngine.mEffects->ClearEffects();
+    if (mEngine.mMessages)
+        mEngine.mMessages->Clear();
     // The story belongs to one game: flags, quest progress, quest items, notes and conditions start afresh.
     Quests::CQuestManager::GetSingleton()->ResetStory();
     GUI::CNotepad::GetSingleton()->Clear();
-    if (mCutscene)
-        mCutscene->StopCutscene();
-    if (mDialog)
-        mDialog->ExitDialog();
+    if (mEngine.mCutscene)
+        mEngine.mCutscene->StopCutscene();
+    if (mEngine.mDialog)
+        mEngine.mDialog->ExitDialog();
     // Both bars are emptied, whether or not their players are there now: nothing of the last game's bar stays
     // to be handed to the next game's players.
     for (unsigned player = 0; player < GUI::CGameScreens::PLAYERS; ++player)

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the object templates: the XML files under "data/physicals", "data/player" and "data/items" from which
 // world objects are created. The resource registry picks the kind from the root's "type" (the world registers one
-// kind a type, Logic/EngineHooks.cpp), builds it empty and loads it; the registry owns it and map
+// kind a type, Logic/WorldResourceKinds.cpp), builds it empty and loads it; the registry owns it and map
 // loading, lairs, the drop manager and the console reach it through CResourceManager::GetPhysicalTemplate. A
 // template must outlive the objects made from it.
 //

@@ -6,8 +6,8 @@
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Effects/CPinnedAbilityBatch.h"
-#include "Logic/GameFlowHooks.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/IGameHost.h"
 #include "Logic/Stats/CRPGCalc.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/CSubscribers.h"
@@ -56,8 +56,8 @@ void CPlayer::UnsubscribeGone(std::size_t subscription)
 CPlayer::~CPlayer()
 {
     GoneSubscribers().Tell(this);
-    if (mDead && World::GameFlow().mKilledPlayerGone)
-        World::GameFlow().mKilledPlayerGone();
+    if (mDead)
+        World::IGameHost::Get().KilledPlayerGone();
 }
 
 CPlayerController* CPlayer::GetController()
@@ -84,8 +84,7 @@ void CPlayer::Kill()
     CActor::Kill();
     mDead = true;
     // The death's thumbnail and save belong to the game; a world without it only loses the player.
-    if (World::GameFlow().mPlayerKilled)
-        World::GameFlow().mPlayerKilled();
+    World::IGameHost::Get().PlayerKilled();
     CPlayerManager::GetSingleton()->SetGodMode(true);
 }
 

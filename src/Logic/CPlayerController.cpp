@@ -4,9 +4,9 @@
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CTriggerEffects.h"
 #include "Logic/CDetector.h"
-#include "Logic/GameFlowHooks.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
+#include "Logic/IGameHost.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Utils/Maths.h"
 
@@ -319,8 +319,7 @@ void CPlayerController::Perform(int ability)
     mHoldTime = 0.f;
 
     // The HUDs belong to the game; a world without it has none to refresh.
-    if (World::GameFlow().mAbilityKeysTried)
-        World::GameFlow().mAbilityKeysTried();
+    World::IGameHost::Get().AbilityKeysTried();
 
     if (result == CAbilityPerformer::RESULT_PERFORMED) {
         mAbilityPerformed = true;

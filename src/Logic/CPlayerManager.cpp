@@ -1,9 +1,9 @@
 #include "Logic/CPlayerManager.h"
 
-#include "Logic/GameFlowHooks.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPhysicalTemplate.h"
+#include "Logic/IGameHost.h"
 #include "ResourceManager/CResourceManager.h"
 
 #include <cstdio>
@@ -48,7 +48,6 @@ CPlayer* CPlayerManager::LoadPlayer(unsigned number)
     }
     mRoster.RegisterPlayer(player, number);
     // The player's badge is built anew from its images.
-    if (World::GameFlow().mPlayerLoaded)
-        World::GameFlow().mPlayerLoaded(number);
+    World::IGameHost::Get().PlayerLoaded(number);
     return player;
 }

@@ -39,8 +39,7 @@ constexpr float IDLE_SHARE = 0.01f;
 // still lists follow their cells' versions instead, which every such change renews.)
 std::uint64_t gSnapshotEpoch = 0;
 
-PairObserver gPairObserver = nullptr;
-void* gPairObserverContext = nullptr;
+IPairObserver* gPairObserver = nullptr;
 
 float Dot(const Vector2<float>& a, const Vector2<float>& b)
 {
@@ -628,10 +627,9 @@ std::uint32_t RulesMatching(int first, int second)
 
 } // namespace
 
-void SetPairObserver(PairObserver observer, void* context)
+void SetPairObserver(IPairObserver* observer)
 {
     gPairObserver = observer;
-    gPairObserverContext = context;
 }
 
 std::size_t FindPairRule(int firstCategory, int secondCategory, bool firstDeadActor, bool secondDeadActor)
@@ -819,7 +817,7 @@ namespace {
     if (!NeedToCheck(firstCategory, secondCategory) || BoundsApart(first, second))
         return;
     if (gPairObserver) {
-        gPairObserver(first, second, gPairObserverContext);
+        gPairObserver->PairMet(first, second);
         firstCategory = first->GetCategory();
         secondCategory = second->GetCategory();
     }

@@ -111,9 +111,17 @@ extern std::vector<CPhysical*>* gGeometryWatch;
 extern bool gDrawablesDeferred;
 
 // Told of every pair the pass goes on to resolve (past the bounds test), in the order it meets them: for the tests
-// and measures of the pass. None by default.
-using PairObserver = void (*)(CPhysical* first, CPhysical* second, void* context);
-void SetPairObserver(PairObserver observer, void* context);
+// and measures of the pass, which attach one for as long as they watch. None by default.
+class IPairObserver
+{
+public:
+    virtual void PairMet(CPhysical* first, CPhysical* second) = 0;
+
+protected:
+    ~IPairObserver() = default;
+};
+// Null detaches the observer.
+void SetPairObserver(IPairObserver* observer);
 
 // Orders the pair by category, filters it and resolves it.
 void CheckCollision(CPhysical* a, CPhysical* b);

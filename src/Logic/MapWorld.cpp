@@ -6,7 +6,7 @@
 #include "Logic/CActor.h"
 #include "Logic/CActorController.h"
 #include "Logic/CEnemy.h"
-#include "Logic/GameFlowHooks.h"
+#include "Logic/IGameHost.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -119,13 +119,9 @@ public:
 
     int PlayerCount() const override { return static_cast<int>(CPlayerManager::GetSingleton()->GetPlayerCount()); }
 
-    bool IsEditing() const override { return World::GameFlow().mIsEditing && World::GameFlow().mIsEditing(); }
+    bool IsEditing() const override { return World::IGameHost::Get().IsEditing(); }
 
-    void ShowHud() override
-    {
-        if (World::GameFlow().mShowHud)
-            World::GameFlow().mShowHud();
-    }
+    void ShowHud() override { World::IGameHost::Get().ShowHud(); }
 
     CPhysical* SpawnObject(const Map::CMapObjectDescriptor& object) override
     {

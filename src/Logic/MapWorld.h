@@ -1,7 +1,7 @@
 #pragma once
 // The world's side of the map (Map/IMapWorld): the objects, parameters, conditions and effects a map file holds,
-// and what a map switch does to the players, monsters and bosses. The map asks it through the interface, which
-// Logic/EngineHooks.cpp installs when the program starts; the world's own game flow calls the rest directly.
+// and what a map switch does to the players, monsters and bosses. The map asks it through the interface, which the
+// game's composition root installs when the program starts; the world's own game flow calls the rest directly.
 
 #include <string>
 

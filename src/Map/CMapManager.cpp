@@ -10,7 +10,6 @@
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
-#include "Utils/CMadeNotice.h"
 #include "Utils/Delegate.h"
 #include "Utils/StringUtils.h"
 #include "Utils/LoadProgress.h"
@@ -38,9 +37,7 @@ CMapManager::CMapManager()
     : mScene(std::make_unique<CQuadTreeSceneManager>()), mCollisionMap(std::make_unique<CCollisionMap>())
 {
     fprintf(stderr, "CMapManager::CMapManager()\n");
-    CMadeNotice<CCamera>::Subscribe([this](CCamera* camera) { mCamera = camera; });
     mFrameViewToken = CCamera::FrameViewNotice().Subscribe([this](const Rect<float>& view) { CullToView(view); });
-    CMadeNotice<Audio::CAudioManager>::Subscribe([this](Audio::CAudioManager* audio) { mAudio = audio; });
 }
 
 CMapManager::~CMapManager()

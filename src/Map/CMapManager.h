@@ -10,10 +10,10 @@
 // the players on it). A switch asked for while the world is in a pass over its physicals (a console line run by
 // an effect, a quest, a region) is kept and made at the manager's next step, never under the running loop.
 //
-// A singleton built on first use, living until shut-down; it hears when the camera and the audio are made. The world
-// cannot reach the game object: the game-flow controller hooks the manager into the frame loop and hands it the main
-// loop's scheduling of loading routines (mScheduleLoading). The maps belong to the registry; the manager drops the
-// current and the visited ones when it goes.
+// A singleton built on first use, living until shut-down; the game's composition root hands it the camera and the
+// audio. The world cannot reach the game object: the game-flow controller hooks the manager into the frame loop and
+// hands it the main loop's scheduling of loading routines (mScheduleLoading). The maps belong to the registry; the
+// manager drops the current and the visited ones when it goes.
 
 #include "Map/CCollisionMap.h"
 #include "Map/CQuadTreeSceneManager.h"
@@ -65,9 +65,12 @@ public:
 
     CMap* GetCurrentMap() const { return mCurrentMap; }
     CQuadTreeSceneManager* GetSceneManager() { return mScene.get(); }
-    // The camera the scene is culled to and the view follows, once it is made; null in a world without one (a
+    // The camera the scene is culled to and the view follows, once handed over; null in a world without one (a
     // test). Whoever needs the camera in the world or its commands reads it here.
     CCamera* GetCamera() const { return mCamera; }
+    // The camera, and the audio whose music a map starts; both live until the program ends.
+    void SetCamera(CCamera* camera) { mCamera = camera; }
+    void SetAudio(Audio::CAudioManager* audio) { mAudio = audio; }
     CQuadTreeSceneManager* GetScene() { return mScene.get(); }
     CCollisionMap* GetCollisionMap() { return mCollisionMap.get(); }
     float GetTimeOnMap() const { return mTimeOnMap; }
@@ -138,8 +141,8 @@ private:
     // for the end of a pass.
     std::unique_ptr<SSetMapData> mScheduled;
     std::unique_ptr<SSetMapData> mDeferred;
-    // The view the scene is culled to and framed by, and the music a map starts, handed over as they are made; a
-    // world without them (a test) culls to nothing and stays silent.
+    // The view the scene is framed by, and the music a map starts; a world never handed them (a test) frames
+    // nothing and stays silent.
     CCamera* mCamera = nullptr;
     Audio::CAudioManager* mAudio = nullptr;
 };

@@ -2,9 +2,9 @@
 // What the map asks of the world that lives on it. The map lies below the world's rules: it reads and writes its
 // file, files and queries the scene index and builds the collision grid, but the objects it places, the
 // parameters, conditions and effects its file holds for them, and what a switch does to the players, the monsters
-// and the bosses belong to the world (src/Logic). The world implements this interface and installs it when the
-// program starts (Logic/EngineHooks.cpp, which every program links), so the map names none of the world's
-// classes: it passes their pointers on, declared only.
+// and the bosses belong to the world (src/Logic). The world implements this interface (Logic/MapWorld.cpp) and the
+// game's composition root installs it when the program starts (GameServices::InstallInterfaces), before any map is
+// read, so the map names none of the world's classes: it passes their pointers on, declared only.
 //
 // Each call is made once per object, map, switch or editing step, never for each tile or scene entry.
 
@@ -30,9 +30,10 @@ class CRegionDescriptor;
 class IMapWorld
 {
 public:
-    // The installed world.
+    // The installed world; a map is never read before it is installed.
     static IMapWorld& Get() { return *msWorld; }
-    static inline IMapWorld* msWorld = nullptr;
+    // The world lives until the program ends.
+    static void Install(IMapWorld* world) { msWorld = world; }
 
     // --- The scene and the switch
     // Whether the world is in a pass over its physicals, during which a switch must wait.
@@ -88,6 +89,9 @@ public:
 
 protected:
     ~IMapWorld() = default;
+
+private:
+    static inline IMapWorld* msWorld = nullptr;
 };
 
 } // namespace Map

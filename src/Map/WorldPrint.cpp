@@ -1,6 +1,5 @@
 #include "Map/WorldPrint.h"
 
-#include "Platform/EngineProviders.h"
 #include "Platform/IConsoleOutput.h"
 #include "Utils/TextFormat.h"
 
@@ -13,11 +12,8 @@ namespace Map {
 namespace {
 void Print(const std::wstring& text)
 {
-    // A program that links the world without the game has no console: the line goes to the error stream.
-    if (SEngineProviders::ms.mConsole)
-        IConsoleOutput::Get().Print(text);
-    else
-        fprintf(stderr, "%ls\n", text.c_str());
+    // Without a console the line goes to the error stream.
+    IConsoleOutput::Get().Print(text);
 }
 } // namespace
 

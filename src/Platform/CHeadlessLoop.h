@@ -1,7 +1,7 @@
 #pragma once
 // A loop without a window, for runs that step by hand (the world's tests): it keeps the frame listeners that
 // register, in their step order, and steps them when asked; key, mouse and joystick listeners hear nothing, as no
-// window sends events. While one is installed, IGameLoop::Get and IfMade answer it in place of the game object,
+// window sends events. While one is installed, IGameLoop::Get answers it in place of the game object,
 // so the managers that register themselves do so here and nothing makes the game. The installer owns it and
 // uninstalls it before it goes.
 

@@ -1,5 +1,6 @@
-// The accessors of the loop's, the settings' and the console's interfaces, answered by what the game layer
-// installed (SEngineProviders) and, for the loop, by a loop without a window while one is installed.
+// The accessors of the loop's, the settings' and the console's interfaces: the loop and the settings are what the
+// game's providers make (IEngineProviders), the loop a loop without a window while one is installed; the console
+// is the one installed, else the error stream.
 
 #include "Platform/EngineProviders.h"
 
@@ -8,43 +9,67 @@
 #include "Platform/IEngineSettings.h"
 #include "Platform/IGameControl.h"
 #include "Platform/IGameLoop.h"
+#include "Utils/Check.h"
+
+#include <cstdio>
+
+namespace {
+
+IEngineProviders* gProviders = nullptr;
+
+// Where a program without a console prints: the error stream, which nobody sees over the game.
+class CErrorStreamOutput final : public IConsoleOutput
+{
+public:
+    void Print(const std::wstring& text) override { fprintf(stderr, "%ls\n", text.c_str()); }
+    // The error stream holds the cause of such a line already.
+    void Show(const std::wstring&) override {}
+    bool GetVisible() const override { return false; }
+};
+
+CErrorStreamOutput gErrorStream;
+IConsoleOutput* gConsole = &gErrorStream;
+
+} // namespace
+
+IEngineProviders& IEngineProviders::Get()
+{
+    BRANNOC_CHECK(gProviders && "the game installs its providers as the program starts");
+    return *gProviders;
+}
+
+IEngineProviders* IEngineProviders::Install(IEngineProviders* providers)
+{
+    IEngineProviders* replaced = gProviders;
+    gProviders = providers;
+    return replaced;
+}
 
 IGameLoop& IGameLoop::Get()
 {
     if (CHeadlessLoop::msInstalled)
         return *CHeadlessLoop::msInstalled;
-    return *SEngineProviders::ms.mGameLoop(true);
-}
-
-IGameLoop* IGameLoop::IfMade()
-{
-    if (CHeadlessLoop::msInstalled)
-        return CHeadlessLoop::msInstalled;
-    return SEngineProviders::ms.mGameLoop(false);
+    return IEngineProviders::Get().GameLoop();
 }
 
 IGameControl& IGameControl::Get()
 {
-    return *SEngineProviders::ms.mGameControl();
+    return IEngineProviders::Get().GameControl();
 }
 
 const IEngineSettings& IEngineSettings::Get()
 {
-    return *SEngineProviders::ms.mSettings(true);
-}
-
-const IEngineSettings* IEngineSettings::IfMade()
-{
-    return SEngineProviders::ms.mSettings(false);
+    return IEngineProviders::Get().Settings();
 }
 
 IConsoleOutput& IConsoleOutput::Get()
 {
-    return *SEngineProviders::ms.mConsole(true);
+    return *gConsole;
 }
 
-IConsoleOutput* IConsoleOutput::IfMade()
+IConsoleOutput* IConsoleOutput::Install(IConsoleOutput* console)
 {
-    // A program that links the engine without the game has no console to print on.
-    return SEngineProviders::ms.mConsole ? SEngineProviders::ms.mConsole(false) : nullptr;
+    IConsoleOutput* replaced = gConsole == &gErrorStream ? nullptr : gConsole;
+    gConsole = console ? console : &gErrorStream;
+    return replaced;
 }

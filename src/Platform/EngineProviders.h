@@ -1,29 +1,33 @@
 #pragma once
-// Who answers the accessors of the engine's interfaces to the layers above it (IGameLoop, IGameControl,
-// IEngineSettings, ICommandInterpreter, IConsoleOutput): the game layer installs one function for each when the program
-// starts (GameProviders.cpp, Commands/CCommands.cpp), so the engine and the world link without the game below them. The
-// accessors themselves are the engine's (EngineProviders.cpp, Console/ICommandInterpreter.cpp).
+// What the engine asks of the game layer above it to answer the accessors of its interfaces to that layer: the loop
+// (as the engine sees it, IGameLoop, and as the game flow does, IGameControl), the settings and the command
+// interpreter, each made on first use. The game implements it (GameProviders.h) and its composition root installs it
+// once, as each program starts (GameServices::InstallInterfaces), so the engine and the world link without the
+// game below them and a test or a tool mode that makes only what it needs still gets these pieces on first use. The
+// accessors themselves are the engine's (EngineProviders.cpp, Console/ICommandInterpreter.cpp). The console is not
+// made on first use: it answers IConsoleOutput::Get once it has been made.
 
 class IGameControl;
 class IGameLoop;
 class IEngineSettings;
 class ICommandInterpreter;
-class IConsoleOutput;
 
-struct SEngineProviders
+class IEngineProviders
 {
-    // The game's loop; made on first use when make is set, else null until it has been made.
-    IGameLoop* (*mGameLoop)(bool make) = nullptr;
-    // The same loop as the game flow sees it, made on first use.
-    IGameControl* (*mGameControl)() = nullptr;
-    // The game's options; made and loaded on first use when make is set, else null until they have been made.
-    const IEngineSettings* (*mSettings)(bool make) = nullptr;
-    // The command interpreter, made on first use.
-    ICommandInterpreter* (*mInterpreter)() = nullptr;
-    // The console; made on first use when make is set, else null until it has been made.
-    IConsoleOutput* (*mConsole)(bool make) = nullptr;
+public:
+    // The providers the accessors ask; asking before the game has installed them is a checked error.
+    static IEngineProviders& Get();
+    // Installs the providers (null: none) and answers those it replaces, so that a test can put them back.
+    static IEngineProviders* Install(IEngineProviders* providers);
 
-    static SEngineProviders ms;
+    // The game's loop; its window opens when it is made.
+    virtual IGameLoop& GameLoop() = 0;
+    // The same loop as the game flow sees it.
+    virtual IGameControl& GameControl() = 0;
+    // The game's options, loaded when they are made.
+    virtual const IEngineSettings& Settings() = 0;
+    virtual ICommandInterpreter& Interpreter() = 0;
+
+protected:
+    ~IEngineProviders() = default;
 };
-
-inline SEngineProviders SEngineProviders::ms;

@@ -3,9 +3,8 @@
 // that comes back to itself while loading) and whether the console is shown over the game, which stops the
 // players' input. The console (Console/CConsole) implements it; below it nobody names the console.
 //
-// Get and IfMade ask the game layer, which installs the console's accessor (Platform/EngineProviders.h): Get makes
-// the console on first use, IfMade answers null until it has been made, so tools and tests without a console
-// print to the error stream instead.
+// Get answers the console once it has been made (it installs itself) and never makes it: until then, and in tools
+// and tests without a console, the lines go to the error stream and nothing is shown over the game.
 
 #include <string>
 
@@ -13,9 +12,12 @@ class IConsoleOutput
 {
 public:
     static IConsoleOutput& Get();
-    static IConsoleOutput* IfMade();
+    // Installs the console Get answers (null: none, the error stream) and answers the one it replaces.
+    static IConsoleOutput* Install(IConsoleOutput* console);
 
     virtual void Print(const std::wstring& text) = 0;
+    // Prints a line whose cause the error stream holds already: without a console it is dropped.
+    virtual void Show(const std::wstring& text) = 0;
     virtual bool GetVisible() const = 0;
 
 protected:

@@ -3,14 +3,12 @@
 // and whether sound is played in stereo. The game's options implement it; below the game nobody names the options,
 // they ask IEngineSettings::Get instead.
 //
-// Get and IfMade ask the game layer, which owns the options (Platform/EngineProviders.h): Get makes and loads them
-// on first use, IfMade answers null until they have been made.
+// Get asks the game layer, which owns the options (Platform/EngineProviders.h): it makes and loads them on first use.
 
 class IEngineSettings
 {
 public:
     static const IEngineSettings& Get();
-    static const IEngineSettings* IfMade();
 
     // The configured resolution in pixels; 0 before the options are read.
     virtual unsigned GetScreenWidth() const = 0;

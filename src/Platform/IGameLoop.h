@@ -3,8 +3,8 @@
 // the registration of the listeners it steps (each frame listener with its step priority) and hands events to.
 // The game object implements it; below the game nobody names the game object, they ask IGameLoop::Get instead.
 //
-// Get and IfMade ask the game layer, which owns the loop (Platform/EngineProviders.h): Get makes the loop on first use
-// (its window opens then), IfMade answers null until it has been made, for those that must not make a window.
+// Get answers a loop without a window while one is installed (Platform/CHeadlessLoop.h), else it asks the game
+// layer, which owns the loop (Platform/EngineProviders.h) and makes it on first use (its window opens then).
 
 #include "Platform/IFrameListener.h"
 
@@ -20,7 +20,6 @@ class IGameLoop
 {
 public:
     static IGameLoop& Get();
-    static IGameLoop* IfMade();
 
     // The window; null when the game runs without one.
     virtual sf::RenderWindow* GetRenderWindow() = 0;

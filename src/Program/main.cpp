@@ -6,9 +6,8 @@
 #include "CGameOptions.h"
 #include "CommandLine.h"
 #include "GameServices.h"
-#include "Commands/LogicCommands.h"
+#include "Commands/CCommands.h"
 #include "Editor/CEditor.h"
-#include "Logic/CLogic.h"
 #include "Logic/Effects/EffectTypes.h"
 #include "Platform/Platform.h"
 #include "ResourceManager/CImage.h"
@@ -70,8 +69,8 @@ int main(int argc, char** argv)
     Platform::TuneAllocator();
     Platform::IgnoreFileSizeSignal();
     CSingletonCleaner cleaner;
-    // The logic lives below the command tables and cannot name its own: it registers them through this hook.
-    CLogic::msRegisterCommands = &RegisterLogicCommands;
+    // What the engine asks of the game, before any tool mode or the game makes anything.
+    GameServices::InstallInterfaces(&CCommands::MakeInterpreter);
     const boost::filesystem::path startedIn = EnterDataRoot();
     bool editor = false;
     // The game is built only once the display answers: a window that cannot open aborts inside the window library.

@@ -2,10 +2,10 @@
 
 #include "Platform/IGameLoop.h"
 #include "Platform/IEngineSettings.h"
+#include "Platform/IWorldView.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/ITrackedBody.h"
 #include "Platform/SfmlConvert.h"
-#include "Utils/CMadeNotice.h"
 #include "Utils/CXml.h"
 #include "Platform/StepOrder.h"
 
@@ -41,7 +41,6 @@ CCamera::CCamera()
     }
     mPosition = Platform::FromSf(mView.getCenter());
     LoadSettings();
-    CMadeNotice<CCamera>::Tell(this);
 }
 
 CCamera::~CCamera()
@@ -162,8 +161,7 @@ Vector2<float> CCamera::GetTarget() const
     case TASK_TRAIL_PLAYERS: {
         Vector2<float> sum;
         int count = 0;
-        if (msWorld.mAddPlayerPositions)
-            msWorld.mAddPlayerPositions(MAX_PLAYERS, sum, count);
+        IWorldView::Get().AddPlayerPositions(MAX_PLAYERS, sum, count);
         return count ? sum / static_cast<float>(count) : mPosition / TILE_SIZE;
     }
     default:
@@ -189,7 +187,7 @@ void CCamera::Update(float dt)
 void CCamera::SetPosition(const Vector2<float>& p)
 {
     Rect<float> map;
-    if (!msWorld.mMapBounds || !msWorld.mMapBounds(map))
+    if (!IWorldView::Get().MapBounds(map))
         return;
     const float vw = mView.getSize().x;
     const float vh = mView.getSize().y;

@@ -8,8 +8,8 @@
 // The zoom comes from the expression in "data/camera.xml", over the resolution "resX" and "resY". A singleton
 // created on first use (the window set-up creates it); the command interpreter registers its console table.
 // What it follows lies in the world above it: a body it trails (ITrackedBody, whose end the world reports through
-// NoticeBodyGone), and the players and the map's bounds, which it asks through msWorld, installed by the world when
-// the program starts (Logic/EngineHooks.cpp).
+// NoticeBodyGone), and the players and the map's bounds, which it asks the engine's view of the world
+// (Platform/IWorldView.h); without a world it trails no players and keeps no bounds.
 // It steps only while input is suspended among the pauses (cutscenes, dialogs, the editor).
 
 #include "Platform/IFrameListener.h"
@@ -44,16 +44,6 @@ public:
     };
 
     static constexpr const char* SETTINGS_FILE = "data/camera.xml";
-
-    // What the camera asks of the world; without one, it trails no players and keeps no bounds.
-    struct SWorldView
-    {
-        // Adds the position (tiles) of every present player numbered below maxPlayers to sum, counting them.
-        void (*mAddPlayerPositions)(int maxPlayers, Vector2<float>& sum, int& count) = nullptr;
-        // The current map's bounds in tiles; false without a map.
-        bool (*mMapBounds)(Rect<float>& bounds) = nullptr;
-    };
-    static SWorldView msWorld;
 
     CCamera();
     ~CCamera() override;
@@ -129,5 +119,3 @@ private:
     double mResY = 0.0;
     Rect<float> mViewArea{0.f, 0.f, 1.f, 1.f};
 };
-
-inline CCamera::SWorldView CCamera::msWorld;

@@ -8,7 +8,6 @@
 #include "Rendering/IDrawable.h"
 #include "Rendering/SClipping.h"
 #include "Rendering/ZLayers.h"
-#include "Utils/CMadeNotice.h"
 #include "Platform/StepOrder.h"
 
 #include <algorithm>
@@ -33,7 +32,6 @@ CDrawableManager::CDrawableManager() : mLayers(Z_MAX + 1)
     fprintf(stderr, "CDrawableManager::CDrawableManager()\n");
     if (!StepOrder::ByRoot())
         IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
-    CMadeNotice<CCamera>::Subscribe([this](CCamera* camera) { mCamera = camera; });
 }
 
 CDrawableManager::~CDrawableManager()

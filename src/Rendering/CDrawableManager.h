@@ -7,7 +7,8 @@
 //
 // The manager owns none of the drawables. It is the factory of the world displayable and the screen sprites and
 // texts (created by z-index, owned by the caller); other drawables register themselves. A singleton created on
-// first use; it is also a frame listener that does nothing, running in every pause.
+// first use; it is also a frame listener that does nothing, running in every pause. The game's composition root
+// hands it the camera, whose view the world is drawn through.
 
 #include "Platform/IFrameListener.h"
 #include "Rendering/CSpriteBatch.h"
@@ -61,6 +62,9 @@ public:
 
     const CSpriteBatch& GetBatch() const { return mBatch; }
 
+    // The camera whose view the world is drawn through; it lives until the program ends.
+    void SetCamera(CCamera* camera) { mCamera = camera; }
+
     const std::vector<IDrawable*>& GetLayer(int z) const { return mLayers[z]; }
 
     void FrameStarted(float) override {}
@@ -69,7 +73,7 @@ public:
 private:
     std::vector<std::vector<IDrawable*>> mLayers;
     CSpriteBatch mBatch;
-    // The view the world is drawn through, handed over when the camera is made; until then (and in a test without
-    // one) the window's own view stays.
+    // The view the world is drawn through; until the camera is handed over (and in a test without one) the window's
+    // own view stays.
     CCamera* mCamera = nullptr;
 };

@@ -72,11 +72,9 @@ uint64_t CResourceManager::Register(IResource* resource, uint64_t id, Params& pa
         for (size_t i = depth; i < mLoading.size(); ++i)
             chain += mLoading[i].mName + " -> ";
         chain += name;
-        if (IConsoleOutput* console = IConsoleOutput::IfMade())
-            console->Print(L"ERROR: " + StringUtils::WidenBytes(name) + L" comes back to itself (" +
-                           StringUtils::WidenBytes(chain) + L"); it is not loaded");
-        else
-            fprintf(stderr, "ERROR: %s comes back to itself (%s); it is not loaded\n", name.c_str(), chain.c_str());
+        // Without a console the line goes to the error stream.
+        IConsoleOutput::Get().Print(L"ERROR: " + StringUtils::WidenBytes(name) + L" comes back to itself (" +
+                                    StringUtils::WidenBytes(chain) + L"); it is not loaded");
         mRefuseFrom = std::min(mRefuseFrom, depth);
         ++mErrorCount;
         resource->Drop();

@@ -5,7 +5,7 @@
 // A singleton reached by everyone who needs a resource; it also runs the resource walk behind "--resource-check",
 // the console's "force-load-all" and the editor's palettes.
 // The world's kinds (maps, abilities, object templates) are classes of a higher layer: the registry makes and
-// recognises them through the kinds the world registers (RegisterKind, from Logic/EngineHooks.cpp when the
+// recognises them through the kinds the world registers (RegisterKind, from Logic/WorldResourceKinds.cpp when the
 // program starts), and never names their classes beyond the forward declarations below.
 
 #include "ResourceManager/CImagePart.h"

@@ -6,7 +6,7 @@ namespace {
 // The code that ends keysArray; its empty name is never matched.
 constexpr int END_OF_TABLE = -1;
 
-TextSource gTextSource = nullptr;
+ITextSource* gTextSource = nullptr;
 } // namespace
 
 // Letters and digits use their character codes; the named keys follow the window library's order from 256.
@@ -44,7 +44,7 @@ int StringToKey(const std::string& name)
     return END_OF_TABLE;
 }
 
-void SetTextSource(TextSource source)
+void ITextSource::Install(ITextSource* source)
 {
     gTextSource = source;
 }
@@ -60,7 +60,7 @@ std::wstring GetBindDesc(const std::string& action)
 
 std::wstring GetLocalText(const std::string& key)
 {
-    return gTextSource ? gTextSource(key) : std::wstring();
+    return gTextSource ? gTextSource->LocalText(key) : std::wstring();
 }
 
 } // namespace KeyStrings

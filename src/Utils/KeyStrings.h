@@ -23,10 +23,19 @@ std::string KeyToString(int code);
 // The key code of an exact (case-sensitive) name, or -1.
 int StringToKey(const std::string& name);
 
-// Where the localized texts come from. The base knows nothing of the game's locale: the localizer hands itself
-// over when it is built. Until then there is no source and every description is empty.
-using TextSource = std::wstring (*)(const std::string& key);
-void SetTextSource(TextSource source);
+// Where the localized texts come from. The base knows nothing of the game's locale: the localizer answers, once
+// the composition root has installed it. Until then there is no source and every description is empty.
+class ITextSource
+{
+public:
+    virtual std::wstring LocalText(const std::string& key) = 0;
+
+    // Null takes the source away.
+    static void Install(ITextSource* source);
+
+protected:
+    ~ITextSource() = default;
+};
 
 // The localized text of a key of the locale files; empty without a source.
 std::wstring GetLocalText(const std::string& key);

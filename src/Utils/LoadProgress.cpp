@@ -21,7 +21,25 @@ unsigned stage = 0;
 unsigned stages = 1;
 float part = 0.f;
 
+// Nobody answers: a load runs through as fast as it can.
+class CNoAnswers final : public IAnswers
+{
+public:
+    void KeepAnswering() override {}
+    void Finished() override {}
+};
+
+CNoAnswers noAnswers;
+IAnswers* answers = &noAnswers;
+
 } // namespace
+
+IAnswers* IAnswers::Install(IAnswers* installed)
+{
+    IAnswers* replaced = answers == &noAnswers ? nullptr : answers;
+    answers = installed ? installed : &noAnswers;
+    return replaced;
+}
 
 void Begin()
 {
@@ -50,13 +68,11 @@ void Poll()
     if (depth == 0)
         return;
     HeapPages::Advise();
-    if (!msKeepAlive)
-        return;
     const auto now = std::chrono::steady_clock::now();
     if (now - last < msInterval)
         return;
     kept = true;
-    msKeepAlive();
+    answers->KeepAnswering();
     last = std::chrono::steady_clock::now();
 }
 
@@ -67,8 +83,8 @@ void End()
     HeapPages::EndLoad();
     if (std::chrono::steady_clock::now() - began >= TRIM_AFTER)
         HeapPages::Trim();
-    if (kept && msFinished)
-        msFinished();
+    if (kept)
+        answers->Finished();
     kept = false;
     work = nullptr;
 }

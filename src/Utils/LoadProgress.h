@@ -1,21 +1,34 @@
 #pragma once
 // Keeps the game answering while a long load runs in its one thread (a map of a million tiles takes seconds): the
-// loops of a load call Tick often, and Tick hands over to the game's hook at most every interval, where the game
+// loops of a load call Tick often, and Tick hands over to the game's answers at most every interval, where the game
 // reads the window's events (so the desktop does not take it for hung) and draws the loading screen. Begin and
-// End bracket one load; End tells the game when the hook ran, so it can take the loading screen down again.
+// End bracket one load; End tells the game when it answered, so it can take the loading screen down again.
 //
 // A plain namespace of the base layer: the map and resource loaders below the game call it without knowing the
-// game. Nothing happens without a hook (tests, tools).
+// game. The composition root installs the game's answers, which answer once the game has started (CGame::Start); until
+// then (tests, tools) nobody answers.
 
 #include <chrono>
 #include <cstddef>
 
 namespace LoadProgress {
 
-// Called from inside a load at most every msInterval; null for none.
-inline void (*msKeepAlive)() = nullptr;
-// Called by End when msKeepAlive ran during the load; null for none.
-inline void (*msFinished)() = nullptr;
+// What answers for the game while a load runs.
+class IAnswers
+{
+public:
+    // Called from inside a load at most every msInterval.
+    virtual void KeepAnswering() = 0;
+    // Called by End when KeepAnswering ran during the load.
+    virtual void Finished() = 0;
+
+    // Installs the answers (null: none) and answers those it replaces, so that a test can put them back.
+    static IAnswers* Install(IAnswers* answers);
+
+protected:
+    ~IAnswers() = default;
+};
+
 inline std::chrono::steady_clock::duration msInterval = std::chrono::milliseconds(100);
 
 // A load starts; nested loads count as one.

@@ -129,11 +129,16 @@ TEST_F(BaseLayerTest, ADataFileIsReadFromTheFirstPlaceThatHoldsIt)
 
 TEST_F(BaseLayerTest, KeyDescriptionsComeFromTheHandedTextSource)
 {
-    KeyStrings::SetTextSource(nullptr);
+    struct SKeysAsTexts final : KeyStrings::ITextSource
+    {
+        std::wstring LocalText(const std::string& key) override { return std::wstring(key.begin(), key.end()); }
+    } keys;
+    KeyStrings::ITextSource::Install(nullptr);
     EXPECT_EQ(KeyStrings::GetBindDesc("MoveUp"), L"");
-    KeyStrings::SetTextSource([](const std::string& key) { return std::wstring(key.begin(), key.end()); });
+    KeyStrings::ITextSource::Install(&keys);
     EXPECT_EQ(KeyStrings::GetBindDesc("MoveUp"), L"CTRL_MOVEUP_DESC");
     EXPECT_EQ(KeyStrings::GetBindDesc("Abi-0"), L"CTRL_ABI-0_DESC");
+    KeyStrings::ITextSource::Install(nullptr);
 }
 
 // The game's data is found from the working directory first, then next to the program, then where the build

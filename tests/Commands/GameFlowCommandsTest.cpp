@@ -6,6 +6,7 @@
 #include "GUI/CMenuScreens.h"
 #include "GUI/CRoot.h"
 #include "GUI/CWindow.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "TestSupport.h"
@@ -21,6 +22,8 @@ TEST(GameFlowCommandsTest, WordsGiveTheirCallOrTheirMessage)
     CConsole::GetSingleton();
     RegisterLogicCommands();
     CLogic* logic = CLogic::GetSingleton();
+    // The opening cutscene a new game plays holds the input: the logic hears of it as the game hands it over.
+    logic->Attach({.mConsole = CConsole::GetSingleton(), .mCutscene = GUI::CCutscenePlayer::GetSingleton()});
     CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
     const auto cursorShown = [] {
         GUI::CGUIObject* cursor = GUI::CRoot::GetSingleton()->FindObject("cursor");

@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "Audio/CAudioManager.h"
+#include "Audio/CPlayList.h"
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
 #include "Editor/CEditor.h"
@@ -10,9 +11,16 @@
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "Input/CInputHandler.h"
+#include "Logic/AI/CAISchemeManager.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CWorld.h"
 #include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Conditions/IRegionTriggers.h"
+#include "Logic/Effects/IEffectConsole.h"
+#include "Logic/IGameHost.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/Quests/CQuestManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Map/CMapManager.h"
 #include "Rendering/Animations/CAnimationManager.h"
@@ -22,9 +30,7 @@
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/PostProcessing/CPostProcessing.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
-#include "Commands/LogicCommands.h"
 #include "Console/ICommandInterpreter.h"
-#include "Logic/CLogic.h"
 #include "Platform/KeyCodes.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
@@ -46,7 +52,6 @@ TEST(GameServicesTest, BuildsInTheListedOrderAndTearsDownInReverse)
     std::vector<std::string> made, cleaned;
     {
         CSingletonCleaner cleaner;
-        CLogic::msRegisterCommands = &RegisterLogicCommands;
         GameServices::Build();
         ASSERT_NE(CGame::GetSingleton()->GetRenderWindow(), nullptr);
         // Building again builds nothing more.
@@ -150,6 +155,45 @@ TEST_F(GameServicesPlayTest, RegistersTheStepOrderItWritesDown)
         if (std::find(written.begin(), written.end(), listener) != written.end())
             stepped.push_back(listener);
     EXPECT_EQ(stepped, written);
+}
+
+// The root hands the map manager the camera and the audio it made before it: the first map of a new game is framed
+// by the camera and starts its playlist.
+TEST_F(GameServicesPlayTest, TheMapManagerIsHandedTheCameraAndTheAudio)
+{
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    EXPECT_EQ(maps->GetCamera(), CCamera::GetSingleton());
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    Steps(5);
+    ASSERT_NE(maps->GetCurrentMap(), nullptr);
+    Audio::CPlayList meadows;
+    ASSERT_TRUE(meadows.Load(L"data/music/meadows.xml"));
+    EXPECT_EQ(Audio::CAudioManager::GetSingleton()->GetMusicPlayer().mSongs, meadows.mSongs);
+}
+
+// What the world asks of the game reaches the game the root built: a console effect's lines run in its interpreter
+// with the effect's variables, a condition on a trigger region asks the region, the AI schemes of a new game's
+// monsters join its loop, and the map's question whether the editor is open follows the game flow, whose editor is
+// the game's.
+TEST_F(GameServicesPlayTest, TheWorldReachesTheGameTheRootBuilt)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    EXPECT_TRUE(IEffectConsole::Get().RunConsoleLines({L"define-quest-flag $FLAG"}, {{L"$FLAG", L"heard"}}));
+    EXPECT_TRUE(Quests::CQuestManager::GetSingleton()->FlagDefined(L"heard"));
+
+    auto* region = CPhysicalManager::GetSingleton()->Create<CDynamicRegion>(L"gate");
+    EXPECT_FALSE(IRegionTriggers::Get().IsTriggered(region));
+    region->Trigger(nullptr);
+    EXPECT_TRUE(IRegionTriggers::Get().IsTriggered(region));
+
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    Steps(5);
+    EXPECT_EQ(mGame->GetFrameListeners().count(&CWorld::Get().AISchemes()), 1u);
+
+    EXPECT_FALSE(World::IGameHost::Get().IsEditing());
+    mLogic->StartEditor();
+    EXPECT_TRUE(World::IGameHost::Get().IsEditing());
+    EXPECT_TRUE(CEditor::GetSingleton()->IsActive());
 }
 
 // The test builder makes just the services a test names, in the root's order, and refuses a name the root does not

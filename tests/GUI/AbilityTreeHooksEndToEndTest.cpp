@@ -1,7 +1,7 @@
 // The ability-tree widget on the real game in this process under Xvfb, reading player 0's fire tree through the
-// hooks the game sets: the records follow the player's nodes, start levels show as owned, and a click on a holder
-// the player can buy spends a skill point and shows the new level after the rebuild. The shot is kept in the test
-// temporary directory ("brannoc-tree-hooks-fire.png").
+// view of the world the game installs: the records follow the player's nodes, start levels show as owned, and a click
+// on a holder the player can buy spends a skill point and shows the new level after the rebuild. The shot is kept in
+// the test temporary directory ("brannoc-tree-hooks-fire.png").
 
 #include "Commands/CCommands.h"
 #include "GUI/CAbilityTreeDisplayer.h"

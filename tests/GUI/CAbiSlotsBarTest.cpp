@@ -1,4 +1,4 @@
-// The ability bars on a headless game, with the world behind the screens' hooks replaced by fakes: the bars'
+// The ability bars on a headless game, with the screens' view of the world replaced by a fake: the bars'
 // widgets and their places, the key labels, drag and drop from the slot's side (slot to slot of the same bar and
 // of the other bar, to an empty slot, onto itself, onto a key label, outside any slot), emptying a slot, and what
 // each bar hands to the controller; and the abilities windows: the texts, the tabs and the remembered tab.
@@ -11,7 +11,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "GuiFixture.h"
 #include "Input/CBindManager.h"
 #include "Rendering/CHudSprite.h"
@@ -35,31 +35,41 @@ CAbility* const HEAL = reinterpret_cast<CAbility*>(&gAbilityStore[2]);
 std::map<unsigned, std::array<CAbility*, 3>> gHanded;
 std::map<unsigned, SHudPlayerState> gPlayers;
 
-void Hook()
+// Two players whose states are gPlayers, abilities with an icon each, and controllers that record their slots.
+class CFakeWorld final : public CNullGameScreenWorld
 {
-    gHanded.clear();
-    gPlayers.clear();
-    using H = SGameScreenHooks;
-    H::msPlayerCount = [] { return 2u; };
-    H::msReadAbility = [](const CAbility* ability, SAbilityView& view) {
+public:
+    unsigned PlayerCount() override { return 2u; }
+    bool ReadAbility(const CAbility* ability, SAbilityView& view) override
+    {
         if (!ability)
             return false;
         view.mIcon = ability == FIRE   ? "data/player/icons/firearrow.png"
                      : ability == BOLT ? "data/player/icons/ball-lightning.png"
                                        : "data/player/icons/healself.png";
         return true;
-    };
-    H::msSetSlotAbilities = [](unsigned player, const std::array<CAbility*, 3>& slots) {
+    }
+    bool SetSlotAbilities(unsigned player, const std::array<CAbility*, 3>& slots) override
+    {
         gHanded[player] = slots;
         return true;
-    };
-    H::msReadPlayer = [](unsigned player, SHudPlayerState& state) {
+    }
+    bool ReadPlayer(unsigned player, SHudPlayerState& state) override
+    {
         const auto found = gPlayers.find(player);
         if (found == gPlayers.end())
             return false;
         state = found->second;
         return true;
-    };
+    }
+};
+
+void InstallFakeWorld()
+{
+    gHanded.clear();
+    gPlayers.clear();
+    static CFakeWorld world;
+    IGameScreenWorld::Install(&world);
 }
 
 class AbiSlotsBarTest : public GuiFixture
@@ -68,7 +78,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        Hook();
+        InstallFakeWorld();
         CAbilitySlot::mDraggedAbility = nullptr;
         CAbilitySlot::mDraggedIcon = nullptr;
         // The root lights both bars while a drag lasts, as the game flow has it do.

@@ -1,5 +1,5 @@
 // The ability-tree widget on a headless game with a real root, the player's tree replaced by a small fake behind
-// the game-screen hooks: the layout table (rows, clamped rows, a tree without rows), holder images, icons and
+// the screens' view of the world: the layout table (rows, clamped rows, a tree without rows), holder images, icons and
 // draggability per state and class, the tooltip text per class and key binding, the purchase line, buying by
 // click, the dependency lines and a widget count that stays flat over many rebuilds.
 
@@ -11,7 +11,7 @@
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocale.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "GuiFixture.h"
 #include "Input/CBindManager.h"
 #include "Rendering/CHudSprite.h"
@@ -49,31 +49,41 @@ int Answer(int node)
     return it == gPlayer.mAnswer.end() ? 1 : it->second;
 }
 
-void Hook()
+// The player's side of gPlayer, with the answers of the player's buying rules.
+class CFakeWorld final : public CNullGameScreenWorld
 {
-    gPlayer = SFakePlayer();
-    gPlayer.mTree.mIndex = 2;
-    gPlayer.mTree.mBackground = L"data/GUI/skills-bkg-fire.jpg";
-    using H = SGameScreenHooks;
-    H::msReadAbilityTree = [](unsigned player, const std::string& code, SAbilityTreeView& tree) {
+public:
+    bool ReadAbilityTree(unsigned player, const std::string& code, SAbilityTreeView& tree) override
+    {
         if (!gPlayer.mExists || player != 0 || code != "fire")
             return false;
         tree = gPlayer.mTree;
         return true;
-    };
-    H::msCanBuyAbilityLevel = [](unsigned, int tree, int node) { return tree == 2 ? Answer(node) : -1; };
-    H::msTryBuyAbilityLevel = [](unsigned, int, int node) {
+    }
+    int CanBuyAbilityLevel(unsigned, int tree, int node) override { return tree == 2 ? Answer(node) : -1; }
+    int TryBuyAbilityLevel(unsigned, int, int node) override
+    {
         ++gPlayer.mBuys;
         const int answer = Answer(node);
         if (answer == 0)
             ++gPlayer.mOwned[node];
         return answer;
-    };
-    H::msUnboughtPrerequisites = [](unsigned, int, int) { return gPlayer.mMissing; };
-    H::msOwnedNodeLevel = [](unsigned, int, int node) {
+    }
+    std::wstring UnboughtPrerequisites(unsigned, int, int) override { return gPlayer.mMissing; }
+    int OwnedNodeLevel(unsigned, int, int node) override
+    {
         auto it = gPlayer.mOwned.find(node);
         return it == gPlayer.mOwned.end() ? -1 : it->second;
-    };
+    }
+};
+
+void InstallFakeWorld()
+{
+    gPlayer = SFakePlayer();
+    gPlayer.mTree.mIndex = 2;
+    gPlayer.mTree.mBackground = L"data/GUI/skills-bkg-fire.jpg";
+    static CFakeWorld world;
+    IGameScreenWorld::Install(&world);
 }
 
 SAbilityNodeView Node(int row, int abilityClass = 2, std::vector<std::pair<int, int>> reqs = {})
@@ -119,7 +129,7 @@ protected:
     {
         GuiFixture::SetUp();
         CLocalizator::GetSingleton()->LoadLanguage("en");
-        Hook();
+        InstallFakeWorld();
         // The tree sits two levels under a window, as in a tab of the abilities screen: 800 x 400 pixels.
         mWindow = mRoot->CreateWindow("abilities0");
         mWindow->SetPosition(0.f, 0.f, 800.f, 400.f, UNIT_PIXEL);

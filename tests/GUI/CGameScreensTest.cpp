@@ -1,5 +1,5 @@
-// The in-game screens on a headless game, with the world replaced by fakes behind the screens' hooks: the screen
-// set's Show/Hide table, both players' HUDs following a fake player source, the boss bar and the compass, the
+// The in-game screens on a headless game, with the world replaced by a fake installed as the screens' view of it: the
+// screen set's Show/Hide table, both players' HUDs following a fake player source, the boss bar and the compass, the
 // notepad's pages, the cutscene timetable and Escape, and the dialog display's walk, choices, keys and key names.
 
 #include "GUI/CBossHud.h"
@@ -16,7 +16,7 @@
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Notepad/CNotepad.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "GuiFixture.h"
 #include "Input/CBindManager.h"
 #include "Platform/KeyCodes.h"
@@ -43,52 +43,78 @@ struct SFakeWorld
     std::vector<std::wstring> mFlags;
     std::vector<std::wstring> mItems;
     std::vector<std::wstring> mEvents;
+    std::map<unsigned, SHelpAbilities> mAbilities;
+    int mRestarts = 0;
 };
 SFakeWorld gWorld;
 int gMaps[2];
 
-void Hook()
+// Reads and records through gWorld.
+class CFakeWorld final : public CNullGameScreenWorld
 {
-    gWorld = SFakeWorld();
-    using H = SGameScreenHooks;
-    H::msReadPlayer = [](unsigned n, SHudPlayerState& s) {
+public:
+    bool ReadPlayer(unsigned n, SHudPlayerState& s) override
+    {
         auto it = gWorld.mPlayers.find(n);
         if (it == gWorld.mPlayers.end())
             return false;
         s = it->second;
         return true;
-    };
-    H::msReadBoss = [](SBossState& s) {
+    }
+    bool ReadBoss(SBossState& s) override
+    {
         s = gWorld.mBossState;
         return gWorld.mBoss;
-    };
-    H::msReadMap = [](Vector2<float>& exit) -> const void* {
+    }
+    const void* ReadMap(Vector2<float>& exit) override
+    {
         exit = gWorld.mExit;
         return gWorld.mMap ? &gMaps[gWorld.mMap - 1] : nullptr;
-    };
-    H::msReadPlayer0Position = [](Vector2<float>& p) {
+    }
+    bool ReadPlayer0Position(Vector2<float>& p) override
+    {
         p = gWorld.mPlayer0;
         return gWorld.mPlayers.count(0) > 0;
-    };
-    H::msReadCamera = [] { return gWorld.mCamera; };
-    H::msSetInputSuspended = [](bool s) { gWorld.mSuspended = s; };
-    H::msFlagDefined = [](const std::wstring& f) {
+    }
+    Vector2<float> ReadCamera() override { return gWorld.mCamera; }
+    bool ReadAbilities(unsigned player, SHelpAbilities& out) override
+    {
+        auto it = gWorld.mAbilities.find(player);
+        if (it == gWorld.mAbilities.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+    void SetInputSuspended(bool s) override { gWorld.mSuspended = s; }
+    bool FlagDefined(const std::wstring& f) override
+    {
         return std::find(gWorld.mFlags.begin(), gWorld.mFlags.end(), f) != gWorld.mFlags.end();
-    };
-    H::msHasItem = [](const std::wstring& id) {
+    }
+    bool HasItem(const std::wstring& id) override
+    {
         return std::find(gWorld.mItems.begin(), gWorld.mItems.end(), id) != gWorld.mItems.end();
-    };
-    H::msGiveItem = [](const std::wstring& id, const std::wstring&) {
+    }
+    void GiveItem(const std::wstring& id, const std::wstring&) override
+    {
         gWorld.mItems.push_back(id);
         gWorld.mEvents.push_back(L"given " + id);
-    };
-    H::msTakeItem = [](const std::wstring& id) {
+    }
+    void TakeItem(const std::wstring& id) override
+    {
         auto it = std::find(gWorld.mItems.begin(), gWorld.mItems.end(), id);
         if (it != gWorld.mItems.end())
             gWorld.mItems.erase(it);
         gWorld.mEvents.push_back(L"taken " + id);
-    };
-    H::msStatementShown = [](const std::wstring& id) { gWorld.mEvents.push_back(L"said " + id); };
+    }
+    void StatementShown(const std::wstring& id) override { gWorld.mEvents.push_back(L"said " + id); }
+    void CheckRestart() override { ++gWorld.mRestarts; }
+};
+
+void InstallFakeWorld()
+{
+    gWorld = SFakeWorld();
+    static CFakeWorld world;
+    IGameScreenWorld::Install(&world);
 }
 
 SHudPlayerState Player(float hp, float maxHp, float mana, float maxMana, float xp, float prev, float next)
@@ -113,7 +139,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        Hook();
+        InstallFakeWorld();
     }
     void Key(int code)
     {
@@ -759,14 +785,7 @@ TEST_F(GameScreensTest, ControlHelpListsAbilitiesWithTheirKeys)
 
 TEST_F(GameScreensTest, ControlHelpFillsOnOpeningOnlyForAPlayerThere)
 {
-    static SHelpAbilities abilities;
-    abilities.mOwned = {{L"Fireball", "ab", false}};
-    SGameScreenHooks::msReadAbilities = [](unsigned player, SHelpAbilities& out) {
-        if (player != 0)
-            return false;
-        out = abilities;
-        return true;
-    };
+    gWorld.mAbilities[0].mOwned = {{L"Fireball", "ab", false}};
     CGameScreens screens;
     auto text = [&](unsigned player, const char* name) {
         auto* area = dynamic_cast<CTextArea*>(screens.GetControls(player)->FindObject(name));
@@ -781,14 +800,10 @@ TEST_F(GameScreensTest, ControlHelpFillsOnOpeningOnlyForAPlayerThere)
     EXPECT_TRUE(screens.GetControls(1)->GetVisible());
     EXPECT_EQ(text(1, "help"), help);
     EXPECT_EQ(text(1, "abilities-txt-left"), L"");
-    SGameScreenHooks::msReadAbilities = nullptr;
 }
 
 TEST_F(GameScreensTest, GameOverButtonsOpenTheLoadScreenAndLeave)
 {
-    static int restarts = 0;
-    restarts = 0;
-    CGameScreens::msCheckRestart = [] { ++restarts; };
     CGameScreens screens;
     CSaveScreen* load = screens.GetSaveScreen();
     ASSERT_NE(load, nullptr);
@@ -806,6 +821,5 @@ TEST_F(GameScreensTest, GameOverButtonsOpenTheLoadScreenAndLeave)
     EXPECT_TRUE(screens.GetGameOver()->GetVisible());
     EXPECT_FALSE(load->GetWindow()->GetVisible());
     exitButton->mClickCallback();
-    EXPECT_EQ(restarts, 1);
-    CGameScreens::msCheckRestart = nullptr;
+    EXPECT_EQ(gWorld.mRestarts, 1);
 }

@@ -121,10 +121,12 @@ TEST_F(MouseCasterTest, CastFocusStopAndHoveredKeys)
     CMouseCaster caster;
     Build(caster);
     // What the game flow answers: whether a game is being played.
-    static bool playing;
-    playing = true;
-    bool (*const world)() = CMouseCaster::msIsPlaying;
-    CMouseCaster::msIsPlaying = [] { return playing; };
+    struct SPlayState : CMouseCaster::IPlayState
+    {
+        bool IsPlaying() const override { return mPlaying; }
+        bool mPlaying = true;
+    } state;
+    const CMouseCaster::IPlayState* const world = CMouseCaster::SetPlayState(&state);
 
     caster.Focus();
     EXPECT_EQ(caster.GetState(), CMouseCaster::STATE_FOCUSED);
@@ -160,11 +162,11 @@ TEST_F(MouseCasterTest, CastFocusStopAndHoveredKeys)
 
     // Leaving play stops a cast at the next step.
     caster.Cast();
-    playing = false;
+    state.mPlaying = false;
     caster.Update();
     EXPECT_EQ(caster.GetState(), CMouseCaster::STATE_IDLE);
     EXPECT_FALSE(caster.mButtons[0]->GetVisible());
-    CMouseCaster::msIsPlaying = world;
+    CMouseCaster::SetPlayState(world);
 }
 
 TEST_F(MouseCasterTest, DestroyedButtonIsNoLongerTheFocusedObject)
@@ -186,6 +188,8 @@ TEST_F(MouseCasterTest, ACasterOutlivingTheRootForgetsItsButtonsAndANewRootGetsN
     Build(*outliving);
     CSingletonCleaner::GetSingleton()->Unregister(mRoot);
     mRoot->Cleanup();
+    // The caster hears of it at its next step.
+    outliving->Update();
     EXPECT_TRUE(outliving->mButtons.empty());
     delete outliving;
 

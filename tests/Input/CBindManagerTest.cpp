@@ -212,10 +212,8 @@ TEST(BindManagerInTheGameLoop, FocusLossInTheMainLoopReleasesHeldKeys)
 
 TEST_F(BindManagerTest, KeyMapListsPerPlayer)
 {
-    // The abilities windows relabel their keys on a change of map through the world's hook, which reaches the
-    // game's logic controller: not the key maps' own behaviour, so left out here.
-    void (*const relabel)(unsigned) = CBindManager::msRelabelAbilityKeys;
-    CBindManager::msRelabelAbilityKeys = nullptr;
+    // The abilities windows relabel their keys on a change of map through the world's view, which reaches the
+    // game's logic controller: not the key maps' own behaviour, and the fixture's view of the world leaves it out.
     testing::internal::CaptureStderr();
     CBindManager::SetActualBindManager(0ul, 0);
     CBindManager::AddBindManager(L"first", 0);
@@ -247,7 +245,6 @@ TEST_F(BindManagerTest, KeyMapListsPerPlayer)
     EXPECT_EQ(CBindManager::GetBindManager(L"second", 1), nullptr);
     EXPECT_EQ(CBindManager::GetBindManagerAt(3, 0), nullptr);
     EXPECT_EQ(CBindManager::GetActualBindManager(1), nullptr) << "player 1 has no map yet";
-    CBindManager::msRelabelAbilityKeys = relabel;
 }
 
 TEST_F(BindManagerTest, SlotsBeyondTheKeyMapAreRefused)
@@ -331,6 +328,7 @@ TEST_F(BindManagerTest, JoystickButtonsAndAxes)
 
 TEST_F(BindManagerTest, ControlsDescriptionListsBindingsByActionName)
 {
+    KeyStrings::ITextSource::Install(CLocalizator::GetSingleton());
     CBindManager map(L"desc", 0);
     map.SetControlsDescription(L"stale");
     const std::wstring heading = CLocalizator::GetSingleton()->GetText("CTRL_STEERING") + L":\n";

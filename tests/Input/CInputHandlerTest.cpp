@@ -9,6 +9,7 @@
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Platform/IWorldView.h"
 #include "Rendering/CCamera.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
@@ -263,6 +264,19 @@ TEST_F(InputHandlerTest, SwitchControlsReachesPlayerZero)
     mHandler->SwitchControls();
     EXPECT_TRUE(mController->AreControlsSwitched());
     mHandler->SwitchControls();
+    EXPECT_FALSE(mController->AreControlsSwitched());
+}
+
+// The engine alone, with no world installed: the handler finds no player to drive, though one stands in the world.
+TEST_F(InputHandlerTest, WithoutAWorldNoPlayerIsDriven)
+{
+    IWorldView::Install(nullptr);
+    mPlayer->SetVelocity(Vector2<float>(1.f, 0.f));
+    Step({{"MoveUp", HELD}, {"Abi-0", PRESSED}});
+    mHandler->SwitchControls();
+    EXPECT_EQ(mPlayer->GetVelocity(), Vector2<float>(1.f, 0.f));
+    EXPECT_EQ(mController->GetMoveFlags(), 0u);
+    EXPECT_TRUE(mController->GetSequence().empty());
     EXPECT_FALSE(mController->AreControlsSwitched());
 }
 

@@ -12,6 +12,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/IMapEditor.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Map/CMapManager.h"
 #include "Platform/KeyCodes.h"
@@ -48,6 +49,8 @@ protected:
         mConsole = CConsole::GetSingleton();
         RegisterLogicCommands();
         mLogic = CLogic::GetSingleton();
+        // As the game's root hands it over.
+        mLogic->Attach({.mConsole = mConsole});
         for (CCommands::SCommandPair& command : CCommands::GetSingleton()->mCommands)
             if (std::wstring(command.mName) == L"print-screen" || std::wstring(command.mName) == L"capture-screen")
                 command.mHandler = &Record;
@@ -149,30 +152,37 @@ TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndThenAsksTheEditorToLeave)
     EXPECT_EQ(mLogic->GetState(), L"playing");
     EXPECT_FALSE(mGame->IsPaused());
 
-    static int escapes = 0;
-    CLogic::msEditorEscape = [] { ++escapes; };
+    struct SEditor : IMapEditor
+    {
+        void StartEditing(GUI::CEditorScreens*) override {}
+        void EscapePressed() override { ++mEscapes; }
+        void StopEditing() override {}
+        int mEscapes = 0;
+    } editor;
+    mLogic->SetEditor(&editor);
     mLogic->StartEditor();
     EXPECT_EQ(mLogic->GetState(), L"editor");
     EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"editor"));
     mConsole->SetVisible(true);
     Press(KeyCodes::ESCAPE);
     EXPECT_FALSE(mConsole->GetVisible());
-    EXPECT_EQ(escapes, 0);
+    EXPECT_EQ(editor.mEscapes, 0);
     Press(KeyCodes::ESCAPE);
-    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(editor.mEscapes, 1);
     EXPECT_FALSE(mConsole->GetVisible());
     EXPECT_EQ(mLogic->GetState(), L"editor");
-    CLogic::msEditorEscape = nullptr;
+    mLogic->SetEditor(nullptr);
 }
 
-// The cutscene player and the dialog display are made on first use, after the game flow: Escape still skips the
-// cutscene first; then it closes the dialog and does what it does without one (here it pauses); both hold the
-// input meanwhile, and leaving the game ends them.
-TEST_F(LogicTest, EscapeSkipsACutsceneAndClosesADialogMadeAfterTheLogic)
+// The cutscene player and the dialog display, made after the game flow and handed to it: Escape skips the cutscene
+// first; then it closes the dialog and does what it does without one (here it pauses); both hold the input
+// meanwhile, and leaving the game ends them.
+TEST_F(LogicTest, EscapeSkipsACutsceneAndClosesADialogHandedToTheLogic)
 {
     Play();
     GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
     GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::GetSingleton();
+    mLogic->Attach({.mConsole = mConsole, .mCutscene = cutscene, .mDialog = dialog});
     GUI::SDialogView view;
     view.mNodes.resize(2);
     view.mNodes[0].mChildren = {1};

@@ -8,6 +8,7 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Logic/CWorld.h"
+#include "Logic/IGameHost.h"
 #include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Logic/WorldFixture.h"
@@ -40,21 +41,17 @@ std::vector<IFrameListener*> Listeners()
 }
 
 // The schemes join and leave the test's loop as they do the game's while this lives.
-struct SSchemeHooks
+struct SSchemeHooks : World::CNoGameHost
 {
-    SSchemeHooks()
+    SSchemeHooks() { World::IGameHost::Install(this); }
+    ~SSchemeHooks() { World::IGameHost::Install(nullptr); }
+    void AddAIFrameListener(IFrameListener* listener) override
     {
-        CAISchemeManager::msAddFrameListener = [](IFrameListener* listener) {
-            CHeadlessLoop::msInstalled->AddFrameListener(listener, EStepPriority::AI);
-        };
-        CAISchemeManager::msRemoveFrameListener = [](IFrameListener* listener) {
-            CHeadlessLoop::msInstalled->RemoveFrameListener(listener);
-        };
+        CHeadlessLoop::msInstalled->AddFrameListener(listener, EStepPriority::AI);
     }
-    ~SSchemeHooks()
+    void RemoveFrameListener(IFrameListener* listener) override
     {
-        CAISchemeManager::msAddFrameListener = nullptr;
-        CAISchemeManager::msRemoveFrameListener = nullptr;
+        CHeadlessLoop::msInstalled->RemoveFrameListener(listener);
     }
 };
 

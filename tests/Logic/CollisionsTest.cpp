@@ -17,6 +17,7 @@
 #include "Logic/Collisions.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CTargetChooser.h"
+#include "Logic/IGameHost.h"
 #include "Logic/MapObjects/CDoor.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/MapObjects/CHook.h"
@@ -451,13 +452,9 @@ TEST(CollisionsTest, ThePassPushesExactlyAsTryingEveryPairInTurnWould)
 }
 
 // The pairs a pass resolves, by the places of their physicals in the world's list of everything.
-struct SPairLog
+struct SPairLog final : IPairObserver
 {
-    static void Record(CPhysical* first, CPhysical* second, void* context)
-    {
-        auto* log = static_cast<SPairLog*>(context);
-        log->mPairs.emplace_back(log->PlaceOf(first), log->PlaceOf(second));
-    }
+    void PairMet(CPhysical* first, CPhysical* second) override { mPairs.emplace_back(PlaceOf(first), PlaceOf(second)); }
     int PlaceOf(CPhysical* physical) const
     {
         const auto at = std::find(mWorld->mAll.begin(), mWorld->mAll.end(), physical);
@@ -494,15 +491,15 @@ TEST(CollisionsTest, ACrowdMeetsTheSamePairsInTheSameOrderAsTheWalkOverEveryPair
             walkLog.mPairs.clear();
             {
                 CPhysicalRegistry::SPass inPass(*pass.mRegistry);
-                SetPairObserver(&SPairLog::Record, &passLog);
+                SetPairObserver(&passLog);
                 CheckAllCollisions(pass.mScene, nullptr);
             }
             {
                 CPhysicalRegistry::SPass inPass(*walk.mRegistry);
-                SetPairObserver(&SPairLog::Record, &walkLog);
+                SetPairObserver(&walkLog);
                 EveryPairWalk(walk.mScene);
             }
-            SetPairObserver(nullptr, nullptr);
+            SetPairObserver(nullptr);
             ASSERT_EQ(passLog.mPairs, walkLog.mPairs) << "seed " << crowd.seed << " step " << step;
             ASSERT_EQ(pass.mAll.size(), walk.mAll.size());
             for (std::size_t i = 0; i < pass.mAll.size(); ++i)
@@ -646,6 +643,7 @@ protected:
         CConsole::GetSingleton();
         RegisterLogicCommands();
         CLogic::GetSingleton()->SetState(L"playing");
+        TestSupport::HostWorld();
     }
 };
 using CollisionsGameScenarioTest = CollisionsScenarioFixture<GamePlaying>;
@@ -1072,8 +1070,12 @@ TEST_F(CollisionsScenarioTest, ADetectorCentredOnAPhysicalTouchesIt)
 
 TEST_F(CollisionsScenarioTest, ATalkDetectorFindsTheNonPlayerCharacterAndOpensItsDialog)
 {
-    static CDialogGraph* shown = nullptr;
-    CDetector::msDisplayDialog = [](CDialogGraph* dialog) { shown = dialog; };
+    struct SDialogs : World::CNoGameHost
+    {
+        void DisplayDialog(CDialogGraph& dialog) override { mShown = &dialog; }
+        CDialogGraph* mShown = nullptr;
+    } game;
+    World::IGameHost::Install(&game);
     CNPC* npc = Make<CNPC>(L"elder", PHYSICAL_NPC, {4.f, 4.f});
     Make<CActor>(L"orc", PHYSICAL_MONSTER, {4.5f, 4.f});
     CDetector* talk = mPhysicals->CreateDetector(L"");
@@ -1083,12 +1085,12 @@ TEST_F(CollisionsScenarioTest, ATalkDetectorFindsTheNonPlayerCharacterAndOpensIt
     talk->SetFramesToDeath(1);
     Step();
     EXPECT_EQ(talk->GetTalkTarget(), npc);
-    EXPECT_EQ(shown, nullptr);
+    EXPECT_EQ(game.mShown, nullptr);
     testing::internal::CaptureStderr();
     Step();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("I want to talk to you!"), std::string::npos);
-    EXPECT_EQ(shown, &npc->mDialogs);
-    CDetector::msDisplayDialog = nullptr;
+    EXPECT_EQ(game.mShown, &npc->mDialogs);
+    World::IGameHost::Install(nullptr);
 }
 
 TEST_F(CollisionsScenarioTest, DetectorsKeepTheirHitFlagWhileTouchedAndEndOnTime)

@@ -33,6 +33,7 @@ protected:
         CConsole::GetSingleton();
         RegisterLogicCommands();
         mLogic = CLogic::GetSingleton();
+        TestSupport::HostWorld();
         mPlayers = CPlayerManager::GetSingleton();
         mUserDir.mPath = TestSupport::MakeTempDir();
         mLogic->GetMenuScreens()->GetServices().mGetUserDir = MakeDelegate(&mUserDir, &SUserDir::Get);

@@ -69,6 +69,7 @@ protected:
         CConsole::GetSingleton();
         RegisterLogicCommands();
         mLogic = CLogic::GetSingleton();
+        TestSupport::HostWorld();
         mPlayers = CPlayerManager::GetSingleton();
         mPhysicals = CPhysicalManager::GetSingleton();
         mDir = TestSupport::MakeTempDir();

@@ -8,7 +8,6 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/WorldStep.h"
-#include "Platform/EngineProviders.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -31,17 +30,10 @@ void WorldFixture::SPrinted::Print(const std::wstring& text)
     fprintf(stderr, "%s\n", StringUtils::ConvertToString(text).c_str());
 }
 
-IConsoleOutput* WorldFixture::PrintedOutput(bool)
-{
-    return msPrinted;
-}
-
 void WorldFixture::SetUp()
 {
     TestSupport::Cleaner();
-    mGameConsole = SEngineProviders::ms.mConsole;
-    msPrinted = &mPrinted;
-    SEngineProviders::ms.mConsole = &PrintedOutput;
+    mGameConsole = IConsoleOutput::Install(&mPrinted);
     CHeadlessLoop::msInstalled = &mLoop;
     CWorld& world = CWorld::Get();
     mPhysicals = &world.Physicals();
@@ -66,8 +58,7 @@ void WorldFixture::TearDown()
     CWorld::Destroy();
     mPhysicals = nullptr;
     CHeadlessLoop::msInstalled = nullptr;
-    SEngineProviders::ms.mConsole = mGameConsole;
-    msPrinted = nullptr;
+    IConsoleOutput::Install(mGameConsole);
 }
 
 bool WorldFixture::LoadMap(const std::string& path)

@@ -66,15 +66,14 @@ private:
     struct SPrinted : IConsoleOutput
     {
         void Print(const std::wstring& text) override;
+        void Show(const std::wstring& text) override { Print(text); }
         bool GetVisible() const override { return false; }
         std::vector<std::wstring> mTexts;
     };
-    static IConsoleOutput* PrintedOutput(bool make);
 
     SPhysicalsStep mPhysicalsStep;
     SAIStep mAIStep;
     SPrinted mPrinted;
-    IConsoleOutput* (*mGameConsole)(bool make) = nullptr;
-    static inline SPrinted* msPrinted = nullptr;
+    IConsoleOutput* mGameConsole = nullptr;
     CHeadlessLoop mLoop;
 };

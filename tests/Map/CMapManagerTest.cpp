@@ -174,8 +174,9 @@ TEST_F(CMapManagerTest, ARegionsOnceConditionStartsOverOnANewVisit)
 {
     auto region = [this](const wchar_t* id) { return dynamic_cast<CDynamicRegion*>(mPhysicals->GetPhysicalById(id)); };
     CConditionManager* conditions = CConditionManager::GetSingleton();
-    // As the game hooks it: a condition on a region asks the region.
-    CCondition::msRegionTriggered = &CDynamicRegion::IsTriggeredRegion;
+    // As the game installs it: a condition on a region asks the region.
+    static CTriggerRegions triggers;
+    IRegionTriggers::Install(&triggers);
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
         ASSERT_TRUE(mMaps->SetMap(SHRINE, true, "entry"));
@@ -202,7 +203,7 @@ TEST_F(CMapManagerTest, ARegionsOnceConditionStartsOverOnANewVisit)
     }
 }
 
-// A switch hands over to the game's keep-alive hook from inside its loops (here at every look at the clock), so a
+// A switch hands over to the game's answers from inside its loops (here at every look at the clock), so a
 // long load can read the window's events and show the loading screen; the end of the switch is told once.
 TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
 {
@@ -214,30 +215,29 @@ TEST_F(CMapManagerTest, ASwitchKeepsTheGameAnsweringWhileItLoads)
     TestSupport::WriteFile(path, "<map><version>3</version><width>128</width><height>128</height><tiletype code=\"aa\" "
                                  "image=\"data/maps/themes/test/rgrass.png\"/><tiles>" +
                                      tiles + "</tiles><region name=\"entry\" x=\"2\" y=\"2\"/></map>");
-    static int kept = 0;
-    static int finished = 0;
-    const auto hook = LoadProgress::msKeepAlive;
-    const auto end = LoadProgress::msFinished;
+    struct SCounted : LoadProgress::IAnswers
+    {
+        void KeepAnswering() override { ++mKept; }
+        void Finished() override { ++mFinished; }
+        int mKept = 0;
+        int mFinished = 0;
+    } counted;
+    LoadProgress::IAnswers* const game = LoadProgress::IAnswers::Install(&counted);
     const auto interval = LoadProgress::msInterval;
-    LoadProgress::msKeepAlive = [] { ++kept; };
-    LoadProgress::msFinished = [] { ++finished; };
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
     const bool switched = mMaps->SetMap(path, true, "entry");
-    LoadProgress::msKeepAlive = hook;
-    LoadProgress::msFinished = end;
     LoadProgress::msInterval = interval;
     ASSERT_TRUE(switched) << Printed();
     // Tiles are read one by one (their pictures are made only for the view, later): well over fifty looks at the
     // clock for 16,384 tiles.
-    EXPECT_GE(kept, 60);
-    EXPECT_EQ(finished, 1);
+    EXPECT_GE(counted.mKept, 60);
+    EXPECT_EQ(counted.mFinished, 1);
     // Outside a load nothing is handed over.
-    LoadProgress::msKeepAlive = [] { ++kept; };
-    const int before = kept;
+    const int before = counted.mKept;
     for (int i = 0; i < 10000; ++i)
         LoadProgress::Tick();
-    LoadProgress::msKeepAlive = hook;
-    EXPECT_EQ(kept, before);
+    LoadProgress::IAnswers::Install(game);
+    EXPECT_EQ(counted.mKept, before);
 }
 
 // The loading screen's bar moves while a large map's file is read, not only once its tiles are: its parse, its
@@ -256,19 +256,23 @@ TEST_F(CMapManagerTest, TheReadingStageFillsAsTheFileIsParsedAndItsDecorationsRe
                 std::to_string(i / 64 % 64) + ".5\" z=\"background\" rot=\"0\" scale=\"1\"/>";
     TestSupport::WriteFile(path, text + "</map>");
 
-    static std::vector<float> seen;
-    seen.clear();
-    const auto hook = LoadProgress::msKeepAlive;
+    struct SSeen : LoadProgress::IAnswers
+    {
+        void KeepAnswering() override { mFractions.push_back(LoadProgress::Fraction()); }
+        void Finished() override {}
+        std::vector<float> mFractions;
+    } answers;
+    const std::vector<float>& seen = answers.mFractions;
+    LoadProgress::IAnswers* const game = LoadProgress::IAnswers::Install(&answers);
     const auto interval = LoadProgress::msInterval;
-    LoadProgress::msKeepAlive = [] { seen.push_back(LoadProgress::Fraction()); };
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
     const bool switched = mMaps->SetMap(path, true, "entry");
-    LoadProgress::msKeepAlive = hook;
+    LoadProgress::IAnswers::Install(game);
     LoadProgress::msInterval = interval;
     ASSERT_TRUE(switched) << Printed();
 
     const float stage = 1.f / 6.f;
-    const auto within = [](float low, float high) {
+    const auto within = [&seen](float low, float high) {
         std::set<float> values;
         for (const float f : seen)
             if (f > low && f < high)

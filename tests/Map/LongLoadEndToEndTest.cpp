@@ -27,7 +27,20 @@ namespace {
 
 int gAnswers = 0;
 int gAnswersWithLoadingScreen = 0;
-void (*gGameHook)() = nullptr;
+
+// The game's answers, counted: all of them, and those that found the loading screen up.
+struct SCountedAnswers : LoadProgress::IAnswers
+{
+    void KeepAnswering() override
+    {
+        mGame->KeepAnswering();
+        ++gAnswers;
+        if (TestSupport::LoadingScreenUp())
+            ++gAnswersWithLoadingScreen;
+    }
+    void Finished() override { mGame->Finished(); }
+    LoadProgress::IAnswers* mGame = nullptr;
+};
 
 // The share of pixels of the frame that are not black, the colour the window is cleared to.
 double LitShare(const sf::Image& frame)
@@ -64,23 +77,18 @@ sf::Image Capture(sf::RenderWindow* window)
     return capture.copyToImage();
 }
 
-// Runs the work with the game's keep-alive hook asked for at every look at the clock and counted: the answers, and
-// those that found the loading screen up. The hook and the interval are the game's again after it.
+// Runs the work with the game's answers asked for at every look at the clock and counted: the answers, and those
+// that found the loading screen up. The answers and the interval are the game's again after it.
 template <typename Work> auto WithCountedAnswers(Work work)
 {
     gAnswers = 0;
     gAnswersWithLoadingScreen = 0;
-    gGameHook = LoadProgress::msKeepAlive;
+    SCountedAnswers counted;
+    counted.mGame = LoadProgress::IAnswers::Install(&counted);
     const auto interval = LoadProgress::msInterval;
-    LoadProgress::msKeepAlive = [] {
-        gGameHook();
-        ++gAnswers;
-        if (TestSupport::LoadingScreenUp())
-            ++gAnswersWithLoadingScreen;
-    };
     LoadProgress::msInterval = std::chrono::steady_clock::duration::zero();
     auto result = work();
-    LoadProgress::msKeepAlive = gGameHook;
+    LoadProgress::IAnswers::Install(counted.mGame);
     LoadProgress::msInterval = interval;
     return result;
 }
@@ -102,7 +110,10 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
                                  "<tiletype code=\"bb\" image=\"data/maps/themes/meadow/dirt1.png\"/><tiles>" +
                                      tiles + "</tiles><region name=\"entry\" x=\"5\" y=\"5\"/></map>");
 
-    ASSERT_NE(LoadProgress::msKeepAlive, nullptr);
+    // The started game answers.
+    LoadProgress::IAnswers* const game = LoadProgress::IAnswers::Install(nullptr);
+    LoadProgress::IAnswers::Install(game);
+    ASSERT_NE(game, nullptr);
     // The first frame shown from inside the load, read before it is shown, and the bar's fill in every tenth.
     sf::Image shown;
     std::vector<size_t> fills;

@@ -37,14 +37,17 @@ public:
     int mRestarts = 0;
 };
 
-// The music player is the engine's, made here without the game, as the game makes it at start.
+// The music player is the engine's, made here without the game and handed to the map manager, as the game's
+// composition root does at start.
 class MapMusicTest : public WorldFixture
 {
 protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        mMusic = &Audio::CAudioManager::GetSingleton()->GetMusicPlayer();
+        Audio::CAudioManager* audio = Audio::CAudioManager::GetSingleton();
+        Map::CMapManager::GetSingleton()->SetAudio(audio);
+        mMusic = &audio->GetMusicPlayer();
         mMusic->SetSongControl(&mSongs);
         mDir = TestSupport::MakeTempDir();
     }

@@ -42,6 +42,9 @@ protected:
         mCamera = CCamera::GetSingleton();
         mCamera->UpdateSettings();
         mMaps = Map::CMapManager::GetSingleton();
+        // The view a map entered is framed by and drawn through, as the game's composition root hands it over.
+        mMaps->SetCamera(mCamera);
+        CDrawableManager::GetSingleton()->SetCamera(mCamera);
         CPhysicalManager::GetSingleton();
     }
 

@@ -22,6 +22,7 @@
 #include "Map/CRandomMapGenerator.h"
 #include "Map/CRegionDescriptor.h"
 #include "Rendering/CCamera.h"
+#include "Rendering/CDrawableManager.h"
 #include "TestSupport.h"
 #include "Utils/CRandomGenerator.h"
 #include "Utils/StringUtils.h"
@@ -276,9 +277,13 @@ TEST(RandomMapScreenshotTest, BlendedGroundFillsTheView)
     CGame* game = CGame::GetSingleton();
     game->SetRenderWindow(new sf::RenderWindow(sf::VideoMode(1024, 768), "random", sf::Style::None));
     game->SetEventSource([](Platform::Event&) { return false; });
-    CCamera::GetSingleton()->UpdateSettings();
+    CCamera* camera = CCamera::GetSingleton();
+    camera->UpdateSettings();
     CPhysicalManager::GetSingleton();
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    // The view a map entered is framed by and drawn through, as the game's composition root hands it over.
+    maps->SetCamera(camera);
+    CDrawableManager::GetSingleton()->SetCamera(camera);
 
     const std::string dir = TestSupport::MakeTempDir();
     const char* const sets[] = {"meadow", "forest", "cave"};

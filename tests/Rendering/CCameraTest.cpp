@@ -2,6 +2,7 @@
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMapManager.h"
+#include "Platform/IWorldView.h"
 #include "Rendering/CCamera.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
@@ -132,6 +133,21 @@ TEST_F(Camera, WithoutAMapNothingMoves)
     camera->GoTo(30.f, 30.f, 0.f);
     Steps(2);
     camera->SetPosition(Vector2<float>(5.f, 5.f));
+    EXPECT_EQ(camera->GetPosition(), before);
+}
+
+// The engine alone, with no world installed: the camera knows no map to stay in and no players to trail, whatever
+// the map manager's scene holds.
+TEST_F(Camera, WithoutAWorldItKeepsItsPlace)
+{
+    SetMap(100.f, 100.f);
+    camera->SetPosition(Vector2<float>(20.f, 20.f));
+    const Vector2<float> before = camera->GetPosition();
+    IWorldView::Install(nullptr);
+    camera->SetPosition(Vector2<float>(50.f, 40.f));
+    EXPECT_EQ(camera->GetPosition(), before);
+    camera->TrailPlayers(0.f);
+    Steps(2);
     EXPECT_EQ(camera->GetPosition(), before);
 }
 

@@ -44,6 +44,7 @@ TEST(KeyStringsTest, BindDescriptionsComeFromTheLocale)
     testing::internal::CaptureStderr();
     CLocalizator::GetSingleton()->LoadLanguage("en");
     testing::internal::GetCapturedStderr();
+    KeyStrings::ITextSource::Install(CLocalizator::GetSingleton());
     EXPECT_EQ(KeyStrings::GetBindDesc("MoveUp"), CLocalizator::GetSingleton()->GetText("CTRL_MOVEUP_DESC"));
     EXPECT_EQ(KeyStrings::GetBindDesc("SpecialAttack"),
               CLocalizator::GetSingleton()->GetText("CTRL_SPECIALATTACK_DESC"));

@@ -5,10 +5,9 @@
 #include "GUI/CTextArea.h"
 #include "GUI/Cutscene/CCutsceneAction.h"
 #include "GUI/Localization/CLocalizator.h"
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "Platform/KeyCodes.h"
 #include "Utils/CXml.h"
-#include "Utils/CMadeNotice.h"
 #include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -45,18 +44,11 @@ std::string LocalizedPath(const std::string& text)
     return narrow;
 }
 
-void SetInputSuspended(bool suspended)
-{
-    if (SGameScreenHooks::msSetInputSuspended)
-        SGameScreenHooks::msSetInputSuspended(suspended);
-}
-
 } // namespace
 
 CCutscenePlayer::CCutscenePlayer()
 {
-    if (SGameScreenHooks::msAddListeners)
-        SGameScreenHooks::msAddListeners(this, this);
+    IGameScreenWorld::Get().AddListeners(this, this);
     mImage = CRoot::GetSingleton()->CreateImageBox("cutscene-image", true, CUTSCENE_LAYER);
     mImage->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
     mImage->SetVisible(false);
@@ -70,7 +62,6 @@ CCutscenePlayer::CCutscenePlayer()
     mText->SetBackgroundImage(DataFiles::TALK_BACKGROUND);
     mText->SetColor(sf::Color::White);
     mText->SetVisible(false);
-    CMadeNotice<CCutscenePlayer>::Tell(this);
 }
 
 CCutscenePlayer::~CCutscenePlayer()
@@ -115,7 +106,7 @@ void CCutscenePlayer::PlayCutscene(const std::string& path)
     // The band shows with its first caption, at the size the present screen asks for.
     mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), CaptionPixels(), UNIT_PIXEL);
     mText->SetVisible(!mText->GetText().empty());
-    SetInputSuspended(true);
+    IGameScreenWorld::Get().SetInputSuspended(true);
 }
 
 void CCutscenePlayer::Start(CCutsceneAction* action)
@@ -127,8 +118,7 @@ void CCutscenePlayer::Start(CCutsceneAction* action)
         mImage->MarkChanged();
         break;
     case CCutsceneAction::SOUND:
-        if (SGameScreenHooks::msPlaySound)
-            SGameScreenHooks::msPlaySound(static_cast<CCutsceneSound*>(action)->mPath);
+        IGameScreenWorld::Get().PlaySound(static_cast<CCutsceneSound*>(action)->mPath);
         break;
     case CCutsceneAction::TEXT:
         mText->SetText(static_cast<CCutsceneText*>(action)->mText);
@@ -189,10 +179,10 @@ void CCutscenePlayer::StopCutscene()
     mText->SetVisible(false);
     // Only a cutscene that played gives the input back: stopping none (as every clearing of the game does) must not
     // lift or renew a hold of the state it is cleared from (the editor's, on the way out of it).
-    if (wasPlaying)
-        SetInputSuspended(false);
-    if (wasPlaying && SGameScreenHooks::msCutsceneEnded)
-        SGameScreenHooks::msCutsceneEnded();
+    if (wasPlaying) {
+        IGameScreenWorld::Get().SetInputSuspended(false);
+        IGameScreenWorld::Get().CutsceneEnded();
+    }
 }
 
 void CCutscenePlayer::KeyPressed(const Platform::KeyEvent& key)

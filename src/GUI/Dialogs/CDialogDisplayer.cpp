@@ -6,7 +6,6 @@
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Platform/KeyCodes.h"
-#include "Utils/CMadeNotice.h"
 #include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -31,18 +30,11 @@ const std::string& DialogFont()
     return CLocalizator::GetSingleton()->GetFont(FONT_DIALOG);
 }
 
-void SetInputSuspended(bool suspended)
-{
-    if (SGameScreenHooks::msSetInputSuspended)
-        SGameScreenHooks::msSetInputSuspended(suspended);
-}
-
 } // namespace
 
 CDialogDisplayer::CDialogDisplayer()
 {
-    if (SGameScreenHooks::msAddListeners)
-        SGameScreenHooks::msAddListeners(this, this);
+    IGameScreenWorld::Get().AddListeners(this, this);
     CRoot* root = CRoot::GetSingleton();
     mStatement = root->CreateTextArea("dialog-statement", true, BOX_LAYER);
     mStatement->SetPosition(5.f, 0.f, 90.f, 0.f, UNIT_PERCENT);
@@ -59,14 +51,13 @@ CDialogDisplayer::CDialogDisplayer()
     mOptions->SetPadding(BOX_PADDING, BOX_PADDING, BOX_PADDING, BOX_PADDING, UNIT_PIXEL);
     mOptions->SetBackgroundImage(BOX_BACKGROUND);
     mOptions->SetVisible(false);
-    CMadeNotice<CDialogDisplayer>::Tell(this);
 }
 
 CDialogDisplayer::~CDialogDisplayer()
 {
     // At shutdown the widget tree may be gone already: only the dialog itself is let go.
-    if (mHasDialog && SGameScreenHooks::msDialogClosed)
-        SGameScreenHooks::msDialogClosed(mDialog.mSource);
+    if (mHasDialog)
+        IGameScreenWorld::Get().DialogClosed(mDialog.mSource);
 }
 
 void CDialogDisplayer::DisplayDialog(const SDialogView* dialog)
@@ -79,7 +70,7 @@ void CDialogDisplayer::DisplayDialog(const SDialogView* dialog)
     mState = CHOOSE_NEXT;
     mSilentPasses = 0;
     SetCurrentNode(mDialog.mNodes.empty() ? nullptr : &mDialog.mNodes[0]);
-    SetInputSuspended(true);
+    IGameScreenWorld::Get().SetInputSuspended(true);
 }
 
 void CDialogDisplayer::SetCurrentNode(const SDialogNodeView* node)
@@ -89,30 +80,27 @@ void CDialogDisplayer::SetCurrentNode(const SDialogNodeView* node)
     mCurrent = node;
     if (!node)
         return;
-    if (!node->mUniqueId.empty() && SGameScreenHooks::msStatementShown)
-        SGameScreenHooks::msStatementShown(node->mUniqueId);
+    if (!node->mUniqueId.empty())
+        IGameScreenWorld::Get().StatementShown(node->mUniqueId);
     if (node->mItemId.empty())
         return;
-    if (node->mType == "npc") {
-        if (SGameScreenHooks::msGiveItem)
-            SGameScreenHooks::msGiveItem(node->mItemId, node->mItemName);
-    } else if (SGameScreenHooks::msTakeItem) {
-        SGameScreenHooks::msTakeItem(node->mItemId);
-    }
+    if (node->mType == "npc")
+        IGameScreenWorld::Get().GiveItem(node->mItemId, node->mItemName);
+    else
+        IGameScreenWorld::Get().TakeItem(node->mItemId);
 }
 
 bool CDialogDisplayer::IsNodeAvailable(const SDialogNodeView* node) const
 {
-    auto defined = [](const std::wstring& flag) {
-        return SGameScreenHooks::msFlagDefined && SGameScreenHooks::msFlagDefined(flag);
-    };
+    IGameScreenWorld& world = IGameScreenWorld::Get();
+    auto defined = [&world](const std::wstring& flag) { return world.FlagDefined(flag); };
     if (!node->mRequiredFlag.empty() && !defined(node->mRequiredFlag))
         return false;
     if (!node->mForbiddenFlag.empty() && defined(node->mForbiddenFlag))
         return false;
     if (node->mType == "npc" || node->mItemId.empty())
         return true;
-    return SGameScreenHooks::msHasItem && SGameScreenHooks::msHasItem(node->mItemId);
+    return world.HasItem(node->mItemId);
 }
 
 void CDialogDisplayer::FrameStarted(float)
@@ -242,8 +230,7 @@ void CDialogDisplayer::ExitDialog()
     const bool wasOpen = mState != NO_DIALOG || mHasDialog;
     if (mHasDialog) {
         mCurrent = nullptr;
-        if (SGameScreenHooks::msDialogClosed)
-            SGameScreenHooks::msDialogClosed(mDialog.mSource);
+        IGameScreenWorld::Get().DialogClosed(mDialog.mSource);
         mDialog = SDialogView();
         mHasDialog = false;
     }
@@ -253,7 +240,7 @@ void CDialogDisplayer::ExitDialog()
     mState = NO_DIALOG;
     // Another screen (a cutscene) may hold the input: only a dialog that was open gives it back.
     if (wasOpen)
-        SetInputSuspended(false);
+        IGameScreenWorld::Get().SetInputSuspended(false);
 }
 
 std::wstring CDialogDisplayer::ParametrizeText(const std::wstring& text, const std::vector<std::string>& parameters)

@@ -4,10 +4,10 @@
 // items and quest progress in step with what is said and filling key names into the lines ("%1" to "%9").
 // A singleton created on first use; "start-dialog" and the talk detector open dialogs, the game flow closes
 // one on Escape. The dialog comes as an SDialogView the game reads from the character's dialog files; quest
-// flags, items and events go through SGameScreenHooks. While a dialog is open the players' input is suspended.
+// flags, items and events go through IGameScreenWorld. While a dialog is open the players' input is suspended.
 // The widgets belong to the widget tree.
 
-#include "GUI/SGameScreenHooks.h"
+#include "GUI/IGameScreenWorld.h"
 #include "Platform/IFrameListener.h"
 #include "Platform/IKeyListener.h"
 #include "Utils/CSingleton.h"

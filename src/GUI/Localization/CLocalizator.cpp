@@ -69,12 +69,6 @@ void CLocalizator::LoadLanguage(const std::string& lang)
     }
 }
 
-CLocalizator::CLocalizator()
-{
-    KeyStrings::SetTextSource(
-        [](const std::string& key) { return CLocalizator::GetSingleton()->GetText(key.c_str()); });
-}
-
 const std::wstring& CLocalizator::GetText(const char* key)
 {
     return GetText(StringUtils::GetStringHash(key ? key : ""));

@@ -7,11 +7,12 @@
 #include "GUI/Localization/CLocale.h"
 #include "Utils/TextFormat.h"
 #include "Utils/CSingleton.h"
+#include "Utils/KeyStrings.h"
 
 #include <cstdint>
 #include <string>
 
-class CLocalizator : public CSingleton<CLocalizator>
+class CLocalizator : public CSingleton<CLocalizator>, public KeyStrings::ITextSource
 {
 public:
     // The answer for a key that no loaded file defines.
@@ -20,8 +21,9 @@ public:
     static const std::wstring emptyString;
     static const std::string emptyFont;
 
-    // Hands the key names their texts (the descriptions of bindable actions).
-    CLocalizator();
+    // The texts of the key names (the descriptions of bindable actions), once the composition root has made this
+    // their source.
+    std::wstring LocalText(const std::string& key) override { return GetText(key.c_str()); }
 
     // Merges one locale file into the locale, creating it on the first call.
     void Load(const std::string& path);

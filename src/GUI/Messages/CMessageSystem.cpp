@@ -9,7 +9,6 @@
 #include "Rendering/ITrackedBody.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/ZLayers.h"
-#include "Utils/CMadeNotice.h"
 #include "Platform/StepOrder.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -76,7 +75,6 @@ CMessageSystem::CMessageSystem()
     fprintf(stderr, "CMessageSystem::CMessageSystem()\n");
     if (!StepOrder::ByRoot())
         IGameLoop::Get().AddFrameListener(this, EStepPriority::Interface);
-    CMadeNotice<CMessageSystem>::Tell(this);
 }
 
 CMessageSystem::~CMessageSystem()

@@ -10,12 +10,10 @@
 #include "Logic/AI/CStupidChaserScheme.h"
 #include "Logic/AI/CTurningScheme.h"
 #include "Logic/AI/CWandererScheme.h"
+#include "Logic/IGameHost.h"
 #include "Utils/Check.h"
 
 #include <cstdio>
-
-CAISchemeManager::FrameListenerHook CAISchemeManager::msAddFrameListener = nullptr;
-CAISchemeManager::FrameListenerHook CAISchemeManager::msRemoveFrameListener = nullptr;
 
 namespace {
 
@@ -43,14 +41,12 @@ const SSchemeEntry SCHEMES[] = {
 
 void CAISchemeManager::HookFrameListener(IFrameListener* listener)
 {
-    if (msAddFrameListener)
-        msAddFrameListener(listener);
+    World::IGameHost::Get().AddAIFrameListener(listener);
 }
 
 void CAISchemeManager::UnhookFrameListener(IFrameListener* listener)
 {
-    if (msRemoveFrameListener)
-        msRemoveFrameListener(listener);
+    World::IGameHost::Get().RemoveFrameListener(listener);
 }
 
 void CAISchemeManager::MakeSchemes()

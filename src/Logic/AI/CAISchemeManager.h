@@ -8,9 +8,9 @@
 // enemy templates search only refers to them. When the world goes, the manager and the flow fields leave the
 // loop.
 //
-// The world layer cannot reach the game object: whoever owns the main loop sets msAddFrameListener and
-// msRemoveFrameListener, through which the manager and the shared flow fields join it and leave it. Without them
-// (unit tests) nothing is hooked and tests step the schemes themselves.
+// The world layer cannot reach the game object: the manager and the shared flow fields join the main loop and leave
+// it through the game's host (World::IGameHost). A world without the game (unit tests) joins nothing, and its tests
+// step the schemes themselves.
 
 #include "Logic/AI/CAIScheme.h"
 #include "Logic/CWorld.h"
@@ -27,12 +27,9 @@ public:
     // The world's AI schemes (CWorld::AISchemes).
     static CAISchemeManager* GetSingleton() { return &CWorld::Get().AISchemes(); }
 
-    using FrameListenerHook = void (*)(IFrameListener*);
-    static FrameListenerHook msAddFrameListener;
-    static FrameListenerHook msRemoveFrameListener;
-    // Joins the main loop through the hook, when one is set.
+    // Joins the main loop at the AI's step, through the game's host.
     static void HookFrameListener(IFrameListener* listener);
-    // Leaves the main loop through the hook, when one is set.
+    // Leaves the main loop through the game's host.
     static void UnhookFrameListener(IFrameListener* listener);
 
     CAISchemeManager() = default;

@@ -4,6 +4,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Conditions/IQuestFlags.h"
+#include "Logic/Conditions/IRegionTriggers.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
@@ -138,7 +139,7 @@ bool CCondition::Evaluate()
                 return false;
             mRegion = found;
         }
-        return msRegionTriggered && msRegionTriggered(mRegion.Get());
+        return IRegionTriggers::Get().IsTriggered(mRegion.Get());
     }
     case KILLED: {
         CPhysical* found = CPhysicalManager::GetSingleton()->GetPhysicalById(StringUtils::WidenBytes(mId));

@@ -5,7 +5,7 @@
 // read, two of them sticky: "once" holds from the first time the predicate held, "never" until then. Sticky conditions
 // are polled every step by CConditionManager, so a short-lived truth is not missed; the others are evaluated when
 // asked. The owner (a region descriptor, a placement's parameters, the game flow) keeps it; the manager only points at
-// it.
+// it. A trigger region's state is asked of the regions, which stand above the conditions (IRegionTriggers).
 
 #include "Utils/CXml.h"
 #include "Utils/Memory/CSafePtr.h"
@@ -40,10 +40,6 @@ public:
     static const char* const SpecificCheckTypeNames[SpecificCheckTypeCount];
     // Monsters and lairs: what a "clear" condition watches unless its parameter says otherwise.
     static constexpr int DEFAULT_CLEAR_FILTER = 36;
-
-    // Whether a trigger region (a physical of the region category) is triggered now. The game sets it, since the
-    // trigger regions stand above the conditions; until then no region is triggered.
-    static inline bool (*msRegionTriggered)(CPhysical* region) = nullptr;
 
     CCondition() = default;
     CCondition(const CCondition&) = delete;

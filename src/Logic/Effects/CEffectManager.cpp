@@ -13,6 +13,7 @@
 #include "Logic/Effects/CComputedValueFactory.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CTargetChooser.h"
+#include "Logic/Effects/IEffectConsole.h"
 #include "Map/PhysicalCategory.h"
 #include "Logic/Stats/CStats.h"
 #include "Logic/Stats/DamageTypes.h"
@@ -692,15 +693,12 @@ void CEffectManager::RecalculateModifier(CPhysical* owner, EAspect aspect)
 
 void CEffectManager::RunConsole(int offset, const std::map<std::wstring, std::wstring>& variables)
 {
-    if (!msRunConsoleLines) {
-        fprintf(stderr, "WARNING: console effect at offset %d: no console to run its lines\n", offset);
-        return;
-    }
     // A copy: a line may load a map, whose effects grow the node array.
     const std::vector<std::wstring> lines = *mNodes[offset + 2].mLines;
     // Inside a pass a line that destroys an object only marks it, and a map switch waits for the end of the step.
     CPhysicalRegistry::SPass pass(CPhysicalManager::GetSingleton()->GetRegistry());
-    msRunConsoleLines(lines, variables);
+    if (!IEffectConsole::Get().RunConsoleLines(lines, variables))
+        fprintf(stderr, "WARNING: console effect at offset %d: no console to run its lines\n", offset);
 }
 
 void CEffectManager::PlaySound(int offset, const Vector2<float>& position)

@@ -14,9 +14,9 @@
 // which Perform runs on a target and PerformAt at a point of the map where there is no target; the row says whether
 // its type acts at a point at all.
 //
-// Console effects run their lines through msRunConsoleLines, which the command interpreter sets (the world cannot
-// name it), inside a pass of the physical registry: a line never deletes an object or switches the map under a
-// loop that is running.
+// Console effects run their lines through the command interpreter's IEffectConsole, which the composition root
+// installs (the world cannot name the interpreter), inside a pass of the physical registry: a line never deletes an
+// object or switches the map under a loop that is running.
 
 #include "Logic/Effects/CAppliedEffect.h"
 #include "Logic/Effects/CEffectSource.h"
@@ -104,12 +104,6 @@ public:
     // Performs the effect at the offset at a point of the map, with no target.
     void PerformAt(const Vector2<float>& point, int offset, Memory::RefCntPtr<CEffectSource> source,
                    Memory::RefCntPtr<CExecutionContext> context, Memory::RefCntPtr<CFocusObject> focus);
-
-    // Runs the lines of one console effect in order, replacing each word equal to a variable's name by its value.
-    // They are data: the interpreter runs them only as data files may.
-    using ConsoleRunner = void (*)(const std::vector<std::wstring>& lines,
-                                   const std::map<std::wstring, std::wstring>& variables);
-    static inline ConsoleRunner msRunConsoleLines = nullptr;
 
     std::vector<SEffectNode> mNodes;
     std::vector<IDefferedLoadable*> mDeferredObjects;

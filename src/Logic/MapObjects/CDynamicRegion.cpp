@@ -81,7 +81,7 @@ bool CDynamicRegion::IsTriggered()
     return !mCondition || mCondition->SpecificCheck();
 }
 
-bool CDynamicRegion::IsTriggeredRegion(CPhysical* physical)
+bool CTriggerRegions::IsTriggered(CPhysical* physical)
 {
     auto* region = dynamic_cast<CDynamicRegion*>(physical);
     return region && region->IsTriggered();

@@ -11,6 +11,7 @@
 // the regions it places and the one its cursor points at; the outline is the square the players trigger it in.
 
 #include "Logic/CPhysical.h"
+#include "Logic/Conditions/IRegionTriggers.h"
 #include "Utils/Memory/CSafePtrable.h"
 
 #include <string>
@@ -39,9 +40,6 @@ public:
     void Trigger(CPlayer* player);
     // Touched within the last half second, and its condition (when it has one) holds now.
     bool IsTriggered();
-    // Whether the physical is a trigger region and triggered: what a condition on a region asks
-    // (CCondition::msRegionTriggered).
-    static bool IsTriggeredRegion(CPhysical* physical);
     float GetTriggerTimer() const { return mTriggerTimer; }
 
     const std::string& GetNextMap() const { return mNextMap; }
@@ -76,4 +74,12 @@ private:
     CCondition* mCondition = nullptr;
     CEffectHandle* mEffectOnEnter = nullptr;
     float mTriggerTimer = 0.f;
+};
+
+// What a condition on a region asks of the regions: whether the physical is a trigger region and triggered. The
+// composition root installs one for the conditions (IRegionTriggers::Install).
+class CTriggerRegions final : public IRegionTriggers
+{
+public:
+    bool IsTriggered(CPhysical* physical) override;
 };

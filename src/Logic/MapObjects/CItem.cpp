@@ -2,6 +2,7 @@
 
 #include "Logic/CActor.h"
 #include "Logic/Effects/CEffectHandle.h"
+#include "Logic/IGameHost.h"
 #include "Logic/MapObjects/SItemTemplate.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/ZLayers.h"
@@ -22,8 +23,8 @@ CEffectHandle* CItem::GetEffect() const
 
 void CItem::Perform(CActor* actor) const
 {
-    if (VarnelUtils::isGameInQuellanMode && !mCommand.empty() && msRunCommand)
-        msRunCommand(mCommand);
+    if (VarnelUtils::isGameInQuellanMode && !mCommand.empty())
+        World::IGameHost::Get().RunCommand(mCommand);
     if (CEffectHandle* effect = GetEffect())
         effect->Apply(actor, Memory::RefCntPtr<CEffectSource>(), Memory::RefCntPtr<CExecutionContext>());
 }

@@ -2,7 +2,8 @@
 // A pick-up item lying on the map: a player who touches it gets its effect (the item template's record names
 // it), and in the special game mode its console line runs; the collision pass then marks the item for deletion.
 // Items never move. Made by the item template or dropped by a killed monster; the physical manager owns it. The
-// line runs inside the collision pass, where the world defers deletions and map switches to the end of the step.
+// line runs inside the collision pass, where the world defers deletions and map switches to the end of the step;
+// the game runs it (World::IGameHost), and a world without the game runs none.
 
 #include "Logic/CPhysical.h"
 
@@ -17,9 +18,6 @@ struct SItemTemplate;
 class CItem : public CPhysical
 {
 public:
-    // Runs one console line; set by the game flow, which the world cannot name. Without it lines are not run.
-    static inline void (*msRunCommand)(const std::wstring& line) = nullptr;
-
     explicit CItem(const std::wstring& id = L"");
 
     // Items never move.

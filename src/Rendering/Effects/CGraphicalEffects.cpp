@@ -18,7 +18,6 @@
 #include "Utils/Check.h"
 #include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
-#include "Utils/CMadeNotice.h"
 #include "Platform/StepOrder.h"
 
 #include <algorithm>
@@ -123,7 +122,6 @@ CGraphicalEffects::CGraphicalEffects()
 {
     fprintf(stderr, "CGraphicalEffects::CGraphicalEffects()\n");
     CBodyGoneNotice::Subscribe([this](const ITrackedBody* body) { NoticePhysicalDestroyed(body); });
-    CMadeNotice<CGraphicalEffects>::Tell(this);
 }
 
 CGraphicalEffects::~CGraphicalEffects() = default;

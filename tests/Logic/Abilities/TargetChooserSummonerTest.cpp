@@ -9,6 +9,7 @@
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Effects/CTargetChooser.h"
+#include "Logic/Effects/IEffectConsole.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CMapManager.h"
 #include "Map/CQuadTreeSceneManager.h"
@@ -147,18 +148,22 @@ TEST_F(TargetChooserTest, LoadReadsItsElementsWithTheirDefaults)
 // game's interpreter replaces it: the world hands the line to a runner of this test instead.
 std::vector<std::vector<std::wstring>> hits;
 
-void RecordHit(const std::vector<std::wstring>& lines, const std::map<std::wstring, std::wstring>& variables)
+struct SRecordHits : IEffectConsole
 {
-    for (const std::wstring& line : lines) {
-        std::vector<std::wstring> words;
-        std::wistringstream in(line);
-        for (std::wstring word; in >> word;) {
-            const auto found = variables.find(word);
-            words.push_back(found == variables.end() ? word : found->second);
+    bool RunConsoleLines(const std::vector<std::wstring>& lines, const Variables& variables) override
+    {
+        for (const std::wstring& line : lines) {
+            std::vector<std::wstring> words;
+            std::wistringstream in(line);
+            for (std::wstring word; in >> word;) {
+                const auto found = variables.find(word);
+                words.push_back(found == variables.end() ? word : found->second);
+            }
+            hits.push_back(words);
         }
-        hits.push_back(words);
+        return true;
     }
-}
+};
 
 class RetargetTest : public WorldFixture
 {
@@ -166,15 +171,14 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        mGameRunner = CEffectManager::msRunConsoleLines;
-        CEffectManager::msRunConsoleLines = &RecordHit;
+        IEffectConsole::Install(&mRecorder);
     }
     void TearDown() override
     {
-        CEffectManager::msRunConsoleLines = mGameRunner;
+        IEffectConsole::Install(nullptr);
         WorldFixture::TearDown();
     }
-    CEffectManager::ConsoleRunner mGameRunner = nullptr;
+    SRecordHits mRecorder;
 };
 
 TEST_F(RetargetTest, TargetsInRangeFirstThenGroundPointsForTheMissingOnes)

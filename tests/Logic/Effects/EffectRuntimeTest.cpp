@@ -15,6 +15,7 @@
 #include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/IEffectConsole.h"
 #include "Map/PhysicalCategory.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Map/CMapManager.h"
@@ -116,12 +117,16 @@ protected:
 
 using EffectRuntimeTest = EffectFixture<WorldFixture>;
 
-// A console effect runs its line through the game's command interpreter, which comes with the game: what these
-// tests check is the line as the interpreter reads it and runs it.
+// A console effect runs its line through the game's command interpreter, which the game installs: what these tests
+// check is the line as the interpreter reads it and runs it.
 class GameFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { TestSupport::HeadlessGame(); }
+    void SetUp() override
+    {
+        TestSupport::HeadlessGame();
+        IEffectConsole::Install(CCommands::GetSingleton());
+    }
 };
 using ConsoleEffectCommandsTest = EffectFixture<GameFixture>;
 

@@ -5,6 +5,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Conditions/CConditionManager.h"
+#include "Logic/Conditions/IRegionTriggers.h"
 #include "Logic/MapObjects/CDynamicRegion.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
@@ -195,22 +196,29 @@ TEST_F(ConditionTest, ARegionAskingAboutItselfGetsFalse)
     auto* region = mPhysicals->Create<CDynamicRegion>(L"loop");
     auto condition = Read("<cond check=\"is\"><type>region-triggered</type><param>loop</param></cond>");
     region->SetCondition(condition.get());
-    static int depth = 0;
-    CCondition::msRegionTriggered = [](CPhysical* r) {
-        ++depth;
-        return static_cast<CDynamicRegion*>(r)->GetCondition()->SpecificCheck();
-    };
+    // Asks the region's own condition back, until told to answer true.
+    struct SAskBack : IRegionTriggers
+    {
+        bool IsTriggered(CPhysical* r) override
+        {
+            ++mDepth;
+            return mAlways || static_cast<CDynamicRegion*>(r)->GetCondition()->SpecificCheck();
+        }
+        int mDepth = 0;
+        bool mAlways = false;
+    } triggers;
+    IRegionTriggers::Install(&triggers);
     // The region registered its condition: the manager's step checks it.
     CConditionManager::GetSingleton()->FrameStarted(0.025f);
     EXPECT_FALSE(condition->SpecificCheck());
-    EXPECT_EQ(depth, 1);
-    CCondition::msRegionTriggered = [](CPhysical*) { return true; };
+    EXPECT_EQ(triggers.mDepth, 1);
+    triggers.mAlways = true;
     CConditionManager::GetSingleton()->FrameStarted(0.025f);
     EXPECT_TRUE(condition->SpecificCheck());
     // The region destroyed, the link reads null and the id names nothing.
     mPhysicals->DestroyPhysical(region);
     EXPECT_FALSE(condition->SpecificCheck());
-    CCondition::msRegionTriggered = nullptr;
+    IRegionTriggers::Install(nullptr);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #pragma once
-// What the in-game screens read of the world and ask of the game, as plain records and hooks. The screens live
-// in the engine and cannot see players, bosses, maps, quests or the game object; the game sets these hooks once
-// at start-up (main.cpp), and tests set fakes. An unset hook reads as "nothing there": no player, no boss, no
-// map, no flag defined, no quest item held; an unset action does nothing.
+// What the in-game screens read of the world and ask of the game, as plain records and one interface. The screens
+// live in the engine and cannot see players, bosses, maps, quests or the game object: the game implements
+// IGameScreenWorld (src/GameScreenWorld.h) and the composition root installs it (GameServices::InstallInterfaces)
+// before the screens are made; the HUDs, the compass, the boss bar, the ability bars and windows, the control help, the
+// cutscene player and the dialog display ask it through Get(). Until something is installed, and in tests that make
+// only the screens, Get() answers the null world below: no player, no boss, no map, no flag defined, no quest item
+// held; an action does nothing. Tests install fakes derived from the null world.
 
 #include "Utils/Vector2.h"
 
@@ -73,7 +76,7 @@ struct SDialogNodeView
 struct SDialogView
 {
     std::vector<SDialogNodeView> mNodes;
-    // The graph this view was read from; handed back to msDialogClosed, never dereferenced here.
+    // The graph this view was read from; handed back to DialogClosed, never dereferenced here.
     void* mSource = nullptr;
 };
 
@@ -133,54 +136,101 @@ struct SAbilityTreeView
     std::vector<SAbilityNodeView> mNodes;
 };
 
-struct SGameScreenHooks
+class IGameScreenWorld
 {
+public:
+    virtual ~IGameScreenWorld() = default;
+
+    // The installed world, or the null world while none is.
+    static IGameScreenWorld& Get();
+    // Installs the world the screens read from now on; null puts the null world back. The world must outlive its
+    // installation.
+    static void Install(IGameScreenWorld* world);
+
     // Players, by number; false when there is none.
-    static inline bool (*msReadPlayer)(unsigned player, SHudPlayerState& state) = nullptr;
+    virtual bool ReadPlayer(unsigned player, SHudPlayerState& state) = 0;
     // Player 0's position in tiles.
-    static inline bool (*msReadPlayer0Position)(Vector2<float>& tiles) = nullptr;
+    virtual bool ReadPlayer0Position(Vector2<float>& tiles) = 0;
     // A player's abilities for the control help; false when there is no such player.
-    static inline bool (*msReadAbilities)(unsigned player, SHelpAbilities& abilities) = nullptr;
+    virtual bool ReadAbilities(unsigned player, SHelpAbilities& abilities) = 0;
     // The abilities screens. A player's bound tree by its code; false without the player or the tree.
-    static inline bool (*msReadAbilityTree)(unsigned player, const std::string& code, SAbilityTreeView& tree) = nullptr;
+    virtual bool ReadAbilityTree(unsigned player, const std::string& code, SAbilityTreeView& tree) = 0;
     // The player's answers about a node of tree index `tree`: whether a level can be bought (0 yes, 1 no skill
     // points, 2 player level too low, 3 maximum level, 4 prerequisites not met, 5 not for sale; -1 without the
     // player), buying one, and the prerequisites still missing.
-    static inline int (*msCanBuyAbilityLevel)(unsigned player, int tree, int node) = nullptr;
-    static inline int (*msTryBuyAbilityLevel)(unsigned player, int tree, int node) = nullptr;
-    static inline std::wstring (*msUnboughtPrerequisites)(unsigned player, int tree, int node) = nullptr;
+    virtual int CanBuyAbilityLevel(unsigned player, int tree, int node) = 0;
+    virtual int TryBuyAbilityLevel(unsigned player, int tree, int node) = 0;
+    virtual std::wstring UnboughtPrerequisites(unsigned player, int tree, int node) = 0;
     // The level of the first owned ability instance that came from the node; -1 when none is owned.
-    static inline int (*msOwnedNodeLevel)(unsigned player, int tree, int node) = nullptr;
+    virtual int OwnedNodeLevel(unsigned player, int tree, int node) = 0;
     // The number of registered players.
-    static inline unsigned (*msPlayerCount)() = nullptr;
+    virtual unsigned PlayerCount() = 0;
     // Writes a player's slot table: each slot gets the index of the first owned instance of its ability, -1
     // for an empty slot or an ability the player does not own; false without the player.
-    static inline bool (*msSetSlotAbilities)(unsigned player, const std::array<CAbility*, 3>& slots) = nullptr;
+    virtual bool SetSlotAbilities(unsigned player, const std::array<CAbility*, 3>& slots) = 0;
     // What an ability shows (for a slot's icon); false for null.
-    static inline bool (*msReadAbility)(const CAbility* ability, SAbilityView& view) = nullptr;
+    virtual bool ReadAbility(const CAbility* ability, SAbilityView& view) = 0;
     // The boss of the running fight; false when none runs.
-    static inline bool (*msReadBoss)(SBossState& boss) = nullptr;
+    virtual bool ReadBoss(SBossState& boss) = 0;
     // The current map (an identity, never dereferenced; null without a map) and its exit in tiles.
-    static inline const void* (*msReadMap)(Vector2<float>& exitTiles) = nullptr;
+    virtual const void* ReadMap(Vector2<float>& exitTiles) = 0;
     // The camera centre in world pixels.
-    static inline Vector2<float> (*msReadCamera)() = nullptr;
+    virtual Vector2<float> ReadCamera() = 0;
 
     // Registers a screen that runs every step and hears keys (the cutscene player, the dialog display).
-    static inline void (*msAddListeners)(IFrameListener* frames, IKeyListener* keys) = nullptr;
+    virtual void AddListeners(IFrameListener* frames, IKeyListener* keys) = 0;
     // The game's input-suspended flag.
-    static inline void (*msSetInputSuspended)(bool suspended) = nullptr;
+    virtual void SetInputSuspended(bool suspended) = 0;
     // A cutscene ended (played out, skipped or stopped): the view goes back to the players.
-    static inline void (*msCutsceneEnded)() = nullptr;
+    virtual void CutsceneEnded() = 0;
     // A sound of the resource registry, played at the world's origin.
-    static inline void (*msPlaySound)(const std::string& name) = nullptr;
+    virtual void PlaySound(const std::string& name) = 0;
 
     // Quests and quest items, for dialogs.
-    static inline bool (*msFlagDefined)(const std::wstring& flag) = nullptr;
-    static inline bool (*msHasItem)(const std::wstring& id) = nullptr;
-    static inline void (*msGiveItem)(const std::wstring& id, const std::wstring& name) = nullptr;
-    static inline void (*msTakeItem)(const std::wstring& id) = nullptr;
-    static inline void (*msStatementShown)(const std::wstring& uniqueId) = nullptr;
-    static inline void (*msDialogClosed)(void* source) = nullptr;
+    virtual bool FlagDefined(const std::wstring& flag) = 0;
+    virtual bool HasItem(const std::wstring& id) = 0;
+    virtual void GiveItem(const std::wstring& id, const std::wstring& name) = 0;
+    virtual void TakeItem(const std::wstring& id) = 0;
+    virtual void StatementShown(const std::wstring& uniqueId) = 0;
+    virtual void DialogClosed(void* source) = 0;
+
+    // What the close buttons of the overlays do: an Escape key press to the game flow.
+    virtual void ReturnToGame() = 0;
+    // What the game-over window's exit button does: back to the main menu once the death has run its course.
+    virtual void CheckRestart() = 0;
+};
+
+// The world of a game not yet running: nothing there, nothing happens. Fakes derive from it and answer only what
+// their test asks.
+class CNullGameScreenWorld : public IGameScreenWorld
+{
+public:
+    bool ReadPlayer(unsigned, SHudPlayerState&) override { return false; }
+    bool ReadPlayer0Position(Vector2<float>&) override { return false; }
+    bool ReadAbilities(unsigned, SHelpAbilities&) override { return false; }
+    bool ReadAbilityTree(unsigned, const std::string&, SAbilityTreeView&) override { return false; }
+    int CanBuyAbilityLevel(unsigned, int, int) override { return -1; }
+    int TryBuyAbilityLevel(unsigned, int, int) override { return -1; }
+    std::wstring UnboughtPrerequisites(unsigned, int, int) override { return std::wstring(); }
+    int OwnedNodeLevel(unsigned, int, int) override { return -1; }
+    unsigned PlayerCount() override { return 0; }
+    bool SetSlotAbilities(unsigned, const std::array<CAbility*, 3>&) override { return false; }
+    bool ReadAbility(const CAbility*, SAbilityView&) override { return false; }
+    bool ReadBoss(SBossState&) override { return false; }
+    const void* ReadMap(Vector2<float>&) override { return nullptr; }
+    Vector2<float> ReadCamera() override { return Vector2<float>{}; }
+    void AddListeners(IFrameListener*, IKeyListener*) override {}
+    void SetInputSuspended(bool) override {}
+    void CutsceneEnded() override {}
+    void PlaySound(const std::string&) override {}
+    bool FlagDefined(const std::wstring&) override { return false; }
+    bool HasItem(const std::wstring&) override { return false; }
+    void GiveItem(const std::wstring&, const std::wstring&) override {}
+    void TakeItem(const std::wstring&) override {}
+    void StatementShown(const std::wstring&) override {}
+    void DialogClosed(void*) override {}
+    void ReturnToGame() override {}
+    void CheckRestart() override {}
 };
 
 } // namespace GUI

@@ -1,0 +1,25 @@
+#include "Platform/IWorldView.h"
+
+namespace {
+
+// The engine on its own (a tool, a test of the engine alone): no player moves, the camera keeps no bounds.
+class CNoWorld final : public IWorldView
+{
+public:
+    size_t PlayerCount() const override { return 0; }
+    IPlayerInput* PlayerInput(int) const override { return nullptr; }
+    void AddPlayerPositions(int, Vector2<float>&, int&) const override {}
+    bool MapBounds(Rect<float>&) const override { return false; }
+    void RelabelAbilityKeys(unsigned) override {}
+};
+
+CNoWorld gNoWorld;
+
+} // namespace
+
+IWorldView* IWorldView::msView = &gNoWorld;
+
+void IWorldView::Install(IWorldView* view)
+{
+    msView = view ? view : &gNoWorld;
+}
