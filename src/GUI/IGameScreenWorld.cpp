@@ -1,22 +1,24 @@
 #include "GUI/IGameScreenWorld.h"
 
+#include "Utils/CInstalled.h"
+
 namespace GUI {
 
 namespace {
 
 CNullGameScreenWorld gNullScreenWorld;
-IGameScreenWorld* gScreenWorld = &gNullScreenWorld;
+constinit CInstalled<IGameScreenWorld> gScreenWorld(gNullScreenWorld);
 
 } // namespace
 
 IGameScreenWorld& IGameScreenWorld::Get()
 {
-    return *gScreenWorld;
+    return gScreenWorld.Get();
 }
 
 void IGameScreenWorld::Install(IGameScreenWorld* world)
 {
-    gScreenWorld = world ? world : &gNullScreenWorld;
+    gScreenWorld.Install(world);
 }
 
 } // namespace GUI

@@ -1,22 +1,24 @@
 #include "Logic/IGameHost.h"
 
+#include "Utils/CInstalled.h"
+
 namespace World {
 
 namespace {
 
-IGameHost* gInstalled = nullptr;
+CNoGameHost gNone;
+constinit CInstalled<IGameHost> gInstalled(gNone);
 
 } // namespace
 
 IGameHost& IGameHost::Get()
 {
-    static CNoGameHost none;
-    return gInstalled ? *gInstalled : none;
+    return gInstalled.Get();
 }
 
 void IGameHost::Install(IGameHost* host)
 {
-    gInstalled = host;
+    gInstalled.Install(host);
 }
 
 } // namespace World

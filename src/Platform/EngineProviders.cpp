@@ -9,6 +9,7 @@
 #include "Platform/IEngineSettings.h"
 #include "Platform/IGameControl.h"
 #include "Platform/IGameLoop.h"
+#include "Utils/CInstalled.h"
 #include "Utils/Check.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ public:
 };
 
 CErrorStreamOutput gErrorStream;
-IConsoleOutput* gConsole = &gErrorStream;
+constinit CInstalled<IConsoleOutput> gConsole(gErrorStream);
 
 } // namespace
 
@@ -64,12 +65,10 @@ const IEngineSettings& IEngineSettings::Get()
 
 IConsoleOutput& IConsoleOutput::Get()
 {
-    return *gConsole;
+    return gConsole.Get();
 }
 
 IConsoleOutput* IConsoleOutput::Install(IConsoleOutput* console)
 {
-    IConsoleOutput* replaced = gConsole == &gErrorStream ? nullptr : gConsole;
-    gConsole = console ? console : &gErrorStream;
-    return replaced;
+    return gConsole.Install(console);
 }

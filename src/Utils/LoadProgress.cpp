@@ -1,5 +1,6 @@
 #include "Utils/LoadProgress.h"
 
+#include "Utils/CInstalled.h"
 #include "Utils/HeapPages.h"
 
 namespace LoadProgress {
@@ -30,15 +31,13 @@ public:
 };
 
 CNoAnswers noAnswers;
-IAnswers* answers = &noAnswers;
+constinit CInstalled<IAnswers> answers(noAnswers);
 
 } // namespace
 
 IAnswers* IAnswers::Install(IAnswers* installed)
 {
-    IAnswers* replaced = answers == &noAnswers ? nullptr : answers;
-    answers = installed ? installed : &noAnswers;
-    return replaced;
+    return answers.Install(installed);
 }
 
 void Begin()
@@ -72,7 +71,7 @@ void Poll()
     if (now - last < msInterval)
         return;
     kept = true;
-    answers->KeepAnswering();
+    answers.Get().KeepAnswering();
     last = std::chrono::steady_clock::now();
 }
 
@@ -84,7 +83,7 @@ void End()
     if (std::chrono::steady_clock::now() - began >= TRIM_AFTER)
         HeapPages::Trim();
     if (kept)
-        answers->Finished();
+        answers.Get().Finished();
     kept = false;
     work = nullptr;
 }

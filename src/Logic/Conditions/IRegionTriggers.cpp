@@ -1,5 +1,7 @@
 #include "Logic/Conditions/IRegionTriggers.h"
 
+#include "Utils/CInstalled.h"
+
 namespace {
 
 class CNoTriggers final : public IRegionTriggers
@@ -8,17 +10,17 @@ public:
     bool IsTriggered(CPhysical*) override { return false; }
 };
 
-IRegionTriggers* gInstalled = nullptr;
+CNoTriggers gNone;
+constinit CInstalled<IRegionTriggers> gInstalled(gNone);
 
 } // namespace
 
 IRegionTriggers& IRegionTriggers::Get()
 {
-    static CNoTriggers none;
-    return gInstalled ? *gInstalled : none;
+    return gInstalled.Get();
 }
 
 void IRegionTriggers::Install(IRegionTriggers* triggers)
 {
-    gInstalled = triggers;
+    gInstalled.Install(triggers);
 }

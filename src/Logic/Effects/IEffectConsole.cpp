@@ -1,5 +1,7 @@
 #include "Logic/Effects/IEffectConsole.h"
 
+#include "Utils/CInstalled.h"
+
 namespace {
 
 class CNoConsole final : public IEffectConsole
@@ -8,17 +10,17 @@ public:
     bool RunConsoleLines(const std::vector<std::wstring>&, const Variables&) override { return false; }
 };
 
-IEffectConsole* gInstalled = nullptr;
+CNoConsole gNone;
+constinit CInstalled<IEffectConsole> gInstalled(gNone);
 
 } // namespace
 
 IEffectConsole& IEffectConsole::Get()
 {
-    static CNoConsole none;
-    return gInstalled ? *gInstalled : none;
+    return gInstalled.Get();
 }
 
 void IEffectConsole::Install(IEffectConsole* console)
 {
-    gInstalled = console;
+    gInstalled.Install(console);
 }
