@@ -62,6 +62,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <type_traits>
 
 namespace {
 
@@ -321,12 +322,13 @@ const std::vector<SService>& List()
 
 void InstallInterfaces(ICommandInterpreter& (*makeInterpreter)())
 {
-    // Each stands for good: the accessors may be asked until the program's statics are torn down. A later call
-    // installs the same ones again.
-    static CGameProviders* providers = new CGameProviders(makeInterpreter);
-    IEngineProviders::Install(providers);
+    // Each stands for good: none has anything to tear down at the program's end, so the accessors may be asked until
+    // the statics are torn down. A later call installs the same ones again.
+    static_assert(std::is_trivially_destructible_v<CGameProviders>);
+    static CGameProviders providers(makeInterpreter);
+    IEngineProviders::Install(&providers);
     static const CLogicPlayState playState;
-    CMouseCaster::SetPlayState(&playState);
+    CMouseCaster::IPlayState::Install(&playState);
     static CGameScreenWorld screens;
     GUI::IGameScreenWorld::Install(&screens);
     // The engine's view of the players and the map, the map's world and the resource registry's world kinds: the

@@ -70,7 +70,7 @@ SWorldHooks AnswerWorldHooks()
 {
     // No world screens hold ability keys to relabel: a widget under test reads the current key map itself; and no
     // game is played.
-    const SWorldHooks world{&IWorldView::Get(), CMouseCaster::SetPlayState(nullptr)};
+    const SWorldHooks world{&IWorldView::Get(), CMouseCaster::IPlayState::Install(nullptr)};
     static CWorldWithoutScreens withoutScreens;
     withoutScreens.mWorld = world.mWorldView;
     IWorldView::Install(&withoutScreens);
@@ -80,7 +80,7 @@ SWorldHooks AnswerWorldHooks()
 void RestoreWorldHooks(const SWorldHooks& hooks)
 {
     IWorldView::Install(hooks.mWorldView);
-    CMouseCaster::SetPlayState(hooks.mPlayState);
+    CMouseCaster::IPlayState::Install(hooks.mPlayState);
 }
 
 void CheckNoGameMade()

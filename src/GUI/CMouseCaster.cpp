@@ -4,6 +4,7 @@
 #include "GUI/CRoot.h"
 #include "Platform/IEngineSettings.h"
 #include "Platform/IGameLoop.h"
+#include "Utils/CInstalled.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
@@ -23,14 +24,12 @@ public:
 };
 
 const CNoGame gNoGame;
-const CMouseCaster::IPlayState* gPlayState = &gNoGame;
+constinit CInstalled<const CMouseCaster::IPlayState> gPlayState(gNoGame);
 } // namespace
 
-const CMouseCaster::IPlayState* CMouseCaster::SetPlayState(const IPlayState* state)
+const CMouseCaster::IPlayState* CMouseCaster::IPlayState::Install(const IPlayState* state)
 {
-    const IPlayState* replaced = gPlayState == &gNoGame ? nullptr : gPlayState;
-    gPlayState = state ? state : &gNoGame;
-    return replaced;
+    return gPlayState.Install(state);
 }
 
 CMouseCaster::CMouseCaster() = default;
@@ -118,7 +117,7 @@ void CMouseCaster::Focus()
 
 void CMouseCaster::Update()
 {
-    if (!gPlayState->IsPlaying())
+    if (!gPlayState.Get().IsPlaying())
         Stop();
     ForgetButtonsOfAGoneRoot();
     for (GUI::CButton* button : mButtons)

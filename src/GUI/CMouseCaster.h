@@ -36,11 +36,13 @@ public:
         // Whether the game is in play (the game flow's state "playing").
         virtual bool IsPlaying() const = 0;
 
+        // Installs the play state every caster asks (null: none, no game is played) and answers the one it
+        // replaces.
+        static const IPlayState* Install(const IPlayState* state);
+
     protected:
         ~IPlayState() = default;
     };
-    // Installs the play state every caster asks (null: none, no game is played) and answers the one it replaces.
-    static const IPlayState* SetPlayState(const IPlayState* state);
 
     CMouseCaster();
     ~CMouseCaster() override;

@@ -1,5 +1,7 @@
 #include "Platform/IWorldView.h"
 
+#include "Utils/CInstalled.h"
+
 namespace {
 
 // The engine on its own (a tool, a test of the engine alone): no player moves, the camera keeps no bounds.
@@ -14,12 +16,16 @@ public:
 };
 
 CNoWorld gNoWorld;
+constinit CInstalled<IWorldView> gView(gNoWorld);
 
 } // namespace
 
-IWorldView* IWorldView::msView = &gNoWorld;
+IWorldView& IWorldView::Get()
+{
+    return gView.Get();
+}
 
 void IWorldView::Install(IWorldView* view)
 {
-    msView = view ? view : &gNoWorld;
+    gView.Install(view);
 }

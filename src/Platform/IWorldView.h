@@ -18,7 +18,7 @@ class IWorldView
 {
 public:
     // The installed view, or the one that answers no world.
-    static IWorldView& Get() { return *msView; }
+    static IWorldView& Get();
     // Null puts back the view of no world. The installed view lives until the program ends.
     static void Install(IWorldView* view);
 
@@ -35,7 +35,4 @@ public:
 
 protected:
     ~IWorldView() = default;
-
-private:
-    static IWorldView* msView;
 };

@@ -126,7 +126,7 @@ TEST_F(MouseCasterTest, CastFocusStopAndHoveredKeys)
         bool IsPlaying() const override { return mPlaying; }
         bool mPlaying = true;
     } state;
-    const CMouseCaster::IPlayState* const world = CMouseCaster::SetPlayState(&state);
+    const CMouseCaster::IPlayState* const world = CMouseCaster::IPlayState::Install(&state);
 
     caster.Focus();
     EXPECT_EQ(caster.GetState(), CMouseCaster::STATE_FOCUSED);
@@ -166,7 +166,7 @@ TEST_F(MouseCasterTest, CastFocusStopAndHoveredKeys)
     caster.Update();
     EXPECT_EQ(caster.GetState(), CMouseCaster::STATE_IDLE);
     EXPECT_FALSE(caster.mButtons[0]->GetVisible());
-    CMouseCaster::SetPlayState(world);
+    CMouseCaster::IPlayState::Install(world);
 }
 
 TEST_F(MouseCasterTest, DestroyedButtonIsNoLongerTheFocusedObject)
