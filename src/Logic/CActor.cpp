@@ -138,7 +138,14 @@ void CActor::UpdateAnimations(float dt)
         return;
     }
     if (performerState == CAbilityPerformer::STATE_CASTING || performerState == CAbilityPerformer::STATE_DELAYING) {
-        mAnimDuration = performer->GetActiveDuration();
+        // The cast animation spans the delay and cast time the cast was evaluated with; a cast without a slot
+        // keeps its own.
+        float cooldown = 0.f;
+        float delay = 0.f;
+        float castTime = 0.f;
+        mAnimDuration = performer->GetActiveAbilityComputedValues(cooldown, delay, castTime)
+                            ? delay + castTime
+                            : performer->GetActiveDuration();
         SAnimation* animation = nullptr;
         if (mAnimSet && performer->GetActiveAnimClass() >= 0)
             animation = mAnimSet->GetAnim(performer->GetActiveAnimClass());
@@ -238,7 +245,11 @@ void CActor::DoHeal(float amount)
 
 void CActor::PlaySound(const std::string& name)
 {
-    SoundList& sounds = GetSounds(name);
+    PlaySound(GetSounds(name));
+}
+
+void CActor::PlaySound(const SoundList& sounds)
+{
     if (sounds.empty())
         return;
     System::Resource::CSound* sound = sounds[CWorld::Get().Random().Index(sounds.size())];

@@ -110,8 +110,11 @@ public:
 
     // The list of that name, inserted empty when missing.
     SoundList& GetSounds(const std::string& name) { return mSounds[name]; }
-    // Plays a random sound of the list at the actor; an empty list plays nothing.
+    // The "attack" list, inserted empty when missing: the AI plays one of it when its actor attacks.
+    SoundList& GetAttackSounds() { return GetSounds("attack"); }
+    // Plays a random sound of the list (of that name) at the actor; an empty list plays nothing.
     void PlaySound(const std::string& name);
+    void PlaySound(const SoundList& sounds);
 
     bool IsKilled() const { return mKilled; }
 

@@ -4,8 +4,15 @@
 #include "Logic/CBullet.h"
 #include "Logic/CDetector.h"
 #include "Logic/CEnemy.h"
+#include "Logic/CLair.h"
 #include "Logic/CNPC.h"
 #include "Logic/CPlayer.h"
+#include "Logic/MapObjects/CDoor.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/MapObjects/CHook.h"
+#include "Logic/MapObjects/CItem.h"
+#include "Logic/MapObjects/CObstacle.h"
+#include "Logic/MapObjects/CWall.h"
 #include "Map/CMapManager.h"
 
 #include <cstdio>
@@ -37,14 +44,39 @@ CDetector* CPhysicalManager::CreateDetector(const std::wstring& id)
     return Create<CDetector>(id);
 }
 
+CDoor* CPhysicalManager::CreateDoor(const std::wstring& id)
+{
+    return Create<CDoor>(id);
+}
+
 CEnemy* CPhysicalManager::CreateEnemy(const std::wstring& id)
 {
     return Create<CEnemy>(id);
 }
 
+CHook* CPhysicalManager::CreateHook(const std::wstring& id)
+{
+    return Create<CHook>(id);
+}
+
+CItem* CPhysicalManager::CreateItem(const std::wstring& id)
+{
+    return Create<CItem>(id);
+}
+
+CLair* CPhysicalManager::CreateLair(const std::wstring& id)
+{
+    return Create<CLair>(id);
+}
+
 CNPC* CPhysicalManager::CreateNPC(const std::wstring& id)
 {
     return Create<CNPC>(id);
+}
+
+CObstacle* CPhysicalManager::CreateObstacle(const std::wstring& id)
+{
+    return Create<CObstacle>(id);
 }
 
 CPhysical* CPhysicalManager::CreatePhysical(const std::wstring& id)
@@ -55,4 +87,14 @@ CPhysical* CPhysicalManager::CreatePhysical(const std::wstring& id)
 CPlayer* CPhysicalManager::CreatePlayer(const std::wstring& id)
 {
     return Create<CPlayer>(id);
+}
+
+CDynamicRegion* CPhysicalManager::CreateRegion(const std::wstring& id)
+{
+    return Create<CDynamicRegion>(id);
+}
+
+CWall* CPhysicalManager::CreateWall(const std::wstring& id)
+{
+    return Create<CWall>(id);
 }

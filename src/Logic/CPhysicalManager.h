@@ -15,9 +15,16 @@
 class CActor;
 class CBullet;
 class CDetector;
+class CDoor;
+class CDynamicRegion;
 class CEnemy;
+class CHook;
+class CItem;
+class CLair;
 class CNPC;
+class CObstacle;
 class CPlayer;
+class CWall;
 
 class CPhysicalManager : public IFrameListener
 {
@@ -29,13 +36,22 @@ public:
     ~CPhysicalManager() override;
 
     template <typename T> T* Create(const std::wstring& id = L"") { return mRegistry.Create<T>(id); }
+    // One entry per kind of physical; the object templates, the map's region descriptors and the console use these.
     CActor* CreateActor(const std::wstring& id);
     CBullet* CreateBullet(const std::wstring& id);
     CDetector* CreateDetector(const std::wstring& id);
+    CDoor* CreateDoor(const std::wstring& id);
     CEnemy* CreateEnemy(const std::wstring& id);
+    CHook* CreateHook(const std::wstring& id);
+    CItem* CreateItem(const std::wstring& id);
+    CLair* CreateLair(const std::wstring& id);
     CNPC* CreateNPC(const std::wstring& id);
+    CObstacle* CreateObstacle(const std::wstring& id);
     CPhysical* CreatePhysical(const std::wstring& id);
     CPlayer* CreatePlayer(const std::wstring& id);
+    // A trigger region of the map.
+    CDynamicRegion* CreateRegion(const std::wstring& id);
+    CWall* CreateWall(const std::wstring& id);
 
     void CheckUniqueId(std::wstring& id) { mRegistry.CheckUniqueId(id); }
     CPhysical* GetPhysicalById(const std::wstring& id) const { return mRegistry.GetPhysicalById(id); }

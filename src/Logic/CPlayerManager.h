@@ -33,6 +33,8 @@ public:
     void RegisterPlayer(CPlayer* player, unsigned number) { mRoster.RegisterPlayer(player, number); }
     void UnregisterPlayer(CPlayer* player) { mRoster.UnregisterPlayer(player); }
     CPlayer* GetPlayerByNumber(int n) const { return mRoster.GetPlayerByNumber(n); }
+    // True when the physical is one of the registered players (the very object, not one of the same id).
+    bool VerifyKnownPhysical(CPhysical* physical) const { return mRoster.IsRegistered(physical); }
     int MovePlayersToFirstPlayer() { return mRoster.MovePlayersToFirstPlayer(); }
     void SetGodMode(bool god) { mRoster.SetGodMode(god); }
     std::size_t GetPlayerCount() const { return mRoster.GetPlayerCount(); }

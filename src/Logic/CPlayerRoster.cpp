@@ -40,6 +40,16 @@ CPlayer* CPlayerRoster::GetPlayerByNumber(int n) const
     return nullptr;
 }
 
+bool CPlayerRoster::IsRegistered(const CPhysical* physical) const
+{
+    if (!physical)
+        return false;
+    for (const CPlayer* player : mPlayers)
+        if (static_cast<const CPhysical*>(player) == physical)
+            return true;
+    return false;
+}
+
 int CPlayerRoster::MovePlayersToFirstPlayer()
 {
     if (const CPlayer* first = GetPlayerByNumber(0))

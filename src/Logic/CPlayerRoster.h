@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+class CPhysical;
 class CPlayer;
 
 class CPlayerRoster
@@ -20,6 +21,8 @@ public:
     void UnregisterPlayer(CPlayer* player);
     // The first registered player with that number, or null.
     CPlayer* GetPlayerByNumber(int n) const;
+    // Whether that very object is one of the registered players (null is not).
+    bool IsRegistered(const CPhysical* physical) const;
     // Places every other player at player 0, a tenth of a tile to the right per place in the list (facing kept);
     // returns the number of registered players. Nothing without player 0.
     int MovePlayersToFirstPlayer();

@@ -764,8 +764,45 @@ void Respond(CPhysical* first, CPhysical* second, std::uint32_t rules, bool& phy
     }
 }
 
-[[gnu::always_inline]] inline void Push(CPhysical* first, CPhysical* second, const Vector2<float>& s)
+// The push of a pair on one centre, where the shapes give no way out: along the way they came together (the
+// second backs out the way it came in relative to the first), else to the right; as deep as the pair overlaps
+// along that way. Zero when the pair has no extent to overlap with.
+[[gnu::noinline]] Vector2<float> CentredSeparation(const CPhysical* first, const CPhysical* second)
 {
+    Vector2<float> way = second->GetOldPosition() - first->GetOldPosition();
+    if (!(Dot(way, way) > 0.f))
+        way = first->GetVelocity() - second->GetVelocity();
+    const float length = std::sqrt(Dot(way, way));
+    if (!(length > 0.f && std::isfinite(length)))
+        way = Vector2<float>(1.f, 0.f);
+    else
+        way = way / length;
+    float depth;
+    if (first->GetCollisionShape() == CPhysical::SHAPE_CIRCLE &&
+        second->GetCollisionShape() == CPhysical::SHAPE_CIRCLE) {
+        depth = first->GetCircleRadius() + second->GetCircleRadius();
+    } else {
+        // Out of the rectangle the two sizes make together, through the face the way meets first.
+        const Vector2<float> half = (first->GetRectSize() + second->GetRectSize()) * 0.5f;
+        const float alongX = way.x != 0.f ? half.x / std::abs(way.x) : std::numeric_limits<float>::infinity();
+        const float alongY = way.y != 0.f ? half.y / std::abs(way.y) : std::numeric_limits<float>::infinity();
+        depth = std::min(alongX, alongY);
+    }
+    if (!(depth > 0.f && std::isfinite(depth)))
+        return Vector2<float>();
+    return way * depth;
+}
+
+} // namespace
+
+void PhysicalResponse(CPhysical* first, CPhysical* second, const Vector2<float>& separation)
+{
+    Vector2<float> s = separation;
+    if (s.x == 0.f && s.y == 0.f) {
+        if (!(first->GetPosition() == second->GetPosition()))
+            return;
+        s = CentredSeparation(first, second);
+    }
     // While the movers' pass defers the drawables, it watches nothing either: a push moves the position alone.
     const bool bare = gDrawablesDeferred && !gGeometryWatch;
     const auto place = [bare](CPhysical* physical, const Vector2<float>& to) {
@@ -789,8 +826,6 @@ void Respond(CPhysical* first, CPhysical* second, std::uint32_t rules, bool& phy
     place(first, first->GetPosition() - s * (s1 / sum));
     place(second, second->GetPosition() + s * (s2 / sum));
 }
-
-} // namespace
 
 void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse)
 {
@@ -822,15 +857,16 @@ namespace {
         secondCategory = second->GetCategory();
     }
     const Vector2<float> s = Separation(first, second);
-    // Circles on one centre overlap without a way apart: a detector there (an area cast at the caster's feet) still
-    // touches what stands on it, with nothing pushed.
-    const bool centred = firstCategory == PHYSICAL_DETECTOR && first->GetPosition() == second->GetPosition();
-    if (s.x == 0.f && s.y == 0.f && !centred)
+    // Circles on one centre overlap without a way apart in their shapes, yet they touch: an item dropped right under
+    // the player is picked up, an area cast at the caster's feet reaches the caster, and a solid pair is pushed
+    // apart all the same (PhysicalResponse finds the way). The bounds test above has already let only pairs with
+    // some extent through.
+    if (s.x == 0.f && s.y == 0.f && !(first->GetPosition() == second->GetPosition()))
         return;
     bool separate = true;
     RespondByPlan(first, second, firstCategory, secondCategory, separate);
     if (separate)
-        Push(first, second, s);
+        PhysicalResponse(first, second, s);
 }
 
 } // namespace

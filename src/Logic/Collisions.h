@@ -123,11 +123,18 @@ protected:
 // Null detaches the observer.
 void SetPairObserver(IPairObserver* observer);
 
-// Orders the pair by category, filters it and resolves it.
+// Orders the pair by category, filters it and resolves it: the logical response, then the physical one when the rule
+// separates the pair. A pair on one centre touches as much as any overlapping pair does.
 void CheckCollision(CPhysical* a, CPhysical* b);
 bool NeedToCheckCollision(CPhysical* first, CPhysical* second);
 // Runs the pair's rule; physicalResponse says whether the pair is also to be separated.
 void LogicalResponse(CPhysical* first, CPhysical* second, bool& physicalResponse);
+// Moves the pair apart by the separation s, the push that would move the second out of the first. When the second
+// can move, each moves its share of s by how fast it approaches the other (one that does not approach counts a
+// little, so two idle bodies share it evenly); otherwise the first takes the whole of it. Positions only: the
+// previous positions stay. A pair on one centre, whose shapes give no way apart (s of zero), is pushed apart along
+// the way it came together, or to the right when nothing tells; any other pair with s of zero stays.
+void PhysicalResponse(CPhysical* first, CPhysical* second, const Vector2<float>& s);
 // Keeps a moving physical inside the rectangle (bullets outside the map leave it through their handler).
 void ClampToMap(CPhysical* physical, const Rect<float>& map, const Rect<float>* playersView);
 

@@ -183,7 +183,7 @@ public:
 
     CDynamicRegion* SpawnRegion(Map::CRegionDescriptor& descriptor, bool outlined) override
     {
-        CDynamicRegion* region = CPhysicalManager::GetSingleton()->Create<CDynamicRegion>(
+        CDynamicRegion* region = CPhysicalManager::GetSingleton()->CreateRegion(
             std::wstring(descriptor.mName.begin(), descriptor.mName.end()));
         region->SetPosition(descriptor.mPosition, false);
         if (!descriptor.mNextMap.empty())

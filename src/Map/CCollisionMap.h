@@ -120,6 +120,13 @@ public:
                 UpdatePhysical(body, true);
         }
     }
+    // Blocks the cells under every body of the list that blocks paths (the others are passed over); cells already
+    // blocked stay so. As for Initialize, the caller hands the grid the world's physicals.
+    template <typename Body> void UpdateAllPhysicals(const std::vector<Body*>& bodies)
+    {
+        for (const CSceneBody* body : bodies)
+            UpdatePhysical(body, true);
+    }
     void UpdateRegions();
 
 private:

@@ -3,6 +3,8 @@
 // look, and the steering base.
 
 #include "Logic/AI/CActorAI.h"
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CActorController.h"
 #include "Logic/CBestiary.h"
 #include "Logic/CEnemy.h"
@@ -22,10 +24,12 @@
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "Rendering/Animations/CAnimSet.h"
 #include "Rendering/Animations/SAnimation.h"
+#include "TestSupport.h"
 #include "WorldFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -206,6 +210,36 @@ TEST_F(ActorTest, DeathAnimationLeavesACorpseForItsLength)
     }
     EXPECT_TRUE(enemy.IsMarkedForDelete());
     EXPECT_NEAR(time, 0.5f + 0.025f, 0.03f);
+}
+
+// The attack animation plays over the cast's delay plus cast time (0.8 s of 25 ms steps), then the idle one returns.
+TEST_F(ActorTest, ACastPlaysTheAttackAnimationOverItsDelayAndCastTime)
+{
+    const std::string path = TestSupport::MakeTempDir() + "/swing.xml";
+    TestSupport::WriteFile(path, "<root type=\"ability\" class=\"self\"><casttime value=\"0.5\"/>"
+                                 "<delay value=\"0.3\"/><effect type=\"heal\"><amount value=\"1\"/></effect></root>");
+    CAbility swing;
+    std::map<std::string, std::string> params{{"name", path}};
+    ASSERT_TRUE(swing.Load(params));
+    CActor actor;
+    Prepare(actor);
+    CAnimSet* set = MakeSet(0.f);
+    SAnimation* attack = MakeAnimation("attack", 2.f);
+    set->SetAnimation(CActor::CLASS_ATTACK, attack);
+    actor.SetAnimSet(set);
+    SAbilityInstance instance;
+    instance.mLevel = 1;
+    instance.mAbility = &swing;
+    CAbilityPerformer* performer = actor.GetAbilityPerformer();
+    const int slot = performer->AddAbility(instance, -1);
+    ASSERT_EQ(performer->PerformAbility(slot, 0.f), CAbilityPerformer::RESULT_PERFORMED);
+    int attacking = 0;
+    for (int step = 0; step < 80; ++step) {
+        actor.Update(0.025f);
+        attacking += actor.GetAnimation() == attack;
+    }
+    EXPECT_EQ(attacking, 33);
+    EXPECT_EQ(actor.GetAnimationName(), "idle");
 }
 
 TEST_F(ActorTest, QuestsHearOfADeathAtTheKillOnceWhileTheCorpseStillLies)

@@ -1,5 +1,18 @@
+#include "Logic/CActor.h"
+#include "Logic/CBullet.h"
+#include "Logic/CDetector.h"
+#include "Logic/CEnemy.h"
+#include "Logic/CLair.h"
+#include "Logic/CNPC.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPhysicalRegistry.h"
+#include "Logic/CPlayer.h"
+#include "Logic/MapObjects/CDoor.h"
+#include "Logic/MapObjects/CDynamicRegion.h"
+#include "Logic/MapObjects/CHook.h"
+#include "Logic/MapObjects/CItem.h"
+#include "Logic/MapObjects/CObstacle.h"
+#include "Logic/MapObjects/CWall.h"
 #include "Logic/Quests/CQuest.h"
 #include "Logic/Quests/CQuestEvent.h"
 #include "Logic/Quests/CQuestManager.h"
@@ -10,6 +23,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace {
 
@@ -247,6 +262,52 @@ TEST_F(CPhysicalManagerTest, StepsOnlyWhileInputIsSuspended)
                  {PV_LOADING, false}};
     for (const auto& c : cases)
         EXPECT_EQ(mPhysicals->FramesDuringPause(c.mVariant), c.mSteps) << c.mVariant;
+}
+
+template <typename T> bool IsExactly(CPhysical* physical)
+{
+    return typeid(*physical) == typeid(T);
+}
+
+// Each kind's entry makes an object of exactly its class, named and listed like any other physical.
+TEST_F(CPhysicalManagerTest, EachKindIsMadeAsItsOwnClassUnderItsId)
+{
+    using M = CPhysicalManager;
+    const struct
+    {
+        const wchar_t* mId;
+        CPhysical* (*mMake)(M&, const std::wstring&);
+        bool (*mIs)(CPhysical*);
+    } cases[] = {
+        {L"actor", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateActor(id); }, IsExactly<CActor>},
+        {L"bullet", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateBullet(id); }, IsExactly<CBullet>},
+        {L"detector", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateDetector(id); },
+         IsExactly<CDetector>},
+        {L"door", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateDoor(id); }, IsExactly<CDoor>},
+        {L"enemy", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateEnemy(id); }, IsExactly<CEnemy>},
+        {L"hook", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateHook(id); }, IsExactly<CHook>},
+        {L"item", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateItem(id); }, IsExactly<CItem>},
+        {L"lair", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateLair(id); }, IsExactly<CLair>},
+        {L"npc", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateNPC(id); }, IsExactly<CNPC>},
+        {L"obstacle", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateObstacle(id); },
+         IsExactly<CObstacle>},
+        {L"plain", [](M& m, const std::wstring& id) { return m.CreatePhysical(id); }, IsExactly<CPhysical>},
+        {L"player", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreatePlayer(id); }, IsExactly<CPlayer>},
+        {L"region", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateRegion(id); },
+         IsExactly<CDynamicRegion>},
+        {L"wall", [](M& m, const std::wstring& id) -> CPhysical* { return m.CreateWall(id); }, IsExactly<CWall>},
+    };
+    for (const auto& c : cases) {
+        CPhysical* made = c.mMake(*mPhysicals, c.mId);
+        ASSERT_NE(made, nullptr) << c.mId;
+        EXPECT_TRUE(c.mIs(made)) << c.mId;
+        EXPECT_EQ(mPhysicals->GetPhysicalById(c.mId), made) << c.mId;
+        // A taken id is replaced by a generated one, as for every physical.
+        CPhysical* again = c.mMake(*mPhysicals, c.mId);
+        EXPECT_NE(again->GetUniqueId(), c.mId) << c.mId;
+        EXPECT_EQ(mPhysicals->GetPhysicalById(again->GetUniqueId()), again) << c.mId;
+    }
+    mPhysicals->Clear(true);
 }
 
 // The game's loop asks the same question: marked physicals stay while it is paused and go while only input is held.

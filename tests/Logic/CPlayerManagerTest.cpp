@@ -102,6 +102,11 @@ TEST_F(PlayerManagerTest, ReplacingInsideAWorldPassFreesTheIdAtOnce)
         second = mPlayers->LoadPlayer(0);
         ASSERT_NE(second, nullptr);
         EXPECT_TRUE(first->IsMarkedForDelete());
+        // The one replaced still lives until the step, but it is no player of the game any more.
+        EXPECT_TRUE(mPlayers->VerifyKnownPhysical(second));
+        EXPECT_FALSE(mPlayers->VerifyKnownPhysical(first));
+        EXPECT_FALSE(mPlayers->VerifyKnownPhysical(mPhysicals->CreatePhysical(L"player1")));
+        EXPECT_FALSE(mPlayers->VerifyKnownPhysical(nullptr));
     }
     EXPECT_EQ(second->GetUniqueId(), L"player0");
     EXPECT_EQ(mPhysicals->GetPhysicalById(L"player0"), second);

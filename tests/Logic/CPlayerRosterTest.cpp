@@ -27,9 +27,14 @@ TEST(CPlayerRosterTest, PlayersByNumberWithReplacementAndLeaving)
     EXPECT_EQ(first->mNumber, -1);
     EXPECT_EQ(roster.MovePlayersToFirstPlayer(), 2);
 
+    EXPECT_TRUE(roster.IsRegistered(third.get()));
+    EXPECT_FALSE(roster.IsRegistered(first.get()));
+    EXPECT_FALSE(roster.IsRegistered(nullptr));
+
     roster.UnregisterPlayer(second.get());
     EXPECT_EQ(second->mNumber, -1);
     EXPECT_EQ(roster.GetPlayerByNumber(1), nullptr);
+    EXPECT_FALSE(roster.IsRegistered(second.get()));
 
     testing::internal::CaptureStderr();
     roster.UnregisterPlayer(first.get());

@@ -190,12 +190,6 @@ TEST(CollisionsTest, PushesAreSharedByHowFastEachApproaches)
     EXPECT_NEAR(a.GetPosition().x, 4.8f, 0.01f);
     EXPECT_NEAR(b.GetPosition().x, 5.8f, 0.01f);
 
-    // Coinciding centres: no push, no response.
-    a.SetPosition({5.f, 5.f}, true);
-    b.SetPosition({5.f, 5.f}, true);
-    CheckCollision(&a, &b);
-    EXPECT_EQ(a.GetPosition(), b.GetPosition());
-
     // A still object does not move: the player goes back by the whole push.
     CPhysical wall;
     wall.SetCategory(PHYSICAL_WALL);
@@ -208,6 +202,77 @@ TEST(CollisionsTest, PushesAreSharedByHowFastEachApproaches)
     CheckCollision(&wall, &a);
     EXPECT_NEAR(a.GetPosition().x, 6.5f, 1e-4f);
     EXPECT_EQ(wall.GetPosition(), Vector2<float>(7.5f, 5.5f));
+}
+
+// Two bodies on one centre overlap with no way apart in their shapes: they are pushed apart along the way they came
+// together (where they were, else how they move), or to the right when nothing tells, each by its share.
+TEST(CollisionsTest, BodiesOnOneCentreArePushedApartTheWayTheyCame)
+{
+    const Vector2<float> at(5.f, 5.f);
+    const struct
+    {
+        const char* mName;
+        Vector2<float> mFirstFrom, mSecondFrom;
+        Vector2<float> mFirstVelocity, mSecondVelocity;
+        Vector2<float> mFirst, mSecond;
+    } cases[] = {
+        {"met from the sides", {4.5f, 5.f}, {5.5f, 5.f}, {1.f, 0.f}, {-1.f, 0.f}, {4.6f, 5.f}, {5.4f, 5.f}},
+        {"met from above and below", {5.f, 5.5f}, {5.f, 4.5f}, {}, {}, {5.f, 5.4f}, {5.f, 4.6f}},
+        // Placed there (no previous place apart): the second backs out against its own motion.
+        {"the second walked in", at, at, {}, {0.f, 1.f}, {5.f, 5.4f}, {5.f, 4.6f}},
+        {"nothing tells", at, at, {}, {}, {4.6f, 5.f}, {5.4f, 5.f}},
+    };
+    for (const auto& c : cases) {
+        CPhysical a;
+        CPhysical b;
+        for (CPhysical* p : {&a, &b}) {
+            p->SetCategory(PHYSICAL_MONSTER);
+            p->SetBoundingCircle(0.4f);
+        }
+        a.SetPosition(c.mFirstFrom, true);
+        b.SetPosition(c.mSecondFrom, true);
+        a.SetPosition(at, false);
+        b.SetPosition(at, false);
+        a.SetVelocity(c.mFirstVelocity);
+        b.SetVelocity(c.mSecondVelocity);
+        CheckCollision(&a, &b);
+        EXPECT_NEAR(a.GetPosition().x, c.mFirst.x, 1e-4f) << c.mName;
+        EXPECT_NEAR(a.GetPosition().y, c.mFirst.y, 1e-4f) << c.mName;
+        EXPECT_NEAR(b.GetPosition().x, c.mSecond.x, 1e-4f) << c.mName;
+        EXPECT_NEAR(b.GetPosition().y, c.mSecond.y, 1e-4f) << c.mName;
+        EXPECT_EQ(a.GetOldPosition(), c.mFirstFrom) << c.mName << ": the previous place stays";
+    }
+
+    // Against a still body the mover takes the whole push; a rectangle is left through the face its way meets.
+    CPhysical mover;
+    CPhysical block;
+    mover.SetCategory(PHYSICAL_NPC);
+    mover.SetBoundingCircle(0.5f);
+    block.SetCategory(PHYSICAL_OBSTACLE);
+    block.SetBoundingRect({2.f, 1.f});
+    mover.SetPosition(at, true);
+    block.SetPosition(at, true);
+    mover.SetVelocity({1.f, 0.f});
+    PhysicalResponse(&mover, &block, {});
+    EXPECT_NEAR(mover.GetPosition().x, 5.f - 1.5f, 1e-4f);
+    EXPECT_NEAR(mover.GetPosition().y, 5.f, 1e-4f);
+    EXPECT_EQ(block.GetPosition(), at);
+
+    // No push between bodies apart, nor between bodies without extent.
+    mover.SetPosition({1.f, 1.f}, true);
+    PhysicalResponse(&mover, &block, {});
+    EXPECT_EQ(mover.GetPosition(), Vector2<float>(1.f, 1.f));
+    CPhysical dot;
+    CPhysical other;
+    for (CPhysical* p : {&dot, &other}) {
+        p->SetCategory(PHYSICAL_MONSTER);
+        p->SetBoundingCircle(0.f);
+        p->SetPosition(at, true);
+    }
+    CheckCollision(&dot, &other);
+    PhysicalResponse(&dot, &other, {});
+    EXPECT_EQ(dot.GetPosition(), at);
+    EXPECT_EQ(other.GetPosition(), at);
 }
 
 TEST(CollisionsTest, MovingObjectsAreKeptInTheMapAndPlayersInTheSharedView)
@@ -801,6 +866,33 @@ TEST_F(CollisionsScenarioTest, APlayerPicksUpAnItemAndAMonsterWalksOverOne)
     EXPECT_TRUE(Alive(other));
     EXPECT_EQ(monster->GetPosition(), Vector2<float>(2.f, 6.5f));
     EXPECT_EQ(player->GetPosition(), Vector2<float>(5.f, 5.f));
+}
+
+// What lies exactly under a body touches it like anything overlapping it: the player picks up the item under its
+// feet, a non-player character is pushed off one, and two monsters put on one spot part.
+TEST_F(CollisionsScenarioTest, WhatLiesRightUnderABodyStillMeetsIt)
+{
+    CPlayer* player = mPhysicals->CreatePlayer(L"player0");
+    player->SetCategory(PHYSICAL_PLAYER);
+    player->SetBoundingCircle(0.4f);
+    player->SetPosition({5.f, 5.f}, true);
+    CCountingEffect potion;
+    CItem* underPlayer = Make<CItem>(L"potion", PHYSICAL_ITEM, {5.f, 5.f}, 0.3f);
+    underPlayer->SetEffect(&potion);
+    CActor* villager = Make<CActor>(L"villager", PHYSICAL_NPC, {7.f, 6.f});
+    CItem* underVillager = Make<CItem>(L"ring", PHYSICAL_ITEM, {7.f, 6.f}, 0.3f);
+    underVillager->SetEffect(&potion);
+    CActor* orc = Make<CActor>(L"orc", PHYSICAL_MONSTER, {6.5f, 3.5f});
+    CActor* troll = Make<CActor>(L"troll", PHYSICAL_MONSTER, {6.5f, 3.5f});
+
+    Step();
+    ASSERT_EQ(potion.mTargets.size(), 1u);
+    EXPECT_EQ(potion.mTargets[0], player);
+    EXPECT_FALSE(Alive(underPlayer));
+    EXPECT_EQ(player->GetPosition(), Vector2<float>(5.f, 5.f));
+    EXPECT_TRUE(Alive(underVillager));
+    EXPECT_NEAR(Length(villager->GetPosition() - underVillager->GetPosition()), 0.7f, 1e-4f);
+    EXPECT_NEAR(Length(orc->GetPosition() - troll->GetPosition()), 0.8f, 1e-4f);
 }
 
 TEST_F(CollisionsGameScenarioTest, AnExitRegionSchedulesTheSwitchForAfterTheStep)

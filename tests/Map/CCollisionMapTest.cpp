@@ -81,6 +81,23 @@ TEST_F(CollisionMapTest, WallsBlockTheCellsUnderThemAndNoMore)
     EXPECT_TRUE(Blocked().empty());
 }
 
+// Every body is offered, and only the path blockers mark their cells: the same cells a rebuild blocks.
+TEST_F(CollisionMapTest, UpdatingAllPhysicalsBlocksUnderThePathBlockersOnly)
+{
+    Wall({3.5f, 2.5f}, {1.f, 1.f});
+    Wall({5.f, 5.f}, {2.f, 1.f}, PHYSICAL_OBSTACLE);
+    Wall({7.5f, 6.5f}, {1.f, 1.f}, PHYSICAL_MONSTER);
+    Wall({1.5f, 6.5f}, {1.f, 1.f}, 0);
+    mGrid.Reset(Vector2<int>(40, 32), Vector2<int>(10, 8));
+    EXPECT_TRUE(Blocked().empty());
+    mGrid.UpdateAllPhysicals(mRegistry.GetPhysicals());
+    std::set<std::pair<int, int>> expected = Rect(12, 15, 8, 11);
+    expected.merge(Rect(16, 23, 18, 21));
+    EXPECT_EQ(Blocked(), expected);
+    Build(Vector2<int>(10, 8));
+    EXPECT_EQ(Blocked(), expected);
+}
+
 TEST_F(CollisionMapTest, QueriesStayInsideTheGrid)
 {
     Wall({1.5f, 1.5f}, {1.f, 1.f}, PHYSICAL_DOOR);

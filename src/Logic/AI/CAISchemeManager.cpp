@@ -82,6 +82,17 @@ void CAISchemeManager::RegisterScheme(const std::wstring& name, CAIScheme* schem
     mSchemes[name] = scheme;
 }
 
+bool CAISchemeManager::UnregisterScheme(const std::wstring& name)
+{
+    // Made first, so that a later first request does not register the name again.
+    MakeSchemes();
+    if (mSchemes.erase(name) == 0) {
+        fprintf(stderr, "warning: CAISchemeManager::UnregisterScheme - scheme %ls is not registered\n", name.c_str());
+        return false;
+    }
+    return true;
+}
+
 CAIScheme* CAISchemeManager::GetScheme(const std::wstring& name)
 {
     MakeSchemes();

@@ -91,6 +91,12 @@ void CActorAI::Walk(float dt)
     SetSpeed(CalculateSpeedModifier(mTurnAngleLeft) * speed);
 }
 
+bool CActorAI::ReachedWaypoint() const
+{
+    const float reach = mActor->GetCircleRadius() + mData.mWaypointTolerance;
+    return AIGeometry::Length(mData.mWaypoint - mActor->GetPosition()) < reach;
+}
+
 void CActorAI::GotDamageFrom(float, Memory::RefCntPtr<CEffectSource>)
 {
     mData.mAwake = true;
@@ -163,6 +169,6 @@ void CActorAI::UseAbilities()
             continue;
         // Only a cast that started makes the attack sound; a busy caster would otherwise shout every step.
         if (performer->PerformAbility(slot, 0.f) == CAbilityPerformer::RESULT_PERFORMED)
-            mActor->PlaySound("attack");
+            mActor->PlaySound(mActor->GetAttackSounds());
     }
 }

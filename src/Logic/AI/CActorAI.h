@@ -37,6 +37,9 @@ public:
     // A random one of the available slots; -1 when there is none.
     int ChooseAbility() const;
     float GetTurnAngleLeft() const { return mTurnAngleLeft; }
+    // Whether the actor stands nearer to the waypoint than its collision radius plus the waypoint's tolerance. The
+    // step tests arrival itself, one step ahead; this asks where the actor is now.
+    bool ReachedWaypoint() const;
 
     // Whether the actor would use the ability against the player now: its hint decides; one without a hint is
     // used in melee range only.

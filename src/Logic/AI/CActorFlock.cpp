@@ -89,3 +89,19 @@ int CActorFlock::Trim()
     }
     return int(mMembers.size());
 }
+
+void CActorFlock::Merge(CActorFlock* other)
+{
+    if (!other || other == this)
+        return;
+    for (const Memory::CSafePtr<CActorAI>& member : other->mMembers)
+        AddActor(member);
+    // The members now name this flock: the other one's destructor leaves them alone.
+    delete other;
+    RecalculateParams();
+}
+
+int CActorFlock::Split()
+{
+    return 0;
+}

@@ -29,6 +29,11 @@ public:
     void RecalculateParams();
     // Removes the members within 3 spreads of the centre; answers how many are left.
     int Trim();
+    // Takes in every member of the other flock, which was made with new and is deleted here, and recomputes centre
+    // and spread; the members refer to this flock afterwards. Null or this flock itself changes nothing.
+    void Merge(CActorFlock* other);
+    // A flock does not split: nothing happens, and no new flock comes of it (0).
+    int Split();
 
     const Vector2f& GetCentre() const { return mCentre; }
     float GetSpread() const { return mSpread; }

@@ -208,8 +208,15 @@ std::uint8_t CShortestPaths::GetDirection(const Vector2i& cell) const
 
 bool CShortestPaths::GetNextWayPoint(CActorAIData* ai, Vector2f* waypoint, bool allowStanding) const
 {
+    if (!ai)
+        return false;
     const CCollisionMap* grid = Map::CMapManager::GetSingleton()->GetCollisionMap();
-    return grid && GetNextWayPoint(*grid, ai->GetPosition(), waypoint, allowStanding);
+    return grid && GetNextWayPoint(*grid, GetCoordsByAIData(ai), waypoint, allowStanding);
+}
+
+Vector2f CShortestPaths::GetCoordsByAIData(const CActorAIData* ai)
+{
+    return ai ? ai->GetPosition() : Vector2f(0.f, 0.f);
 }
 
 bool CShortestPaths::GetNextWayPoint(const CCollisionMap& grid, const Vector2f& position, Vector2f* waypoint,

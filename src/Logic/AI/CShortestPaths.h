@@ -48,9 +48,11 @@ public:
 
     void FrameStarted(float dt) override;
 
-    // The next point on the way to the target for the record's position; false when the field has none there
-    // (or, without allowStanding, when the position is the target's own cell).
+    // The next point on the way to the target for the record's position (GetCoordsByAIData); false when the field
+    // has none there (or, without allowStanding, when the position is the target's own cell), or without a record.
     bool GetNextWayPoint(CActorAIData* ai, Vector2f* waypoint, bool allowStanding) const;
+    // Where a record stands for the field: its actor's position, or for a flock's own record the flock's centre.
+    static Vector2f GetCoordsByAIData(const CActorAIData* ai);
     bool GetNextWayPoint(const CCollisionMap& grid, const Vector2f& position, Vector2f* waypoint,
                          bool allowStanding) const;
 

@@ -166,6 +166,19 @@ int CAbilityPerformer::PerformAbility(SAbilityInstance& instance, bool free, int
     return RESULT_PERFORMED;
 }
 
+bool CAbilityPerformer::GetActiveAbilityComputedValues(float& cooldown, float& delay, float& castTime)
+{
+    if (!mActiveInstance || mActiveSlot < 0)
+        return false;
+    const SAbilityData* data = GetSlotData(mActiveSlot);
+    if (!data)
+        return false;
+    cooldown = data->mCooldown;
+    delay = data->mDelay;
+    castTime = data->mCastTime;
+    return true;
+}
+
 bool CAbilityPerformer::TakeCastAllowance()
 {
     if (!(mClock - mSecondStart < 1.f)) {

@@ -109,8 +109,11 @@ public:
     // Casts the default attack slot ("do-default-attack").
     int PerformDefaultAttack() { return PerformAbility(mDefaultAttack, 0.f); }
     int GetDefaultAttack() const { return mDefaultAttack; }
-    // The cast in progress as the actor's animation plays it: its delay plus cast time in seconds, and the
-    // animation class of its slot (-1: the attack animation).
+    // The values the last cast of the active slot was evaluated with: false (the three left alone) without an active
+    // instance or for a cast without a slot.
+    bool GetActiveAbilityComputedValues(float& cooldown, float& delay, float& castTime);
+    // The cast in progress as the actor's animation plays it: its delay plus cast time in seconds (also for a cast
+    // without a slot), and the animation class of its slot (-1: the attack animation).
     float GetActiveDuration() const { return mActiveDelay + mActiveCastTime; }
     int GetActiveAnimClass() const { return mActiveAnimClass; }
 

@@ -45,6 +45,14 @@ int CPinnedAbilityBatch::GetHash(const std::string& treeCode, const std::string&
     return hash;
 }
 
+CPinnedAbilityBatch::SExportedAbility* CPinnedAbilityBatch::GetByHash(int hash)
+{
+    for (SExportedAbility& entry : mExportedAbilities)
+        if (entry.mHash == hash)
+            return &entry;
+    return nullptr;
+}
+
 CPinnedAbilityBatch::SExportedAbility* CPinnedAbilityBatch::Find(const std::string& treeCode,
                                                                  const std::string& abilityCode)
 {

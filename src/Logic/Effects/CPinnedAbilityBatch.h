@@ -53,6 +53,8 @@ public:
     // The hash of a tree code and an ability code: different pairs may share one, and a lookup takes the first
     // entry with the hash.
     static int GetHash(const std::string& treeCode, const std::string& abilityCode);
+    // The first entry, in list order, with that hash, whatever its codes; null when none.
+    SExportedAbility* GetByHash(int hash);
     // The entry of exactly that pair: the hash finds the candidates and both codes must match, so two pairs that
     // share a hash never read each other's level. Null when none.
     SExportedAbility* Find(const std::string& treeCode, const std::string& abilityCode);

@@ -40,7 +40,7 @@ bool CDoorTemplate::Load(CXml& xml)
 
 CPhysical* CDoorTemplate::Create(std::wstring id)
 {
-    CDoor* door = CPhysicalManager::GetSingleton()->Create<CDoor>(id);
+    CDoor* door = CPhysicalManager::GetSingleton()->CreateDoor(id);
     if (!door)
         return nullptr;
     door->mTemplate = this;

@@ -35,7 +35,7 @@ bool CHookTemplate::Load(CXml& xml)
 
 CPhysical* CHookTemplate::Create(std::wstring)
 {
-    CHook* hook = CPhysicalManager::GetSingleton()->Create<CHook>(L"");
+    CHook* hook = CPhysicalManager::GetSingleton()->CreateHook(L"");
     if (!hook)
         return nullptr;
     hook->SetCategory(PHYSICAL_HOOK);

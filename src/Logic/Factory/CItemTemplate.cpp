@@ -37,7 +37,7 @@ bool CItemTemplate::Load(CXml& xml)
 
 CPhysical* CItemTemplate::Create(std::wstring id)
 {
-    CItem* item = CPhysicalManager::GetSingleton()->Create<CItem>(id);
+    CItem* item = CPhysicalManager::GetSingleton()->CreateItem(id);
     if (!item)
         return nullptr;
     item->mTemplate = this;

@@ -67,7 +67,7 @@ bool CLairTemplate::Load(CXml& xml)
 
 CPhysical* CLairTemplate::Create(std::wstring id)
 {
-    CLair* lair = CPhysicalManager::GetSingleton()->Create<CLair>(id);
+    CLair* lair = CPhysicalManager::GetSingleton()->CreateLair(id);
     if (!lair)
         return nullptr;
     // Every limit from min to max is equally likely. Drawn in this order: the limit, the rate, then what Fill draws.

@@ -33,7 +33,7 @@ bool CObstacleTemplate::Load(CXml& xml)
 
 CPhysical* CObstacleTemplate::Create(std::wstring id)
 {
-    CObstacle* obstacle = CPhysicalManager::GetSingleton()->Create<CObstacle>(id);
+    CObstacle* obstacle = CPhysicalManager::GetSingleton()->CreateObstacle(id);
     if (!obstacle)
         return nullptr;
     obstacle->mTemplate = this;

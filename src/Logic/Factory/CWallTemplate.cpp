@@ -25,7 +25,7 @@ bool CWallTemplate::Load(CXml& xml)
 
 CPhysical* CWallTemplate::Create(std::wstring)
 {
-    CWall* wall = CPhysicalManager::GetSingleton()->Create<CWall>(L"");
+    CWall* wall = CPhysicalManager::GetSingleton()->CreateWall(L"");
     wall->mTemplate = this;
     wall->SetCategory(PHYSICAL_WALL);
     wall->SetBoundingRect(mSize);

@@ -12,6 +12,8 @@ class CTravelAgent
 {
 public:
     virtual int GetTravelCost(const CWaypoint* from, const CWaypoint* to) const = 0;
+    // The price of one straight step.
+    virtual int GetMovementCost() const = 0;
     virtual int GetVisitCost(const CWaypoint* waypoint) const = 0;
 
 protected:
@@ -24,6 +26,7 @@ public:
     CTravelAgentCell(const CCollisionMap* grid, int movementCost) : mGrid(grid), mMovementCost(movementCost) {}
 
     int GetTravelCost(const CWaypoint* from, const CWaypoint* to) const override;
+    int GetMovementCost() const override { return mMovementCost; }
     // The cell's path density; the largest int for a blocked cell.
     int GetVisitCost(const CWaypoint* waypoint) const override;
 
@@ -36,5 +39,6 @@ class CTravelAgentRegion : public CTravelAgent
 {
 public:
     int GetTravelCost(const CWaypoint* from, const CWaypoint* to) const override;
+    int GetMovementCost() const override { return 1; }
     int GetVisitCost(const CWaypoint*) const override { return 1; }
 };

@@ -10,10 +10,16 @@ std::vector<CWaypoint*> CWaypointCell::GetNeighbours() const
     out.reserve(8);
     for (const Vector2<int>& d : AROUND) {
         const Vector2<int> next(mCell.x + d.x, mCell.y + d.y);
-        if (!mGrid->GetCollisionByCell(next))
+        if (CheckNeighbour(next))
             out.push_back(new CWaypointCell(mGrid, next));
     }
     return out;
+}
+
+bool CWaypointCell::CheckNeighbour(const Vector2<int>& cell) const
+{
+    // The grid answers blocked for a cell outside it.
+    return !mGrid->GetCollisionByCell(cell);
 }
 
 CWaypoint::Hash CWaypointRegion::GetHash() const

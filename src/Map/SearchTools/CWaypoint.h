@@ -54,6 +54,8 @@ public:
     Hash GetHash() const override { return static_cast<Hash>(mCell.y) * (Hash(1) << 32) + mCell.x; }
     // The eight cells around that are not blocked; a diagonal step may pass between two blocked side cells.
     std::vector<CWaypoint*> GetNeighbours() const override;
+    // Whether a neighbouring cell may be stepped on: inside the grid and not blocked.
+    bool CheckNeighbour(const Vector2<int>& cell) const;
     CWaypoint* Clone() const override { return new CWaypointCell(*this); }
 
     const Vector2<int>& GetCell() const { return mCell; }

@@ -3,11 +3,13 @@
 // actors, joining a scheme, and casting: only ready slots, at the pace of their cooldowns, melee ones in reach.
 
 #include "AITestWorld.h"
+#include "Audio/CAudioManager.h"
 #include "Logic/AI/CActorFlock.h"
 #include "Logic/AI/CBoidChaserScheme.h"
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CWorld.h"
+#include "ResourceManager/CSound.h"
 #include "TestSupport.h"
 #include "Utils/CRandomGenerator.h"
 
@@ -79,6 +81,26 @@ TEST_F(ActorAITest, WalksToTheWaypointAndStopsOnTheArrivalCircle)
         EXPECT_EQ(enemy->GetVelocity(), Vector2f(0.f, 0.f));
         EXPECT_NEAR(Distance(enemy->GetPosition(), waypoint), c.endDistance, 1e-4f);
         EXPECT_NEAR(enemy->GetPosition().x, 5.f, 1e-4f);
+    }
+}
+
+// Where the actor stands now against radius plus tolerance; the circle itself is outside.
+TEST_F(ActorAITest, ReachedWaypointComparesTheDistanceWithRadiusPlusTolerance)
+{
+    const struct
+    {
+        float ahead;
+        float tolerance;
+        bool reached;
+    } cases[] = {
+        {0.1f, 0.f, true},     {2.f, 0.f, false},   {0.5f, 0.f, false},   {0.75f, 0.5f, true},
+        {0.25f, -0.3f, false}, {0.f, -0.5f, false}, {0.1f, -0.25f, true},
+    };
+    CEnemy* enemy = Enemy(Vector2f(5.f, 5.f), nullptr, 0.5f);
+    CActorAI* ai = enemy->GetAI();
+    for (const auto& c : cases) {
+        ai->mData.MoveTo(Vector2f(5.f + c.ahead, 5.f), c.tolerance);
+        EXPECT_EQ(ai->ReachedWaypoint(), c.reached) << c.ahead << " ahead, tolerance " << c.tolerance;
     }
 }
 
@@ -235,6 +257,40 @@ TEST_F(ActorAITest, MeleeAbilitiesNeedTheirReachWithOrWithoutAHint)
         EXPECT_EQ(enemy->GetAbilityPerformer()->GetSlotData(slot)->mCooldownLeft > 0.f, c.cast);
         mPhysicals->Clear(true);
     }
+}
+
+// A cast against a player sounds one of the actor's attack sounds; an actor without any is silent, and asking for
+// its list makes it, empty.
+TEST_F(ActorAITest, ACastSoundsFromTheActorsAttackList)
+{
+    static System::Resource::CSound shout;
+    shout.mSoundName = "data/sounds/click.ogg";
+    ASSERT_TRUE(shout.mBuffer.loadFromFile(shout.mSoundName));
+    const std::string dir = TestSupport::MakeTempDir();
+    auto strike =
+        ReadAbility(dir, "strike", "melee", "<cooldown value=\"1\"/><range value=\"1\"/><width value=\"90\"/>");
+    ASSERT_NE(strike, nullptr);
+    Audio::CSoundPlayer& sounds = Audio::CAudioManager::GetSingleton()->mSoundPlayer;
+    Player(0, Vector2f(5.f, 4.f));
+
+    CEnemy* silent = Enemy(Vector2f(5.f, 5.f));
+    silent->SetRotation(360);
+    const int silentSlot = Give(silent, strike.get());
+    const size_t before = sounds.mSources.size();
+    silent->Update(DT);
+    ASSERT_GT(silent->GetAbilityPerformer()->GetSlotData(silentSlot)->mCooldownLeft, 0.f);
+    EXPECT_EQ(sounds.mSources.size(), before);
+    EXPECT_TRUE(silent->GetAttackSounds().empty());
+    EXPECT_EQ(&silent->GetAttackSounds(), &silent->GetSounds("attack"));
+
+    CEnemy* loud = Enemy(Vector2f(5.f, 5.f));
+    loud->SetRotation(360);
+    loud->GetAttackSounds().push_back(&shout);
+    const int loudSlot = Give(loud, strike.get());
+    loud->Update(DT);
+    ASSERT_GT(loud->GetAbilityPerformer()->GetSlotData(loudSlot)->mCooldownLeft, 0.f);
+    ASSERT_EQ(sounds.mSources.size(), before + 1);
+    EXPECT_EQ(sounds.mSources.back().mDesc->mPath, shout.mSoundName);
 }
 
 } // namespace

@@ -188,6 +188,34 @@ TEST_F(BoidChaserSchemeTest, FlockCentreSpreadAndMembership)
     EXPECT_EQ(mBoids->GetRegisteredAIs().size(), 1u);
 }
 
+// Merging takes the other flock's members in and deletes it; its members then name this flock. A flock never
+// splits.
+TEST_F(BoidChaserSchemeTest, AMergedFlockHandsOverItsMembersAndGoes)
+{
+    CEnemy* a = Enemy(Vector2f(0.f, 0.f));
+    CEnemy* b = Enemy(Vector2f(4.f, 0.f));
+    CEnemy* c = Enemy(Vector2f(2.f, 3.f));
+    CActorFlock flock;
+    flock.AddActor(c->GetAI());
+    auto* other = new CActorFlock;
+    other->AddActor(a->GetAI());
+    other->AddActor(b->GetAI());
+    ASSERT_EQ(a->GetAI()->mData.mFlock, other);
+    flock.Merge(other);
+    EXPECT_EQ(flock.GetMembers().size(), 3u);
+    for (CEnemy* member : {a, b, c})
+        EXPECT_EQ(member->GetAI()->mData.mFlock, &flock);
+    EXPECT_EQ(flock.GetCentre(), Vector2f(2.f, 1.f));
+    EXPECT_GT(flock.GetSpread(), 0.f);
+
+    const unsigned membership = flock.GetMembership();
+    flock.Merge(nullptr);
+    flock.Merge(&flock);
+    EXPECT_EQ(flock.Split(), 0);
+    EXPECT_EQ(flock.GetMembers().size(), 3u);
+    EXPECT_EQ(flock.GetMembership(), membership);
+}
+
 TEST_F(BoidChaserSchemeTest, ChasingFlockMembersSteerAndTheFlockPicksATarget)
 {
     Build(Vector2i(30, 30));

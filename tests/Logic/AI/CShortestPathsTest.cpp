@@ -2,10 +2,14 @@
 // footprint in a one-tile corridor, blocked steps and the diagonal rule, waypoints along straight and turning
 // paths, targets at the edge, and a rebuild that resets only what the last search touched.
 
+#include "Logic/AI/CActorAI.h"
+#include "Logic/AI/CActorFlock.h"
 #include "Logic/AI/CShortestPaths.h"
+#include "Logic/CEnemy.h"
 #include "Logic/CPhysicalRegistry.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
+#include "Map/CMapManager.h"
 #include "Logic/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +193,41 @@ TEST_F(ShortestPathsTest, RebuildAfterTheTargetMovedEqualsAFreshField)
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 80; ++x)
             ASSERT_EQ(mField.GetDirection(Vector2i(x, y)), fresh.GetDirection(Vector2i(x, y))) << x << "," << y;
+}
+
+// A monster asks from where it stands, a flock from its centre; without a record there is no waypoint.
+TEST_F(ShortestPathsTest, ARecordStandsAtItsActorOrAtItsFlocksCentre)
+{
+    CEnemy* first = mPhysicals->CreateEnemy(L"");
+    CEnemy* second = mPhysicals->CreateEnemy(L"");
+    first->SetPosition(Vector2f(3.f, 4.f), true);
+    second->SetPosition(Vector2f(5.f, 8.f), true);
+    EXPECT_EQ(CShortestPaths::GetCoordsByAIData(&first->GetAI()->mData), Vector2f(3.f, 4.f));
+    CActorFlock flock;
+    flock.AddActor(first->GetAI());
+    flock.AddActor(second->GetAI());
+    flock.RecalculateParams();
+    EXPECT_EQ(CShortestPaths::GetCoordsByAIData(&flock.mAIData), Vector2f(4.f, 6.f));
+    EXPECT_EQ(CShortestPaths::GetCoordsByAIData(nullptr), Vector2f(0.f, 0.f));
+
+    // The flock's record is steered from its centre over the current map's grid.
+    CCollisionMap* grid = Map::CMapManager::GetSingleton()->GetCollisionMap();
+    grid->Initialize(Vector2i(80, 80), Vector2i(20, 20), mRegistry.GetPhysicals());
+    const Vector2f target(10.f, 10.f);
+    mField.Initialize(L"nobody", 10.f, 0.99f);
+    mField.Rebuild(*grid, &target);
+    Vector2f viaRecord;
+    Vector2f viaCentre;
+    ASSERT_TRUE(mField.GetNextWayPoint(&flock.mAIData, &viaRecord, false));
+    ASSERT_TRUE(mField.GetNextWayPoint(*grid, flock.GetCentre(), &viaCentre, false));
+    EXPECT_EQ(viaRecord, viaCentre);
+    Vector2f viaFirst;
+    ASSERT_TRUE(mField.GetNextWayPoint(&first->GetAI()->mData, &viaFirst, false));
+    EXPECT_NE(viaFirst, viaCentre);
+
+    Vector2f waypoint(-1.f, -1.f);
+    EXPECT_FALSE(mField.GetNextWayPoint(nullptr, &waypoint, true));
+    EXPECT_EQ(waypoint, Vector2f(-1.f, -1.f));
 }
 
 } // namespace

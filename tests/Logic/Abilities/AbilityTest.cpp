@@ -202,8 +202,15 @@ TEST_F(PerformerTest, TimelineInSinglePrecisionSteps)
     CActor* caster = Make(L"caster", PHYSICAL_PLAYER);
     CAbilityPerformer* performer = caster->GetAbilityPerformer();
     const int slot = Give(caster, ability.get());
+    float cooldown = -1.f, delay = -1.f, castTime = -1.f;
+    EXPECT_FALSE(performer->GetActiveAbilityComputedValues(cooldown, delay, castTime)) << "nothing cast yet";
+    EXPECT_EQ(cooldown, -1.f);
     ASSERT_EQ(performer->PerformAbility(slot, 0.2f), CAbilityPerformer::RESULT_PERFORMED);
     EXPECT_EQ(performer->GetState(), CAbilityPerformer::STATE_CASTING);
+    ASSERT_TRUE(performer->GetActiveAbilityComputedValues(cooldown, delay, castTime));
+    EXPECT_FLOAT_EQ(cooldown, 1.f);
+    EXPECT_FLOAT_EQ(delay, 0.3f);
+    EXPECT_FLOAT_EQ(castTime, 0.5f);
     EXPECT_FLOAT_EQ(performer->GetTimer(), 0.6f);
     EXPECT_FLOAT_EQ(performer->GetSlotData(slot)->mCooldownLeft, 1.3f);
 
@@ -223,6 +230,17 @@ TEST_F(PerformerTest, TimelineInSinglePrecisionSteps)
     EXPECT_EQ(idleAt, 25);
     EXPECT_EQ(readyAt, 53);
     EXPECT_EQ(performer->PerformAbility(slot, 0.f), CAbilityPerformer::RESULT_PERFORMED);
+
+    // A cast without a slot has no stored values to give.
+    for (int step = 0; step < 60; ++step)
+        performer->Update(STEP);
+    SAbilityInstance loose;
+    loose.mLevel = 1;
+    loose.mAbility = ability.get();
+    ASSERT_EQ(performer->PerformAbility(loose, false, -1, 0.f), CAbilityPerformer::RESULT_PERFORMED);
+    cooldown = -1.f;
+    EXPECT_FALSE(performer->GetActiveAbilityComputedValues(cooldown, delay, castTime));
+    EXPECT_EQ(cooldown, -1.f);
 }
 
 TEST_F(PerformerTest, ZeroTimeCastsAndSpentTimePerformAtOnce)

@@ -303,6 +303,13 @@ TEST_F(PlayerAbilityTreesTest, PairsSharingAHashKeepTheirOwnLevels)
     EXPECT_EQ(batch->GetAbility("b", "a"), Ability(6));
     EXPECT_EQ(batch->GetAbilityLevel("a", "b"), 0);
     EXPECT_EQ(batch->GetAbility("a", "b"), Ability(5));
+    // By the hash alone the first of the two in list order, tree "a", answers for both.
+    const CPinnedAbilityBatch::SExportedAbility* first = batch->GetByHash(CPinnedAbilityBatch::GetHash("b", "a"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->mTreeCode, "a");
+    EXPECT_EQ(first->mAbility, Ability(5));
+    EXPECT_EQ(batch->GetByHash(-12345), nullptr);
+    EXPECT_EQ(CPinnedAbilityBatch(nullptr).GetByHash(first->mHash), nullptr) << "nothing before Init";
 }
 
 TEST_F(AbilityTreeCommandsTest, CommandsBuyForceAndChoose)

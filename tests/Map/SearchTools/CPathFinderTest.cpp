@@ -8,6 +8,7 @@
 #include "Map/SearchTools/CCellRegion.h"
 #include "Map/SearchTools/CPath.h"
 #include "Map/SearchTools/CPathFinder.h"
+#include "Map/SearchTools/CTravelAgent.h"
 #include "Map/SearchTools/CWaypoint.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,41 @@ TEST_F(CPathFinderTest, PathsAreHandedOutCellByCellAndForgetAGridRebuiltUnderThe
     Build({".....", ".....", "....."});
     path.reset();
     EXPECT_EQ(mGrid.GetDensityByCell({2, 0}), 0);
+}
+
+// A cell's neighbours are the free cells of the eight around inside the grid; a diagonal passes between two walls.
+TEST_F(CPathFinderTest, NeighboursAreTheFreeCellsAroundInsideTheGrid)
+{
+    Build({".#.", "#..", "..."});
+    const auto cellsOf = [](const CWaypointCell& waypoint) {
+        std::set<std::pair<int, int>> cells;
+        for (CWaypoint* n : waypoint.GetNeighbours()) {
+            const Vector2<int>& c = static_cast<CWaypointCell*>(n)->GetCell();
+            cells.insert({c.x, c.y});
+            delete n;
+        }
+        return cells;
+    };
+    const CWaypointCell corner(&mGrid, {0, 0});
+    EXPECT_EQ(cellsOf(corner), (std::set<std::pair<int, int>>{{1, 1}}));
+    const CWaypointCell middle(&mGrid, {1, 1});
+    EXPECT_EQ(cellsOf(middle), (std::set<std::pair<int, int>>{{0, 0}, {2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+    const struct
+    {
+        Vector2<int> cell;
+        bool free;
+    } cases[] = {{{0, 0}, true}, {{1, 0}, false}, {{-1, 0}, false}, {{3, 1}, false}, {{1, 3}, false}, {{2, 2}, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(corner.CheckNeighbour(c.cell), c.free) << c.cell.x << "," << c.cell.y;
+
+    // A straight step costs the cell agent's price, the region agent's one.
+    const CTravelAgentCell cells(&mGrid, 50);
+    const CTravelAgentRegion regions;
+    const CTravelAgent& cellAgent = cells;
+    const CTravelAgent& regionAgent = regions;
+    EXPECT_EQ(cellAgent.GetMovementCost(), 50);
+    EXPECT_EQ(regionAgent.GetMovementCost(), 1);
+    EXPECT_EQ(cellAgent.GetTravelCost(&corner, &middle), 2 * cellAgent.GetMovementCost());
 }
 
 TEST(CWaypointCellTest, CellsOfGridsWiderThanAThousandCellsKeepTheirOwnKeys)
