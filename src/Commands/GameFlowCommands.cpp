@@ -67,7 +67,10 @@ void CommandClearLogic(unsigned long, const std::vector<std::wstring>&)
 
 void CommandExitToMainMenu(unsigned long, const std::vector<std::wstring>&)
 {
-    CLogic::GetSingleton()->ExitToMainMenu();
+    // From the editor with unsaved changes, its question comes first.
+    CLogic* logic = CLogic::GetSingleton();
+    if (logic->MayLeaveEditor([logic] { logic->ExitToMainMenu(); }))
+        logic->ExitToMainMenu();
 }
 
 void CommandGuiShowMenu(unsigned long count, const std::vector<std::wstring>& words)

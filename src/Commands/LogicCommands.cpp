@@ -297,7 +297,10 @@ void CommandStartNewGame(unsigned long count, const std::vector<std::wstring>& w
         Console()->Printf(L"usage: %ls [script name of data/console]", CommandWord(words, L"start-new-game"));
         return;
     }
-    CLogic::GetSingleton()->StartNewGame(script);
+    // From the editor with unsaved changes, its question comes first.
+    CLogic* logic = CLogic::GetSingleton();
+    if (logic->MayLeaveEditor([logic, script] { logic->StartNewGame(script); }))
+        logic->StartNewGame(script);
 }
 
 void CommandAddXP(unsigned long count, const std::vector<std::wstring>& words)

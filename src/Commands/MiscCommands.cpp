@@ -10,6 +10,7 @@
 #include "Console/CConsole.h"
 #include "GUI/CSaveScreen.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "Logic/CLogic.h"
 #include "Logic/CWorld.h"
 #include "Utils/CClock.h"
 #include "Utils/CRandomGenerator.h"
@@ -237,5 +238,7 @@ void CommandCleanConsole(unsigned long, const std::vector<std::wstring>&)
 
 void CommandQuit(unsigned long, const std::vector<std::wstring>&)
 {
-    CGame::GetSingleton()->Close();
+    // From the editor with unsaved changes, its question comes first.
+    if (CLogic::GetSingleton()->MayLeaveEditor([] { CGame::GetSingleton()->Close(); }))
+        CGame::GetSingleton()->Close();
 }

@@ -9,6 +9,7 @@
 #include "GUI/CMenuScreens.h"
 #include "GUI/Editor/CEditorResourceSet.h"
 #include "GUI/Editor/CEditorScreens.h"
+#include "GUI/Localization/CLocalizator.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalTemplate.h"
@@ -36,6 +37,7 @@
 #include <boost/filesystem.hpp>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -161,8 +163,14 @@ void CEditor::LoadPhysicals()
 
     System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
     std::vector<std::pair<std::string, CPhysicalTemplate*>> templates;
-    for (const std::string& file : ListFiles(TEMPLATES_DIR, ".xml")) {
+    std::vector<std::string> files = ListFiles(TEMPLATES_DIR, ".xml");
+    const std::vector<std::string> items = ListFiles(ITEMS_DIR, ".xml");
+    files.insert(files.end(), items.begin(), items.end());
+    for (const std::string& file : files) {
         CPhysicalTemplate* templ = resources->GetPhysicalTemplate(file);
+        // The drop lists beside the items are no templates, and the registry passes over them without a word.
+        if (!templ && file.rfind(ITEMS_DIR, 0) == 0)
+            continue;
         if (!templ) {
             fprintf(stderr, "error: CEditor: template %s cannot be loaded and is left out of the palette\n",
                     file.c_str());
@@ -205,6 +213,9 @@ void CEditor::Init()
 
 void CEditor::Stop()
 {
+    mPendingLeave = nullptr;
+    if (mScreens)
+        mScreens->ShowLeaveQuestion(false);
     SetSelectedToErase(nullptr);
     SetSelected(nullptr);
     if (mPreview)
@@ -219,17 +230,34 @@ void CEditor::RequestLeave()
 {
     if (!mActive)
         return;
-    if (Map::CMapManager::GetSingleton()->HasUnsavedMaps() && mScreens) {
-        mScreens->ShowLeaveQuestion(true);
-        return;
-    }
-    Leave();
+    if (AskBeforeLeaving([] { CLogic::GetSingleton()->ExitToMainMenu(); }))
+        Leave();
+}
+
+bool CEditor::AskBeforeLeaving(std::function<void()> leave)
+{
+    if (!mActive || !Map::CMapManager::GetSingleton()->HasUnsavedMaps() || !mScreens)
+        return true;
+    mPendingLeave = std::move(leave);
+    mScreens->ShowLeaveQuestion(true);
+    // Typed at the console, the line is answered under it.
+    CConsole::GetSingleton()->Print(CLocalizator::GetSingleton()->GetText("EDITOR_ASKS_BEFORE_LEAVING"));
+    return false;
 }
 
 void CEditor::Leave()
 {
-    // The way back to the main menu stops the editor (StopAndDiscard, through the game flow's hook).
-    if (mActive)
+    // Back to the main menu, or what the console line that asked does; either stops the editor (StopAndDiscard,
+    // through the game flow).
+    std::function<void()> leave = std::move(mPendingLeave);
+    mPendingLeave = nullptr;
+    if (!mActive)
+        return;
+    if (mScreens)
+        mScreens->ShowLeaveQuestion(false);
+    if (leave)
+        leave();
+    else
         CLogic::GetSingleton()->ExitToMainMenu();
 }
 
@@ -244,14 +272,13 @@ void CEditor::StopAndDiscard()
                 dropped);
 }
 
-void CEditor::EscapePressed()
+bool CEditor::EscapePressed()
 {
-    if (!mActive)
-        return;
-    if (QuestionShown())
-        mScreens->ShowLeaveQuestion(false);
-    else
-        RequestLeave();
+    if (!mActive || !QuestionShown())
+        return false;
+    mPendingLeave = nullptr;
+    mScreens->ShowLeaveQuestion(false);
+    return true;
 }
 
 bool CEditor::QuestionShown() const
@@ -278,6 +305,47 @@ void CEditor::SetEditorWorkspace(float left, float top, float right, float botto
 Vector2<float> CEditor::GetMousePosInWorld() const
 {
     return CCamera::GetSingleton()->WindowToTiles(mMousePixel);
+}
+
+void CEditor::LockMousePos()
+{
+    mLockedPos = GetMousePosInWorld();
+    mLockedValid = true;
+}
+
+Vector2<float> CEditor::GetLockedMousePos()
+{
+    if (!mLockedValid)
+        return GetMousePosInWorld();
+    mLockedValid = false;
+    return mLockedPos;
+}
+
+std::vector<Vector2<int>> CEditor::CellsAlong(Vector2<float> from, Vector2<float> to)
+{
+    // A walk over the grid from cell to cell, always into the cell whose border the stroke meets first.
+    Vector2<int> cell(static_cast<int>(std::floor(from.x)), static_cast<int>(std::floor(from.y)));
+    const Vector2<int> last(static_cast<int>(std::floor(to.x)), static_cast<int>(std::floor(to.y)));
+    std::vector<Vector2<int>> cells{cell};
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const int stepX = dx > 0.f ? 1 : -1, stepY = dy > 0.f ? 1 : -1;
+    constexpr float NEVER = std::numeric_limits<float>::infinity();
+    const float deltaX = dx != 0.f ? 1.f / std::fabs(dx) : NEVER;
+    const float deltaY = dy != 0.f ? 1.f / std::fabs(dy) : NEVER;
+    float nextX = dx != 0.f ? (stepX > 0 ? cell.x + 1.f - from.x : from.x - cell.x) * deltaX : NEVER;
+    float nextY = dy != 0.f ? (stepY > 0 ? cell.y + 1.f - from.y : from.y - cell.y) * deltaY : NEVER;
+    const int steps = std::abs(last.x - cell.x) + std::abs(last.y - cell.y);
+    for (int i = 0; i < steps; ++i) {
+        if (cell.x != last.x && (nextX < nextY || cell.y == last.y)) {
+            cell.x += stepX;
+            nextX += deltaX;
+        } else {
+            cell.y += stepY;
+            nextY += deltaY;
+        }
+        cells.push_back(cell);
+    }
+    return cells;
 }
 
 bool CEditor::MouseInWorkspace() const
@@ -309,6 +377,8 @@ void CEditor::SetSelected(IEditorResource* entry)
     mScale = 1.f;
     mForeground = false;
     mSelected = entry;
+    mCarriedEntry = nullptr;
+    mCarriedObjectId = -1;
     if (!mPreview)
         return;
     mPreview->SetColor(1.f, 1.f, 1.f, 1.f);
@@ -346,6 +416,44 @@ void CEditor::SetSelectedToErase(CSceneNode* node)
 void CEditor::ForgetCandidate()
 {
     SetSelectedToErase(nullptr);
+    // The next scene's invisible walls are shown anew while I shows them.
+    mWallsShownOn = nullptr;
+}
+
+bool CEditor::Shows(const CSceneNode* node) const
+{
+    const CPhysical* physical = node ? node->mPhysical : nullptr;
+    if (!physical)
+        return node != nullptr;
+    if (dynamic_cast<const CDynamicRegion*>(physical))
+        return true;
+    if (IsInvisibleWall(physical))
+        return mInvisibleWallsShown;
+    return physical->GetDisplayable() != nullptr;
+}
+
+IEditorResource* CEditor::FindEntry(const std::string& name) const
+{
+    if (name.empty())
+        return nullptr;
+    for (const auto& palette : mPalettes)
+        for (size_t i = 0; palette && i < palette->GetCount(); ++i)
+            if (palette->Get(i)->GetName() == name)
+                return palette->Get(i);
+    return nullptr;
+}
+
+IEditorResource* CEditor::EntryFor(const CSceneNode* node) const
+{
+    if (!node)
+        return nullptr;
+    if (const CPhysical* physical = node->mPhysical)
+        return physical->mTemplate ? FindEntry(physical->mTemplate->mFileName) : nullptr;
+    if (const Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap())
+        for (const Map::CDoodahDescriptor* doodah : map->mDoodahs)
+            if (doodah->mId == node->mDoodahId)
+                return FindEntry(doodah->mFile);
+    return nullptr;
 }
 
 CSceneNode* CEditor::PickCandidate()
@@ -356,17 +464,22 @@ CSceneNode* CEditor::PickCandidate()
     case DOODAHS_ERASING_MODE:
         return scene->GetDisplayableAt(mouse);
     case PHYSICALS_ERASING_MODE:
-        return scene->GetPhysicalAt(mouse, ERASABLE_PHYSICALS);
+        // What is not shown is not erased: a hidden invisible wall under a boulder's edge stays.
+        return scene->GetPhysicalAt(mouse, ERASABLE_PHYSICALS, [this](const CSceneNode* node) { return Shows(node); });
     case REGIONS_ERASING_MODE:
         return scene->GetPhysicalAt(mouse, PHYSICAL_REGION);
     case MODIFYING_MODE: {
+        // Only what the editor shows and a palette entry can put back is picked up.
         std::vector<CPhysical*> near;
         scene->GetPhysicalsInRadius(mouse, MODIFY_RADIUS, ERASABLE_PHYSICALS, near);
         CSceneNode* pick = nullptr;
         for (CPhysical* physical : near)
-            if (mInvisibleWallsShown || !IsInvisibleWall(physical))
+            if (Shows(physical->GetSceneNode()) && EntryFor(physical->GetSceneNode()))
                 pick = physical->GetSceneNode();
-        return pick ? pick : scene->GetDisplayableAt(mouse);
+        if (pick)
+            return pick;
+        CSceneNode* doodah = scene->GetDisplayableAt(mouse);
+        return EntryFor(doodah) ? doodah : nullptr;
     }
     default:
         return nullptr;
@@ -389,6 +502,7 @@ void CEditor::FrameStarted(float dt)
     } else {
         SetSelectedToErase(PickCandidate());
     }
+    KeepInvisibleWallsShown();
     if (mScreens)
         mScreens->Update();
 }
@@ -413,33 +527,72 @@ void CEditor::EraseCandidate()
 
 void CEditor::PickUpCandidate()
 {
-    // What the candidate was made from, and how it lay, before it goes.
-    std::string name;
+    // Nothing is taken that cannot be put back.
+    IEditorResource* entry = EntryFor(mCandidate);
+    if (!entry) {
+        fprintf(stderr, "CEditor: no palette entry puts this back; it is left where it lies\n");
+        return;
+    }
+    // How the candidate lay, before it goes.
     float rotation = 0.f;
     float scale = 1.f;
+    bool foreground = false;
+    const int objectId = mCandidate->mMapObjectId;
     Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
     if (CPhysical* physical = mCandidate->mPhysical) {
-        name = physical->mTemplate ? physical->mTemplate->mFileName : std::string();
         rotation = static_cast<float>(physical->GetRotation());
     } else if (map) {
         for (const Map::CDoodahDescriptor* doodah : map->mDoodahs)
             if (doodah->mId == mCandidate->mDoodahId) {
-                name = doodah->mFile;
                 rotation = doodah->mRot;
                 scale = doodah->mScale;
+                foreground = doodah->mLayer == Map::CMap::FOREGROUND;
             }
     }
+    const bool fromMap = map && mCandidate->mPhysical && objectId >= 0;
     EraseCandidate();
-    // The same entry goes back to the cursor, turned and scaled as it was, to be placed again.
-    for (const auto& palette : mPalettes)
-        for (size_t i = 0; palette && i < palette->GetCount() && !name.empty(); ++i)
-            if (palette->Get(i)->GetName() == name) {
-                SetSelected(palette->Get(i));
-                mRotation = rotation;
-                mScale = std::clamp(scale, MIN_SCALE, MAX_SCALE);
-                name.clear();
-            }
+    // The same entry goes back to the cursor, turned and scaled as it was, to be placed again; a placed object
+    // keeps its name and parameters (the map keeps it aside until then).
+    SetSelected(entry);
+    mRotation = rotation;
+    mScale = std::clamp(scale, MIN_SCALE, MAX_SCALE);
+    mForeground = foreground;
+    mCarriedEntry = entry;
+    mCarriedObjectId = fromMap ? objectId : -1;
     SetMode(PLACEMENT_MODE, mBackToModify);
+}
+
+bool CEditor::PlaceSelected(Vector2<float> at)
+{
+    if (!mSelected)
+        return false;
+    Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
+    bool placed = false;
+    if (mCarriedObjectId >= 0 && mSelected == mCarriedEntry) {
+        if (!map || !map->Contains(at))
+            return false;
+        const auto* object = dynamic_cast<const CPhysicalResource*>(mSelected);
+        const float rotation = object && object->IsInvisibleWall() ? 0.f : mRotation;
+        placed = map->RestoreMapObject(mCarriedObjectId, at.x, at.y, rotation, true) != nullptr;
+        // Put down, or its map is gone: from now on the entry places anew.
+        mCarriedObjectId = -1;
+    }
+    if (!placed)
+        placed = mSelected->Place(at, mRotation, mScale, mForeground);
+    return placed;
+}
+
+void CEditor::KeepInvisibleWallsShown()
+{
+    Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
+    if (!mInvisibleWallsShown || !map) {
+        mWallsShownOn = nullptr;
+        return;
+    }
+    if (mWallsShownOn == map)
+        return;
+    mWallsShownOn = map;
+    map->ShowInvisibleWalls(true);
 }
 
 void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
@@ -452,7 +605,13 @@ void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
     if (e.Button == LEFT_BUTTON) {
         if (mMode == PLACEMENT_MODE && mSelected) {
             mLeftHeld = true;
-            mSelected->Place(GetMousePosInWorld(), mRotation, mScale, mForeground);
+            const Vector2<float> at = GetLockedMousePos();
+            const bool placed = PlaceSelected(at);
+            mStrokeValid = true;
+            mStrokeEnd = at;
+            // A wall placed while they are shown is shown too.
+            if (placed && mInvisibleWallsShown)
+                mWallsShownOn = nullptr;
             if (mBackToModify)
                 SetMode(MODIFYING_MODE, false);
         } else if (mMode != PLACEMENT_MODE && mCandidate) {
@@ -471,9 +630,10 @@ void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
 
 void CEditor::MouseReleased(const Platform::MouseButtonEvent& e)
 {
-    if (e.Button == LEFT_BUTTON)
+    if (e.Button == LEFT_BUTTON) {
         mLeftHeld = false;
-    else if (e.Button == RIGHT_BUTTON)
+        mStrokeValid = false;
+    } else if (e.Button == RIGHT_BUTTON)
         mRightHeld = false;
 }
 
@@ -482,10 +642,23 @@ void CEditor::MouseMoved(const Platform::MouseMoveEvent& e)
     if (!mActive)
         return;
     mMousePixel = Vector2<float>(static_cast<float>(e.X), static_cast<float>(e.Y));
-    // While the question is open the map takes no paint, even from a button held since before it opened.
+    // While the question is open the map takes no paint, even from a button held since before it opened. A drag
+    // paints every cell between the last event's and this one's, however fast the mouse went; one that left the
+    // workspace starts a new stroke where it comes back.
     if (MouseInWorkspace() && !QuestionShown() && mMode == PLACEMENT_MODE && mLeftHeld && mSelected &&
-        mSelected->ContinuousPlacement())
-        mSelected->Place(GetMousePosInWorld(), mRotation, mScale, mForeground);
+        mSelected->ContinuousPlacement()) {
+        const Vector2<float> at = GetMousePosInWorld();
+        const std::vector<Vector2<int>> cells = mStrokeValid ? CellsAlong(mStrokeEnd, at) : std::vector<Vector2<int>>{};
+        if (!mStrokeValid)
+            mSelected->Place(at, mRotation, mScale, mForeground);
+        // The first cell was painted by the last event.
+        for (size_t i = 1; i < cells.size(); ++i)
+            mSelected->Place(Vector2<float>(cells[i].x + 0.5f, cells[i].y + 0.5f), mRotation, mScale, mForeground);
+        mStrokeValid = true;
+        mStrokeEnd = at;
+    } else {
+        mStrokeValid = false;
+    }
     if (mRightHeld) {
         const Vector2<float> moved = (mMousePixel - mDragStart) / TILE_SIZE;
         CCamera::GetSingleton()->GoTo(mCameraStart - moved, 0.f);
@@ -505,8 +678,11 @@ void CEditor::KeyPressed(const Platform::KeyEvent& e)
     switch (e.Code) {
     case 'i':
         mInvisibleWallsShown = !mInvisibleWallsShown;
-        if (Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap())
+        mWallsShownOn = nullptr;
+        if (Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap()) {
             map->ShowInvisibleWalls(mInvisibleWallsShown);
+            mWallsShownOn = mInvisibleWallsShown ? map : nullptr;
+        }
         break;
     case 'm':
         SetMode(MODIFYING_MODE, false);

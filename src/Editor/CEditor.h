@@ -9,14 +9,18 @@
 // frames, keys and the mouse for the rest of the run but does nothing while inactive. It builds its three palettes
 // once, from the pictures and templates under data/, sorted by name, and owns them; the side window
 // (GUI::CEditorScreens) shows them and keeps its mode list in step with the editor. Escape or the side window's button
-// leaves for the main menu, asking first when a map has changes that were not saved; leaving drops those changes, so
-// the next game reads the map's file again.
+// (like the console's "exit-to-main-menu", "start-new-game" and "quit") leaves for the main menu, asking first when a
+// map has changes that were not saved; leaving drops those changes, so the next game reads the map's file again.
+// Escape opens and closes the console (and answers the question with "stay").
 //
-// Modify mode picks an object or a decoration up: it leaves the map and its palette entry comes back under the
-// cursor, turned and scaled as it lay, to be placed again.
+// Modify mode picks an object, an item or a decoration up: it leaves the map and its palette entry comes back under
+// the cursor, turned and scaled as it lay, to be placed again; a placed object keeps its name and parameters. What
+// no palette entry can put back is not picked up, and the erasing modes touch only what the editor shows (the
+// invisible walls only while I shows them): a click removes what is highlighted, nothing else.
 //
 // Keys: I shows the invisible walls, M modify mode, 1 to 5 choose a mode, Z puts decorations in front, Left and
-// Right turn, Up and Down scale. Left button: place, paint or erase; right button: drag the view.
+// Right turn, Up and Down scale. Left button: place, paint or erase (a drag paints every cell it crosses); right
+// button: drag the view.
 
 #include "GUI/Editor/IEditorControl.h"
 #include "Logic/IMapEditor.h"
@@ -30,6 +34,7 @@
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +78,8 @@ public:
     static constexpr const char* TILES_DIR = "data/maps/themes";
     static constexpr const char* DOODAHS_DIR = "data/maps/doodahs";
     static constexpr const char* TEMPLATES_DIR = DataFiles::PHYSICALS_FOLDER;
+    // The items placed on maps (the tutorial's satchel, the draughts) have their templates here.
+    static constexpr const char* ITEMS_DIR = "data/items";
 
     CEditor();
     ~CEditor() override;
@@ -104,17 +111,27 @@ public:
     // --- What the logic controller asks (IMapEditor) ---
     // Init on the side window.
     void StartEditing(GUI::CEditorScreens* screens) override;
-    // Escape with the console closed: answers the open question (stay), or asks to leave.
-    void EscapePressed() override;
+    // Escape with the console closed: answers the open question with "stay"; false when there is none, and the
+    // key opens the console.
+    bool EscapePressed() override;
     void StopEditing() override { StopAndDiscard(); }
+    // True when leaving loses nothing (no map has unsaved changes); otherwise shows the question, which runs leave
+    // on "leave", and answers false.
+    bool AskBeforeLeaving(std::function<void()> leave) override;
     void SetSelectedToErase(CSceneNode* node);
     void SetEditorScreens(GUI::CEditorScreens* screens) { mScreens = screens; }
 
     Vector2<float> GetMousePosInWorld() const;
     bool MouseInWorkspace() const;
+    // Keeps the mouse position in tiles for the next GetLockedMousePos.
+    void LockMousePos();
+    // The kept position, once (the mark is cleared); without one, the live position.
+    Vector2<float> GetLockedMousePos();
 
     IEditorResource* GetSelected() const override { return mSelected; }
     IEditorResource* GetRegionEntry() const { return mRegionEntry; }
+    // What a click in an erasing mode or modify mode takes now (highlighted); null when nothing.
+    CSceneNode* GetCandidate() const { return mCandidate; }
     float GetRotation() const { return mRotation; }
     float GetScale() const { return mScale; }
     const Rect<float>& GetWorkspace() const { return mWorkspace; }
@@ -122,6 +139,13 @@ public:
     // The files of a palette: every file under the directory (and its sub-directories) with the extension,
     // sorted by name, so that every machine lists them alike.
     static std::vector<std::string> ListFiles(const std::string& directory, const std::string& extension);
+    // The cells a straight stroke from one point to another crosses (in tiles), from the first point's cell to the
+    // last one's, each once: what a drag paints between two mouse events however fast it goes.
+    static std::vector<Vector2<int>> CellsAlong(Vector2<float> from, Vector2<float> to);
+    // The palette entry known by the name (a template's or a picture's file); null when no palette has it.
+    IEditorResource* FindEntry(const std::string& name) const;
+    // The id of the placed object the last pick-up carries, until it is put down or another entry is chosen; -1.
+    int GetCarriedObjectId() const { return mCarriedObjectId; }
 
     void FrameStarted(float dt) override;
     bool FramesDuringPause(EPauseVariant) override { return true; }
@@ -144,6 +168,15 @@ private:
     // Forgets the erase candidate without touching it (its scene is going).
     void ForgetCandidate();
     bool QuestionShown() const;
+    // Whether the editor shows the physical's node, so that a mode may pick it: regions by their outline, the
+    // invisible walls only while shown, everything else by its picture.
+    bool Shows(const CSceneNode* node) const;
+    // The palette entry that puts the node back (its template's or its decoration's); null when none does.
+    IEditorResource* EntryFor(const CSceneNode* node) const;
+    // Places the selection at a point, the object carried by the last pick-up as it was; whether anything was put.
+    bool PlaceSelected(Vector2<float> at);
+    // The invisible walls follow the I key on a map loaded or added to since it was pressed.
+    void KeepInvisibleWallsShown();
 
     bool mActive = false;
     editorMode mMode = PLACEMENT_MODE;
@@ -169,6 +202,19 @@ private:
     bool mForeground = false;
     bool mInvisibleWallsShown = false;
     bool mBackToModify = false;
+    bool mLockedValid = false;
+    Vector2<float> mLockedPos;
+    // Where the last paint stroke of a drag ended, in tiles, while it is valid (the button held in the workspace).
+    bool mStrokeValid = false;
+    Vector2<float> mStrokeEnd;
+    // What the last pick-up carries: the entry and the placed object taken from the map (-1: a decoration, or an
+    // object not of the map).
+    const IEditorResource* mCarriedEntry = nullptr;
+    int mCarriedObjectId = -1;
+    // The map the invisible walls were last shown on.
+    const void* mWallsShownOn = nullptr;
+    // What the question's "leave" does: back to the main menu, or the console line that asked.
+    std::function<void()> mPendingLeave;
     // Fractions of the window: left, top, right, bottom.
     Rect<float> mWorkspace{0.f, 0.f, 1.f, 1.f};
     GUI::CEditorScreens* mScreens = nullptr;

@@ -3,6 +3,7 @@
 #include "Editor/EditorPreview.h"
 #include "GUI/CButton.h"
 #include "Logic/CPhysicalTemplate.h"
+#include "Logic/Factory/CWallTemplate.h"
 #include "Map/CMap.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/ZLayers.h"
@@ -47,13 +48,18 @@ void CPhysicalResource::PrepareDisplayable(CDisplayable* preview)
     EditorPreview::SetLayer(preview, ZLayers::PHYSICALS);
     if (!mTemplate)
         return;
-    // The template itself is left as it is: given a picture, every invisible wall made later would show it.
-    if (IsInvisibleWall()) {
-        preview->SetStaticImage(INVISIBLE_WALL_IMAGE, -1, 0.f);
-        preview->SetScale(1.f);
+    if (!IsInvisibleWall()) {
+        mTemplate->PrepareEditorPreviewer(preview);
         return;
     }
+    // An invisible wall has no picture of its own: the template is lent one for the preview and given its own
+    // pictures back at once, or every invisible wall made later, in play too, would show it.
+    auto* wall = dynamic_cast<CWallTemplate*>(mTemplate);
+    const std::vector<std::string> own = wall ? wall->GetImages() : std::vector<std::string>();
+    mTemplate->SetImageFilename(INVISIBLE_WALL_IMAGE);
     mTemplate->PrepareEditorPreviewer(preview);
+    if (wall)
+        wall->SetImages(own);
 }
 
 void CPhysicalResource::UpdateDisplayable(CDisplayable* preview, Vector2<float> position, float rotation, float, bool)

@@ -65,7 +65,8 @@ constexpr SMenuRow PAUSE_MENU[] = {
     {"save-game-button", "MENU_SAVE_GAME", 57.f, L"save-screen", SMenuRow::SHOW},
     {"options-button", "MENU_OPTIONS", 66.f, L"options", SMenuRow::SHOW},
     {"readme-button", "MENU_README", 75.f, L"readme-screen", SMenuRow::SHOW},
-    {"exit-game-button", "MENU_EXIT", 84.f, nullptr, SMenuRow::EXIT_TO_MAIN_MENU},
+    // Leaving a game asks first: what was done since the last save is lost.
+    {"exit-game-button", "MENU_EXIT", 84.f, L"exit-question", SMenuRow::SHOW},
 };
 
 CTextArea* MakeSmallText(CGUIObject* parent, const std::string& name, const std::wstring& text, float x, float y,
@@ -127,6 +128,7 @@ void CMenuScreens::Show(const std::wstring& name)
         {mLoadingScreen, name == L"loading"},
         {mAchievements, name == L"achievements"},
         {mBestiary, name == L"bestiary"},
+        {mExitQuestion, name == L"exit-question"},
     };
     // The menu a load covers (a map generated from the console over the main menu) is given back when that load
     // takes its screen down; any other screen shown meanwhile takes its place.
@@ -187,6 +189,7 @@ CWindow* CMenuScreens::GetScreenWindow(const std::wstring& name) const
         {L"loading", mLoadingScreen},
         {L"achievements", mAchievements},
         {L"bestiary", mBestiary},
+        {L"exit-question", mExitQuestion},
     };
     for (const auto& [shownName, window] : windows)
         if (name == shownName)
@@ -198,7 +201,7 @@ void CMenuScreens::HideAll()
 {
     InitAll();
     for (CWindow* window : {mMainMenu, mPauseMenu, mNewGameOptions, mChooseControlsMenu, mOptions, mReadme, mSaveScreen,
-                            mLoadingScreen, mAchievements, mBestiary})
+                            mLoadingScreen, mAchievements, mBestiary, mExitQuestion})
         if (window)
             window->SetVisible(false, true);
     CRoot::GetSingleton()->ShowCursor(false);
@@ -208,6 +211,7 @@ void CMenuScreens::InitAll()
 {
     InitMainMenu();
     InitPauseMenu();
+    InitExitQuestion();
     InitNewGameOptions();
     InitChooseControlsMenu();
     InitOptions();
@@ -348,6 +352,26 @@ void CMenuScreens::InitPauseMenu()
         return;
     mPauseMenu = MakeScreen("pause-menu", MENU_BACKGROUND);
     BuildMenu(*this, mPauseMenu, PAUSE_MENU, std::size(PAUSE_MENU), false);
+}
+
+void CMenuScreens::InitExitQuestion()
+{
+    if (mExitQuestion)
+        return;
+    mExitQuestion = MakeScreen("exit-question", MENU_BACKGROUND);
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    CTextArea* text = mExitQuestion->CreateTextArea("exit-question-text");
+    text->SetBackgroundImage(TOOLTIP_BACKGROUND);
+    text->SetPosition(15.f, 28.f, 70.f, 22.f, UNIT_PERCENT);
+    text->SetFont(MenuFont(), static_cast<float>(locale->GetFontSize("MENU_EXIT_QUESTION")), UNIT_PIXEL);
+    text->SetColor(sf::Color::White);
+    text->SetCenter(true);
+    text->SetText(locale->GetText("MENU_EXIT_QUESTION"));
+    CButton* leave = MakeButton(mExitQuestion, "exit-confirm-button", "MENU_EXIT_CONFIRM", 30.f, 57.f, 40.f, 10.f);
+    leave->mClickCallbackArg = MakeDelegate(this, &CMenuScreens::RunCommand);
+    leave->mClickArgument = L"exit-to-main-menu";
+    CButton* stay = MakeButton(mExitQuestion, "exit-cancel-button", "MENU_EXIT_CANCEL", 30.f, 68.f, 40.f, 10.f);
+    stay->mClickCallback = MakeDelegate(static_cast<CScreens*>(this), &CScreens::ShowPrevious);
 }
 
 // --- New-game options, control-scheme choice, readme ---

@@ -173,6 +173,8 @@ public:
 
     void InitMainMenu();
     void InitPauseMenu();
+    // The pause menu's "Exit" asks first ("exit-question"): progress since the last save is lost.
+    void InitExitQuestion();
     void InitNewGameOptions();
     void InitChooseControlsMenu();
     void InitReadmeScreen();
@@ -262,6 +264,7 @@ private:
 
     CWindow* mMainMenu = nullptr;
     CWindow* mPauseMenu = nullptr;
+    CWindow* mExitQuestion = nullptr;
     CWindow* mNewGameOptions = nullptr;
     CWindow* mChooseControlsMenu = nullptr;
     CWindow* mOptions = nullptr;

@@ -296,6 +296,14 @@ void CLogic::StopEditor()
     if (mEditor)
         mEditor->StopEditing();
     mGameScreens.Hide(L"editor");
+    // What is made from now on (a new game's map) is made for play: hooks without their editor icon, regions
+    // without their outline. The caller names the state it goes to.
+    mState = L"main-menu";
+}
+
+bool CLogic::MayLeaveEditor(std::function<void()> leave)
+{
+    return mState != L"editor" || !mEditor || mEditor->AskBeforeLeaving(std::move(leave));
 }
 
 void CLogic::ReturnToGame()
@@ -360,12 +368,14 @@ void CLogic::KeyPressed(const Platform::KeyEvent& key)
     if (mState == L"playing") {
         PlayKeyPressed(key);
     } else if (mState == L"editor") {
+        // Escape opens and closes the console, the editor's tool for maps; a question of the editor's takes it
+        // first (the answer "stay"). The editor is left by its "Main menu" button.
         if (key.Code == KeyCodes::ESCAPE) {
             CConsole* console = CConsole::GetSingleton();
             if (console->GetVisible())
                 console->SetVisible(false);
-            else if (mEditor)
-                mEditor->EscapePressed();
+            else if (!mEditor || !mEditor->EscapePressed())
+                console->SetVisible(true);
         }
     } else if (key.Code == KeyCodes::ESCAPE) {
         if (!mMenuScreens.GetScreenStack().empty())

@@ -24,6 +24,7 @@
 
 #include "Platform/CScreenImage.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -170,6 +171,9 @@ public:
     void Attach(const SEngineServices& engine) { mEngine = engine; }
     // The map editor, which lives above the world; the root hands it over. Null while not handed: the editor state
     // then opens the editor screen alone.
+    // Whether a console line may leave the editor now: true outside the editor and when nothing unsaved would be
+    // lost; otherwise the editor asks and runs leave on the user's "leave".
+    bool MayLeaveEditor(std::function<void()> leave);
     void SetEditor(IMapEditor* editor) { mEditor = editor; }
 
 private:

@@ -42,6 +42,9 @@ public:
     virtual CPhysical* Create(std::wstring id);
     // Shows the template in the editor's palette.
     virtual void PrepareEditorPreviewer(CDisplayable*) {}
+    // Gives the kind the one picture it shows; only walls have a list of pictures to replace, the other kinds
+    // ignore it. The editor lends invisible walls a picture for the preview this way.
+    virtual void SetImageFilename(const std::string&) {}
     // Whether objects of the kind belong to the map itself (made again when a map is entered without a respawn).
     virtual bool CoreMapObject() const { return false; }
     // Whether the kind makes actors (the actor templates and those built on them): what a summoner may summon.

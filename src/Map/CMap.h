@@ -140,6 +140,10 @@ public:
     // object's descriptor is kept aside until the map goes, since its live object borrows its parameters.
     bool EraseDoodah(int id);
     bool EraseMapObject(int id);
+    // Puts a placed object erased from this map back, at a new place and turn, with its name and parameters, and
+    // makes it at once with spawn: what the editor's pick-up carries. Null, with nothing changed, when no object
+    // erased from this map has the id.
+    CMapObjectDescriptor* RestoreMapObject(int id, float x, float y, float rotation, bool spawn);
     bool EraseRegion(int id);
     // Sides 1 to 1024; what lies beyond a shrunk side is dropped, a grown side is filled with the image's tile
     // type (empty: the first type). False, with a message and nothing changed, for a bad size or a map without

@@ -172,6 +172,24 @@ bool CMap::EraseMapObject(int id)
     return erased;
 }
 
+CMapObjectDescriptor* CMap::RestoreMapObject(int id, float x, float y, float rotation, bool spawn)
+{
+    auto it = std::find_if(mErasedMapObjects.begin(), mErasedMapObjects.end(),
+                           [id](const CMapObjectDescriptor* object) { return object->mId == id; });
+    if (it == mErasedMapObjects.end())
+        return nullptr;
+    CMapObjectDescriptor* object = *it;
+    mErasedMapObjects.erase(it);
+    object->mX = x;
+    object->mY = y;
+    object->mRot = std::isfinite(rotation) ? static_cast<int>(std::trunc(std::fmod(rotation, 360.f))) : 0;
+    mMapObjects.push_back(object);
+    mUnsavedChanges = true;
+    if (spawn)
+        object->Create();
+    return object;
+}
+
 bool CMap::EraseRegion(int id)
 {
     if (!GetRegionDescriptorById(id))

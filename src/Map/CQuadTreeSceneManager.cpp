@@ -360,6 +360,12 @@ void CQuadTreeSceneManager::GetPhysicalsBetweenPoints(const Vector2<float>& a, c
 
 CSceneNode* CQuadTreeSceneManager::GetPhysicalAt(const Vector2<float>& point, int mask)
 {
+    return GetPhysicalAt(point, mask, nullptr);
+}
+
+CSceneNode* CQuadTreeSceneManager::GetPhysicalAt(const Vector2<float>& point, int mask,
+                                                 const std::function<bool(const CSceneNode*)>& accept)
+{
     if (mNodes.empty())
         return nullptr;
     const int x = FinestCoordinate(point.x, mScale.x), y = FinestCoordinate(point.y, mScale.y);
@@ -368,7 +374,7 @@ CSceneNode* CQuadTreeSceneManager::GetPhysicalAt(const Vector2<float>& point, in
         for (const std::vector<CSceneNode*>* list : {&cell.mMovingPhysicals, &cell.mOtherPhysicals}) {
             for (auto it = list->rbegin(); it != list->rend() && !found; ++it)
                 if ((mask == -1 || ((*it)->mBody && ((*it)->mBody->GetCategory() & mask))) &&
-                    RectHolds((*it)->GetBoundingRect(), point))
+                    RectHolds((*it)->GetBoundingRect(), point) && (!accept || accept(*it)))
                     found = *it;
         }
     });

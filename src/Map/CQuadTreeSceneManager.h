@@ -15,6 +15,7 @@
 #include "Utils/Vector2.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     // The entry of the last-filed physical whose rectangle holds the point, finest cells first, of the mask's
     // categories (-1: any); null when none.
     CSceneNode* GetPhysicalAt(const Vector2<float>& point, int mask = -1);
+    // The same, passing over the entries the test turns down (the editor's erasing skips what it does not show).
+    CSceneNode* GetPhysicalAt(const Vector2<float>& point, int mask,
+                              const std::function<bool(const CSceneNode*)>& accept);
     // The doodah under the point whose centre is nearest to it; null when none.
     CSceneNode* GetDisplayableAt(const Vector2<float>& point);
 

@@ -1,7 +1,13 @@
 // The editor's parts that need no window: palette files listed in name order, object captions, the grid of the
-// palette page, and the rotation and scale keys over many steps.
+// palette page, the rotation and scale keys over many steps, the cells a drag paints and the invisible wall's
+// preview.
 #include "Editor/CEditor.h"
 #include "Editor/CPhysicalResource.h"
+#include "Logic/Factory/CWallTemplate.h"
+#include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
+#include "Rendering/ZLayers.h"
+#include "ResourceManager/CResourceManager.h"
 #include "GUI/Editor/CEditorResourcePanel.h"
 #include "Platform/Event.h"
 #include "EngineTest.h"
@@ -54,6 +60,15 @@ TEST_F(CEditorTest, PaletteButtonsFillThreeColumns)
         EXPECT_NEAR(GUI::CEditorResourcePanel::ButtonOffset(250.f, i), lefts[i], 0.01f) << i;
     EXPECT_NEAR(GUI::CEditorResourcePanel::ButtonOffset(250.f, 2) + GUI::CEditorResourcePanel::ButtonSide(250.f), 225.f,
                 0.01f);
+    // Captions fit their buttons: on the narrow page of an 800 pixels wide window a long word is broken in even
+    // pieces; on a wide one it stays whole.
+    const float narrow = GUI::CEditorResourcePanel::ButtonSide(160.f);
+    EXPECT_EQ(GUI::CEditorResourcePanel::FitCaption(L"broodmother\n", narrow), L"broodm-\nother\n");
+    EXPECT_EQ(GUI::CEditorResourcePanel::FitCaption(L"wolf\nlair\n", narrow), L"wolf\nlair\n");
+    EXPECT_EQ(GUI::CEditorResourcePanel::FitCaption(L"broodmother\n", GUI::CEditorResourcePanel::ButtonSide(256.f)),
+              L"broodmother\n");
+    EXPECT_EQ(GUI::CEditorResourcePanel::FitCaption(L"", narrow), L"");
+    EXPECT_GE(GUI::CEditorResourcePanel::CaptionPixels(narrow, 7), GUI::CEditorResourcePanel::SMALLEST_FONT_PIXELS);
 }
 
 TEST_F(CEditorTest, TurningAndScalingStopAtTheirLimits)
@@ -129,6 +144,54 @@ TEST_F(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
 
     ASSERT_EQ(chdir(home.c_str()), 0);
     boost::filesystem::remove_all(dir);
+}
+
+// However fast the mouse goes, the drag paints every cell the stroke crosses, each once, in order; a stroke
+// within one cell paints that cell only.
+TEST_F(CEditorTest, ADragPaintsEveryCellItCrosses)
+{
+    using Cells = std::vector<Vector2<int>>;
+    const struct
+    {
+        const char* what;
+        Vector2<float> from, to;
+        Cells cells;
+    } cases[] = {
+        {"one cell", {2.2f, 3.7f}, {2.9f, 3.1f}, {{2, 3}}},
+        {"a fast stroke along a row", {1.5f, 1.5f}, {6.5f, 1.5f}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}},
+        {"backwards up a column", {4.5f, 5.5f}, {4.5f, 2.2f}, {{4, 5}, {4, 4}, {4, 3}, {4, 2}}},
+        {"a slant", {0.5f, 0.5f}, {3.5f, 1.5f}, {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 1}}},
+        {"a diagonal through corners", {0.5f, 0.5f}, {2.5f, 2.5f}, {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}}},
+        {"left of the map", {0.5f, 0.5f}, {-1.5f, 0.5f}, {{0, 0}, {-1, 0}, {-2, 0}}},
+    };
+    for (const auto& c : cases) {
+        const Cells cells = CEditor::CellsAlong(c.from, c.to);
+        ASSERT_EQ(cells.size(), c.cells.size()) << c.what;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            EXPECT_EQ(cells[i].x, c.cells[i].x) << c.what << " " << i;
+            EXPECT_EQ(cells[i].y, c.cells[i].y) << c.what << " " << i;
+        }
+        // Neighbours only: no cell skipped.
+        for (size_t i = 1; i < cells.size(); ++i)
+            EXPECT_EQ(std::abs(cells[i].x - cells[i - 1].x) + std::abs(cells[i].y - cells[i - 1].y), 1) << c.what;
+    }
+}
+
+// The invisible wall previews with the editor's picture, lent through its template, which keeps no picture after:
+// the walls made later, in play too, stay invisible.
+TEST_F(CEditorTest, AnInvisibleWallPreviewLeavesItsTemplateWithoutAPicture)
+{
+    const std::string file = "data/physicals/invisible-wall.xml";
+    auto* wall =
+        dynamic_cast<CWallTemplate*>(System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(file));
+    ASSERT_NE(wall, nullptr);
+    ASSERT_TRUE(wall->GetImages().empty());
+    CDisplayable* preview = CDrawableManager::GetSingleton()->CreateDisplayable(ZLayers::PHYSICALS);
+    CPhysicalResource entry(file, wall);
+    entry.PrepareDisplayable(preview);
+    EXPECT_EQ(preview->GetImageName(), CPhysicalResource::INVISIBLE_WALL_IMAGE);
+    EXPECT_TRUE(wall->GetImages().empty());
+    CDrawableManager::GetSingleton()->DestroyDrawable(preview);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "GUI/Editor/CEditorScreens.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "CGameOptions.h"
+#include "Commands/CCommands.h"
+#include "Logic/MapObjects/CHook.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
@@ -32,7 +34,9 @@
 #include "Map/CMapManager.h"
 #include "Map/CMapObjectDescriptor.h"
 #include "Map/CRegionDescriptor.h"
+#include "Map/CSceneNode.h"
 #include "Map/CTile.h"
+#include "Map/PhysicalCategory.h"
 #include "Platform/KeyCodes.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDisplayable.h"
@@ -169,6 +173,22 @@ protected:
         for (const auto& item : panel->GetButtons()) {
             if (item.mEntry->GetName() != name)
                 continue;
+            // A page longer than the window is scrolled with the wheel until the button is in sight.
+            GUI::CScrollPanel* scroll = panel->GetScrollPanel();
+            for (int turn = 0; turn < 60; ++turn) {
+                const float top = scroll->GetGlobalPosition().y;
+                const float bottom = top + scroll->GetGlobalSize().y;
+                const float y = item.mButton->GetGlobalPosition().y;
+                const float h = item.mButton->GetGlobalSize().y;
+                if (y >= top && y + h <= bottom)
+                    break;
+                Mouse(Platform::Event::MouseMoved, WindowPoint(scroll));
+                Platform::Event wheel;
+                wheel.Type = Platform::Event::MouseWheelMoved;
+                wheel.MouseWheel.Delta = y < top ? 1 : -1;
+                mEvents.push_back(wheel);
+                Steps(2);
+            }
             Click(item.mButton);
             EXPECT_EQ(Editor()->GetSelected(), item.mEntry) << name;
             return item.mEntry;
@@ -229,6 +249,61 @@ protected:
             for (int x = std::max(0, area.left); x < std::min(static_cast<int>(after.getSize().x), area.right); ++x)
                 count += differs(static_cast<unsigned>(x), static_cast<unsigned>(y)) ? 1 : 0;
         return count;
+    }
+
+    // From the main menu into the editor, with a map of its own made and loaded at the console.
+    void EnterWithNewMap(const std::string& path, int width, int height)
+    {
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+        Steps(2);
+        Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor"; }));
+        if (path.empty())
+            return;
+        ASSERT_NO_FATAL_FAILURE(
+            ConsoleLine("save-empty-map " + path + " " + std::to_string(width) + " " + std::to_string(height)));
+        ASSERT_NO_FATAL_FAILURE(LoadMap(path, path));
+    }
+    void LoadMap(const std::string& line, const std::string& file)
+    {
+        ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map " + line));
+        ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == file; }));
+        // The loading screen slides away in front of the editor; clicks made meanwhile land on it.
+        ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
+        Steps(4);
+    }
+    const Map::CMapObjectDescriptor* Placed(const std::string& name) const
+    {
+        for (const Map::CMapObjectDescriptor* object : Map::CMapManager::GetSingleton()->GetCurrentMap()->mMapObjects)
+            if (object->mName == name)
+                return object;
+        return nullptr;
+    }
+    size_t CountOf(const std::string& templateFile) const
+    {
+        size_t count = 0;
+        for (const Map::CMapObjectDescriptor* object : Map::CMapManager::GetSingleton()->GetCurrentMap()->mMapObjects)
+            count += object->mTemplate && object->mTemplate->mFileName == templateFile ? 1 : 0;
+        return count;
+    }
+    // The live physical of a template nearest to a point (within half a tile); null when none.
+    static CPhysical* LiveAt(const std::string& templateFile, Vector2<float> at)
+    {
+        for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals())
+            if (!physical->IsMarkedForDelete() && physical->mTemplate &&
+                physical->mTemplate->mFileName == templateFile && std::abs(physical->GetPosition().x - at.x) < 0.5f &&
+                std::abs(physical->GetPosition().y - at.y) < 0.5f)
+                return physical;
+        return nullptr;
+    }
+    // Hooks keep no template: the live hook nearest to a point.
+    static CPhysical* HookAt(Vector2<float> at)
+    {
+        for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals())
+            if (!physical->IsMarkedForDelete() && physical->GetCategory() == PHYSICAL_HOOK &&
+                std::abs(physical->GetPosition().x - at.x) < 0.5f && std::abs(physical->GetPosition().y - at.y) < 0.5f)
+                return physical;
+        return nullptr;
     }
 
     std::string mDir;
@@ -416,14 +491,15 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     objects.push_back(wall);
     Shot("placed");
 
-    // Escape asks before unsaved changes go; Escape again stays.
-    Key(KeyCodes::ESCAPE);
+    // The side window's button asks before unsaved changes go; Escape answers "stay".
+    Click(Screens()->GetWindow()->FindObject("editor-leave"));
     EXPECT_TRUE(Screens()->IsLeaveQuestionShown());
     Shot("question");
     Key(KeyCodes::ESCAPE);
     EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    EXPECT_FALSE(CConsole::GetSingleton()->GetVisible());
     EXPECT_EQ(mLogic->GetState(), L"editor");
-    // The side window's button asks the same; its "stay" stays, and the click answering places nothing under the
+    // Its "stay" stays, and the click answering places nothing under the
     // button, whether an object or a tile is chosen.
     for (const std::string& chosen : {objects.back().file, tile}) {
         SCOPED_TRACE(chosen);
@@ -446,7 +522,8 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         Mouse(Platform::Event::MouseMoved, TilePixel(1.5f, 6.5f));
         Mouse(Platform::Event::MouseButtonPressed, TilePixel(1.5f, 6.5f));
         Steps(2);
-        Key(KeyCodes::ESCAPE);
+        CCommands::GetSingleton()->ParseCommand(L"exit-to-main-menu");
+        Steps(2);
         ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
         std::vector<std::string> codes;
         for (const Map::CTile* cell : Current()->GetMapTiles())
@@ -527,7 +604,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     ClickTile(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
     EXPECT_NE(Current()->GetMapTiles()[cell]->GetCode(), original);
     EXPECT_TRUE(Current()->HasUnsavedChanges());
-    Key(KeyCodes::ESCAPE);
+    Click(Screens()->GetWindow()->FindObject("editor-leave"));
     ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
     Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
@@ -586,43 +663,275 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     EXPECT_NEAR(map.mRegions[0]->mScale, regionScale, 1e-4f);
 }
 
-TEST_F(EditorEndToEndTest, AConsoleLineLeavingTheEditorGivesTheGameItsInputBack)
+// The console's lines that leave the editor ("exit-to-main-menu", "start-new-game", "quit") ask first while a change
+// is unsaved, as the side window's button does; Escape answers "stay", and otherwise opens and closes the console.
+// Left, the game has its input back and the change is dropped.
+TEST_F(EditorEndToEndTest, ConsoleLinesLeavingTheEditorAskFirstWhenChangesAreUnsaved)
 {
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
-    Steps(2);
-    Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor"; }));
-    ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map meadow-b.xml"));
-    ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == "data/maps/meadow-b.xml"; }));
-    // The loading screen slides away in front of the editor; clicks made meanwhile land on it.
-    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
-    ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
+    const std::string tile = "data/maps/themes/cave/floor1.png";
+    ASSERT_NE(Choose(0, tile), nullptr);
     ClickTile(2.5f, 2.5f);
     ASSERT_TRUE(Current()->HasUnsavedChanges());
+    CConsole* console = CConsole::GetSingleton();
+
+    for (const char* line : {"exit-to-main-menu", "quit", "start-new-game new-game"}) {
+        SCOPED_TRACE(line);
+        ASSERT_NO_FATAL_FAILURE(ConsoleLine(line));
+        Steps(2);
+        EXPECT_TRUE(Screens()->IsLeaveQuestionShown());
+        EXPECT_EQ(mLogic->GetState(), L"editor");
+        EXPECT_TRUE(Editor()->IsActive());
+        EXPECT_TRUE(mGame->IsRunning());
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_TRUE(Current()->HasUnsavedChanges());
+        Key(KeyCodes::ESCAPE);
+        EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+        EXPECT_FALSE(console->GetVisible());
+        EXPECT_EQ(mLogic->GetState(), L"editor");
+    }
+    // Without a question, Escape opens the console and closes it again.
+    Key(KeyCodes::ESCAPE);
+    EXPECT_TRUE(console->GetVisible());
+    Shot("escape-console");
+    Key(KeyCodes::ESCAPE);
+    EXPECT_FALSE(console->GetVisible());
+    EXPECT_EQ(mLogic->GetState(), L"editor");
 
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("exit-to-main-menu"));
+    ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
+    Shot("console-question");
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
     EXPECT_FALSE(Editor()->IsActive());
     EXPECT_FALSE(mGame->IsInputSuspended());
     EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
+    EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
     EXPECT_FALSE(Map::CMapManager::GetSingleton()->HasUnsavedMaps());
     EXPECT_EQ(System::Resource::CResourceManager::GetSingleton()->GetMap(
                   StringUtils::GetStringHash("data/maps/meadow-b.xml")),
               nullptr);
 
-    // And a new game started from the editor's console: play, with the side window gone. Entered anew, the
-    // editor has nothing chosen, and no palette frames the entry chosen before.
+    // Entered anew, the editor has nothing chosen, and no palette frames the entry chosen before. A new game started
+    // from its console with a change unsaved starts once the question is answered: play, with the side window gone.
     Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor" && Editor()->IsActive(); }));
     Steps(2);
     EXPECT_EQ(Editor()->GetSelected(), nullptr);
     for (int page = 0; page < 3; ++page)
         EXPECT_FALSE(Screens()->GetPanel(page)->GetHighlighter()->GetVisible()) << page;
+    ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
+    ASSERT_NE(Choose(0, tile), nullptr);
+    ClickTile(2.5f, 2.5f);
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("start-new-game new-game"));
+    ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
     EXPECT_FALSE(Editor()->IsActive());
     EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
     EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"editor"));
+}
+
+// An item and a hook without a picture of its own, placed by mouse: both are drawn where they were put (the hook
+// with the editor's icon), saved, and in play on the saved map (the hook there invisible, its effect running).
+TEST_F(EditorEndToEndTest, AnItemAndAHookPlacedByMouseAreDrawnSavedAndInPlay)
+{
+    const std::string path = mDir + "/furnished.xml";
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap(path, 12, 10));
+    const struct
+    {
+        const char* file;
+        Vector2<float> at;
+    } placed[] = {
+        {"data/items/healing-draught.xml", {3.5f, 3.5f}},
+        {"data/physicals/hooks/healing-spring.xml", {6.5f, 3.5f}},
+    };
+    for (const auto& p : placed) {
+        SCOPED_TRACE(p.file);
+        ASSERT_NE(Choose(2, p.file), nullptr);
+        const sf::Image before = ShotWithoutPreview("before-placing");
+        ClickTile(p.at.x, p.at.y);
+        EXPECT_EQ(CountOf(p.file), 1u);
+        const sf::Image after = ShotWithoutPreview("placed");
+        EXPECT_GT(Changed(before, after, SquarePixels(p.at, 1.f)), 30) << "not drawn";
+    }
+    CPhysical* spring = HookAt(placed[1].at);
+    ASSERT_NE(spring, nullptr);
+    ASSERT_NE(spring->GetDisplayable(), nullptr);
+    // Erasing finds it by its icon.
+    Key('3', 3);
+    Mouse(Platform::Event::MouseMoved, TilePixel(placed[1].at.x, placed[1].at.y));
+    Steps(3);
+    EXPECT_EQ(Editor()->GetCandidate(), spring->GetSceneNode());
+    Key('1', 3);
+    Shot("item-and-hook");
+
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
+    ASSERT_TRUE(WaitFor([&] { return !Current()->HasUnsavedChanges(); }));
+    // Nothing unsaved: the side window's button leaves at once.
+    Click(Screens()->GetWindow()->FindObject("editor-leave"));
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    CCommands::GetSingleton()->ParseCommand(StringUtils::WidenBytes("load-map " + path));
+    ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == path; }));
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    CPhysical* item = LiveAt(placed[0].file, placed[0].at);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetCategory(), PHYSICAL_ITEM);
+    ASSERT_NE(item->GetDisplayable(), nullptr);
+    CPhysical* hook = HookAt(placed[1].at);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(hook->GetDisplayable(), nullptr);
+    EXPECT_FALSE(static_cast<CHook*>(hook)->mAppliedEffects.GetEffects().empty());
+}
+
+// Pick-up on the tutorial's satchel, an item named for its quest: it comes under the cursor, and put down it keeps
+// its name, so the saved map still has the quest's satchel. A wall no one sees is not picked up.
+TEST_F(EditorEndToEndTest, PickingUpTheTutorialSatchelCarriesItWithItsName)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(LoadMap("tutorial.xml", "data/maps/tutorial.xml"));
+    const std::string draught = "data/items/healing-draught.xml";
+    const Map::CMapObjectDescriptor* satchel = Placed("tutorial-satchel");
+    ASSERT_NE(satchel, nullptr);
+    const int id = satchel->mId;
+    const Vector2<float> from(satchel->mX, satchel->mY);
+    const size_t objects = Current()->mMapObjects.size();
+    // The view shows it.
+    CCamera::GetSingleton()->GoTo(from, 0.f);
+    Steps(4);
+    const auto [px, py] = TilePixel(from.x, from.y);
+    ASSERT_TRUE(px > 0 && py > 0 && px < mGame->GetRenderWindow()->getSize().x * 0.8f &&
+                py < static_cast<int>(mGame->GetRenderWindow()->getSize().y));
+
+    // On the tile page with a tile chosen, as a map maker often is.
+    ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
+    Key('5', 3);
+    ASSERT_EQ(Editor()->GetMode(), CEditor::MODIFYING_MODE);
+    Mouse(Platform::Event::MouseMoved, TilePixel(from.x, from.y));
+    Steps(3);
+    ASSERT_NE(Editor()->GetCandidate(), nullptr);
+    ClickTile(from.x, from.y);
+    EXPECT_EQ(Editor()->GetMode(), CEditor::PLACEMENT_MODE);
+    ASSERT_NE(Editor()->GetSelected(), nullptr);
+    EXPECT_EQ(Editor()->GetSelected()->GetName(), draught);
+    EXPECT_EQ(Editor()->GetCarriedObjectId(), id);
+    EXPECT_EQ(Current()->mMapObjects.size(), objects - 1);
+    // The object page frames it only when shown: not over the tile page in front.
+    EXPECT_FALSE(Screens()->GetPanel(2)->GetHighlighter()->GetVisible());
+    Shot("picked-up");
+
+    const Vector2<float> to(from.x + 2.f, from.y + 1.f);
+    ClickTile(to.x, to.y);
+    ASSERT_EQ(Current()->mMapObjects.size(), objects);
+    const Map::CMapObjectDescriptor* moved = Placed("tutorial-satchel");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->mId, id);
+    EXPECT_NEAR(moved->mX, to.x, 0.05f);
+    EXPECT_NEAR(moved->mY, to.y, 0.05f);
+    EXPECT_NE(LiveAt(draught, to), nullptr);
+    EXPECT_EQ(Editor()->GetCarriedObjectId(), -1);
+    // Placed again, the entry makes a new, nameless draught.
+    ClickTile(to.x + 1.f, to.y);
+    EXPECT_EQ(Current()->mMapObjects.size(), objects + 1);
+    EXPECT_EQ(CountOf(draught), 2u);
+    ShowPage(2);
+    EXPECT_TRUE(Screens()->GetPanel(2)->GetHighlighter()->GetVisible());
+
+    // The hidden invisible walls are passed over.
+    const Map::CMapObjectDescriptor* wall = nullptr;
+    for (const Map::CMapObjectDescriptor* object : Current()->mMapObjects)
+        if (object->mTemplate && object->mTemplate->mFileName == "data/physicals/invisible-wall.xml" &&
+            TilePixel(object->mX, object->mY).first > 10 &&
+            TilePixel(object->mX, object->mY).first < mGame->GetRenderWindow()->getSize().x * 0.75f &&
+            TilePixel(object->mX, object->mY).second > 10 &&
+            TilePixel(object->mX, object->mY).second < static_cast<int>(mGame->GetRenderWindow()->getSize().y) - 10)
+            wall = object;
+    if (wall) {
+        const size_t before = Current()->mMapObjects.size();
+        Key('5', 3);
+        Mouse(Platform::Event::MouseMoved, TilePixel(wall->mX, wall->mY));
+        Steps(3);
+        const CSceneNode* candidate = Editor()->GetCandidate();
+        const CPhysical* picked = candidate ? candidate->mPhysical : nullptr;
+        EXPECT_FALSE(picked && picked->mTemplate && picked->mTemplate->mFileName == wall->mTemplate->mFileName)
+            << "a hidden wall is picked";
+        Key('1', 3);
+        EXPECT_EQ(Current()->mMapObjects.size(), before);
+    }
+
+    const std::string path = mDir + "/tutorial.xml";
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
+    Map::CMap saved;
+    ASSERT_TRUE(saved.LoadFromXML(path));
+    const Map::CMapObjectDescriptor* kept = nullptr;
+    for (const Map::CMapObjectDescriptor* object : saved.mMapObjects)
+        if (object->mName == "tutorial-satchel")
+            kept = object;
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept->mTemplate, nullptr);
+    EXPECT_EQ(kept->mTemplate->mFileName, draught);
+    EXPECT_NEAR(kept->mX, to.x, 0.05f);
+}
+
+// On a rock with a hidden invisible wall over its edge, erasing objects highlights the rock and removes it, never
+// the wall no one sees; with the walls shown (I), the wall is highlighted and erased.
+TEST_F(EditorEndToEndTest, ErasingObjectsTouchesOnlyWhatIsShown)
+{
+    const std::string path = mDir + "/rocks.xml";
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap(path, 12, 10));
+    const std::string rock = "data/physicals/walls/cave-rock.xml";
+    const std::string wall = "data/physicals/invisible-wall.xml";
+    ASSERT_NE(Choose(2, rock), nullptr);
+    ClickTile(5.5f, 5.5f);
+    ASSERT_NE(Choose(2, wall), nullptr);
+    ClickTile(6.f, 5.5f);
+    ASSERT_EQ(CountOf(rock), 1u);
+    ASSERT_EQ(CountOf(wall), 1u);
+    CPhysical* rockAlive = LiveAt(rock, {5.5f, 5.5f});
+    ASSERT_NE(rockAlive, nullptr);
+
+    // A position locked is given once, whatever the mouse did since.
+    Mouse(Platform::Event::MouseMoved, TilePixel(2.5f, 2.5f));
+    Steps(2);
+    Editor()->LockMousePos();
+    Mouse(Platform::Event::MouseMoved, TilePixel(8.5f, 7.5f));
+    Steps(2);
+    const Vector2<float> locked = Editor()->GetLockedMousePos();
+    EXPECT_NEAR(locked.x, 2.5f, 0.05f);
+    EXPECT_NEAR(locked.y, 2.5f, 0.05f);
+    EXPECT_NEAR(Editor()->GetLockedMousePos().x, 8.5f, 0.05f);
+
+    Key('3', 3);
+    // Where only the hidden wall lies: nothing is highlighted, and a click removes nothing.
+    Mouse(Platform::Event::MouseMoved, TilePixel(6.3f, 5.5f));
+    Steps(3);
+    EXPECT_EQ(Editor()->GetCandidate(), nullptr);
+    ClickTile(6.3f, 5.5f);
+    EXPECT_EQ(CountOf(wall), 1u);
+    // On the rock's edge, under the wall too: the rock is highlighted and goes.
+    Mouse(Platform::Event::MouseMoved, TilePixel(5.75f, 5.5f));
+    Steps(3);
+    ASSERT_NE(Editor()->GetCandidate(), nullptr);
+    EXPECT_EQ(Editor()->GetCandidate(), rockAlive->GetSceneNode());
+    ClickTile(5.75f, 5.5f);
+    EXPECT_EQ(CountOf(rock), 0u);
+    EXPECT_EQ(CountOf(wall), 1u);
+
+    // Shown, the wall is highlighted and erased.
+    Key('i', 3);
+    Mouse(Platform::Event::MouseMoved, TilePixel(6.3f, 5.5f));
+    Steps(3);
+    ASSERT_NE(Editor()->GetCandidate(), nullptr);
+    ASSERT_NE(Editor()->GetCandidate()->mPhysical, nullptr);
+    EXPECT_EQ(Editor()->GetCandidate()->mPhysical->mTemplate->mFileName, wall);
+    Shot("wall-highlighted");
+    ClickTile(6.3f, 5.5f);
+    EXPECT_EQ(CountOf(wall), 0u);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ protected:
         std::vector<std::string> out;
         for (const wchar_t* name : {L"main-menu", L"pause-menu", L"new-game-options", L"choose-controls-menu",
                                     L"options", L"binding-options0", L"binding-options1", L"readme-screen",
-                                    L"save-screen", L"loading", L"achievements", L"bestiary"})
+                                    L"save-screen", L"loading", L"achievements", L"bestiary", L"exit-question"})
             if (CWindow* w = mMenus.GetScreenWindow(name); w && w->GetVisible())
                 out.push_back(w->GetName());
         return out;
@@ -231,7 +231,21 @@ TEST_F(MenuScreensTest, MenuButtonsAndTheEditorFlag)
     ClickOn(mMenus.GetScreenWindow(L"main-menu")->FindObject("exit-game-button"));
     mGame.mState = L"pause-menu";
     mMenus.Show(L"pause-menu");
+    // The pause menu's "Exit" asks first, saying what is lost; "back" returns to the pause menu, "leave" leaves.
+    CWindow* question = mMenus.GetScreenWindow(L"exit-question");
+    ASSERT_NE(question, nullptr);
+    auto* text = dynamic_cast<CTextArea*>(question->FindObject("exit-question-text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), CLocalizator::GetSingleton()->GetText("MENU_EXIT_QUESTION"));
+    EXPECT_FALSE(text->GetText().empty());
     ClickOn(mMenus.GetScreenWindow(L"pause-menu")->FindObject("exit-game-button"));
+    EXPECT_EQ(Shown(), Names{"exit-question"});
+    EXPECT_EQ(Stack().back(), L"exit-question");
+    ClickOn(question->FindObject("exit-cancel-button"));
+    EXPECT_EQ(Shown(), Names{"pause-menu"});
+    EXPECT_EQ(Stack().back(), L"pause-menu");
+    ClickOn(mMenus.GetScreenWindow(L"pause-menu")->FindObject("exit-game-button"));
+    ClickOn(question->FindObject("exit-confirm-button"));
     mMenus.ExitGame();
     EXPECT_EQ(mGame.mLog,
               (std::vector<std::wstring>{

@@ -19,6 +19,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -139,7 +141,7 @@ TEST_F(LogicTest, EscapeAndTheOverlayKeysInPlay)
     EXPECT_FALSE(mGame->IsInputSuspended());
 }
 
-TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndThenAsksTheEditorToLeave)
+TEST_F(LogicTest, EscapeClosesTheConsoleInPlayAndTogglesItInTheEditor)
 {
     Play();
     mConsole->SetVisible(true);
@@ -152,25 +154,56 @@ TEST_F(LogicTest, EscapeClosesTheConsoleFirstAndThenAsksTheEditorToLeave)
     EXPECT_EQ(mLogic->GetState(), L"playing");
     EXPECT_FALSE(mGame->IsPaused());
 
+    // The editor takes Escape only for a question it has open; otherwise Escape opens and closes the console.
     struct SEditor : IMapEditor
     {
         void StartEditing(GUI::CEditorScreens*) override {}
-        void EscapePressed() override { ++mEscapes; }
-        void StopEditing() override {}
+        bool EscapePressed() override
+        {
+            ++mEscapes;
+            return std::exchange(mQuestion, false);
+        }
+        void StopEditing() override { ++mStops; }
+        bool AskBeforeLeaving(std::function<void()> leave) override
+        {
+            mLeave = std::move(leave);
+            mQuestion = mUnsaved;
+            return !mUnsaved;
+        }
         int mEscapes = 0;
+        int mStops = 0;
+        bool mUnsaved = false;
+        bool mQuestion = false;
+        std::function<void()> mLeave;
     } editor;
     mLogic->SetEditor(&editor);
     mLogic->StartEditor();
     EXPECT_EQ(mLogic->GetState(), L"editor");
     EXPECT_TRUE(mLogic->GetGameScreens()->IsShown(L"editor"));
-    mConsole->SetVisible(true);
+    Press(KeyCodes::ESCAPE);
+    EXPECT_TRUE(mConsole->GetVisible());
+    EXPECT_EQ(editor.mEscapes, 1);
     Press(KeyCodes::ESCAPE);
     EXPECT_FALSE(mConsole->GetVisible());
-    EXPECT_EQ(editor.mEscapes, 0);
-    Press(KeyCodes::ESCAPE);
     EXPECT_EQ(editor.mEscapes, 1);
+    EXPECT_EQ(mLogic->GetState(), L"editor");
+
+    // A console line leaving the editor with unsaved changes waits for the question's answer; Escape answers
+    // "stay" and leaves the console shut.
+    editor.mUnsaved = true;
+    EXPECT_FALSE(mLogic->MayLeaveEditor([&] { mLogic->ExitToMainMenu(); }));
+    Press(KeyCodes::ESCAPE);
     EXPECT_FALSE(mConsole->GetVisible());
     EXPECT_EQ(mLogic->GetState(), L"editor");
+    ASSERT_TRUE(editor.mLeave);
+    editor.mLeave();
+    EXPECT_EQ(mLogic->GetState(), L"main-menu");
+    EXPECT_EQ(editor.mStops, 1);
+    EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"editor"));
+    // Outside the editor nothing is asked.
+    editor.mLeave = nullptr;
+    EXPECT_TRUE(mLogic->MayLeaveEditor([] {}));
+    EXPECT_FALSE(editor.mLeave);
     mLogic->SetEditor(nullptr);
 }
 

@@ -388,7 +388,17 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     ASSERT_TRUE(boost::filesystem::exists(mUserDir + "/game0.save"));
     Key(KeyCodes::ESCAPE);
     ASSERT_TRUE(Visible(mMenus->GetScreenWindow(L"pause-menu")));
+    // "Exit" asks first: what was done since the last save would be lost. Escape goes back to the pause menu.
     Click(mMenus->GetScreenWindow(L"pause-menu")->FindObject("exit-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"exit-question")); }));
+    EXPECT_EQ(mLogic->GetState(), L"pause-menu");
+    Shot("exit-question");
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"pause-menu")); }));
+    EXPECT_FALSE(Visible(mMenus->GetScreenWindow(L"exit-question")));
+    Click(mMenus->GetScreenWindow(L"pause-menu")->FindObject("exit-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"exit-question")); }));
+    Click(mMenus->GetScreenWindow(L"exit-question")->FindObject("exit-confirm-button"));
     ASSERT_TRUE(
         WaitFor([&] { return mLogic->GetState() == L"main-menu" && Visible(mMenus->GetScreenWindow(L"main-menu")); }));
     Shot("main-menu-again");
@@ -586,6 +596,8 @@ TEST_F(NewcomerFlow, NotepadByItsKeyAndAchievementsByTheMainMenu)
     // From the pause menu to the main menu, and its achievements button.
     Key(KeyCodes::ESCAPE);
     Click(mMenus->GetScreenWindow(L"pause-menu")->FindObject("exit-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"exit-question")); }));
+    Click(mMenus->GetScreenWindow(L"exit-question")->FindObject("exit-confirm-button"));
     ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"main-menu")); }));
     Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("achievements-button"));
     ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"achievements")); }));

@@ -1,6 +1,7 @@
 // The editor's operations on a map, over small maps read from text: new codes, painting tiles inside and outside
 // the map, placing and erasing descriptors by id, and resizing both ways.
 #include "Logic/CPhysicalManager.h"
+#include "Logic/Factory/CTemplateParam.h"
 #include "Logic/Factory/CWallTemplate.h"
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
@@ -178,6 +179,36 @@ TEST_F(CMapEditingTest, ErasingByIdRemovesOnlyThatDescriptor)
     }
     // The erased placed object's descriptor stays aside while the map lives: its object may still borrow from it.
     ASSERT_EQ(mMap->GetErasedMapObjects().size(), 1u);
+}
+
+// What the editor's pick-up carries: the erased object comes back moved and turned, with its name, its parameters
+// and its id; an id erased from no object of the map, or put back already, changes nothing.
+TEST_F(CMapEditingTest, AnErasedObjectIsPutBackWithItsNameElsewhere)
+{
+    ASSERT_NO_FATAL_FAILURE(Read(4, 4, {"aa"}, "aa"));
+    CWallTemplate wall;
+    const std::string code = mMap->GetOrCreateMapObjectCode(&wall);
+    Map::CMapObjectDescriptor* satchel = mMap->AddMapObject(code, 1.5f, 1.5f, 0.f, false, "tutorial-satchel");
+    auto* params = new CTemplateParam;
+    satchel->mParams = params;
+    const int id = satchel->mId;
+    const int other = mMap->AddMapObject(code, 0.5f, 0.5f, 0.f, false, "")->mId;
+    EXPECT_EQ(mMap->RestoreMapObject(id, 2.f, 2.f, 0.f, false), nullptr);
+    ASSERT_TRUE(mMap->EraseMapObject(id));
+
+    Map::CMapObjectDescriptor* back = mMap->RestoreMapObject(id, 3.25f, 2.5f, 450.7f, false);
+    ASSERT_EQ(back, satchel);
+    EXPECT_EQ(back->mName, "tutorial-satchel");
+    EXPECT_EQ(back->mParams, params);
+    EXPECT_FLOAT_EQ(back->mX, 3.25f);
+    EXPECT_FLOAT_EQ(back->mY, 2.5f);
+    EXPECT_EQ(back->mRot, 90);
+    EXPECT_EQ(Ids(mMap->mMapObjects), (std::vector<int>{other, id}));
+    EXPECT_TRUE(mMap->GetErasedMapObjects().empty());
+    EXPECT_TRUE(mMap->HasUnsavedChanges());
+    EXPECT_EQ(mMap->RestoreMapObject(id, 1.f, 1.f, 0.f, false), nullptr);
+    EXPECT_EQ(mMap->RestoreMapObject(-1, 1.f, 1.f, 0.f, false), nullptr);
+    EXPECT_EQ(mMap->mMapObjects.size(), 2u);
 }
 
 TEST_F(CMapEditingTest, ResizeGrowsAndShrinks)

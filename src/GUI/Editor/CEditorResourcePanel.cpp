@@ -45,6 +45,30 @@ float CEditorResourcePanel::CaptionPixels(float buttonSide, size_t longestLine)
     return std::floor(std::clamp(fitting, SMALLEST_FONT_PIXELS, FONT_PIXELS));
 }
 
+std::wstring CEditorResourcePanel::FitCaption(const std::wstring& caption, float buttonSide)
+{
+    // Characters a line holds at the smallest size, a hyphen included.
+    const size_t fits =
+        static_cast<size_t>(std::max(2.f, std::floor(buttonSide / (CHARACTER_WIDTH * SMALLEST_FONT_PIXELS))));
+    std::wstring fitted;
+    for (size_t start = 0; start < caption.size();) {
+        const size_t end = std::min(caption.find(L'\n', start), caption.size());
+        std::wstring line = caption.substr(start, end - start);
+        // Broken into even pieces, rather than a long one and a stub.
+        const size_t pieces = line.size() > fits ? (line.size() + fits - 2) / (fits - 1) : 1;
+        const size_t length = (line.size() + pieces - 1) / pieces;
+        for (size_t piece = 0; piece + 1 < pieces; ++piece) {
+            fitted += line.substr(0, length) + L"-\n";
+            line.erase(0, length);
+        }
+        fitted += line;
+        if (end < caption.size())
+            fitted += L'\n';
+        start = end + 1;
+    }
+    return fitted;
+}
+
 float CEditorResourcePanel::ButtonOffset(float panelWidth, int index)
 {
     return MARGIN + static_cast<float>(index % COLUMNS) * (ButtonSide(panelWidth) + GAP);
@@ -92,7 +116,7 @@ void CEditorResourcePanel::Load(CEditorResourceSet* palette, IEditorControl* edi
             longest = std::max(longest, end - start);
             start = end + 1;
         }
-        mButtons.push_back({entry, button, longest});
+        mButtons.push_back({entry, button, longest, caption});
     }
 
     MarkChanged();
@@ -125,9 +149,17 @@ void CEditorResourcePanel::ShowSelection(const IEditorResource* entry)
         if (mButtons[i].mEntry == entry && mSelected != static_cast<int>(i)) {
             mSelected = static_cast<int>(i);
             mLaidOutWidth = -1.f;
-            mHighlighter->SetVisible(true);
+            // A page not shown keeps its frame hidden until it is shown: it would lie over the page that is.
+            mHighlighter->SetVisible(GetVisible());
             MarkChanged();
         }
+}
+
+void CEditorResourcePanel::SetVisible(bool visible, bool recursive)
+{
+    CGUIObject::SetVisible(visible, recursive);
+    if (mHighlighter)
+        mHighlighter->SetVisible(visible && mSelected >= 0, true);
 }
 
 void CEditorResourcePanel::UpdateSprites(float)
@@ -139,7 +171,17 @@ void CEditorResourcePanel::UpdateSprites(float)
     const float side = ButtonSide(width);
     for (size_t i = 0; i < mButtons.size(); ++i) {
         const int n = static_cast<int>(i);
-        mButtons[i].mButton->SetFont(mFont, CaptionPixels(side, mButtons[i].mLongestLine), UNIT_PIXEL);
+        if (!mButtons[i].mCaption.empty()) {
+            const std::wstring fitted = FitCaption(mButtons[i].mCaption, side);
+            size_t longest = 0;
+            for (size_t start = 0; start < fitted.size();) {
+                const size_t end = std::min(fitted.find(L'\n', start), fitted.size());
+                longest = std::max(longest, end - start);
+                start = end + 1;
+            }
+            mButtons[i].mButton->SetText(fitted);
+            mButtons[i].mButton->SetFont(mFont, CaptionPixels(side, longest), UNIT_PIXEL);
+        }
         mButtons[i].mButton->SetPosition(
             ButtonOffset(width, n), MARGIN + static_cast<float>(n / COLUMNS) * (side + GAP), side, side, UNIT_PIXEL);
     }

@@ -38,6 +38,8 @@ public:
         CButton* mButton;
         // Characters of the caption's longest line, which must fit the button.
         size_t mLongestLine;
+        // The caption as the entry gave it; the button shows it fitted to its width.
+        std::wstring mCaption;
     };
     // A caption's characters are about this share of its font size wide; captions shrink to fit down to the
     // smallest size.
@@ -46,6 +48,10 @@ public:
     static constexpr float FONT_PIXELS = 10.f;
     // The caption's size in pixels on a button this wide.
     static float CaptionPixels(float buttonSide, size_t longestLine);
+    // The caption as it fits a button this wide at the size CaptionPixels gives: a word too long even for the
+    // smallest size is broken over lines, each piece but the last ending in a hyphen ("broodmother" on a narrow
+    // side window).
+    static std::wstring FitCaption(const std::wstring& caption, float buttonSide);
 
     CEditorResourcePanel(const std::string& name, CGUIObject* parent, unsigned layer);
 
@@ -59,6 +65,9 @@ public:
     // The buttons' side and the left edges of a row's three, for a panel this many pixels wide.
     static float ButtonSide(float panelWidth);
     static float ButtonOffset(float panelWidth, int index);
+
+    // Shown and hidden with its page: the frame shows only on a page shown, and only around a button chosen.
+    void SetVisible(bool visible, bool recursive = true) override;
 
     // The panel itself takes no event: its buttons and scroll bar take their own.
     bool OnMouseEvent(float, float, mouseEvent) override { return false; }

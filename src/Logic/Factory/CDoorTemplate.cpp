@@ -58,8 +58,13 @@ CPhysical* CDoorTemplate::Create(std::wstring id)
 
 void CDoorTemplate::PrepareEditorPreviewer(CDisplayable* preview)
 {
-    if (SAnimation* open = preview ? mOpen.Get() : nullptr)
-        preview->SetAnimation(open);
+    // A door is placed closed (the state it starts in), so the preview shows it closed; a door without a closed
+    // look shows its open one, as it would stand.
+    if (!preview)
+        return;
+    SAnimation* closed = mClosed.Get();
+    if (SAnimation* shown = closed ? closed : mOpen.Get())
+        preview->SetAnimation(shown);
 }
 
 CTemplateParam* CDoorTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record)

@@ -3,6 +3,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/IGameHost.h"
 #include "Logic/MapObjects/CHook.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/CDrawableManager.h"
@@ -48,6 +49,12 @@ CPhysical* CHookTemplate::Create(std::wstring)
         const float scale = mScaleMin == mScaleMax ? mScaleMin : Lerp(mScaleMin, mScaleMax, DrawFraction());
         if (CDisplayable* displayable = scale > 0.f ? hook->GetDisplayable() : nullptr)
             displayable->SetScale(scale, scale);
+    } else if (World::IGameHost::Get().IsEditing()) {
+        // A hook without a picture of its own is invisible in play; in the editor it shows the editor's icon, as
+        // its preview did, so that what is placed can be seen and picked.
+        hook->mHasDisplayable = true;
+        hook->SetZIndex(ZLayers::EFFECTS);
+        hook->SetImage(CHook::EDITOR_ICON);
     }
     if (mEffect)
         mEffect->ApplyPermanent(hook, Memory::RefCntPtr<CEffectSource>(), Memory::RefCntPtr<CExecutionContext>());

@@ -52,8 +52,11 @@ CPhysical* CItemTemplate::Create(std::wstring id)
 
 void CItemTemplate::PrepareEditorPreviewer(CDisplayable* preview)
 {
-    if (preview)
-        preview->SetStaticImage(mImage);
+    if (!preview)
+        return;
+    // At the size the placed item has, so that the preview shows what a click puts down.
+    preview->SetStaticImage(mImage);
+    preview->SetScale(ITEM_SCALE, ITEM_SCALE);
 }
 
 bool operator<(const CItemTemplate* a, const CItemTemplate& b)

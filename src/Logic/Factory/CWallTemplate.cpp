@@ -49,3 +49,10 @@ void CWallTemplate::PrepareEditorPreviewer(CDisplayable* preview)
     preview->SetScale(mSize.x, mSize.y);
     CDrawableManager::GetSingleton()->RegisterDrawable(preview, ZLayers::FOREGROUND_DECORATIONS - 1);
 }
+
+void CWallTemplate::SetImageFilename(const std::string& image)
+{
+    mImages.clear();
+    if (!image.empty())
+        mImages.push_back(image);
+}

@@ -21,8 +21,12 @@ public:
     bool CoreMapObject() const override { return true; }
     // The first picture at the wall's size, above the decorations behind objects; nothing for invisible walls.
     void PrepareEditorPreviewer(CDisplayable* preview) override;
+    // Empties the picture list and, for a name that is not empty, makes it the only picture.
+    void SetImageFilename(const std::string& image) override;
 
     const Vector2<float>& GetSize() const { return mSize; }
+    const std::vector<std::string>& GetImages() const { return mImages; }
+    void SetImages(const std::vector<std::string>& images) { mImages = images; }
 
 private:
     std::vector<std::string> mImages;

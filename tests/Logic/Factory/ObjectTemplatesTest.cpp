@@ -10,6 +10,8 @@
 #include "Logic/Factory/CHookTemplate.h"
 #include "Logic/Factory/CItemTemplate.h"
 #include "Logic/Factory/CObstacleTemplate.h"
+#include "Logic/Factory/CWallTemplate.h"
+#include "Logic/IGameHost.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/MapObjects/CDoor.h"
 #include "Logic/WorldStep.h"
@@ -19,6 +21,7 @@
 #include "Map/PhysicalCategory.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
 #include "Rendering/ZLayers.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Logic/WorldFixture.h"
@@ -163,6 +166,51 @@ TEST_F(ObjectTemplatesTest, ADoorShowsItsStateWhileTheWorldIsHeld)
     EXPECT_EQ(door->GetState(), CDoor::DOOR_CLOSED);
     ASSERT_NE(door->GetDisplayable(), nullptr);
     EXPECT_TRUE(door->GetDisplayable()->GetVisible());
+}
+
+// What the map editor previews is what it places: a door closed, as it stands once placed; a hook without a
+// picture of its own shows the editor's icon, placed as previewed, and nothing in play; an invisible wall is lent
+// a picture only through its template's picture list, which the other kinds do not have.
+TEST_F(ObjectTemplatesTest, TheEditorPreviewsWhatItPlaces)
+{
+    CDisplayable* preview = CDrawableManager::GetSingleton()->CreateDisplayable(ZLayers::PHYSICALS);
+    ASSERT_NE(preview, nullptr);
+    auto* doors = Load<CDoorTemplate>("door.xml");
+    ASSERT_NE(doors, nullptr);
+    doors->PrepareEditorPreviewer(preview);
+    EXPECT_EQ(preview->GetAnimationName(), "physicals/doors/oak-door/closed");
+    auto* door = dynamic_cast<CDoor*>(doors->Create(L""));
+    ASSERT_NE(door, nullptr);
+    World::StepLooks(0.025f);
+    EXPECT_EQ(door->GetAnimation(), Anim(preview->GetAnimationName()));
+
+    auto* springs = Load<CHookTemplate>("hook.xml");
+    ASSERT_NE(springs, nullptr);
+    springs->PrepareEditorPreviewer(preview);
+    EXPECT_EQ(preview->GetImageName(), CHook::EDITOR_ICON);
+    struct SEditing : World::CNoGameHost
+    {
+        bool IsEditing() const override { return true; }
+    } editing;
+    World::IGameHost::Install(&editing);
+    CPhysical* placed = springs->Create(L"");
+    World::IGameHost::Install(nullptr);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->GetDisplayable(), nullptr);
+    EXPECT_EQ(placed->GetDisplayable()->GetImageName(), CHook::EDITOR_ICON);
+    EXPECT_TRUE(placed->GetDisplayable()->GetVisible());
+    EXPECT_EQ(springs->Create(L"")->GetDisplayable(), nullptr);
+
+    CWallTemplate wall;
+    wall.SetImageFilename("data/physicals/walls/invisible-wall.png");
+    EXPECT_EQ(wall.GetImages(), (std::vector<std::string>{"data/physicals/walls/invisible-wall.png"}));
+    wall.SetImageFilename("");
+    EXPECT_TRUE(wall.GetImages().empty());
+    // The base does nothing: a door keeps its looks.
+    doors->SetImageFilename("data/physicals/walls/invisible-wall.png");
+    doors->PrepareEditorPreviewer(preview);
+    EXPECT_EQ(preview->GetAnimationName(), "physicals/doors/oak-door/closed");
+    CDrawableManager::GetSingleton()->DestroyDrawable(preview);
 }
 
 TEST_F(ObjectTemplatesTest, ItemsPointAtTheirTemplateRecord)
