@@ -304,7 +304,7 @@ bool CGameOptions::LoadOptions()
     WalkTree(ACHIEVEMENT_QUESTS_DIR,
              [](const std::string& path) { Quests::CQuestManager::GetSingleton()->LoadQuest(path); });
 
-    CInputHandler::GetSingleton();
+    CInputHandler::GetSingleton()->InitControlSets();
 
     mVersion = static_cast<unsigned>(xml.GetInt(xml.GetRootNode(), "version", 0));
     mWidth = static_cast<unsigned>(xml.GetInt("video", "width", 0));

@@ -36,6 +36,11 @@ bool CWorldHost::IsEditing() const
     return mLogic.GetState() == L"editor";
 }
 
+void CWorldHost::ResetCompass()
+{
+    mLogic.GetGameScreens()->ResetCompass();
+}
+
 void CWorldHost::ShowHud()
 {
     mLogic.GetGameScreens()->Show(L"hud");

@@ -21,6 +21,7 @@ public:
     void PlayerLoaded(unsigned number) override;
     void AbilityKeysTried() override;
     bool IsEditing() const override;
+    void ResetCompass() override;
     void ShowHud() override;
     void DisplayDialog(CDialogGraph& dialog) override;
     void RunCommand(const std::wstring& line) override;

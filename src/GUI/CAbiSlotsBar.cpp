@@ -109,6 +109,12 @@ void CAbiSlotsBar::SetSlotBackground(const std::string& path)
             background->SetBackgroundImage(path);
 }
 
+void CAbiSlotsBar::SetBarBackground(const std::string& path)
+{
+    if (mWindow)
+        mWindow->SetBackgroundImage(path);
+}
+
 void CAbiSlotsBar::UpdatePlayerData()
 {
     std::array<CAbility*, SLOTS> slots{};

@@ -44,6 +44,8 @@ public:
     // Puts the ability into the slot (null empties it) and hands the bar to the controller.
     void SetSlotAbility(unsigned index, CAbility* ability);
     void SetSlotBackground(const std::string& path);
+    // The bar window's own background; nothing before Init has built the window.
+    void SetBarBackground(const std::string& path);
     // Writes the slots into the player's controller (nothing without the player).
     void UpdatePlayerData();
 

@@ -38,6 +38,7 @@ public:
     // The look of options added afterwards.
     void SetOptionImage(const std::string& normal, const std::string& hover);
     void SetOptionFont(const std::string& font, float size, guiUnit unit);
+    void SetOptionColor(const sf::Color& color) { mOptionColor = color; }
     void SetOptionCenter(bool center) { mOptionCentered = center; }
 
     // Ignored while the list is open.

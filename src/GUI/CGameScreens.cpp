@@ -122,6 +122,14 @@ void CGameScreens::Show(const std::wstring& name)
         mShown.erase(L"game-over");
 }
 
+void CGameScreens::ResetCompass()
+{
+    if (!mCompass)
+        return;
+    mCompass->ClearExit();
+    mCompass->Hide();
+}
+
 void CGameScreens::Hide(const std::wstring& name)
 {
     mShown.erase(name);

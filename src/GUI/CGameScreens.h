@@ -102,6 +102,8 @@ public:
     static long long WholePoints(float value);
     // Puts an ability into a slot of the player's bar (null empties it); callers pass player 0 or 1.
     void SetSlotAbility(unsigned player, unsigned slot, CAbility* ability);
+    // A new map: the compass forgets the old exit and hides; showing the HUD looks for the new map's exit.
+    void ResetCompass();
 
 private:
     // Ends a drag that started in an abilities window or on a bar.

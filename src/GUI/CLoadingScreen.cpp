@@ -4,6 +4,8 @@
 #include "GUI/CRoot.h"
 #include "GUI/CWindow.h"
 
+#include <cstdio>
+
 namespace GUI {
 
 CWindow* CLoadingScreen::mLoadScreen = nullptr;
@@ -39,6 +41,68 @@ void CLoadingScreen::Hide()
 {
     if (mLoadScreen)
         mLoadScreen->SetVisible(false, true);
+}
+
+CLoadingScreen::CLoadingScreen()
+{
+    Init();
+}
+
+CLoadingScreen::~CLoadingScreen()
+{
+    Terminate();
+}
+
+void CLoadingScreen::SetTask(Task task, void* data, bool start)
+{
+    if (!mThread) {
+        mTask = task;
+        mData = data;
+    }
+    mExit = MakeDelegate(this, &CLoadingScreen::ThreadExit);
+    if (start)
+        DoTask();
+}
+
+bool CLoadingScreen::DoTask()
+{
+    if (!mTask)
+        return false;
+    if (!mThread) {
+        mFinished = false;
+        mThread = std::make_unique<std::thread>([this, task = mTask, data = mData] {
+            task(data);
+            mFinished = true;
+        });
+        mRunning = true;
+        Show();
+        return mRunning;
+    }
+    if (mRunning && !mFinished)
+        return true;
+    if (mRunning && mExit)
+        mExit();
+    mThread->join();
+    mThread.reset();
+    return false;
+}
+
+void CLoadingScreen::ThreadExit()
+{
+    mRunning = false;
+    Hide();
+}
+
+void CLoadingScreen::Terminate()
+{
+    if (mThread) {
+        // A thread cannot be stopped from outside without leaving what it holds (locks, memory, half-written
+        // data) in an unknown state, so "terminating" waits for the task to return.
+        fprintf(stderr, "Forced to terminate thread...");
+        mThread->join();
+        mThread.reset();
+    }
+    mRunning = false;
 }
 
 } // namespace GUI

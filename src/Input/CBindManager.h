@@ -163,6 +163,7 @@ public:
     void SetControlsDescription(const std::wstring& desc) { mControlsDescription = desc; }
     // The localized key listing of this map, one line per bound action.
     const std::wstring& GetControlsDescription();
+    unsigned GetPlayerNumber() const { return mPlayerNumber; }
 
     // --- Listeners ---
     void KeyPressed(const Platform::KeyEvent& e) override;

@@ -29,6 +29,10 @@ public:
     CInputHandler();
     ~CInputHandler() override;
 
+    // The options loader calls this once it has made the handler; the key maps it reads are built by the control
+    // schemes, so there is nothing to prepare here.
+    void InitControlSets() {}
+
     // Reverses player 0's turning keys while walking backwards, or puts them back.
     void SwitchControls();
 

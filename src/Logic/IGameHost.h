@@ -29,6 +29,7 @@ public:
     virtual void PlayerLoaded(unsigned number) = 0;
     virtual void AbilityKeysTried() = 0;
     virtual bool IsEditing() const = 0;
+    virtual void ResetCompass() = 0;
     virtual void ShowHud() = 0;
     // A non-player character's talk: its dialog graph, which the dialog display reads afresh.
     virtual void DisplayDialog(CDialogGraph& dialog) = 0;
@@ -52,6 +53,7 @@ public:
     void PlayerLoaded(unsigned) override {}
     void AbilityKeysTried() override {}
     bool IsEditing() const override { return false; }
+    void ResetCompass() override {}
     void ShowHud() override {}
     void DisplayDialog(CDialogGraph&) override {}
     void RunCommand(const std::wstring&) override {}

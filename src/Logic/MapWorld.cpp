@@ -121,6 +121,7 @@ public:
 
     bool IsEditing() const override { return World::IGameHost::Get().IsEditing(); }
 
+    void ResetCompass() override { World::IGameHost::Get().ResetCompass(); }
     void ShowHud() override { World::IGameHost::Get().ShowHud(); }
 
     CPhysical* SpawnObject(const Map::CMapObjectDescriptor& object) override

@@ -128,6 +128,7 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     FrameCamera(region);
     PlayMapMusic();
     mTimeOnMap = 0.f;
+    world.ResetCompass();
     // The editor keeps its own screen over the map it edits.
     if (!world.IsEditing())
         world.ShowHud();

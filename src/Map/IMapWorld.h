@@ -51,6 +51,8 @@ public:
     virtual int PlayerCount() const = 0;
     // Whether the map editor has the screen (it steers the view and keeps its own screen).
     virtual bool IsEditing() const = 0;
+    // The compass forgets the old map's exit (and hides until it finds the new one's).
+    virtual void ResetCompass() = 0;
     // The game's screen over a map just entered.
     virtual void ShowHud() = 0;
 

@@ -368,6 +368,11 @@ uint64_t CResourceManager::LoadMusic(const std::string& name, int gid)
     return LoadResource<CMusic>(name, false, gid);
 }
 
+uint64_t CResourceManager::LoadAbility(const std::string& name, int gid)
+{
+    return LoadKind("ability", name, false, gid);
+}
+
 uint64_t CResourceManager::LoadMap(const std::string& name, int gid)
 {
     return LoadKind("map", name, false, gid);
@@ -401,6 +406,11 @@ uint64_t CResourceManager::LoadSound(Params& params, int gid)
 uint64_t CResourceManager::LoadMusic(Params& params, int gid)
 {
     return LoadResource<CMusic>(params, gid);
+}
+
+uint64_t CResourceManager::LoadAbility(Params& params, int gid)
+{
+    return LoadKind("ability", params, gid);
 }
 
 uint64_t CResourceManager::LoadMap(Params& params, int gid)

@@ -95,6 +95,7 @@ public:
     uint64_t LoadFont(const std::string& name, int gid);
     uint64_t LoadSound(const std::string& name, int gid);
     uint64_t LoadMusic(const std::string& name, int gid);
+    uint64_t LoadAbility(const std::string& name, int gid);
     uint64_t LoadMap(const std::string& name, int gid);
     uint64_t LoadPhysicalTemplate(const std::string& name, int gid);
     uint64_t LoadImage(Params& params, int gid);
@@ -102,6 +103,7 @@ public:
     uint64_t LoadFont(Params& params, int gid);
     uint64_t LoadSound(Params& params, int gid);
     uint64_t LoadMusic(Params& params, int gid);
+    uint64_t LoadAbility(Params& params, int gid);
     uint64_t LoadMap(Params& params, int gid);
     uint64_t LoadPhysicalTemplate(Params& params, int gid);
 

@@ -212,8 +212,19 @@ bool VFSReader::OpenFileSystem(const std::string& path)
             ++field;
         }
         fprintf(stderr, "Read %d files from VFS\n", static_cast<int>(mFileNames.size()));
+        LoadAll();
     }
     return true;
+}
+
+void VFSReader::LoadAll()
+{
+    // What GetFile would do for each name, without the copies it hands out: a name a disk file shadows is read
+    // from disk every time, so there is nothing of it to cache.
+    const std::vector<std::string> names = mFileNames;
+    for (const std::string& name : names)
+        if (FindOnDisk(name).empty())
+            FetchMember(StringUtils::GetStringHash(name), name);
 }
 
 void VFSReader::AddName(const std::string& name)
@@ -377,6 +388,9 @@ bool VFSReader::ExtractFiles(const std::string& target, std::vector<std::string>
     // Copied: GetFile may warn, but the list does not change while we walk it.
     const std::vector<std::string> names = mFileNames;
     for (const std::string& name : names) {
+        // The name list is the archive's own index, not one of the game's files.
+        if (name == NAME_LIST)
+            continue;
         std::string path = name;
         std::replace(path.begin(), path.end(), '\\', '/');
         if (!IsSafeMemberPath(path)) {

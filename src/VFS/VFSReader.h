@@ -3,7 +3,8 @@
 // on disk or the packed archive "data.vfs", and reads and writes such archives. Images and sounds load through
 // GetFile; the console's archive commands add, remove, extract and save members. A singleton, created on first
 // use, which opens "data.vfs" in the working directory at once. Opening reads the header, the table and the name
-// list only: a member is read and inflated the first time it is asked for, then kept.
+// list, then inflates every listed member into the cache (LoadAll), so later reads cost a look-up and a copy;
+// members the list leaves out are read and inflated the first time they are asked for, then kept.
 //
 // Archive layout (numbers unsigned, little-endian): a 28-byte header (VFSHeader), a table of 24-byte entries
 // (VFSEntry) right after it, then the stored bytes of every member in table order. Members are zlib streams
@@ -95,13 +96,17 @@ public:
     // False for a name the name list cannot hold (empty, or with a tab or line feed).
     bool AddFile(const std::string& name, const char* data, int length);
 
+    // Reads every listed member that no disk file shadows into the cache, once.
+    void LoadAll();
+
     // Takes a member off the list (an open archive can still serve it).
     bool RemoveFile(const std::string& name);
 
     bool IsInVFS(const std::string& name) const;
 
-    // Writes every listed member below the target directory. Members whose names would leave it are refused and
-    // their names appended to *refused when given. False when any member was refused or could not be written.
+    // Writes every listed member below the target directory, except the archive's name list. Members whose names would
+    // leave it are refused and their names appended to *refused when given. False when any member was refused or could
+    // not be written.
     bool ExtractFiles(const std::string& target, std::vector<std::string>* refused = nullptr);
 
     // Writes an archive of every listed member. The file is replaced only once it is written whole.

@@ -4,6 +4,7 @@
 #include "GUI/CDropList.h"
 #include "GUI/CWindow.h"
 #include "GuiFixture.h"
+#include "Rendering/CHudStaticText.h"
 
 using namespace GUI;
 
@@ -48,6 +49,17 @@ TEST_F(CDropListTest, OptionsAreButtonsNamedByIndexOnTheirOwnLayer)
     mList->SetSelectedOption(L"doors");
     EXPECT_EQ(mList->GetSelectedOption(), L"doors");
     EXPECT_EQ(mList->GetSelectedIndex(), -1);
+}
+
+// The option colour applies to the options added after it, as the other option settings do.
+TEST_F(CDropListTest, OptionColourAppliesToLaterOptions)
+{
+    mList->SetOptionColor(sf::Color(200, 40, 40));
+    mList->AddOption(L"doors");
+    const std::vector<CButton*>& options = mList->GetOptions();
+    ASSERT_EQ(options.size(), 4u);
+    EXPECT_EQ(options[0]->GetCaption()->GetSFString()->getFillColor(), sf::Color::White);
+    EXPECT_EQ(options[3]->GetCaption()->GetSFString()->getFillColor(), sf::Color(200, 40, 40));
 }
 
 TEST_F(CDropListTest, OpeningCoversTheWholeListAndClosingRestoresIt)

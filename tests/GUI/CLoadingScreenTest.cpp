@@ -7,7 +7,10 @@
 #include "Rendering/CHudSprite.h"
 
 #include <SFML/Graphics/Sprite.hpp>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace GUI;
 
@@ -76,6 +79,71 @@ TEST_F(LoadingScreenTest, RingsTurnAgainstEachOtherOnlyWhileShown)
         Step();
     EXPECT_NEAR(Turned("p-ring1"), hidden, 0.01f);
     EXPECT_NEAR(Turned("p-head"), head, 0.01f);
+}
+
+struct SGatedTask
+{
+    std::atomic<bool> mGo{false};
+    std::atomic<int> mRuns{0};
+    static void Run(void* data)
+    {
+        auto* self = static_cast<SGatedTask*>(data);
+        while (!self->mGo)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++self->mRuns;
+    }
+};
+
+// Polls DoTask from the main thread, as an owner would, until it answers false; generous, never a timing check.
+bool PollUntilDone(CLoadingScreen& screen)
+{
+    for (int i = 0; i < 20000; ++i) {
+        if (!screen.DoTask())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST_F(LoadingScreenTest, ATaskRunsOnItsOwnThreadWhileThePictureShows)
+{
+    CLoadingScreen screen;
+    EXPECT_FALSE(screen.DoTask()) << "no task yet";
+    SGatedTask task;
+    screen.SetTask(&SGatedTask::Run, &task, true);
+    EXPECT_TRUE(screen.IsRunning());
+    EXPECT_TRUE(CLoadingScreen::mLoadScreen->GetVisible());
+    EXPECT_TRUE(screen.DoTask()) << "still waiting on its gate";
+
+    task.mGo = true;
+    ASSERT_TRUE(PollUntilDone(screen));
+    EXPECT_EQ(task.mRuns, 1);
+    EXPECT_FALSE(screen.IsRunning());
+    EXPECT_FALSE(CLoadingScreen::mLoadScreen->GetVisible());
+
+    // Polled again, it runs the task anew.
+    EXPECT_TRUE(screen.DoTask());
+    ASSERT_TRUE(PollUntilDone(screen));
+    EXPECT_EQ(task.mRuns, 2);
+}
+
+TEST_F(LoadingScreenTest, TerminatingWaitsForTheTaskAndLeavesNothingRunning)
+{
+    SGatedTask task;
+    testing::internal::CaptureStderr();
+    {
+        CLoadingScreen screen;
+        screen.SetTask(&SGatedTask::Run, &task, true);
+        task.mGo = true;
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Forced to terminate thread..."), std::string::npos);
+    EXPECT_EQ(task.mRuns, 1) << "the task was let finish, not cut off";
+
+    CLoadingScreen idle;
+    testing::internal::CaptureStderr();
+    idle.Terminate();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing to end";
+    EXPECT_FALSE(idle.IsRunning());
 }
 
 } // namespace

@@ -19,16 +19,20 @@
 #include "GUI/CImageBox.h"
 #include "GUI/CWindow.h"
 #include "GUI/CProgressBar.h"
+#include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Map/CMap.h"
+#include "Map/CMapManager.h"
 #include "Logic/Stats/CStats.h"
 #include "Platform/KeyCodes.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
+#include "Utils/StringUtils.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -195,6 +199,34 @@ TEST_F(GameScreensEndToEnd, GreyfangsBarShowsWhileHeLives)
     Shot("boss-bar");
     Run(L"kill-actor wolf-greyfang");
     ASSERT_TRUE(WaitFor([&] { return !bar->mWindow->GetVisible(); }));
+}
+
+// The compass shows on a map with an exit and goes when the next map has none, instead of staying on screen
+// pointing at the corner; coming back, it shows again.
+TEST_F(GameScreensEndToEnd, CompassGoesOnAMapWithoutAnExit)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    GUI::CGUIObject* compass = GUI::CRoot::GetSingleton()->FindObject("compass");
+    ASSERT_NE(compass, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return compass->GetVisible(); })) << "the first meadow has an exit";
+
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + "/no-exit.xml";
+    const std::wstring wide = StringUtils::WidenBytes(path);
+    Run(L"save-empty-map " + wide + L" 16 12");
+    Run(L"load-map " + wide);
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    ASSERT_TRUE(WaitFor([&] { return maps->GetCurrentMap() && maps->GetCurrentMap()->GetFilename() == path; }));
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
+    Steps(10);
+    EXPECT_FALSE(compass->GetVisible());
+    Shot("no-exit");
+
+    Run(L"load-map meadow-a.xml");
+    ASSERT_TRUE(WaitFor([&] { return maps->GetCurrentMap() && maps->GetCurrentMap()->GetFilename() != path; }));
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
+    EXPECT_TRUE(WaitFor([&] { return compass->GetVisible(); }));
+    boost::filesystem::remove_all(dir);
 }
 
 TEST_F(GameScreensEndToEnd, HelpSheetAndItsCloseButton)

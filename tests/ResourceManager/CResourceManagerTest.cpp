@@ -67,6 +67,29 @@ TEST(CResourceManagerTest, WorldKindsAreMadeAsRegisteredAndKeptApart)
     resources->Clear();
 }
 
+// Abilities load like the other kinds: by name, quietly, under the name's hash, and once.
+TEST(CResourceManagerTest, AbilitiesLoadByNameAndByParameters)
+{
+    TestSupport::Cleaner();
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    const std::string bite = "data/abilities/bat-bite.xml";
+    const uint64_t id = resources->LoadAbility(bite, 0);
+    EXPECT_EQ(id, StringUtils::GetStringHash(bite));
+    ASSERT_NE(resources->GetAbility(id), nullptr);
+    EXPECT_EQ(resources->GetAbility(bite), resources->GetAbility(id));
+    EXPECT_EQ(resources->LoadAbility(bite, 0), id);
+
+    const std::string spit = "data/abilities/broodmother-spit.xml";
+    CResourceManager::Params params{{"name", spit}};
+    EXPECT_EQ(resources->LoadAbility(params, 0), StringUtils::GetStringHash(spit));
+    EXPECT_NE(resources->GetAbility(spit), nullptr);
+
+    // A template is not an ability, and a missing file loads nothing.
+    EXPECT_EQ(resources->LoadAbility("data/physicals/monsters/wolf.xml", 0), 0u);
+    EXPECT_EQ(resources->LoadAbility("data/abilities/no-such.xml", 0), 0u);
+    resources->Clear();
+}
+
 TEST(CResourceManagerTest, UnnamedLoadsUseUpCounterIds)
 {
     CWorkDir dir;

@@ -285,17 +285,25 @@ TEST(VFSReaderTest, DamagedArchivesAreRefusedWithoutHarm)
     EXPECT_EQ(Take(reader->GetFile("data/b.txt")), "bravo");
 }
 
-TEST(VFSReaderTest, MembersAreInflatedWhenFirstAskedFor)
+// Opening inflates every listed member once, so the archive file is not needed again for them; a member a disk
+// file shadows is not cached, the disk file being what is read.
+TEST(VFSReaderTest, OpeningCachesEveryListedMember)
 {
     CWorkDir dir;
     VFSReader* reader = VFSReader::GetSingleton();
     Add(reader, "data/a.txt", std::string(500, 'a'));
     Add(reader, "data/b.txt", std::string(700, 'b'));
-    SaveAndReopen(reader, "lazy.vfs");
-    EXPECT_TRUE(reader->mFiles.empty()) << "opening reads the table and the name list only";
-    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), std::string(700, 'b'));
-    EXPECT_EQ(reader->mFiles.size(), 1u);
+    Add(reader, "data/c.txt", "archived");
+    ASSERT_TRUE(reader->SaveToFile("cached.vfs"));
+    reader->Clear();
+    WriteFile("data/c.txt", "on disk");
+    ASSERT_TRUE(reader->OpenFileSystem("cached.vfs"));
+    EXPECT_EQ(reader->mFiles.count(StringUtils::GetStringHash("data/a.txt")), 1u);
     EXPECT_EQ(reader->mFiles.count(StringUtils::GetStringHash("data/b.txt")), 1u);
+    EXPECT_EQ(reader->mFiles.count(StringUtils::GetStringHash("data/c.txt")), 0u);
+    boost::filesystem::remove("cached.vfs");
+    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), std::string(700, 'b'));
+    EXPECT_EQ(Take(reader->GetFile("data/c.txt")), "on disk");
 }
 
 TEST(VFSReaderTest, WhatAnArchiveInflatesToIsCapped)
@@ -305,17 +313,21 @@ TEST(VFSReaderTest, WhatAnArchiveInflatesToIsCapped)
     Add(reader, "data/a.txt", std::string(500, 'a'));
     Add(reader, "data/b.txt", std::string(700, 'b'));
     Add(reader, "data/c.txt", std::string(200, 'c'));
-    SaveAndReopen(reader, "capped.vfs");
-    // The name list counts too: about 100 bytes.
+    ASSERT_TRUE(reader->SaveToFile("capped.vfs"));
+    reader->Clear();
+    // The name list counts too: about 100 bytes. Opening inflates in list order: a, then b, which no longer fits.
     reader->mInflatedCap = 1000;
-    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), std::string(700, 'b'));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Take(reader->GetFile("data/a.txt")), "<none>");
+    ASSERT_TRUE(reader->OpenFileSystem("capped.vfs"));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("WARNING: VFS member data/a.txt of capped.vfs is damaged (the archive's members would "
+    EXPECT_NE(err.find("WARNING: VFS member data/b.txt of capped.vfs is damaged (the archive's members would "
                        "inflate to more than it may hold)"),
               std::string::npos)
         << err;
+    EXPECT_EQ(Take(reader->GetFile("data/a.txt")), std::string(500, 'a'));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), "<none>");
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(Take(reader->GetFile("data/c.txt")), std::string(200, 'c')) << "what still fits is served";
 }
 
@@ -373,9 +385,13 @@ TEST(VFSReaderTest, ExtractWritesMembersBelowTheTargetOnly)
     VFSReader* reader = VFSReader::GetSingleton();
     Add(reader, "data\\GUI\\x.png", "picture");
     Add(reader, "readme.txt", "read me");
+    // Once saved, the archive lists its own name list, which is no file of the game's.
+    ASSERT_TRUE(reader->SaveToFile("saved.vfs"));
+    ASSERT_TRUE(reader->IsInVFS("$$filenames$$"));
     ASSERT_TRUE(reader->ExtractFiles("out"));
     EXPECT_EQ(ReadFile("out/data/GUI/x.png"), "picture");
     EXPECT_EQ(ReadFile("out/readme.txt"), "read me");
+    EXPECT_FALSE(boost::filesystem::exists("out/$$filenames$$"));
 
     // Names that would write outside the target, each refused while the others are still written.
     boost::filesystem::create_directories("outside");

@@ -30,8 +30,12 @@ public:
     void SetAffector(affector::IAffector* affector) override { SetAffector(affector, false); }
     void SetEmiter(emiter::IEmiter* emiter) override { mEmiter = emiter; }
     emiter::IEmiter* GetEmiter() override { return mEmiter; }
+    // Culling looks at the owner's position, not at the particles: nothing is tracked here.
+    Rect<float> GetBoundingBox() override { return Rect<float>(0.f, 0.f, 0.f, 0.f); }
     void SetDuration(float duration) override { mDuration = duration; }
     float GetDuration() override { return mDuration; }
+    float GetSystemAge() override { return mAge; }
+    void ResetSystemAge() override { mAge = 0.f; }
     void AssignPhysical(const ITrackedBody* physical) override;
     std::uint64_t GetEffectHandle() override { return mParam.mHandle; }
     virtual void SetAffector(affector::IAffector* affector, bool owns);

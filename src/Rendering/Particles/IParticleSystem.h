@@ -39,8 +39,13 @@ public:
     virtual void SetAffector(affector::IAffector* affector) = 0;
     virtual void SetEmiter(emiter::IEmiter* emiter) = 0;
     virtual emiter::IEmiter* GetEmiter() = 0;
+    // The area the particles cover, in pixels; a system that does not track it answers the empty rectangle.
+    virtual Rect<float> GetBoundingBox() = 0;
     virtual void SetDuration(float duration) = 0;
     virtual float GetDuration() = 0;
+    // Seconds spent emitting so far, and back to none.
+    virtual float GetSystemAge() = 0;
+    virtual void ResetSystemAge() = 0;
     virtual void AssignPhysical(const ITrackedBody*) {}
     virtual std::uint64_t GetEffectHandle() = 0;
 };

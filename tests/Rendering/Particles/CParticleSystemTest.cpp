@@ -136,6 +136,28 @@ TEST_F(ParticleSystems, DeadParticlesTurnInvisibleAndAreRespawnedWhileAlive)
     EXPECT_EQ(system->GetState(), part::State::SS_ALIVE);
 }
 
+// The age counts the time spent emitting; setting it back to none gives the system its whole emission time again.
+TEST_F(ParticleSystems, ResettingTheAgeRestartsTheEmissionTime)
+{
+    part::CParticleSystem* system = Add("steady", 0.1f);
+    mManager->Update(STEP);
+    mManager->Update(STEP);
+    EXPECT_FLOAT_EQ(system->GetSystemAge(), 2 * STEP);
+    system->ResetSystemAge();
+    EXPECT_EQ(system->GetSystemAge(), 0.f);
+    for (int i = 0; i < 3; ++i)
+        mManager->Update(STEP);
+    EXPECT_EQ(system->GetState(), part::State::SS_ALIVE) << "five steps in all, but only three since the reset";
+    mManager->Update(STEP);
+    mManager->Update(STEP);
+    EXPECT_EQ(system->GetState(), part::State::SS_ENDING);
+    const Rect<float> box = system->GetBoundingBox();
+    EXPECT_EQ(box.Left, 0.f);
+    EXPECT_EQ(box.Top, 0.f);
+    EXPECT_EQ(box.Right, 0.f);
+    EXPECT_EQ(box.Bottom, 0.f);
+}
+
 TEST_F(ParticleSystems, NeverPlacedSystemEndsInsteadOfStayingForGood)
 {
     part::CParticleSystem* system = Add("steady", 0.f, false);
