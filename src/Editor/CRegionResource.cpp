@@ -33,5 +33,6 @@ bool CRegionResource::Place(Vector2<float> position, float, float scale, bool)
     Map::CMap* map = EditorPreview::CurrentMap();
     if (!map || !map->Contains(position))
         return false;
-    return map->AddRegion(new Map::CRegionDescriptor("", position, scale), true) != nullptr;
+    // Named after the regions the map holds, not after those made in this run: names stay unique in the file.
+    return map->AddRegion(new Map::CRegionDescriptor(map->FreeRegionName(), position, scale), true) != nullptr;
 }

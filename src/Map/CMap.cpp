@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace Map {
 
@@ -127,10 +128,41 @@ void CMap::Reset()
     mUnsavedChanges = false;
 }
 
+CMap::SFileStamp CMap::StampOf(const std::string& path) const
+{
+    SFileStamp stamp;
+    // The file a reading of the name would open now (the mod's copy, the plain path, the user directory's copy).
+    std::string place = path;
+    if (place.empty()) {
+        const std::vector<std::string> candidates = DataPaths::Candidates(mFileName);
+        if (candidates.empty())
+            return stamp;
+        place = candidates.front();
+    }
+    struct stat status;
+    if (stat(place.c_str(), &status) != 0)
+        return stamp;
+    stamp.mExists = true;
+    stamp.mDevice = static_cast<unsigned long long>(status.st_dev);
+    stamp.mInode = static_cast<unsigned long long>(status.st_ino);
+    stamp.mModified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+    stamp.mSize = static_cast<long long>(status.st_size);
+    return stamp;
+}
+
+bool CMap::FileChangedSinceRead() const
+{
+    // A file gone since holds nothing newer: this copy is all there is.
+    const SFileStamp now = StampOf(std::string());
+    return now.mExists && now != mFileStamp;
+}
+
 bool CMap::LoadFromXML(const std::string& file)
 {
     Reset();
     mFileName = file;
+    // Taken before the reading: a file replaced while it is read counts as changed.
+    mFileStamp = StampOf(std::string());
     CXml xml(file, "map", [](float done) { ReadingAt(0.f, PARSED, done); });
     mHeader = new SMapHeader;
 
@@ -138,6 +170,27 @@ bool CMap::LoadFromXML(const std::string& file)
     if (!xml.GetRootNode() && DataPaths::FindOnDisk(file).empty()) {
         Map::WorldPrintf(L"Map %s does not exist", file.c_str());
         return false;
+    }
+    // A file that is there but holds no map is said to be what it is, rather than a map of version 0.
+    if (!xml.GetRootNode()) {
+        switch (xml.GetFault()) {
+        case CXml::EFault::EMPTY:
+            Map::WorldPrintf(L"Map %s is an empty file", file.c_str());
+            return false;
+        case CXml::EFault::NOT_XML:
+            Map::WorldPrintf(L"Map %s is not a map file (it is not XML)", file.c_str());
+            return false;
+        case CXml::EFault::MALFORMED:
+            Map::WorldPrintf(L"Map %s has an XML error: %ls", file.c_str(),
+                             StringUtils::WidenBytes(xml.GetFaultText()).c_str());
+            return false;
+        case CXml::EFault::OTHER_ROOT:
+            Map::WorldPrintf(L"Map %s is not a map file (its root element is \"%ls\", not \"map\")", file.c_str(),
+                             StringUtils::WidenBytes(xml.GetFaultText()).c_str());
+            return false;
+        default:
+            break;
+        }
     }
     // A file that cannot be opened reads as version 0.
     int version = 0;
@@ -197,8 +250,8 @@ bool CMap::LoadFromXML(const std::string& file)
         return false;
     }
     // Codes are words between blanks, one a tile, row by row. A map whose codes do not fill its size still loads,
-    // with a warning that names it: the tiles left over take the first tile type (the one a code of no type shows
-    // as well), and codes beyond the last tile are ignored.
+    // with a warning that names it: the tiles left over repeat the last code read (without any code, the first
+    // tile type, the one a code of no type shows as well), and codes beyond the last tile are ignored.
     // Read where the parser left them: a copy would be megabytes more for a large map.
     const CXml::Node* codesNode = tilesNode->first_node();
     const std::string_view codes =
@@ -226,7 +279,7 @@ bool CMap::LoadFromXML(const std::string& file)
                 type = GetTileTypeIndex(code);
                 kept = KeepTileCode(code);
             }
-        } else if (i == read) {
+        } else if (read == 0 && i == 0) {
             code = mTileTypes.front()->code;
             type = 0;
             kept = KeepTileCode(code);
@@ -249,10 +302,12 @@ bool CMap::LoadFromXML(const std::string& file)
             ++at;
     }
     if (read < count)
-        Map::WorldPrintf(L"WARNING: map %s has %d tile codes for its %d x %d tiles; the other %d tiles take the first "
-                         L"tile type (%ls)",
-                         file.c_str(), read, width, height, count - read,
-                         StringUtils::WidenBytes(mTileTypes.front()->code).c_str());
+        Map::WorldPrintf(read == 0
+                             ? L"WARNING: map %s has %d tile codes for its %d x %d tiles; the other %d tiles take "
+                               L"the first tile type (%ls)"
+                             : L"WARNING: map %s has %d tile codes for its %d x %d tiles; the other %d tiles "
+                               L"repeat the last code (%ls)",
+                         file.c_str(), read, width, height, count - read, StringUtils::WidenBytes(code).c_str());
     else if (extra > 0)
         Map::WorldPrintf(L"WARNING: map %s has %lld tile codes for its %d x %d tiles; the last %lld are ignored",
                          file.c_str(), static_cast<long long>(count) + extra, width, height, extra);
@@ -446,6 +501,19 @@ std::ostream& CMap::Serialize(std::ostream& out)
 
 bool CMap::Save(const std::string& file, std::string* why)
 {
+    // The map's own file, written anew since this copy was read (a map generated over it, say): this older copy
+    // must not replace it.
+    const SFileStamp target = StampOf(file);
+    const SFileStamp own = StampOf(std::string());
+    const bool ownFile = target.mExists && own.mExists && target.mDevice == own.mDevice && target.mInode == own.mInode;
+    if (ownFile && own != mFileStamp) {
+        const std::string reason = "the file was written anew since this map was read; load it again to edit the new "
+                                   "one, or save this map under another name";
+        fprintf(stderr, "Cannot write map %s: %s\n", file.c_str(), reason.c_str());
+        if (why)
+            *why = reason;
+        return false;
+    }
     std::ostringstream out;
     out.imbue(std::locale::classic());
     Serialize(out);
@@ -457,6 +525,11 @@ bool CMap::Save(const std::string& file, std::string* why)
         return false;
     }
     mUnsavedChanges = false;
+    // Saved over its own file (or where its name now leads): the file holds this map again.
+    const SFileStamp written = StampOf(file);
+    const SFileStamp now = StampOf(std::string());
+    if (ownFile || (written.mExists && now.mExists && written.mDevice == now.mDevice && written.mInode == now.mInode))
+        mFileStamp = now;
     return true;
 }
 

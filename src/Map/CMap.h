@@ -133,7 +133,10 @@ public:
                                        const std::string& name);
     CDoodahDescriptor* AddDoodah(const std::string& file, float x, float y, int layer, float rotation, float scale,
                                  bool spawn);
-    // Takes the descriptor, makes its trigger region at once and outlines it; the region.
+    // The first name "region1", "region2", ... that no region of the map has.
+    std::string FreeRegionName() const;
+    // Takes the descriptor, makes its trigger region at once and outlines it; the region. A descriptor without a
+    // name, or with the name of a region the map has already, takes the first free name.
     CDynamicRegion* AddRegion(CRegionDescriptor* region, bool spawn);
     // Each removes the first descriptor of its kind with the id; false when none has it. A region's live trigger
     // region goes with its descriptor, as it refers to the descriptor's condition and effect; an erased placed
@@ -153,6 +156,11 @@ public:
     void ShowInvisibleWalls(bool show);
     // Whether an editing operation changed the map since it was read or last saved.
     bool HasUnsavedChanges() const { return mUnsavedChanges; }
+    // Whether the file the map's name leads to now is another than the one the map was read from or last saved
+    // to: a writer (the generator, another save, another program) replaced it, so this copy is older than the
+    // file. The map manager then reads the file anew, and Save refuses to write this copy over it. False when
+    // the file is gone.
+    bool FileChangedSinceRead() const;
     const std::vector<CMapObjectDescriptor*>& GetErasedMapObjects() const { return mErasedMapObjects; }
 
     std::vector<CMapTileType*> mTileTypes;
@@ -191,6 +199,21 @@ private:
     int mMaxLivingMonsters = DEFAULT_MAX_LIVING_MONSTERS;
     std::string mPlaylist;
     bool mUnsavedChanges = false;
+    // The file the map was read from or last saved to, as it was then: which file it was, when it was last
+    // written and how large it was. A file written anew (always through a new file renamed over the old one) is
+    // another file, or the same one at another time or size.
+    struct SFileStamp
+    {
+        bool mExists = false;
+        unsigned long long mDevice = 0;
+        unsigned long long mInode = 0;
+        long long mModified = 0;
+        long long mSize = 0;
+        bool operator==(const SFileStamp&) const = default;
+    };
+    // The stamp of the file at the path, or of the file the map's name leads to when the path is empty.
+    SFileStamp StampOf(const std::string& path) const;
+    SFileStamp mFileStamp;
     // Placed objects erased by the editor: their live objects borrow conditions and effects from the descriptors'
     // parameters until the physical manager deletes them, so the descriptors last as long as the map.
     std::vector<CMapObjectDescriptor*> mErasedMapObjects;

@@ -143,10 +143,23 @@ CDoodahDescriptor* CMap::AddDoodah(const std::string& file, float x, float y, in
     return doodah;
 }
 
+std::string CMap::FreeRegionName() const
+{
+    // Names a map read from a file may already hold, whichever run placed them: the first "regionN" none has.
+    for (int n = 1;; ++n) {
+        std::string name = "region" + std::to_string(n);
+        if (!GetRegionDescriptorByName(name))
+            return name;
+    }
+}
+
 CDynamicRegion* CMap::AddRegion(CRegionDescriptor* region, bool)
 {
     if (!region)
         return nullptr;
+    // Exits and conditions find a region by its name: a second of one name would never be found.
+    if (region->mName.empty() || GetRegionDescriptorByName(region->mName))
+        region->mName = FreeRegionName();
     mRegions.push_back(region);
     mUnsavedChanges = true;
     return region->Create(true);

@@ -73,6 +73,8 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     const auto start = std::chrono::steady_clock::now();
     // A long switch keeps the window answering and shows the loading screen.
     const LoadProgress::CScope loading;
+    // A map whose file was written anew (generated, saved or replaced since it was read) is read again.
+    ForgetOutdatedMap(file);
     if (mCurrentMap && mCurrentMap->GetFilename() == file) {
         // The same map: the players move to the region and the view jumps with them (were it left behind while it
         // follows them, the next step would pull them back to its edge).
@@ -139,6 +141,22 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     mQuickLoad = elapsed < QUICK_LOAD_SECONDS;
     mCullDue = true;
     return true;
+}
+
+void CMapManager::ForgetOutdatedMap(const std::string& file)
+{
+    System::Resource::CResourceManager* registry = System::Resource::CResourceManager::GetSingleton();
+    CMap* kept = registry->GetMap(StringUtils::GetStringHash(file));
+    if (!kept || !kept->FileChangedSinceRead())
+        return;
+    if (kept->HasUnsavedChanges())
+        Map::WorldPrintf(L"Map %s was written anew since it was read: the changes not saved to it are dropped",
+                         file.c_str());
+    fprintf(stderr, "CMapManager: %s was written anew since it was read; reading it again\n", file.c_str());
+    if (kept == mCurrentMap)
+        SetCurrentMapAsVisited();
+    mVisitedMaps.erase(std::remove(mVisitedMaps.begin(), mVisitedMaps.end(), kept), mVisitedMaps.end());
+    registry->DropResource(file);
 }
 
 void CMapManager::PlayMapMusic()

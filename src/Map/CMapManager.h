@@ -123,6 +123,9 @@ public:
 
 private:
     bool PerformSetMap(const std::string& file, bool respawnAll, const std::string& region);
+    // Drops the loaded copy of the file's map (current, visited or only kept by the registry) when the file was
+    // written anew since it was read, so that the registry reads the new file; the current map is left first.
+    void ForgetOutdatedMap(const std::string& file);
     void RunDeferredSwitch();
     // Jumps the view to the players after they were moved; without players, frames the new map.
     void FrameCamera(const std::string& region);

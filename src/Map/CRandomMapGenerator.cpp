@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
+#include <tuple>
 
 namespace Map {
 
@@ -93,6 +94,9 @@ constexpr unsigned long long MIN_FREE_CELL_DRAWS = 4096;
 // A tunnel repeats its pair's cells exactly, so once every ordered pair of nodes has been carved nothing more can
 // be freed; the draws are bounded on top of that in case the random source never offers the last pairs.
 constexpr unsigned long long MAX_TUNNEL_DRAWS = 4000000;
+// The tunnels to new nodes a map may take, in lengths of a side per cell: the ground is crossed about sixteen
+// times over before a share that cannot be freed is given up.
+constexpr unsigned long long BRANCHES_PER_CROSSING = 16;
 // What a placed item and a placed lair leave in their cell; either still counts as free.
 constexpr int ITEM_CELL = 8;
 constexpr int LAIR_CELL = 4;
@@ -216,17 +220,24 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
                 list.mTypes->push_back({file, static_cast<unsigned>(xml.GetInt(e, "level", 0))});
             }
         }
-        std::stable_sort(list.mTypes->begin(), list.mTypes->end(),
-                         [](const SPhysical& a, const SPhysical& b) { return a.mLevel < b.mLevel; });
+        std::stable_sort(list.mTypes->begin(), list.mTypes->end(), &CRandomMapGenerator::VectorCompareFunc);
     }
     for (CXml::Node* group = xml.GetChild(root, "tile-masks"); group; group = xml.GetSibl(group, "tile-masks")) {
         for (CXml::Node* m = xml.GetChild(group, "tile-mask"); m; m = xml.GetSibl(m, "tile-mask")) {
             const std::string file = xml.GetString(m, "file");
-            // The blend reads every mask pixel by the tile's own pixel position.
+            // The blend reads every mask pixel by the tile's own pixel position. A mask that cannot serve would
+            // leave its share of the blended tiles plain: no map is made until it is mended.
             const Platform::CPixelImage* mask = Picture(file);
-            if (!mask || mask->GetWidth() != TILE_PIXELS || mask->GetHeight() != TILE_PIXELS) {
-                fprintf(stderr, "CRandomMapGenerator::LoadPartSets: tile mask %s is not a %ux%u image, omitting...\n",
-                        file.c_str(), TILE_PIXELS, TILE_PIXELS);
+            std::string broken;
+            if (!mask)
+                broken = "cannot be loaded as a picture";
+            else if (mask->GetWidth() != TILE_PIXELS || mask->GetHeight() != TILE_PIXELS)
+                broken = "is " + std::to_string(mask->GetWidth()) + "x" + std::to_string(mask->GetHeight()) +
+                         " pixels, not " + std::to_string(TILE_PIXELS) + "x" + std::to_string(TILE_PIXELS);
+            if (!broken.empty()) {
+                if (mTileMasksError.empty())
+                    mTileMasksError = "the tile mask \"" + file + "\" of " + path + " " + broken;
+                fprintf(stderr, "CRandomMapGenerator::LoadPartSets: tile mask %s %s\n", file.c_str(), broken.c_str());
                 continue;
             }
             mTileMasks.push_back(file);
@@ -325,6 +336,8 @@ std::string CRandomMapGenerator::CheckRequest(const SRandomMapDesc& request) con
     }
     if (request.mPlaceObjects && !mObjectTypesError.empty())
         return "no objects can be placed: " + mObjectTypesError;
+    if (!mTileMasksError.empty())
+        return "no ground tiles can be blended: " + mTileMasksError;
     // So few cells that the share of obstacles leaves none to walk on.
     const float cells = float(request.mWidth) * float(request.mHeight);
     if ((100.f - request.mObstaclesPercent) / 100.f * cells < 1.f)
@@ -472,15 +485,21 @@ bool CRandomMapGenerator::GenerateTunnelsGraph()
     unsigned freed = 0;
     for (unsigned long long draws = 0; freed < target; ++draws) {
         if (carvedPairs == NODES * NODES || draws >= MAX_TUNNEL_DRAWS) {
+            std::vector<Vector2<int>> reached;
+            for (int i = 0; i < NODES; ++i)
+                if (used[i])
+                    reached.push_back(nodes[i]);
+            if (BranchOut(reached, freed, target))
+                return true;
             // What this map's tunnels reached, as the share of obstacles that would have been enough.
             const double cells = double(mRequest.mWidth) * double(mRequest.mHeight);
             const double enough = std::ceil(100.0 - 100.0 * double(freed) / cells);
             char reason[320];
             snprintf(reason, sizeof reason,
-                     "CRandomMapGenerator::GenerateTunnelsGraph: the tunnels between the %d nodes free only %u of "
-                     "the %u cells wanted (obstacles %g%% of %ux%u); ask for at least %g%% obstacles",
-                     NODES, freed, target, static_cast<double>(mRequest.mObstaclesPercent), mRequest.mWidth,
-                     mRequest.mHeight, enough);
+                     "CRandomMapGenerator::GenerateTunnelsGraph: the tunnels free only %u of the %u cells wanted "
+                     "(obstacles %g%% of %ux%u); ask for at least %g%% obstacles",
+                     freed, target, static_cast<double>(mRequest.mObstaclesPercent), mRequest.mWidth, mRequest.mHeight,
+                     enough);
             return Fail(reason);
         }
         int a = int(Mod(Draw(), NODES));
@@ -496,6 +515,25 @@ bool CRandomMapGenerator::GenerateTunnelsGraph()
         freed += CarveTunnel(nodes[a], nodes[b]);
     }
     return true;
+}
+
+bool CRandomMapGenerator::BranchOut(std::vector<Vector2<int>>& used, unsigned& freed, unsigned target)
+{
+    // The tunnels between a few nodes cross the middle of a large map again and again and leave its edges blocked.
+    // New nodes anywhere on the map, each reached by a tunnel from a node of the network, free the rest; the
+    // network stays one. About this many tunnels of a side's length go over every cell of the map several times.
+    const unsigned long long cells = mCells.size();
+    const unsigned long long limit =
+        BRANCHES_PER_CROSSING * cells / std::max<unsigned long long>(1, mRequest.mWidth + mRequest.mHeight) + NODES;
+    for (unsigned long long n = 0; freed < target && n < limit && !used.empty(); ++n) {
+        const Vector2<int> from = used[Mod(Draw(), used.size())];
+        const int r1 = Draw();
+        const int r2 = Draw();
+        const Vector2<int> to(int(Mod(r2, mRequest.mWidth)), int(Mod(r1, mRequest.mHeight)));
+        freed += CarveTunnel(from, to);
+        used.push_back(to);
+    }
+    return freed >= target;
 }
 
 bool CRandomMapGenerator::GenerateTunnelsFromRandomCenter()
@@ -633,6 +671,13 @@ bool CRandomMapGenerator::PlaceTiles()
                 if (ec)
                     return Fail("CRandomMapGenerator::PlaceTiles: cannot create the folder \"" + mTilesOnDisk +
                                 "\": " + ec.message());
+                // Half-written tiles of a generation that was killed (their writers gone) would lie there for
+                // ever: each generation clears them first.
+                if (const int stale = Platform::RemoveStaleImageTemporaries(mTilesOnDisk))
+                    fprintf(stderr,
+                            "CRandomMapGenerator::PlaceTiles: removed %d unfinished tile files of an earlier "
+                            "generation from %s\n",
+                            stale, mTilesOnDisk.c_str());
                 folderReady = true;
             }
             const std::string name = BlendedTileName(*tl, *tr, *bl, *br, mask);
@@ -753,6 +798,17 @@ bool CRandomMapGenerator::GenerateIntermediateTile(const std::string& file, cons
     if (!saved)
         return Fail("CRandomMapGenerator::GenerateIntermediateTile: cannot save \"" + onDisk + "\": " + error);
     return true;
+}
+
+bool CRandomMapGenerator::VectorCompareFunc(const SPhysical& a, const SPhysical& b)
+{
+    return a.mLevel < b.mLevel;
+}
+
+bool CRandomMapGenerator::UnderHud(const Vector2<int>& cell) const
+{
+    return cell.y < HUD_CORNER_TILES &&
+           (cell.x < HUD_CORNER_TILES || cell.x >= int(mRequest.mWidth) - HUD_CORNER_TILES);
 }
 
 bool CRandomMapGenerator::HasFreeSide(int x, int y) const
@@ -953,14 +1009,22 @@ bool CRandomMapGenerator::PlaceRegions()
     Vector2<int> exit;
     // -1, so that a map whose free cells all lie apart still gets its entry on a free cell.
     int best = -1;
+    // An exit under a player's badge is hidden: a pair whose exit the HUD leaves in sight wins over any other.
+    bool bestInSight = false;
     for (int trial = 0; trial < REGION_TRIALS; ++trial) {
         Vector2<int> a;
         Vector2<int> b;
         if (!RandomFreeCell(a) || !RandomFreeCell(b))
             return false;
+        // The way is as long either way round: the end in sight becomes the exit.
+        if (UnderHud(b) && !UnderHud(a))
+            std::swap(a, b);
         const int d = DistanceDijkstra(a, b);
-        if (d != -1 && d > best) {
+        const bool inSight = !UnderHud(b);
+        // A pair that makes an exit at all first, then one in sight, then the longer way.
+        if (d != -1 && std::make_tuple(d > 0, inSight, d) > std::make_tuple(best > 0, bestInSight, best)) {
             best = d;
+            bestInSight = inSight;
             entry = a;
             exit = b;
         }

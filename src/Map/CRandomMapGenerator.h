@@ -11,11 +11,13 @@
 // on standard error; a failing step prints why and ends the generation.
 //
 // What cannot make a loadable map is refused before any work, with the reason in GetError: a request outside the
-// limits (CheckRequest), a set whose tile or decoration pictures do not load (refused when the file is read), and
-// objects to place while an object type of the file does not load. Blended tiles go under the user directory
+// limits (CheckRequest), a set whose tile or decoration pictures do not load (refused when the file is read),
+// objects to place while an object type of the file does not load, and a tile mask of the file that is no
+// picture of a tile's size. Blended tiles go under the user directory
 // when the data directory cannot take them (MapFiles::WriteFolder); the map names them by their data path all
 // the same, which the data lookup finds there.
 
+#include "GUI/CHud.h"
 #include "Platform/CPixelImage.h"
 #include "Rendering/TileSize.h"
 #include "Utils/Vector2.h"
@@ -81,9 +83,13 @@ public:
     // The side of a blended tile image: the game's tile size.
     static constexpr unsigned TILE_PIXELS = static_cast<unsigned>(TILE_SIZE);
     static constexpr int REGION_TRIALS = 100;
+    // The tiles of each top corner of the view that a player's badge covers, rounded up: a generated exit lies
+    // outside these corners of the map, which the view, kept inside the map, shows under the badges.
+    static constexpr int HUD_CORNER_TILES = static_cast<int>((GUI::CHud::BADGE_SIZE + TILE_SIZE - 1.f) / TILE_SIZE);
     static constexpr unsigned MAX_ITEM_CANDIDATES = 10;
-    // The share of blocked ground a request may ask for: below it the tunnels between the nodes cannot free
-    // enough of a large map; at 100 nothing is left to walk on.
+    // The share of blocked ground a request may ask for, on every size of map: at 100 nothing is left to walk on.
+    // Where the tunnels between the first nodes cannot free enough (a large map with few obstacles), the network
+    // branches out to new nodes until it does.
     static constexpr float MIN_OBSTACLES = 10.f;
     static constexpr float MAX_OBSTACLES = 95.f;
     // Lairs, monsters and items a map may be given, and the map levels there are types for.
@@ -106,7 +112,7 @@ public:
     // GetError) when the request is refused or a step fails.
     bool GenerateRandomMap(const std::string& file, const SRandomMapDesc& request);
     // Why the request cannot be generated (a number outside its limits, a set unknown or refused, object types
-    // that do not load while objects are asked for); empty when it can.
+    // that do not load while objects are asked for, a broken tile mask); empty when it can.
     std::string CheckRequest(const SRandomMapDesc& request) const;
     // The reason for a number word outside the limits of its request field, named as the console command names
     // its words ("sizeX", "obstaclesPercent", "monstersCount"...), with the word as given.
@@ -127,6 +133,8 @@ public:
     bool PlaceLairs();
     bool PlaceMonsters();
     bool PlaceRegions();
+    // The order of the lair, monster and item type lists: by ascending level.
+    static bool VectorCompareFunc(const SPhysical& a, const SPhysical& b);
     // Steps between two cells over 4-connected free cells; -1 when the goal cannot be reached.
     int DistanceDijkstra(const Vector2<int>& from, const Vector2<int>& to) const;
 
@@ -175,6 +183,10 @@ private:
     }
     bool IsFree(int x, int y) const { return Inside(x, y) && mCells[Index(x, y)] != 0; }
     bool HasFreeSide(int x, int y) const;
+    // Whether a cell lies in a top corner of the map that a player's badge covers.
+    bool UnderHud(const Vector2<int>& cell) const;
+    // Frees cells by tunnels from the network to new nodes until the target is met; false when it cannot be.
+    bool BranchOut(std::vector<Vector2<int>>& used, unsigned& freed, unsigned target);
     int Draw() { return mRandom(); }
     // The part set of the request, or null with the step's message.
     const SPartSet* FindPartSet(const char* step);
@@ -215,6 +227,8 @@ private:
     std::map<std::string, std::string> mRefusedSets;
     // Why the lair, monster and item types cannot be placed; empty when every one loads.
     std::string mObjectTypesError;
+    // Why the tile masks cannot be used (one missing, unreadable or of the wrong size); empty when all can.
+    std::string mTileMasksError;
     std::function<bool(const std::string&)> mTemplateCheck;
     // The tiles folder on disk for the current generation.
     std::string mTilesOnDisk;

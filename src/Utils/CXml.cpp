@@ -172,6 +172,7 @@ CXml::CXml(std::string path, std::string rootName, const Progress& progress) : m
         progress(0.f);
     if (!DataPaths::ReadFirst(mPath, MAX_FILE_SIZE, &mFile, &chosen)) {
         fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), ("cannot open file " + chosen).c_str());
+        mFault = EFault::UNREADABLE;
         return;
     }
     // The parser needs the terminating zero.
@@ -179,10 +180,26 @@ CXml::CXml(std::string path, std::string rootName, const Progress& progress) : m
 
     const char* text = mFile.data();
     const char* end = text + mFile.size() - 1;
+    // What the file holds when it is no XML at all: nothing, or text that does not start with a tag (after a
+    // byte order mark).
+    const char* first = text;
+    if (end - first >= 3 && memcmp(first, "\xEF\xBB\xBF", 3) == 0)
+        first += 3;
+    while (first < end && IsBlank(*first))
+        ++first;
+    if (first == end || *first != '<') {
+        // An empty file is a document without elements, nothing to report; its reader says what that means.
+        mFault = first == end ? EFault::EMPTY : EFault::NOT_XML;
+        if (mFault == EFault::NOT_XML)
+            fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), "the file is not XML");
+        mFile.clear();
+        return;
+    }
     const SShape shape = Shape(text, end, MAX_NESTING_DEPTH);
     if (shape.deepest > MAX_NESTING_DEPTH) {
-        fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(),
-                ("elements nested deeper than " + std::to_string(MAX_NESTING_DEPTH) + " levels").c_str());
+        mFault = EFault::MALFORMED;
+        mFaultText = "elements nested deeper than " + std::to_string(MAX_NESTING_DEPTH) + " levels";
+        fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), mFaultText.c_str());
         mFile.clear();
         return;
     }
@@ -202,12 +219,31 @@ CXml::CXml(std::string path, std::string rootName, const Progress& progress) : m
         mDocument.set_allocator(PoolBlock, FreePoolBlock);
         mDocument.parse<PARSE_FLAGS>(mFile.data());
         mRoot = mDocument.first_node(rootName.c_str());
+        if (!mRoot) {
+            mFault = EFault::OTHER_ROOT;
+            // The first top-level element, past declarations, comments and the like.
+            for (const Node* node = mDocument.first_node(); node; node = node->next_sibling())
+                if (node->type() == rapidxml::node_element) {
+                    mFaultText.assign(node->name(), node->name_size());
+                    break;
+                }
+        }
     } catch (const rapidxml::parse_error& e) {
         fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), e.what());
+        // The line of the fault; the parser ends names and values in place with zeros, never with line ends.
+        const char* where = e.where<char>();
+        const char* base = mFile.data();
+        const long line = where && where >= base && where <= base + mFile.size()
+                              ? 1 + std::count(base, static_cast<const char*>(where), '\n')
+                              : 0;
+        mFault = EFault::MALFORMED;
+        mFaultText = std::string(e.what()) + (line > 0 ? " at line " + std::to_string(line) : std::string());
         mDocument.clear();
         mRoot = nullptr;
     } catch (const std::exception& e) {
         fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), e.what());
+        mFault = EFault::MALFORMED;
+        mFaultText = e.what();
         mDocument.clear();
         mRoot = nullptr;
     }

@@ -34,6 +34,23 @@ public:
 
     // The root element, or null when the file could not be read or parsed or has no such top-level element.
     Node* GetRootNode() const { return mRoot; }
+    // Why there is no root element, for a reader that tells its user what the file is.
+    enum class EFault
+    {
+        NONE,
+        // Missing, unreadable or too large.
+        UNREADABLE,
+        // Nothing but white space.
+        EMPTY,
+        // Text that does not start as XML does (with '<').
+        NOT_XML,
+        // XML that does not parse, or nests too deep; GetFaultText says where and why.
+        MALFORMED,
+        // Well-formed XML whose top-level element has another name; GetFaultText names it (empty: none).
+        OTHER_ROOT,
+    };
+    EFault GetFault() const { return mFault; }
+    const std::string& GetFaultText() const { return mFaultText; }
 
     // A null node means the root element. Nodes stay valid while this document lives.
     Node* GetChild(Node* node, const std::string& name) const;
@@ -67,4 +84,6 @@ private:
     // The file's bytes and a terminating zero; the parser works in place, so this lives as long as the document.
     std::vector<char> mFile;
     Node* mRoot = nullptr;
+    EFault mFault = EFault::NONE;
+    std::string mFaultText;
 };

@@ -223,8 +223,13 @@ TEST_F(CMapTest, RefusesBrokenAndHostileFilesWithAMessage)
     } cases[] = {
         {"<map><version>2</version></map>", "Invalid map version (2, expected 3) for map "},
         {"<map><width>3</width></map>", "Invalid map version (0, expected 3)"},
-        {"<notamap/>", "Invalid map version (0, expected 3)"},
-        {"<map><version>3", "Invalid map version (0, expected 3)"},
+        // A file that holds no map is said to be what it is.
+        {"<notamap/>", "is not a map file (its root element is \"notamap\", not \"map\")"},
+        {"<map><version>3", "has an XML error: unexpected end of data at line 1"},
+        {"<map>\n<version>3</version>\n<width>2</width\n</map>", "has an XML error: expected > at line 4"},
+        {"", "is an empty file"},
+        {"\n  \n", "is an empty file"},
+        {"width 3, height 2", "is not a map file (it is not XML)"},
         {Plain("<width>0</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (0 x 4"},
         {Plain("<width>-3</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (-3 x 4"},
         {Plain("<width>1025</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (1025 x 4"},
@@ -254,8 +259,8 @@ TEST_F(CMapTest, RefusesBrokenAndHostileFilesWithAMessage)
 }
 
 // Tile codes that do not fill the map's size load with a warning naming the map, its size and the count: the
-// tiles left over take the first tile type, codes past the last tile are ignored. A code of no type shows the
-// first type too.
+// tiles left over repeat the last code read (the first tile type when there is no code at all), codes past the
+// last tile are ignored. A code of no type shows the first type.
 TEST_F(CMapTest, TileCodesThatDoNotFillTheSizeLoadWithAWarning)
 {
     auto codesOf = [this] {
@@ -267,12 +272,22 @@ TEST_F(CMapTest, TileCodesThatDoNotFillTheSizeLoadWithAWarning)
     ASSERT_TRUE(ReadText(Plain("<width>3</width><height>2</height>",
                                "<tiletype code=\"bb\" image=\"data/maps/themes/meadow/dirt1.png\"/>"
                                "<tiles>bb bb</tiles>")));
-    EXPECT_EQ(codesOf(), (std::vector<std::string>{"bb", "bb", "aa", "aa", "aa", "aa"}));
+    EXPECT_EQ(codesOf(), (std::vector<std::string>{"bb", "bb", "bb", "bb", "bb", "bb"}));
     EXPECT_NE(Printed().find("WARNING: map " + mDir +
                              "/map.xml has 2 tile codes for its 3 x 2 tiles; the other 4 "
-                             "tiles take the first tile type (aa)"),
+                             "tiles repeat the last code (bb)"),
               std::string::npos)
         << Printed();
+    // The last code read, not the first: a map whose last rows were cut off goes on with the ground it had.
+    ClearPrinted();
+    ASSERT_TRUE(ReadText(Plain("<width>3</width><height>2</height>",
+                               "<tiletype code=\"bb\" image=\"data/maps/themes/meadow/dirt1.png\"/>"
+                               "<tiles>bb aa bb aa</tiles>")));
+    EXPECT_EQ(codesOf(), (std::vector<std::string>{"bb", "aa", "bb", "aa", "aa", "aa"}));
+    EXPECT_NE(Printed().find("the other 2 tiles repeat the last code (aa)"), std::string::npos) << Printed();
+    ASSERT_TRUE(ReadText(Plain("<width>3</width><height>2</height>",
+                               "<tiletype code=\"bb\" image=\"data/maps/themes/meadow/dirt1.png\"/>"
+                               "<tiles>bb bb</tiles>")));
     // Reading makes no sprites; a tile has one while it is shown.
     EXPECT_EQ(mMap->GetTileDrawer(), nullptr);
     mMap->CreateTileDisplayables();
@@ -280,15 +295,16 @@ TEST_F(CMapTest, TileCodesThatDoNotFillTheSizeLoadWithAWarning)
     mMap->CullVisibility(Rect<float>(0.f, 0.f, 3.f, 2.f));
     ASSERT_NE(mMap->GetMapTiles()[1]->GetDisplayable(), nullptr);
     EXPECT_EQ(mMap->GetMapTiles()[1]->GetDisplayable()->GetImageName(), "data/maps/themes/meadow/dirt1.png");
-    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetImageName(), "data/maps/themes/test/rgrass.png");
+    EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetImageName(), "data/maps/themes/meadow/dirt1.png");
     EXPECT_EQ(mMap->GetMapTiles()[4]->GetDisplayable()->GetPosition(), Vector2<float>(1.5f * 64, 1.5f * 64));
     // The map written back is whole.
-    EXPECT_NE(Written().find("\n\t\tbb bb aa \n\t\taa aa aa \n"), std::string::npos) << Written();
+    EXPECT_NE(Written().find("\n\t\tbb bb bb \n\t\tbb bb bb \n"), std::string::npos) << Written();
 
     ClearPrinted();
     ASSERT_TRUE(ReadText(Plain("<width>2</width><height>1</height>", "<tiles> </tiles>")));
     EXPECT_EQ(codesOf(), (std::vector<std::string>{"aa", "aa"}));
-    EXPECT_NE(Printed().find("has 0 tile codes for its 2 x 1 tiles; the other 2 tiles"), std::string::npos)
+    EXPECT_NE(Printed().find("has 0 tile codes for its 2 x 1 tiles; the other 2 tiles take the first tile type (aa)"),
+              std::string::npos)
         << Printed();
 
     // A million codes for a 20 x 16 map: the first 320 are its tiles.

@@ -2,6 +2,7 @@
 // tiles, walls, decorations and the placement of objects and regions, each on small grids with a random source
 // the test controls. Part sets, pictures and blended tiles live in a temporary folder of the test's own.
 
+#include "GUI/CHud.h"
 #include "Map/CRandomMapGenerator.h"
 #include "Platform/CPixelImage.h"
 #include "Logic/CWorld.h"
@@ -19,6 +20,8 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,7 +144,9 @@ TEST_F(CRandomMapGeneratorTest, PartSetsKeepTheFirstOfANameAndSkipSetsMissingTil
                                       "<set name=\"bare\"><doodahs><doodah file=\"x.png\"/></doodahs></set>"
                                       "<set name=\"plain\"><tiles><tile image=\"x.png\"/></tiles></set>",
                                   "<tile-mask file=\"" + Path("red-mask.png") + "\"/><tile-mask file=\"" +
-                                      Path("small-mask.png") + "\"/><tile-mask file=\"" + Path("missing.png") + "\"/>");
+                                      Path("small-mask.png") + "\"/><tile-mask file=\"" + Path("missing.png") +
+                                      "\"/><tile-mask file=\"" + Path("garbage.png") + "\"/>");
+    TestSupport::WriteFile(Path("garbage.png"), "not a picture at all");
     testing::internal::CaptureStderr();
     ASSERT_TRUE(mGen.LoadPartSets(file));
     const std::string err = testing::internal::GetCapturedStderr();
@@ -157,9 +162,25 @@ TEST_F(CRandomMapGeneratorTest, PartSetsKeepTheFirstOfANameAndSkipSetsMissingTil
     ASSERT_EQ(mGen.GetLairTypes().size(), 3u);
     EXPECT_EQ(mGen.GetLairTypes()[0].mFile, "l1");
     EXPECT_EQ(mGen.GetLairTypes()[2].mFile, "l3");
+    EXPECT_TRUE(CRandomMapGenerator::VectorCompareFunc({"a", 1}, {"b", 2}));
+    EXPECT_FALSE(CRandomMapGenerator::VectorCompareFunc({"a", 2}, {"b", 2}));
     EXPECT_EQ(mGen.GetTileMasks(), std::vector<std::string>{Path("red-mask.png")});
-    EXPECT_NE(err.find("small-mask.png is not a 64x64 image"), std::string::npos);
-    EXPECT_NE(err.find("missing.png is not a 64x64 image"), std::string::npos);
+    EXPECT_NE(err.find("small-mask.png is 32x32 pixels, not 64x64"), std::string::npos) << err;
+    EXPECT_NE(err.find("missing.png cannot be loaded as a picture"), std::string::npos) << err;
+    EXPECT_NE(err.find("garbage.png cannot be loaded as a picture"), std::string::npos) << err;
+    // With a broken mask no map is made: its share of the ground would be left unblended. The first names why.
+    SRandomMapDesc request;
+    request.mPartSet = "one";
+    request.mWidth = request.mHeight = 8;
+    request.mObstaclesPercent = 50.f;
+    const std::string map = Path("out.xml");
+    TestSupport::WriteFile(map, "old map");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mGen.GenerateRandomMap(map, request));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mGen.GetError(), "no ground tiles can be blended: the tile mask \"" + Path("small-mask.png") + "\" of " +
+                                   file + " is 32x32 pixels, not 64x64");
+    EXPECT_EQ(TestSupport::ReadFile(map), "old map");
 
     TestSupport::WriteFile(Path("wrong.xml"), "<root type=\"map\"/>");
     testing::internal::CaptureStderr();
@@ -180,12 +201,12 @@ TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAR
         unsigned minFree, maxFree;
     };
     const SCase cases[] = {
-        {40, 30, 60.f, true, 480, 1200},      // at least 40 % freed, one network
-        {40, 30, 100.f, true, 0, 0},          // target 0: nothing carved
-        {40, 30, 250.f, true, 0, 0},          // clamped to 100
-        {12, 12, -5.f, std::nullopt, 1, 144}, // clamped to 0: every cell, or a stop when 50 nodes miss one
-        {1, 1, 0.f, false, 0, 0},             // one cell: no tunnel has a length
-        {600, 600, 0.f, false, 1, 359999},    // 50 nodes cannot reach every cell of a large map
+        {40, 30, 60.f, true, 480, 1200},          // at least 40 % freed, one network
+        {40, 30, 100.f, true, 0, 0},              // target 0: nothing carved
+        {40, 30, 250.f, true, 0, 0},              // clamped to 100
+        {12, 12, -5.f, std::nullopt, 1, 144},     // clamped to 0: every cell, or a stop when 50 nodes miss one
+        {1, 1, 0.f, false, 0, 0},                 // one cell: no tunnel has a length
+        {600, 600, 0.f, std::nullopt, 1, 360000}, // every cell of a large map: branches reach most, then stop
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.percent << "%");
@@ -221,6 +242,62 @@ TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAR
         if (done && free.size() > 1 && c.w * c.h < 5000) {
             for (const Vector2<int>& cell : free)
                 ASSERT_NE(mGen.DistanceDijkstra(free[0], cell), -1) << cell.x << "," << cell.y;
+        }
+    }
+}
+
+// The share of obstacles the help promises, from the least to the most, makes a map of every size: where the
+// tunnels between the first nodes cannot free enough (large maps with few obstacles), the network branches out
+// to new nodes and stays one.
+TEST_F(CRandomMapGeneratorTest, EveryObstacleShareOfTheLimitsWorksOnEverySize)
+{
+    ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png"}))));
+    const Vector2<int> sizes[] = {{2, 2}, {7, 5}, {40, 3}, {64, 64}, {1024, 1024}, {1024, 2}, {3, 1024}, {300, 40}};
+    for (const Vector2<int>& size : sizes) {
+        for (const float percent :
+             {CRandomMapGenerator::MIN_OBSTACLES, 18.f, 39.f, CRandomMapGenerator::MAX_OBSTACLES}) {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << " " << percent << "%");
+            SRandomMapDesc request;
+            request.mPartSet = "one";
+            request.mWidth = unsigned(size.x);
+            request.mHeight = unsigned(size.y);
+            request.mObstaclesPercent = percent;
+            // A map too small to keep one free cell under that share is refused for that, not for the share.
+            const std::string refused = mGen.CheckRequest(request);
+            if (!refused.empty()) {
+                EXPECT_NE(refused.find("leave no free cell"), std::string::npos) << refused;
+                continue;
+            }
+            CWorld::Get().Random().Seed(5);
+            mGen.Begin(request);
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(mGen.GenerateMap()) << mGen.GetError();
+            testing::internal::GetCapturedStderr();
+            std::vector<Vector2<int>> free;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    if (mGen.GetCell(x, y))
+                        free.push_back({x, y});
+            const double cells = double(size.x) * double(size.y);
+            EXPECT_GE(double(free.size()), std::floor((100.0 - percent) / 100.0 * cells));
+            // One network: every free cell is reached from the first, side by side.
+            if (free.empty())
+                continue;
+            std::vector<char> seen(size_t(cells), 0);
+            std::vector<Vector2<int>> queue{free[0]};
+            seen[size_t(free[0].y * size.x + free[0].x)] = 1;
+            for (size_t i = 0; i < queue.size(); ++i) {
+                const Vector2<int> p = queue[i];
+                for (const Vector2<int>& s : {Vector2<int>(p.x - 1, p.y), Vector2<int>(p.x + 1, p.y),
+                                              Vector2<int>(p.x, p.y - 1), Vector2<int>(p.x, p.y + 1)}) {
+                    if (s.x < 0 || s.y < 0 || s.x >= size.x || s.y >= size.y || !mGen.GetCell(s.x, s.y) ||
+                        seen[size_t(s.y * size.x + s.x)])
+                        continue;
+                    seen[size_t(s.y * size.x + s.x)] = 1;
+                    queue.push_back(s);
+                }
+            }
+            EXPECT_EQ(queue.size(), free.size());
         }
     }
 }
@@ -333,6 +410,34 @@ TEST_F(CRandomMapGeneratorTest, TilesBlendBetweenBaseTilesAndReuseTheirFiles)
     Script({0, 1});
     ASSERT_TRUE(mGen.PlaceTiles());
     EXPECT_NE(mGen.GetMapText().find(mGen.BlendedTileName(r, r, g, g, 0)), std::string::npos);
+}
+
+// A generation killed while it wrote a blended tile leaves the tile's temporary file in the tiles folder: the
+// next generation removes it (its writer is gone) and keeps a running writer's.
+TEST_F(CRandomMapGeneratorTest, TheTemporariesOfAKilledGenerationGoBeforeTheNextOne)
+{
+    ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png", "green.png"}))));
+    boost::filesystem::create_directories(Path("tiles"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string killed = Path("tiles/.screen-" + std::to_string(child) + "-140737.png");
+    const std::string running = Path("tiles/.screen-" + std::to_string(getpid()) + "-1.png");
+    TestSupport::WriteFile(killed, "half a tile");
+    TestSupport::WriteFile(running, "being written");
+    SRandomMapDesc request;
+    request.mPartSet = "one";
+    request.mWidth = request.mHeight = 6;
+    request.mObstaclesPercent = 50.f;
+    CWorld::Get().Random().Seed(2);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(mGen.GenerateRandomMap(Path("out.xml"), request)) << mGen.GetError();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(boost::filesystem::exists(killed));
+    EXPECT_TRUE(boost::filesystem::exists(running));
 }
 
 TEST_F(CRandomMapGeneratorTest, ATileThatCannotBeMadeFailsTheGenerationWithoutAMap)
@@ -548,6 +653,24 @@ TEST_F(CRandomMapGeneratorTest, RegionsLieFarApartOnFreeCellsAndAGridWithoutOneF
     ASSERT_TRUE(mGen.PlaceRegions());
     EXPECT_NE(mGen.GetMapText().find("<region name=\"entry\" x=\"1.5\" y=\"1.5\""), std::string::npos);
     EXPECT_EQ(mGen.GetMapText().find("exit"), std::string::npos);
+
+    // The players' badges cover the top corners of the view, which shows the map's corners there: the exit lies
+    // where they do not cover it, as long as the map has such a place.
+    const int hud = CRandomMapGenerator::HUD_CORNER_TILES;
+    EXPECT_GE(float(hud) * 64.f, GUI::CHud::BADGE_SIZE);
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        CWorld::Get().Random().Seed(seed);
+        Grid({"............", "............", "............", "....##......", "............", "............"});
+        ASSERT_TRUE(mGen.PlaceRegions());
+        const std::vector<float> ex = Numbers(mGen.GetMapText(), "x"), ey = Numbers(mGen.GetMapText(), "y");
+        ASSERT_EQ(ex.size(), 3u);
+        const bool covered = ey[1] < float(hud) && (ex[1] < float(hud) || ex[1] >= float(12 - hud));
+        EXPECT_FALSE(covered) << "seed " << seed << ": exit at " << ex[1] << "," << ey[1];
+    }
+    // Free ground only under a badge: the exit is made there all the same.
+    Grid({"...#####", "...#####", "...#####", "########"});
+    ASSERT_TRUE(mGen.PlaceRegions());
+    EXPECT_NE(mGen.GetMapText().find("<region name=\"exit\""), std::string::npos);
 
     Grid({"##", "##"});
     testing::internal::CaptureStderr();

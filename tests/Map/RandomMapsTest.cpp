@@ -218,8 +218,6 @@ TEST(RandomMapCommandsTest, EveryRefusalSaysFailedAndWhyAndAMapSaysWhereItWent)
         {file, L"meadow 10 10 50 1 2 300", L"lairsCount must be a whole number from 0 to 256, not \"300\""},
         {file, L"swamp 10 10 50", L"unknown part set \"swamp\"; the sets are: cave, forest, meadow"},
         {file, L"cave 1 1 50", L"obstacles of 50% leave no free cell on a map of 1x1"},
-        // The tunnels between the nodes cannot free nine tenths of a large map; the answer says what would do.
-        {file, L"cave 200 200 10", L"ask for at least"},
         // Neither a folder nor a symbolic link (here, to a folder) is ever replaced by a map.
         {folder, L"meadow 10 10 50", L"it is a folder"},
         {link, L"meadow 10 10 50", L"it is a symbolic link"},
@@ -234,6 +232,9 @@ TEST(RandomMapCommandsTest, EveryRefusalSaysFailedAndWhyAndAMapSaysWhereItWent)
     EXPECT_TRUE(boost::filesystem::is_symlink(dir + "/maps"));
     EXPECT_TRUE(boost::filesystem::is_empty(dir + "/folder"));
 
+    // The fewest obstacles the limits allow, on a large map.
+    EXPECT_EQ(Said(L"generate-random-map " + file + L" cave 200 200 10"),
+              L"Generating map " + file + L": OK!Map written to " + file);
     // Without the placement words the map holds ground, walls and decorations only.
     EXPECT_EQ(Said(L"generate-random-map " + file + L" cave 16 12 50"),
               L"Generating map " + file + L": OK!Map written to " + file);
@@ -262,6 +263,82 @@ TEST(RandomMapCommandsTest, EveryRefusalSaysFailedAndWhyAndAMapSaysWhereItWent)
     EXPECT_EQ(lairs, 2);
     EXPECT_EQ(monsters, 7);
     EXPECT_EQ(items, 3);
+    boost::filesystem::remove_all(dir);
+}
+
+// A map maker generates a meadow, looks at it, generates a cave over the same file and loads it again: the cave
+// shows, also after another map and back, and the work saved on it keeps the cave. An older copy never goes over
+// a newer file: the meadow still shown after the cave was written cannot be saved over it.
+TEST(RandomMapCommandsTest, AMapWrittenAnewIsReadAnewAndNeverOverwrittenByTheOldCopy)
+{
+    TestSupport::HeadlessGame();
+    UseSharedTiles();
+    CPhysicalManager::GetSingleton();
+    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + "/mine.xml";
+    const std::wstring file = StringUtils::WidenBytes(path);
+    auto themeShown = [maps] {
+        const Map::CMap* map = maps->GetCurrentMap();
+        if (!map || map->mTileTypes.empty())
+            return std::string("none");
+        const std::string& image = map->mTileTypes.front()->image;
+        for (const char* theme : {"meadow", "cave", "forest", "test"})
+            if (image.find(std::string("/") + theme + "/") != std::string::npos)
+                return std::string(theme);
+        return image;
+    };
+    auto generate = [&file](const wchar_t* set) {
+        return Said(L"generate-random-map " + file + L" " + set + L" 32 32 50");
+    };
+    const std::wstring ok = L"Generating map " + file + L": OK!Map written to " + file;
+
+    ASSERT_EQ(generate(L"meadow"), ok);
+    EXPECT_EQ(Said(L"load-map " + file + L" \"\" now"), L"");
+    EXPECT_EQ(themeShown(), "meadow");
+    // The same file, written anew while its old map is current.
+    ASSERT_EQ(generate(L"cave"), ok);
+    // The meadow still on screen cannot go over the cave: the file keeps the cave.
+    const std::wstring refused = Said(L"save-map " + file);
+    EXPECT_EQ(refused.rfind(L"Cannot save map: " + file + L": the file was written anew", 0), 0u)
+        << StringUtils::ConvertToString(refused);
+    EXPECT_NE(TestSupport::ReadFile(path).find("random/cave/"), std::string::npos);
+    EXPECT_EQ(TestSupport::ReadFile(path).find("random/meadow/"), std::string::npos);
+    // Loading it again shows what the file holds now.
+    EXPECT_EQ(Said(L"load-map " + file + L" \"\" now"), L"");
+    EXPECT_EQ(themeShown(), "cave");
+    const Map::CMap* cave = maps->GetCurrentMap();
+    ASSERT_NE(cave, nullptr);
+    EXPECT_EQ(cave->GetFilename(), path);
+    // Unchanged, the current map is not read again.
+    EXPECT_EQ(Said(L"load-map " + file + L" \"\" now"), L"");
+    EXPECT_EQ(maps->GetCurrentMap(), cave);
+
+    // Away to another map while the file is written anew, and back: the visited copy is not served either.
+    EXPECT_EQ(Said(L"load-map tutorial.xml entry now"), L"");
+    ASSERT_EQ(generate(L"forest"), ok);
+    EXPECT_EQ(Said(L"load-map " + file + L" \"\" now"), L"");
+    EXPECT_EQ(themeShown(), "forest");
+    for (const Map::CMap* visited : maps->GetVisitedMaps())
+        EXPECT_NE(visited->GetFilename(), path) << "the old copy is kept among the visited maps";
+
+    // Work on the map read anew is saved over its file, and it stays current and unchanged after the save.
+    Map::CMap* forest = maps->GetCurrentMap();
+    ASSERT_NE(forest, nullptr);
+    ASSERT_TRUE(forest->SetTile(0, 0, forest->GetOrCreateTileCode("data/maps/themes/test/rgrass.png")));
+    EXPECT_EQ(Said(L"save-map " + file), L"Map written to " + file);
+    std::string text = TestSupport::ReadFile(path);
+    EXPECT_NE(text.find("random/forest/"), std::string::npos);
+    EXPECT_NE(text.find("themes/test/rgrass.png"), std::string::npos);
+    EXPECT_EQ(Said(L"load-map " + file + L" \"\" now"), L"");
+    EXPECT_EQ(maps->GetCurrentMap(), forest);
+
+    // Every writer counts: an empty map saved over the current one is what the next load shows.
+    EXPECT_EQ(Said(L"save-empty-map " + file + L" 5 4"), L"Map written to " + file);
+    EXPECT_EQ(Said(L"load-map " + file + L" \"\" now"), L"");
+    ASSERT_NE(maps->GetCurrentMap(), nullptr);
+    EXPECT_EQ(maps->GetCurrentMap()->GetSize(), Vector2<int>(5, 4));
+    EXPECT_EQ(themeShown(), "test");
     boost::filesystem::remove_all(dir);
 }
 

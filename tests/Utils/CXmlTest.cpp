@@ -110,16 +110,20 @@ TEST(CXmlTest, BrokenFilesPrintOneMessageAndGiveDefaults)
     TestSupport::WriteFile(dir + "/empty.xml", "");
     TestSupport::WriteFile(dir + "/text.xml", "no markup at all");
     TestSupport::WriteFile(dir + "/unclosed.xml", "<root a=\"1\"><b>");
+    using EFault = CXml::EFault;
     const struct
     {
         std::string path, error;
+        EFault fault;
+        // The start of the fault's own text (where a parse failed), for a reader's message.
+        std::string faultText;
     } cases[] = {
-        {dir + "/missing.xml", "cannot open file " + dir + "/missing.xml"},
-        {dir, "cannot open file " + dir},
-        {dir + "/deep.xml", "elements nested deeper than 2000 levels"},
-        {FIXTURES + "malformed.xml", ""},
-        {dir + "/text.xml", ""},
-        {dir + "/unclosed.xml", ""},
+        {dir + "/missing.xml", "cannot open file " + dir + "/missing.xml", EFault::UNREADABLE, ""},
+        {dir, "cannot open file " + dir, EFault::UNREADABLE, ""},
+        {dir + "/deep.xml", "elements nested deeper than 2000 levels", EFault::MALFORMED, "elements nested deeper"},
+        {FIXTURES + "malformed.xml", "", EFault::MALFORMED, ""},
+        {dir + "/text.xml", "the file is not XML", EFault::NOT_XML, ""},
+        {dir + "/unclosed.xml", "", EFault::MALFORMED, "unexpected end of data at line 1"},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
@@ -130,14 +134,28 @@ TEST(CXmlTest, BrokenFilesPrintOneMessageAndGiveDefaults)
         if (!c.error.empty()) {
             EXPECT_EQ(err, prefix + c.error + "\n");
         }
+        EXPECT_EQ(xml.GetFault(), c.fault) << c.path;
+        EXPECT_EQ(xml.GetFaultText().rfind(c.faultText, 0), 0u) << xml.GetFaultText();
         EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
         EXPECT_EQ(xml.GetRootNode(), nullptr) << c.path;
         EXPECT_EQ(xml.GetInt("a", "b", 4), 4);
     }
-    // The parser takes an empty file for a document without elements: no root, and nothing to report.
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(CXml(dir + "/empty.xml", "root").GetRootNode(), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // An empty file is a document without elements: no root, and nothing to report; its reader learns why.
+    TestSupport::WriteFile(dir + "/blank.xml", " \n\t\n");
+    TestSupport::WriteFile(dir + "/other.xml", "<?xml version=\"1.0\"?><!-- a page --><html><map/></html>");
+    for (const char* file : {"/empty.xml", "/blank.xml"}) {
+        testing::internal::CaptureStderr();
+        CXml empty(dir + file, "root");
+        EXPECT_EQ(empty.GetRootNode(), nullptr);
+        EXPECT_EQ(empty.GetFault(), EFault::EMPTY);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    // Well-formed XML of another kind: its top element is named.
+    CXml other(dir + "/other.xml", "map");
+    EXPECT_EQ(other.GetRootNode(), nullptr);
+    EXPECT_EQ(other.GetFault(), EFault::OTHER_ROOT);
+    EXPECT_EQ(other.GetFaultText(), "html");
+    EXPECT_EQ(CXml(dir + "/other.xml", "html").GetFault(), EFault::NONE);
     boost::filesystem::remove_all(dir);
 }
 
