@@ -300,7 +300,11 @@ TEST_F(QuestTest, StoryStateIsWrittenForASaveAndResetForANewGame)
     // Restoring: counts must fit what the file gives.
     EXPECT_FALSE(quest->SetProgress(0, {5, 2}));
     EXPECT_FALSE(quest->SetProgress(9, {3, 2}));
-    EXPECT_FALSE(quest->SetProgress(0, {3}));
+    EXPECT_FALSE(quest->SetProgress(0, {3, 2, 1}));
+    EXPECT_EQ(quest->GetCounts(), (std::vector<int>{3, 2}));
+    // A game saved before the file gained its last node: that node's requirement starts afresh.
+    ASSERT_TRUE(quest->SetProgress(0, {1}));
+    EXPECT_EQ(quest->GetCounts(), (std::vector<int>{1, 2}));
     ASSERT_TRUE(quest->SetProgress(0, {0, 1}));
     Raise<Quests::CPhysicalDeathByGenre>(L"rat");
     EXPECT_EQ(quest->GetCurrentNode(), 1);
