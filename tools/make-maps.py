@@ -135,16 +135,22 @@ def meadow_a():
     regions = [("entry", 5.5, 12.5, 0, 1, None), ("back", 11.5, 2, 180, 2, None),
                ("exit-north", 11.5, 0.5, 0, 2, ("data/maps/meadow-b.xml", "back")),
                talk_region("hermit-talk", "hermit-odo", "hermit-heard", 16.5, 14.5)]
-    # A goblin that chases, a pack of wolves behind the wall row, a spider that keeps its distance and a slime
-    # that wanders: the goblin, the spider and the wolves sleep until a player comes within a few steps of them, so
-    # a newcomer at the entry (or coming through the tutorial's gate) can look round first; a healing draught lies
-    # on the grass between the entry and the stone court.
-    monsters = [("gb", "goblin", 19.5, 13.5, 90), ("wf", "wolf", 16.5, 4.5, 180), ("wf", "wolf", 18.5, 4, 180),
-                ("wf", "wolf", 20, 5, 180), ("sp", "spider", 11.5, 5.5, 180), ("sl", "slime", 3.5, 4.5, 0),
+    # A goblin that chases, two wolves and Greyfang behind the wall row, a spider that keeps its distance and a
+    # slime that wanders. The goblin, the spider and the wolves sleep until a player comes within a few steps of
+    # them, and none of them sleeps within sight of the entry (where a newcomer, also one coming through the
+    # tutorial's gate, looks round first) or of the hermit's stone court, so that his talk is heard in peace. The
+    # first quest's road north from the hermit, through the gap in the wall row, meets one foe at a time: a wolf
+    # rests beyond the gap, its packmate further west, Greyfang alone in the north-east corner, and the way has its
+    # draughts: one on the grass between the entry and the court, one in the court beside the gap and one between
+    # the first wolf and Greyfang's corner.
+    monsters = [("gb", "goblin", 6.5, 2.5, 90), ("wf", "wolf", 19, 4.5, 180), ("wf", "wolf", 13, 2, 180),
+                ("sp", "spider", 11.5, 5.5, 180), ("sl", "slime", 3.5, 4.5, 0),
                 # The first quest: Greyfang, who hunts alone beside the pack, and the hermit waiting by the ruin.
-                ("gf", "greyfang", 21.5, 5.5, 180, [("name", "wolf-greyfang")]),
+                ("gf", "greyfang", 22, 1.5, 180, [("name", "wolf-greyfang")]),
                 ("he", "npc/hermit", 16.5, 14.5, 90, [("name", "hermit-odo")]),
-                ("hd", "data/items/healing-draught.xml", 9.5, 10.5, 0)]
+                ("hd", "data/items/healing-draught.xml", 9.5, 10.5, 0),
+                ("hd", "data/items/healing-draught.xml", 15, 9.8, 0),
+                ("hd", "data/items/healing-draught.xml", 21, 6, 0)]
     build("meadow-a.xml", w, h, paint, walls, sprites, regions, 1, monsters, playlist="meadows")
 
 

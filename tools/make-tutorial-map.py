@@ -11,7 +11,9 @@ once the goal before it is done (a door's condition on a quest flag):
      sequence ("tutorial-bar");
   4. talking: walk up to the mentor, who speaks at once ("tutorial-talked"); Space moves the talk on;
   5. picking up: take the satchel's draught ("tutorial-done"), which opens the gate to "meadow-a.xml" at "entry".
-Every goal is announced by an on-screen message and the goals' quest writes each one done into the notepad.
+Every goal is announced by an on-screen message, short enough to leave the room ahead in view on the smallest
+screen, that names the keys it speaks of as they are bound when it shows ("msg" fills a text's %1, %2... with the
+keys of the PLAYER0_BIND_ words after it); the goals' quest writes each goal done into the notepad.
 
 Uses the meadow tiles and decorations and the map writer of tools/make-maps.py.
 Run from the repository root:  python3 tools/make-tutorial-map.py
@@ -34,7 +36,7 @@ LANE = 8  # the door column: doors stand at x = LANE + 0.5
 GATES = [
     (26, "tutorial-door-move", "tutorial-moved", []),
     (21, "tutorial-door-cast", "tutorial-cast", []),
-    (17, "tutorial-door-abilities", "abilities-window-opened", ["msg $TUT_GOAL_BAR"]),
+    (17, "tutorial-door-abilities", "abilities-window-opened", ["msg $TUT_GOAL_BAR PLAYER0_BIND_Slot-0"]),
     (13, "tutorial-door-bar", "tutorial-bar", []),
     (7, "tutorial-door-talk", "tutorial-talked", []),
     (1, "tutorial-gate", "tutorial-done", []),
@@ -100,7 +102,8 @@ def regions():
         # The stone circle: the first goal, good once.
         ("tutorial-stone-circle", STONE_CIRCLE[0], STONE_CIRCLE[1], 0, 1, None,
          flag_condition("tutorial-moved", "isnt") +
-         console_effect("effect-on-enter", ["define-quest-flag tutorial-moved", "msg $TUT_GOAL_CAST"])),
+         console_effect("effect-on-enter", ["define-quest-flag tutorial-moved",
+                                             "msg $TUT_GOAL_CAST PLAYER0_BIND_Abi-0 PLAYER0_BIND_Abi-1"])),
         # Beside the mentor: whoever comes near is spoken to, until the lesson is heard (a region performs its
         # effect at every step a player touches it).
         ("tutorial-mentor-near", LANE + 0.5, MENTOR[1], 0, 2, None,
@@ -132,7 +135,8 @@ QUEST = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 GOALS = [
-    ("PhysicalDeathById", "tutorial-dummy-cast", "tutorial-cast", "$TUT_GOAL_ABILITIES", "$NOTE_TUT_CAST"),
+    ("PhysicalDeathById", "tutorial-dummy-cast", "tutorial-cast", "$TUT_GOAL_ABILITIES PLAYER0_BIND_Abilities",
+     "$NOTE_TUT_CAST"),
     ("PhysicalDeathById", "tutorial-dummy-bar", "tutorial-bar", "$TUT_GOAL_TALK", "$NOTE_TUT_BAR"),
     ("StatementDisplay", "tutorial-mentor-lesson", "tutorial-talked", "$TUT_GOAL_PICK_UP", "$NOTE_TUT_TALK"),
     ("PhysicalDeathById", "tutorial-satchel", "tutorial-done", "$TUT_DONE", "$NOTE_TUT_DONE"),

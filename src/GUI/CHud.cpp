@@ -121,9 +121,11 @@ void CHud::Init(unsigned player)
         mAvatar->AddImageToSequence(img[IMG_AVATAR0 + i]);
     FullImage(mWindow, prefix + "hud-circle2", img[IMG_CIRCLE2])->mRotationSpeed = -100.f;
     FullImage(mWindow, prefix + "hud-circle3", img[IMG_CIRCLE3])->mRotationSpeed = 100.f;
-    mHpBar = RadialBar(bg, prefix + "hp", img[IMG_HP], 60.f, 240.f, {0.55f, 0.45f});
-    mManaBar = RadialBar(bg, prefix + "mana", img[IMG_MANA], 60.f, 240.f, {0.55f, 0.45f});
-    mManaFlaredBar = RadialBar(bg, prefix + "mana-flared", img[IMG_MANA_FLARED], 60.f, 240.f, {0.55f, 0.45f});
+    // The hit-point and mana bars turn their edge about the badge's centre, the centre of their half-ring
+    // pictures: a point beside it would keep more or less than the value's share of the arc.
+    mHpBar = RadialBar(bg, prefix + "hp", img[IMG_HP], 60.f, 240.f, {0.5f, 0.5f});
+    mManaBar = RadialBar(bg, prefix + "mana", img[IMG_MANA], 60.f, 240.f, {0.5f, 0.5f});
+    mManaFlaredBar = RadialBar(bg, prefix + "mana-flared", img[IMG_MANA_FLARED], 60.f, 240.f, {0.5f, 0.5f});
     mManaFlaredBar->mValue = 1.f;
     mManaFlaredBar->mAlpha = 0.f;
     mXpBar = RadialBar(bg, prefix + "xp", img[IMG_XP], 225.f, 85.f, {0.5f, 0.5f});

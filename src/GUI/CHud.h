@@ -1,6 +1,7 @@
 #pragma once
 // A player's heads-up display: a round badge in a top corner (player 0 left, player 1 right) with three turning
-// rings, a portrait that looks worse as health drops, radial hit-point, mana and experience bars, a mana ring
+// rings, a portrait that looks worse as health drops, radial hit-point, mana and experience bars (each turns an
+// edge about the badge's centre over a picture of an arc, uncovering the value's share of it), a mana ring
 // that flashes when an ability fails for lack of mana, a lit foreground with the "Abilities" key while there are
 // skill points to spend, and up to ten icons of the ability key sequence being typed. Owned by the in-game
 // screen set (CGameScreens) and reached through CLogic::GetHud; the player manager calls Init when it creates

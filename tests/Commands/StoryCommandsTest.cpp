@@ -98,7 +98,8 @@ TEST(StoryCommandsTest, WordsGiveTheirCallOrTheirMessage)
          [] { EXPECT_EQ(CEquipment::GetSingleton()->GetItems().back().name, L"Old key"); }},
         {L"set-quest-progress", L"usage: set-quest-progress quest-file node [counts...]", [] {}},
         {L"set-quest-progress nowhere.xml 0", L"quest not found: nowhere.xml", [] {}},
-        {L"set-quest-progress " + questWord + L" 7 0 0 0", L"invalid progress of quest " + questWord, [] {}},
+        {L"set-quest-progress " + questWord + L" 9 0 0 0", L"invalid progress of quest " + questWord, [] {}},
+        // Seven counts: a game saved before the story gained its eighth node.
         {L"set-quest-progress " + questWord + L" 0 0 1 1 1 1 1 1", L"",
          [&] { EXPECT_EQ(quests->FindQuest(quest)->GetCurrentNode(), 0); }},
     };

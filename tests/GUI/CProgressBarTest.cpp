@@ -1,8 +1,15 @@
-// Progress bars: the clip plane that cuts the fill for linear and radial bars, the fill's alpha, and hiding.
+// Progress bars: the clip plane that cuts the fill for linear and radial bars, the fill's alpha, and hiding; and the
+// HUD's radial bars as a player reads them: over the game's own bar pictures, the share of each picture that the
+// cut leaves drawn is the share of hit points, mana or the level's experience left, from none at 0 to all at 1.
 
+#include "GUI/CHud.h"
 #include "GUI/CProgressBar.h"
+#include "GUI/IGameScreenWorld.h"
 #include "GuiFixture.h"
 #include "Rendering/CHudSprite.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 
 using namespace GUI;
 
@@ -25,6 +32,66 @@ protected:
         bar->SetBorderImage("data/GUI/window-bg.png");
         return bar;
     }
+};
+
+SHudPlayerState gPlayer;
+
+class COnePlayerWorld final : public CNullGameScreenWorld
+{
+public:
+    bool ReadPlayer(unsigned n, SHudPlayerState& s) override
+    {
+        if (n != 0)
+            return false;
+        s = gPlayer;
+        return true;
+    }
+};
+
+// The share of the picture's opacity on the drawn side of the bar's cut, the picture laid where the fill sprite
+// stands on the screen.
+double DrawnShare(const CProgressBar* bar, const sf::Image& picture)
+{
+    const SClipping& clip = bar->GetFillSprite()->GetClipping();
+    const sf::FloatRect at = bar->GetFillSprite()->GetSFSprite()->getGlobalBounds();
+    const sf::Vector2u size = picture.getSize();
+    double drawn = 0.0, whole = 0.0;
+    for (unsigned y = 0; y < size.y; ++y)
+        for (unsigned x = 0; x < size.x; ++x) {
+            const double alpha = picture.getPixel(x, y).a;
+            const double sx = at.left + (x + 0.5) * at.width / size.x;
+            const double sy = at.top + (y + 0.5) * at.height / size.y;
+            whole += alpha;
+            if (!clip.planeEnabled || clip.plane[0] * sx + clip.plane[1] * sy + clip.plane[3] >= 0.0)
+                drawn += alpha;
+        }
+    return whole > 0.0 ? drawn / whole : 0.0;
+}
+
+class HudRingTest : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        gPlayer = SHudPlayerState();
+        gPlayer.mIdleTime = 5.f;
+        // The pictures player 0's template names.
+        const char* const images[] = {"p0-circle1", "p0-bg",       "p0-avatar0", "p0-avatar1", "p0-avatar2",
+                                      "p0-avatar3", "p0-avatar4",  "p0-circle2", "p0-circle3", "hp",
+                                      "mana",       "mana-flared", "xp",         "fg",         "fg-flared",
+                                      "seq-q",      "seq-w",       "seq-e",      "seq-r"};
+        for (unsigned i = 0; i < SHudPlayerState::IMAGE_COUNT; ++i)
+            gPlayer.mImages[i] = std::string("data/GUI/hud/") + images[i] + ".png";
+        IGameScreenWorld::Install(&mWorld);
+    }
+    void TearDown() override
+    {
+        IGameScreenWorld::Install(nullptr);
+        GuiFixture::TearDown();
+    }
+
+    COnePlayerWorld mWorld;
 };
 
 } // namespace
@@ -129,4 +196,35 @@ TEST_F(CProgressBarTest, FillAlphaSpritesAndHiding)
     EXPECT_FALSE(fill->GetVisible());
     EXPECT_FALSE(border->GetVisible());
     EXPECT_EQ(fill->GetClipping().plane[3], d);
+}
+
+TEST_F(HudRingTest, EachRadialBarDrawsTheShareOfItsArcThatIsLeft)
+{
+    CHud hud;
+    hud.Init(0);
+    hud.Show();
+    ASSERT_NE(hud.mHpBar, nullptr);
+    sf::Image hp, mana, xp;
+    ASSERT_TRUE(hp.loadFromFile("data/GUI/hud/hp.png"));
+    ASSERT_TRUE(mana.loadFromFile("data/GUI/hud/mana.png"));
+    ASSERT_TRUE(xp.loadFromFile("data/GUI/hud/xp.png"));
+    // Full, three quarters, half, a quarter, near death (a twentieth) and none.
+    for (const float share : {1.f, 0.75f, 0.5f, 0.25f, 0.05f, 0.f}) {
+        SCOPED_TRACE(share);
+        gPlayer.mHP = 130.f * share;
+        gPlayer.mMaxHP = 130.f;
+        gPlayer.mMana = 100.f * share;
+        gPlayer.mMaxMana = 100.f;
+        gPlayer.mXPPreviouslyRequired = 100.f;
+        gPlayer.mXPRequired = 300.f;
+        gPlayer.mXP = 100.f + 200.f * share;
+        hud.Update(0.f);
+        Step();
+        // Within a hundredth: the soft ends of the arcs, the pixels the cut passes through.
+        EXPECT_NEAR(DrawnShare(hud.mHpBar, hp), share, 0.01);
+        EXPECT_NEAR(DrawnShare(hud.mManaBar, mana), share, 0.01);
+        EXPECT_NEAR(DrawnShare(hud.mXpBar, xp), share, 0.01);
+    }
+    // The mana flash lights the whole arc of the mana bar, whatever is left.
+    EXPECT_NEAR(DrawnShare(hud.mManaFlaredBar, mana), 1.0, 0.01);
 }

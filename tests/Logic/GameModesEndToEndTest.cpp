@@ -13,6 +13,8 @@
 #include "GUI/CWindow.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Messages/CMessageSystem.h"
+#include "GUI/CTextArea.h"
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
 #include "Logic/CPlayerController.h"
@@ -32,6 +34,7 @@
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 #include "Utils/Maths.h"
+#include "Utils/KeyStrings.h"
 #include "Utils/Memory/CSafePtr.h"
 #include "Utils/VarnelUtils.h"
 
@@ -79,6 +82,21 @@ protected:
         return -1;
     }
     static int ForwardKey() { return KeyFor({"MoveUp", "MoveUpAbs"}); }
+    static std::wstring KeyName(const char* action)
+    {
+        const std::string name = KeyStrings::KeyToString(KeyFor({action}));
+        return std::wstring(name.begin(), name.end());
+    }
+    // Whether a goal line shown or waiting to show holds the text.
+    static bool LineShown(const std::wstring& part)
+    {
+        const CMessageSystem* messages = CMessageSystem::GetSingleton();
+        for (const auto* lines : {&messages->mMessages, &messages->mPending})
+            for (const CMessageSystem::MS_Message* line : *lines)
+                if (line->mArea->GetText().find(part) != std::wstring::npos)
+                    return true;
+        return false;
+    }
 
     // From the main menu to a new game: the mode's button of the new-game options (its index among the buttons
     // that start a single player), then the keyboard scheme when the first game asks for one.
@@ -153,6 +171,10 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     EXPECT_FALSE(mLogic->IsArcadeMode());
     Shot("tutorial-start");
 
+    // The goal lines name the keys they speak of as they are bound: the help key here, the ability keys next.
+    EXPECT_TRUE(LineShown(KeyName("Help") + L" "));
+    EXPECT_FALSE(LineShown(L"%1"));
+
     // Moving: the stone circle ahead; its door opens behind the goal, not before.
     EXPECT_FALSE(DoorOpen(L"tutorial-door-move"));
     ASSERT_TRUE(WalkUntil([] { return Flag(L"tutorial-moved"); }));
@@ -161,8 +183,17 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     EXPECT_FALSE(DoorOpen(L"tutorial-door-cast"));
 
     // Casting: through the door, then a key sequence at the crate ahead until it breaks.
+    EXPECT_TRUE(LineShown(KeyName("Abi-0") + L" "));
+    EXPECT_TRUE(LineShown(KeyName("Abi-1") + L"."));
     ASSERT_TRUE(WalkUntil([] { return Player()->GetPosition().y < 24.8f; }));
     Shot("tutorial-cast");
+    // The first sequence typed at the crate hits it.
+    Memory::CSafePtr<CPhysical> crate = CPhysicalManager::GetSingleton()->GetPhysicalById(L"tutorial-dummy-cast");
+    ASSERT_TRUE(crate);
+    const float whole = crate->GetStats()->mHP;
+    Enter({0, 1});
+    EXPECT_TRUE(WaitFor([&] { return !crate || crate->GetStats()->mHP < whole; }));
+    Shot("tutorial-first-hit");
     ASSERT_TRUE(CastUntil([] { return Flag(L"tutorial-cast"); }));
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-cast"); }));
     EXPECT_FALSE(DoorOpen(L"tutorial-door-abilities"));
@@ -170,6 +201,7 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     // The ability bar: the abilities window opens with its key (and the inner door with it); Escape closes it;
     // then a cast at the next crate, here by a key sequence.
     ASSERT_TRUE(WalkUntil([] { return Player()->GetPosition().y < 19.8f; }));
+    EXPECT_TRUE(LineShown(KeyName("Abilities") + L" "));
     EXPECT_FALSE(Flag(L"abilities-window-opened"));
     const int abilitiesKey = KeyFor({"Abilities"});
     ASSERT_GE(abilitiesKey, 0);

@@ -17,12 +17,12 @@ TEST(GameStartEndToEndTest, NewGameLoadsTheFirstMapWithThePlayers)
     const struct
     {
         const char* mMode;
-        // 84 walls and 8 invisible ones, 6 monsters, the wolf Greyfang and the hermit, a healing draught, 4 regions
-        // (the entry, the way back, the exit and the hermit's talk) and 6 sprites, and the players.
+        // 84 walls and 8 invisible ones, 5 monsters, the wolf Greyfang and the hermit, three healing draughts, 4
+        // regions (the entry, the way back, the exit and the hermit's talk) and 6 sprites, and the players.
         const char* mSceneStats;
     } cases[] = {
-        {"new-game", "Scene stats:\n Total scene objects: 112\n"},
-        {"new-game-hs", "Scene stats:\n Total scene objects: 113\n"},
+        {"new-game", "Scene stats:\n Total scene objects: 113\n"},
+        {"new-game-hs", "Scene stats:\n Total scene objects: 114\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mMode);

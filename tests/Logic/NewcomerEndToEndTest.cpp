@@ -229,9 +229,10 @@ protected:
     }
 
     // The target's bearing from the hero's facing, in degrees from -180 to 180.
-    static int BearingOf(const CPhysical* target)
+    static int BearingOf(const CPhysical* target) { return BearingTo(target->GetPosition()); }
+    static int BearingTo(Vector2<float> at)
     {
-        const int diff = RotationFromVector(target->GetPosition() - Player()->GetPosition()) - Player()->GetRotation();
+        const int diff = RotationFromVector(at - Player()->GetPosition()) - Player()->GetRotation();
         return ((diff % 360) + 540) % 360 - 180;
     }
     // The turning key that brings a target at that bearing toward straight ahead.
@@ -669,6 +670,18 @@ protected:
         RestOfSecond(used);
         Hold(-1);
     }
+    // The same toward a place on the map (a gap in a wall a player knows he has to pass).
+    void WalkTo(Vector2<float> at)
+    {
+        int used = 0;
+        for (; used < SECOND / 2 && Player() && std::abs(BearingTo(at)) > 8; ++used) {
+            Hold(TurnKeyFor(BearingTo(at)));
+            Steps(1);
+        }
+        Hold(Player() ? KeyFor("MoveUp") : -1);
+        RestOfSecond(used);
+        Hold(-1);
+    }
     // Turns toward the monster, then the quick attack when it stands at arm's length, else the fire arrow.
     void Fight(const Memory::CSafePtr<CPhysical>& target)
     {
@@ -707,6 +720,21 @@ protected:
         WalkToward(goal);
     }
 
+    // One second of play toward a place: the talk, a draught when hurt and the foes awake come first.
+    void ActOneSecondToward(Vector2<float> at)
+    {
+        if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen()) {
+            Tap(KeyCodes::SPACE, 1);
+            return RestOfSecond(1);
+        }
+        CPhysical* draught = HealthShare() < 0.5f ? NearestItem(8.f) : nullptr;
+        if (draught)
+            return WalkToward(Memory::CSafePtr<CPhysical>(draught));
+        if (CActor* foe = NearestAwakeMonster(9.f))
+            return Fight(Memory::CSafePtr<CPhysical>(foe));
+        WalkTo(at);
+    }
+
     // Plays up to the limit in seconds; whether the hero stood beside the goal alive.
     bool PlayToward(const Memory::CSafePtr<CPhysical>& goal, int seconds, float& lowest)
     {
@@ -725,6 +753,44 @@ protected:
     }
 
     int mSeconds = 0;
+
+    void StartTutorialOn(unsigned level)
+    {
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+        mLogic->SetDifficultyLevel(level);
+        Run(L"start-new-game new-game-tutorial");
+        ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
+    }
+    // The tutorial played through (every lesson learnt by its flag, its crates broken), then the hero at its gate
+    // walks north by his key into the first meadow, where he stands in view.
+    void ThroughTheTutorialsGate()
+    {
+        Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+        const auto onMap = [&](const char* name) {
+            return maps->GetCurrentMap() && maps->GetCurrentMap()->GetFilename().find(name) != std::string::npos &&
+                   Player() != nullptr && !mGame->IsInputSuspended();
+        };
+        ASSERT_TRUE(WaitFor([&] { return onMap("tutorial"); }));
+        // Every lesson learnt (its doors open) and its crates broken, the hero walks up the lane and through the gate.
+        for (const wchar_t* flag : {L"tutorial-moved", L"tutorial-cast", L"abilities-window-opened", L"tutorial-bar",
+                                    L"tutorial-talked", L"tutorial-done"})
+            Run(std::wstring(L"define-quest-flag ") + flag);
+        Run(L"destroy-physical tutorial-dummy-cast");
+        Run(L"destroy-physical tutorial-dummy-bar");
+        Steps(10);
+        // The last lesson is learnt by the gate, where the last hint shows.
+        Run(L"set-physical-position " + Player()->GetUniqueId() + L" 8.5 4.5");
+        Run(L"msg $TUT_DONE");
+        Steps(10);
+        Shot("before-the-gate");
+        Hold(KeyFor("MoveUp"));
+        ASSERT_TRUE(WaitFor([&] { return onMap("meadow-a"); }))
+            << Player()->GetPosition().x << " " << Player()->GetPosition().y;
+        Hold(-1);
+        Steps(5);
+        EXPECT_TRUE(ViewOnPlayer());
+        Shot("through-the-gate");
+    }
 
     void StartStoryOn(unsigned level)
     {
@@ -759,7 +825,7 @@ TEST_P(FairStartOnLevel, AOncePerSecondPlayerReachesTheMeadowsFirstCharacter)
         float lowest = 1.f;
         bool there = PlayToward(hermit, 120, lowest);
         const int seconds = mSeconds;
-        // He stays by him for ten seconds more, turning on whatever wakes nearby: the goblin of the stone court.
+        // He stays by him for ten seconds more, turning on whatever wakes nearby (nothing sleeps by the court).
         for (int s = 0; s < 10 && Player(); ++s) {
             ActOneSecond(hermit);
             lowest = std::min(lowest, HealthShare());
@@ -783,40 +849,79 @@ TEST_P(FairStartOnLevel, AOncePerSecondPlayerReachesTheMeadowsFirstCharacter)
     EXPECT_EQ(talked, reached) << outcomes.str();
 }
 
+// The first quest as the same player plays it, from the tutorial's gate: he walks up to Odo and reads his talk
+// through, then takes the road north through the gap in the stone court's wall to Greyfang's corner, turning on
+// whatever wakes on the way and drinking the draughts he passes when hurt, until Greyfang is dead. On the two gentlest
+// levels he lives through it, wherever the monsters' stats fall in their ranges, in four seeds of five at least.
+TEST_P(FairStartOnLevel, FromTheTutorialsGateAOncePerSecondPlayerHearsOdoAndKillsGreyfang)
+{
+    int won = 0;
+    std::ostringstream outcomes;
+    for (int seed : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(seed);
+        Seed(seed);
+        ASSERT_NO_FATAL_FAILURE(StartTutorialOn(GetParam()));
+        ASSERT_NO_FATAL_FAILURE(ThroughTheTutorialsGate());
+        Run(L"set-slot-ability 0 0 fire firearrow");
+        Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
+        Memory::CSafePtr<CPhysical> hermit = CPhysicalManager::GetSingleton()->GetPhysicalById(L"hermit-odo");
+        Memory::CSafePtr<CPhysical> greyfang = CPhysicalManager::GetSingleton()->GetPhysicalById(L"wolf-greyfang");
+        ASSERT_TRUE(hermit);
+        ASSERT_TRUE(greyfang);
+        float lowest = 1.f;
+        // To Odo, whose talk opens as the hero walks up; read through, the talk is closed again.
+        const bool heard = PlayToward(hermit, 120, lowest) && quests->FlagDefined(L"hermit-heard");
+        const auto talking = [] {
+            return GUI::CDialogDisplayer::msSingleton && GUI::CDialogDisplayer::msSingleton->IsOpen();
+        };
+        for (int s = 0; s < 20 && Player() && talking(); ++s)
+            ActOneSecondToward(hermit ? hermit->GetPosition() : Vector2<float>());
+        const bool peaceful = heard && Player() && HealthShare() >= 1.f;
+        // His warning, with the way to Greyfang, is in the notepad.
+        const std::wstring& warning = CLocalizator::GetSingleton()->GetText("NOTE_HERMIT_HEARD");
+        bool noted = false;
+        for (const GUI::CNotepad::SPage& page : GUI::CNotepad::GetSingleton()->GetPages())
+            noted = noted || std::find(page.mNotes.begin(), page.mNotes.end(), warning) != page.mNotes.end();
+        EXPECT_EQ(noted, heard);
+        // The road north: the gap in the wall row, then Greyfang wherever he stands.
+        const Vector2<float> road[] = {{17.5f, 10.5f}, {17.5f, 6.5f}};
+        size_t leg = 0;
+        int seconds = 0;
+        const auto slain = [&] { return !greyfang || greyfang->IsDead(); };
+        for (; seconds < 240 && Player() && !slain(); ++seconds) {
+            if (leg < std::size(road)) {
+                const Vector2<float> d = road[leg] - Player()->GetPosition();
+                if (std::sqrt(d.x * d.x + d.y * d.y) < 1.f)
+                    ++leg;
+            }
+            ActOneSecondToward(leg < std::size(road) ? road[leg] : greyfang->GetPosition());
+            lowest = std::min(lowest, HealthShare());
+        }
+        const bool alive = Player() != nullptr;
+        const bool done = heard && alive && slain() && quests->FlagDefined(L"greyfang-slain");
+        won += done ? 1 : 0;
+        outcomes << " seed " << seed
+                 << (done    ? ": Greyfang slain"
+                     : alive ? ": Greyfang lives"
+                             : ": died")
+                 << (heard ? (peaceful ? ", Odo heard unharmed" : ", Odo heard") : ", Odo not heard") << ", after "
+                 << seconds << " s on the road, lowest health " << static_cast<int>(lowest * 100.f) << "%;";
+        EXPECT_TRUE(peaceful) << "nothing sets upon the hero on his way to Odo or while he listens";
+        if (done)
+            Shot("first-quest-" + std::to_string(GetParam()) + "-" + std::to_string(seed));
+        Run(L"exit-to-main-menu");
+    }
+    std::cerr << "The first quest on level " << GetParam() << "," << outcomes.str() << "\n";
+    EXPECT_GE(won, 4) << outcomes.str();
+}
+
 INSTANTIATE_TEST_SUITE_P(GentleAndFair, FairStartOnLevel, ::testing::Values(0u, 1u));
 
 TEST_F(FairStart, ThroughTheTutorialsGateNothingSetsUponTheHeroAtOnce)
 {
     Seed(7);
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
-    mLogic->SetDifficultyLevel(0);
-    Run(L"start-new-game new-game-tutorial");
-    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && Player() != nullptr; }));
-    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
-    const auto onMap = [&](const char* name) {
-        return maps->GetCurrentMap() && maps->GetCurrentMap()->GetFilename().find(name) != std::string::npos &&
-               Player() != nullptr && !mGame->IsInputSuspended();
-    };
-    ASSERT_TRUE(WaitFor([&] { return onMap("tutorial"); }));
-    // Every lesson learnt (its doors open) and its crates broken, the hero walks up the lane and through the gate.
-    for (const wchar_t* flag : {L"tutorial-moved", L"tutorial-cast", L"abilities-window-opened", L"tutorial-bar",
-                                L"tutorial-talked", L"tutorial-done"})
-        Run(std::wstring(L"define-quest-flag ") + flag);
-    Run(L"destroy-physical tutorial-dummy-cast");
-    Run(L"destroy-physical tutorial-dummy-bar");
-    Steps(10);
-    // The last lesson is learnt by the gate, where the last hint shows.
-    Run(L"set-physical-position " + Player()->GetUniqueId() + L" 8.5 4.5");
-    Run(L"msg $TUT_DONE");
-    Steps(10);
-    Shot("before-the-gate");
-    Hold(KeyFor("MoveUp"));
-    ASSERT_TRUE(WaitFor([&] { return onMap("meadow-a"); }))
-        << Player()->GetPosition().x << " " << Player()->GetPosition().y;
-    Hold(-1);
-    Steps(5);
-    EXPECT_TRUE(ViewOnPlayer());
-    Shot("through-the-gate");
+    ASSERT_NO_FATAL_FAILURE(StartTutorialOn(0));
+    ASSERT_NO_FATAL_FAILURE(ThroughTheTutorialsGate());
     // The tutorial's last hint ("go north") went with the tutorial's map.
     const std::wstring& goNorth = CLocalizator::GetSingleton()->GetText("TUT_DONE");
     for (const auto* lines : {&CMessageSystem::GetSingleton()->mMessages, &CMessageSystem::GetSingleton()->mPending})

@@ -26,9 +26,9 @@ TEST(QuickLoadEndToEndTest, StartsOnTheMapAndSwitchesThroughTheExit)
     const TestSupport::RunResult result = TestSupport::RunBrannoc({"--quick-load-map", "meadow-a.xml"}, "", game.mPath);
     EXPECT_EQ(result.status, 0) << result.output;
     const size_t loaded = Find(result, "Map data/maps/meadow-a.xml loaded in ");
-    // 84 walls and 8 invisible ones, 6 monsters, the wolf Greyfang and the hermit, a healing draught, 4 regions (the
-    // entry, the way back, the exit and the hermit's talk) and 6 sprites.
-    const size_t first = Find(result, "Scene stats:\n Total scene objects: 111\n");
+    // 84 walls and 8 invisible ones, 5 monsters, the wolf Greyfang and the hermit, three healing draughts, 4 regions
+    // (the entry, the way back, the exit and the hermit's talk) and 6 sprites.
+    const size_t first = Find(result, "Scene stats:\n Total scene objects: 112\n");
     const size_t second = Find(result, "Map data/maps/meadow-b.xml loaded in ");
     ASSERT_NE(loaded, std::string::npos) << result.output;
     ASSERT_NE(first, std::string::npos) << result.output;

@@ -35,6 +35,9 @@ HEROES = {
            "hair": (0.50, 0.20, 0.10), "beard": False, "peak": 0.0, "brow": 0.006, "chin": 0.125},
 }
 BLOOD = (0.55, 0.04, 0.04)
+# The arcs of the radial bars, in degrees clockwise from up (see main).
+HP_ARC = (150, 330)
+XP_ARC = (355, 135)
 
 
 def write(name, w, h, shader):
@@ -225,10 +228,22 @@ def portrait(hero, hurt):
     return shade
 
 
-def bar(inner, outer, dark, light, glow=0.0):
+def arc_cover(a, start, end):
+    """Coverage of the arc of directions from start clockwise to end (degrees, at most half a turn), with soft ends
+    a pixel wide at the radius of the bars."""
+    soft = math.degrees(1.0 / (0.4 * BADGE))
+
+    def signed(d):
+        return (d + 180) % 360 - 180
+    return smoothstep(-soft, soft, min(signed(a - start), signed(end - a)))
+
+
+def bar(inner, outer, dark, light, glow=0.0, arc=(0, 360)):
+    """A bar of the badge: a band between the radii over the arc of directions (clockwise from up) that the HUD's
+    radial bar uncovers as its value goes from 0 to 1, so that the share shown is the share of the arc."""
     def shade(x, y):
         r, a = polar(x, y, BADGE)
-        cover = band(r, inner, outer)
+        cover = band(r, inner, outer) * (1.0 if arc == (0, 360) else arc_cover(a, *arc))
         if cover <= 0:
             return (0, 0, 0, 0)
         t = (r - inner) / (outer - inner)
@@ -449,10 +464,14 @@ def main():
             write(base + "avatar%d.png" % i, BADGE, BADGE, portrait(hero, i / 4))
         write(base + "circle2.png", BADGE, BADGE, ring(7, 0.305, 0.325, 10, hero["eyes"]))
         write(base + "circle3.png", BADGE, BADGE, ring(12, 0.44, 0.455, 5, GOLD))
-    write("data/GUI/hud/hp.png", BADGE, BADGE, bar(0.38, 0.44, (0.45, 0.02, 0.02), (0.95, 0.25, 0.18)))
-    write("data/GUI/hud/mana.png", BADGE, BADGE, bar(0.33, 0.375, (0.03, 0.10, 0.45), (0.30, 0.60, 1.00)))
-    write("data/GUI/hud/mana-flared.png", BADGE, BADGE, bar(0.33, 0.375, (0.5, 0.7, 1.0), (0.9, 0.97, 1.0), 0.6))
-    write("data/GUI/hud/xp.png", BADGE, BADGE, bar(0.445, 0.465, (0.55, 0.40, 0.10), GOLD))
+    # The radial bars turn a half-plane about the badge's centre (src/GUI/CHud.cpp): the hit-point and mana bars
+    # from 60 to 240 degrees, uncovering the half ring from 150 (the bottom) clockwise over the left to 330; the
+    # experience bar from 225 down to 85, uncovering its arc from 135 (lower right) back over the right to 355.
+    write("data/GUI/hud/hp.png", BADGE, BADGE, bar(0.38, 0.44, (0.45, 0.02, 0.02), (0.95, 0.25, 0.18), arc=HP_ARC))
+    write("data/GUI/hud/mana.png", BADGE, BADGE, bar(0.33, 0.375, (0.03, 0.10, 0.45), (0.30, 0.60, 1.00), arc=HP_ARC))
+    write("data/GUI/hud/mana-flared.png", BADGE, BADGE,
+          bar(0.33, 0.375, (0.5, 0.7, 1.0), (0.9, 0.97, 1.0), 0.6, arc=HP_ARC))
+    write("data/GUI/hud/xp.png", BADGE, BADGE, bar(0.445, 0.465, (0.55, 0.40, 0.10), GOLD, arc=XP_ARC))
     write("data/GUI/hud/fg.png", BADGE, BADGE, glass(False))
     write("data/GUI/hud/fg-flared.png", BADGE, BADGE, glass(True))
     for name, (colour, sides) in GEMS.items():

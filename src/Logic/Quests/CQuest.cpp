@@ -242,14 +242,14 @@ std::vector<int> CQuest::GetCounts() const
 
 bool CQuest::SetProgress(int node, const std::vector<int>& counts)
 {
-    if (!GetNode(node) || counts.size() != mRequirements.size())
+    if (!GetNode(node) || counts.size() > mRequirements.size())
         return false;
     for (size_t i = 0; i < counts.size(); ++i)
         if (counts[i] < 0 || counts[i] > mRequirements[i]->mInitial)
             return false;
     mCurrent = node;
-    for (size_t i = 0; i < counts.size(); ++i) {
-        mRequirements[i]->mRemaining = counts[i];
+    for (size_t i = 0; i < mRequirements.size(); ++i) {
+        mRequirements[i]->mRemaining = i < counts.size() ? counts[i] : mRequirements[i]->mInitial;
         mRequirements[i]->mSatisfied = false;
     }
     return true;

@@ -84,7 +84,8 @@ public:
 
     // Every requirement's remaining count, in the order they were read.
     std::vector<int> GetCounts() const;
-    // Puts the quest where a saved game left it; false, nothing changed, for a node or counts that do not fit.
+    // Puts the quest where a saved game left it; false, nothing changed, for a node or counts that do not fit. A game
+    // saved before the quest file gained nodes at its end has fewer counts: those nodes' requirements start afresh.
     bool SetProgress(int node, const std::vector<int>& counts);
     // Back to the start: the root is current and every count is as read.
     void ResetProgress();

@@ -73,8 +73,10 @@ TEST_F(QuestTest, TheStoryQuestIsLoadedFirst)
 {
     ASSERT_FALSE(mManager->mQuestFiles.empty());
     EXPECT_EQ(mManager->mQuestFiles[0], Quests::CQuestManager::STORY_QUEST);
-    // The story opens on Greyfang's death or, for a player who leaves him be, on the goblin chief's.
-    EXPECT_EQ(mManager->mQuests[0]->GetRoot().children, (std::vector<unsigned>{0, 2}));
+    // The story opens on Greyfang's death or, for a player who leaves him be, on the goblin chief's; or on Odo's
+    // warning, heard before either, after which the same two follow.
+    EXPECT_EQ(mManager->mQuests[0]->GetRoot().children, (std::vector<unsigned>{0, 2, 7}));
+    EXPECT_EQ(mManager->mQuests[0]->GetNodes()[7].children, (std::vector<unsigned>{0, 2}));
 }
 
 // The doors keep the order of the chapter's three great kills (the goblin chief, the broodmother, the troll); the
@@ -88,6 +90,9 @@ TEST_F(QuestTest, TheStoryEndsOnTheTrollsDeathWhateverTalksAndSideKillsWereLeftO
         {L"kill wolf-greyfang", L"kill goblin-chief", L"kill brood-mother", L"kill troll-mossjaw"},
         {L"kill wolf-greyfang", L"say hermit-reward", L"kill goblin-chief", L"kill brood-mother",
          L"kill troll-mossjaw"},
+        {L"say hermit-greeting", L"kill wolf-greyfang", L"say hermit-reward", L"kill goblin-chief",
+         L"kill brood-mother", L"say forester-reward", L"kill troll-mossjaw"},
+        {L"say hermit-greeting", L"kill goblin-chief", L"kill brood-mother", L"kill troll-mossjaw"},
     };
     const std::wstring closing = L"run define-quest-flag chapter-one-done";
     for (const auto& path : paths) {
@@ -300,7 +305,11 @@ TEST_F(QuestTest, StoryStateIsWrittenForASaveAndResetForANewGame)
     // Restoring: counts must fit what the file gives.
     EXPECT_FALSE(quest->SetProgress(0, {5, 2}));
     EXPECT_FALSE(quest->SetProgress(9, {3, 2}));
-    EXPECT_FALSE(quest->SetProgress(0, {3}));
+    EXPECT_FALSE(quest->SetProgress(0, {3, 2, 1}));
+    EXPECT_EQ(quest->GetCounts(), (std::vector<int>{3, 2}));
+    // A game saved before the file gained its last node: that node's requirement starts afresh.
+    ASSERT_TRUE(quest->SetProgress(0, {1}));
+    EXPECT_EQ(quest->GetCounts(), (std::vector<int>{1, 2}));
     ASSERT_TRUE(quest->SetProgress(0, {0, 1}));
     Raise<Quests::CPhysicalDeathByGenre>(L"rat");
     EXPECT_EQ(quest->GetCurrentNode(), 1);

@@ -39,8 +39,8 @@ TEST(StoryEndToEndTest, KillingGreyfangAdvancesTheQuestAndGrantsAchievements)
 
     const TestSupport::RunResult result = TestSupport::RunBrannoc({}, "", game.mPath);
     EXPECT_EQ(result.status, 0) << result.output;
-    const std::string before = "set-quest-progress \"data/plot/test-quest.xml\" -1 1 1 1 1 1 1 1";
-    const std::string after = "set-quest-progress \"data/plot/test-quest.xml\" 0 0 1 1 1 1 1 1";
+    const std::string before = "set-quest-progress \"data/plot/test-quest.xml\" -1 1 1 1 1 1 1 1 1";
+    const std::string after = "set-quest-progress \"data/plot/test-quest.xml\" 0 0 1 1 1 1 1 1 1";
     const size_t first = result.output.find(before);
     ASSERT_NE(first, std::string::npos) << result.output;
     const size_t second = result.output.find(after, first);
