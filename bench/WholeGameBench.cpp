@@ -753,6 +753,9 @@ void BM_WholeGameBigMapFrame(benchmark::State& state)
     const double frames = static_cast<double>(state.iterations());
     const double frameMs = (Now() - wall0) * 1e3 / frames;
     const double cpuMs = (Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1e3 / frames;
+    // The library's first, short run of a few frames may fill no batch.
+    if (bestBatchMs >= 1e9)
+        bestBatchMs = frameMs;
     static double smallFrameMs = 0., smallCpuMs = 0., smallBestMs = 0.;
     if (side == 64) {
         smallFrameMs = frameMs;
