@@ -12,6 +12,9 @@
 // - the frame the game draws at the entry of each campaign map, at 1024 x 768 and 1280 x 1024, against a plain
 //   SFML loop that draws the same tiles, sprites and texts (the same pixels) batched into one vertex array per
 //   texture, in the same run; goal a ratio (game frames a second over plain ones) of 0.9 or more;
+// - one pass of the loop on a generated meadow of 64 x 64 tiles and on one of 1024 x 1024 tiles, half of each
+//   blocked (bushes on the blocked ground, invisible walls along its edges), in the same run: what lies out of
+//   view costs nothing a frame, so the large map's frame should take at most 1.3 times the small one's;
 // - the start-up of the game program to the first frame of the main menu shown; goal 1 s, and at most 1.3 times
 //   what a bare program of the window library (bench/bare) takes to open the same window with an audio device and
 //   show one frame, measured in the same run.
@@ -37,6 +40,7 @@
 #include "Logic/CWorld.h"
 #include "Logic/Collisions.h"
 #include "Map/CMapManager.h"
+#include "Map/CRandomMapGenerator.h"
 #include "Map/CTileDrawer.h"
 #include "Platform/IWorldView.h"
 #include "Platform/Platform.h"
@@ -686,6 +690,97 @@ BENCHMARK(BM_WholeGameCampaignMapFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
+
+// A meadow of side x side tiles as "generate-random-map" makes it, half of it blocked, with its entry and exit
+// (no monster, lair or item: the frame is that of the ground, its decorations and its walls); seeded, so every
+// run plays the same map. Empty when the generator failed.
+std::string GenerateMeadow(int side)
+{
+    const std::string path = WorkDir() + "/meadow-" + std::to_string(side) + ".xml";
+    if (std::filesystem::exists(path))
+        return path;
+    Map::CRandomMapGenerator generator;
+    generator.LoadPartSets("data/generator.xml");
+    generator.SetTilesDirectory(WorkDir() + "/tiles");
+    Map::SRandomMapDesc request;
+    request.mPartSet = "meadow";
+    request.mWidth = request.mHeight = static_cast<unsigned>(side);
+    request.mObstaclesPercent = 50.f;
+    request.mMapLevel = 1;
+    request.mPlaceObjects = true;
+    CRandomGenerator::Shared().Seed(5);
+    return generator.GenerateRandomMap(path, request) ? path : std::string();
+}
+
+// One pass of the loop (a logic step, the frame drawn and shown, in the 1024 x 768 window) on a generated meadow of
+// the argument's side, the players at its entry. The instances run from the smallest side up; each larger one
+// reports its frame against the 64 x 64 one's of the same run (counter ratio_to_64; goal 1.3 at most), and the same
+// for the processor time of the whole process (cpu_ratio_to_64) and for the best run of 8 frames
+// (best_ratio_to_64), which a busy machine sways least.
+void BM_WholeGameBigMapFrame(benchmark::State& state)
+{
+    CGame* game = Game(state);
+    if (!game)
+        return;
+    const int side = static_cast<int>(state.range(0));
+    CGameOptions* options = CGameOptions::GetSingleton();
+    if (options->GetScreenWidth() != 1024 || options->GetScreenHeight() != 768) {
+        options->SetScreenSize(1024, 768);
+        options->UpdateWindow();
+    }
+    const std::string map = GenerateMeadow(side);
+    if (map.empty() || !Play(game, map, 0)) {
+        state.SkipWithError(("the game did not start on a generated map of side " + std::to_string(side)).c_str());
+        return;
+    }
+    for (int i = 0; i < 40; ++i)
+        game->MainLoopStep(CGame::STEP);
+    // Beside the mean, the best of the runs of BATCH frames: what a moment of another program's load cannot slow.
+    constexpr int BATCH = 8;
+    double batchStart = Now(), bestBatchMs = 1e9;
+    int inBatch = 0;
+    const double wall0 = Now(), cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) {
+        game->MainLoopStep(CGame::STEP);
+        glFinish();
+        if (++inBatch == BATCH) {
+            const double now = Now();
+            bestBatchMs = std::min(bestBatchMs, (now - batchStart) * 1e3 / BATCH);
+            batchStart = now;
+            inBatch = 0;
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double frameMs = (Now() - wall0) * 1e3 / frames;
+    const double cpuMs = (Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1e3 / frames;
+    // The library's first, short run of a few frames may fill no batch.
+    if (bestBatchMs >= 1e9)
+        bestBatchMs = frameMs;
+    static double smallFrameMs = 0., smallCpuMs = 0., smallBestMs = 0.;
+    if (side == 64) {
+        smallFrameMs = frameMs;
+        smallCpuMs = cpuMs;
+        smallBestMs = bestBatchMs;
+    }
+    state.counters["frame_ms"] = frameMs;
+    state.counters["cpu_ms"] = cpuMs;
+    state.counters["best_frame_ms"] = bestBatchMs;
+    if (smallFrameMs > 0.) {
+        state.counters["ratio_to_64"] = frameMs / smallFrameMs;
+        state.counters["cpu_ratio_to_64"] = cpuMs / smallCpuMs;
+        state.counters["best_ratio_to_64"] = bestBatchMs / smallBestMs;
+    }
+    int visible = 0, total = 0;
+    Map::CMapManager::GetSingleton()->GetSceneManager()->SceneStats(visible, total);
+    state.counters["scene_entries"] = total;
+    printf("generated map %d x %d: frame %.2f ms (best %.2f ms), processor time %.2f ms", side, side, frameMs,
+           bestBatchMs, cpuMs);
+    if (side != 64 && smallFrameMs > 0.)
+        printf("; against 64 x 64: %.2f (best %.2f), processor time %.2f (goal 1.3 at most)", frameMs / smallFrameMs,
+               bestBatchMs / smallBestMs, cpuMs / smallCpuMs);
+    printf("\n");
+}
+BENCHMARK(BM_WholeGameBigMapFrame)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The map scene of the drawing benchmark (bench/DrawingBench.cpp: 16 x 12 tiles of 64 pixels from the game's
 // pictures under 200 animated 64-pixel sprites), made by console lines in a new game with no map: the tiles, then

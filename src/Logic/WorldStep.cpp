@@ -4,7 +4,9 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPhysicalRegistry.h"
 #include "Logic/Collisions.h"
+#include "Logic/MapObjects/CWall.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace World {
@@ -15,8 +17,14 @@ void StepPhysicals(float dt)
     CPhysicalRegistry::SPass pass(registry);
     // The length is read again each time: what an update creates is updated in the same step.
     const std::vector<CPhysical*>& physicals = registry.GetPhysicals();
-    for (size_t i = 0; i < physicals.size(); ++i)
-        physicals[i]->Update(dt);
+    for (size_t i = 0; i < physicals.size(); ++i) {
+        CPhysical* physical = physicals[i];
+        // A wall at rest would only be set where it stands: a large map has a hundred thousand of them.
+        if (typeid(*physical) == typeid(CWall) && physical->GetVelocity() == Vector2<float>() &&
+            physical->GetOldPosition() == physical->GetPosition())
+            continue;
+        physical->Update(dt);
+    }
     // Still inside the pass: what a collision's console line destroys or loads waits for the end of the step.
     Collisions::CheckAllCollisions();
 }

@@ -19,11 +19,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace Map {
 
@@ -163,7 +166,9 @@ bool CMap::LoadFromXML(const std::string& file)
     mFileName = file;
     // Taken before the reading: a file replaced while it is read counts as changed.
     mFileStamp = StampOf(std::string());
-    CXml xml(file, "map", [](float done) { ReadingAt(0.f, PARSED, done); });
+    // Held so that it can go before the sprites' descriptors are made (see below).
+    std::optional<CXml> document(std::in_place, file, "map", [](float done) { ReadingAt(0.f, PARSED, done); });
+    CXml& xml = *document;
     mHeader = new SMapHeader;
 
     // A file that is nowhere to be read is said so, rather than as a wrong version.
@@ -381,18 +386,53 @@ bool CMap::LoadFromXML(const std::string& file)
         mRegions.push_back(region);
     }
 
+    // The sprites are read into small records first, their texts kept once each, and their descriptors are made
+    // once the document is gone: a large map's half a million descriptors would otherwise lie beside its whole text
+    // and parse tree, the most memory the load ever holds.
+    struct SSprite
+    {
+        std::uint32_t file;
+        std::uint32_t animation;
+        float x;
+        float y;
+        float rot;
+        float scale;
+        int layer;
+    };
+    std::vector<SSprite> sprites;
+    std::vector<std::string> texts;
+    std::unordered_map<std::string, std::uint32_t> textIndex;
+    const auto keep = [&](std::string text) {
+        const auto [at, added] = textIndex.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
+        if (added)
+            texts.push_back(std::move(text));
+        return at->second;
+    };
     for (CXml::Node* node = xml.GetChild(nullptr, "sprite"); node; node = xml.GetSibl(node, "sprite")) {
         LoadProgress::Tick();
         describedOne();
-        CDoodahDescriptor* doodah = new CDoodahDescriptor;
-        doodah->mFile = xml.GetString(node, "file");
-        doodah->mX = xml.GetFloat(node, "x", 0.f);
-        doodah->mY = xml.GetFloat(node, "y", 0.f);
-        doodah->mLayer = xml.GetString(node, "z") == "foreground" ? FOREGROUND : BACKGROUND;
-        doodah->mAnimName = xml.GetString(node, "animname");
-        doodah->mRot = xml.GetFloat(node, "rot", 0.f);
+        SSprite sprite{};
+        sprite.file = keep(xml.GetString(node, "file"));
+        sprite.x = xml.GetFloat(node, "x", 0.f);
+        sprite.y = xml.GetFloat(node, "y", 0.f);
+        sprite.layer = xml.GetString(node, "z") == "foreground" ? FOREGROUND : BACKGROUND;
+        sprite.animation = keep(xml.GetString(node, "animname"));
+        sprite.rot = xml.GetFloat(node, "rot", 0.f);
         // A sprite without a scale is drawn at its own size, as one made in code.
-        doodah->mScale = xml.GetFloat(node, "scale", 1.f);
+        sprite.scale = xml.GetFloat(node, "scale", 1.f);
+        sprites.push_back(sprite);
+    }
+    document.reset();
+    mDoodahs.reserve(mDoodahs.size() + sprites.size());
+    for (const SSprite& sprite : sprites) {
+        CDoodahDescriptor* doodah = new CDoodahDescriptor;
+        doodah->mFile = texts[sprite.file];
+        doodah->mX = sprite.x;
+        doodah->mY = sprite.y;
+        doodah->mLayer = sprite.layer;
+        doodah->mAnimName = texts[sprite.animation];
+        doodah->mRot = sprite.rot;
+        doodah->mScale = sprite.scale;
         mDoodahs.push_back(doodah);
     }
     ReadingAt(TILES_MADE, 1.f, 1.0);

@@ -36,6 +36,20 @@ bool WithinDistance(const Vector2<float>& a, const Vector2<float>& b, float reac
     return reach > 0.f && d.x * d.x + d.y * d.y < reach * reach;
 }
 
+// Takes the entry out of one of the culling's lists, whose order does not matter. Searched from the end: what was
+// added last is the likeliest to go first.
+void DropFrom(std::vector<CSceneNode*>& list, CSceneNode* entry)
+{
+    const auto it = std::find(list.rbegin(), list.rend(), entry);
+    if (it == list.rend())
+        return;
+    *it = list.back();
+    list.pop_back();
+}
+
+// The room the list of fresh entries keeps once the culling has read it.
+constexpr std::size_t FRESH_ROOM_KEPT = 4096;
+
 // A still list this long is read through its sorted places when a query asks for walls, doors and obstacles only.
 constexpr std::size_t SORTED_FROM = 32;
 
@@ -69,6 +83,13 @@ void CQuadTreeSceneManager::Initialize(const Vector2<int>& size)
     mScale = Vector2<float>(static_cast<float>(FINEST_SIDE) / size.x, static_cast<float>(FINEST_SIDE) / size.y);
     mNodes.resize(CELL_COUNT);
     BuildLogicalStructure();
+    mGridColumns = size.x > 0 ? (size.x + GRID_TILES - 1) / GRID_TILES : 0;
+    mGridRows = size.y > 0 ? (size.y + GRID_TILES - 1) / GRID_TILES : 0;
+    mGrid.assign(static_cast<size_t>(mGridColumns) * static_cast<size_t>(mGridRows), {});
+    mGridReach = 0.f;
+    mScannedVersions.assign(CELL_COUNT, 0);
+    mCountedVersions.assign(CELL_COUNT, 0);
+    mStillCounts.assign(CELL_COUNT, {});
 }
 
 void CQuadTreeSceneManager::BuildLogicalStructure()
@@ -104,8 +125,95 @@ void CQuadTreeSceneManager::AddSceneNode(CSceneNode* entry)
     const int cell = GetNodeIdContaining(entry);
     if (cell < 0 || cell >= static_cast<int>(mNodes.size()))
         return;
-    mNodes[cell].Add(entry);
+    File(entry, cell);
     ++mTotalCount;
+}
+
+void CQuadTreeSceneManager::File(CSceneNode* entry, int cell)
+{
+    mNodes[cell].Add(entry);
+    GridSync(entry);
+}
+
+int CQuadTreeSceneManager::GridBucketOf(const CSceneNode* entry) const
+{
+    if (entry->mCellId < 0 || (entry->mBody && !entry->mInStillList))
+        return CSceneNode::NOT_IN_GRID;
+    const Rect<float> r = entry->GetBoundingRect();
+    const float cx = (r.Left + r.Right) * 0.5f;
+    const float cy = (r.Top + r.Bottom) * 0.5f;
+    const float half = std::max(r.Right - r.Left, r.Bottom - r.Top) * 0.5f;
+    // The negated forms send NaN there too.
+    if (!(half <= GRID_TILES) || !(cx >= 0.f && cy >= 0.f && cx < mSize.x && cy < mSize.y))
+        return CSceneNode::APART;
+    const int column = std::min(static_cast<int>(cx) / GRID_TILES, mGridColumns - 1);
+    const int row = std::min(static_cast<int>(cy) / GRID_TILES, mGridRows - 1);
+    if (column < 0 || row < 0)
+        return CSceneNode::APART;
+    return row * mGridColumns + column;
+}
+
+void CQuadTreeSceneManager::GridRemoveFromBucket(CSceneNode* entry)
+{
+    std::vector<CSceneNode*>* list = nullptr;
+    if (entry->mGridBucket == CSceneNode::APART)
+        list = &mGridApart;
+    else if (entry->mGridBucket >= 0 && entry->mGridBucket < static_cast<int>(mGrid.size()))
+        list = &mGrid[static_cast<size_t>(entry->mGridBucket)];
+    entry->mGridBucket = CSceneNode::NOT_IN_GRID;
+    if (!list)
+        return;
+    // The order inside a bucket does not matter: the last entry takes the gap.
+    const auto it = std::find(list->begin(), list->end(), entry);
+    if (it == list->end())
+        return;
+    *it = list->back();
+    list->pop_back();
+}
+
+void CQuadTreeSceneManager::GridSync(CSceneNode* entry)
+{
+    const int bucket = GridBucketOf(entry);
+    if (bucket == CSceneNode::NOT_IN_GRID) {
+        // Among the moving physicals (or in no cell): the culling decides on it every time. It may stay in the
+        // fresh list, which skips it (searching that list for it could take long after a large map's load).
+        if (entry->mGridBucket != CSceneNode::NOT_IN_GRID) {
+            GridRemoveFromBucket(entry);
+            if (entry->mDrawn)
+                DropFrom(mDrawn, entry);
+            entry->mDrawn = false;
+        }
+        return;
+    }
+    if (bucket != entry->mGridBucket) {
+        GridRemoveFromBucket(entry);
+        entry->mGridBucket = bucket;
+        if (bucket == CSceneNode::APART) {
+            mGridApart.push_back(entry);
+        } else {
+            mGrid[static_cast<size_t>(bucket)].push_back(entry);
+            const Rect<float> r = entry->GetBoundingRect();
+            mGridReach = std::max(mGridReach, std::max(r.Right - r.Left, r.Bottom - r.Top) * 0.5f);
+        }
+    }
+    // Shown or hidden by the next culling, whatever it showed before (its picture may have been made since). A
+    // static doodah has no picture until the culling shows it: it waits for the view in its bucket.
+    const bool mayShow = entry->mBody || (entry->mDoodah && !entry->mDoodahImage);
+    if (mayShow && !entry->mFresh) {
+        entry->mFresh = true;
+        mFresh.push_back(entry);
+    }
+}
+
+void CQuadTreeSceneManager::GridForget(CSceneNode* entry)
+{
+    GridRemoveFromBucket(entry);
+    if (entry->mDrawn)
+        DropFrom(mDrawn, entry);
+    if (entry->mFresh)
+        DropFrom(mFresh, entry);
+    entry->mDrawn = false;
+    entry->mFresh = false;
 }
 
 bool CQuadTreeSceneManager::RemoveSceneNode(CSceneNode* entry, bool destroy)
@@ -113,6 +221,8 @@ bool CQuadTreeSceneManager::RemoveSceneNode(CSceneNode* entry, bool destroy)
     const int cell = entry->mCellId;
     if (cell < 0 || cell >= static_cast<int>(mNodes.size()))
         return false;
+    // Before the cell's removal, which may destroy the entry.
+    GridForget(entry);
     if (!mNodes[cell].Remove(entry, destroy))
         return false;
     --mTotalCount;
@@ -151,6 +261,12 @@ int CQuadTreeSceneManager::GetNodeIdContaining(const CSceneNode* entry) const
 void CQuadTreeSceneManager::UpdateScene()
 {
     const int cellCount = static_cast<int>(mNodes.size());
+    // Cells made other than by Initialize are read whole at first.
+    if (mScannedVersions.size() != mNodes.size()) {
+        mScannedVersions.assign(mNodes.size(), 0);
+        mCountedVersions.assign(mNodes.size(), 0);
+        mStillCounts.assign(mNodes.size(), {});
+    }
     for (int i = 0; i < cellCount; ++i) {
         // Both lists are compacted in one pass: entries that stay keep their order, and a re-filing costs no
         // shifting of the entries behind it.
@@ -165,10 +281,13 @@ void CQuadTreeSceneManager::UpdateScene()
             if (target == i && stillMoving)
                 moving[kept++] = entry;
             else
-                mNodes[target].Add(entry);
+                File(entry, target);
         }
         moving.resize(kept);
 
+        // Still physicals stay where they are until one of them changes, which renews the cell's still version.
+        if (mScannedVersions[static_cast<size_t>(i)] == mNodes[i].mStillVersion)
+            continue;
         std::vector<CSceneNode*>& others = mNodes[i].mOtherPhysicals;
         kept = 0;
         for (size_t read = 0; read < others.size(); ++read) {
@@ -183,40 +302,124 @@ void CQuadTreeSceneManager::UpdateScene()
                 others[kept++] = entry;
             } else {
                 mNodes[i].StillEntryChanged(entry);
-                mNodes[target].Add(entry);
+                File(entry, target);
             }
         }
         others.resize(kept);
+        mScannedVersions[static_cast<size_t>(i)] = mNodes[i].mStillVersion;
     }
 
     std::fill(std::begin(mPhysicalCounts), std::end(mPhysicalCounts), 0);
-    for (const CQuadTreeSceneNode& cell : mNodes)
-        for (const std::vector<CSceneNode*>* list : {&cell.mMovingPhysicals, &cell.mOtherPhysicals})
-            for (const CSceneNode* entry : *list)
+    for (int i = 0; i < cellCount; ++i) {
+        const CQuadTreeSceneNode& cell = mNodes[i];
+        for (const CSceneNode* entry : cell.mMovingPhysicals)
+            if (entry->mBody)
+                ++mPhysicalCounts[CountSlot(entry->mBody->GetCategory())];
+        // A still list is counted again only when it changed.
+        std::array<int, COUNT_SLOTS>& still = mStillCounts[static_cast<size_t>(i)];
+        if (mCountedVersions[static_cast<size_t>(i)] != cell.mStillVersion) {
+            still.fill(0);
+            for (const CSceneNode* entry : cell.mOtherPhysicals)
                 if (entry->mBody)
-                    ++mPhysicalCounts[CountSlot(entry->mBody->GetCategory())];
+                    ++still[static_cast<size_t>(CountSlot(entry->mBody->GetCategory()))];
+            mCountedVersions[static_cast<size_t>(i)] = cell.mStillVersion;
+        }
+        for (int slot = 0; slot < COUNT_SLOTS; ++slot)
+            mPhysicalCounts[slot] += still[static_cast<size_t>(slot)];
+    }
 }
 
 void CQuadTreeSceneManager::CullVisibility(const Rect<float>& view)
 {
     if (mNodes.empty())
         return;
-    mNodes[0].SetVisibility(true);
+    // The cells first: which are visible, and what they hold.
+    mNodes[0].mVisible = true;
     mVisibleCount = mNodes[0].GetNodesCount();
     for (size_t i = 1; i < mNodes.size(); ++i) {
         CQuadTreeSceneNode& cell = mNodes[i];
         const bool visible = mNodes[cell.mParentId].GetVisibility() && cell.GetBoundingRect().Intersects(view);
-        cell.SetVisibility(visible);
+        cell.mVisible = visible;
         if (visible)
             mVisibleCount += cell.GetNodesCount();
     }
+    // Of what the visible cells hold, what reaches the view is shown: the rest would be drawn out of sight.
+    const Rect<float> near(view.Left - VIEW_MARGIN, view.Top - VIEW_MARGIN, view.Right + VIEW_MARGIN,
+                           view.Bottom + VIEW_MARGIN);
+    // The moving physicals, wherever they are.
+    for (CQuadTreeSceneNode& cell : mNodes)
+        for (CSceneNode* entry : cell.mMovingPhysicals)
+            entry->SetVisibility(Wanted(entry, near));
+    // What was shown and no longer reaches the view is hidden.
+    size_t kept = 0;
+    for (CSceneNode* entry : mDrawn) {
+        if (Wanted(entry, near)) {
+            mDrawn[kept++] = entry;
+        } else {
+            entry->mDrawn = false;
+            entry->SetVisibility(false);
+        }
+    }
+    mDrawn.resize(kept);
+    auto show = [this](CSceneNode* entry) {
+        entry->mDrawn = true;
+        mDrawn.push_back(entry);
+        entry->SetVisibility(true);
+    };
+    // What joined or moved since the last culling is shown or hidden at once.
+    for (CSceneNode* entry : mFresh) {
+        entry->mFresh = false;
+        // Drawn already, or gone over to the moving physicals since.
+        if (entry->mDrawn || entry->mGridBucket == CSceneNode::NOT_IN_GRID)
+            continue;
+        if (Wanted(entry, near))
+            show(entry);
+        else
+            entry->SetVisibility(false);
+    }
+    // A map's load makes every entry fresh at once: the list does not keep room for all of them.
+    if (mFresh.capacity() > FRESH_ROOM_KEPT)
+        std::vector<CSceneNode*>().swap(mFresh);
+    mFresh.clear();
+    // What stays where it is and reaches the view: the buckets under it (widened by the largest entry), and those
+    // apart.
+    if (!mGrid.empty()) {
+        auto bucket = [this](float v, int count) {
+            const float b = std::floor(std::clamp(v, -1.f, static_cast<float>(count * GRID_TILES)) / GRID_TILES);
+            return std::clamp(static_cast<int>(b), 0, count - 1);
+        };
+        const int x0 = bucket(near.Left - mGridReach, mGridColumns), x1 = bucket(near.Right + mGridReach, mGridColumns);
+        const int y0 = bucket(near.Top - mGridReach, mGridRows), y1 = bucket(near.Bottom + mGridReach, mGridRows);
+        for (int row = y0; row <= y1; ++row)
+            for (int column = x0; column <= x1; ++column)
+                for (CSceneNode* entry : mGrid[static_cast<size_t>(row * mGridColumns + column)])
+                    if (!entry->mDrawn && Wanted(entry, near))
+                        show(entry);
+    }
+    for (CSceneNode* entry : mGridApart)
+        if (!entry->mDrawn && Wanted(entry, near))
+            show(entry);
+}
+
+bool CQuadTreeSceneManager::Wanted(const CSceneNode* entry, const Rect<float>& near) const
+{
+    const int cell = entry->mCellId;
+    if (cell < 0 || cell >= static_cast<int>(mNodes.size()) || !mNodes[cell].mVisible)
+        return false;
+    const Rect<float> r = entry->GetBoundingRect();
+    // Bounds included: a point-sized entry on the view's edge counts as reaching it. The negated form keeps what
+    // has no finite bounds shown while its cell is.
+    return !(r.Right < near.Left || r.Left > near.Right || r.Bottom < near.Top || r.Top > near.Bottom);
 }
 
 void CQuadTreeSceneManager::StillEntryChanged(const CSceneNode* entry)
 {
     const int cell = entry->mCellId;
-    if (cell >= 0 && cell < static_cast<int>(mNodes.size()))
+    if (cell >= 0 && cell < static_cast<int>(mNodes.size())) {
         mNodes[cell].StillEntryChanged(entry);
+        // It may have moved to another bucket of the culling's grid.
+        GridSync(const_cast<CSceneNode*>(entry));
+    }
 }
 
 int CQuadTreeSceneManager::GetPhysicalCount(int mask) const
@@ -244,6 +447,22 @@ void CQuadTreeSceneManager::SceneStats(int& visible, int& total) const
 
 void CQuadTreeSceneManager::DropResources()
 {
+    // The physicals outlive their cells for a while (players for good): none keeps a place in the culling's lists.
+    for (CQuadTreeSceneNode& cell : mNodes)
+        for (const std::vector<CSceneNode*>* list : {&cell.mMovingPhysicals, &cell.mOtherPhysicals})
+            for (CSceneNode* entry : *list) {
+                entry->mGridBucket = CSceneNode::NOT_IN_GRID;
+                entry->mDrawn = false;
+                entry->mFresh = false;
+            }
+    mGrid.clear();
+    mGridApart.clear();
+    mDrawn.clear();
+    mFresh.clear();
+    mGridColumns = mGridRows = 0;
+    mScannedVersions.clear();
+    mCountedVersions.clear();
+    mStillCounts.clear();
     for (CQuadTreeSceneNode& cell : mNodes)
         cell.ReleaseResources();
     mNodes.clear();

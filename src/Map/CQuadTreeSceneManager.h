@@ -4,6 +4,14 @@
 // collisions, answers the radius, segment and point queries, hides what lies in cells outside the view, and
 // counts the physicals of each category (lairs cap their monsters, conditions ask whether any are left).
 //
+// A finest cell is an eighth of the map a side: 128 x 128 tiles of a 1024 x 1024 map, tens of thousands of walls
+// and doodahs, where the view shows a few hundred. So that what lies out of view costs nothing at a step or a frame:
+// - the culling shows only the entries of the visible cells that reach the view (what else a visible cell holds
+//   lies out of sight anyway), finding those that stay where they are (still physicals and doodahs) through a grid
+//   of GRID_TILES x GRID_TILES tiles, and hides again only what it showed before;
+// - the re-filing reads a cell's still physicals only when they changed (the cell's still version), and the
+//   category counts keep each cell's count of them until then.
+//
 // Owned by Map::CMapManager, which sizes it for each map it loads (Initialize) and, each step, re-files it
 // (UpdateScene) and culls it against the camera's view (CullVisibility). The physical registry files each new
 // physical here; a physical leaves it when destroyed. Entries are raw pointers: an entry must leave the index
@@ -14,6 +22,7 @@
 #include "Utils/Rect.h"
 #include "Utils/Vector2.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -30,6 +39,11 @@ public:
     // Cells per side on the finest level.
     static constexpr int FINEST_SIDE = 8;
     static constexpr int COUNT_SLOTS = 32;
+    // The side of a bucket of the culling's grid, in tiles.
+    static constexpr int GRID_TILES = 8;
+    // How far beyond the view (in tiles) the culling still shows an entry: a picture a little larger than the
+    // entry's rectangle near the edge still shows.
+    static constexpr float VIEW_MARGIN = 1.f;
 
     CQuadTreeSceneManager() = default;
     ~CQuadTreeSceneManager();
@@ -82,8 +96,25 @@ public:
     // DropResources, then the world deletes what was marked at once.
     void ClearScene();
 
+    // The entries the last culling showed of those that stay where they are (still physicals and doodahs); the
+    // moving ones are shown or hidden at every culling.
+    const std::vector<CSceneNode*>& GetDrawnEntries() const { return mDrawn; }
+
 private:
     void BuildLogicalStructure();
+    // Files the entry in the cell and keeps the culling's grid in step with the list it joined.
+    void File(CSceneNode* entry, int cell);
+    // The grid bucket the entry belongs in: by its centre, APART when it is larger than a bucket or outside the map,
+    // NOT_IN_GRID when it is filed among moving physicals or in no cell.
+    int GridBucketOf(const CSceneNode* entry) const;
+    // Moves the entry to the bucket it belongs in now; one that joins the grid or moves in it waits for the next
+    // culling to be shown or hidden.
+    void GridSync(CSceneNode* entry);
+    // Takes the entry out of the grid and out of the culling's lists: it leaves the index.
+    void GridForget(CSceneNode* entry);
+    void GridRemoveFromBucket(CSceneNode* entry);
+    // Whether the culling shows the entry: its cell is visible and its rectangle reaches the view.
+    bool Wanted(const CSceneNode* entry, const Rect<float>& near) const;
     // The finest-level column or row of a coordinate, limited to the map's edge cells.
     static int FinestCoordinate(float value, float scale);
     // Calls visit(cell) for the cells over finest columns x0..x1 and rows y0..y1 on every level, finest first.
@@ -103,4 +134,20 @@ private:
     int mPhysicalCounts[COUNT_SLOTS] = {};
     // The matches of one cell in CollectFixed, with their order in its still list.
     std::vector<std::pair<std::uint32_t, CPhysical*>> mFixedMatches;
+
+    // The culling's grid of the entries that stay where they are, row by row, and those too large for it.
+    int mGridColumns = 0;
+    int mGridRows = 0;
+    std::vector<std::vector<CSceneNode*>> mGrid;
+    std::vector<CSceneNode*> mGridApart;
+    // The largest half side of an entry filed in a bucket since the grid was made: how far beyond the view the
+    // buckets are read.
+    float mGridReach = 0.f;
+    // Grid entries shown by the last culling, and those the next one decides on whatever they showed.
+    std::vector<CSceneNode*> mDrawn;
+    std::vector<CSceneNode*> mFresh;
+    // Per cell: the still version its still list was last re-filed and counted at, and that count by category.
+    std::vector<std::uint64_t> mScannedVersions;
+    std::vector<std::uint64_t> mCountedVersions;
+    std::vector<std::array<int, COUNT_SLOTS>> mStillCounts;
 };

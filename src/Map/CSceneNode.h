@@ -52,6 +52,14 @@ public:
     // Whether that cell holds it among its still physicals: changing such a physical renews the cell's version of
     // them.
     bool mInStillList = false;
+    // The culling's own bookkeeping of an entry that stays where it is (a still physical or a doodah): whether the
+    // last culling showed it, and whether the next one must decide on it whatever it showed before.
+    bool mDrawn = false;
+    bool mFresh = false;
+    // Its place in the culling's grid (CQuadTreeSceneManager::GRID_TILES): a bucket, APART, or NOT_IN_GRID.
+    static constexpr int NOT_IN_GRID = -1;
+    static constexpr int APART = -2;
+    int mGridBucket = NOT_IN_GRID;
     // Ids of the map descriptors that made the physical or the doodah; -1 when none did.
     int mMapObjectId = -1;
     int mDoodahId = -1;

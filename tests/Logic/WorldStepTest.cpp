@@ -53,6 +53,24 @@ TEST_F(WorldStepTest, AWallStopsAWalkerAndADetectorLeavesWhenItsFramesEnd)
     EXPECT_TRUE(Alive(hero));
 }
 
+// A wall at rest is passed over by the step (a large map has a hundred thousand of them); one that was moved or
+// given a speed is updated as any physical: its old position follows, and it moves.
+TEST_F(WorldStepTest, AWallAtRestStaysAndAMovedOrMovingWallIsUpdated)
+{
+    CWall* wall = mPhysicals->Create<CWall>(L"");
+    wall->SetCategory(PHYSICAL_WALL);
+    wall->SetPosition({3.5f, 3.5f}, true);
+    Step();
+    EXPECT_EQ(wall->GetPosition(), Vector2<float>(3.5f, 3.5f));
+    EXPECT_EQ(wall->GetOldPosition(), Vector2<float>(3.5f, 3.5f));
+    wall->SetPosition({4.5f, 3.5f}, false);
+    Step();
+    EXPECT_EQ(wall->GetOldPosition(), Vector2<float>(4.5f, 3.5f));
+    wall->SetVelocity({2.f, 0.f});
+    Step();
+    EXPECT_GT(wall->GetPosition().x, 4.5f);
+}
+
 TEST_F(WorldStepTest, AnAppliedEffectTicksWithTheWorldsSteps)
 {
     const std::string path = TestSupport::MakeTempDir() + "/effect.xml";

@@ -65,6 +65,34 @@ std::string Plain(const std::string& sides, const std::string& rest)
     return "<map><version>3</version>" + sides + GRASS + rest + "</map>";
 }
 
+// Sprites sharing a picture are read each with its own fields, in file order and with ids in that order, though
+// the reader keeps their texts once each until their descriptors are made.
+TEST_F(CMapTest, SpritesSharingAPictureKeepTheirOwnFieldsAndOrder)
+{
+    ASSERT_TRUE(ReadText(Plain("<width>2</width><height>1</height>",
+                               "<tiles>aa aa</tiles>"
+                               "<sprite file=\"data/maps/doodahs/bush1.png\" x=\"0.5\" y=\"0.25\" rot=\"30\"/>"
+                               "<sprite file=\"data/maps/doodahs/rock1.png\" x=\"1.5\" z=\"foreground\" "
+                               "animname=\"sway\" scale=\"2\"/>"
+                               "<sprite file=\"data/maps/doodahs/bush1.png\" x=\"1.25\" y=\"0.75\"/>")))
+        << Printed();
+    ASSERT_EQ(mMap->mDoodahs.size(), 3u);
+    const Map::CDoodahDescriptor& a = *mMap->mDoodahs[0];
+    const Map::CDoodahDescriptor& b = *mMap->mDoodahs[1];
+    const Map::CDoodahDescriptor& c = *mMap->mDoodahs[2];
+    EXPECT_EQ(a.mFile, "data/maps/doodahs/bush1.png");
+    EXPECT_EQ(b.mFile, "data/maps/doodahs/rock1.png");
+    EXPECT_EQ(c.mFile, "data/maps/doodahs/bush1.png");
+    EXPECT_EQ((std::vector<float>{a.mX, a.mY, a.mRot, a.mScale}), (std::vector<float>{0.5f, 0.25f, 30.f, 1.f}));
+    EXPECT_EQ((std::vector<float>{b.mX, b.mY, b.mRot, b.mScale}), (std::vector<float>{1.5f, 0.f, 0.f, 2.f}));
+    EXPECT_EQ((std::vector<float>{c.mX, c.mY}), (std::vector<float>{1.25f, 0.75f}));
+    EXPECT_EQ((std::vector<int>{a.mLayer, b.mLayer, c.mLayer}), (std::vector<int>{52, 35, 52}));
+    EXPECT_EQ((std::vector<std::string>{a.mAnimName, b.mAnimName, c.mAnimName}),
+              (std::vector<std::string>{"", "sway", ""}));
+    EXPECT_EQ(b.mId, a.mId + 1);
+    EXPECT_EQ(c.mId, b.mId + 1);
+}
+
 TEST_F(CMapTest, ReadsEveryElementAndWritesItBackTheSame)
 {
     ASSERT_TRUE(Read("tests/fixtures/maps/every-element.xml")) << Printed();

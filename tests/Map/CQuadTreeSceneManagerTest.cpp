@@ -188,7 +188,7 @@ TEST_F(SceneTest, CullingHidesTheCellsOutsideTheView)
     EXPECT_TRUE(far->GetDisplayable()->GetCanDraw());
 }
 
-// A map's static doodah has a displayable only while its cell is in view (a large map holds half a million of
+// A map's static doodah has a displayable only while it reaches the view (a large map holds half a million of
 // them), and it is found, bounded and placed as one with a displayable of its own would be.
 TEST_F(SceneTest, AStaticDoodahHasADisplayableOnlyWhileInView)
 {
@@ -231,6 +231,127 @@ TEST_F(SceneTest, AStaticDoodahHasADisplayableOnlyWhileInView)
     EXPECT_EQ(near->mDoodah, nullptr);
     ASSERT_NE(far->mDoodah, nullptr);
     EXPECT_TRUE(mScene.RemoveSceneNode(far, true));
+}
+
+// A 256 x 256 map: a finest cell is 32 tiles a side, far more than a view of 10 x 8 tiles shows.
+class LargeSceneTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        mScene.Initialize(Vector2<int>(256, 256));
+    }
+
+    CPhysical* Shown(int category, Vector2<float> position)
+    {
+        CPhysical* p = Make(category, position, Vector2<float>(1.f, 1.f));
+        p->CheckDisplayable();
+        return p;
+    }
+
+    static bool Drawn(CPhysical* p) { return p->GetDisplayable()->GetCanDraw(); }
+
+    bool Listed(CPhysical* p) const
+    {
+        const std::vector<CSceneNode*>& drawn = mScene.GetDrawnEntries();
+        return std::find(drawn.begin(), drawn.end(), p->GetSceneNode()) != drawn.end();
+    }
+};
+
+// Of a visible cell, only what reaches the view (and a tile beyond) is shown: the rest of the cell would be drawn out
+// of sight. The cells and their counts stay those of the tree.
+TEST_F(LargeSceneTest, OnlyWhatReachesTheViewIsShown)
+{
+    CPhysical* inView = Shown(PHYSICAL_WALL, Vector2<float>(3.5f, 3.5f));
+    CPhysical* sameCell = Shown(PHYSICAL_WALL, Vector2<float>(25.5f, 3.5f));
+    CPhysical* farAway = Shown(PHYSICAL_WALL, Vector2<float>(200.5f, 200.5f));
+    CPhysical* monster = Shown(PHYSICAL_MONSTER, Vector2<float>(28.f, 6.f));
+    ASSERT_EQ(inView->GetSceneNode()->mCellId, sameCell->GetSceneNode()->mCellId);
+
+    mScene.CullVisibility(Rect<float>(0, 0, 10, 8));
+    EXPECT_TRUE(Drawn(inView));
+    EXPECT_FALSE(Drawn(sameCell));
+    EXPECT_FALSE(Drawn(farAway));
+    EXPECT_FALSE(Drawn(monster));
+    EXPECT_EQ(mScene.GetDrawnEntries(), std::vector<CSceneNode*>{inView->GetSceneNode()});
+    int visible = 0, total = 0;
+    mScene.SceneStats(visible, total);
+    EXPECT_EQ(visible, 3); // the whole cell: both walls and the monster
+    EXPECT_EQ(total, 4);
+
+    // The view moves on: what it left is hidden, what it reached shown; a tile beyond its edge still counts.
+    mScene.CullVisibility(Rect<float>(17, 0, 27, 8));
+    EXPECT_FALSE(Drawn(inView));
+    EXPECT_TRUE(Drawn(sameCell));
+    EXPECT_TRUE(Drawn(monster));
+    EXPECT_FALSE(Listed(inView));
+    mScene.CullVisibility(Rect<float>(190, 190, 200, 200));
+    EXPECT_TRUE(Drawn(farAway));
+    EXPECT_FALSE(Drawn(sameCell));
+    EXPECT_FALSE(Drawn(monster));
+}
+
+// A still physical that moves, is made, changes to a moving category or goes is shown or hidden by the next
+// culling as the view has it, and leaves nothing behind in the culling's lists.
+TEST_F(LargeSceneTest, StillPhysicalsThatMoveComeAndGoAreCulledAsTheyStandNow)
+{
+    const Rect<float> view(0, 0, 10, 8);
+    CPhysical* wall = Shown(PHYSICAL_WALL, Vector2<float>(3.5f, 3.5f));
+    mScene.CullVisibility(view);
+    ASSERT_TRUE(Drawn(wall));
+
+    wall->SetPosition(Vector2<float>(120.5f, 3.5f), true);
+    mScene.CullVisibility(view);
+    EXPECT_FALSE(Drawn(wall));
+    EXPECT_FALSE(Listed(wall));
+    mScene.UpdateScene();
+    EXPECT_EQ(wall->GetSceneNode()->mCellId, mScene.GetNodeIdContaining(wall->GetSceneNode()));
+    wall->SetPosition(Vector2<float>(5.5f, 5.5f), true);
+    mScene.UpdateScene();
+    mScene.CullVisibility(view);
+    EXPECT_TRUE(Drawn(wall));
+
+    // Made out of view after the last culling: hidden by the next one, though its picture was made drawable.
+    CPhysical* late = Shown(PHYSICAL_OBSTACLE, Vector2<float>(60.5f, 60.5f));
+    ASSERT_TRUE(Drawn(late));
+    mScene.CullVisibility(view);
+    EXPECT_FALSE(Drawn(late));
+
+    // A still physical that turns moving is culled with the moving ones.
+    wall->SetCategory(PHYSICAL_MONSTER);
+    mScene.UpdateScene();
+    EXPECT_FALSE(Listed(wall));
+    mScene.CullVisibility(view);
+    EXPECT_TRUE(Drawn(wall));
+    wall->SetPosition(Vector2<float>(50.f, 50.f), true);
+    mScene.CullVisibility(view);
+    EXPECT_FALSE(Drawn(wall));
+
+    CPhysical* gone = Shown(PHYSICAL_WALL, Vector2<float>(2.5f, 2.5f));
+    mScene.CullVisibility(view);
+    ASSERT_TRUE(Listed(gone));
+    mRegistry.DestroyPhysical(gone);
+    EXPECT_EQ(mScene.GetDrawnEntries().size(), 0u);
+    mScene.CullVisibility(Rect<float>(0, 0, 20, 16));
+    mScene.Initialize(Vector2<int>(64, 64));
+    EXPECT_TRUE(mScene.GetDrawnEntries().empty());
+}
+
+// The category counts follow the still physicals, though their lists are read again only when they change.
+TEST_F(LargeSceneTest, CountsFollowStillPhysicalsThatChange)
+{
+    CPhysical* lair = Make(PHYSICAL_LAIR, Vector2<float>(40.5f, 40.5f));
+    Make(PHYSICAL_WALL, Vector2<float>(41.5f, 40.5f));
+    mScene.UpdateScene();
+    EXPECT_EQ(mScene.GetPhysicalCount(PHYSICAL_LAIR | PHYSICAL_WALL), 2);
+    lair->SetCategory(PHYSICAL_OBSTACLE);
+    mScene.UpdateScene();
+    EXPECT_FALSE(mScene.ContainsPhysicals(PHYSICAL_LAIR));
+    EXPECT_EQ(mScene.GetPhysicalCount(PHYSICAL_OBSTACLE), 1);
+    mRegistry.DestroyPhysical(lair);
+    mScene.UpdateScene();
+    EXPECT_EQ(mScene.GetPhysicalCount(PHYSICAL_OBSTACLE | PHYSICAL_WALL), 1);
 }
 
 TEST_F(SceneTest, RadiusQueriesWalkOnlyTheCellsUnderTheirBox)
