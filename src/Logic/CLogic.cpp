@@ -112,9 +112,9 @@ void CLogic::TakeDuePicture()
     const std::string save = mPictureDueFor;
     mPictureDueFor.clear();
     // Only a picture taken now: without a window there is none, and an older capture shows another moment.
-    mThumbnail.reset();
+    const unsigned captures = mThumbnailsTaken;
     RunCommand(L"capture-screen");
-    if (!mThumbnail || mThumbnail->IsEmpty())
+    if (mThumbnailsTaken == captures || !mThumbnail || mThumbnail->IsEmpty())
         return;
     // The save's own picture from now on: a death that writes this save again writes it too.
     mSavePicture = std::make_unique<Platform::CScreenImage>(*mThumbnail);

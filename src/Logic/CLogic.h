@@ -211,6 +211,8 @@ private:
     // The text of the last save built, and the thumbnail of the next.
     std::string mSaveText;
     std::unique_ptr<Platform::CScreenImage> mThumbnail;
+    // How many thumbnails were given, so that a caller can tell whether a capture took one.
+    unsigned mThumbnailsTaken = 0;
     // The picture of the moment mSaveText restores, written beside every save of that text (a death writes the
     // last text again, and with it its own picture, not the later scene): the capture taken when the text was
     // built, or the thumbnail of the save that was loaded. Neither when the text was built without a picture.

@@ -255,6 +255,7 @@ void CLogic::SetGameThumbnail(const Platform::CScreenImage& image)
     if (!mThumbnail)
         mThumbnail = std::make_unique<Platform::CScreenImage>();
     *mThumbnail = image;
+    ++mThumbnailsTaken;
 }
 
 bool CLogic::CanLoadGame(const std::string& path)

@@ -322,7 +322,7 @@ TEST_F(GameScreensTest, BossBarFollowsTheFight)
     EXPECT_FALSE(boss.mWindow->GetVisible());
     int wolf = 0;
     gWorld.mBoss = true;
-    gWorld.mBossState = {&wolf, L"wolf", 50.f, 100.f};
+    gWorld.mBossState = {&wolf, L"wolf", 50.f, 100.f, ""};
     boss.Update(TestSupport::STEP);
     EXPECT_TRUE(boss.mWindow->GetVisible());
     EXPECT_FLOAT_EQ(boss.mBar->mValue, 0.5f);

@@ -185,8 +185,9 @@ TEST_F(GameFlowEndToEnd, TheFirstSaveGetsAPictureOfPlayThatADeathKeeps)
     // The start is saved at once, under the opening cutscene, and no picture is taken of the cutscene.
     Steps(10);
     EXPECT_TRUE(boost::filesystem::exists(save));
-    if (GUI::CCutscenePlayer::msSingleton && GUI::CCutscenePlayer::msSingleton->IsPlaying())
+    if (GUI::CCutscenePlayer::msSingleton && GUI::CCutscenePlayer::msSingleton->IsPlaying()) {
         EXPECT_FALSE(boost::filesystem::exists(picture));
+    }
     TestSupport::SkipOpening();
     // Once play shows, the save gets its picture: the meadow, not a black or a uniform screen.
     ASSERT_TRUE(WaitFor([&] { return boost::filesystem::exists(picture); }));
