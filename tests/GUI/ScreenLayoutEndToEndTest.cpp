@@ -392,10 +392,12 @@ TEST_P(ScreenLayout, Menus)
         ASSERT_NE(notice, nullptr);
         ASSERT_TRUE(Shown(notice));
         const Rect<float> drawn = FromSf(DrawnText(notice)->getGlobalBounds());
-        for (GUI::CGUIObject* child : menus->GetScreenWindow(L"main-menu")->GetChildren())
-            if (child->GetType() == GUI::GUI_BUTTON)
+        for (GUI::CGUIObject* child : menus->GetScreenWindow(L"main-menu")->GetChildren()) {
+            if (child->GetType() == GUI::GUI_BUTTON) {
                 EXPECT_FALSE(Overlap(drawn, Outer(child)))
                     << "the notice " << Show(drawn) << " covers " << child->GetName() << " " << Show(Outer(child));
+            }
+        }
     }
     menus->ShowMainMenuNotice(L"");
     for (const wchar_t* name : {L"new-game-options", L"choose-controls-menu", L"options", L"binding-options0",
@@ -439,13 +441,16 @@ TEST_P(ScreenLayout, Menus)
     // The page of a monster met: its statistics are named in the player's language, none of them "???".
     ASSERT_TRUE(CBestiary::GetSingleton()->EnableMonster("data/physicals/monsters/wolf.xml"));
     menus->Show(L"bestiary");
+    // The refilled grid is laid out before the pointer goes to the card.
+    Steps(5);
     GUI::CGUIObject* beasts = GUI::CRoot::GetSingleton()->FindObject("bestiary-panel");
     ASSERT_NE(beasts, nullptr);
     GUI::CGUIObject* card = beasts->FindObject("beast0");
     ASSERT_NE(card, nullptr);
     MoveTo(card->FindObject("avatar"));
     GUI::CGUIObject* page = GUI::CRoot::GetSingleton()->FindObject("bestiary-page_tooltip");
-    ASSERT_TRUE(Shown(page));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Shown(page); }));
     Check("bestiary-page");
     auto* stats = dynamic_cast<GUI::CTextArea*>(page->FindObject("stats"));
     ASSERT_NE(stats, nullptr);
