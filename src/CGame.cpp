@@ -29,6 +29,8 @@
 #include "Logic/Conditions/CConditionManager.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Map/CMapManager.h"
+#include "Map/MapFiles.h"
 #include "Platform/CPixelImage.h"
 #include "Platform/CScreenImage.h"
 #include "Platform/GameWindow.h"
@@ -130,11 +132,13 @@ void CGame::Start()
     mStarted = true;
 
     if (mQuickLoadMap) {
+        // The same set-up as the start-up script gives every game (effects, particles, drops), then a clean world
+        // with one player.
+        ICommandInterpreter::Get().RunLine(L"exec game-setup");
         CLogic::GetSingleton()->StartNewGame(L"startup-no-map");
-        // The players start where a map's visitors come in, not at its corner inside the border wall; the name is
-        // one word whatever it holds.
-        ICommandInterpreter::Get().RunLine(L"load-map \"" + std::wstring(mQuickLoadMap->begin(), mQuickLoadMap->end()) +
-                                           L"\" entry");
+        // The players start where a map's visitors come in, not at its corner inside the border wall. The name goes
+        // to the map manager as it stands, never through a console line, so none of its characters can add a word.
+        Map::CMapManager::GetSingleton()->ScheduleSetMap(Map::MapFiles::MapFileOf(*mQuickLoadMap), true, "entry");
     } else {
         ICommandInterpreter::Get().RunLine(L"exec startup");
     }
@@ -234,7 +238,7 @@ void CGame::MainLoopStep(float frameTime)
 
 void CGame::RefreshInputSuspension()
 {
-    bool held = mLoadingScheduled || (mFlow && mFlow->IsInputHeld());
+    bool held = mFrozen || mLoadingScheduled || (mFlow && mFlow->IsInputHeld());
     // Without the focus the input stays suspended; what holds it then is what the regained focus gives back.
     if (mFocusLost) {
         mSavedInputSuspended = held;
@@ -243,6 +247,12 @@ void CGame::RefreshInputSuspension()
     if (held != mInputSuspended)
         System::Input::CBindManager::ReleaseKeys();
     mInputSuspended = held;
+}
+
+void CGame::SetFrozen(bool frozen)
+{
+    mFrozen = frozen;
+    RefreshInputSuspension();
 }
 
 void CGame::RegainFocusOnInput()
@@ -260,7 +270,7 @@ void CGame::CompleteLoading()
     if (!mLoadingScheduled || mLoadingPasses <= LOADING_SCREEN_PASSES || !mLoadingCalled)
         return;
     // The world runs while the loading screen slides away, unless a cutscene or a dialog the map started holds it.
-    mInputSuspended = mFocusLost || (mFlow && mFlow->IsInputHeld());
+    mInputSuspended = mFocusLost || mFrozen || (mFlow && mFlow->IsInputHeld());
     if (mFlow && mFlow->ShowLoading(false, false))
         return;
     mLoadingScheduled = false;

@@ -80,7 +80,17 @@ public:
     void SetPaused(bool paused) override { mPaused = paused; }
     bool IsPaused() const { return mPaused; }
     bool IsInputSuspended() const override { return mInputSuspended; }
-    void SetInputSuspended(bool suspended) override { mInputSuspended = suspended; }
+    // Set straight, as a new game, a load or leaving the editor does; lifting it also ends a "freeze".
+    void SetInputSuspended(bool suspended) override
+    {
+        mInputSuspended = suspended;
+        if (!suspended)
+            mFrozen = false;
+    }
+    // "freeze" and "unfreeze": the players' keys stay ignored until "unfreeze", whatever is pressed meanwhile (a key
+    // of play refreshes the suspension from what holds it, and the freeze is one of those).
+    void SetFrozen(bool frozen);
+    bool IsFrozen() const { return mFrozen; }
     bool IsConsoleOpen() const override { return mConsoleOpen; }
     // The console's fully-open state, which pauses the game (PV_CONSOLE).
     void SetConsoleOpen(bool open) { mConsoleOpen = open; }
@@ -103,8 +113,8 @@ public:
     // the image; false without a window. Nothing is shown and no time passes.
     bool CaptureScreen(Platform::CScreenImage& image);
 
-    // Sets the input-suspended flag from what holds it: a scheduled load, a lost focus and what the game flow
-    // holds (IGameFlow::IsInputHeld); the keys held are released whenever the flag changes, so that nothing
+    // Sets the input-suspended flag from what holds it: a scheduled load, a lost focus, a "freeze" and what the game
+    // flow holds (IGameFlow::IsInputHeld); the keys held are released whenever the flag changes, so that nothing
     // pressed before a cutscene or a dialog acts behind it or after it.
     void RefreshInputSuspension() override;
 
@@ -173,6 +183,7 @@ private:
     bool mPaused = false;
     bool mConsoleOpen = false;
     bool mInputSuspended = false;
+    bool mFrozen = false;
     // Start has run: the game's own loop and screens are in place.
     bool mStarted = false;
     bool mShowFps = false;

@@ -39,6 +39,8 @@ void RealLoopTest::SetUp()
         mShot = capture.copyToImage();
         mWantShot = false;
     });
+    if (!mQuickLoadMap.empty())
+        mGame->SetQuickLoadMap(mQuickLoadMap);
     mGame->Start();
     // The game seeds its random generator from the clock; a test plays the same way in every run (a test that
     // wants a seed of its own sets it later).

@@ -67,6 +67,8 @@ protected:
     std::deque<Platform::Event> mEvents;
     int mHeldKey = -1;
     std::string mShotPrefix;
+    // Set before SetUp: the game opens on this map as "--quick-load-map" makes it, instead of the main menu.
+    std::string mQuickLoadMap;
     bool mWantShot = false;
     sf::Image mShot;
 };

@@ -41,12 +41,13 @@ void CommandUnpause(unsigned long, const std::vector<std::wstring>&)
 
 void CommandFreeze(unsigned long, const std::vector<std::wstring>&)
 {
-    CGame::GetSingleton()->SetInputSuspended(true);
+    CGame::GetSingleton()->SetFrozen(true);
 }
 
 void CommandUnfreeze(unsigned long, const std::vector<std::wstring>&)
 {
-    CGame::GetSingleton()->SetInputSuspended(false);
+    // What else holds the input (a cutscene, a dialog, an open window) keeps holding it.
+    CGame::GetSingleton()->SetFrozen(false);
 }
 
 void CommandSetLogicState(unsigned long count, const std::vector<std::wstring>& words)

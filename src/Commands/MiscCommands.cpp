@@ -217,7 +217,8 @@ void CommandGetClockInfo(unsigned long, const std::vector<std::wstring>&)
 {
     CConsole* console = CConsole::GetSingleton();
     CClock* clock = CClock::GetSingleton();
-    const float average = static_cast<float>(clock->mFrameCount) / clock->mTotalTime;
+    // Before the first frame is timed no time has passed: 0 frames a second, not 0/0.
+    const float average = clock->GetAverageFPS();
     console->Printf(L"Current FPS=%f Average FPS=%f", static_cast<double>(clock->mFps), static_cast<double>(average));
     console->Printf(L"Frames count: %u Time: %f", clock->mFrameCount, static_cast<double>(clock->mTotalTime));
     // Drawn from the world's generator, as everything random in the game is.

@@ -346,6 +346,25 @@ void CMenuScreens::InitMainMenu()
     BuildMenu(*this, mMainMenu, MAIN_MENU, std::size(MAIN_MENU), (mFlags & FLAG_EDITOR) != 0);
 }
 
+void CMenuScreens::ShowMainMenuNotice(const std::wstring& text)
+{
+    if (text.empty() && !mMainMenuNotice)
+        return;
+    InitMainMenu();
+    if (!mMainMenuNotice) {
+        // Left of the buttons (30 % to 70 % of the width), inside the menu's rim, from the first button down.
+        mMainMenuNotice = MakeSmallText(mMainMenu, "main-menu-notice", L"", 3.f, 15.f, 25.f, 60.f);
+        mMainMenuNotice->SetColor(sf::Color::White);
+    }
+    mMainMenuNotice->SetText(text);
+    mMainMenuNotice->SetVisible(!text.empty());
+}
+
+bool CMenuScreens::IsMainMenuShown() const
+{
+    return mMainMenu && mMainMenu->GetVisible();
+}
+
 void CMenuScreens::InitPauseMenu()
 {
     if (mPauseMenu)

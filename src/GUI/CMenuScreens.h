@@ -254,6 +254,15 @@ public:
     // What the menus ask of the game; CLogic and the game object fill it in.
     SMenuServices& GetServices() { return mServices; }
 
+    // A line the player reads on the main menu (a game or a map that could not start): it stands in the free column
+    // left of the menu's buttons, covering none of them at any window size, until it is replaced; an empty text
+    // takes it away. Shown with the main menu only.
+    void ShowMainMenuNotice(const std::wstring& text);
+    // The notice's text area; null until a notice was shown.
+    CTextArea* GetMainMenuNotice() const { return mMainMenuNotice; }
+    // Whether the main menu is on screen.
+    bool IsMainMenuShown() const;
+
 private:
     void SetPaused(bool paused);
     std::wstring GetState() const;
@@ -263,6 +272,7 @@ private:
     SOptionValues GetOptionValues() const;
 
     CWindow* mMainMenu = nullptr;
+    CTextArea* mMainMenuNotice = nullptr;
     CWindow* mPauseMenu = nullptr;
     CWindow* mExitQuestion = nullptr;
     CWindow* mNewGameOptions = nullptr;

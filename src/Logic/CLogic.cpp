@@ -6,6 +6,7 @@
 #include "Audio/CPlayList.h"
 #include "Platform/IGameControl.h"
 #include "Platform/IGameLoop.h"
+#include "Platform/CScreenImage.h"
 #include "Platform/KeyCodes.h"
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CRoot.h"
@@ -31,6 +32,7 @@
 #include "Platform/StepOrder.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 
 namespace {
@@ -73,6 +75,7 @@ void CLogic::FrameStarted(float dt)
         World::StepLooks(dt);
     RunDeferred();
     if (mState == L"playing") {
+        TakeDuePicture();
         mGameScreens.UpdateHud(dt);
         if (mOpenOverlay == L"abilities0")
             mGameScreens.UpdateAbilitiesTextboxes(0);
@@ -89,6 +92,34 @@ void CLogic::FrameStarted(float dt)
         }
     }
     mScoreDisplay.Update(ScoreShown(), GetScore());
+}
+
+void CLogic::TakeDuePicture()
+{
+    IGameControl& game = IGameControl::Get();
+    // Play shows once nothing holds the input (the opening cutscene, a load, a window over play) and no console
+    // lies over it.
+    if (mPictureDueFor.empty() || game.IsInputSuspended() || game.IsConsoleOpen() ||
+        (mEngine.mConsole && mEngine.mConsole->GetVisible())) {
+        mPlayShownSteps = 0;
+        return;
+    }
+    // The screens follow what ended (the cutscene's picture goes) in their own step: play has shown for a few steps
+    // before it is taken.
+    if (++mPlayShownSteps < PICTURE_AFTER_STEPS)
+        return;
+    mPlayShownSteps = 0;
+    const std::string save = mPictureDueFor;
+    mPictureDueFor.clear();
+    // Only a picture taken now: without a window there is none, and an older capture shows another moment.
+    const unsigned captures = mThumbnailsTaken;
+    RunCommand(L"capture-screen");
+    if (mThumbnailsTaken == captures || !mThumbnail || mThumbnail->IsEmpty())
+        return;
+    // The save's own picture from now on: a death that writes this save again writes it too.
+    mSavePicture = std::make_unique<Platform::CScreenImage>(*mThumbnail);
+    mSavePictureFile.clear();
+    WriteSavePicture(GetThumbnailPath(save));
 }
 
 bool CLogic::ScoreShown() const
@@ -211,8 +242,8 @@ void CLogic::StartNewGame(const std::wstring& script)
     // The start at the entry is saved at once: a death before any other save returns there, never to an older
     // game of the user directory.
     const std::string autoSave = GetAutoSavePath();
-    if (!autoSave.empty() && Map::CMapManager::GetSingleton()->GetCurrentMap())
-        TrySaveGame(autoSave, false, true);
+    if (!autoSave.empty() && Map::CMapManager::GetSingleton()->GetCurrentMap() && TrySaveGame(autoSave, false, true))
+        mPictureDueFor = autoSave;
 }
 
 void CLogic::FollowPlayers()
@@ -272,10 +303,14 @@ void CLogic::RunDeferred()
     const bool exit = mDeferredExit;
     const bool clear = mDeferredClear;
     mDeferredExit = mDeferredClear = false;
-    if (exit)
+    if (exit) {
         ExitToMainMenu();
-    else if (clear)
+        // What the player was told meanwhile, on the menu it led to.
+        if (!mDeferredNotice.empty())
+            ShowNotice(std::exchange(mDeferredNotice, std::wstring()));
+    } else if (clear) {
         Clear();
+    }
 }
 
 void CLogic::StartEditor()
@@ -334,6 +369,8 @@ void CLogic::ExitToMainMenu()
     mOpenOverlay.clear();
     mGameScreens.HideAll();
     mMenuScreens.ClearScreenStack();
+    // A notice of an earlier return is old news.
+    mMenuScreens.ShowMainMenuNotice(L"");
     mMenuScreens.Show(L"main-menu");
 }
 
@@ -341,7 +378,19 @@ void CLogic::TellPlayer(const std::wstring& text)
 {
     if (mEngine.mConsole)
         mEngine.mConsole->Print(text);
-    CMessageSystem::GetSingleton()->AddNotice(text.c_str());
+    if (mDeferredExit)
+        mDeferredNotice = text;
+    else
+        ShowNotice(text);
+}
+
+void CLogic::ShowNotice(const std::wstring& text)
+{
+    // On the main menu the line stands beside the buttons; a rising line would cross them.
+    if (mState == L"main-menu" && mMenuScreens.IsMainMenuShown())
+        mMenuScreens.ShowMainMenuNotice(text);
+    else
+        CMessageSystem::GetSingleton()->AddNotice(text.c_str());
 }
 
 void CLogic::MapFailed(const std::string& file)
@@ -350,11 +399,12 @@ void CLogic::MapFailed(const std::string& file)
     // A save's load and a new game's start tell the player themselves, once they are back on the main menu.
     if (mLoadingSave || mStartingGame)
         return;
-    TellPlayer(CLocalizator::GetSingleton()->GetTextf("MSG_MAP_NOT_LOADED", StringUtils::WidenBytes(file)));
-    // A switch that fails keeps the map the players stand on; without one, play has nowhere to go on.
+    // A switch that fails keeps the map the players stand on; without one, play has nowhere to go on. The player
+    // reads why where they end up.
     const bool inGame = mState == L"playing" || mState == L"pause-menu" || mState == L"death";
     if (inGame && !Map::CMapManager::GetSingleton()->GetCurrentMap())
         ExitToMainMenu();
+    TellPlayer(CLocalizator::GetSingleton()->GetTextf("MSG_MAP_NOT_LOADED", StringUtils::WidenBytes(file)));
 }
 
 void CLogic::CheckRestart()

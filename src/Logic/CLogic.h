@@ -194,12 +194,16 @@ private:
     void MapFailed(const std::string& file);
     // A message over the screen, and on the console.
     void TellPlayer(const std::wstring& text);
+    // The message on screen: beside the buttons on the main menu, else a line over the screen.
+    void ShowNotice(const std::wstring& text);
 
     std::wstring mState;
     std::wstring mOpenOverlay;
     float mSecondsToStateChange = DEATH_SECONDS;
     bool mDeferredClear = false;
     bool mDeferredExit = false;
+    // A line told while the exit to the main menu waits: shown on the menu once there.
+    std::wstring mDeferredNotice;
     // While LoadGame runs a save, while StartNewGame runs its script, and the last map that failed to load
     // meanwhile.
     bool mLoadingSave = false;
@@ -211,6 +215,8 @@ private:
     // The text of the last save built, and the thumbnail of the next.
     std::string mSaveText;
     std::unique_ptr<Platform::CScreenImage> mThumbnail;
+    // How many thumbnails were given, so that a caller can tell whether a capture took one.
+    unsigned mThumbnailsTaken = 0;
     // The picture of the moment mSaveText restores, written beside every save of that text (a death writes the
     // last text again, and with it its own picture, not the later scene): the capture taken when the text was
     // built, or the thumbnail of the save that was loaded. Neither when the text was built without a picture.
@@ -220,6 +226,13 @@ private:
     bool mSaveTextKept = false;
     // Writes the picture of mSaveText under the path, or removes an older picture there when the text has none.
     void WriteSavePicture(const std::string& path);
+    // The automatic save a new game writes at its start is made under its opening (a cutscene, a loading screen):
+    // its picture is taken once play shows, and written beside that save unless another save came first. Empty
+    // while no picture is due.
+    std::string mPictureDueFor;
+    static constexpr int PICTURE_AFTER_STEPS = 4;
+    int mPlayShownSteps = 0;
+    void TakeDuePicture();
     SEngineServices mEngine;
     IMapEditor* mEditor = nullptr;
 

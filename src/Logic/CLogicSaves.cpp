@@ -205,6 +205,8 @@ std::string CLogic::GetThumbnailPath(const std::string& savePath)
 
 bool CLogic::TrySaveGame(const std::string& path, bool thumbnail, bool positions)
 {
+    // A later save has its own picture: the one still due for a new game's start is not taken.
+    mPictureDueFor.clear();
     const bool running = mState == L"playing" || mState == L"pause-menu" || mState == L"death";
     if (path.empty() || !running || !PrepareToSaveGame(positions)) {
         // A good save is never replaced by an empty one.
@@ -253,6 +255,7 @@ void CLogic::SetGameThumbnail(const Platform::CScreenImage& image)
     if (!mThumbnail)
         mThumbnail = std::make_unique<Platform::CScreenImage>();
     *mThumbnail = image;
+    ++mThumbnailsTaken;
 }
 
 bool CLogic::CanLoadGame(const std::string& path)
@@ -268,6 +271,7 @@ bool CLogic::CanLoadGame(const std::string& path)
 void CLogic::ClearGameState()
 {
     ResumeInput();
+    mPictureDueFor.clear();
     if (mEngine.mEffects)
         mEngine.mEffects->ClearEffects();
     if (mEngine.mMessages)

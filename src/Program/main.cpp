@@ -9,6 +9,7 @@
 #include "Commands/CCommands.h"
 #include "Editor/CEditor.h"
 #include "Logic/Effects/EffectTypes.h"
+#include "Logic/Factory/CActorTemplate.h"
 #include "Platform/Platform.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
@@ -51,6 +52,23 @@ boost::filesystem::path EnterDataRoot()
     }
     fprintf(stderr, "game data: %s\n", root.c_str());
     return started;
+}
+
+// "--locale-check": both languages hold the same keys, and every key the game asks for is in them: the labels the
+// code builds from data (the bestiary page's statistics) and the "$KEY" texts the data files give. True when
+// anything is wrong.
+bool CheckLocale()
+{
+    const std::vector<std::string> languages{"pl", "en"};
+    CLocaleIntegrityChecker checker;
+    const bool differ = checker.Check(languages);
+    std::vector<CLocaleIntegrityChecker::AskedKey> asked;
+    for (const std::string& key : CActorTemplate::StatsKeys())
+        asked.push_back({key, "the bestiary page's statistics"});
+    for (const CLocaleIntegrityChecker::AskedKey& key : CLocaleIntegrityChecker::CollectDataKeys("data"))
+        asked.push_back(key);
+    const bool missing = checker.CheckAsked(languages, asked);
+    return differ || missing;
 }
 
 } // namespace
@@ -127,7 +145,7 @@ int main(int argc, char** argv)
             getchar();
             return 0;
         case CommandLine::SWITCH_LOCALE_CHECK:
-            return CLocaleIntegrityChecker().Check({"pl", "en"}) ? 1 : 0;
+            return CheckLocale() ? 1 : 0;
         case CommandLine::SWITCH_RESOURCE_CHECK: {
             CGame::dontLoadWindowHack = true;
             System::Resource::CImage::dontLoadDataHack = true;
@@ -139,6 +157,11 @@ int main(int argc, char** argv)
         case CommandLine::SWITCH_QUICK_LOAD_MAP:
             if (!argument.value) {
                 fprintf(stderr, "USAGE: --quick-load-map <map>");
+                return 1;
+            }
+            // An empty name would name the maps folder itself.
+            if (!*argument.value) {
+                fprintf(stderr, "--quick-load-map: the map name is empty\nUSAGE: --quick-load-map <map>\n");
                 return 1;
             }
             quickLoadMap = argument.value;

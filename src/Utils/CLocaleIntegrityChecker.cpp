@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
+#include <cctype>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <set>
 
 namespace {
 
@@ -162,4 +166,56 @@ bool CLocaleIntegrityChecker::Check(const std::vector<std::string>& languages)
     std::cerr << "\n- missing files: " << missingFiles << "\n- files with missing keys: " << filesWithMissingKeys
               << "\n--- Locale check completed ---\n";
     return missingFiles != 0 || filesWithMissingKeys != 0 || smallestCount == 0;
+}
+
+bool CLocaleIntegrityChecker::CheckAsked(const std::vector<std::string>& languages, const std::vector<AskedKey>& asked)
+{
+    std::cerr << "--- Checking the keys the game asks for ---\n";
+    std::set<std::string> known;
+    for (const std::string& language : languages)
+        for (const std::string& file : CollectFiles(LOCALE_DIRECTORY + language)) {
+            Entries entries;
+            Load(file, entries);
+            for (const auto& entry : entries)
+                known.insert(entry.first);
+        }
+    std::set<std::string> reported;
+    for (const AskedKey& key : asked)
+        if (!known.count(key.mKey) && reported.insert(key.mKey).second)
+            std::cerr << "missing in every language: " << key.mKey << " (asked for by " << key.mAskedBy << ")\n";
+    std::cerr << "- keys asked for: " << asked.size() << "\n- missing in every language: " << reported.size()
+              << "\n--- Key check completed ---\n";
+    return !reported.empty();
+}
+
+std::vector<CLocaleIntegrityChecker::AskedKey> CLocaleIntegrityChecker::CollectDataKeys(const std::string& dataFolder)
+{
+    const std::string localeFolder = dataFolder + "/locale";
+    std::vector<AskedKey> keys;
+    std::set<std::string> seen;
+    for (const std::string& path : CollectFiles(dataFolder)) {
+        if (path.compare(0, localeFolder.size() + 1, localeFolder + "/") == 0)
+            continue;
+        const std::string extension = boost::filesystem::path(path).extension().string();
+        if (extension != ".xml" && extension != ".console")
+            continue;
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // "$" then a capital and the key's capitals, digits, '_' and '-', not inside a longer word.
+        for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1)) {
+            if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
+                continue;
+            size_t end = at + 1;
+            if (end >= text.size() || !std::isupper(static_cast<unsigned char>(text[end])))
+                continue;
+            while (end < text.size() &&
+                   (std::isupper(static_cast<unsigned char>(text[end])) ||
+                    std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '_' || text[end] == '-'))
+                ++end;
+            const std::string key = text.substr(at + 1, end - at - 1);
+            if (seen.insert(key).second)
+                keys.push_back({key, path});
+        }
+    }
+    return keys;
 }

@@ -29,4 +29,17 @@ public:
     bool Check(const std::string& first, const std::string& second);
     // Fills the map from a locale file; false when the file is not a locale file.
     bool Load(const std::string& path, Entries& entries);
+
+    // A key the game asks the locale for, and who asks for it (a data file, a part of the code).
+    struct AskedKey
+    {
+        std::string mKey;
+        std::string mAskedBy;
+    };
+    // Reports on standard error every asked key that no language has at all (the player would read "???" in
+    // every language); true when one is missing.
+    bool CheckAsked(const std::vector<std::string>& languages, const std::vector<AskedKey>& asked);
+    // The keys the data files under the folder name as "$KEY" (the texts a data file gives, the console scripts'
+    // messages), each with the first file that names it; the locale folder itself is skipped.
+    static std::vector<AskedKey> CollectDataKeys(const std::string& dataFolder);
 };

@@ -5,6 +5,7 @@
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/CWorld.h"
+#include "Utils/CClock.h"
 #include "Utils/CRandomGenerator.h"
 #include "Utils/StringUtils.h"
 
@@ -222,6 +223,13 @@ TEST_F(MiscCommandsTest, ClockInfoPrintsFourDiagnosticLines)
     EXPECT_LE(raw, CRandomGenerator::DRAW_MAX);
     EXPECT_GE(digit, 1);
     EXPECT_LE(digit, 9);
+
+    // Before the first frame no time has passed: the rates read 0, never "nan".
+    CClock* clock = CClock::GetSingleton();
+    clock->mTotalTime = 0.f;
+    clock->mFrameCount = 0;
+    clock->mFps = 0.f;
+    EXPECT_EQ(Run(L"clock-info").at(0), L"Current FPS=0.000000 Average FPS=0.000000");
 }
 
 TEST_F(MiscCommandsTest, CleanEmptiesTheConsoleAndQuitEndsTheLoop)

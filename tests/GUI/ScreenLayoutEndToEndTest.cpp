@@ -28,6 +28,7 @@
 #include "GUI/Notepad/CNotepad.h"
 #include "Input/CBindManager.h"
 #include "Logic/CPlayerController.h"
+#include "Logic/CBestiary.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -381,6 +382,24 @@ TEST_P(ScreenLayout, Menus)
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
     GUI::CMenuScreens* menus = mLogic->GetMenuScreens();
     Check("main-menu");
+    // A game that could not start says why on the main menu, beside its buttons and over none of them, long
+    // names included.
+    menus->ShowMainMenuNotice(CLocalizator::GetSingleton()->GetTextf(
+        "MSG_MAP_NOT_LOADED", std::wstring(L"/home/player/maps/a-map-with-a-rather-long-name-of-its-own.xml")));
+    Check("main-menu-notice");
+    {
+        GUI::CTextArea* notice = menus->GetMainMenuNotice();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(Shown(notice));
+        const Rect<float> drawn = FromSf(DrawnText(notice)->getGlobalBounds());
+        for (GUI::CGUIObject* child : menus->GetScreenWindow(L"main-menu")->GetChildren()) {
+            if (child->GetType() == GUI::GUI_BUTTON) {
+                EXPECT_FALSE(Overlap(drawn, Outer(child)))
+                    << "the notice " << Show(drawn) << " covers " << child->GetName() << " " << Show(Outer(child));
+            }
+        }
+    }
+    menus->ShowMainMenuNotice(L"");
     for (const wchar_t* name : {L"new-game-options", L"choose-controls-menu", L"options", L"binding-options0",
                                 L"binding-options1", L"readme-screen", L"load-screen", L"achievements", L"bestiary"}) {
         menus->Show(name);
@@ -418,6 +437,30 @@ TEST_P(ScreenLayout, Menus)
         }
         MoveTo(window->FindObject("save-options-button"));
     }
+
+    // The page of a monster met: its statistics are named in the player's language, none of them "???".
+    ASSERT_TRUE(CBestiary::GetSingleton()->EnableMonster("data/physicals/monsters/wolf.xml"));
+    menus->Show(L"bestiary");
+    // The refilled grid is laid out before the pointer goes to the card.
+    Steps(5);
+    GUI::CGUIObject* beasts = GUI::CRoot::GetSingleton()->FindObject("bestiary-panel");
+    ASSERT_NE(beasts, nullptr);
+    GUI::CGUIObject* card = beasts->FindObject("beast0");
+    ASSERT_NE(card, nullptr);
+    MoveTo(card->FindObject("avatar"));
+    GUI::CGUIObject* page = GUI::CRoot::GetSingleton()->FindObject("bestiary-page_tooltip");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Shown(page); }));
+    Check("bestiary-page");
+    auto* stats = dynamic_cast<GUI::CTextArea*>(page->FindObject("stats"));
+    ASSERT_NE(stats, nullptr);
+    const std::wstring statsText = stats->GetText();
+    EXPECT_EQ(statsText.find(CLocalizator::notFound), std::wstring::npos) << Narrow(statsText);
+    const bool polish = std::string(GetParam().lang) == "pl";
+    for (const wchar_t* label : {polish ? L"Siła:" : L"Strength:", polish ? L"Odporności:" : L"Resistances:",
+                                 polish ? L" - na ogień:" : L" - fire:"})
+        EXPECT_NE(statsText.find(label), std::wstring::npos) << Narrow(label) << " in " << Narrow(statsText);
+    MoveTo(menus->GetScreenWindow(L"bestiary")->FindObject("bestiary-return-button"));
 
     // Whichever control scheme a player chooses, its name is shown whole on the options screen.
     menus->Show(L"options");

@@ -106,11 +106,55 @@ TEST(LocaleIntegrityCheckerTest, MissingLanguagesAndEmptyLists)
                    "\n- missing files: 1\n- files with missing keys: 0\n--- Locale check completed ---\n");
 }
 
+TEST(LocaleIntegrityCheckerTest, KeysAskedForThatNoLanguageHasAreReported)
+{
+    const TempDir temp;
+    ASSERT_EQ(chdir(temp.mPath.c_str()), 0);
+    TestSupport::WriteFile("data/locale/en/a.xml",
+                           "<root type=\"locale\"><entry><key>IN_EN</key><value>1</value>"
+                           "</entry><entry><key>NAME-WITH-DASH</key><value>2</value></entry>"
+                           "<entry><key>SELF</key><value>$IN_LOCALE_ONLY</value></entry></root>");
+    TestSupport::WriteFile("data/locale/pl/a.xml",
+                           "<root type=\"locale\"><entry><key>ONLY_PL</key><value>1</value></entry></root>");
+    TestSupport::WriteFile("data/physicals/beast.xml",
+                           "<root><bestiary><name value=\"$IN_EN\"/><desc value=\"$NOWHERE\"/></bestiary>"
+                           "<boss name=\"$NAME-WITH-DASH\"/><price value=\"US$DOLLARS $5 $lower\"/></root>");
+    TestSupport::WriteFile("data/console/intro.console", "msg $ONLY_PL\nmsg $NOWHERE\nmsg $ALSO_NOWHERE\n");
+    TestSupport::WriteFile("data/notes.txt", "$NOT_A_DATA_FILE\n");
+
+    const std::vector<CLocaleIntegrityChecker::AskedKey> fromData = CLocaleIntegrityChecker::CollectDataKeys("data");
+    std::vector<std::string> names;
+    for (const auto& key : fromData)
+        names.push_back(key.mKey + " " + key.mAskedBy);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ONLY_PL data/console/intro.console", "NOWHERE data/console/intro.console",
+                                        "ALSO_NOWHERE data/console/intro.console", "IN_EN data/physicals/beast.xml",
+                                        "NAME-WITH-DASH data/physicals/beast.xml"}));
+
+    std::vector<CLocaleIntegrityChecker::AskedKey> asked = fromData;
+    asked.push_back({"ASPECT_SPEED", "the bestiary page"});
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(CLocaleIntegrityChecker().CheckAsked({"pl", "en"}, asked));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "--- Checking the keys the game asks for ---\n"
+              "missing in every language: NOWHERE (asked for by data/console/intro.console)\n"
+              "missing in every language: ALSO_NOWHERE (asked for by data/console/intro.console)\n"
+              "missing in every language: ASPECT_SPEED (asked for by the bestiary page)\n"
+              "- keys asked for: 6\n- missing in every language: 3\n--- Key check completed ---\n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(CLocaleIntegrityChecker().CheckAsked({"pl", "en"}, {{"IN_EN", "x"}, {"ONLY_PL", "y"}}));
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(LocaleIntegrityCheckerTest, CommandLineSwitchReturnsTheResult)
 {
     TestSupport::RunResult ours = TestSupport::RunBrannoc({"--locale-check"});
     EXPECT_EQ(ours.status, 0) << ours.output;
     EXPECT_NE(ours.output.find("- missing files: 0\n- files with missing keys: 0\n"), std::string::npos) << ours.output;
+    // Among the keys asked for, the bestiary page's labels; none is missing.
+    EXPECT_NE(ours.output.find("- missing in every language: 0\n"), std::string::npos) << ours.output;
+    EXPECT_EQ(ours.output.find("missing in every language: ASPECT_"), std::string::npos) << ours.output;
 
     TestSupport::RunResult broken = TestSupport::RunBrannoc({"--locale-check"}, "", CHECK_FIXTURE);
     EXPECT_EQ(broken.status, 1) << broken.output;

@@ -135,9 +135,19 @@ TEST_F(LogicTest, EscapeAndTheOverlayKeysInPlay)
     Press(KeyCodes::ESCAPE);
     EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
 
-    // "freeze" holds until a key of play is pressed.
+    // A suspension nothing holds any more is lifted by the next key of play.
     mGame->SetInputSuspended(true);
     Press('x');
+    EXPECT_FALSE(mGame->IsInputSuspended());
+
+    // "freeze" holds through every key, an overlay opened and closed included, until "unfreeze".
+    mGame->SetFrozen(true);
+    for (const int key : {int('x'), HELP0, HELP0, ABILITIES0, int(KeyCodes::ESCAPE)}) {
+        Press(key);
+        EXPECT_TRUE(mGame->IsInputSuspended()) << key;
+    }
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
+    mGame->SetFrozen(false);
     EXPECT_FALSE(mGame->IsInputSuspended());
 }
 

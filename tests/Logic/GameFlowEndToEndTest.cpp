@@ -1,13 +1,15 @@
 // The game flow in the real game in this process under Xvfb, through the main loop, with keys fed through the
 // game's own event source: a new game puts the players on our first map at its "entry"; holding the bound
 // forward key walks a player; Escape pauses and resumes; a killed player is followed by the death countdown and
-// the offer to restart, which leads back to the main menu. Once with one player, once with two. Every wait is on
-// the game's state with a generous limit.
+// the offer to restart, which leads back to the main menu. Once with one player, once with two. "freeze" typed at
+// the console holds the player until "unfreeze"; a new game's first save gets its picture once play shows, and a
+// death keeps it. Every wait is on the game's state with a generous limit.
 
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "GUI/CMenuScreens.h"
+#include "GUI/Cutscene/CCutscenePlayer.h"
 #include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
@@ -18,11 +20,13 @@
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
 #include <cmath>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -120,6 +124,19 @@ protected:
         EXPECT_FALSE(mLogic->GetMenuScreens()->GetScreenStack().empty());
     }
 
+    // Opens the console with its key, types the line letter by letter, runs it and closes the console.
+    void TypeAtConsole(const std::string& line)
+    {
+        Key(KeyCodes::F11);
+        ASSERT_TRUE(WaitFor([&] { return mGame->IsConsoleOpen(); }));
+        for (const char letter : line)
+            Key(letter, 2);
+        Key(KeyCodes::RETURN, 2);
+        Key(KeyCodes::F11);
+        ASSERT_TRUE(WaitFor([&] { return !mGame->IsConsoleOpen(); }));
+        Steps(5);
+    }
+
     CPlayerManager* mPlayers = nullptr;
     std::deque<Platform::Event> mEvents;
 };
@@ -132,6 +149,64 @@ TEST_F(GameFlowEndToEnd, OnePlayerWalksPausesDiesAndIsOfferedTheRestart)
 TEST_F(GameFlowEndToEnd, TwoPlayersWalkPauseAndOneDies)
 {
     PlayAGame(L"new-game-hs", 2);
+}
+
+TEST_F(GameFlowEndToEnd, FreezeTypedAtTheConsoleHoldsThePlayerUntilUnfreeze)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    Steps(5);
+    ASSERT_GT(Walk(0), 0.5f);
+    ASSERT_NO_FATAL_FAILURE(TypeAtConsole("freeze"));
+    EXPECT_TRUE(mGame->IsInputSuspended());
+    // Keys of play, the help window opened and closed with its own key among them, do not lift it.
+    const auto help = System::Input::CBindManager::GetActualBindManager(0)->mBinds.find("Help");
+    ASSERT_NE(help, System::Input::CBindManager::GetActualBindManager(0)->mBinds.end());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Walk(0), 0.f) << round;
+        Key(help->second);
+        Key(help->second);
+        EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
+        EXPECT_TRUE(mGame->IsInputSuspended()) << round;
+    }
+    ASSERT_NO_FATAL_FAILURE(TypeAtConsole("unfreeze"));
+    EXPECT_FALSE(mGame->IsInputSuspended());
+    EXPECT_GT(Walk(0), 0.5f);
+}
+
+TEST_F(GameFlowEndToEnd, TheFirstSaveGetsAPictureOfPlayThatADeathKeeps)
+{
+    const std::string dir = CGameOptions::GetSingleton()->GetUserDir();
+    const std::string save = dir + "/game.save";
+    const std::string picture = dir + "/game.jpg";
+    boost::filesystem::remove(picture);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    CCommands::GetSingleton()->ParseCommand(L"start-new-game new-game");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    // The start is saved at once, under the opening cutscene, and no picture is taken of the cutscene.
+    Steps(10);
+    EXPECT_TRUE(boost::filesystem::exists(save));
+    if (GUI::CCutscenePlayer::msSingleton && GUI::CCutscenePlayer::msSingleton->IsPlaying()) {
+        EXPECT_FALSE(boost::filesystem::exists(picture));
+    }
+    TestSupport::SkipOpening();
+    // Once play shows, the save gets its picture: the meadow, not a black or a uniform screen.
+    ASSERT_TRUE(WaitFor([&] { return boost::filesystem::exists(picture); }));
+    sf::Image shown;
+    ASSERT_TRUE(shown.loadFromFile(picture));
+    std::set<unsigned> colours;
+    for (unsigned y = 0; y < shown.getSize().y; y += 16)
+        for (unsigned x = 0; x < shown.getSize().x; x += 16)
+            colours.insert(shown.getPixel(x, y).toInteger() >> 12);
+    EXPECT_GT(colours.size(), 20u);
+    const std::string saved = TestSupport::ReadFile(save);
+    const std::string savedPicture = TestSupport::ReadFile(picture);
+
+    // The player walks on and dies: the death writes the start again, with the start's picture.
+    EXPECT_GT(Walk(0), 0.5f);
+    CCommands::GetSingleton()->ParseCommand(L"kill-actor player0");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death"; }));
+    EXPECT_EQ(TestSupport::ReadFile(save), saved);
+    EXPECT_EQ(TestSupport::ReadFile(picture), savedPicture);
 }
 
 } // namespace

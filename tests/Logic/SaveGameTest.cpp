@@ -486,8 +486,12 @@ namespace {
 
 // Which of the player's messages over the screen holds the text (the texts are the English locale's: see
 // EnglishTexts).
+// A line over the screen, or, on the main menu, the notice beside its buttons.
 bool MessageShown(const std::wstring& text)
 {
+    const GUI::CTextArea* notice = CLogic::GetSingleton()->GetMenuScreens()->GetMainMenuNotice();
+    if (notice && notice->GetVisible() && notice->GetText().find(text) != std::wstring::npos)
+        return true;
     CMessageSystem* messages = CMessageSystem::GetSingleton();
     for (const auto* list : {&messages->mMessages, &messages->mPending})
         for (const CMessageSystem::MS_Message* message : *list)

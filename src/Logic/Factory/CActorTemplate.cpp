@@ -24,6 +24,13 @@ const EAspect STATS_ROWS[] = {
     Aspects::strength,  Aspects::speed,           Aspects::turnspeed,   Aspects::maxhp,      Aspects::maxmana,
     Aspects::manaregen, Aspects::intelligence,    Aspects::willpower,   Aspects::physresist, Aspects::fireresist,
     Aspects::iceresist, Aspects::lightningresist, Aspects::poisonresist};
+const char* const RESISTS_KEY = "ASPECT_RESISTS";
+
+std::string StatsKey(EAspect aspect)
+{
+    const std::wstring wide = aspectName(aspect);
+    return "ASPECT_" + StringUtils::ToUpper(std::string(wide.begin(), wide.end()));
+}
 
 } // namespace
 
@@ -178,17 +185,24 @@ void CActorTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, i
     CPhysicalTemplate::SerializeParam(out, record, indent);
 }
 
+std::vector<std::string> CActorTemplate::StatsKeys()
+{
+    std::vector<std::string> keys{RESISTS_KEY};
+    for (const EAspect aspect : STATS_ROWS)
+        keys.push_back(StatsKey(aspect));
+    return keys;
+}
+
 std::wstring CActorTemplate::GetStatsWString()
 {
     CLocalizator* locale = CLocalizator::GetSingleton();
     std::wostringstream text;
     for (const EAspect aspect : STATS_ROWS) {
         if (aspect == Aspects::physresist)
-            text << L"\n" << locale->GetText("ASPECT_RESISTS") << L":\n";
+            text << L"\n" << locale->GetText(RESISTS_KEY) << L":\n";
         if (aspect >= Aspects::physresist)
             text << L" - ";
-        const std::wstring wide = aspectName(aspect);
-        const std::string key = "ASPECT_" + StringUtils::ToUpper(std::string(wide.begin(), wide.end()));
+        const std::string key = StatsKey(aspect);
         const float min = mMinStats.mBase[aspect], max = mMaxStats.mBase[aspect];
         text << locale->GetText(key.c_str()) << L":  " << min;
         if (max != min)

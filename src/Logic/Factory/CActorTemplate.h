@@ -43,6 +43,9 @@ public:
     void Fill(CActor* actor, float t);
     // The bestiary tooltip: the statistics from minimum to maximum.
     std::wstring GetStatsWString();
+    // The locale keys of the labels that page shows: "ASPECT_" + the aspect's name in capitals for every row, and
+    // "ASPECT_RESISTS" over the resistances ("--locale-check" asks the languages for them).
+    static std::vector<std::string> StatsKeys();
 
     CAnimSet* GetDefaultAnimSet() const { return mAnimSets.empty() ? nullptr : mAnimSets.front().get(); }
 
