@@ -361,6 +361,10 @@ bool CGame::DispatchEvent(const Platform::Event& event)
     using Platform::Event;
     switch (event.Type) {
     case Event::Closed:
+        // Closing the window from the editor with changes unsaved asks first, as every other way out does; the
+        // window closes once the question is answered "leave".
+        if (CLogic* logic = CLogic::msSingleton; logic && !logic->MayLeaveEditor([this] { Close(); }))
+            return true;
         Close();
         return false;
     case Event::LostFocus:

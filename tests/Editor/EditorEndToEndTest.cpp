@@ -691,6 +691,15 @@ TEST_F(EditorEndToEndTest, ConsoleLinesLeavingTheEditorAskFirstWhenChangesAreUns
         EXPECT_FALSE(console->GetVisible());
         EXPECT_EQ(mLogic->GetState(), L"editor");
     }
+    // Closing the window asks too, and the game goes on when the answer is to stay.
+    Send(Platform::Event::Closed, 0);
+    Steps(2);
+    EXPECT_TRUE(Screens()->IsLeaveQuestionShown());
+    EXPECT_TRUE(mGame->IsRunning());
+    Key(KeyCodes::ESCAPE);
+    EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    EXPECT_TRUE(mGame->IsRunning());
+
     // Without a question, Escape opens the console and closes it again.
     Key(KeyCodes::ESCAPE);
     EXPECT_TRUE(console->GetVisible());
