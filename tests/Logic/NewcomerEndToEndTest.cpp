@@ -704,35 +704,39 @@ protected:
         RestOfSecond(used);
     }
 
-    // One second of play: the choice, then the deed.
-    void ActOneSecond(const Memory::CSafePtr<CPhysical>& goal)
+    // What comes first in a second of play: the talk, a draught when hurt, the foes awake. Whether one of them
+    // took the second.
+    bool ActOnWhatComesFirst()
     {
         // A talk opened by walking up to someone: the line is read and Space moves it on.
         if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen()) {
             Tap(KeyCodes::SPACE, 1);
-            return RestOfSecond(1);
+            RestOfSecond(1);
+            return true;
         }
-        CPhysical* draught = HealthShare() < 0.5f ? NearestItem(8.f) : nullptr;
-        if (draught)
-            return WalkToward(Memory::CSafePtr<CPhysical>(draught));
-        if (CActor* foe = NearestAwakeMonster(9.f))
-            return Fight(Memory::CSafePtr<CPhysical>(foe));
-        WalkToward(goal);
+        if (CPhysical* draught = HealthShare() < 0.5f ? NearestItem(8.f) : nullptr) {
+            WalkToward(Memory::CSafePtr<CPhysical>(draught));
+            return true;
+        }
+        if (CActor* foe = NearestAwakeMonster(9.f)) {
+            Fight(Memory::CSafePtr<CPhysical>(foe));
+            return true;
+        }
+        return false;
     }
 
-    // One second of play toward a place: the talk, a draught when hurt and the foes awake come first.
+    // One second of play: the choice, then the deed.
+    void ActOneSecond(const Memory::CSafePtr<CPhysical>& goal)
+    {
+        if (!ActOnWhatComesFirst())
+            WalkToward(goal);
+    }
+
+    // One second of play toward a place.
     void ActOneSecondToward(Vector2<float> at)
     {
-        if (GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::msSingleton; dialog && dialog->IsOpen()) {
-            Tap(KeyCodes::SPACE, 1);
-            return RestOfSecond(1);
-        }
-        CPhysical* draught = HealthShare() < 0.5f ? NearestItem(8.f) : nullptr;
-        if (draught)
-            return WalkToward(Memory::CSafePtr<CPhysical>(draught));
-        if (CActor* foe = NearestAwakeMonster(9.f))
-            return Fight(Memory::CSafePtr<CPhysical>(foe));
-        WalkTo(at);
+        if (!ActOnWhatComesFirst())
+            WalkTo(at);
     }
 
     // Plays up to the limit in seconds; whether the hero stood beside the goal alive.
