@@ -8,6 +8,7 @@
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/CActor.h"
+#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -34,6 +35,7 @@ const CCommands::SCommandPair PlayerCommands[] = {
     {L"set-ability", "$MAN_SET_ABILITY", CommandSetAbility, CCommands::PLACE_DATA},
     {L"add-skill-points", "$MAN_ADD_SKILL_POINTS", CommandAddSkillPoints,
      CCommands::PLACE_SAVE | CCommands::PLACE_DATA},
+    {L"set-player-state", "$MAN_SET_PLAYER_STATE", CommandSetPlayerState, CCommands::PLACE_SAVE},
     {L"do-default-attack", "$MAN_DO_DEFAULT_ATTACK", CommandDoDefaultAttack},
     {L"randomize-default-attack", "$MAN_RANDOMIZE_DEFAULT_ATTACK", CommandRandomizeDefaultAttack},
     {nullptr, nullptr, nullptr},
@@ -263,6 +265,41 @@ void CommandAddSkillPoints(unsigned long count, const std::vector<std::wstring>&
     player->mSkillPoints = static_cast<int>(
         std::clamp(static_cast<long long>(player->mSkillPoints) + std::clamp(amount, -(1LL << 40), 1LL << 40),
                    static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
+
+void CommandSetPlayerState(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (!HasWords(count, words, 5)) {
+        Console()->Printf(L"usage: %ls player-id hit-points mana facing", CommandWord(words, L"set-player-state"));
+        return;
+    }
+    CPlayer* player = FindPlayer(words[1]);
+    if (!player || player->mNumber < 0) {
+        Console()->Printf(L"player %ls not found", words[1].c_str());
+        return;
+    }
+    CStats& stats = *player->GetStats();
+    const float maxHP = stats.GetCurrAspects()[Aspects::maxhp];
+    const float maxMana = stats.GetCurrAspects()[Aspects::maxmana];
+    float hp = 0.f;
+    float mana = 0.f;
+    int facing = 0;
+    // A value outside its range changes nothing of its own; the others still apply. A maximum lower now than when
+    // the game was saved (an effect that raised it has ended) holds the value at the maximum.
+    if (StringUtils::ReadNumber(words[2], hp) && std::isfinite(hp) && hp > 0.f) {
+        stats.SetHP(std::min(hp, maxHP));
+        CLogic::GetSingleton()->PlayerStateRestored(static_cast<unsigned>(player->mNumber));
+    } else {
+        Console()->Printf(L"invalid hit points of %ls: %ls (a number above 0)", words[1].c_str(), words[2].c_str());
+    }
+    if (StringUtils::ReadNumber(words[3], mana) && std::isfinite(mana) && mana >= 0.f)
+        stats.mMana = std::min(mana, maxMana);
+    else
+        Console()->Printf(L"invalid mana of %ls: %ls (a number of 0 or more)", words[1].c_str(), words[3].c_str());
+    if (StringUtils::ReadNumber(words[4], facing) && facing >= 0 && facing < 360)
+        player->SetRotation(facing);
+    else
+        Console()->Printf(L"invalid facing of %ls: %ls (degrees from 0 to 359)", words[1].c_str(), words[4].c_str());
 }
 
 void CommandDoDefaultAttack(unsigned long count, const std::vector<std::wstring>& words)

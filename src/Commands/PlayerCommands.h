@@ -25,5 +25,9 @@ void CommandDisplayEffectDebugData(unsigned long count, const std::vector<std::w
 void CommandDisplayAbilities(unsigned long count, const std::vector<std::wstring>& words);
 void CommandSetAbility(unsigned long count, const std::vector<std::wstring>& words);
 void CommandAddSkillPoints(unsigned long count, const std::vector<std::wstring>& words);
+// "set-player-state player-id hit-points mana facing": what a saved game puts back of a player. Each value is
+// checked (finite; hit points above 0, mana 0 or more, both held to their maxima; facing whole degrees 0 to 359);
+// one that fails is reported and left as it is.
+void CommandSetPlayerState(unsigned long count, const std::vector<std::wstring>& words);
 void CommandDoDefaultAttack(unsigned long count, const std::vector<std::wstring>& words);
 void CommandRandomizeDefaultAttack(unsigned long count, const std::vector<std::wstring>& words);

@@ -35,6 +35,7 @@ const CCommands::SCommandPair StoryCommands[] = {
     {L"set-quest-progress", "$MAN_SET_QUEST_PROGRESS", CommandSetQuestProgress, CCommands::PLACE_SAVE},
     {L"add-quest-item", "$MAN_ADD_QUEST_ITEM", CommandAddQuestItem, CCommands::PLACE_SAVE | CCommands::PLACE_DATA},
     {L"show-quest-progress", "$MAN_SHOW_QUEST_PROGRESS", CommandShowQuestProgress},
+    {L"add-note", "$MAN_ADD_NOTE", CommandAddNote, CCommands::PLACE_SAVE},
     {nullptr, nullptr, nullptr},
 };
 
@@ -212,4 +213,20 @@ void CommandShowQuestProgress(unsigned long, const std::vector<std::wstring>&)
 {
     const std::string story = Quests::CQuestManager::GetSingleton()->SerializeStory();
     Console()->Printf(L"%ls", StringUtils::ReinterpretFromUTF8(story).c_str());
+}
+
+void CommandAddNote(unsigned long count, const std::vector<std::wstring>& words)
+{
+    if (!HasWords(count, words, 3)) {
+        Console()->Printf(L"usage: %ls \"page\" \"note\"", CommandWord(words, L"add-note"));
+        return;
+    }
+    std::wstring page;
+    std::wstring note;
+    if (!StringUtils::UnescapeLineText(words[1], page) || !StringUtils::UnescapeLineText(words[2], note) ||
+        page.empty()) {
+        Console()->Printf(L"invalid note: a page name is needed, and \"%%\" must be followed by two hex digits");
+        return;
+    }
+    Quests::CQuestManager::GetSingleton()->AddNote(page, note);
 }

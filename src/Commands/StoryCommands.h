@@ -27,6 +27,9 @@ void CommandSetArcadeMode(unsigned long count, const std::vector<std::wstring>& 
 void CommandSetBoss(unsigned long count, const std::vector<std::wstring>& words);
 // "set-quest-progress quest-file node counts...": a quest where a saved game left it.
 void CommandSetQuestProgress(unsigned long count, const std::vector<std::wstring>& words);
+// "add-note page note": a note of the notepad, as a saved game restores it; both words are escaped as
+// StringUtils::EscapeLineText writes them.
+void CommandAddNote(unsigned long count, const std::vector<std::wstring>& words);
 // "add-quest-item id [name]": a quest item held, as a saved game restores it.
 void CommandAddQuestItem(unsigned long count, const std::vector<std::wstring>& words);
 // "show-quest-progress": prints the story's state as a saved game writes it.

@@ -82,7 +82,7 @@ public:
     // Nodes whose row is missing, negative or larger go to the nearest of these rows.
     static constexpr int MAX_ROW = 4;
     static constexpr const char* HOVER_BORDER = "data/GUI/abilities-hover-border.png";
-    static constexpr const char* TOOLTIP_BACKGROUND = DataFiles::TRANSPARENT_BLACK;
+    static constexpr const char* TOOLTIP_BACKGROUND = DataFiles::TOOLTIP_BACKGROUND;
 
 private:
     // The tooltip text of a node for a player: name, key sequence of a castable ability, usage hint, description.

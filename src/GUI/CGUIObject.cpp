@@ -413,10 +413,17 @@ bool CGUIObject::OnMouseEvent(float, float, mouseEvent event)
         constexpr float RIM_Y = 14.f / 600.f;
         CRoot* root = CRoot::GetSingleton();
         const Vector2<float> first = root->ConvertToGlobalPosition({RIM_X, RIM_Y});
-        const Vector2<float> limit =
-            root->ConvertToGlobalPosition({1.f - RIM_X, 1.f - RIM_Y}) - tooltip->mGlobalSize - tooltip->mScrollOffset;
-        const Vector2<float> target(std::max(first.x, std::min(mGlobalPosition.x, limit.x)),
-                                    std::max(first.y, std::min(mGlobalPosition.y, limit.y)));
+        const Vector2<float> last = root->ConvertToGlobalPosition({1.f - RIM_X, 1.f - RIM_Y});
+        // The tooltip is drawn at its place plus its offset: that drawn box is what must stay inside, on every
+        // side (an offset to the left or up would otherwise carry it past the left or top edge). One larger than
+        // the window starts at its top-left corner.
+        const Vector2<float> offset = tooltip->mScrollOffset;
+        const Vector2<float> size = tooltip->mGlobalSize;
+        auto inside = [](float wanted, float low, float high, float length) {
+            return std::max(low, std::min(wanted, high - length));
+        };
+        const Vector2<float> target(inside(mGlobalPosition.x + offset.x, first.x, last.x, size.x) - offset.x,
+                                    inside(mGlobalPosition.y + offset.y, first.y, last.y, size.y) - offset.y);
         const Vector2<float> p = root->ConvertFromGlobalPosition(target) * TO_PERCENT;
         tooltip->SetPosition(p.x, p.y, 0.f, 0.f, UNIT_PERCENT, false);
         tooltip->SetVisible(true, true);

@@ -153,7 +153,8 @@ void CHud::UpdatePosition()
     if (!mWindow)
         return;
     const float width = CRoot::GetConfiguredResolution().x;
-    const float left = mPlayerNumber == 0 ? 0.f : width - (BADGE_SIZE - RIGHT_OVERHANG);
+    // Player 1's badge mirrors player 0's: whole, against the right edge, its rings uncut.
+    const float left = mPlayerNumber == 0 ? 0.f : width - BADGE_SIZE;
     mWindow->SetPosition(0.f, 0.f, 0.f, 0.f, UNIT_PERCENT);
     mWindow->SetPosition(left, 0.f, BADGE_SIZE, BADGE_SIZE, UNIT_PIXEL);
 }

@@ -26,8 +26,6 @@ public:
     static constexpr float BADGE_SIZE = 180.f;
     // The talk bar of a dialog stands this many pixels from the top, under the badges.
     static constexpr float TALK_BAR_TOP = BADGE_SIZE + 10.f;
-    // Player 1's badge reaches this far past the right edge.
-    static constexpr float RIGHT_OVERHANG = 20.f;
     static constexpr float FLARE_TIME = 0.3f;
     // A shown sequence disappears after this long without a key.
     static constexpr float SEQUENCE_SHOW_TIME = 1.5f;

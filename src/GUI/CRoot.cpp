@@ -1,5 +1,6 @@
 #include "GUI/CRoot.h"
 
+#include "Platform/IConsoleOutput.h"
 #include "Platform/IGameLoop.h"
 #include "Platform/IEngineSettings.h"
 #include "GUI/CImageBox.h"
@@ -330,6 +331,9 @@ void CRoot::FrameStarted(float dt)
 
 void CRoot::KeyPressed(const Platform::KeyEvent& key)
 {
+    // While the console is shown every key is typed there: no screen's widget takes one.
+    if (IConsoleOutput::Get().GetVisible())
+        return;
     CDelivery delivery(mDeliveryDepth, *this);
     if (CGUIObject* active = mActiveObject.Get())
         active->OnKeyEvent(key, true);

@@ -120,6 +120,12 @@ CSaveScreen::CSaveScreen(CScreens* owner, SMenuServices* services) : mOwner(owne
     }
     mSlotPaths.assign(SLOTS, std::string());
 
+    mStatus = mWindow->CreateTextArea("save-status");
+    mStatus->SetPosition(7.f, 87.f, 86.f, 5.f, UNIT_PERCENT);
+    mStatus->SetFont(locale->GetFont(FONT_DIALOG), 16.f, UNIT_PIXEL);
+    mStatus->SetColor(sf::Color(255, 140, 110));
+    mStatus->SetCenter(true);
+
     CButton* exit = MakeButton(mWindow, "save-screen-exit", "OPT_CANCEL", 35.f, 80.f, 30.f, 6.f, 38.f);
     if (owner)
         exit->mClickCallback = MakeDelegate(owner, &CScreens::ShowPrevious);
@@ -147,6 +153,8 @@ std::string CSaveScreen::UserDir() const
 void CSaveScreen::UpdateSlots(bool save)
 {
     mSaveMode = save;
+    mSelected = -1;
+    mStatus->SetText(L"");
     for (CGUIObject* widget : {static_cast<CGUIObject*>(mDifficultyText), static_cast<CGUIObject*>(mDifficultyBar),
                                static_cast<CGUIObject*>(mLoadButton)})
         widget->SetVisible(!save, true);
@@ -190,6 +198,7 @@ void CSaveScreen::UpdateSlot(int index, const std::wstring& text, const std::str
     mSlotPaths[static_cast<unsigned>(index)] = savePath;
     button->SetText(text);
     button->SetImage(BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+    button->SetColor(sf::Color::White);
     const std::wstring wide = StringUtils::WidenBytes(savePath);
     if (mSaveMode) {
         button->SetPointerCallback(MOUSE_PRESS_LEFT, {});
@@ -215,11 +224,17 @@ void CSaveScreen::SelectSlot(void* slot)
     const auto selected = static_cast<unsigned>(reinterpret_cast<uintptr_t>(slot));
     if (selected >= SLOTS)
         return;
+    // The chosen slot is lit and its caption gold, so that the player sees which save "Load" loads.
+    const sf::Color gold((SELECTED_TEXT_RGB >> 16) & 0xFF, (SELECTED_TEXT_RGB >> 8) & 0xFF, SELECTED_TEXT_RGB & 0xFF);
     for (unsigned n = 0; n < SLOTS; ++n) {
         auto* button = dynamic_cast<CButton*>(mSlots[n]->FindObject("save-slot" + std::to_string(n) + "-button"));
-        if (button)
-            button->SetImage(n == selected ? SELECTED_BUTTON : BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+        if (!button)
+            continue;
+        button->SetImage(n == selected ? SELECTED_BUTTON : BUTTON_UP, BUTTON_HOVER, BUTTON_DOWN);
+        button->SetColor(n == selected ? gold : sf::Color::White);
     }
+    mSelected = static_cast<int>(selected);
+    mStatus->SetText(L"");
     mLoadButton->mClickArgument = StringUtils::WidenBytes(mSlotPaths[selected]);
     UpdateDifficultyBar(slot);
 }
@@ -255,18 +270,28 @@ void CSaveScreen::ShowDifficulty(unsigned level)
     mDifficultyText->SetText(locale->GetText("DIFFICULTY") + locale->GetText(key.c_str()));
 }
 
+void CSaveScreen::ShowStatus(const char* key)
+{
+    mStatus->SetText(CLocalizator::GetSingleton()->GetText(key));
+    mStatus->SetVisible(true, true);
+}
+
 void CSaveScreen::SlotPressed(const std::wstring& savePath)
 {
     const std::string path = StringUtils::NarrowBytes(savePath);
-    if (path.empty())
+    if (path.empty()) {
+        // "Load" before any slot was chosen: the player is told how to choose one.
+        if (!mSaveMode)
+            ShowStatus("MSG_CHOOSE_SAVE");
         return;
+    }
     CLocalizator* locale = CLocalizator::GetSingleton();
     if (mSaveMode) {
         const bool saved = mServices && mServices->mSaveGameTo && mServices->mSaveGameTo(path);
         if (!saved) {
-            // Nothing was written: the screen stays, and says so.
+            // Nothing was written (a full disk, a folder that cannot be written): the screen stays, and says so.
             fprintf(stderr, "error: CSaveScreen::SlotPressed: the game could not be saved to %s\n", path.c_str());
-            CMessageSystem::GetSingleton()->AddMessage(locale->GetText("MSG_GAME_NOT_SAVED").c_str());
+            ShowStatus("MSG_GAME_NOT_SAVED");
             return;
         }
         if (mServices->mReturnToGame)

@@ -38,6 +38,8 @@ public:
     static constexpr std::uintmax_t MAX_SAVE_BYTES = std::uintmax_t{64} << 20;
     static constexpr const char* EMPTY_SLOT_IMAGE = "data/GUI/empty-save-slot.png";
     static constexpr const char* SELECTED_BUTTON = "data/GUI/alt/btn-up.png";
+    // The caption colour of the selected slot; the others keep the menus' white.
+    static constexpr unsigned SELECTED_TEXT_RGB = 0xFFC83Cu;
 
     // Builds the window under the root, hidden. The services (may be null: nothing is saved or loaded) must
     // outlive the screen.
@@ -53,7 +55,8 @@ public:
     void SelectSlot(void* slot);
     // Puts the bar at the difficulty of the selected slot's save.
     void UpdateDifficultyBar(void* slot);
-    // Saves into or loads from the file.
+    // Saves into or loads from the file. The load button with no slot selected loads nothing and says so; a
+    // save that fails says so on the screen, which stays.
     void SlotPressed(const std::wstring& savePath);
     // The bar's step callback.
     void DifficultyChanged(void* text, unsigned step);
@@ -63,6 +66,10 @@ public:
     const std::vector<std::string>& GetSlotPaths() const { return mSlotPaths; }
     unsigned GetDifficultyLevel() const { return mLevel; }
     CWindow* GetWindow() const { return mWindow; }
+    // The slot selected in load mode; -1 when none is.
+    int GetSelectedSlot() const { return mSelected; }
+    // The line under the slots that tells the player what went wrong (empty when nothing did).
+    CTextArea* GetStatus() const { return mStatus; }
 
     // --- The difficulty line of a save, as bytes (a save may hold anything, zero bytes too) ---
     // The factor on the first difficulty line; 1 when there is none or it holds no number.
@@ -81,6 +88,7 @@ public:
 private:
     std::string UserDir() const;
     void ShowDifficulty(unsigned level);
+    void ShowStatus(const char* key);
 
     CScreens* mOwner = nullptr;
     SMenuServices* mServices = nullptr;
@@ -90,6 +98,8 @@ private:
     CTextArea* mDifficultyText = nullptr;
     CScrollBar* mDifficultyBar = nullptr;
     CButton* mLoadButton = nullptr;
+    CTextArea* mStatus = nullptr;
+    int mSelected = -1;
     bool mSaveMode = false;
     // The level the bar shows, and the level of the selected save as read from it.
     unsigned mLevel = 0;

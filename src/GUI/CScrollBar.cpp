@@ -76,6 +76,28 @@ void CScrollBar::GetHandleData(Vector2<float>& position, Vector2<float>& size) c
     }
 }
 
+void CScrollBar::StepTowards(unsigned before, const Vector2<float>& handleCentre, float x, float y)
+{
+    // A click on the track of a bar of steps goes to the step nearest the pointer, and at least one step towards
+    // it: rounded down, a click just beside the handle would leave it where it was. The handle then stays put
+    // until the next press, so that a hand's tremble does not move it back.
+    mDragging = false;
+    const unsigned last = mSteps - 1;
+    const bool forward = mOrientation == 0 ? x > handleCentre.x : y > handleCentre.y;
+    unsigned target = std::min(static_cast<unsigned>(std::lround(mValue * static_cast<float>(last))), last);
+    if (target == before)
+        target = forward ? std::min(before + 1, last) : (before == 0 ? 0 : before - 1);
+    mValue = static_cast<float>(target) / static_cast<float>(last);
+    // The value must read back as that very step.
+    while (GetStepIndex() < target && mValue < 1.f)
+        mValue = std::nextafter(mValue, 2.f);
+    MarkChanged();
+    if (mChangeCallback)
+        mChangeCallback();
+    if (mStepCallback)
+        mStepCallback(mStepArgument, GetStepIndex());
+}
+
 void CScrollBar::UpdateState(float x, float y)
 {
     if (!mDragging)
@@ -100,11 +122,21 @@ bool CScrollBar::OnMouseEvent(float x, float y, mouseEvent event)
 {
     CGUIObject::OnMouseEvent(x, y, event);
     switch (event) {
-    case MOUSE_PRESS_LEFT:
+    // A second click soon after the first reaches the bar as a double click: on the track it is one more click.
+    case MOUSE_DOUBLE_CLICK:
+    case MOUSE_PRESS_LEFT: {
+        Vector2<float> handlePosition, handleSize;
+        GetHandleData(handlePosition, handleSize);
+        const bool onHandle = x >= handlePosition.x && x <= handlePosition.x + handleSize.x && y >= handlePosition.y &&
+                              y <= handlePosition.y + handleSize.y;
+        const unsigned before = GetStepIndex();
         mDragging = true;
         CRoot::GetSingleton()->SetActiveObject(this);
         UpdateState(x, y);
+        if (mSteps >= 2 && !onHandle)
+            StepTowards(before, handlePosition + handleSize / 2.f, x, y);
         break;
+    }
     case MOUSE_MOVE:
         UpdateState(x, y);
         break;

@@ -36,6 +36,9 @@ public:
     void GetHandleData(Vector2<float>& position, Vector2<float>& size) const;
     // While dragging, puts the handle's centre under the pointer and tells the callbacks.
     void UpdateState(float x, float y);
+    // A press on the track of a bar of steps (not on its handle): the step nearest the pointer, at least one step
+    // from the one before the press towards it; it ends the drag and tells the callbacks.
+    void StepTowards(unsigned before, const Vector2<float>& handleCentre, float x, float y);
     bool IsDragging() const { return mDragging; }
 
     bool OnMouseEvent(float x, float y, mouseEvent event) override;

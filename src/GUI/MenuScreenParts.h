@@ -27,7 +27,7 @@ inline constexpr const char* SCROLLBAR_VERTICAL = DataFiles::SCROLLBAR_VERTICAL;
 inline constexpr const char* SCROLLBAR_HANDLE = DataFiles::SCROLLBAR_HANDLE;
 inline constexpr const char* CHECKBOX_TRUE = "data/GUI/checkbox-true.png";
 inline constexpr const char* CHECKBOX_FALSE = "data/GUI/checkbox-false.png";
-inline constexpr const char* TOOLTIP_BACKGROUND = DataFiles::TRANSPARENT_BLACK;
+inline constexpr const char* TOOLTIP_BACKGROUND = DataFiles::TOOLTIP_BACKGROUND;
 
 // The layer of tooltips, above every menu.
 inline constexpr int TOOLTIP_LAYER = 10;

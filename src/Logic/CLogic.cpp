@@ -415,6 +415,11 @@ void CLogic::CheckRestart()
 
 void CLogic::KeyPressed(const Platform::KeyEvent& key)
 {
+    // While the console is shown, Escape only closes it: no dialog, cutscene, overlay or menu hears the key.
+    if (key.Code == KeyCodes::ESCAPE && mEngine.mConsole && mEngine.mConsole->GetVisible()) {
+        mEngine.mConsole->SetVisible(false);
+        return;
+    }
     if (mState == L"playing") {
         PlayKeyPressed(key);
     } else if (mState == L"editor") {

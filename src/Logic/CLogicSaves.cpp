@@ -175,6 +175,11 @@ bool CLogic::PrepareToSaveGame(bool positions)
     out += "preload-map " + Word(maps->GetCurrentMap()->GetFilename()) + " entry false\n";
     // Flags, each quest's progress and the quest items.
     out += Quests::CQuestManager::GetSingleton()->SerializeStory();
+    // The notepad, page by page in its order, each note as the quest wrote it.
+    for (const GUI::CNotepad::SPage& page : GUI::CNotepad::GetSingleton()->GetPages())
+        for (const std::wstring& note : page.mNotes)
+            out += "add-note \"" + StringUtils::EscapeLineText(page.mCaption) + "\" \"" +
+                   StringUtils::EscapeLineText(note) + "\"\n";
     for (CPhysical* physical : CPhysicalManager::GetSingleton()->GetPhysicals()) {
         if (!IsSavedCategory(physical->GetCategory()) || physical->IsDead() || physical->IsMarkedForDelete() ||
             !physical->mTemplate || physical->mTemplate->mFileName.empty())
@@ -190,6 +195,12 @@ bool CLogic::PrepareToSaveGame(bool positions)
             if (const CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
                 out += "set-physical-position player" + std::to_string(n) + " " + Number(player->GetPosition().x) +
                        " " + Number(player->GetPosition().y) + "\n";
+    // Hit points, mana and facing, after the levels "add-xp" gave back (they raise the maxima).
+    for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n)
+        if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
+            out += "set-player-state player" + std::to_string(n) + " " + Number(player->GetStats()->mHP) + " " +
+                   Number(player->GetStats()->mMana) + " " +
+                   std::to_string(((player->GetRotation() % 360) + 360) % 360) + "\n";
     out += "exec post-new-game\n";
     mSaveText = out;
     return true;
@@ -290,6 +301,12 @@ void CLogic::ClearGameState()
             mGameScreens.SetSlotAbility(player, slot, nullptr);
 }
 
+void CLogic::PlayerStateRestored(unsigned number)
+{
+    if (mLoadingSave && number < CPlayerManager::PLAYER_COUNT)
+        mRestoredPlayers |= 1u << number;
+}
+
 bool CLogic::LoadGame(const std::string& path)
 {
     if (!CanLoadGame(path)) {
@@ -308,6 +325,7 @@ bool CLogic::LoadGame(const std::string& path)
     }
     ClearGameState();
     mFailedMap.clear();
+    mRestoredPlayers = 0;
     mLoadingSave = true;
     RunScript(path, SCRIPT_SAVE);
     mLoadingSave = false;
@@ -321,9 +339,11 @@ bool CLogic::LoadGame(const std::string& path)
     }
     // Whether monsters were awake is not saved: those near the entry sleep, as on a new visit of the map.
     World::LullMonstersNear("entry");
+    // A player the save does not put back (an older save) starts with full hit points.
     CPlayerManager* players = CPlayerManager::GetSingleton();
     for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n)
-        if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
+        if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n));
+            player && !(mRestoredPlayers & (1u << n)))
             player->GetStats()->SetHP(player->GetStats()->GetCurrAspects()[Aspects::maxhp]);
     mState = L"playing";
     mOpenOverlay.clear();

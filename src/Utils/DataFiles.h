@@ -34,6 +34,8 @@ inline constexpr const char* DROPLIST_OPTION = "data/GUI/droplist-option.png";
 inline constexpr const char* DROPLIST_OPTION_HOVER = "data/GUI/droplist-optiond.png";
 // The half-transparent ground of tooltips.
 inline constexpr const char* TRANSPARENT_BLACK = "data/GUI/transparent-black.png";
+// Opaque: tooltips stand out from whatever lies under them.
+inline constexpr const char* TOOLTIP_BACKGROUND = "data/GUI/tooltip-bg.png";
 
 // --- Screens and bars ---
 inline constexpr const char* OPTIONS_BACKGROUND = "data/GUI/bg-options.jpg";

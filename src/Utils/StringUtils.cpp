@@ -484,4 +484,52 @@ std::string EscapeXml(const std::string& text)
     return out;
 }
 
+std::string EscapeLineText(const std::wstring& text)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const wchar_t c : text) {
+        if (c == L'%' || c == L'"' || c == L'\\' || (c >= 0 && c < 0x20) || c == 0x7F) {
+            out += '%';
+            out += HEX[(c >> 4) & 0xF];
+            out += HEX[c & 0xF];
+        } else if (!AppendUTF8(out, c)) {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+bool UnescapeLineText(const std::wstring& word, std::wstring& text)
+{
+    auto digit = [](wchar_t c) {
+        if (c >= L'0' && c <= L'9')
+            return int(c - L'0');
+        if (c >= L'A' && c <= L'F')
+            return int(c - L'A' + 10);
+        if (c >= L'a' && c <= L'f')
+            return int(c - L'a' + 10);
+        return -1;
+    };
+    std::wstring out;
+    out.reserve(word.size());
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != L'%') {
+            out += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size())
+            return false;
+        const int h = digit(word[i + 1]);
+        const int l = digit(word[i + 2]);
+        if (h < 0 || l < 0)
+            return false;
+        out += static_cast<wchar_t>(h * 16 + l);
+        i += 2;
+    }
+    text = out;
+    return true;
+}
+
 } // namespace StringUtils

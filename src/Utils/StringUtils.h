@@ -133,4 +133,12 @@ template <typename T> T Parse(const std::wstring& text, T fallback)
 // byte.
 std::string EscapeXml(const std::string& text);
 
+// Free text (a note of the notepad) as one quoted word of a console line, in UTF-8: "%", the double quote, the
+// backslash and every control character become "%" and two hex digits, so that no character of the text can end
+// the word or the line.
+std::string EscapeLineText(const std::wstring& text);
+// The reverse, on a word the line's tokenizer gave back. False, text untouched, when a "%" is not followed by two
+// hex digits.
+bool UnescapeLineText(const std::wstring& word, std::wstring& text);
+
 } // namespace StringUtils

@@ -190,6 +190,46 @@ TEST_F(CGUIObjectTest, TooltipShowsAtTheWidgetKeptOnScreen)
     widget->OnMouseEvent(0, 0, MOUSE_OVER);
 }
 
+// A tooltip drawn off its widget by an offset (one that opens to the left of its widget, or to the right of a cell)
+// is kept inside by where it is drawn, at every size of the window, on all four sides.
+TEST_F(CGUIObjectTest, TooltipsDrawnAtAnOffsetStayInsideTheWindow)
+{
+    const struct
+    {
+        unsigned width, height;
+        float x, y;             // the widget's corner in pixels
+        float offsetX, offsetY; // the tooltip's offset
+    } cases[] = {
+        {800, 600, 30, 30, -400, 20},    // opens left of a widget near the left edge
+        {800, 600, 700, 560, 128, 20},   // opens right of a cell near the bottom-right corner
+        {1280, 1024, 1200, 40, 0, 20},   // a box near the right edge
+        {1280, 1024, 20, 1000, -400, 20} // bottom-left
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+        SetResolution(c.width, c.height);
+        CWindow* tip = mRoot->CreateWindow("tip");
+        tip->SetPosition(0, 0, 400, 150, UNIT_PIXEL);
+        tip->SetScrollOffset({c.offsetX, c.offsetY});
+        tip->SetVisible(false);
+        CWindow* widget = mRoot->CreateWindow("widget");
+        widget->SetPosition(c.x, c.y, 20, 20, UNIT_PIXEL);
+        widget->SetTooltip(tip);
+        Step();
+        widget->OnMouseEvent(0, 0, MOUSE_OVER);
+        Step();
+        const float rimX = 14.f * static_cast<float>(c.width) / 800.f;
+        const float rimY = 14.f * static_cast<float>(c.height) / 600.f;
+        const Vector2<float> drawn = tip->GetGlobalPosition();
+        EXPECT_GE(drawn.x, rimX - 0.01f);
+        EXPECT_GE(drawn.y, rimY - 0.01f);
+        EXPECT_LE(drawn.x + 400.f, static_cast<float>(c.width) - rimX + 0.01f);
+        EXPECT_LE(drawn.y + 150.f, static_cast<float>(c.height) - rimY + 0.01f);
+        widget->Remove();
+        tip->Remove();
+    }
+}
+
 TEST_F(CGUIObjectTest, HiddenUnchangedSubtreesAreNotVisitedAgain)
 {
     CWindow* screen = mRoot->CreateWindow("screen");

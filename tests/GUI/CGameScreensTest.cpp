@@ -247,7 +247,8 @@ TEST_F(GameScreensTest, HudPlacementAtTwoWidths)
         SetResolution(width, 600);
         CHud hud;
         hud.Init(1);
-        EXPECT_FLOAT_EQ(hud.mWindow->GetPosition(UNIT_PIXEL).x, static_cast<float>(width) - 160.f);
+        // Player 2's badge stands whole against the right edge.
+        EXPECT_FLOAT_EQ(hud.mWindow->GetPosition(UNIT_PIXEL).x, static_cast<float>(width) - 180.f);
         EXPECT_FLOAT_EQ(hud.mWindow->GetSize(UNIT_PIXEL).x, 180.f);
         CHud left;
         left.Init(0);

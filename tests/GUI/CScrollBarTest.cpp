@@ -121,6 +121,44 @@ TEST_F(CScrollBarTest, DraggingFollowsThePointerUntilTheRelease)
     EXPECT_EQ(log.mArguments.back(), &log);
 }
 
+// A click on the track of a bar of steps (the difficulty bar) answers: just beside the handle it moves one step
+// that way, further off to the step nearest the pointer; the handle then stays through small moves.
+TEST_F(CScrollBarTest, AClickOnTheTrackOfABarOfStepsMovesTheHandle)
+{
+    CScrollBar* bar = MakeBar();
+    SStepLog log;
+    bar->mStepCallback = MakeDelegate(&log, &SStepLog::Step);
+    bar->mSteps = 5;
+    bar->mHandleRatio = 0.16f; // 32 of 200 pixels: the steps lie 42 pixels apart
+    bar->mValue = 0.f;
+    Step();
+    const struct
+    {
+        float x;
+        unsigned step;
+    } clicks[] = {
+        {40.f, 1},  // just right of the handle at step 0: rounded down it would stay at 0
+        {30.f, 0},  // just left of the handle at step 1
+        {190.f, 4}, // far right: the nearest step
+        {120.f, 2}, // back to the middle
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.x);
+        Send(c.x, 210, MOUSE_PRESS_LEFT);
+        EXPECT_EQ(bar->GetStepIndex(), c.step);
+        EXPECT_EQ(log.mIndices.back(), c.step);
+        EXPECT_FALSE(bar->IsDragging());
+        Send(c.x + 3.f, 211, MOUSE_MOVE);
+        EXPECT_EQ(bar->GetStepIndex(), c.step);
+        Send(c.x + 3.f, 211, MOUSE_RELEASE_LEFT);
+        Step();
+    }
+    // A press on the handle still drags it.
+    Send(100, 210, MOUSE_PRESS_LEFT);
+    EXPECT_TRUE(bar->IsDragging());
+    Send(100, 210, MOUSE_RELEASE_LEFT);
+}
+
 TEST_F(CScrollBarTest, LosingTheCaptureEndsTheDragAndLeavesTheNewHolder)
 {
     CScrollBar* bar = MakeBar();

@@ -9,6 +9,7 @@
 #include "CGame.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
+#include "Console/CConsole.h"
 #include "GUI/CBossHud.h"
 #include "GUI/CGameScreens.h"
 #include "GUI/CSaveScreen.h"
@@ -184,6 +185,58 @@ TEST_F(GameScreensEndToEnd, TalkingToTheHermitWalksHisDialog)
     ASSERT_TRUE(WaitFor([&] { return !dialog->IsOpen(); }));
     EXPECT_FALSE(mGame->IsInputSuspended());
     EXPECT_EQ(mLogic->GetState(), L"playing");
+}
+
+// Keys typed at the shown console are its text: with a talk open, a typed line, its spaces, Return and the
+// arrows leave the talk where it was, and Escape closes only the console; the talk goes on once it is closed.
+TEST_F(GameScreensEndToEnd, KeysTypedAtTheConsoleLeaveAnOpenDialogWhereItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
+    Run(L"set-physical-position " + player->GetUniqueId() + L" 15 14.5");
+    Steps(2);
+    player->GetController()->StartTalk();
+    GUI::CDialogDisplayer* dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = GUI::CDialogDisplayer::msSingleton;
+        return dialog && dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN;
+    }));
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    const std::wstring greeting = locale->GetText("DLG_HERMIT_GREETING");
+    ASSERT_EQ(dialog->GetStatement()->GetText(), greeting);
+    CConsole* console = CConsole::GetSingleton();
+
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(console->GetVisible());
+    for (const char c : std::string("echo a b c"))
+        RealLoopTest::Key(c == ' ' ? KeyCodes::SPACE : c, 1);
+    Key(KeyCodes::RETURN);
+    for (int code : {KeyCodes::UP, KeyCodes::DOWN, KeyCodes::SPACE, KeyCodes::RETURN})
+        Key(code);
+    EXPECT_NE(TestSupport::Joined(console->GetOutputLines()).find(L"a b c"), std::wstring::npos);
+    EXPECT_EQ(dialog->GetState(), GUI::CDialogDisplayer::LINE_SHOWN);
+    EXPECT_EQ(dialog->GetStatement()->GetText(), greeting);
+    Key(KeyCodes::ESCAPE);
+    EXPECT_FALSE(console->GetVisible());
+    EXPECT_TRUE(dialog->IsOpen()) << "Escape at the console closes the console only";
+    EXPECT_EQ(dialog->GetStatement()->GetText(), greeting);
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(console->GetVisible());
+    Key(KeyCodes::SPACE);
+    Key(KeyCodes::F11);
+    ASSERT_FALSE(console->GetVisible());
+    EXPECT_EQ(dialog->GetState(), GUI::CDialogDisplayer::LINE_SHOWN);
+    // Closed, the console hands the keys back: Space moves the talk on to the answers.
+    Key(KeyCodes::SPACE);
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetState() == GUI::CDialogDisplayer::CHOICES_SHOWN; }));
+    Key(KeyCodes::F11);
+    Key(KeyCodes::DOWN);
+    Key(KeyCodes::RETURN);
+    Key(KeyCodes::F11);
+    EXPECT_EQ(dialog->GetState(), GUI::CDialogDisplayer::CHOICES_SHOWN);
+    EXPECT_EQ(dialog->GetSelected(), 0u);
 }
 
 TEST_F(GameScreensEndToEnd, GreyfangsBarShowsWhileHeLives)

@@ -22,6 +22,7 @@
 #include "TestSupport.h"
 #include "Input/CBindManager.h"
 #include "Platform/KeyCodes.h"
+#include "Rendering/CHudStaticText.h"
 
 #include <boost/filesystem.hpp>
 #include <fstream>
@@ -504,10 +505,26 @@ TEST_F(SaveScreenTest, LoadModeListsTheLoadableSavesAndSkipsDamagedOnes)
     EXPECT_FALSE(SlotShown(4));
     EXPECT_TRUE(mMenus.GetScreenWindow(L"save-screen")->FindObject("load-button")->GetVisible());
 
-    // Selecting slot 2 shows save 3's difficulty and makes the load button load it; nothing changes yet.
-    screen->SelectSlot(reinterpret_cast<void*>(2));
-    EXPECT_EQ(screen->GetDifficultyLevel(), 3u);
+    // "Load" before a slot is chosen loads nothing and tells the player to choose one.
     auto* load = dynamic_cast<CButton*>(mMenus.GetScreenWindow(L"save-screen")->FindObject("load-button"));
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(screen->GetSelectedSlot(), -1);
+    load->mClickCallbackArg(load->mClickArgument);
+    EXPECT_TRUE(mFake.mLog.empty());
+    EXPECT_EQ(screen->GetStatus()->GetText(), CLocalizator::GetSingleton()->GetText("MSG_CHOOSE_SAVE"));
+
+    // Selecting slot 2 marks it, shows save 3's difficulty and makes the load button load it; nothing changes yet.
+    screen->SelectSlot(reinterpret_cast<void*>(2));
+    EXPECT_EQ(screen->GetSelectedSlot(), 2);
+    EXPECT_EQ(screen->GetStatus()->GetText(), L"");
+    for (unsigned n = 0; n < 3; ++n) {
+        auto* slot = dynamic_cast<CButton*>(
+            mMenus.GetScreenWindow(L"save-screen")->FindObject("save-slot" + std::to_string(n) + "-button"));
+        ASSERT_NE(slot, nullptr);
+        ASSERT_NE(slot->GetCaption(), nullptr);
+        EXPECT_EQ(slot->GetCaption()->GetSFString()->getFillColor() == sf::Color::White, n != 2) << n;
+    }
+    EXPECT_EQ(screen->GetDifficultyLevel(), 3u);
     EXPECT_EQ(load->mClickArgument, Wide("game3.save"));
     EXPECT_TRUE(mFake.mLog.empty());
     load->mClickCallbackArg(load->mClickArgument);
@@ -531,6 +548,10 @@ TEST_F(SaveScreenTest, SaveModeOffersFourSlotsAndReportsAFailedSave)
     mMenus.GetSaveScreen()->SlotPressed(Wide("game2.save"));
     EXPECT_EQ(mFake.mLog, std::vector<std::string>{"save " + Path("game2.save")});
     EXPECT_TRUE(mMenus.GetScreenWindow(L"save-screen")->GetVisible());
+    // The screen says so itself, where the player looks.
+    EXPECT_EQ(mMenus.GetSaveScreen()->GetStatus()->GetText(),
+              CLocalizator::GetSingleton()->GetText("MSG_GAME_NOT_SAVED"));
+    EXPECT_TRUE(mMenus.GetSaveScreen()->GetStatus()->GetVisible());
     mFake.mSaveWorks = true;
     mMenus.GetSaveScreen()->SlotPressed(Wide("game2.save"));
     EXPECT_EQ(mFake.mLog.back(), "return");

@@ -223,12 +223,11 @@ protected:
             if (!hasArea)
                 continue;
             const bool scrolled = Scrolled(w);
-            // A text area without a background draws nothing but its text, which is checked below; player 1's
-            // badge reaches past the right edge by design, its rings cut by the edge.
+            // A text area without a background draws nothing but its text, which is checked below. Both players'
+            // badges stand whole inside the window.
             const bool drawsBox =
                 w->GetType() != GUI::GUI_TEXT_AREA || static_cast<GUI::CTextArea*>(w)->GetBackground() != nullptr;
-            const bool overhang = w == mLogic->GetHud(1)->mWindow || mLogic->GetHud(1)->mWindow->HasDescendant(w);
-            if (!scrolled && drawsBox && !overhang) {
+            if (!scrolled && drawsBox) {
                 EXPECT_TRUE(Inside(outer, screenRect))
                     << screen << ": widget " << w->GetName() << " " << Show(outer) << " leaves the screen";
             }

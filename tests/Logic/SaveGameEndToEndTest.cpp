@@ -158,6 +158,16 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     const std::string save = CGameOptions::GetSingleton()->GetUserDir() + "/game1.save";
     const std::string thumbnail = CGameOptions::GetSingleton()->GetUserDir() + "/game1.jpg";
     const std::string saved = Dump();
+    // Hit points, mana and facing as they are, wounds and all.
+    float hp[2] = {};
+    float mana[2] = {};
+    int facing[2] = {};
+    for (int n = 0; n < 2; ++n) {
+        CPlayer* player = players->GetPlayerByNumber(n);
+        hp[n] = player->GetStats()->mHP;
+        mana[n] = player->GetStats()->mMana;
+        facing[n] = player->GetRotation();
+    }
     ASSERT_TRUE(services.mSaveGameTo(save));
     ASSERT_TRUE(boost::filesystem::exists(thumbnail));
     EXPECT_GT(boost::filesystem::file_size(thumbnail), 0u);
@@ -184,7 +194,9 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     for (int n = 0; n < 2; ++n) {
         CPlayer* player = players->GetPlayerByNumber(n);
         ASSERT_NE(player, nullptr);
-        EXPECT_EQ(player->GetStats()->mHP, player->GetStats()->GetCurrAspects()[Aspects::maxhp]);
+        EXPECT_NEAR(player->GetStats()->mHP, hp[n], 1e-3f * hp[n]) << n;
+        EXPECT_NEAR(player->GetStats()->mMana, mana[n], 1e-3f * mana[n] + 1e-3f) << n;
+        EXPECT_EQ(player->GetRotation(), ((facing[n] % 360) + 360) % 360) << n;
     }
 
     // The loaded game plays on.

@@ -12,6 +12,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
+#include "GUI/Notepad/CNotepad.h"
 #include "Logic/CPlayerController.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Effects/SAbilityInstance.h"
@@ -20,6 +21,8 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/Stats/CStats.h"
+#include "Logic/Stats/EAspect.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -281,6 +284,110 @@ TEST_F(SaveGameTest, SaveInAFolderWithABlankLoadsBack)
     EXPECT_TRUE(quests->FlagDefined(L"ford-open"));
     EXPECT_FALSE(quests->FlagDefined(L"left-over")) << "nothing of the game before leaks into the loaded one";
     ASSERT_NE(mPlayers->GetPlayerByNumber(0), nullptr);
+}
+
+// The notepad, a wounded player's hit points and mana and where he faces come back with the game; a note's text
+// cannot break out of its line; a save written before these lines existed still loads, with full health.
+TEST_F(SaveGameTest, NotesHitPointsAndFacingSurviveASaveAndALoad)
+{
+    // The game reads its scripts' UTF-8 through the table of characters it draws, as at start-up.
+    StringUtils::InitializeValidChars();
+    Run(L"start-new-game");
+    GUI::CNotepad* notepad = GUI::CNotepad::GetSingleton();
+    ASSERT_TRUE(notepad->GetPages().empty());
+    const std::wstring hostile = L"Say \"hi\" to 100% of them\nexec evil\r\\n\tend";
+    notepad->AddNote(L"The ford", L"Cross at dawn.");
+    notepad->AddNote(L"The ford", hostile);
+    notepad->AddNote(L"Żółw \"gué\"", L"Zażółć gęślą jaźń");
+    CPlayer* player = mPlayers->GetPlayerByNumber(0);
+    ASSERT_NE(player, nullptr);
+    const float maxHP = player->GetStats()->GetCurrAspects()[Aspects::maxhp];
+    ASSERT_GT(maxHP, 10.f);
+    player->GetStats()->SetHP(maxHP * 0.25f);
+    const float hp = player->GetStats()->mHP;
+    player->GetStats()->mMana = 3.5f;
+    player->SetRotation(135);
+
+    const std::string path = mDir + "/game1.save";
+    ASSERT_TRUE(mLogic->TrySaveGame(path, false, true));
+    const std::vector<std::string> lines = Lines(TestSupport::ReadFile(path));
+    size_t notes = 0;
+    for (const std::string& line : lines)
+        notes += line.rfind("add-note ", 0) == 0;
+    EXPECT_EQ(notes, 3u) << "one line for each note, whatever it holds";
+    EXPECT_TRUE(InOrder(lines, {"add-note \"The ford\" \"Cross at dawn.\"",
+                                "add-note \"The ford\" \"Say %22hi%22 to 100%25 of them%0Aexec evil%0D%5Cn%09end\"",
+                                "add-note \"Żółw %22gué%22\" \"Zażółć gęślą jaźń\"", "exec post-new-game"}));
+    EXPECT_TRUE(
+        InOrder(lines, {"set-player-state player0 " + StringUtils::ToString(static_cast<double>(hp)) + " 3.5 135",
+                        "exec post-new-game"}));
+
+    // Another game in between: a full player, an empty notepad.
+    Run(L"start-new-game");
+    ASSERT_TRUE(notepad->GetPages().empty());
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    EXPECT_EQ(printed.find(L"may not run"), std::wstring::npos) << printed;
+    EXPECT_EQ(printed.find(L"invalid"), std::wstring::npos) << printed;
+    ASSERT_EQ(notepad->GetPages().size(), 2u);
+    EXPECT_EQ(notepad->GetPages()[0].mCaption, L"The ford");
+    EXPECT_EQ(notepad->GetPages()[0].mNotes, (std::vector<std::wstring>{L"Cross at dawn.", hostile}));
+    EXPECT_EQ(notepad->GetPages()[1].mCaption, L"Żółw \"gué\"");
+    EXPECT_EQ(notepad->GetPages()[1].mNotes, std::vector<std::wstring>{L"Zażółć gęślą jaźń"});
+    player = mPlayers->GetPlayerByNumber(0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->GetStats()->mHP, hp, hp * 1e-5f) << "a wounded player stays wounded";
+    EXPECT_FLOAT_EQ(player->GetStats()->mMana, 3.5f);
+    EXPECT_EQ(player->GetRotation(), 135);
+
+    // A save of before: no notes, no player state; it loads with the player at full health.
+    std::string old;
+    for (const std::string& line : lines)
+        if (line.rfind("add-note ", 0) != 0 && line.rfind("set-player-state ", 0) != 0)
+            old += line + "\n";
+    TestSupport::WriteFile(path, old);
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    EXPECT_TRUE(notepad->GetPages().empty());
+    player = mPlayers->GetPlayerByNumber(0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetStats()->mHP, player->GetStats()->GetCurrAspects()[Aspects::maxhp]);
+}
+
+// The values of a player's state and of a note are checked one by one: a bad one is reported and changes
+// nothing of its own, and a player whose hit points were not put back starts full.
+TEST_F(SaveGameTest, BadPlayerStateAndNoteValuesAreRefused)
+{
+    Run(L"start-new-game");
+    const std::string path = mDir + "/game3.save";
+    TestSupport::WriteFile(path, "#20261215010101\n"
+                                 "exec pre-new-game\n"
+                                 "new-player 0\n"
+                                 "preload-map data/maps/meadow-a.xml entry false\n"
+                                 "add-note \"Page\" \"bad %4\"\n"
+                                 "add-note \"\" \"no page\"\n"
+                                 "add-note \"Page\" \"good %25\"\n"
+                                 "set-player-state player0 nan 1e39 360\n"
+                                 "set-player-state player0 -5 -1 -90\n"
+                                 "set-player-state player7 5 5 5\n"
+                                 "exec post-new-game\n");
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    for (const wchar_t* message :
+         {L"invalid note", L"invalid hit points of player0: nan", L"invalid mana of player0: 1e39",
+          L"invalid facing of player0: 360", L"invalid hit points of player0: -5", L"invalid facing of player0: -90",
+          L"player player7 not found"})
+        EXPECT_NE(printed.find(message), std::wstring::npos) << message << " in " << printed;
+    const GUI::CNotepad* notepad = GUI::CNotepad::GetSingleton();
+    ASSERT_EQ(notepad->GetPages().size(), 1u);
+    EXPECT_EQ(notepad->GetPages()[0].mNotes, std::vector<std::wstring>{L"good %"});
+    CPlayer* player = mPlayers->GetPlayerByNumber(0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetStats()->mHP, player->GetStats()->GetCurrAspects()[Aspects::maxhp]);
+    EXPECT_GE(player->GetStats()->mMana, 0.f);
+    EXPECT_LT(player->GetRotation(), 360);
 }
 
 TEST_F(SaveGameTest, HostileLinesOfASaveAreRefusedAndTheRestLoads)

@@ -138,13 +138,8 @@ def window_background():
 
 
 def tooltip_background():
-    base = panel(128, 64, 6, 2, 0.9, seed_shift=5.0)
-
-    def shade(x, y):
-        r, g, b, a = base(x, y)
-        return (r, g, b, a * 0.92)
-
-    return shade
+    # Opaque inside its rim: the text of a tooltip must never mix with what lies under it.
+    return panel(128, 64, 6, 2, 0.9, seed_shift=5.0)
 
 
 def slot_background(highlight):

@@ -6,6 +6,7 @@
 #include "GUI/Cutscene/CCutsceneAction.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "GUI/IGameScreenWorld.h"
+#include "Platform/IConsoleOutput.h"
 #include "Platform/KeyCodes.h"
 #include "Utils/CXml.h"
 #include "Utils/DataFiles.h"
@@ -187,6 +188,9 @@ void CCutscenePlayer::StopCutscene()
 
 void CCutscenePlayer::KeyPressed(const Platform::KeyEvent& key)
 {
+    // Escape at the shown console closes the console, not the cutscene.
+    if (IConsoleOutput::Get().GetVisible())
+        return;
     if (mPlaying && key.Code == KeyCodes::ESCAPE) {
         StopCutscene();
         mEscapeTaken = true;

@@ -5,6 +5,7 @@
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "Platform/IConsoleOutput.h"
 #include "Platform/KeyCodes.h"
 #include "Utils/DataFiles.h"
 
@@ -211,6 +212,9 @@ void CDialogDisplayer::RemoveChoices()
 
 void CDialogDisplayer::KeyPressed(const Platform::KeyEvent& key)
 {
+    // Keys typed at the shown console are its text: a space or an arrow there never moves the talk on.
+    if (IConsoleOutput::Get().GetVisible())
+        return;
     if (mState == LINE_SHOWN) {
         if (key.Code == KeyCodes::SPACE)
             HideStatement();

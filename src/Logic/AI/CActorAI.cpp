@@ -149,6 +149,10 @@ bool CActorAI::WantsAbility(CAbility* ability, CActor* actor, CActor* player)
 
 void CActorAI::UseAbilities()
 {
+    // Asleep (a notice radius and no player noticed yet, never hurt): it neither moves nor attacks until it wakes,
+    // whatever its abilities could reach.
+    if (mData.mNoticeRadius > 0.f && !mData.mAwake)
+        return;
     CPlayerManager* players = CPlayerManager::GetSingleton();
     CAbilityPerformer* performer = mActor->GetAbilityPerformer();
     const std::vector<SAbilityInstance>& abilities = mActor->GetAbilities();

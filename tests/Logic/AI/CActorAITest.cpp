@@ -293,4 +293,26 @@ TEST_F(ActorAITest, ACastSoundsFromTheActorsAttackList)
     EXPECT_EQ(sounds.mSources.back().mDesc->mPath, shout.mSoundName);
 }
 
+// A goblin asleep 6 tiles from the player, its sling reaching 7: it does not shoot until something wakes it.
+TEST_F(ActorAITest, ASleepingEnemyDoesNotAttackWhatItsAbilitiesReach)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    auto sling = ReadAbility(dir, "sling", "self",
+                             "<cooldown value=\"4\"/><ai-hint><player-distance>7</player-distance></ai-hint>");
+    ASSERT_NE(sling, nullptr);
+    Player(0, Vector2f(5.f, 11.f));
+    CEnemy* goblin = Enemy(Vector2f(5.f, 5.f));
+    CActorAIData& ai = goblin->GetAI()->mData;
+    ai.mNoticeRadius = 5.f;
+    const int slot = Give(goblin, sling.get());
+    for (int step = 0; step < 80; ++step) {
+        goblin->Update(DT);
+        ASSERT_EQ(goblin->GetAbilityPerformer()->GetSlotData(slot)->mCooldownLeft, 0.f) << "step " << step;
+    }
+    // Hurt, it wakes and shoots.
+    goblin->GetAI()->GotDamageFrom(1.f, nullptr);
+    goblin->Update(DT);
+    EXPECT_GT(goblin->GetAbilityPerformer()->GetSlotData(slot)->mCooldownLeft, 0.f);
+}
+
 } // namespace
