@@ -899,8 +899,9 @@ TEST_F(CollisionsGameScenarioTest, DataLinesThatLeaveOrReplaceTheMapUnderThePass
     // "startup-no-map" makes a new player after leaving: it goes last.
     for (const wchar_t* name : {L"pre-new-game", L"startup-no-map"}) {
         SCOPED_TRACE(StringUtils::ConvertToString(name));
-        if (!mMaps->GetCurrentMap())
+        if (!mMaps->GetCurrentMap()) {
             ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
+        }
         CPlayer* player = mPhysicals->CreatePlayer(L"player0");
         player->SetCategory(PHYSICAL_PLAYER);
         player->SetBoundingCircle(0.4f);
