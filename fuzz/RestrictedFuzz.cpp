@@ -24,7 +24,9 @@
 #include "Logic/CBestiary.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
+#include "Logic/CPhysicalRegistry.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Map/CMapManager.h"
 #include "Rendering/Animations/CAnimationManager.h"
 #include "Rendering/CCamera.h"
 
@@ -208,7 +210,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         start = end + 1;
     }
     Arm(CCommands::PLACE_DATA, "data files");
-    CCommands::GetSingleton()->RunDataLines(lines, {{L"$X", L"1"}, {L"$Y", L"2"}, {L"$THIS", L"vfs-save"}});
+    {
+        // As a console effect runs them: inside the world's pass, where a line that leaves or replaces the map, or
+        // destroys an object, waits for the end of the step.
+        CPhysicalRegistry::SPass pass(CPhysicalManager::GetSingleton()->GetRegistry());
+        CCommands::GetSingleton()->RunDataLines(lines, {{L"$X", L"1"}, {L"$Y", L"2"}, {L"$THIS", L"vfs-save"}});
+    }
+    // The end of the step: what waited is done.
+    CPhysicalManager::GetSingleton()->FrameStarted(0.025f);
+    Map::CMapManager::GetSingleton()->FrameStarted(0.025f);
     for (int step = 0; step < 8 && !CCommands::GetSingleton()->mRunningBlocks.empty(); ++step)
         CCommands::GetSingleton()->FrameStarted(0.025f);
     CheckNothingWrittenOutside();

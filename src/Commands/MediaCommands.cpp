@@ -134,6 +134,13 @@ void CommandPrintScreen(unsigned long count, const std::vector<std::wstring>& wo
         CClock::GetSingleton();
         name = NextScreenshotName(CGameOptions::GetSingleton()->GetUserDir(), CClock::GenerateTimestamp());
     }
+    // A symbolic link named as the target would be replaced by the picture, as a map writer never does.
+    const std::string refused = FileUtils::RefusedWriteTarget(name);
+    if (!refused.empty()) {
+        console->Printf(L"Unable to save screenshot: %ls (%ls)", StringUtils::ReinterpretFromUTF8(name).c_str(),
+                        StringUtils::WidenBytes(refused).c_str());
+        return;
+    }
     Platform::CScreenImage image;
     if (!CGame::GetSingleton()->CaptureScreen(image) || !image.SaveToFile(name))
         console->Printf(L"Unable to save screenshot: %ls", StringUtils::ReinterpretFromUTF8(name).c_str());

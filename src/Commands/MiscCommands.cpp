@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +36,25 @@ constexpr int MAX_EXEC_DEPTH = 32;
 constexpr std::uintmax_t MAX_SCRIPT_BYTES = GUI::CSaveScreen::MAX_SAVE_BYTES;
 // Refused lines of a saved game or the bestiary file reported one by one; the rest are counted.
 constexpr unsigned REFUSALS_PRINTED = 20;
+// The longest line a script or a saved game may have: the save writer's lines are a few dozen bytes. A longer one is
+// refused unread (a line is decoded and split into words, which costs many times its length).
+constexpr size_t MAX_SCRIPT_LINE_BYTES = 64 * 1024;
+// The end of a line is looked for a block at a time, the window answering between blocks.
+constexpr size_t SCRIPT_SCAN_BLOCK = 256 * 1024;
+
+// Where the line that starts at start ends (its '\n', or the end of the text).
+size_t ScriptLineEnd(const std::string& text, size_t start)
+{
+    for (size_t at = start; at < text.size();) {
+        const size_t block = std::min(SCRIPT_SCAN_BLOCK, text.size() - at);
+        const void* found = std::memchr(text.data() + at, '\n', block);
+        if (found)
+            return static_cast<size_t>(static_cast<const char*>(found) - text.data());
+        at += block;
+        LoadProgress::Tick();
+    }
+    return text.size();
+}
 
 const wchar_t* const TIME_USAGE =
     L"usage: time [<slower, faster, reverse (do NOT use reverse - it's just for fun ;p)>] - no args returns time to "
@@ -152,13 +172,21 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
     unsigned refused = 0;
     // One line at a time: a line's effects are in place before the next line is run. A file of a restricted
     // place has each of its own lines checked; what they run in turn is not.
+    size_t lineNumber = 0;
     for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::wstring line = StringUtils::ReinterpretFromUTF8(text.substr(start, end - start));
-        start = end + 1;
+        const size_t end = ScriptLineEnd(text, start);
+        const size_t length = end - start;
+        ++lineNumber;
         LoadProgress::Tick();
+        if (length > MAX_SCRIPT_LINE_BYTES) {
+            if (refused++ < REFUSALS_PRINTED)
+                console->Printf(L"ERROR: line %zu of %ls is longer than %zu bytes; the line is refused", lineNumber,
+                                words[1].c_str(), MAX_SCRIPT_LINE_BYTES);
+            start = end + 1;
+            continue;
+        }
+        const std::wstring line = StringUtils::ReinterpretFromUTF8(text.substr(start, length));
+        start = end + 1;
         if (place != CCommands::PLACE_ANY) {
             const std::vector<std::wstring> lineWords = CCommands::Tokenize(StringUtils::TrimWhiteSpacesW(line));
             if (!CCommands::IsAllowedIn(lineWords, place, refused < REFUSALS_PRINTED)) {

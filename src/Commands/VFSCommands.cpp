@@ -137,6 +137,13 @@ void CommandVFSSave(unsigned long count, const std::vector<std::wstring>& words)
     }
     if (!FileNameFromWord(words[1], path))
         return;
+    // A symbolic link named as the target would be replaced by the archive, as a map writer never does.
+    const std::string refused = FileUtils::RefusedWriteTarget(path);
+    if (!refused.empty()) {
+        console->Printf(L"Couldn't save VFS to %ls (%ls); nothing is written.", words[1].c_str(),
+                        StringUtils::WidenBytes(refused).c_str());
+        return;
+    }
     // The writer goes through a temporary file, so even the open "data.vfs" can be replaced.
     if (VFSReader::GetSingleton()->SaveToFile(path))
         console->Printf(L"VFS saved!");

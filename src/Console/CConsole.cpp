@@ -21,6 +21,10 @@
 #include <iterator>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -362,17 +366,59 @@ void CConsole::ShowAvailableCommands()
     }
 }
 
+namespace {
+
+// The largest history file read: ten lines typed at the console come nowhere near it.
+constexpr off_t MAX_HISTORY_BYTES = 64 * 1024;
+
+// Reads the history file into bytes; false when there is none to read, with the reason it is ignored in why when it
+// is there but is no history.
+bool ReadHistoryBytes(const std::string& path, std::string& bytes, std::wstring& why)
+{
+    // Opened without waiting (a named pipe would hold the start for ever), then looked at as opened: only a regular
+    // file of a bounded size is read (a link to a device or a huge file would grow the memory without end).
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        fprintf(stderr, "CConsole: unable to load m_LastCommands from file `%s'\n", path.c_str());
+        return false;
+    }
+    struct stat info = {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        why = L"it is not a regular file";
+    else if (info.st_size > MAX_HISTORY_BYTES)
+        why = L"it is larger than " + std::to_wstring(MAX_HISTORY_BYTES) + L" bytes";
+    if (!why.empty()) {
+        close(fd);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    close(fd);
+    return true;
+}
+
+} // namespace
+
 void CConsole::SetHistoryFile(const std::string& path)
 {
     mHistoryFile = path;
     mHistory.clear();
     mHistoryPosition = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fprintf(stderr, "CConsole: unable to load m_LastCommands from file `%s'\n", path.c_str());
+    std::string bytes;
+    std::wstring why;
+    if (!ReadHistoryBytes(path, bytes, why)) {
+        if (!why.empty())
+            Printf(L"WARNING: the console history %ls is ignored: %ls", StringUtils::WidenBytes(path).c_str(),
+                   why.c_str());
         return;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t start = 0;
     while (start <= bytes.size()) {
         size_t end = bytes.find('\n', start);

@@ -222,6 +222,11 @@ bool CMapManager::SetMapFromData(const void* data)
 
 void CMapManager::SetCurrentMapAsVisited()
 {
+    if (InWorldPass()) {
+        mDeferred.reset();
+        mDeferredLeave = mCurrentMap != nullptr;
+        return;
+    }
     if (!mCurrentMap)
         return;
     if (mBeforeSceneCleared)
@@ -274,7 +279,13 @@ bool CMapManager::SaveEmptyMap(const std::string& file, const Vector2<int>& size
 
 void CMapManager::RunDeferredSwitch()
 {
-    if (!mDeferred || InWorldPass())
+    if ((!mDeferred && !mDeferredLeave) || InWorldPass())
+        return;
+    if (mDeferredLeave) {
+        mDeferredLeave = false;
+        SetCurrentMapAsVisited();
+    }
+    if (!mDeferred)
         return;
     const SSetMapData record = *mDeferred;
     mDeferred.reset();

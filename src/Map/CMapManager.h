@@ -88,7 +88,10 @@ public:
     // nothing without a current map, a playlist or the audio manager. Entering a map and the end of a boss fight
     // call it.
     void PlayMapMusic();
-    // Leaves the current map without making another current; it joins the visited maps.
+    // Leaves the current map without making another current; it joins the visited maps. Inside a pass of the world
+    // (a console line of a region, an item or an effect) the scene is not emptied under the loop that walks it: the
+    // map is left at the end of the step, and a switch asked for earlier in the pass is dropped, as leaving right
+    // after it would have undone it (one asked for later still follows).
     void SetCurrentMapAsVisited();
 
     // False without a current map or when the file cannot be written (the old file kept); the reason then goes to
@@ -109,8 +112,8 @@ public:
     // kept): the game flow tells the player and decides where play goes on.
     CDelegate<void(const std::string&)> mMapFailed;
 
-    // Whether a switch waits for the world's pass to end.
-    bool HasDeferredSwitch() const { return mDeferred != nullptr; }
+    // Whether a switch (or leaving the map) waits for the world's pass to end.
+    bool HasDeferredSwitch() const { return mDeferred != nullptr || mDeferredLeave; }
 
     void FrameStarted(float dt) override;
     bool FramesDuringPause(EPauseVariant variant) override;
@@ -144,6 +147,8 @@ private:
     // for the end of a pass.
     std::unique_ptr<SSetMapData> mScheduled;
     std::unique_ptr<SSetMapData> mDeferred;
+    // Leaving the current map waits for the end of the pass too; it goes before the deferred switch.
+    bool mDeferredLeave = false;
     // The view the scene is framed by, and the music a map starts; a world never handed them (a test) frames
     // nothing and stays silent.
     CCamera* mCamera = nullptr;

@@ -3,6 +3,7 @@
 #include "Utils/DataFiles.h"
 #include "Utils/DataPaths.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -26,8 +27,15 @@ bool CanWriteIn(const fs::path& folder)
         if (at.empty())
             at = ".";
     }
-    // access() answers for a read-only mount even to the administrator.
-    return access(at.c_str(), W_OK | X_OK) == 0;
+    // Tried by making a file there: access() answers yes to the administrator for a folder whose mode forbids
+    // writing, and the game's read-only data would be written to.
+    std::string probe = (at / ".brannoc-write-test-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
 }
 
 // A relative path that stays below the folder it is taken in.

@@ -1,4 +1,5 @@
 #include "Platform/CPixelImage.h"
+#include "Platform/PictureSize.h"
 
 #include "VFS/VFSReader.h"
 
@@ -68,6 +69,12 @@ bool CPixelImage::Load(const std::string& name)
     System::IO::VFSFile file = System::IO::VFSReader::GetSingleton()->GetFile(name);
     if (!file.mData)
         return false;
+    const std::string refused = file.mLength > 0 ? RefusedPicture(file.mData, size_t(file.mLength)) : std::string();
+    if (!refused.empty()) {
+        delete[] file.mData;
+        fprintf(stderr, "ERROR: the picture %s is not loaded: %s\n", name.c_str(), refused.c_str());
+        return false;
+    }
     sf::Image image;
     const bool decoded = file.mLength > 0 && image.loadFromMemory(file.mData, size_t(file.mLength));
     delete[] file.mData;

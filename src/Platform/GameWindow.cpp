@@ -47,6 +47,16 @@ bool IsVideoModeSupported(unsigned width, unsigned height, unsigned bitsPerPixel
     return sf::VideoMode(width, height, bitsPerPixel).isValid();
 }
 
+bool FitWindowToDisplay(unsigned& width, unsigned& height, unsigned desktopWidth, unsigned desktopHeight)
+{
+    if (desktopWidth == 0 || desktopHeight == 0)
+        return false;
+    const bool cut = width > desktopWidth || height > desktopHeight;
+    width = std::min(width, desktopWidth);
+    height = std::min(height, desktopHeight);
+    return cut;
+}
+
 sf::RenderWindow* CreateGameWindow(SWindowSettings& settings)
 {
     const std::vector<std::pair<unsigned, unsigned>> modes =
@@ -61,6 +71,13 @@ sf::RenderWindow* CreateGameWindow(SWindowSettings& settings)
         settings.mWidth = DEFAULT_WINDOW_WIDTH;
         settings.mHeight = DEFAULT_WINDOW_HEIGHT;
         settings.mFullscreen = false;
+    }
+    if (!settings.mFullscreen) {
+        const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+        const unsigned width = settings.mWidth, height = settings.mHeight;
+        if (FitWindowToDisplay(settings.mWidth, settings.mHeight, desktop.width, desktop.height))
+            fprintf(stderr, "WARNING: window size %ux%u is larger than the display (%ux%u); using %ux%u\n", width,
+                    height, desktop.width, desktop.height, settings.mWidth, settings.mHeight);
     }
     const sf::Uint32 style = settings.mFullscreen ? sf::Style::Fullscreen : sf::Style::Titlebar | sf::Style::Close;
     auto* window =

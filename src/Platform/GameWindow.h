@@ -46,6 +46,11 @@ bool IsVideoModeSupported(unsigned width, unsigned height, unsigned bitsPerPixel
 // The display's full-screen modes; none without a display.
 std::vector<std::pair<unsigned, unsigned>> GetFullscreenModes();
 
+// A window's size made to fit the display (desktopWidth by desktopHeight): a side larger than the display's is cut
+// to it (a window larger than the screen costs its whole picture in memory for nothing). Whether a side was cut; a
+// display of no size cuts nothing.
+bool FitWindowToDisplay(unsigned& width, unsigned& height, unsigned desktopWidth, unsigned desktopHeight);
+
 // Checks the settings' size against the display, replacing an unusable one by the default window with a
 // message, and makes the window. The settings come back as the window was made.
 sf::RenderWindow* CreateGameWindow(SWindowSettings& settings);

@@ -1,5 +1,9 @@
 #include "ResourceManager/CImage.h"
 
+#include "Platform/IConsoleOutput.h"
+#include "Platform/PictureSize.h"
+#include "Utils/StringUtils.h"
+
 #include "ResourceManager/OpaqueBounds.h"
 #include "ResourceManager/CImageAtlas.h"
 #include "ResourceManager/CResourceManager.h"
@@ -10,6 +14,20 @@
 #include <cstdlib>
 
 namespace System::Resource {
+
+namespace {
+
+// The largest side a texture may have: the driver's, once there is a display to ask.
+unsigned LargestTextureSide()
+{
+    const char* display = getenv("DISPLAY");
+    if (CImage::dontLoadDataHack || !display || !*display)
+        return Platform::MAX_PICTURE_SIDE;
+    static const unsigned side = std::min(Platform::MAX_PICTURE_SIDE, sf::Texture::getMaximumSize());
+    return side;
+}
+
+} // namespace
 
 CImage::~CImage()
 {
@@ -45,6 +63,15 @@ bool CImage::Load(std::map<std::string, std::string>& params)
         IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(mName);
         if (!file.mData)
             return false;
+        // The size is read from the header first: a small file may declare a picture of gigabytes.
+        const std::string refused =
+            Platform::RefusedPicture(file.mData, file.mLength > 0 ? size_t(file.mLength) : 0, LargestTextureSide());
+        if (!refused.empty()) {
+            delete[] file.mData;
+            IConsoleOutput::Get().Print(L"ERROR: the picture " + StringUtils::WidenBytes(mName) + L" is not loaded: " +
+                                        StringUtils::WidenBytes(refused));
+            return false;
+        }
         // Decoding needs no window, so even the resource check decodes: a file that is present but broken is
         // caught there too. Only the texture is left out.
         const bool decoded = file.mLength > 0 && own.loadFromMemory(file.mData, size_t(file.mLength));

@@ -1,6 +1,7 @@
 #include "ResourceManager/CResourceManager.h"
 
 #include "Platform/IConsoleOutput.h"
+#include "Platform/PictureSize.h"
 #include "ResourceManager/CFont.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CImageAtlas.h"
@@ -230,7 +231,9 @@ void CResourceManager::PrefetchImage(const std::string& name)
     // Decoding touches nothing shared: the texture is made later, on the main thread, by the image's load.
     mPrefetched[name] = std::async(std::launch::async, [bytes = std::move(bytes), length] {
         auto pixels = std::make_unique<sf::Image>();
-        if (length == 0 || !pixels->loadFromMemory(bytes.get(), length))
+        // A picture too large to decode is left to the image's own load, which says why it is refused.
+        if (length == 0 || !Platform::RefusedPicture(bytes.get(), length).empty() ||
+            !pixels->loadFromMemory(bytes.get(), length))
             pixels.reset();
         return pixels;
     });

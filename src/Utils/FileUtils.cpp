@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,27 @@ bool ReadRegularFile(const std::string& path, std::int64_t maxBytes, std::vector
         return fail(tooLarge);
     bytes->resize(used);
     return true;
+}
+
+std::string RefusedWriteTarget(const std::string& path)
+{
+    if (path.empty())
+        return "no file is named";
+    if (path.back() == '/')
+        return "the path names a folder";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return std::string();
+    if (error)
+        return error.message();
+    if (status.type() == std::filesystem::file_type::symlink)
+        return "it is a symbolic link, which the game never replaces";
+    if (status.type() == std::filesystem::file_type::directory)
+        return "it is a folder";
+    if (status.type() != std::filesystem::file_type::regular)
+        return "it is not a regular file";
+    return std::string();
 }
 
 } // namespace FileUtils

@@ -23,4 +23,9 @@ std::int64_t GetFileSize(const std::string& path);
 bool ReadRegularFile(const std::string& path, std::int64_t maxBytes, std::vector<char>* bytes,
                      std::string* error = nullptr);
 
+// Why a file the player names may not be written at the path: it names a folder, a symbolic link (which the
+// writer's rename would replace by a file) or anything else that is no regular file. Empty when it may be written
+// (a regular file, or nothing yet).
+std::string RefusedWriteTarget(const std::string& path);
+
 } // namespace FileUtils

@@ -88,4 +88,54 @@ TEST(DataCommandsEndToEndTest, AModsMapAndQuestWriteNothingAndTheirLinesAreRefus
     boost::filesystem::remove_all(boost::filesystem::path(mod).parent_path());
 }
 
+// A mod's map whose "entry" region runs one of the game's scripts that leave the map (and, for a new game, load
+// the first one) while the collision pass walks the scene, then one more line. Under the sanitizers a scene
+// emptied under that walk is a crash; the game must go on, run the next line, and quit when its script says so.
+class DataLinesLeavingTheMapEndToEndTest : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(DataLinesLeavingTheMapEndToEndTest, TakeEffectAfterTheStepAndTheNextLineRuns)
+{
+    const TestSupport::GameDir game;
+    const std::string& dir = game.mPath;
+    const std::string mod = TestSupport::MakeTempDir() + "/leaving-mod";
+    TestSupport::WriteFile(mod + "/mod-info.xml", "<mod/>\n");
+    TestSupport::WriteFile(mod + "/data/maps/trap.xml",
+                           "<map><version>3</version><width>6</width><height>6</height>"
+                           "<tiletype code=\"aa\" image=\"data/maps/themes/test/rgrass.png\"/><tiles>"
+                           "aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa "
+                           "aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa aa</tiles>"
+                           "<region name=\"entry\" x=\"3\" y=\"3\" rot=\"0\" scale=\"1\">"
+                           "<effect-on-enter type=\"console\"><text>exec " +
+                               std::string(GetParam()) +
+                               "\necho the-next-line-ran</text></effect-on-enter></region></map>\n");
+    // A new game without its cutscene, which would hold the world still.
+    TestSupport::WriteFile(dir + "/data/console/new-game.console", "exec pre-new-game\n"
+                                                                   "new-player 0\n"
+                                                                   "load-map meadow-a.xml entry now\n"
+                                                                   "exec post-new-game\n");
+    for (const char* script : {"pre-new-game", "post-new-game", "startup-no-map"})
+        TestSupport::WriteFile(
+            dir + "/data/console/" + script + ".console",
+            TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/console/" + std::string(script) + ".console"));
+    TestSupport::WriteFile(dir + "/data/console/startup.console", "start-new-game\n"
+                                                                  "[\n"
+                                                                  "delay 1\n"
+                                                                  "load-map trap.xml entry now\n"
+                                                                  "delay 2\n"
+                                                                  "echo game-went-on\n"
+                                                                  "quit\n"
+                                                                  "]\n");
+    const TestSupport::RunResult result = TestSupport::RunBrannoc({"-mod", mod}, "", dir);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("the-next-line-ran"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("game-went-on"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("may not run in data files"), std::string::npos) << result.output;
+    boost::filesystem::remove_all(boost::filesystem::path(mod).parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, DataLinesLeavingTheMapEndToEndTest,
+                         testing::Values("pre-new-game", "new-game", "startup-no-map"));
+
 } // namespace

@@ -88,6 +88,19 @@ TEST_F(MediaCommandsTest, ParticlesInfoOnAFreshStartPrintsFourZeros)
                                              L"ilosc wywolan create - 0, ilosc wywołan release- 0"}));
 }
 
+TEST_F(MediaCommandsTest, AScreenshotOntoASymbolicLinkIsRefusedAndTheLinkKept)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    TestSupport::WriteFile(dir + "/target.png", "kept");
+    fs::create_symlink(dir + "/target.png", dir + "/link.png");
+    EXPECT_EQ(Joined(Run(L"print-screen " + StringUtils::WidenBytes(dir) + L"/link.png")),
+              L"Unable to save screenshot: " + StringUtils::WidenBytes(dir) +
+                  L"/link.png (it is a symbolic link, which the game never replaces)");
+    EXPECT_TRUE(fs::is_symlink(dir + "/link.png"));
+    EXPECT_EQ(TestSupport::ReadFile(dir + "/target.png"), "kept");
+    fs::remove_all(dir);
+}
+
 TEST_F(MediaCommandsTest, ScreenshotsWithoutAWindowFailAndSayWhere)
 {
     const std::string dir = TestSupport::MakeTempDir();

@@ -94,6 +94,33 @@ TEST_F(MiscCommandsTest, ExecRunsNestedScriptsInPlaceLineByLine)
     EXPECT_EQ(Run(L"exec outer"), (Lines{L"a1 ", L"b1 ", L"b 2 ", L"a2 "}));
 }
 
+TEST_F(MiscCommandsTest, ExecRefusesAnOverLongLineAndRunsTheRest)
+{
+    // A saved game under the size bound made of one long line: refused unread, with a message, and the lines around
+    // it run. A line at the bound still runs.
+    EnterTempDir();
+    std::string huge = "set-score 7";
+    huge.reserve(63'000'000);
+    while (huge.size() < 63'000'000)
+        huge += " 7 7 7 7 7 7 7 7";
+    TestSupport::WriteFile("long.save", "echo before\n" + huge + "\necho after\n");
+    // The console wraps its lines at 70 characters: the output is read as one text.
+    const auto joined = [](const Lines& lines) {
+        std::wstring text;
+        for (const std::wstring& line : lines)
+            text += line;
+        return text;
+    };
+    EXPECT_EQ(joined(Run(L"exec long.save")),
+              L"before ERROR: line 2 of long.save is longer than 65536 bytes; the line is refusedafter ");
+
+    std::string longest = "echo x";
+    longest += std::string(65536 - longest.size(), ' ');
+    TestSupport::WriteFile("at-bound", longest + "\n" + longest + " \n");
+    EXPECT_EQ(joined(Run(L"exec at-bound")),
+              L"x ERROR: line 2 of at-bound is longer than 65536 bytes; the line is refused");
+}
+
 TEST_F(MiscCommandsTest, ExecDecodesUtf8AndPrintsItWhole)
 {
     StringUtils::InitializeValidChars();

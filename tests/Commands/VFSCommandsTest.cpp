@@ -113,6 +113,21 @@ TEST_F(VFSCommandsTest, AMissingFileStopsTheAddAfterTheFilesBeforeIt)
     EXPECT_EQ(VFSReader::GetSingleton()->mFileNames, std::vector<std::string>{"one.txt"});
 }
 
+TEST_F(VFSCommandsTest, ASaveOntoASymbolicLinkIsRefusedAndTheLinkKept)
+{
+    TestSupport::WriteFile("target.vfs", "kept");
+    fs::create_symlink("target.vfs", "link.vfs");
+    TestSupport::WriteFile("data/a.txt", "alpha");
+    Run(L"vfs-add data");
+    std::wstring printed;
+    for (const std::wstring& line : Run(L"vfs-save link.vfs"))
+        printed += line;
+    EXPECT_EQ(printed, L"Couldn't save VFS to link.vfs (it is a symbolic link, which the game never replaces); nothing "
+                       L"is written.");
+    EXPECT_TRUE(fs::is_symlink("link.vfs"));
+    EXPECT_EQ(TestSupport::ReadFile("target.vfs"), "kept");
+}
+
 TEST_F(VFSCommandsTest, SavedArchiveLoadsBackWithTheSameMembers)
 {
     TestSupport::WriteFile("data/a.txt", "alpha");

@@ -12,6 +12,8 @@
 
 #include <boost/filesystem.hpp>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -275,6 +277,44 @@ TEST_F(ConsoleTest, HistoryFileIsWrittenAfterEachCommandAndReadBack)
     EXPECT_EQ(TestSupport::ReadFile(path), "x\ny\r\n\x05\xe9\n");
     mConsole->SetHistoryFile(path);
     EXPECT_EQ(mConsole->GetHistory().back(), L"\u0005\u00e9");
+    boost::filesystem::remove_all(dir);
+}
+
+TEST_F(ConsoleTest, AHistoryFileThatIsNoPlainSmallFileIsIgnoredWithAMessage)
+{
+    // A named pipe would hold the start for ever, a link to an endless device or a huge file would grow the memory:
+    // each is left unread, with a message, and the history starts empty. A file of just the bound is read.
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + CConsole::HISTORY_FILE_NAME;
+    const std::function<void()> plants[] = {
+        [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+        [&] { boost::filesystem::create_symlink("/dev/zero", path); },
+        [&] {
+            std::ofstream(path) << "echo 1\n";
+            boost::filesystem::resize_file(path, 300u * 1024 * 1024);
+        },
+        [&] { boost::filesystem::create_directory(path); },
+    };
+    for (const auto& plant : plants) {
+        boost::filesystem::remove_all(path);
+        plant();
+        mConsole->CleanScreen();
+        mConsole->AddCommandToHistory(L"left over");
+        mConsole->SetHistoryFile(path);
+        EXPECT_TRUE(mConsole->GetHistory().empty());
+        std::wstring printed;
+        for (const std::wstring& line : mConsole->GetOutputLines())
+            printed += line;
+        EXPECT_NE(printed.find(L"the console history"), std::wstring::npos) << StringUtils::ConvertToString(printed);
+        EXPECT_NE(printed.find(L"is ignored"), std::wstring::npos) << StringUtils::ConvertToString(printed);
+    }
+    boost::filesystem::remove_all(path);
+    std::string bound = "echo 1\n";
+    bound += std::string(64 * 1024 - bound.size(), 'x');
+    TestSupport::WriteFile(path, bound);
+    mConsole->SetHistoryFile(path);
+    ASSERT_EQ(mConsole->GetHistory().size(), 2u);
+    EXPECT_EQ(mConsole->GetHistory().front(), L"echo 1");
     boost::filesystem::remove_all(dir);
 }
 

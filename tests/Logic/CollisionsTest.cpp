@@ -35,6 +35,7 @@
 #include "Logic/WorldStep.h"
 #include "TestSupport.h"
 #include "Utils/Maths.h"
+#include "Utils/StringUtils.h"
 #include "Utils/VarnelUtils.h"
 
 #include <gtest/gtest.h>
@@ -981,6 +982,72 @@ TEST_F(CollisionsGameScenarioTest, AConsoleLineRunByAPickUpNeitherDeletesNorSwit
     EXPECT_FALSE(Alive(player));
     EXPECT_EQ(mPhysicals->GetPhysicalById(L"victim"), nullptr);
     EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), MAP_B);
+}
+
+TEST_F(CollisionsGameScenarioTest, DataLinesThatLeaveOrReplaceTheMapUnderThePassTakeEffectAfterTheStep)
+{
+    // A pick-up's data lines run the game's scripts that leave the map (and, for a new game, load the first one)
+    // while the collision pass walks the scene: the scene stays whole until the step ends, and the line after runs.
+    // "startup-no-map" makes a new player after leaving: it goes last.
+    for (const wchar_t* name : {L"pre-new-game", L"startup-no-map"}) {
+        SCOPED_TRACE(StringUtils::ConvertToString(name));
+        if (!mMaps->GetCurrentMap()) {
+            ASSERT_TRUE(mMaps->SetMap(MAP_A, true, ""));
+        }
+        CPlayer* player = mPhysicals->CreatePlayer(L"player0");
+        player->SetCategory(PHYSICAL_PLAYER);
+        player->SetBoundingCircle(0.4f);
+        player->SetPosition({5.f, 5.f}, true);
+        Make<CActor>(L"bystander", PHYSICAL_MONSTER, {5.f, 5.5f});
+        CCountingEffect trap;
+        const std::wstring script = name;
+        trap.mOnApply = [script] {
+            CCommands::GetSingleton()->RunDataLines({L"exec " + script, L"echo the-next-line-ran"});
+        };
+        CItem* item = Make<CItem>(L"", PHYSICAL_ITEM, {5.1f, 5.f}, 0.3f);
+        item->SetEffect(&trap);
+        CConsole::GetSingleton()->CleanScreen();
+
+        mMaps->GetSceneManager()->UpdateScene();
+        World::StepPhysicals(STEP);
+        EXPECT_EQ(trap.mTargets.size(), 1u);
+        ASSERT_NE(mMaps->GetCurrentMap(), nullptr);
+        EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), MAP_A);
+        EXPECT_TRUE(mMaps->HasDeferredSwitch());
+        const std::deque<std::wstring>& lines = CConsole::GetSingleton()->GetOutputLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), L"the-next-line-ran "), lines.end());
+
+        mPhysicals->FrameStarted(STEP);
+        mMaps->FrameStarted(STEP);
+        EXPECT_FALSE(mMaps->HasDeferredSwitch());
+        EXPECT_EQ(mMaps->GetCurrentMap(), nullptr);
+        EXPECT_FALSE(Alive(item));
+        // The world goes on stepping without a map.
+        World::StepPhysicals(STEP);
+        mPhysicals->FrameStarted(STEP);
+        mMaps->FrameStarted(STEP);
+    }
+}
+
+TEST_F(CollisionsGameScenarioTest, AMapLeftUnderThePassDropsTheSwitchAskedBeforeAndKeepsTheOneAfter)
+{
+    CPlayer* player = mPhysicals->CreatePlayer(L"player0");
+    player->SetCategory(PHYSICAL_PLAYER);
+    player->SetBoundingCircle(0.4f);
+    player->SetPosition({5.f, 5.f}, true);
+    CCountingEffect trap;
+    trap.mOnApply = [] {
+        CCommands* commands = CCommands::GetSingleton();
+        commands->ParseCommand(L"load-map tests/fixtures/maps/small-b.xml entry now");
+        commands->ParseCommand(L"unload-map");
+        commands->ParseCommand(L"load-map " + StringUtils::WidenBytes(MAP_A) + L" entry now");
+    };
+    CItem* item = Make<CItem>(L"", PHYSICAL_ITEM, {5.1f, 5.f}, 0.3f);
+    item->SetEffect(&trap);
+    Step();
+    ASSERT_NE(mMaps->GetCurrentMap(), nullptr);
+    EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), MAP_A);
+    EXPECT_FALSE(mMaps->HasDeferredSwitch());
 }
 
 TEST_F(CollisionsScenarioTest, ABulletHitsAMonsterAndExplodesAfterItsShooterIsGone)

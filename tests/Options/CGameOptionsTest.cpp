@@ -590,6 +590,36 @@ TEST(Options, UnusableWindowSizesFallBackToTheDefaultWindow)
     }
 }
 
+TEST(Options, AWindowLargerThanTheDisplayIsCutToItWithAMessage)
+{
+    // A "config.xml" window of 16384 by 16384 would cost gigabytes of picture on a 1280 by 1024 display.
+    unsigned width = 16384, height = 16384;
+    EXPECT_TRUE(Platform::FitWindowToDisplay(width, height, 1280, 1024));
+    EXPECT_EQ(width, 1280u);
+    EXPECT_EQ(height, 1024u);
+    width = 1024, height = 2000;
+    EXPECT_TRUE(Platform::FitWindowToDisplay(width, height, 1280, 1024));
+    EXPECT_EQ(width, 1024u);
+    EXPECT_EQ(height, 1024u);
+    width = 1280, height = 1024;
+    EXPECT_FALSE(Platform::FitWindowToDisplay(width, height, 1280, 1024));
+    EXPECT_FALSE(Platform::FitWindowToDisplay(width, height, 0, 0)) << "a display of no size";
+
+    const SPlace place = MakePlace(Config(1, "\t<video width=\"16384\" height=\"16384\" />\n"));
+    Enter(place);
+    CGameOptions* options = CGameOptions::GetSingleton();
+    ASSERT_TRUE(options->LoadOptions());
+    testing::internal::CaptureStderr();
+    options->UpdateWindow();
+    const std::string err = testing::internal::GetCapturedStderr();
+    sf::RenderWindow* window = CGame::GetSingleton()->GetRenderWindow();
+    ASSERT_NE(window, nullptr);
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    EXPECT_EQ(window->getSize(), sf::Vector2u(desktop.width, desktop.height));
+    EXPECT_EQ(options->GetScreenWidth(), desktop.width);
+    EXPECT_NE(err.find("WARNING: window size 16384x16384 is larger than the display"), std::string::npos) << err;
+}
+
 TEST(Options, FullScreenSizesStayWithinTheDisplaysModes)
 {
     const std::vector<std::pair<unsigned, unsigned>> modes = {{640, 480}, {1280, 1024}, {1024, 768}};

@@ -3,6 +3,9 @@
 #include "ResourceManager/CResourceManager.h"
 #include "ResourceManager/ResourceTestSupport.h"
 #include "VFS/VFSReader.h"
+#include "Platform/PictureSize.h"
+
+#include <SFML/Graphics/Image.hpp>
 
 using namespace System::Resource;
 using ResourceTestSupport::CWorkDir;
@@ -181,4 +184,75 @@ TEST(CImageTest, AnImageDecodedAheadIsTakenFromThereOnce)
     // A picture that does not decode ahead fails as it would have anyway.
     EXPECT_EQ(resources->GetImage("data/GUI/broken.png"), nullptr);
     EXPECT_EQ(resources->TakePrefetchedImage("data/GUI/missing.png"), nullptr);
+}
+
+namespace {
+
+// The first bytes of a PNG file that declares a picture of width by height (8-bit grey), as its header says it;
+// nothing after it needs to be there, as the size is read before decoding.
+std::string PngHeader(unsigned width, unsigned height)
+{
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (unsigned value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((value >> shift) & 0xFF);
+    bytes += std::string("\x08\x00\x00\x00\x00", 5) + std::string(4, '\0');
+    return bytes;
+}
+
+} // namespace
+
+TEST(CImageTest, APictureLargerThanAnyTextureOrThePixelBoundIsRefusedBeforeDecoding)
+{
+    // A mod's 16384 by 16384 picture is a file of a megabyte that decodes to gigabytes: it is refused from its
+    // header, with a message, and nothing is decoded.
+    CWorkDir dir;
+    WriteFile("data/huge.png", PngHeader(16384, 16384) + std::string(1 << 20, '\0'));
+    WriteFile("data/wide.png", PngHeader(100000, 1));
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources->GetImage("data/huge.png"), nullptr);
+    EXPECT_EQ(resources->GetImage("data/wide.png"), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ERROR: the picture data/huge.png is not loaded: it is 16384x16384 pixels"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("ERROR: the picture data/wide.png is not loaded: it is 100000x1 pixels"), std::string::npos)
+        << err;
+    WritePng("data/fine.png", 20, 10);
+    EXPECT_NE(resources->GetImage("data/fine.png"), nullptr);
+}
+
+TEST(CImageTest, PictureSizesAreReadFromTheHeadersOfEveryFormat)
+{
+    CWorkDir dir;
+    struct Case
+    {
+        const char* file;
+        unsigned width, height;
+    };
+    const Case cases[] = {{"a.png", 20, 10}, {"a.jpg", 33, 17}, {"a.bmp", 7, 5}, {"a.tga", 9, 4}};
+    for (const Case& c : cases) {
+        sf::Image image;
+        image.create(c.width, c.height, sf::Color(10, 20, 30));
+        ASSERT_TRUE(image.saveToFile(c.file)) << c.file;
+        const std::string bytes = ReadFile(c.file);
+        unsigned width = 0, height = 0;
+        EXPECT_TRUE(Platform::ReadPictureSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width,
+                                              height))
+            << c.file;
+        EXPECT_EQ(width, c.width) << c.file;
+        EXPECT_EQ(height, c.height) << c.file;
+        EXPECT_EQ(Platform::RefusedPicture(bytes.data(), bytes.size()), "") << c.file;
+    }
+    const std::string gif = std::string("GIF89a") + char(3) + char(0) + char(2) + char(0) + std::string(20, '\0');
+    unsigned width = 0, height = 0;
+    EXPECT_TRUE(
+        Platform::ReadPictureSize(reinterpret_cast<const unsigned char*>(gif.data()), gif.size(), width, height));
+    EXPECT_EQ(width, 3u);
+    EXPECT_EQ(height, 2u);
+    // Cut short, or of no format: no size, and refused.
+    const std::string png = PngHeader(4, 4);
+    EXPECT_FALSE(Platform::ReadPictureSize(reinterpret_cast<const unsigned char*>(png.data()), 20, width, height));
+    EXPECT_NE(Platform::RefusedPicture("no picture here", 15), "");
+    EXPECT_NE(Platform::RefusedPicture(png.data(), png.size(), 2), "") << "a side past the driver's largest";
 }

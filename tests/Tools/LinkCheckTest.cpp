@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,20 +20,78 @@ bool Compile(const std::string& dir, const std::string& name, const std::string&
     return result.status == 0;
 }
 
-// Runs the link check over a build directory, with objects planted into layers ("engine:/path/x.o").
-TestSupport::RunResult CheckLink(const std::string& build, const std::vector<std::string>& planted = {})
+// Runs shell commands all at once, each in its own process, and waits for them all: their results in order. On a
+// busy machine a test that runs a dozen compilers and link checks then waits for the slowest of them rather than
+// for their sum (each check is a Python start-up, seconds when the machine is loaded). Outputs go to files in dir.
+std::vector<TestSupport::RunResult> RunAll(const std::vector<std::string>& commands, const std::string& dir)
 {
-    std::string command = "'" + CHECK + "' '" + build + "'";
+    std::string script;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const std::string base = "'" + dir + "/run" + std::to_string(i);
+        script += "((" + commands[i] + ") > " + base + ".out' 2>&1; echo $? > " + base + ".status') &\n";
+    }
+    TestSupport::RunCommand(script + "wait");
+    std::vector<TestSupport::RunResult> results(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const std::string base = dir + "/run" + std::to_string(i);
+        results[i].output = TestSupport::ReadFile(base + ".out");
+        const std::string status = TestSupport::ReadFile(base + ".status");
+        results[i].status = status.empty() ? -1 : std::atoi(status.c_str());
+    }
+    return results;
+}
+
+// One source text to compile: the directory and name of its object file ("dir/name.o"), and the archive the object
+// goes into, if any.
+struct Unit
+{
+    std::string dir;
+    std::string name;
+    std::string source;
+    std::string archive = "";
+};
+
+// The command that compiles a unit (and files it in its archive).
+std::string CompileCommand(const Unit& u)
+{
+    std::filesystem::create_directories(u.dir);
+    const std::string base = u.dir + "/" + u.name;
+    TestSupport::WriteFile(base + ".cpp", u.source);
+    std::string command = "g++ -c -O0 '" + base + ".cpp' -o '" + base + ".o'";
+    if (!u.archive.empty())
+        command += " && ar qc '" + u.archive + "' '" + base + ".o'";
+    return command;
+}
+
+// The command that prints the interpreter that "python3" names. The checks run under it directly: a version
+// manager's launcher in front of it starts a dozen processes each time, which costs seconds on a loaded machine.
+const char* const FIND_PYTHON = "python3 -c 'import sys; print(sys.executable)'";
+
+// The command of the link check over a build directory, with objects planted into layers ("engine:/path/x.o"),
+// under the interpreter named (as the script's own first line asks when none is).
+std::string CheckLinkCommand(const std::string& build, const std::vector<std::string>& planted = {},
+                             const std::string& python = "")
+{
+    std::string command = (python.empty() ? "" : "'" + python + "' ") + "'" + CHECK + "' '" + build + "'";
     for (const std::string& p : planted)
         command += " '" + p + "'";
-    return TestSupport::RunCommand(command);
+    return command;
+}
+
+// Runs the link check.
+TestSupport::RunResult CheckLink(const std::string& build, const std::vector<std::string>& planted = {})
+{
+    return TestSupport::RunCommand(CheckLinkCommand(build, planted));
 }
 
 // A build tree of four tiny layers that use each other the allowed way: each calls the one below, the engine
 // calls through a hook it owns, and the world installs itself into that hook, as the game's registration files do.
 struct FixtureBuild
 {
-    FixtureBuild() : mDir(TestSupport::MakeTempDir())
+    FixtureBuild() : mDir(TestSupport::MakeTempDir()) {}
+    ~FixtureBuild() { std::filesystem::remove_all(mDir); }
+    // What makes the four layers' archives: one object each.
+    std::vector<Unit> Units() const
     {
         const std::vector<std::pair<std::string, std::string>> layers = {
             {"base", "int BaseValue() { return 1; }\n"},
@@ -56,14 +115,12 @@ struct FixtureBuild
                      "int gCoreSetting = 3;\n"
                      "int CoreBuild() { InstallWorldHooks(); return WorldStep(); }\n"},
         };
-        for (const auto& [layer, source] : layers) {
-            const std::string name = char(std::toupper(layer[0])) + layer.substr(1);
-            if (Compile(mDir, name, source))
-                TestSupport::RunCommand("ar qc '" + mDir + "/libbrannoc_" + layer + ".a' '" + mDir + "/" + name +
-                                        ".o'");
-        }
+        std::vector<Unit> units;
+        for (const auto& [layer, source] : layers)
+            units.push_back(
+                {mDir, char(std::toupper(layer[0])) + layer.substr(1), source, mDir + "/libbrannoc_" + layer + ".a"});
+        return units;
     }
-    ~FixtureBuild() { std::filesystem::remove_all(mDir); }
     std::string mDir;
 };
 
@@ -78,8 +135,6 @@ struct PlantedCase
 TEST(LinkCheckTest, LayersUseOnlyWhatTheirOwnAndLowerLayersDefine)
 {
     const FixtureBuild build;
-    EXPECT_EQ(CheckLink(build.mDir).status, 0) << CheckLink(build.mDir).output;
-
     const std::vector<PlantedCase> cases = {
         // The game flow calls any layer below it, and the world the engine.
         {{{"core", "int BaseValue(); int EngineStep(); int CoreUses() { return BaseValue() + EngineStep(); }"}},
@@ -114,14 +169,39 @@ TEST(LinkCheckTest, LayersUseOnlyWhatTheirOwnAndLowerLayersDefine)
          false,
          "engine: Plant0.o defines weakly what a higher layer replaces: Tuning(), defined in core (Plant1.o)"},
     };
-    for (const PlantedCase& c : cases) {
+    // Everything compiles at once: the fixture's layers, each case's objects in a folder of its own, and the search
+    // for the interpreter; then every check runs at once, the clean fixture's first.
+    std::vector<Unit> units = build.Units();
+    for (size_t k = 0; k < cases.size(); ++k) {
+        for (size_t i = 0; i < cases[k].plants.size(); ++i)
+            units.push_back(
+                {build.mDir + "/case" + std::to_string(k), "Plant" + std::to_string(i), cases[k].plants[i].second});
+    }
+    std::vector<std::string> commands = {FIND_PYTHON};
+    for (const Unit& u : units)
+        commands.push_back(CompileCommand(u));
+    std::filesystem::create_directories(build.mDir + "/compile");
+    const std::vector<TestSupport::RunResult> compiled = RunAll(commands, build.mDir + "/compile");
+    for (size_t i = 1; i < compiled.size(); ++i)
+        EXPECT_EQ(compiled[i].status, 0) << units[i - 1].name << ": " << compiled[i].output;
+    std::string python = compiled[0].status == 0 ? compiled[0].output : std::string();
+    python.erase(python.find_last_not_of("\r\n") + 1);
+
+    std::vector<std::string> checks = {CheckLinkCommand(build.mDir, {}, python)};
+    for (size_t k = 0; k < cases.size(); ++k) {
         std::vector<std::string> planted;
-        for (size_t i = 0; i < c.plants.size(); ++i) {
-            const std::string name = "Plant" + std::to_string(i);
-            Compile(build.mDir, name, c.plants[i].second);
-            planted.push_back(std::string(c.plants[i].first) + ":" + build.mDir + "/" + name + ".o");
+        for (size_t i = 0; i < cases[k].plants.size(); ++i) {
+            planted.push_back(std::string(cases[k].plants[i].first) + ":" + build.mDir + "/case" + std::to_string(k) +
+                              "/Plant" + std::to_string(i) + ".o");
         }
-        const TestSupport::RunResult result = CheckLink(build.mDir, planted);
+        checks.push_back(CheckLinkCommand(build.mDir, planted, python));
+    }
+    std::filesystem::create_directories(build.mDir + "/checks");
+    const std::vector<TestSupport::RunResult> results = RunAll(checks, build.mDir + "/checks");
+    EXPECT_EQ(results[0].status, 0) << results[0].output;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const PlantedCase& c = cases[k];
+        const TestSupport::RunResult& result = results[k + 1];
         EXPECT_EQ(result.status, c.passes ? 0 : 1) << c.plants[0].second << "\n" << result.output;
         if (!c.passes) {
             EXPECT_NE(result.output.find(c.reported), std::string::npos) << c.plants[0].second << "\n" << result.output;

@@ -47,11 +47,16 @@ Rect<int> OpaqueBounds(const sf::Image& pixels, const Rect<int>& rect)
 
 CSpriteRenderer::CSpriteRenderer() = default;
 
+namespace {
+// The largest side of a texture any driver takes; no picture of a renderer file lies beyond it.
+constexpr int MAX_PICTURE_SIDE = 16384;
+} // namespace
+
 CSpriteRenderer::SQuad CSpriteRenderer::MakeQuad(const Rect<int>& full, const Rect<int>& shown)
 {
     // Corners from the middle of the whole picture, so a trimmed quad keeps its place in it.
-    const float midX = 0.5f * static_cast<float>(full.Left + full.Right);
-    const float midY = 0.5f * static_cast<float>(full.Top + full.Bottom);
+    const float midX = 0.5f * (static_cast<float>(full.Left) + static_cast<float>(full.Right));
+    const float midY = 0.5f * (static_cast<float>(full.Top) + static_cast<float>(full.Bottom));
     SQuad q;
     q.x0 = static_cast<float>(shown.Left) - midX;
     q.x1 = static_cast<float>(shown.Right) - midX;
@@ -88,11 +93,10 @@ bool CSpriteRenderer::LoadConfiguration(const std::string& path)
         int top = xml.GetInt(img, "y-offset");
         int width = xml.GetInt(img, "w");
         int height = xml.GetInt(img, "h");
-        // The right and bottom edges must be integers too; the picture keeps its place so that the ones after it
-        // keep their numbers.
-        const long long right = static_cast<long long>(left) + width;
-        const long long bottom = static_cast<long long>(top) + height;
-        if (right < INT_MIN || right > INT_MAX || bottom < INT_MIN || bottom > INT_MAX) {
+        // Every value lies within a picture's largest side, so that no sum of them (edges, middles) overflows; the
+        // picture keeps its place so that the ones after it keep their numbers.
+        const auto inRange = [](int value) { return value >= 0 && value <= MAX_PICTURE_SIDE; };
+        if (!inRange(left) || !inRange(top) || !inRange(width) || !inRange(height)) {
             fprintf(stderr, "WARNING: picture %u of the particle renderer %s lies out of range, it is left empty\n",
                     static_cast<unsigned>(mRects.size()), path.c_str());
             left = top = width = height = 0;

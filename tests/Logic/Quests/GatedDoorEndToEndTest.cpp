@@ -4,6 +4,10 @@
 // the open door is kept as "brannoc-story-door-open.png".
 
 #include "Commands/CCommands.h"
+#include "Console/CConsole.h"
+#include "GUI/CTextArea.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/Messages/CMessageSystem.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -15,6 +19,7 @@
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 #include "Utils/Memory/CSafePtr.h"
+#include "Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +69,20 @@ TEST_F(GatedDoorEndToEnd, KillsMoveTheQuestOnAndOpenTheStoreroomDoor)
     Memory::CSafePtr<CPhysical> watched(door);
     ASSERT_TRUE(WaitFor([&] { return !watched || door->GetOpened(); }));
     ASSERT_TRUE(watched);
+    // Both doors the chief held say so to the player: their data lines are ones data may run, wherever it runs them.
+    const auto shown = [](const std::wstring& text) {
+        for (const auto* lines :
+             {&CMessageSystem::GetSingleton()->mMessages, &CMessageSystem::GetSingleton()->mPending})
+            for (const CMessageSystem::MS_Message* line : *lines)
+                if (line->mArea->GetText() == text)
+                    return true;
+        return false;
+    };
+    CLocalizator* texts = CLocalizator::GetSingleton();
+    EXPECT_TRUE(WaitFor(
+        [&] { return shown(texts->GetText("MSG_STOREROOM_OPEN")) && shown(texts->GetText("MSG_NORTH_GATE_OPEN")); }));
+    for (const std::wstring& line : CConsole::GetSingleton()->GetOutputLines())
+        EXPECT_EQ(line.find(L"may not run"), std::wstring::npos) << StringUtils::ConvertToString(line);
     commands->ParseCommand(L"set-camera-position 14.5 12.5");
     Steps(10);
     Shot("door-open");

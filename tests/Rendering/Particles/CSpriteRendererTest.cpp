@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <SFML/Graphics/Texture.hpp>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +34,33 @@ TEST_F(SpriteRenderer, SubRectanglesAccumulateOverFilesInReadingOrder)
     EXPECT_FALSE(renderer->LoadConfiguration(FIXTURES + "no-such-file.xml"));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(renderer->GetRectCount(), 5u) << "a refused file leaves the renderer as it was";
+}
+
+TEST_F(SpriteRenderer, ValuesOutsideAPicturesRangeLeaveItEmptyWithAMessage)
+{
+    // Each value is checked as it is read, so that no sum of two (an edge, a middle) overflows: the fuzzer's
+    // y-offset of 1617807161 made the middle overflow although the bottom edge fitted.
+    part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + "/renderer.xml";
+    TestSupport::WriteFile(path, "<root type=\"particle-renderer\"><spriterenderer>"
+                                 "<img x-offset=\"0\" y-offset=\"1617807161\" w=\"1\" h=\"1\"/>"
+                                 "<img x-offset=\"2147483647\" y-offset=\"0\" w=\"1\" h=\"1\"/>"
+                                 "<img x-offset=\"-5\" y-offset=\"0\" w=\"4\" h=\"4\"/>"
+                                 "<img x-offset=\"0\" y-offset=\"0\" w=\"-2147483648\" h=\"4\"/>"
+                                 "<img x-offset=\"16380\" y-offset=\"2\" w=\"4\" h=\"16384\"/>"
+                                 "</spriterenderer></root>");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(renderer->LoadConfiguration(path));
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::vector<Rect<int>> expected = {
+        {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {16380, 2, 16384, 16386}};
+    EXPECT_EQ(renderer->GetRects(), expected);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_NE(err.find("WARNING: picture " + std::to_string(i) + " of the particle renderer"), std::string::npos)
+            << err;
+    EXPECT_EQ(err.find("WARNING: picture 4 "), std::string::npos) << err;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteRenderer, ParticleIsItsPictureScaledRotatedAndCentred)
