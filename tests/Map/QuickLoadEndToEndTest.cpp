@@ -8,6 +8,8 @@
 #include "GUI/CMenuScreens.h"
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "GUI/Messages/CMessageSystem.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CActor.h"
 #include "Logic/CPlayerController.h"
@@ -219,9 +221,23 @@ TEST_F(QuickLoadedGameEndToEnd, HasTheEffectsTheDropsAndTheEffectCommandsOfANewG
     Steps(40);
     Shot("killed");
 
+    // The chief killed: both doors he held open and say so to the player, their lines being ones data may run.
+    commands->ParseCommand(L"kill-actor goblin-chief");
+    const auto shown = [](const std::wstring& text) {
+        for (const auto* lines :
+             {&CMessageSystem::GetSingleton()->mMessages, &CMessageSystem::GetSingleton()->mPending})
+            for (const CMessageSystem::MS_Message* line : *lines)
+                if (line->mArea->GetText() == text)
+                    return true;
+        return false;
+    };
+    CLocalizator* texts = CLocalizator::GetSingleton();
+    EXPECT_TRUE(WaitFor(
+        [&] { return shown(texts->GetText("MSG_STOREROOM_OPEN")) && shown(texts->GetText("MSG_NORTH_GATE_OPEN")); }));
+
     const std::string printed = Printed();
     for (const char* fault : {"effectAnimation", "invalid particle system template handle", "frames are null",
-                              "Unrecognized command", "File not found"})
+                              "Unrecognized command", "File not found", "may not run in data files"})
         EXPECT_EQ(printed.find(fault), std::string::npos) << fault << " in:\n" << printed;
 }
 
