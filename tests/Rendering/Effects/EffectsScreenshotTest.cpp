@@ -106,7 +106,9 @@ TEST(EffectsScreenshot, ScriptShowsEffectsThatDrawAgeAndEnd)
 TEST(EffectsEndToEnd, StartupScriptLoadsTheEffectsAndAScriptShowsThem)
 {
     const TestSupport::GameDir game;
-    // The shipped start-up script, followed by the effects.
+    // The shipped start-up script with the set-up it runs, followed by the effects.
+    TestSupport::WriteFile(game.mPath + "/data/console/game-setup.console",
+                           TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/console/game-setup.console"));
     TestSupport::WriteFile(game.mPath + "/data/console/startup.console",
                            TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/console/startup.console") +
                                "show-graphical-effect smoke 3 3\n"
