@@ -1,5 +1,6 @@
 #include "Logic/CPhysical.h"
 
+#include "Logic/CPhysicalRegistry.h"
 #include "Logic/Collisions.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Quests/CQuestEvent.h"
@@ -93,6 +94,13 @@ void CPhysical::SetPosition(const Vector2<float>& position, bool alsoOld)
     }
     if (alsoOld)
         mOldPosition = position;
+}
+
+void CPhysical::BringBack()
+{
+    mSetAside = false;
+    if (mRegistry)
+        mRegistry->BringBack(this);
 }
 
 void CPhysical::Update(float dt)

@@ -30,6 +30,7 @@ enum EAspect : int;
 class CAppliedEffectContainer;
 class CBleeder;
 class CDisplayable;
+class CPhysicalRegistry;
 class CPhysicalTemplate;
 class CStats;
 class CSummonContainer;
@@ -73,12 +74,20 @@ public:
     {
         const bool moved = position.x != mPosition.x || position.y != mPosition.y;
         mPosition = position;
-        if (moved)
+        if (moved) {
             GeometryChanged();
+            if (mSetAside)
+                BringBack();
+        }
     }
     const Vector2<float>& GetVelocity() const { return mVelocity; }
     // Tiles per second.
-    void SetVelocity(const Vector2<float>& velocity) { mVelocity = velocity; }
+    void SetVelocity(const Vector2<float>& velocity)
+    {
+        mVelocity = velocity;
+        if (mSetAside)
+            BringBack();
+    }
     int GetRotation() const { return mRotation; }
     void SetRotation(int degrees);
 
@@ -149,8 +158,14 @@ protected:
 
 private:
     friend class CPhysicalRegistry;
-    // The registry's place of the physical in its list; -1 while not listed.
+    // Back among those the world's step visits: it moves or was given a speed.
+    void BringBack();
+
+    // The registry that lists it, and its place in the list; null and -1 while not listed.
+    CPhysicalRegistry* mRegistry = nullptr;
     int mManagerIndex = -1;
+    // The world's step passes over it: a wall at rest (see CPhysicalRegistry::SetAside).
+    bool mSetAside = false;
     // The quests were told of the death, or must never be (the registry cleared the world).
     bool mDeathReported = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Map/CQuadTreeSceneManager.h"
 
+#include <bit>
 #include <cstdio>
 #include <cwctype>
 
@@ -55,7 +56,12 @@ void CPhysicalRegistry::CheckUniqueId(std::wstring& id)
 void CPhysicalRegistry::Adopt(CPhysical* physical)
 {
     physical->mManagerIndex = static_cast<int>(mPhysicals.size());
+    physical->mRegistry = this;
+    physical->mSetAside = false;
     mPhysicals.push_back(physical);
+    SetStepBit(mPhysicals.size() - 1, true);
+    if (physical->IsMarkedForDelete())
+        mMarkedAdopted = true;
     if (!mScene && mFindScene)
         mScene = mFindScene();
     if (mScene)
@@ -111,8 +117,12 @@ void CPhysicalRegistry::Remove(CPhysical* physical)
     CPhysical* last = mPhysicals.back();
     mPhysicals[i] = last;
     last->mManagerIndex = i;
+    SetStepBit(static_cast<size_t>(i), StepBit(mPhysicals.size() - 1));
+    SetStepBit(mPhysicals.size() - 1, false);
     mPhysicals.pop_back();
     physical->mManagerIndex = -1;
+    physical->mRegistry = nullptr;
+    physical->mSetAside = false;
     const auto named = mNamedPhysicals.find(physical->GetUniqueId());
     if (named != mNamedPhysicals.end() && named->second == physical)
         mNamedPhysicals.erase(named);
@@ -146,6 +156,12 @@ void CPhysicalRegistry::DeleteMarked()
 {
     if (IsInPass())
         return;
+    // Every physical marked when it last looked is gone: only a mark made since, or a physical that came marked,
+    // can have left one.
+    if (CSceneBody::MarksMade() == mMarksSeen && !mMarkedAdopted)
+        return;
+    mMarksSeen = CSceneBody::MarksMade();
+    mMarkedAdopted = false;
     SPass pass(*this);
     std::vector<CPhysical*> marked;
     for (CPhysical* physical : mPhysicals)
@@ -153,4 +169,54 @@ void CPhysicalRegistry::DeleteMarked()
             marked.push_back(physical);
     for (CPhysical* physical : marked)
         Remove(physical);
+}
+
+bool CPhysicalRegistry::StepBit(size_t i) const
+{
+    return (mToStep[i / 64] >> (i % 64)) & 1u;
+}
+
+void CPhysicalRegistry::SetStepBit(size_t i, bool on)
+{
+    if (i / 64 >= mToStep.size())
+        mToStep.resize(i / 64 + 1, 0);
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    if (on)
+        mToStep[i / 64] |= bit;
+    else
+        mToStep[i / 64] &= ~bit;
+}
+
+size_t CPhysicalRegistry::NextToStep(size_t from) const
+{
+    const size_t count = mPhysicals.size();
+    if (from >= count)
+        return count;
+    size_t word = from / 64;
+    std::uint64_t bits = mToStep[word] & (~std::uint64_t{0} << (from % 64));
+    while (bits == 0) {
+        if (++word >= mToStep.size())
+            return count;
+        bits = mToStep[word];
+    }
+    const size_t i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+    return i < count ? i : count;
+}
+
+void CPhysicalRegistry::SetAside(CPhysical* physical)
+{
+    const int i = physical->mManagerIndex;
+    if (i < 0 || i >= static_cast<int>(mPhysicals.size()) || mPhysicals[i] != physical)
+        return;
+    physical->mSetAside = true;
+    SetStepBit(static_cast<size_t>(i), false);
+}
+
+void CPhysicalRegistry::BringBack(CPhysical* physical)
+{
+    physical->mSetAside = false;
+    const int i = physical->mManagerIndex;
+    if (i < 0 || i >= static_cast<int>(mPhysicals.size()) || mPhysicals[i] != physical)
+        return;
+    SetStepBit(static_cast<size_t>(i), true);
 }

@@ -12,6 +12,8 @@
 
 #include "Logic/CPhysical.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -69,8 +71,17 @@ public:
     // Marks every physical; with now, deletes them all before returning (unless in a pass: then the next step).
     // Clearing the world is no death: the quests hear of none of them (a death told already stays told).
     void Clear(bool now);
-    // The step: deletes the physicals marked when it starts, in list order. Does nothing inside a pass.
+    // The step: deletes the physicals marked when it starts, in list order. Does nothing inside a pass, and looks
+    // at no physical while none was marked since it last looked.
     void DeleteMarked();
+
+    // The world's step visits the physicals in list order but for those set aside: the first place from `from` on
+    // of one that is not, or the length of the list. A new physical is visited.
+    size_t NextToStep(size_t from) const;
+    // The step passes over the physical from now on: the step found it a wall at rest, whose update would only set
+    // it where it stands. It is visited again once it moves or is given a speed (BringBack).
+    void SetAside(CPhysical* physical);
+    void BringBack(CPhysical* physical);
 
     bool IsInPass() const { return mPassDepth > 0; }
 
@@ -78,10 +89,17 @@ private:
     void Adopt(CPhysical* physical);
     // Takes the physical out of the list and the names and deletes it.
     void Remove(CPhysical* physical);
+    bool StepBit(size_t i) const;
+    void SetStepBit(size_t i, bool on);
 
     CQuadTreeSceneManager* mScene;
     CQuadTreeSceneManager* (*mFindScene)() = nullptr;
     std::vector<CPhysical*> mPhysicals;
+    // A bit for each place of the list: set while the physical there is not set aside.
+    std::vector<std::uint64_t> mToStep;
+    // CSceneBody::MarksMade when DeleteMarked last looked, and whether a physical listed since came marked.
+    unsigned long mMarksSeen = 0;
+    bool mMarkedAdopted = false;
     std::map<std::wstring, CPhysical*> mNamedPhysicals;
     // Numbers generated ids; never reset, every try consumes a number.
     unsigned mPhysicalCount = 0;

@@ -27,14 +27,21 @@ public:
     void SetColor(float r, float g, float b, float a);
     CSceneNode* GetSceneNode() { return &mSceneNode; }
 
-    void MarkForDelete() { mMarkedForDelete = true; }
+    void MarkForDelete()
+    {
+        mMarkedForDelete = true;
+        ++sMarks;
+    }
     bool IsMarkedForDelete() const { return mMarkedForDelete; }
     // The map it stands on is left: it goes with the map, which is no death, so the story hears nothing of it.
     void LeaveWithMap()
     {
-        mMarkedForDelete = true;
+        MarkForDelete();
         mLeftWithMap = true;
     }
+    // How many times any body was marked for deletion: who deletes the marked ones need not look for them while
+    // this stands where it stood when they last looked.
+    static unsigned long MarksMade() { return sMarks; }
     bool LeftWithMap() const { return mLeftWithMap; }
 
 protected:
@@ -63,4 +70,6 @@ protected:
 
 private:
     void StillEntryChanged();
+
+    static inline unsigned long sMarks = 0;
 };

@@ -148,6 +148,80 @@ TEST(CPhysicalRegistryTest, MarkedPhysicalsGoAtTheNextStepOnce)
     registry.Clear(true);
 }
 
+// Marks itself and asks for a step while it is built, before the registry lists it.
+class CStillbornPhysical : public CPhysical
+{
+public:
+    CStillbornPhysical(const std::wstring& id) : CPhysical(id)
+    {
+        MarkForDelete();
+        msRegistry->DeleteMarked();
+    }
+    static inline CPhysicalRegistry* msRegistry = nullptr;
+};
+
+// The step looks at no physical while none was marked, yet misses none: one marked after a step that found nothing,
+// one marked while a step deleted another, one that came marked into the list.
+TEST(CPhysicalRegistryTest, AStepAfterOneThatFoundNothingStillDeletesWhatIsMarkedSince)
+{
+    CPhysicalRegistry registry;
+    CPhysical* a = registry.Create<CPhysical>(L"a");
+    CChainPhysical* chain = registry.Create<CChainPhysical>(L"chain");
+    CPhysical* victim = registry.Create<CPhysical>(L"victim");
+    chain->mRegistry = &registry;
+    chain->mVictim = L"victim";
+    registry.DeleteMarked();
+    registry.DeleteMarked();
+    EXPECT_EQ(registry.GetPhysicals().size(), 3u);
+    chain->MarkForDelete();
+    registry.DeleteMarked();
+    EXPECT_EQ(registry.GetPhysicals(), (std::vector<CPhysical*>{a, victim}));
+    registry.DeleteMarked();
+    EXPECT_EQ(registry.GetPhysicals(), (std::vector<CPhysical*>{a}));
+
+    CStillbornPhysical::msRegistry = &registry;
+    registry.Create<CStillbornPhysical>(L"stillborn");
+    EXPECT_EQ(registry.GetPhysicals().size(), 2u);
+    registry.DeleteMarked();
+    EXPECT_EQ(registry.GetPhysicals(), (std::vector<CPhysical*>{a}));
+}
+
+// What the world's step sets aside keeps out of it wherever the list moves it, a new physical is visited, and one
+// set aside is visited again once it moves or is given a speed.
+TEST(CPhysicalRegistryTest, WhatTheStepSetsAsideStaysAsideUntilItMoves)
+{
+    CPhysicalRegistry registry;
+    std::vector<CPhysical*> made;
+    for (int i = 0; i < 130; ++i)
+        made.push_back(registry.Create<CPhysical>(L""));
+    const auto visited = [&registry] {
+        std::vector<size_t> places;
+        for (size_t i = registry.NextToStep(0); i < registry.GetPhysicals().size(); i = registry.NextToStep(i + 1))
+            places.push_back(i);
+        return places;
+    };
+    for (int i = 0; i < 130; ++i)
+        if (i != 1 && i != 129)
+            registry.SetAside(made[i]);
+    EXPECT_EQ(visited(), (std::vector<size_t>{1, 129}));
+    // The last, visited, fills the gap of the first; then one set aside fills another gap.
+    registry.DestroyPhysical(made[0]);
+    EXPECT_EQ(visited(), (std::vector<size_t>{0, 1}));
+    registry.DestroyPhysical(made[2]);
+    EXPECT_EQ(made[128]->GetManagerIndex(), 2);
+    CPhysical* fresh = registry.Create<CPhysical>(L"");
+    EXPECT_EQ(fresh->GetManagerIndex(), 128);
+    EXPECT_EQ(visited(), (std::vector<size_t>{0, 1, 128}));
+    // Jumping where it stands and a push to the same place are no move.
+    made[5]->SetPosition(made[5]->GetPosition(), true);
+    made[6]->PushTo(made[6]->GetPosition());
+    EXPECT_EQ(visited(), (std::vector<size_t>{0, 1, 128}));
+    made[64]->SetVelocity({1.f, 0.f});
+    made[100]->SetPosition({2.f, 2.f}, true);
+    made[120]->PushTo({3.f, 0.f});
+    EXPECT_EQ(visited(), (std::vector<size_t>{0, 1, 64, 100, 120, 128}));
+}
+
 TEST(CPhysicalRegistryTest, ADestructionThatDestroysAnotherWaitsForTheNextStep)
 {
     CPhysicalRegistry registry;
