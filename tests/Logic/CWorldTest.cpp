@@ -7,8 +7,10 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/Conditions/CConditionManager.h"
 #include "Logic/CWorld.h"
 #include "Logic/IGameHost.h"
+#include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Logic/WorldFixture.h"
@@ -92,6 +94,12 @@ TEST_F(WorldTest, GoesWholeAndTheNextStartsEmpty)
 TEST_F(WorldTest, SchemesJoinTheLoopWhenFirstAskedForAndLeaveItWithTheWorld)
 {
     SSchemeHooks hooks;
+    // This test destroys worlds under the loop: the fixture's listeners that the world owns leave it first, so the
+    // loop never holds the address of a gone world's object, at which a later one may well be made.
+    CWorld& world = CWorld::Get();
+    CHeadlessLoop::msInstalled->RemoveFrameListener(&world.Conditions());
+    CHeadlessLoop::msInstalled->RemoveFrameListener(&world.Bosses());
+    CHeadlessLoop::msInstalled->RemoveFrameListener(mPhysicals);
     const std::vector<IFrameListener*> before = Listeners();
     CAISchemeManager& schemes = CWorld::Get().AISchemes();
     EXPECT_EQ(CAISchemeManager::GetSingleton(), &schemes);
