@@ -20,6 +20,7 @@
 #include "Logic/Items/CDropManager.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "MessageShown.h"
 #include "RealLoopTest.h"
 #include "Rendering/Particles/CParticleManager.h"
 #include "TestSupport.h"
@@ -223,14 +224,7 @@ TEST_F(QuickLoadedGameEndToEnd, HasTheEffectsTheDropsAndTheEffectCommandsOfANewG
 
     // The chief killed: both doors he held open and say so to the player, their lines being ones data may run.
     commands->ParseCommand(L"kill-actor goblin-chief");
-    const auto shown = [](const std::wstring& text) {
-        for (const auto* lines :
-             {&CMessageSystem::GetSingleton()->mMessages, &CMessageSystem::GetSingleton()->mPending})
-            for (const CMessageSystem::MS_Message* line : *lines)
-                if (line->mArea->GetText() == text)
-                    return true;
-        return false;
-    };
+    const auto shown = TestSupport::MessageShown;
     CLocalizator* texts = CLocalizator::GetSingleton();
     EXPECT_TRUE(WaitFor(
         [&] { return shown(texts->GetText("MSG_STOREROOM_OPEN")) && shown(texts->GetText("MSG_NORTH_GATE_OPEN")); }));

@@ -16,6 +16,7 @@
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "MessageShown.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 #include "Utils/Memory/CSafePtr.h"
@@ -70,14 +71,7 @@ TEST_F(GatedDoorEndToEnd, KillsMoveTheQuestOnAndOpenTheStoreroomDoor)
     ASSERT_TRUE(WaitFor([&] { return !watched || door->GetOpened(); }));
     ASSERT_TRUE(watched);
     // Both doors the chief held say so to the player: their data lines are ones data may run, wherever it runs them.
-    const auto shown = [](const std::wstring& text) {
-        for (const auto* lines :
-             {&CMessageSystem::GetSingleton()->mMessages, &CMessageSystem::GetSingleton()->mPending})
-            for (const CMessageSystem::MS_Message* line : *lines)
-                if (line->mArea->GetText() == text)
-                    return true;
-        return false;
-    };
+    const auto shown = TestSupport::MessageShown;
     CLocalizator* texts = CLocalizator::GetSingleton();
     EXPECT_TRUE(WaitFor(
         [&] { return shown(texts->GetText("MSG_STOREROOM_OPEN")) && shown(texts->GetText("MSG_NORTH_GATE_OPEN")); }));
