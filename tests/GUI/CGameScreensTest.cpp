@@ -802,13 +802,13 @@ TEST_F(GameScreensTest, ControlHelpListsAbilitiesWithTheirKeys)
          &owned,
          L"\nFireball\nNova\n",
          L"\n" + q + L", " + z + L"\n" + r + L", " + e + L", " + q + L"\n"},
-        // A slot is named by its own key, as the ability bar labels it, else by its ability key; an empty slot
-        // has no line.
+        // A slot is named by its ability key, as the ability bar labels it, else by its own quick key; an empty
+        // slot has no line.
         {"slots",
-         {{"Slot-0", 's'}, {"Abi-0", 'q'}, {"Abi-2", 'e'}},
+         {{"Slot-0", 's'}, {"Abi-0", 'q'}, {"Slot-2", 'z'}, {"AbiX-2", 'e'}},
          &slotted,
          L"Heal\nFrost\n\nFireball\nNova\n",
-         s + L"\n" + e + L"\n\n" + q + L", \n" + L", " + e + L", " + q + L"\n"},
+         q + L"\n" + z + L"\n\n" + q + L", \n" + L", " + e + L", " + q + L"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
