@@ -15,9 +15,7 @@ namespace GUI {
 
 namespace {
 
-constexpr float KEY_FONT_PIXELS = 13.f;
-// The slot picture's frame takes 4 of its 64 pixels on each side; the key name keeps a little more.
-constexpr float KEY_INSET = 8.f;
+constexpr float KEY_FONT_PIXELS = 15.f;
 const sf::Color KEY_COLOUR(255, 255, 255, 150);
 
 } // namespace
@@ -34,9 +32,8 @@ void CAbiSlotsBar::Init(unsigned player)
         background->SetBackgroundImage(SLOT_BACKGROUND);
         mSlotBackgrounds[i] = background;
 
-        // Inside the slot picture's bronze frame, so that the longest key names ("Num4", "RCtrl") keep off it.
         CTextArea* key = background->CreateTextArea("key");
-        key->SetPosition(KEY_INSET, 62.f, 100.f - 2.f * KEY_INSET, 30.f, UNIT_PERCENT);
+        key->SetPosition(3.f, 67.f, 94.f, 27.f, UNIT_PERCENT);
         key->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), KEY_FONT_PIXELS, UNIT_PIXEL);
         key->SetCenter(true);
         key->SetColor(KEY_COLOUR);
@@ -80,11 +77,11 @@ void CAbiSlotsBar::UpdateKeyStrings()
     if (!keys)
         return;
     for (unsigned i = 0; i < SLOTS; ++i) {
-        // The slot's own key names it, as the help sheet does; a key map without slot keys casts the slot with
-        // its ability key. An unbound action leaves the label as it was.
-        std::string key = keys->BoundKeyName("Slot-" + std::to_string(i));
+        // The slot's ability key names it; a key map that binds none there names the slot's own quick key, so
+        // that the label still tells a key that casts it. An unbound action leaves the label as it was.
+        std::string key = keys->BoundKeyName("Abi-" + std::to_string(i));
         if (key.empty())
-            key = keys->BoundKeyName("Abi-" + std::to_string(i));
+            key = keys->BoundKeyName("Slot-" + std::to_string(i));
         if (!key.empty() && mKeys[i])
             mKeys[i]->SetText(StringUtils::WidenBytes(key));
     }

@@ -104,7 +104,7 @@ void CGameScreens::ListAbilityKeys(const SHelpAbilities& abilities, const CBindM
         if (!keys)
             continue;
         const std::string n = std::to_string(slot);
-        const std::wstring key = FirstKeyName(keys, "Slot-" + n, "Abi-" + n);
+        const std::wstring key = FirstKeyName(keys, "Abi-" + n, "Slot-" + n);
         if (!key.empty())
             right += key + L"\n";
     }

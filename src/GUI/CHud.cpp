@@ -121,11 +121,13 @@ void CHud::Init(unsigned player)
         mAvatar->AddImageToSequence(img[IMG_AVATAR0 + i]);
     FullImage(mWindow, prefix + "hud-circle2", img[IMG_CIRCLE2])->mRotationSpeed = -100.f;
     FullImage(mWindow, prefix + "hud-circle3", img[IMG_CIRCLE3])->mRotationSpeed = 100.f;
-    // The hit-point and mana bars turn their edge about the badge's centre, the centre of their half-ring
-    // pictures: a point beside it would keep more or less than the value's share of the arc.
-    mHpBar = RadialBar(bg, prefix + "hp", img[IMG_HP], 60.f, 240.f, {0.5f, 0.5f});
-    mManaBar = RadialBar(bg, prefix + "mana", img[IMG_MANA], 60.f, 240.f, {0.5f, 0.5f});
-    mManaFlaredBar = RadialBar(bg, prefix + "mana-flared", img[IMG_MANA_FLARED], 60.f, 240.f, {0.5f, 0.5f});
+    // The hit-point and mana bars turn their edge about the centre their half-ring pictures are drawn round (the
+    // experience bar's ring is drawn round the window's centre): a point beside it would keep more or less than
+    // the value's share of the arc.
+    const Vector2<float> ringCentre{RING_CENTRE_X, RING_CENTRE_Y};
+    mHpBar = RadialBar(bg, prefix + "hp", img[IMG_HP], 60.f, 240.f, ringCentre);
+    mManaBar = RadialBar(bg, prefix + "mana", img[IMG_MANA], 60.f, 240.f, ringCentre);
+    mManaFlaredBar = RadialBar(bg, prefix + "mana-flared", img[IMG_MANA_FLARED], 60.f, 240.f, ringCentre);
     mManaFlaredBar->mValue = 1.f;
     mManaFlaredBar->mAlpha = 0.f;
     mXpBar = RadialBar(bg, prefix + "xp", img[IMG_XP], 225.f, 85.f, {0.5f, 0.5f});
@@ -153,8 +155,8 @@ void CHud::UpdatePosition()
     if (!mWindow)
         return;
     const float width = CRoot::GetConfiguredResolution().x;
-    // Player 1's badge mirrors player 0's: whole, against the right edge, its rings uncut.
-    const float left = mPlayerNumber == 0 ? 0.f : width - BADGE_SIZE;
+    // Player 1's window reaches past the right edge; the badge's art is drawn to stand whole in what stays.
+    const float left = mPlayerNumber == 0 ? 0.f : width - RIGHT_BADGE_INSET;
     mWindow->SetPosition(0.f, 0.f, 0.f, 0.f, UNIT_PERCENT);
     mWindow->SetPosition(left, 0.f, BADGE_SIZE, BADGE_SIZE, UNIT_PIXEL);
 }

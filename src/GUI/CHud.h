@@ -1,7 +1,7 @@
 #pragma once
 // A player's heads-up display: a round badge in a top corner (player 0 left, player 1 right) with three turning
 // rings, a portrait that looks worse as health drops, radial hit-point, mana and experience bars (each turns an
-// edge about the badge's centre over a picture of an arc, uncovering the value's share of it), a mana ring
+// edge about the centre of their picture's arc, uncovering the value's share of it), a mana ring
 // that flashes when an ability fails for lack of mana, a lit foreground with the "Abilities" key while there are
 // skill points to spend, and up to ten icons of the ability key sequence being typed. Owned by the in-game
 // screen set (CGameScreens) and reached through CLogic::GetHud; the player manager calls Init when it creates
@@ -24,6 +24,12 @@ class CHud
 public:
     static constexpr unsigned SEQUENCE_ICONS = 10;
     static constexpr float BADGE_SIZE = 180.f;
+    // Player 1's window stands this far from the right edge: the 180-pixel window reaches 20 pixels past it, and
+    // the badge's art keeps within the 160 pixels left on screen.
+    static constexpr float RIGHT_BADGE_INSET = 160.f;
+    // Where the hit-point and mana bars turn their edge, in fractions of the badge: the centre of their rings.
+    static constexpr float RING_CENTRE_X = 0.55f;
+    static constexpr float RING_CENTRE_Y = 0.45f;
     // The talk bar of a dialog stands this many pixels from the top, under the badges.
     static constexpr float TALK_BAR_TOP = BADGE_SIZE + 10.f;
     static constexpr float FLARE_TIME = 0.3f;

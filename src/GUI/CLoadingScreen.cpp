@@ -55,10 +55,9 @@ CLoadingScreen::~CLoadingScreen()
 
 void CLoadingScreen::SetTask(Task task, void* data, bool start)
 {
-    if (!mThread) {
-        mTask = task;
-        mData = data;
-    }
+    // A thread already running keeps the task and data it was started with; the new ones run at the next start.
+    mTask = task;
+    mData = data;
     mExit = MakeDelegate(this, &CLoadingScreen::ThreadExit);
     if (start)
         DoTask();

@@ -50,7 +50,8 @@ public:
     CLoadingScreen(const CLoadingScreen&) = delete;
     CLoadingScreen& operator=(const CLoadingScreen&) = delete;
 
-    // Stores the task and its data (replacing a task not started yet) and, with start, starts it at once.
+    // Stores the task and its data, even while a thread runs (that one goes on with what it was started with), and,
+    // with start, polls the task at once (DoTask).
     void SetTask(Task task, void* data, bool start);
     // The task's progress, polled from the main thread: false without a task; otherwise starts it when it has no
     // thread yet and answers true while it runs. Once it has ended, takes the picture down, joins the thread and

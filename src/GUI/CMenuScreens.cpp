@@ -279,7 +279,8 @@ void CMenuScreens::ChooseControls(const std::wstring& scheme)
 
 void CMenuScreens::StartGame(const std::wstring& mode)
 {
-    // Browsing the difficulty changed nothing: the level the bar shows applies now.
+    // The bar set the difficulty as it moved; a game loaded since may have set another, so the level the bar shows
+    // applies again now.
     if (mServices.mSetDifficultyLevel)
         mServices.mSetDifficultyLevel(mDifficultyLevel);
     // So does the arcade box, whatever the game before this one (or a loaded one) had.
@@ -455,6 +456,8 @@ void CMenuScreens::UpdateDifficultyString(void* textWidget, unsigned step)
     const std::string key = "DIFFICULTY_" + std::to_string(step + 1);
     text->SetText(locale->GetText("DIFFICULTY") + locale->GetText(key.c_str()));
     mDifficultyLevel = step < DIFFICULTY_LEVELS ? step : DIFFICULTY_LEVELS - 1;
+    if (mServices.mSetDifficultyLevel)
+        mServices.mSetDifficultyLevel(step);
 }
 
 void CMenuScreens::UpdateArcadeMode()

@@ -111,7 +111,7 @@ CSaveScreen::CSaveScreen(CScreens* owner, SMenuServices* services) : mOwner(owne
     for (unsigned n = 0; n < SLOTS; ++n) {
         const std::string name = "save-slot" + std::to_string(n);
         CWindow* slot = mWindow->CreateWindow(name);
-        slot->SetPosition(7.f, 10.f + 12.f * static_cast<float>(n), 86.f, 9.f, UNIT_PERCENT);
+        slot->SetPosition(14.f, 10.f + 12.f * static_cast<float>(n), 86.f, 9.f, UNIT_PERCENT);
         CImageBox* thumb = slot->CreateImageBox(name + "-thumb");
         thumb->SetPosition(0.f, 0.f, 12.f, 100.f, UNIT_PERCENT);
         MakeButton(slot, name + "-button", nullptr, 12.f, 0.f, 88.f, 100.f, 25.f);
@@ -254,12 +254,16 @@ void CSaveScreen::UpdateDifficultyBar(void* slot)
     mDifficultyBar->mValue =
         std::clamp(static_cast<float>(mSavedLevel) / static_cast<float>(DIFFICULTY_LEVELS - 1), 0.f, 1.f);
     mDifficultyBar->MarkChanged();
-    ShowDifficulty(mSavedLevel);
+    // As a drag of the handle to that position would: the text shows it and the game takes it at once.
+    if (mDifficultyBar->mStepCallback)
+        mDifficultyBar->mStepCallback(mDifficultyBar->mStepArgument, mDifficultyBar->GetStepIndex());
 }
 
 void CSaveScreen::DifficultyChanged(void*, unsigned step)
 {
     ShowDifficulty(step);
+    if (mServices && mServices->mSetDifficultyLevel)
+        mServices->mSetDifficultyLevel(mLevel);
 }
 
 void CSaveScreen::ShowDifficulty(unsigned level)
@@ -299,9 +303,9 @@ void CSaveScreen::SlotPressed(const std::wstring& savePath)
         CMessageSystem::GetSingleton()->AddMessage(locale->GetText("MSG_GAME_SAVED").c_str());
         return;
     }
-    // The bar applies only now, to the save that loads: its difficulty line gets the chosen level's factor
-    // unless the bar still shows the save's own level (so a factor set from the console stays as it was).
-    // A file larger than any save goes to the loader unread, which refuses it and says why.
+    // The save's difficulty line gets the game's current factor (the one the bar set) unless it holds that very
+    // factor already; a save without the line loads unchanged. A file larger than any save goes to the loader unread,
+    // which refuses it and says why.
     std::string bytes;
     if (TooLargeForSave(path)) {
         if (mServices && mServices->mLoadGame)
@@ -310,8 +314,9 @@ void CSaveScreen::SlotPressed(const std::wstring& savePath)
     }
     if (!ReadWholeFile(path, bytes))
         return;
-    const float factor = ReadDifficultyFactor(bytes);
-    if (mLevel != LevelOfFactor(factor) && !RewriteDifficulty(path, FactorOfLevel(mLevel)))
+    const float current =
+        mServices && mServices->mGetDifficultyFactor ? mServices->mGetDifficultyFactor() : FactorOfLevel(mLevel);
+    if (NeedsDifficultyRewrite(bytes, current) && !RewriteDifficulty(path, current))
         return;
     if (mServices && mServices->mLoadGame)
         mServices->mLoadGame(path);
@@ -328,6 +333,17 @@ float CSaveScreen::ReadDifficultyFactor(const std::string& bytes)
     if (!StringUtils::ReadNumber(StringUtils::WidenBytes(bytes.substr(begin, end - begin)), factor))
         return 1.f;
     return factor;
+}
+
+bool CSaveScreen::NeedsDifficultyRewrite(const std::string& bytes, float current)
+{
+    const auto [begin, end] = DifficultyNumber(bytes);
+    if (begin == std::string::npos)
+        return false;
+    float factor = 0.f;
+    if (!StringUtils::ReadNumber(StringUtils::WidenBytes(bytes.substr(begin, end - begin)), factor))
+        return true;
+    return factor != current;
 }
 
 unsigned CSaveScreen::LevelOfFactor(float factor)

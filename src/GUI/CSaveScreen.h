@@ -7,8 +7,9 @@
 //
 // The menu screen set builds one, the game screen set another; each owner shows it with SetVisible after
 // UpdateSlots, and the exit button goes back to the owner's previous screen. The saves themselves are written and
-// run by the game flow, which the screen reaches through the menu services; a difficulty changed on the bar is
-// written into the save's difficulty line just before it loads, and nowhere else. The widgets belong to the
+// run by the game flow, which the screen reaches through the menu services. The difficulty bar sets the game's
+// difficulty the moment it moves (and selecting a save moves it to that save's level), whether or not the player
+// then loads; a save that loads gets the game's current factor on its difficulty line first. The widgets belong to the
 // widget tree; the object keeps plain pointers to them.
 
 #include <cstdint>
@@ -58,7 +59,7 @@ public:
     // Saves into or loads from the file. The load button with no slot selected loads nothing and says so; a
     // save that fails says so on the screen, which stays.
     void SlotPressed(const std::wstring& savePath);
-    // The bar's step callback.
+    // The bar's step callback: shows the level and makes it the game's difficulty.
     void DifficultyChanged(void* text, unsigned step);
 
     bool IsSaveMode() const { return mSaveMode; }
@@ -74,6 +75,9 @@ public:
     // --- The difficulty line of a save, as bytes (a save may hold anything, zero bytes too) ---
     // The factor on the first difficulty line; 1 when there is none or it holds no number.
     static float ReadDifficultyFactor(const std::string& bytes);
+    // Whether the first difficulty line's number must be replaced by the current factor before the save loads: it
+    // holds another factor, or no number; false without a difficulty line.
+    static bool NeedsDifficultyRewrite(const std::string& bytes, float current);
     // The level of a factor (exact match of the level table); any other factor is the hardest level.
     static unsigned LevelOfFactor(float factor);
     static float FactorOfLevel(unsigned level);

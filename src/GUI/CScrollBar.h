@@ -5,8 +5,10 @@
 // and write the public fields directly and hear changes through two callbacks. Owns its two sprites: the
 // background at the bar's layer, the handle one layer above it.
 //
-// A press on the bar takes the mouse capture and moves the handle's centre under the pointer; the handle follows
-// the pointer wherever it goes until the release or the loss of the capture.
+// A press on the bar takes the mouse capture and starts a drag: the handle follows the pointer wherever it goes
+// until the release or the loss of the capture. A press on the handle puts its centre under the pointer; a press on
+// the track of a bar of steps moves the handle to the step nearest the pointer (at least one step towards it), and
+// the drag it starts keeps to the nearest step. The callbacks hear each press and each move once.
 
 #include "GUI/CGUIObject.h"
 
@@ -36,9 +38,6 @@ public:
     void GetHandleData(Vector2<float>& position, Vector2<float>& size) const;
     // While dragging, puts the handle's centre under the pointer and tells the callbacks.
     void UpdateState(float x, float y);
-    // A press on the track of a bar of steps (not on its handle): the step nearest the pointer, at least one step
-    // from the one before the press towards it; it ends the drag and tells the callbacks.
-    void StepTowards(unsigned before, const Vector2<float>& handleCentre, float x, float y);
     bool IsDragging() const { return mDragging; }
 
     bool OnMouseEvent(float x, float y, mouseEvent event) override;
@@ -60,6 +59,15 @@ public:
     void* mStepArgument = nullptr;
 
 private:
+    // The value that puts the handle's centre under the pointer, 0 to 1.
+    float PointerValue(float x, float y) const;
+    // The value of that step, made to read back as it.
+    void SetStep(unsigned index);
+    // A press on the track of a bar of steps: the step nearest the pointer, at least one step from the one before
+    // towards it; tells the callbacks.
+    void PressOnTrack(float x, float y);
+    void TellChange();
+
     CHudSprite* mBackground = nullptr;
     CHudSprite* mHandle = nullptr;
     bool mHasBackground = false;
@@ -67,6 +75,8 @@ private:
     CDeferredImage mBackgroundPending;
     CDeferredImage mHandlePending;
     bool mDragging = false;
+    // The drag began on the track: it keeps to the step nearest the pointer.
+    bool mSnapToNearest = false;
 };
 
 } // namespace GUI

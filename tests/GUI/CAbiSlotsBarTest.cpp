@@ -166,10 +166,14 @@ TEST_F(AbiSlotsBarTest, KeyLabelsFollowTheKeyMap)
     mBars[0].GetKeyLabel(1)->SetText(L"old");
     mBars[0].UpdateKeyStrings();
     EXPECT_EQ(mBars[0].GetKeyLabel(0)->GetText(), StringUtils::WidenBytes(KeyStrings::KeyToString('j')));
-    // A slot key of its own names the slot, as the help sheet does.
+    // The ability key names the slot before its quick key; the quick key names a slot whose ability key is unbound.
     keys->Add("Slot-0", '1', 0.f, false);
+    keys->Add("Slot-1", '2', 0.f, false);
     mBars[0].UpdateKeyStrings();
-    EXPECT_EQ(mBars[0].GetKeyLabel(0)->GetText(), StringUtils::WidenBytes(KeyStrings::KeyToString('1')));
+    EXPECT_EQ(mBars[0].GetKeyLabel(0)->GetText(), StringUtils::WidenBytes(KeyStrings::KeyToString('j')));
+    EXPECT_EQ(mBars[0].GetKeyLabel(1)->GetText(), StringUtils::WidenBytes(KeyStrings::KeyToString('2')));
+    keys->mBinds.erase("Slot-1");
+    mBars[0].GetKeyLabel(1)->SetText(L"old");
     // An unbound action keeps its label.
     EXPECT_EQ(mBars[0].GetKeyLabel(1)->GetText(), L"old");
     EXPECT_EQ(mBars[0].GetKeyLabel(2)->GetText(), StringUtils::WidenBytes(KeyStrings::KeyToString('l')));

@@ -22,6 +22,8 @@
 #include "Platform/KeyCodes.h"
 #include "Utils/KeyStrings.h"
 
+#include <SFML/Graphics/Image.hpp>
+
 #include <cmath>
 #include <map>
 
@@ -247,12 +249,31 @@ TEST_F(GameScreensTest, HudPlacementAtTwoWidths)
         SetResolution(width, 600);
         CHud hud;
         hud.Init(1);
-        // Player 2's badge stands whole against the right edge.
-        EXPECT_FLOAT_EQ(hud.mWindow->GetPosition(UNIT_PIXEL).x, static_cast<float>(width) - 180.f);
+        // Player 2's window reaches 20 pixels past the right edge (its art keeps to the 160 on screen).
+        EXPECT_FLOAT_EQ(hud.mWindow->GetPosition(UNIT_PIXEL).x, static_cast<float>(width) - 160.f);
         EXPECT_FLOAT_EQ(hud.mWindow->GetSize(UNIT_PIXEL).x, 180.f);
         CHud left;
         left.Init(0);
         EXPECT_FLOAT_EQ(left.mWindow->GetPosition(UNIT_PIXEL).x, 0.f);
+    }
+}
+
+// The badge's pictures are drawn for that placement: nothing right of the 160 pixels player 2 keeps on screen.
+TEST_F(GameScreensTest, BadgeArtKeepsToThePartOnScreen)
+{
+    std::vector<std::string> pictures = {"hp", "mana", "mana-flared", "xp", "fg", "fg-flared"};
+    for (const char* hero : {"p0-", "p1-"})
+        for (const char* part : {"circle1", "circle2", "circle3", "bg", "avatar0", "avatar4"})
+            pictures.push_back(std::string(hero) + part);
+    for (const std::string& name : pictures) {
+        sf::Image image;
+        ASSERT_TRUE(image.loadFromFile("data/GUI/hud/" + name + ".png")) << name;
+        ASSERT_EQ(image.getSize().x, static_cast<unsigned>(CHud::BADGE_SIZE)) << name;
+        unsigned drawn = 0;
+        for (unsigned y = 0; y < image.getSize().y; ++y)
+            for (unsigned x = static_cast<unsigned>(CHud::RIGHT_BADGE_INSET); x < image.getSize().x; ++x)
+                drawn += image.getPixel(x, y).a > 0;
+        EXPECT_EQ(drawn, 0u) << name << " draws past the screen's edge for player 2";
     }
 }
 
@@ -781,13 +802,13 @@ TEST_F(GameScreensTest, ControlHelpListsAbilitiesWithTheirKeys)
          &owned,
          L"\nFireball\nNova\n",
          L"\n" + q + L", " + z + L"\n" + r + L", " + e + L", " + q + L"\n"},
-        // A slot is named by its own key, as the ability bar labels it, else by its ability key; an empty slot
-        // has no line.
+        // A slot is named by its ability key, as the ability bar labels it, else by its own quick key; an empty
+        // slot has no line.
         {"slots",
-         {{"Slot-0", 's'}, {"Abi-0", 'q'}, {"Abi-2", 'e'}},
+         {{"Slot-0", 's'}, {"Abi-0", 'q'}, {"Slot-2", 'z'}, {"AbiX-2", 'e'}},
          &slotted,
          L"Heal\nFrost\n\nFireball\nNova\n",
-         s + L"\n" + e + L"\n\n" + q + L", \n" + L", " + e + L", " + q + L"\n"},
+         q + L"\n" + z + L"\n\n" + q + L", \n" + L", " + e + L", " + q + L"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);

@@ -125,6 +125,21 @@ TEST_F(LoadingScreenTest, ATaskRunsOnItsOwnThreadWhileThePictureShows)
     EXPECT_TRUE(screen.DoTask());
     ASSERT_TRUE(PollUntilDone(screen));
     EXPECT_EQ(task.mRuns, 2);
+
+    // A task set while another runs waits for the next start; the running one goes on with its own data.
+    SGatedTask first, second;
+    screen.SetTask(&SGatedTask::Run, &first, true);
+    screen.SetTask(&SGatedTask::Run, &second, true);
+    EXPECT_TRUE(screen.IsRunning());
+    first.mGo = true;
+    ASSERT_TRUE(PollUntilDone(screen));
+    EXPECT_EQ(first.mRuns, 1);
+    EXPECT_EQ(second.mRuns, 0);
+    second.mGo = true;
+    EXPECT_TRUE(screen.DoTask());
+    ASSERT_TRUE(PollUntilDone(screen));
+    EXPECT_EQ(first.mRuns, 1);
+    EXPECT_EQ(second.mRuns, 1);
 }
 
 TEST_F(LoadingScreenTest, TerminatingWaitsForTheTaskAndLeavesNothingRunning)

@@ -318,7 +318,7 @@ TEST_F(MenuScreensTest, OfferedSchemesStandInTwoColumnsWithTheirDescriptions)
     }
 }
 
-TEST_F(MenuScreensTest, DifficultyBarOnlyShowsTheLevelUntilAGameStarts)
+TEST_F(MenuScreensTest, DifficultyBarSetsTheLevelAtOnceAndAgainWhenAGameStarts)
 {
     mMenus.Show(L"main-menu");
     mMenus.Show(L"new-game-options");
@@ -337,8 +337,11 @@ TEST_F(MenuScreensTest, DifficultyBarOnlyShowsTheLevelUntilAGameStarts)
     Send(bar->GetGlobalPosition().x + bar->GetGlobalSize().x + 5, y, MOUSE_RELEASE_LEFT);
     EXPECT_EQ(text->GetText(), locale->GetText("DIFFICULTY") + locale->GetText("DIFFICULTY_5"));
     EXPECT_NE(locale->GetText("DIFFICULTY_5"), locale->GetText("DIFFICULTY_1"));
-    EXPECT_TRUE(mGame.mLog.empty());
+    ASSERT_FALSE(mGame.mLog.empty());
+    EXPECT_EQ(mGame.mLog.front(), L"difficulty 0");
+    EXPECT_EQ(mGame.mLog.back(), L"difficulty 4");
     EXPECT_EQ(mMenus.GetChosenDifficultyLevel(), 4u);
+    mGame.mLog.clear();
     // The arcade box runs its command on the release that follows its press.
     ClickOn(mMenus.GetScreenWindow(L"new-game-options")->FindObject("arcade"));
     ClickOn(mMenus.GetScreenWindow(L"new-game-options")->FindObject("arcade"));

@@ -122,11 +122,13 @@ TEST_F(CScrollBarTest, DraggingFollowsThePointerUntilTheRelease)
 }
 
 // A click on the track of a bar of steps (the difficulty bar) answers: just beside the handle it moves one step
-// that way, further off to the step nearest the pointer; the handle then stays through small moves.
-TEST_F(CScrollBarTest, AClickOnTheTrackOfABarOfStepsMovesTheHandle)
+// that way, further off to the step nearest the pointer. The press starts a drag that keeps to the nearest step, so
+// a hand's tremble leaves the handle where it went, and the callbacks hear each click once.
+TEST_F(CScrollBarTest, AClickOnTheTrackOfABarOfStepsMovesTheHandleAndDrags)
 {
     CScrollBar* bar = MakeBar();
     SStepLog log;
+    bar->mChangeCallback = MakeDelegate(&log, &SStepLog::Changed);
     bar->mStepCallback = MakeDelegate(&log, &SStepLog::Step);
     bar->mSteps = 5;
     bar->mHandleRatio = 0.16f; // 32 of 200 pixels: the steps lie 42 pixels apart
@@ -140,22 +142,38 @@ TEST_F(CScrollBarTest, AClickOnTheTrackOfABarOfStepsMovesTheHandle)
         {40.f, 1},  // just right of the handle at step 0: rounded down it would stay at 0
         {30.f, 0},  // just left of the handle at step 1
         {190.f, 4}, // far right: the nearest step
-        {120.f, 2}, // back to the middle
+        {110.f, 2}, // back to the middle
     };
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.x);
+        const int changes = log.mChanges;
         Send(c.x, 210, MOUSE_PRESS_LEFT);
         EXPECT_EQ(bar->GetStepIndex(), c.step);
         EXPECT_EQ(log.mIndices.back(), c.step);
-        EXPECT_FALSE(bar->IsDragging());
+        EXPECT_EQ(log.mChanges, changes + 1) << "one click, one change";
+        EXPECT_TRUE(bar->IsDragging());
+        EXPECT_EQ(mRoot->GetActiveObject(), bar);
         Send(c.x + 3.f, 211, MOUSE_MOVE);
         EXPECT_EQ(bar->GetStepIndex(), c.step);
         Send(c.x + 3.f, 211, MOUSE_RELEASE_LEFT);
+        EXPECT_FALSE(bar->IsDragging());
         Step();
     }
-    // A press on the handle still drags it.
-    Send(100, 210, MOUSE_PRESS_LEFT);
+    // The press on the track drags on: the handle follows the pointer to the far end and back, with the capture.
+    Send(150, 210, MOUSE_PRESS_LEFT);
+    EXPECT_EQ(bar->GetStepIndex(), 3u);
+    Send(400, 300, MOUSE_MOVE);
+    EXPECT_EQ(bar->GetStepIndex(), 4u);
+    Send(20, 300, MOUSE_MOVE);
+    EXPECT_EQ(bar->GetStepIndex(), 0u);
+    Send(20, 300, MOUSE_RELEASE_LEFT);
+    EXPECT_EQ(log.mIndices.back(), 0u);
+    // A press on the handle drags it as it did, the value following the pointer unrounded.
+    Step();
+    Send(10, 210, MOUSE_PRESS_LEFT);
     EXPECT_TRUE(bar->IsDragging());
+    Send(100, 210, MOUSE_MOVE);
+    EXPECT_NEAR(bar->mValue, 84.f / 168.f, 1e-6f);
     Send(100, 210, MOUSE_RELEASE_LEFT);
 }
 

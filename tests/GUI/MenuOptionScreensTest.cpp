@@ -92,6 +92,15 @@ struct SFakeOptions
     }
     void ReturnToGame() { mLog.push_back("return"); }
     void SetPaused(bool) {}
+    // The game flow's difficulty: its levels' factors, as the game sets them.
+    void SetDifficultyLevel(unsigned level)
+    {
+        const float factors[] = {1.f, 1.2f, 1.5f, 2.f, 3.f};
+        if (level < 5)
+            mFactor = factors[level];
+    }
+    float GetDifficultyFactor() { return mFactor; }
+    float mFactor = 1.f;
 
     void Hook(SMenuServices& s)
     {
@@ -119,6 +128,8 @@ struct SFakeOptions
         s.mSaveGameTo = MakeDelegate(this, &SFakeOptions::SaveTo);
         s.mLoadGame = MakeDelegate(this, &SFakeOptions::Load);
         s.mReturnToGame = MakeDelegate(this, &SFakeOptions::ReturnToGame);
+        s.mSetDifficultyLevel = MakeDelegate(this, &SFakeOptions::SetDifficultyLevel);
+        s.mGetDifficultyFactor = MakeDelegate(this, &SFakeOptions::GetDifficultyFactor);
         s.mSetPaused = MakeDelegate(this, &SFakeOptions::SetPaused);
     }
 
@@ -513,7 +524,8 @@ TEST_F(SaveScreenTest, LoadModeListsTheLoadableSavesAndSkipsDamagedOnes)
     EXPECT_TRUE(mFake.mLog.empty());
     EXPECT_EQ(screen->GetStatus()->GetText(), CLocalizator::GetSingleton()->GetText("MSG_CHOOSE_SAVE"));
 
-    // Selecting slot 2 marks it, shows save 3's difficulty and makes the load button load it; nothing changes yet.
+    // Selecting slot 2 marks it, shows save 3's difficulty and makes the game take it at once, and makes the load
+    // button load it; nothing is loaded yet.
     screen->SelectSlot(reinterpret_cast<void*>(2));
     EXPECT_EQ(screen->GetSelectedSlot(), 2);
     EXPECT_EQ(screen->GetStatus()->GetText(), L"");
@@ -525,6 +537,7 @@ TEST_F(SaveScreenTest, LoadModeListsTheLoadableSavesAndSkipsDamagedOnes)
         EXPECT_EQ(slot->GetCaption()->GetSFString()->getFillColor() == sf::Color::White, n != 2) << n;
     }
     EXPECT_EQ(screen->GetDifficultyLevel(), 3u);
+    EXPECT_FLOAT_EQ(mFake.mFactor, 2.f);
     EXPECT_EQ(load->mClickArgument, Wide("game3.save"));
     EXPECT_TRUE(mFake.mLog.empty());
     load->mClickCallbackArg(load->mClickArgument);
@@ -573,18 +586,47 @@ TEST_F(SaveScreenTest, TheDifficultyLineIsRewrittenAloneKeepingEveryOtherByte)
               std::string("# 2026.12.14 10:00:00\r\nset-difficulty-factor 3\r") + tail);
     EXPECT_EQ(CSaveScreen::ReplaceDifficulty("nothing\0here", 3.f), "nothing\0here");
 
-    // Loading without touching the bar leaves the file alone; after the bar moved only the number changes.
+    // Loading without touching the bar leaves the file alone; the bar moved sets the game's difficulty at once,
+    // loaded or not, and the file's number then changes alone.
     Write("game0.save", save);
     mMenus.Show(L"load-screen");
     CSaveScreen* screen = mMenus.GetSaveScreen();
     screen->SelectSlot(reinterpret_cast<void*>(0));
     EXPECT_EQ(screen->GetDifficultyLevel(), 2u);
+    EXPECT_FLOAT_EQ(mFake.mFactor, 1.5f);
     screen->SlotPressed(Wide("game0.save"));
     EXPECT_EQ(Read("game0.save"), save);
     screen->DifficultyChanged(nullptr, 4);
+    EXPECT_FLOAT_EQ(mFake.mFactor, 3.f);
     screen->SlotPressed(Wide("game0.save"));
     EXPECT_EQ(Read("game0.save"), CSaveScreen::ReplaceDifficulty(save, 3.f));
     EXPECT_EQ(mFake.mLog.size(), 2u);
+
+    // What the load compares is the factor: a factor set from the console (1.7) puts the bar at its last position,
+    // and loading writes that position's factor; an unreadable number is replaced; no line, nothing written.
+    const struct
+    {
+        const char* bytes;
+        unsigned step;
+        const char* after;
+    } saves[] = {
+        {"# t\nset-difficulty-factor 1.7\n", 4, "# t\nset-difficulty-factor 3\n"},
+        {"# t\nset-difficulty-factor 3\n", 4, "# t\nset-difficulty-factor 3\n"},
+        {"# t\nset-difficulty-factor what\n", 0, "# t\nset-difficulty-factor 1\n"},
+        {"# t\nno difficulty here\n", 0, "# t\nno difficulty here\n"},
+    };
+    auto* bar = dynamic_cast<CScrollBar*>(mMenus.GetScreenWindow(L"save-screen")->FindObject("difficulty-bar"));
+    ASSERT_NE(bar, nullptr);
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.bytes);
+        Write("game0.save", c.bytes);
+        mMenus.Show(L"load-screen");
+        screen->SelectSlot(reinterpret_cast<void*>(0));
+        EXPECT_EQ(bar->GetStepIndex(), c.step);
+        EXPECT_EQ(screen->GetDifficultyLevel(), c.step);
+        screen->SlotPressed(Wide("game0.save"));
+        EXPECT_EQ(Read("game0.save"), c.after);
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "GUI/CButton.h"
 #include "GUI/CMenuScreens.h"
 #include "GUI/CRoot.h"
+#include "GUI/CSaveScreen.h"
+#include "GUI/CScrollBar.h"
 #include "GUI/CWindow.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
@@ -26,7 +28,9 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <boost/filesystem.hpp>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -152,6 +156,40 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     (void)mainMenu;
 
     mGame->Close();
+}
+
+// The load screen's difficulty bar as a player uses it: a press on its track drags the handle on to where the
+// pointer is let go, and the bar and a selected save each set the game's difficulty at once, before and without any
+// load; the save's file stays as it was.
+TEST_F(MenusEndToEnd, TheLoadScreensDifficultyBarDragsFromItsTrackAndSetsTheDifficultyAtOnce)
+{
+    ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"main-menu")); }));
+    const std::string save = CGameOptions::GetSingleton()->GetUserDir() + "/game2.save";
+    const std::string bytes = "#20261217120000\nset-difficulty-factor 1.5\n";
+    std::ofstream(save, std::ios::binary) << bytes;
+    Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("load-game-button"));
+    GUI::CSaveScreen* screen = mMenus->GetSaveScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return screen->GetWindow()->GetVisible(); }));
+    auto* bar = dynamic_cast<GUI::CScrollBar*>(screen->GetWindow()->FindObject("difficulty-bar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetStepIndex(), 0u);
+    const float before = mLogic->GetDifficultyFactor();
+
+    // Pressed in the middle of its track (the handle at its left end) and dragged right past its end.
+    Drag(bar, screen->GetWindow()->FindObject("load-button"));
+    EXPECT_EQ(bar->GetStepIndex(), 4u);
+    EXPECT_FLOAT_EQ(mLogic->GetDifficultyFactor(), 3.f) << "was " << before;
+
+    // Selecting the save puts the bar and the game at its level.
+    Click(screen->GetWindow()->FindObject("save-slot0-button"));
+    ASSERT_TRUE(WaitFor([&] { return screen->GetSelectedSlot() == 0; }));
+    EXPECT_EQ(bar->GetStepIndex(), 2u);
+    EXPECT_FLOAT_EQ(mLogic->GetDifficultyFactor(), 1.5f);
+    EXPECT_NE(mLogic->GetState(), L"playing") << "nothing was loaded";
+    std::ifstream in(save, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+    Shot("load-screen-selected");
 }
 
 } // namespace

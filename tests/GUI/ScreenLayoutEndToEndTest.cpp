@@ -112,6 +112,19 @@ bool Shown(const GUI::CGUIObject* w)
     return w != nullptr;
 }
 
+// Player 2's badge window reaches past the right edge by design (its art keeps to the part on screen, which the
+// badge tests check on the pictures): its widgets are measured by that part.
+Rect<float> DrawnPart(const GUI::CGUIObject* w)
+{
+    Rect<float> r = Outer(w);
+    for (const GUI::CGUIObject* a = w; a; a = a->GetParent())
+        if (a->GetName() == "pl1-hud") {
+            r.Right = std::min(r.Right, a->GetGlobalPosition().x + GUI::CHud::RIGHT_BADGE_INSET);
+            break;
+        }
+    return r;
+}
+
 // A widget inside a scroll panel may run past the panel's bottom: the panel scrolls it into view.
 bool Scrolled(const GUI::CGUIObject* w)
 {
@@ -228,7 +241,7 @@ protected:
             const bool drawsBox =
                 w->GetType() != GUI::GUI_TEXT_AREA || static_cast<GUI::CTextArea*>(w)->GetBackground() != nullptr;
             if (!scrolled && drawsBox) {
-                EXPECT_TRUE(Inside(outer, screenRect))
+                EXPECT_TRUE(Inside(DrawnPart(w), screenRect))
                     << screen << ": widget " << w->GetName() << " " << Show(outer) << " leaves the screen";
             }
             const GUI::CGUIObject* parent = w->GetParent();
@@ -296,7 +309,7 @@ protected:
         std::vector<std::pair<std::string, Rect<float>>> found;
         auto add = [&](const std::string& name, GUI::CGUIObject* w) {
             if (w && Shown(w) && w->GetGlobalSize().x > 0.f && w->GetGlobalSize().y > 0.f)
-                found.emplace_back(name, Outer(w));
+                found.emplace_back(name, DrawnPart(w));
         };
         GUI::CGameScreens* screens = mLogic->GetGameScreens();
         for (unsigned n = 0; n < 2; ++n)

@@ -38,6 +38,18 @@ BLOOD = (0.55, 0.04, 0.04)
 # The arcs of the radial bars, in degrees clockwise from up (see main).
 HP_ARC = (150, 330)
 XP_ARC = (355, 135)
+# The badge stands in a 180-pixel window; player 2's window reaches 20 pixels past the right edge of the screen
+# (src/GUI/CHud.h), so nothing is drawn right of x = 160. The turning rings and the experience bar are drawn round
+# the window's centre, about which the rings turn and the experience bar sweeps; the face (portrait, glass) and
+# the hit-point and mana rings round the point the hit-point and mana bars sweep about, (0.55, 0.45) of the window,
+# so that each bar uncovers just its value's share of its arc. The face sits up and to the right in the frame;
+# the hit-point and mana rings wrap its lower left, the experience arc runs round the frame's right.
+FRAME_CENTRE = (BADGE / 2, BADGE / 2)
+RING_CENTRE = (0.55 * BADGE, 0.45 * BADGE)
+ON_SCREEN = 160
+# The face's radius (a fraction of the badge) and its scale against the portrait drawn at 0.3 round the middle.
+FACE = 0.183
+FACE_SCALE = FACE / 0.3
 
 
 def write(name, w, h, shader):
@@ -46,10 +58,19 @@ def write(name, w, h, shader):
     pngwrite.write_png(path, w, h, shade_rows(w, h, shader))
 
 
-def polar(x, y, size):
-    """Distance from the centre as a fraction of the size, and the angle in degrees clockwise from up."""
-    dx, dy = x - size / 2, y - size / 2
+def polar(x, y, size, centre=None):
+    """Distance from the centre (the picture's middle unless given) as a fraction of the size, and the angle in
+    degrees clockwise from up."""
+    cx, cy = centre if centre else (size / 2, size / 2)
+    dx, dy = x - cx, y - cy
     return math.hypot(dx, dy) / size, math.degrees(math.atan2(dx, -dy)) % 360
+
+
+def round_face(shader):
+    """A shader drawn round the picture's middle at the portrait's size, moved and shrunk onto the face."""
+    def shade(x, y):
+        return shader((x - RING_CENTRE[0]) / FACE_SCALE + BADGE / 2, (y - RING_CENTRE[1]) / FACE_SCALE + BADGE / 2)
+    return shade
 
 
 def band(r, inner, outer):
@@ -88,17 +109,20 @@ def ring(notches, inner, outer, seed, tint):
 def badge_background(hero):
     def shade(x, y):
         r, a = polar(x, y, BADGE)
-        cover = smoothstep(0.47, 0.46, r)
+        cover = smoothstep(0.368, 0.362, r)
         if cover <= 0:
             return (0, 0, 0, 0)
         wood = mix(WOOD_LIGHT, WOOD_DARK, 0.3 + 0.5 * y / BADGE)
         wood = scale(wood, 0.8 + 0.35 * GRAIN.fbm(x * 0.05, y * 0.4))
         wood = mix(wood, hero["hood"], 0.15)
-        # The sockets of the bars: a sunken dark groove.
-        groove = band(r, 0.32, 0.47)
+        # The sockets of the bars, sunken dark grooves under their arcs: the hit-point and mana rings round the
+        # face, the experience arc round the frame.
+        fr, fa = polar(x, y, BADGE, RING_CENTRE)
+        groove = band(fr, FACE + 0.008, 0.275) * arc_cover(fa, HP_ARC[0] - 4, HP_ARC[1] + 4, 0.25)
+        groove = max(groove, band(r, 0.330, 0.358) * arc_cover(a, XP_ARC[0] - 4, XP_ARC[1] + 4, 0.34))
         c = mix(wood, INK, 0.55 * groove)
-        rim = band(r, 0.30, 0.325)
-        c = mix(c, bronze_shade(r, 0.30, 0.325, a), rim)
+        rim = band(fr, FACE, FACE + 0.014)
+        c = mix(c, bronze_shade(fr, FACE, FACE + 0.014, fa), rim)
         return (*c, cover)
     return shade
 
@@ -228,22 +252,23 @@ def portrait(hero, hurt):
     return shade
 
 
-def arc_cover(a, start, end):
+def arc_cover(a, start, end, radius=0.4):
     """Coverage of the arc of directions from start clockwise to end (degrees, at most half a turn), with soft ends
-    a pixel wide at the radius of the bars."""
-    soft = math.degrees(1.0 / (0.4 * BADGE))
+    a pixel wide at the given radius (a fraction of the badge)."""
+    soft = math.degrees(1.0 / (radius * BADGE))
 
     def signed(d):
         return (d + 180) % 360 - 180
     return smoothstep(-soft, soft, min(signed(a - start), signed(end - a)))
 
 
-def bar(inner, outer, dark, light, glow=0.0, arc=(0, 360)):
-    """A bar of the badge: a band between the radii over the arc of directions (clockwise from up) that the HUD's
-    radial bar uncovers as its value goes from 0 to 1, so that the share shown is the share of the arc."""
+def bar(inner, outer, dark, light, glow=0.0, arc=(0, 360), centre=RING_CENTRE):
+    """A bar of the badge: a band between the radii round the centre the HUD's radial bar sweeps about, over the
+    arc of directions (clockwise from up) that it uncovers as its value goes from 0 to 1, so that the share shown
+    is the share of the arc."""
     def shade(x, y):
-        r, a = polar(x, y, BADGE)
-        cover = band(r, inner, outer) * (1.0 if arc == (0, 360) else arc_cover(a, *arc))
+        r, a = polar(x, y, BADGE, centre)
+        cover = band(r, inner, outer) * (1.0 if arc == (0, 360) else arc_cover(a, *arc, (inner + outer) / 2))
         if cover <= 0:
             return (0, 0, 0, 0)
         t = (r - inner) / (outer - inner)
@@ -458,22 +483,26 @@ def picture(painter, w, h, dusk=None):
 def main():
     for key, hero in HEROES.items():
         base = "data/GUI/hud/" + key + "-"
-        write(base + "circle1.png", BADGE, BADGE, ring(24, 0.465, 0.5, 0, hero["hood"]))
+        # The frame: three notched rings turning round the window's centre, the outermost ending 1 pixel short
+        # of the screen's edge for player 2.
+        write(base + "circle1.png", BADGE, BADGE, ring(24, 0.362, 0.386, 0, hero["hood"]))
         write(base + "bg.png", BADGE, BADGE, badge_background(hero))
         for i in range(5):
-            write(base + "avatar%d.png" % i, BADGE, BADGE, portrait(hero, i / 4))
-        write(base + "circle2.png", BADGE, BADGE, ring(7, 0.305, 0.325, 10, hero["eyes"]))
-        write(base + "circle3.png", BADGE, BADGE, ring(12, 0.44, 0.455, 5, GOLD))
-    # The radial bars turn a half-plane about the badge's centre (src/GUI/CHud.cpp): the hit-point and mana bars
-    # from 60 to 240 degrees, uncovering the half ring from 150 (the bottom) clockwise over the left to 330; the
-    # experience bar from 225 down to 85, uncovering its arc from 135 (lower right) back over the right to 355.
-    write("data/GUI/hud/hp.png", BADGE, BADGE, bar(0.38, 0.44, (0.45, 0.02, 0.02), (0.95, 0.25, 0.18), arc=HP_ARC))
-    write("data/GUI/hud/mana.png", BADGE, BADGE, bar(0.33, 0.375, (0.03, 0.10, 0.45), (0.30, 0.60, 1.00), arc=HP_ARC))
+            write(base + "avatar%d.png" % i, BADGE, BADGE, round_face(portrait(hero, i / 4)))
+        write(base + "circle2.png", BADGE, BADGE, ring(7, 0.297, 0.308, 10, hero["eyes"]))
+        write(base + "circle3.png", BADGE, BADGE, ring(12, 0.316, 0.326, 5, GOLD))
+    # The radial bars turn a half-plane about their centre (src/GUI/CHud.cpp): the hit-point and mana bars
+    # from 60 to 240 degrees about (0.55, 0.45), uncovering their half rings from 150 (the bottom) clockwise over
+    # the left to 330; the experience bar from 225 down to 85 about the middle, uncovering its arc from 135 (lower
+    # right) back over the right to 355.
+    write("data/GUI/hud/hp.png", BADGE, BADGE, bar(0.233, 0.267, (0.45, 0.02, 0.02), (0.95, 0.25, 0.18), arc=HP_ARC))
+    write("data/GUI/hud/mana.png", BADGE, BADGE, bar(0.197, 0.225, (0.03, 0.10, 0.45), (0.30, 0.60, 1.00), arc=HP_ARC))
     write("data/GUI/hud/mana-flared.png", BADGE, BADGE,
-          bar(0.33, 0.375, (0.5, 0.7, 1.0), (0.9, 0.97, 1.0), 0.6, arc=HP_ARC))
-    write("data/GUI/hud/xp.png", BADGE, BADGE, bar(0.445, 0.465, (0.55, 0.40, 0.10), GOLD, arc=XP_ARC))
-    write("data/GUI/hud/fg.png", BADGE, BADGE, glass(False))
-    write("data/GUI/hud/fg-flared.png", BADGE, BADGE, glass(True))
+          bar(0.197, 0.225, (0.5, 0.7, 1.0), (0.9, 0.97, 1.0), 0.6, arc=HP_ARC))
+    write("data/GUI/hud/xp.png", BADGE, BADGE,
+          bar(0.334, 0.354, (0.55, 0.40, 0.10), GOLD, arc=XP_ARC, centre=FRAME_CENTRE))
+    write("data/GUI/hud/fg.png", BADGE, BADGE, round_face(glass(False)))
+    write("data/GUI/hud/fg-flared.png", BADGE, BADGE, round_face(glass(True)))
     for name, (colour, sides) in GEMS.items():
         shader, size = gem(colour, sides)
         write("data/GUI/hud/" + name + ".png", size, size, shader)
