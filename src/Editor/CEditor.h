@@ -144,8 +144,8 @@ public:
     static std::vector<Vector2<int>> CellsAlong(Vector2<float> from, Vector2<float> to);
     // The palette entry known by the name (a template's or a picture's file); null when no palette has it.
     IEditorResource* FindEntry(const std::string& name) const;
-    // The id of the placed object the last pick-up carries, until it is put down or another entry is chosen; -1.
-    int GetCarriedObjectId() const { return mCarriedObjectId; }
+    // The id of the placed object the last pick-up carries, until it is put down or put back; -1.
+    int GetCarriedObjectId() const { return mCarried.mObjectId; }
 
     void FrameStarted(float dt) override;
     bool FramesDuringPause(EPauseVariant) override { return true; }
@@ -177,6 +177,11 @@ private:
     bool PlaceSelected(Vector2<float> at);
     // The invisible walls follow the I key on a map loaded or added to since it was pressed.
     void KeepInvisibleWallsShown();
+    // Puts what the last pick-up carries back where it lay, made again when spawn is set; nothing when nothing is
+    // carried.
+    void PutBackCarried(bool spawn = true);
+    bool Carrying() const { return mCarried.mEntry != nullptr; }
+    void PutBackBeforeSave() { PutBackCarried(true); }
 
     bool mActive = false;
     editorMode mMode = PLACEMENT_MODE;
@@ -207,10 +212,24 @@ private:
     // Where the last paint stroke of a drag ended, in tiles, while it is valid (the button held in the workspace).
     bool mStrokeValid = false;
     Vector2<float> mStrokeEnd;
-    // What the last pick-up carries: the entry and the placed object taken from the map (-1: a decoration, or an
-    // object not of the map).
-    const IEditorResource* mCarriedEntry = nullptr;
-    int mCarriedObjectId = -1;
+    // What the last pick-up carries until it is put down, and where it lay: a placed object of the map (its id,
+    // kept aside by the map) or a decoration (its file, layer, scale and animation). A carry abandoned in any way
+    // (another entry chosen, a save, another mode, leaving, another map) puts it back where it lay.
+    struct SCarried
+    {
+        const IEditorResource* mEntry = nullptr;
+        const void* mMap = nullptr;
+        int mObjectId = -1;
+        float mX = 0.f;
+        float mY = 0.f;
+        float mRotation = 0.f;
+        // A decoration's: it is made anew where it lay.
+        std::string mDoodahFile;
+        std::string mDoodahAnim;
+        float mDoodahScale = 1.f;
+        int mDoodahLayer = 0;
+    };
+    SCarried mCarried;
     // The map the invisible walls were last shown on.
     const void* mWallsShownOn = nullptr;
     // What the question's "leave" does: back to the main menu, or the console line that asked.

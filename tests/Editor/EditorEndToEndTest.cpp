@@ -943,4 +943,114 @@ TEST_F(EditorEndToEndTest, ErasingObjectsTouchesOnlyWhatIsShown)
     EXPECT_EQ(CountOf(wall), 0u);
 }
 
+// Picked up in modify mode, the tutorial's satchel is carried; a carry abandoned by a palette click (its own entry
+// or another), by another mode or by a save puts it back where it lay, with its name, made again; the save writes
+// it there.
+TEST_F(EditorEndToEndTest, ACarryAbandonedPutsTheObjectBackWhereItLay)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(LoadMap("tutorial.xml", "data/maps/tutorial.xml"));
+    const std::string draught = "data/items/healing-draught.xml";
+    const Map::CMapObjectDescriptor* satchel = Placed("tutorial-satchel");
+    ASSERT_NE(satchel, nullptr);
+    const int id = satchel->mId;
+    const Vector2<float> from(satchel->mX, satchel->mY);
+    size_t objects = Current()->mMapObjects.size();
+    CCamera::GetSingleton()->GoTo(from, 0.f);
+    Steps(4);
+    const auto pickUp = [&] {
+        Key('m', 3);
+        ASSERT_EQ(Editor()->GetMode(), CEditor::MODIFYING_MODE);
+        Mouse(Platform::Event::MouseMoved, TilePixel(from.x, from.y));
+        Steps(3);
+        ASSERT_NE(Editor()->GetCandidate(), nullptr);
+        ClickTile(from.x, from.y);
+        ASSERT_EQ(Editor()->GetCarriedObjectId(), id);
+        ASSERT_EQ(Placed("tutorial-satchel"), nullptr);
+    };
+    const auto expectBack = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(Editor()->GetCarriedObjectId(), -1);
+        const Map::CMapObjectDescriptor* back = Placed("tutorial-satchel");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->mId, id);
+        EXPECT_NEAR(back->mX, from.x, 1e-4f);
+        EXPECT_NEAR(back->mY, from.y, 1e-4f);
+        EXPECT_EQ(Current()->mMapObjects.size(), objects);
+        EXPECT_NE(LiveAt(draught, from), nullptr);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    ASSERT_NE(Choose(2, draught), nullptr);
+    expectBack("its own palette entry");
+    // Placed now, the entry makes a new, nameless draught.
+    const Vector2<float> beside(from.x + 1.f, from.y);
+    ClickTile(beside.x, beside.y);
+    EXPECT_EQ(CountOf(draught), 2u);
+    ++objects;
+    EXPECT_EQ(Placed("tutorial-satchel")->mId, id);
+
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
+    expectBack("another palette entry");
+
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    Key('m', 3);
+    expectBack("another mode");
+
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    const std::string path = mDir + "/tutorial.xml";
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
+    expectBack("a save");
+    Map::CMap saved;
+    ASSERT_TRUE(saved.LoadFromXML(path));
+    const Map::CMapObjectDescriptor* kept = nullptr;
+    for (const Map::CMapObjectDescriptor* object : saved.mMapObjects)
+        if (object->mName == "tutorial-satchel")
+            kept = object;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NEAR(kept->mX, from.x, 1e-3f);
+    EXPECT_NEAR(kept->mY, from.y, 1e-3f);
+}
+
+// A campaign map painted and saved under another name keeps its own file's look: leaving asks, since the map's own
+// file lacks the edits, and the new game that follows plays the map as its file holds it, with the console closed.
+TEST_F(EditorEndToEndTest, AMapSavedUnderAnotherNamePlaysAsItsFileHoldsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    const std::string meadow = "data/maps/meadow-a.xml";
+    ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-a.xml", meadow));
+    const std::string original = TestSupport::ReadFile(meadow);
+    const Map::CRegionDescriptor* entry = Current()->GetRegionDescriptorByName("entry");
+    ASSERT_NE(entry, nullptr);
+    const Vector2<float> at = entry->mPosition;
+    CCamera::GetSingleton()->GoTo(at, 0.f);
+    Steps(4);
+    const std::string rock = "data/maps/themes/cave/floor1.png";
+    ASSERT_NE(Choose(0, rock), nullptr);
+    ClickTile(at.x, at.y);
+    const size_t cell = static_cast<size_t>(static_cast<int>(at.x) + static_cast<int>(at.y) * Current()->GetSize().x);
+    const std::string painted = Current()->GetOrCreateTileCode(rock);
+    ASSERT_EQ(Current()->GetMapTiles()[cell]->GetCode(), painted);
+
+    const std::string copy = mDir + "/copy-a.xml";
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + copy));
+    ASSERT_TRUE(boost::filesystem::exists(copy));
+    EXPECT_EQ(TestSupport::ReadFile(meadow), original);
+    EXPECT_TRUE(Current()->HasUnsavedChanges());
+
+    Click(Screens()->GetWindow()->FindObject("editor-leave"));
+    ASSERT_TRUE(WaitFor([&] { return Screens()->IsLeaveQuestionShown(); }));
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->GetFilename(), meadow);
+    Map::CMap file;
+    ASSERT_TRUE(file.LoadFromXML(meadow));
+    EXPECT_EQ(Current()->GetMapTiles()[cell]->GetCode(), file.GetMapTiles()[cell]->GetCode());
+    EXPECT_FALSE(Current()->HasUnsavedChanges());
+    EXPECT_FALSE(CConsole::GetSingleton()->GetVisible());
+    Shot("new-game-after-copy");
+}
+
 } // namespace
