@@ -87,6 +87,8 @@ CEditor::CEditor()
     mPreview = CDrawableManager::GetSingleton()->CreateDisplayable(ZLayers::PHYSICALS);
     if (mPreview)
         mPreview->SetVisible(false);
+    mRegionEntryOwned = std::make_unique<CRegionResource>(CPrimitivesDrawer::GetSingleton()->GetClass("region"));
+    mRegionEntry = mRegionEntryOwned.get();
     // What the editor points at must not outlive the scene it lies in.
     Map::CMapManager::GetSingleton()->mBeforeSceneCleared = MakeDelegate(this, &CEditor::ForgetCandidate);
     // A map saved while an object is carried is written with it where it lay.
@@ -161,10 +163,6 @@ void CEditor::LoadDoodahs()
 
 void CEditor::LoadPhysicals()
 {
-    auto region = std::make_unique<CRegionResource>(CPrimitivesDrawer::GetSingleton()->GetClass("region"));
-    mRegionEntry = region.get();
-    mPalettes[PAGE_OBJECTS]->Add(std::move(region));
-
     System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
     std::vector<std::pair<std::string, CPhysicalTemplate*>> templates;
     std::vector<std::string> files = ListFiles(TEMPLATES_DIR, ".xml");
@@ -475,7 +473,8 @@ CSceneNode* CEditor::PickCandidate()
         // What is not shown is not erased: a hidden invisible wall under a boulder's edge stays.
         return scene->GetPhysicalAt(mouse, ERASABLE_PHYSICALS, [this](const CSceneNode* node) { return Shows(node); });
     case REGIONS_ERASING_MODE:
-        return scene->GetPhysicalAt(mouse, PHYSICAL_REGION);
+        // Picks as the objects' erasing does, and a click there erases nothing.
+        return scene->GetPhysicalAt(mouse, ERASABLE_PHYSICALS, [this](const CSceneNode* node) { return Shows(node); });
     case MODIFYING_MODE: {
         // Only what the editor shows and a palette entry can put back is picked up.
         std::vector<CPhysical*> near;
@@ -663,7 +662,8 @@ void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
         if (mMode == PLACEMENT_MODE && mSelected) {
             mLeftHeld = true;
             const Vector2<float> at = GetLockedMousePos();
-            const bool placed = PlaceSelected(at);
+            // The region entry is never placed by a click.
+            const bool placed = mSelected != mRegionEntry && PlaceSelected(at);
             mStrokeValid = true;
             mStrokeEnd = at;
             // A wall placed while they are shown is shown too.
@@ -671,7 +671,7 @@ void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
                 mWallsShownOn = nullptr;
             if (mBackToModify)
                 SetMode(MODIFYING_MODE, false);
-        } else if (mMode != PLACEMENT_MODE && mCandidate) {
+        } else if (mMode != PLACEMENT_MODE && mMode != REGIONS_ERASING_MODE && mCandidate) {
             if (mMode == MODIFYING_MODE) {
                 PickUpCandidate();
             } else {
@@ -760,8 +760,6 @@ void CEditor::KeyPressed(const Platform::KeyEvent& e)
         mScaleSpeed = -SCALE_SPEED;
         break;
     default:
-        if (e.Code >= '1' && e.Code < '1' + MODE_COUNT)
-            SetMode(e.Code - '1', false);
         break;
     }
 }

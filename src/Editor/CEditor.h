@@ -1,15 +1,16 @@
 #pragma once
-// The in-game map editor: on the current map the developer paints tiles, places decorations, objects of every
-// template kind and trigger regions, erases them, turns and scales what is placed, drags the view and shows the
-// walls that have no picture, with the mouse and a few keys; maps are loaded, made and saved with the console
-// ("load-map", "save-empty-map", "save-map"; "editor-help" lists them).
+// The in-game map editor: on the current map the developer paints tiles, places decorations and objects of every
+// template kind, erases them, turns and scales what is placed, drags the view and shows the walls that have no
+// picture, with the mouse and a few keys; maps are loaded, made and saved with the console ("load-map",
+// "save-empty-map", "save-map"; "editor-help" lists them). Trigger regions come with the maps' files: the editor
+// outlines them but neither places nor erases them ("delete-region" does).
 //
 // A singleton the composition root builds and hands to the logic controller as its map editor (Logic/IMapEditor.h):
 // the main menu's editor button starts it there (CLogic::StartEditor), handing it the side window. It listens to
 // frames, keys and the mouse for the rest of the run but does nothing while inactive. It builds its three palettes
 // once, from the pictures and templates under data/, sorted by name, and owns them; the side window
-// (GUI::CEditorScreens) shows them and keeps its mode list in step with the editor. Escape or the side window's button
-// (like the console's "exit-to-main-menu", "start-new-game" and "quit") leaves for the main menu, asking first when a
+// (GUI::CEditorScreens) shows them and keeps its mode list in step with the editor. The side window's button (like
+// the console's "exit-to-main-menu", "start-new-game" and "quit") leaves for the main menu, asking first when a
 // map has changes that were not saved; leaving drops those changes, so the next game reads the map's file again.
 // Escape opens and closes the console (and answers the question with "stay").
 //
@@ -18,9 +19,9 @@
 // no palette entry can put back is not picked up, and the erasing modes touch only what the editor shows (the
 // invisible walls only while I shows them): a click removes what is highlighted, nothing else.
 //
-// Keys: I shows the invisible walls, M modify mode, 1 to 5 choose a mode, Z puts decorations in front, Left and
-// Right turn, Up and Down scale. Left button: place, paint or erase (a drag paints every cell it crosses); right
-// button: drag the view.
+// Keys: I shows the invisible walls, M modify mode (the side window's list chooses the others), Z puts decorations
+// in front, Left and Right turn, Up and Down scale. Left button: place, paint or erase (a drag paints every cell it
+// crosses); right button: drag the view.
 
 #include "GUI/Editor/IEditorControl.h"
 #include "Logic/IMapEditor.h"
@@ -192,7 +193,8 @@ private:
     Vector2<float> mMousePixel;
     std::unique_ptr<CEditorResourceSet> mPalettes[PAGE_COUNT];
     bool mPalettesBuilt = false;
-    // Owned by the object palette, which lists it first.
+    // No palette lists it, and a click never places it: regions come with the maps' files.
+    std::unique_ptr<IEditorResource> mRegionEntryOwned;
     IEditorResource* mRegionEntry = nullptr;
     IEditorResource* mSelected = nullptr;
     CSceneNode* mCandidate = nullptr;
