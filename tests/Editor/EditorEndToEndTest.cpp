@@ -942,7 +942,7 @@ TEST_F(EditorEndToEndTest, ErasingObjectsTouchesOnlyWhatIsShown)
 
 // Picked up in modify mode, the tutorial's satchel is carried; a carry abandoned by a palette click (its own entry
 // or another), by another mode or by a save puts it back where it lay, with its name, made again; the save writes
-// it there.
+// it there. A decoration carried and abandoned comes back as it lay.
 TEST_F(EditorEndToEndTest, ACarryAbandonedPutsTheObjectBackWhereItLay)
 {
     ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
@@ -1008,6 +1008,32 @@ TEST_F(EditorEndToEndTest, ACarryAbandonedPutsTheObjectBackWhereItLay)
     ASSERT_NE(kept, nullptr);
     EXPECT_NEAR(kept->mX, from.x, 1e-3f);
     EXPECT_NEAR(kept->mY, from.y, 1e-3f);
+
+    // A decoration picked up and abandoned comes back as it lay: its file, place, turn, scale and layer.
+    const std::string bush = "data/maps/doodahs/bush1.png";
+    ASSERT_NE(Choose(1, bush), nullptr);
+    Hold(KEY_LEFT, 8);
+    Key('z', 2);
+    const Vector2<float> bushAt(from.x - 2.f, from.y + 1.f);
+    ClickTile(bushAt.x, bushAt.y);
+    ASSERT_FALSE(Current()->mDoodahs.empty());
+    const Map::CDoodahDescriptor laid = *Current()->mDoodahs.back();
+    ASSERT_EQ(laid.mFile, bush);
+    const size_t doodahs = Current()->mDoodahs.size();
+    Key('m', 3);
+    Mouse(Platform::Event::MouseMoved, TilePixel(bushAt.x, bushAt.y));
+    Steps(3);
+    ClickTile(bushAt.x, bushAt.y);
+    ASSERT_EQ(Current()->mDoodahs.size(), doodahs - 1);
+    ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
+    ASSERT_EQ(Current()->mDoodahs.size(), doodahs);
+    const Map::CDoodahDescriptor* back = Current()->mDoodahs.back();
+    EXPECT_EQ(back->mFile, bush);
+    EXPECT_FLOAT_EQ(back->mX, laid.mX);
+    EXPECT_FLOAT_EQ(back->mY, laid.mY);
+    EXPECT_FLOAT_EQ(back->mRot, laid.mRot);
+    EXPECT_FLOAT_EQ(back->mScale, laid.mScale);
+    EXPECT_EQ(back->mLayer, laid.mLayer);
 }
 
 // A campaign map painted and saved under another name keeps its own file's look: leaving asks, since the map's own
