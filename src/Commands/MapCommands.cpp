@@ -203,14 +203,10 @@ void CommandPreloadMap(unsigned long count, const std::vector<std::wstring>& wor
 
 void CommandUnloadMap(unsigned long, const std::vector<std::wstring>&)
 {
-    Map::CMapManager* maps = Map::CMapManager::GetSingleton();
-    const bool hadMap = maps->GetCurrentMap() != nullptr;
-    maps->SetCurrentMapAsVisited();
-    // Said only to whoever typed the line: every new game and every load run it from "pre-new-game", at start-up
-    // with no map at all, and nothing there is worth a line of the console.
-    CConsole* console = CConsole::GetSingleton();
-    if (console->GetVisible())
-        console->Printf(hadMap ? L"Map with scene unloaded" : L"No map is loaded; there is nothing to unload");
+    Map::CMapManager::GetSingleton()->SetCurrentMapAsVisited();
+    // Said from every caller, with or without a map: every new game and load runs it from "pre-new-game". A line
+    // printed never opens the console, so a new game starts with it closed.
+    CConsole::GetSingleton()->Printf(L"Map with scene unloaded");
 }
 
 void CommandPrintSceneStats(unsigned long, const std::vector<std::wstring>&)

@@ -18,6 +18,7 @@
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "Map/CMapObjectDescriptor.h"
 #include "Map/CSceneNode.h"
 #include "Platform/IEngineSettings.h"
 #include "Platform/IGameControl.h"
@@ -86,8 +87,12 @@ CEditor::CEditor()
     mPreview = CDrawableManager::GetSingleton()->CreateDisplayable(ZLayers::PHYSICALS);
     if (mPreview)
         mPreview->SetVisible(false);
+    mRegionEntryOwned = std::make_unique<CRegionResource>(CPrimitivesDrawer::GetSingleton()->GetClass("region"));
+    mRegionEntry = mRegionEntryOwned.get();
     // What the editor points at must not outlive the scene it lies in.
     Map::CMapManager::GetSingleton()->mBeforeSceneCleared = MakeDelegate(this, &CEditor::ForgetCandidate);
+    // A map saved while an object is carried is written with it where it lay.
+    Map::CMapManager::GetSingleton()->mBeforeSave = MakeDelegate(this, &CEditor::PutBackBeforeSave);
 }
 
 CEditor::~CEditor()
@@ -95,6 +100,7 @@ CEditor::~CEditor()
     fprintf(stderr, "CEditor::~CEditor()\n");
     // The map manager was made with the editor, if not before it, and stays.
     Map::CMapManager::GetSingleton()->mBeforeSceneCleared = {};
+    Map::CMapManager::GetSingleton()->mBeforeSave = {};
 }
 
 void CEditor::StartEditing(GUI::CEditorScreens* screens)
@@ -157,10 +163,6 @@ void CEditor::LoadDoodahs()
 
 void CEditor::LoadPhysicals()
 {
-    auto region = std::make_unique<CRegionResource>(CPrimitivesDrawer::GetSingleton()->GetClass("region"));
-    mRegionEntry = region.get();
-    mPalettes[PAGE_OBJECTS]->Add(std::move(region));
-
     System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
     std::vector<std::pair<std::string, CPhysicalTemplate*>> templates;
     std::vector<std::string> files = ListFiles(TEMPLATES_DIR, ".xml");
@@ -362,6 +364,8 @@ void CEditor::SetMode(int mode, bool backToModify)
 {
     if (mode < PLACEMENT_MODE || mode > MODIFYING_MODE)
         return;
+    if (mode != PLACEMENT_MODE)
+        PutBackCarried();
     if (mode != mMode)
         fprintf(stderr, "Editor mode set to %s\n", MODE_NAMES[mode]);
     mMode = static_cast<editorMode>(mode);
@@ -373,12 +377,12 @@ void CEditor::SetMode(int mode, bool backToModify)
 
 void CEditor::SetSelected(IEditorResource* entry)
 {
+    // Another entry chosen (or the carried one's own button) abandons the carry: never a lost object.
+    PutBackCarried();
     mRotation = 0.f;
     mScale = 1.f;
     mForeground = false;
     mSelected = entry;
-    mCarriedEntry = nullptr;
-    mCarriedObjectId = -1;
     if (!mPreview)
         return;
     mPreview->SetColor(1.f, 1.f, 1.f, 1.f);
@@ -415,6 +419,8 @@ void CEditor::SetSelectedToErase(CSceneNode* node)
 
 void CEditor::ForgetCandidate()
 {
+    // The map is being left: what is carried goes back into its descriptors, to be made with them on a return.
+    PutBackCarried(false);
     SetSelectedToErase(nullptr);
     // The next scene's invisible walls are shown anew while I shows them.
     mWallsShownOn = nullptr;
@@ -467,7 +473,8 @@ CSceneNode* CEditor::PickCandidate()
         // What is not shown is not erased: a hidden invisible wall under a boulder's edge stays.
         return scene->GetPhysicalAt(mouse, ERASABLE_PHYSICALS, [this](const CSceneNode* node) { return Shows(node); });
     case REGIONS_ERASING_MODE:
-        return scene->GetPhysicalAt(mouse, PHYSICAL_REGION);
+        // Picks as the objects' erasing does, and a click there erases nothing.
+        return scene->GetPhysicalAt(mouse, ERASABLE_PHYSICALS, [this](const CSceneNode* node) { return Shows(node); });
     case MODIFYING_MODE: {
         // Only what the editor shows and a palette entry can put back is picked up.
         std::vector<CPhysical*> near;
@@ -539,17 +546,34 @@ void CEditor::PickUpCandidate()
     bool foreground = false;
     const int objectId = mCandidate->mMapObjectId;
     Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
+    SCarried carried;
+    carried.mEntry = entry;
+    carried.mMap = map;
     if (CPhysical* physical = mCandidate->mPhysical) {
         rotation = static_cast<float>(physical->GetRotation());
+        if (map)
+            for (const Map::CMapObjectDescriptor* object : map->mMapObjects)
+                if (object->mId == objectId) {
+                    carried.mObjectId = objectId;
+                    carried.mX = object->mX;
+                    carried.mY = object->mY;
+                    carried.mRotation = static_cast<float>(object->mRot);
+                }
     } else if (map) {
         for (const Map::CDoodahDescriptor* doodah : map->mDoodahs)
             if (doodah->mId == mCandidate->mDoodahId) {
                 rotation = doodah->mRot;
                 scale = doodah->mScale;
                 foreground = doodah->mLayer == Map::CMap::FOREGROUND;
+                carried.mX = doodah->mX;
+                carried.mY = doodah->mY;
+                carried.mRotation = doodah->mRot;
+                carried.mDoodahFile = doodah->mFile;
+                carried.mDoodahAnim = doodah->mAnimName;
+                carried.mDoodahScale = doodah->mScale;
+                carried.mDoodahLayer = doodah->mLayer;
             }
     }
-    const bool fromMap = map && mCandidate->mPhysical && objectId >= 0;
     EraseCandidate();
     // The same entry goes back to the cursor, turned and scaled as it was, to be placed again; a placed object
     // keeps its name and parameters (the map keeps it aside until then).
@@ -557,8 +581,9 @@ void CEditor::PickUpCandidate()
     mRotation = rotation;
     mScale = std::clamp(scale, MIN_SCALE, MAX_SCALE);
     mForeground = foreground;
-    mCarriedEntry = entry;
-    mCarriedObjectId = fromMap ? objectId : -1;
+    // Only what lay on the map is carried: an object of no placed descriptor is simply gone, as by erasing.
+    if (carried.mObjectId >= 0 || !carried.mDoodahFile.empty())
+        mCarried = carried;
     SetMode(PLACEMENT_MODE, mBackToModify);
 }
 
@@ -567,19 +592,50 @@ bool CEditor::PlaceSelected(Vector2<float> at)
     if (!mSelected)
         return false;
     Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
-    bool placed = false;
-    if (mCarriedObjectId >= 0 && mSelected == mCarriedEntry) {
+    if (Carrying() && (mSelected != mCarried.mEntry || map != mCarried.mMap))
+        mCarried = SCarried();
+    if (Carrying() && mCarried.mObjectId >= 0) {
         if (!map || !map->Contains(at))
             return false;
         const auto* object = dynamic_cast<const CPhysicalResource*>(mSelected);
         const float rotation = object && object->IsInvisibleWall() ? 0.f : mRotation;
-        placed = map->RestoreMapObject(mCarriedObjectId, at.x, at.y, rotation, true) != nullptr;
-        // Put down, or its map is gone: from now on the entry places anew.
-        mCarriedObjectId = -1;
+        const bool restored = map->RestoreMapObject(mCarried.mObjectId, at.x, at.y, rotation, true) != nullptr;
+        // Put down, or its descriptor is gone: from now on the entry places anew.
+        mCarried = SCarried();
+        if (restored)
+            return true;
     }
-    if (!placed)
-        placed = mSelected->Place(at, mRotation, mScale, mForeground);
+    const bool placed = mSelected->Place(at, mRotation, mScale, mForeground);
+    // A carried decoration is down once placed anew.
+    if (placed)
+        mCarried = SCarried();
     return placed;
+}
+
+void CEditor::PutBackCarried(bool spawn)
+{
+    if (!Carrying())
+        return;
+    const SCarried carried = mCarried;
+    mCarried = SCarried();
+    Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
+    if (!map || map != carried.mMap) {
+        fprintf(stderr, "warning: CEditor: the map of the object carried is no longer current; it stays there\n");
+        return;
+    }
+    if (carried.mObjectId >= 0) {
+        if (!map->RestoreMapObject(carried.mObjectId, carried.mX, carried.mY, carried.mRotation, spawn))
+            fprintf(stderr, "warning: CEditor: the object carried is no longer kept by its map\n");
+    } else if (Map::CDoodahDescriptor* doodah =
+                   map->AddDoodah(carried.mDoodahFile, carried.mX, carried.mY, carried.mDoodahLayer, carried.mRotation,
+                                  carried.mDoodahScale, false)) {
+        doodah->mAnimName = carried.mDoodahAnim;
+        if (spawn)
+            doodah->Create();
+    }
+    // A wall put back while they are shown is shown too.
+    if (spawn && mInvisibleWallsShown)
+        mWallsShownOn = nullptr;
 }
 
 void CEditor::KeepInvisibleWallsShown()
@@ -606,7 +662,8 @@ void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
         if (mMode == PLACEMENT_MODE && mSelected) {
             mLeftHeld = true;
             const Vector2<float> at = GetLockedMousePos();
-            const bool placed = PlaceSelected(at);
+            // The region entry is never placed by a click.
+            const bool placed = mSelected != mRegionEntry && PlaceSelected(at);
             mStrokeValid = true;
             mStrokeEnd = at;
             // A wall placed while they are shown is shown too.
@@ -614,7 +671,7 @@ void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
                 mWallsShownOn = nullptr;
             if (mBackToModify)
                 SetMode(MODIFYING_MODE, false);
-        } else if (mMode != PLACEMENT_MODE && mCandidate) {
+        } else if (mMode != PLACEMENT_MODE && mMode != REGIONS_ERASING_MODE && mCandidate) {
             if (mMode == MODIFYING_MODE) {
                 PickUpCandidate();
             } else {
@@ -703,8 +760,6 @@ void CEditor::KeyPressed(const Platform::KeyEvent& e)
         mScaleSpeed = -SCALE_SPEED;
         break;
     default:
-        if (e.Code >= '1' && e.Code < '1' + MODE_COUNT)
-            SetMode(e.Code - '1', false);
         break;
     }
 }

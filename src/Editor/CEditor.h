@@ -1,15 +1,16 @@
 #pragma once
-// The in-game map editor: on the current map the developer paints tiles, places decorations, objects of every
-// template kind and trigger regions, erases them, turns and scales what is placed, drags the view and shows the
-// walls that have no picture, with the mouse and a few keys; maps are loaded, made and saved with the console
-// ("load-map", "save-empty-map", "save-map"; "editor-help" lists them).
+// The in-game map editor: on the current map the developer paints tiles, places decorations and objects of every
+// template kind, erases them, turns and scales what is placed, drags the view and shows the walls that have no
+// picture, with the mouse and a few keys; maps are loaded, made and saved with the console ("load-map",
+// "save-empty-map", "save-map"; "editor-help" lists them). Trigger regions come with the maps' files: the editor
+// outlines them but neither places nor erases them ("delete-region" does).
 //
 // A singleton the composition root builds and hands to the logic controller as its map editor (Logic/IMapEditor.h):
 // the main menu's editor button starts it there (CLogic::StartEditor), handing it the side window. It listens to
 // frames, keys and the mouse for the rest of the run but does nothing while inactive. It builds its three palettes
 // once, from the pictures and templates under data/, sorted by name, and owns them; the side window
-// (GUI::CEditorScreens) shows them and keeps its mode list in step with the editor. Escape or the side window's button
-// (like the console's "exit-to-main-menu", "start-new-game" and "quit") leaves for the main menu, asking first when a
+// (GUI::CEditorScreens) shows them and keeps its mode list in step with the editor. The side window's button (like
+// the console's "exit-to-main-menu", "start-new-game" and "quit") leaves for the main menu, asking first when a
 // map has changes that were not saved; leaving drops those changes, so the next game reads the map's file again.
 // Escape opens and closes the console (and answers the question with "stay").
 //
@@ -18,9 +19,9 @@
 // no palette entry can put back is not picked up, and the erasing modes touch only what the editor shows (the
 // invisible walls only while I shows them): a click removes what is highlighted, nothing else.
 //
-// Keys: I shows the invisible walls, M modify mode, 1 to 5 choose a mode, Z puts decorations in front, Left and
-// Right turn, Up and Down scale. Left button: place, paint or erase (a drag paints every cell it crosses); right
-// button: drag the view.
+// Keys: I shows the invisible walls, M modify mode (the side window's list chooses the others), Z puts decorations
+// in front, Left and Right turn, Up and Down scale. Left button: place, paint or erase (a drag paints every cell it
+// crosses); right button: drag the view.
 
 #include "GUI/Editor/IEditorControl.h"
 #include "Logic/IMapEditor.h"
@@ -144,8 +145,8 @@ public:
     static std::vector<Vector2<int>> CellsAlong(Vector2<float> from, Vector2<float> to);
     // The palette entry known by the name (a template's or a picture's file); null when no palette has it.
     IEditorResource* FindEntry(const std::string& name) const;
-    // The id of the placed object the last pick-up carries, until it is put down or another entry is chosen; -1.
-    int GetCarriedObjectId() const { return mCarriedObjectId; }
+    // The id of the placed object the last pick-up carries, until it is put down or put back; -1.
+    int GetCarriedObjectId() const { return mCarried.mObjectId; }
 
     void FrameStarted(float dt) override;
     bool FramesDuringPause(EPauseVariant) override { return true; }
@@ -177,6 +178,11 @@ private:
     bool PlaceSelected(Vector2<float> at);
     // The invisible walls follow the I key on a map loaded or added to since it was pressed.
     void KeepInvisibleWallsShown();
+    // Puts what the last pick-up carries back where it lay, made again when spawn is set; nothing when nothing is
+    // carried.
+    void PutBackCarried(bool spawn = true);
+    bool Carrying() const { return mCarried.mEntry != nullptr; }
+    void PutBackBeforeSave() { PutBackCarried(true); }
 
     bool mActive = false;
     editorMode mMode = PLACEMENT_MODE;
@@ -187,7 +193,8 @@ private:
     Vector2<float> mMousePixel;
     std::unique_ptr<CEditorResourceSet> mPalettes[PAGE_COUNT];
     bool mPalettesBuilt = false;
-    // Owned by the object palette, which lists it first.
+    // No palette lists it, and a click never places it: regions come with the maps' files.
+    std::unique_ptr<IEditorResource> mRegionEntryOwned;
     IEditorResource* mRegionEntry = nullptr;
     IEditorResource* mSelected = nullptr;
     CSceneNode* mCandidate = nullptr;
@@ -207,10 +214,24 @@ private:
     // Where the last paint stroke of a drag ended, in tiles, while it is valid (the button held in the workspace).
     bool mStrokeValid = false;
     Vector2<float> mStrokeEnd;
-    // What the last pick-up carries: the entry and the placed object taken from the map (-1: a decoration, or an
-    // object not of the map).
-    const IEditorResource* mCarriedEntry = nullptr;
-    int mCarriedObjectId = -1;
+    // What the last pick-up carries until it is put down, and where it lay: a placed object of the map (its id,
+    // kept aside by the map) or a decoration (its file, layer, scale and animation). A carry abandoned in any way
+    // (another entry chosen, a save, another mode, leaving, another map) puts it back where it lay.
+    struct SCarried
+    {
+        const IEditorResource* mEntry = nullptr;
+        const void* mMap = nullptr;
+        int mObjectId = -1;
+        float mX = 0.f;
+        float mY = 0.f;
+        float mRotation = 0.f;
+        // A decoration's: it is made anew where it lay.
+        std::string mDoodahFile;
+        std::string mDoodahAnim;
+        float mDoodahScale = 1.f;
+        int mDoodahLayer = 0;
+    };
+    SCarried mCarried;
     // The map the invisible walls were last shown on.
     const void* mWallsShownOn = nullptr;
     // What the question's "leave" does: back to the main menu, or the console line that asked.

@@ -32,7 +32,7 @@ bool CPhysicalResource::IsInvisibleWall() const
 
 void CPhysicalResource::ConfigureButton(GUI::CButton* button)
 {
-    button->SetImage(EditorPreview::ENTRY_PLATE, EditorPreview::ENTRY_PLATE_HOVER, "");
+    // A caption and no image: the page's parchment shows through.
     button->SetText(Caption(mFile));
 }
 

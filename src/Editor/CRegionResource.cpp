@@ -1,24 +1,20 @@
 #include "Editor/CRegionResource.h"
 
 #include "Editor/EditorPreview.h"
-#include "GUI/CButton.h"
-#include "GUI/Localization/CLocalizator.h"
 #include "Map/CMap.h"
 #include "Map/CRegionDescriptor.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
 
 namespace {
-// Half the side of the outline square at scale 1: the square a region placed here is triggered in, outlined as
-// the placed region is.
-constexpr float HALF_SIDE = 0.5f;
+// Half the side of the preview's square at scale 1: a square of side √2 times the scale around the cursor.
+constexpr float HALF_SIDE = 0.5f * 1.4142135f;
 // About one step: the outline is drawn anew each step.
 constexpr float OUTLINE_LIFETIME = 0.05f;
 } // namespace
 
-void CRegionResource::ConfigureButton(GUI::CButton* button)
+void CRegionResource::ConfigureButton(GUI::CButton*)
 {
-    button->SetImage(EditorPreview::ENTRY_PLATE, EditorPreview::ENTRY_PLATE_HOVER, "");
-    button->SetText(CLocalizator::GetSingleton()->GetText("EDITOR_REGION"));
+    // No palette page lists the region entry: it has no button to dress.
 }
 
 void CRegionResource::UpdateDisplayable(CDisplayable*, Vector2<float> position, float, float scale, bool)

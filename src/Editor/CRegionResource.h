@@ -1,7 +1,7 @@
 #pragma once
-// The palette entry of the map editor that places a trigger region: a square the size of the editor's scale
-// around the cursor, outlined while it is previewed and once placed. The editor owns it and lists it first on
-// the object page.
+// The map editor's region entry, which places a trigger region of the editor's scale at a point, outlined once
+// placed; its preview is a square of side √2 times the scale around the cursor. The editor owns it; no palette page
+// lists it and the editor's click never places it, so only code calls its Place.
 
 #include "GUI/Editor/IEditorResource.h"
 

@@ -564,12 +564,15 @@ bool CMap::Save(const std::string& file, std::string* why)
             *why = error;
         return false;
     }
-    mUnsavedChanges = false;
-    // Saved over its own file (or where its name now leads): the file holds this map again.
+    // Saved over its own file (or where its name now leads): the file holds this map again. Saved under another
+    // name, its own file still lacks the changes, so the map stays unsaved: leaving asks, and drops it, and the next
+    // game plays the map as its file holds it.
     const SFileStamp written = StampOf(file);
     const SFileStamp now = StampOf(std::string());
-    if (ownFile || (written.mExists && now.mExists && written.mDevice == now.mDevice && written.mInode == now.mInode))
+    if (ownFile || (written.mExists && now.mExists && written.mDevice == now.mDevice && written.mInode == now.mInode)) {
         mFileStamp = now;
+        mUnsavedChanges = false;
+    }
     return true;
 }
 

@@ -72,7 +72,8 @@ public:
 
     bool LoadFromXML(const std::string& file);
     std::ostream& Serialize(std::ostream& out);
-    // Through a temporary file renamed over the old one; false (the old file kept) when any step fails.
+    // Through a temporary file renamed over the old one; false (the old file kept) when any step fails. Only a save
+    // over the map's own file marks it saved.
     bool Save(const std::string& file, std::string* why = nullptr);
 
     Vector2<int> GetSize() const { return mSize; }

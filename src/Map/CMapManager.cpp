@@ -248,6 +248,8 @@ bool CMapManager::SaveMap(const std::string& file, std::string* why)
             *why = "no map is loaded";
         return false;
     }
+    if (mBeforeSave)
+        mBeforeSave();
     return mCurrentMap->Save(file, why);
 }
 

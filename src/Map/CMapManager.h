@@ -108,6 +108,8 @@ public:
     bool HasUnsavedMaps() const;
     // Called before the scene is emptied, while its entries still exist (the editor forgets what it points at).
     CDelegate<void()> mBeforeSceneCleared;
+    // Called before the current map is saved (the editor puts back what it carries, so the file holds it).
+    CDelegate<void()> mBeforeSave;
     // Told the file of a map that could not be loaded, after the console says so (the current map, if any, is
     // kept): the game flow tells the player and decides where play goes on.
     CDelegate<void(const std::string&)> mMapFailed;

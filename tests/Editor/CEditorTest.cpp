@@ -95,18 +95,18 @@ TEST_F(CEditorTest, TurningAndScalingStopAtTheirLimits)
     // Released keys stop the turn.
     editor->FrameStarted(0.025f);
     EXPECT_NEAR(editor->GetRotation(), 0.f, 0.01f);
-    // Every mode is reached by its key, and the key for modify mode too.
-    for (int mode = 0; mode < GUI::IEditorControl::MODE_COUNT; ++mode) {
-        Platform::KeyEvent key;
-        key.Code = '1' + mode;
-        editor->KeyPressed(key);
-        editor->FrameStarted(0.025f);
-        EXPECT_EQ(editor->GetMode(), mode);
-    }
+    // M is the one mode key; the digits choose nothing (the side window's list chooses the other modes).
     Platform::KeyEvent m;
     m.Code = 'm';
     editor->KeyPressed(m);
     EXPECT_EQ(editor->GetMode(), CEditor::MODIFYING_MODE);
+    for (int digit = '1'; digit <= '5'; ++digit) {
+        Platform::KeyEvent key;
+        key.Code = digit;
+        editor->KeyPressed(key);
+        editor->FrameStarted(0.025f);
+        EXPECT_EQ(editor->GetMode(), CEditor::MODIFYING_MODE) << char(digit);
+    }
 }
 
 TEST_F(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
@@ -129,17 +129,17 @@ TEST_F(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
     EXPECT_EQ(palettes[0]->GetCount(), 1u);
     // No decoration folder: an empty page.
     EXPECT_EQ(palettes[1]->GetCount(), 0u);
-    // The region first, then the one template that loads.
-    ASSERT_EQ(palettes[2]->GetCount(), 2u);
-    EXPECT_EQ(palettes[2]->Get(0), editor->GetRegionEntry());
-    EXPECT_EQ(palettes[2]->Get(1)->GetName(), wall + ".xml");
+    // The one template that loads; no page lists the region entry, which the editor keeps by itself.
+    ASSERT_EQ(palettes[2]->GetCount(), 1u);
+    EXPECT_EQ(palettes[2]->Get(0)->GetName(), wall + ".xml");
+    EXPECT_NE(editor->GetRegionEntry(), nullptr);
 
     // A second start reuses what the first built.
     editor->Stop();
     editor->Init();
     for (int page = 0; page < 3; ++page)
         EXPECT_EQ(editor->GetPalette(page), palettes[page]);
-    EXPECT_EQ(palettes[2]->GetCount(), 2u);
+    EXPECT_EQ(palettes[2]->GetCount(), 1u);
     EXPECT_TRUE(editor->IsActive());
 
     ASSERT_EQ(chdir(home.c_str()), 0);

@@ -1,10 +1,10 @@
 // The map editor in the real game under Xvfb, driven by mouse and key events from the main menu on: a map is made
-// and loaded at the console, tiles painted, a decoration, a wall, a door, a lair, an invisible wall and a region
-// placed, some turned and scaled, one object erased, the invisible walls shown, the map saved at the console and
-// the editor left for the main menu. What is placed is looked for in the editor's picture too: the door drawn where
-// it was put, a region's outline (green) where it lies and in the highlight's red under the cursor of the regions'
-// erasing mode, and those of a map loaded into the editor. A new game process then reads the saved map and writes it
-// again, and every placement is found there with its position, rotation and scale.
+// and loaded at the console, tiles painted, a decoration, a wall, a door, a lair and an invisible wall placed, some
+// turned and scaled, one object erased, the invisible walls shown, the map saved at the console and the editor left
+// for the main menu. What is placed is looked for in the editor's picture too: the door drawn where it was put, the
+// region entry's preview square, and the outlines (green) of the regions of a map loaded into the editor. A new game
+// process then reads the saved map and writes it again, and every placement is found there with its position, rotation
+// and scale.
 #include "Console/CConsole.h"
 #include "Editor/CEditor.h"
 #include "GUI/CButton.h"
@@ -197,6 +197,16 @@ protected:
         return nullptr;
     }
     Map::CMap* Current() { return Map::CMapManager::GetSingleton()->GetCurrentMap(); }
+    // The mode chosen in the side window's list, as a map maker does: the list opened, the option clicked.
+    void ChooseMode(int mode)
+    {
+        Click(Screens()->GetModeList());
+        const int index = GUI::CEditorScreens::ListIndexOf(mode);
+        ASSERT_GE(index, 0);
+        Click(Screens()->GetModeList()->GetOptions()[static_cast<size_t>(index)]);
+        Steps(4);
+        ASSERT_EQ(Editor()->GetMode(), mode);
+    }
 
     // The cursor over the side window, where it previews nothing, and a shot once the last preview has gone.
     sf::Image ShotWithoutPreview(const std::string& name)
@@ -416,48 +426,33 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     ASSERT_NE(Choose(2, "data/physicals/obstacles/crate.xml"), nullptr);
     ClickTile(5.5f, 5.5f);
     ASSERT_EQ(Current()->mMapObjects.size(), objects.size() + 1);
-    // A region as large as the scale held up makes it, outlined in green where it lies once placed.
-    ASSERT_NE(Choose(2, "region"), nullptr);
+    // No page offers the region entry, and chosen all the same, a click places nothing with it: its preview is an
+    // outline square of side √2 times the scale around the cursor.
+    for (int page = 0; page < 3; ++page)
+        for (const auto& item : Screens()->GetPanel(page)->GetButtons())
+            EXPECT_NE(item.mEntry, Editor()->GetRegionEntry());
+    Editor()->SetSelected(Editor()->GetRegionEntry());
     Hold(KEY_UP, 24);
     const float regionScale = Editor()->GetScale();
     EXPECT_GT(regionScale, 1.2f);
+    const sf::Color green(0, 255, 0);
+    Mouse(Platform::Event::MouseMoved, TilePixel(6.5f, 8.f));
+    Steps(3);
+    const float previewSide = regionScale * 1.4142135f;
+    ExpectOutlines(FindOutline(Shot("region-preview"), {6.5f, 8.f}, previewSide, green),
+                   SquarePixels({6.5f, 8.f}, previewSide), "region preview");
     ClickTile(6.5f, 8.f);
-    ASSERT_EQ(Current()->mRegions.size(), 1u);
-    const sf::Color green(0, 255, 0), red(255, 0, 0);
-    ExpectOutlines(FindOutline(ShotWithoutPreview("region"), {6.5f, 8.f}, regionScale, green),
-                   SquarePixels({6.5f, 8.f}, regionScale), "placed region");
-    // "show-region" takes the outline away and brings it back.
-    const std::string regionName = Current()->mRegions[0]->mName;
-    ASSERT_NO_FATAL_FAILURE(ConsoleLine("show-region " + regionName + " off"));
-    EXPECT_EQ(FindOutline(ShotWithoutPreview("region-off"), {6.5f, 8.f}, regionScale, green).pixels, 0);
-    ASSERT_NO_FATAL_FAILURE(ConsoleLine("show-region " + regionName));
-    ExpectOutlines(FindOutline(ShotWithoutPreview("region-on"), {6.5f, 8.f}, regionScale, green),
-                   SquarePixels({6.5f, 8.f}, regionScale), "shown region");
-    // Outside the map nothing is placed (the view may show a margin beyond its edge).
-    ClickTile(-0.5f, 3.f);
-    EXPECT_EQ(Current()->mRegions.size(), 1u);
-    // A second region, of the scale chosen anew, erased in the regions' own mode, which leaves the objects alone:
-    // under the cursor it is outlined in red.
-    ASSERT_NE(Choose(2, "region"), nullptr);
-    ClickTile(9.5f, 4.f);
-    ASSERT_EQ(Current()->mRegions.size(), 2u);
-    Key('4', 3);
-    Mouse(Platform::Event::MouseMoved, TilePixel(9.5f, 4.f));
-    Steps(4);
-    const sf::Image hovered = Shot("region-hovered");
-    ExpectOutlines(FindOutline(hovered, {9.5f, 4.f}, 1.f, red), SquarePixels({9.5f, 4.f}, 1.f), "hovered region");
-    EXPECT_EQ(FindOutline(hovered, {9.5f, 4.f}, 1.f, green).pixels, 0);
-    ExpectOutlines(FindOutline(hovered, {6.5f, 8.f}, regionScale, green), SquarePixels({6.5f, 8.f}, regionScale),
-                   "region not hovered");
-    ClickTile(9.5f, 4.f);
-    ASSERT_EQ(Current()->mRegions.size(), 1u);
-    EXPECT_NEAR(Current()->mRegions[0]->mPosition.x, 6.5f, 0.05f);
+    EXPECT_TRUE(Current()->mRegions.empty());
     EXPECT_EQ(Current()->mMapObjects.size(), objects.size() + 1);
 
-    // Erasing: the key chooses the mode and the list follows it; the crate under the cursor goes.
+    // The key M chooses modify mode and the list follows it; the digits choose nothing.
+    Key('m', 3);
+    EXPECT_EQ(Editor()->GetMode(), CEditor::MODIFYING_MODE);
+    EXPECT_EQ(Screens()->GetModeList()->GetSelectedIndex(), GUI::CEditorScreens::ListIndexOf(CEditor::MODIFYING_MODE));
     Key('3', 3);
-    EXPECT_EQ(Editor()->GetMode(), CEditor::PHYSICALS_ERASING_MODE);
-    EXPECT_EQ(Screens()->GetModeList()->GetSelectedIndex(), CEditor::PHYSICALS_ERASING_MODE);
+    EXPECT_EQ(Editor()->GetMode(), CEditor::MODIFYING_MODE);
+    // Erasing, chosen in the list: the crate under the cursor goes.
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(CEditor::PHYSICALS_ERASING_MODE));
     ClickTile(5.5f, 5.5f);
     EXPECT_EQ(Current()->mMapObjects.size(), objects.size());
     for (const Map::CMapObjectDescriptor* object : Current()->mMapObjects)
@@ -552,7 +547,6 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         d.mLayer = Current()->mDoodahs[0]->mLayer;
         return d;
     }();
-    const Vector2<float> regionAt = Current()->mRegions[0]->mPosition;
 
     // A campaign map, larger than the view (which opens at its left edge): the right button drags the view, 64
     // window pixels a tile.
@@ -579,6 +573,12 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         ASSERT_NE(inView, nullptr) << "no region of the map in the view";
         ExpectOutlines(FindOutline(shot, inView->mPosition, inView->mScale, green),
                        SquarePixels(inView->mPosition, inView->mScale), inView->mName.c_str());
+        // "show-region" takes the outline away and brings it back.
+        ASSERT_NO_FATAL_FAILURE(ConsoleLine("show-region " + inView->mName + " off"));
+        EXPECT_EQ(FindOutline(ShotWithoutPreview("region-off"), inView->mPosition, inView->mScale, green).pixels, 0);
+        ASSERT_NO_FATAL_FAILURE(ConsoleLine("show-region " + inView->mName));
+        ExpectOutlines(FindOutline(ShotWithoutPreview("region-on"), inView->mPosition, inView->mScale, green),
+                       SquarePixels(inView->mPosition, inView->mScale), "shown region");
     }
     const Vector2<float> before = camera->GetPositionInGame();
     Mouse(Platform::Event::MouseMoved, {300, 300});
@@ -657,10 +657,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         EXPECT_EQ(object->mRot, objects[i].rot);
         EXPECT_TRUE(object->mName.empty());
     }
-    ASSERT_EQ(map.mRegions.size(), 1u);
-    EXPECT_NEAR(map.mRegions[0]->mPosition.x, regionAt.x, 1e-4f);
-    EXPECT_NEAR(map.mRegions[0]->mPosition.y, regionAt.y, 1e-4f);
-    EXPECT_NEAR(map.mRegions[0]->mScale, regionScale, 1e-4f);
+    EXPECT_TRUE(map.mRegions.empty());
 }
 
 // The console's lines that leave the editor ("exit-to-main-menu", "start-new-game", "quit") ask first while a change
@@ -769,11 +766,11 @@ TEST_F(EditorEndToEndTest, AnItemAndAHookPlacedByMouseAreDrawnSavedAndInPlay)
     ASSERT_NE(spring, nullptr);
     ASSERT_NE(spring->GetDisplayable(), nullptr);
     // Erasing finds it by its icon.
-    Key('3', 3);
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(CEditor::PHYSICALS_ERASING_MODE));
     Mouse(Platform::Event::MouseMoved, TilePixel(placed[1].at.x, placed[1].at.y));
     Steps(3);
     EXPECT_EQ(Editor()->GetCandidate(), spring->GetSceneNode());
-    Key('1', 3);
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(CEditor::PLACEMENT_MODE));
     Shot("item-and-hook");
 
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
@@ -819,7 +816,7 @@ TEST_F(EditorEndToEndTest, PickingUpTheTutorialSatchelCarriesItWithItsName)
 
     // On the tile page with a tile chosen, as a map maker often is.
     ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
-    Key('5', 3);
+    Key('m', 3);
     ASSERT_EQ(Editor()->GetMode(), CEditor::MODIFYING_MODE);
     Mouse(Platform::Event::MouseMoved, TilePixel(from.x, from.y));
     Steps(3);
@@ -862,14 +859,14 @@ TEST_F(EditorEndToEndTest, PickingUpTheTutorialSatchelCarriesItWithItsName)
             wall = object;
     if (wall) {
         const size_t before = Current()->mMapObjects.size();
-        Key('5', 3);
+        Key('m', 3);
         Mouse(Platform::Event::MouseMoved, TilePixel(wall->mX, wall->mY));
         Steps(3);
         const CSceneNode* candidate = Editor()->GetCandidate();
         const CPhysical* picked = candidate ? candidate->mPhysical : nullptr;
         EXPECT_FALSE(picked && picked->mTemplate && picked->mTemplate->mFileName == wall->mTemplate->mFileName)
             << "a hidden wall is picked";
-        Key('1', 3);
+        ASSERT_NO_FATAL_FAILURE(ChooseMode(CEditor::PLACEMENT_MODE));
         EXPECT_EQ(Current()->mMapObjects.size(), before);
     }
 
@@ -915,7 +912,7 @@ TEST_F(EditorEndToEndTest, ErasingObjectsTouchesOnlyWhatIsShown)
     EXPECT_NEAR(locked.y, 2.5f, 0.05f);
     EXPECT_NEAR(Editor()->GetLockedMousePos().x, 8.5f, 0.05f);
 
-    Key('3', 3);
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(CEditor::PHYSICALS_ERASING_MODE));
     // Where only the hidden wall lies: nothing is highlighted, and a click removes nothing.
     Mouse(Platform::Event::MouseMoved, TilePixel(6.3f, 5.5f));
     Steps(3);
@@ -941,6 +938,142 @@ TEST_F(EditorEndToEndTest, ErasingObjectsTouchesOnlyWhatIsShown)
     Shot("wall-highlighted");
     ClickTile(6.3f, 5.5f);
     EXPECT_EQ(CountOf(wall), 0u);
+}
+
+// Picked up in modify mode, the tutorial's satchel is carried; a carry abandoned by a palette click (its own entry
+// or another), by another mode or by a save puts it back where it lay, with its name, made again; the save writes
+// it there. A decoration carried and abandoned comes back as it lay.
+TEST_F(EditorEndToEndTest, ACarryAbandonedPutsTheObjectBackWhereItLay)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(LoadMap("tutorial.xml", "data/maps/tutorial.xml"));
+    const std::string draught = "data/items/healing-draught.xml";
+    const Map::CMapObjectDescriptor* satchel = Placed("tutorial-satchel");
+    ASSERT_NE(satchel, nullptr);
+    const int id = satchel->mId;
+    const Vector2<float> from(satchel->mX, satchel->mY);
+    size_t objects = Current()->mMapObjects.size();
+    CCamera::GetSingleton()->GoTo(from, 0.f);
+    Steps(4);
+    const auto pickUp = [&] {
+        Key('m', 3);
+        ASSERT_EQ(Editor()->GetMode(), CEditor::MODIFYING_MODE);
+        Mouse(Platform::Event::MouseMoved, TilePixel(from.x, from.y));
+        Steps(3);
+        ASSERT_NE(Editor()->GetCandidate(), nullptr);
+        ClickTile(from.x, from.y);
+        ASSERT_EQ(Editor()->GetCarriedObjectId(), id);
+        ASSERT_EQ(Placed("tutorial-satchel"), nullptr);
+    };
+    const auto expectBack = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(Editor()->GetCarriedObjectId(), -1);
+        const Map::CMapObjectDescriptor* back = Placed("tutorial-satchel");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->mId, id);
+        EXPECT_NEAR(back->mX, from.x, 1e-4f);
+        EXPECT_NEAR(back->mY, from.y, 1e-4f);
+        EXPECT_EQ(Current()->mMapObjects.size(), objects);
+        EXPECT_NE(LiveAt(draught, from), nullptr);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    ASSERT_NE(Choose(2, draught), nullptr);
+    expectBack("its own palette entry");
+    // Placed now, the entry makes a new, nameless draught.
+    const Vector2<float> beside(from.x + 1.f, from.y);
+    ClickTile(beside.x, beside.y);
+    EXPECT_EQ(CountOf(draught), 2u);
+    ++objects;
+    EXPECT_EQ(Placed("tutorial-satchel")->mId, id);
+
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
+    expectBack("another palette entry");
+
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    Key('m', 3);
+    expectBack("another mode");
+
+    ASSERT_NO_FATAL_FAILURE(pickUp());
+    const std::string path = mDir + "/tutorial.xml";
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
+    expectBack("a save");
+    Map::CMap saved;
+    ASSERT_TRUE(saved.LoadFromXML(path));
+    const Map::CMapObjectDescriptor* kept = nullptr;
+    for (const Map::CMapObjectDescriptor* object : saved.mMapObjects)
+        if (object->mName == "tutorial-satchel")
+            kept = object;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NEAR(kept->mX, from.x, 1e-3f);
+    EXPECT_NEAR(kept->mY, from.y, 1e-3f);
+
+    // A decoration picked up and abandoned comes back as it lay: its file, place, turn, scale and layer.
+    const std::string bush = "data/maps/doodahs/bush1.png";
+    ASSERT_NE(Choose(1, bush), nullptr);
+    Hold(KEY_LEFT, 8);
+    Key('z', 2);
+    const Vector2<float> bushAt(from.x - 2.f, from.y + 1.f);
+    ClickTile(bushAt.x, bushAt.y);
+    ASSERT_FALSE(Current()->mDoodahs.empty());
+    const Map::CDoodahDescriptor laid = *Current()->mDoodahs.back();
+    ASSERT_EQ(laid.mFile, bush);
+    const size_t doodahs = Current()->mDoodahs.size();
+    Key('m', 3);
+    Mouse(Platform::Event::MouseMoved, TilePixel(bushAt.x, bushAt.y));
+    Steps(3);
+    ClickTile(bushAt.x, bushAt.y);
+    ASSERT_EQ(Current()->mDoodahs.size(), doodahs - 1);
+    ASSERT_NE(Choose(0, "data/maps/themes/cave/floor1.png"), nullptr);
+    ASSERT_EQ(Current()->mDoodahs.size(), doodahs);
+    const Map::CDoodahDescriptor* back = Current()->mDoodahs.back();
+    EXPECT_EQ(back->mFile, bush);
+    EXPECT_FLOAT_EQ(back->mX, laid.mX);
+    EXPECT_FLOAT_EQ(back->mY, laid.mY);
+    EXPECT_FLOAT_EQ(back->mRot, laid.mRot);
+    EXPECT_FLOAT_EQ(back->mScale, laid.mScale);
+    EXPECT_EQ(back->mLayer, laid.mLayer);
+}
+
+// A campaign map painted and saved under another name keeps its own file's look: leaving asks, since the map's own
+// file lacks the edits, and the new game that follows plays the map as its file holds it, with the console closed.
+TEST_F(EditorEndToEndTest, AMapSavedUnderAnotherNamePlaysAsItsFileHoldsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    const std::string meadow = "data/maps/meadow-a.xml";
+    ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-a.xml", meadow));
+    const std::string original = TestSupport::ReadFile(meadow);
+    const Map::CRegionDescriptor* entry = Current()->GetRegionDescriptorByName("entry");
+    ASSERT_NE(entry, nullptr);
+    const Vector2<float> at = entry->mPosition;
+    CCamera::GetSingleton()->GoTo(at, 0.f);
+    Steps(4);
+    const std::string rock = "data/maps/themes/cave/floor1.png";
+    ASSERT_NE(Choose(0, rock), nullptr);
+    ClickTile(at.x, at.y);
+    const size_t cell = static_cast<size_t>(static_cast<int>(at.x) + static_cast<int>(at.y) * Current()->GetSize().x);
+    const std::string painted = Current()->GetOrCreateTileCode(rock);
+    ASSERT_EQ(Current()->GetMapTiles()[cell]->GetCode(), painted);
+
+    const std::string copy = mDir + "/copy-a.xml";
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + copy));
+    ASSERT_TRUE(boost::filesystem::exists(copy));
+    EXPECT_EQ(TestSupport::ReadFile(meadow), original);
+    EXPECT_TRUE(Current()->HasUnsavedChanges());
+
+    Click(Screens()->GetWindow()->FindObject("editor-leave"));
+    ASSERT_TRUE(WaitFor([&] { return Screens()->IsLeaveQuestionShown(); }));
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->GetFilename(), meadow);
+    Map::CMap file;
+    ASSERT_TRUE(file.LoadFromXML(meadow));
+    EXPECT_EQ(Current()->GetMapTiles()[cell]->GetCode(), file.GetMapTiles()[cell]->GetCode());
+    EXPECT_FALSE(Current()->HasUnsavedChanges());
+    EXPECT_FALSE(CConsole::GetSingleton()->GetVisible());
+    Shot("new-game-after-copy");
 }
 
 } // namespace

@@ -272,4 +272,25 @@ TEST_F(CMapEditingTest, ResizeWithoutATileTypeToFillWithChangesNothing)
     EXPECT_EQ(Codes(), "aa|");
 }
 
+// A map saved under another name keeps its edits unsaved, since its own file lacks them: leaving the editor asks
+// and drops it. Saved over its own file, it is saved.
+TEST_F(CMapEditingTest, OnlyASaveOverItsOwnFileMarksTheMapSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(Read(2, 1, {"aa", "bb"}, "aa aa"));
+    const std::string own = TestSupport::ReadFile(mDir + "/map.xml");
+    ASSERT_TRUE(mMap->SetTile(1, 0, "bb"));
+    ASSERT_TRUE(mMap->Save(mDir + "/copy.xml"));
+    EXPECT_TRUE(mMap->HasUnsavedChanges());
+    EXPECT_EQ(TestSupport::ReadFile(mDir + "/map.xml"), own);
+    Map::CMap copy;
+    ASSERT_TRUE(copy.LoadFromXML(mDir + "/copy.xml"));
+    EXPECT_EQ(copy.GetMapTiles()[1]->GetCode(), "bb");
+
+    ASSERT_TRUE(mMap->Save(mDir + "/map.xml"));
+    EXPECT_FALSE(mMap->HasUnsavedChanges());
+    // The copy is another file again: the map stays saved, since its own file holds it.
+    ASSERT_TRUE(mMap->Save(mDir + "/copy.xml"));
+    EXPECT_FALSE(mMap->HasUnsavedChanges());
+}
+
 } // namespace

@@ -377,8 +377,8 @@ TEST_F(CMapManagerGameTest, CommandsReadTheirWordsAndReport)
         {L"load-map nosuch.xml x now",
          "Map data/maps/nosuch.xml does not exist|Cannot load map: data/maps/nosuch.xml|"},
         {L"preload-map maps/nosuch.xml x now", "Map maps/nosuch.xml does not exist|Cannot load map: maps/nosuch.xml|"},
-        // Run by a script (every new game, at start-up without a map), it says nothing.
-        {L"unload-map", ""},
+        // With no map loaded too, whoever runs it.
+        {L"unload-map", "Map with scene unloaded|"},
         {L"save-map " + dir + L"/none.xml", "Cannot save map: " + mDir + "/none.xml: no map is loaded|"},
         {L"load-map tests/fixtures/maps/small-a.xml entry now", ""},
         {L"print-scene-stats", "Scene stats:| Total scene objects: 4| Total draw objects: 0|"},
@@ -427,13 +427,13 @@ TEST_F(CMapManagerGameTest, CommandsReadTheirWordsAndReport)
             EXPECT_EQ(out, want) << StringUtils::ConvertToString(c.line);
     }
     EXPECT_EQ(CurrentFile(), "data/maps/" + ownName);
-    // Typed at the shown console, it answers.
-    CConsole::GetSingleton()->SetVisible(true);
+    // Said with a map loaded and without, and the line printed leaves the console closed.
     Run(L"unload-map");
-    EXPECT_NE(Console().find("Map with scene unloaded"), std::string::npos);
+    EXPECT_EQ(Console().find("Map with scene unloaded"), 0u);
+    EXPECT_EQ(mMaps->GetCurrentMap(), nullptr);
     Run(L"unload-map");
-    EXPECT_NE(Console().find("No map is loaded; there is nothing to unload"), std::string::npos);
-    CConsole::GetSingleton()->SetVisible(false);
+    EXPECT_EQ(Console().find("Map with scene unloaded"), 0u);
+    EXPECT_FALSE(CConsole::GetSingleton()->GetVisible());
     boost::filesystem::remove("data/maps/" + ownName);
     EXPECT_FALSE(boost::filesystem::exists(mDir + "/e.xml.tmp"));
     EXPECT_NE(TestSupport::ReadFile(mDir + "/e.xml").find("<width>4</width>\n<height>3</height>"), std::string::npos);

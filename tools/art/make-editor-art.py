@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the map editor's side-window art in the interface's walnut-and-bronze look: the side window's
-background, the three page switchers (a strip of three tabs, tiles, decorations and objects, each with a small
-picture of what its page holds, one strip for each open page), the gold frame around the chosen palette entry, and the plain plate behind object and region entries.
+background (parchment under the palette pages and the hint), the three page switchers (a strip of three tabs,
+tiles, decorations and objects, each with a small picture of what its page holds, one strip for each open page)
+and the gold frame around the chosen palette entry.
 
 Run from the repository root:  python3 tools/art/make-editor-art.py
 Only the standard library is used (PNG is written with zlib). Output is deterministic.
@@ -23,6 +24,8 @@ GRASS = (0.30, 0.55, 0.22)
 EARTH = (0.45, 0.32, 0.18)
 LEAVES = (0.22, 0.48, 0.20)
 CRATE = (0.62, 0.44, 0.22)
+PARCHMENT = (0.95, 0.90, 0.77)
+PARCHMENT_DARK = (0.84, 0.77, 0.60)
 
 
 def write(name, w, h, shader):
@@ -47,10 +50,16 @@ def side_window():
 
     def shade(x, y):
         d = rounded_box(x, y, w, h, 6.0)
-        # A darker band down the middle, where the palette pages lie, so the entries stand out.
         base = wood(x, y, w, h, -d, 5.0, 1.0)
-        inner = rounded_box(x - 8.0, y - 60.0, w - 16.0, h - 200.0, 8.0)
-        base = scale(base, 1.0 - 0.35 * smoothstep(2.0, -4.0, inner))
+        # Parchment where the palette pages lie (6 % to 88 % of the height) and a plate under the hint (92 % to the
+        # foot): the captions and the hint are written on them in black.
+        pages = rounded_box(x - 7.0, y - 62.0, w - 14.0, 0.88 * h - 62.0, 6.0)
+        plate = rounded_box(x - 0.09 * w, y - 0.918 * h, 0.82 * w, 0.078 * h, 5.0)
+        paper = min(pages, plate)
+        if paper < 1.5:
+            ink = mix(PARCHMENT, PARCHMENT_DARK, 0.25 + 0.5 * GRAIN.at(x * 0.05, y * 0.05))
+            rim = smoothstep(-3.0, 0.5, paper)
+            base = mix(ink, mix(base, INK, 0.5), rim)
         return (*base, 1.0)
 
     return w, h, shade
@@ -132,19 +141,6 @@ def highlight():
     return w, h, shade
 
 
-def entry_plate(light):
-    w, h = 64, 64
-
-    def shade(x, y):
-        d = rounded_box(x, y, w, h, 6.0)
-        alpha = smoothstep(0.5, -0.5, d)
-        if alpha <= 0.0:
-            return (0, 0, 0, 0)
-        return (*wood(x, y, w, h, -d, 3.0, light), alpha)
-
-    return w, h, shade
-
-
 ICONS = [icon_tiles, icon_tree, icon_crate]
 
 IMAGES = [
@@ -153,8 +149,6 @@ IMAGES = [
     ("editor-switcher-2.png", switcher(1)),
     ("editor-switcher-3.png", switcher(2)),
     ("editor-resource-highlight.png", highlight()),
-    ("editor-entry.png", entry_plate(1.1)),
-    ("editor-entry-hover.png", entry_plate(1.45)),
 ]
 
 

@@ -22,8 +22,6 @@ const char* const SCROLL_BAR_IMAGE = DataFiles::SCROLLBAR_VERTICAL;
 const char* const SCROLL_HANDLE_IMAGE = DataFiles::SCROLLBAR_HANDLE;
 const char* const HIGHLIGHT_IMAGE = "data/GUI/editor-resource-highlight.png";
 constexpr float HANDLE_RATIO = 0.05f;
-// Light on the dark walnut of the side window.
-const sf::Color PARCHMENT(236, 222, 186);
 } // namespace
 
 CEditorResourcePanel::CEditorResourcePanel(const std::string& name, CGUIObject* parent, unsigned layer)
@@ -104,7 +102,8 @@ void CEditorResourcePanel::Load(CEditorResourceSet* palette, IEditorControl* edi
         IEditorResource* entry = palette->Get(i);
         CButton* button = mScrollPanel->CreateButton("btn-" + std::to_string(i));
         button->SetFont(mFont, FONT_PIXELS, UNIT_PIXEL);
-        button->SetColor(PARCHMENT);
+        // Black on the parchment the pages lie on.
+        button->SetColor(sf::Color::Black);
         button->SetCenter(true);
         entry->ConfigureButton(button);
         button->mClickCallbackArg = MakeDelegate(this, &CEditorResourcePanel::SelectCallback);

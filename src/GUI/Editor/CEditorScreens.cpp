@@ -31,11 +31,9 @@ const char* const MODE_KEYS[IEditorControl::MODE_COUNT] = {
 };
 // Percent of the button height for the list's captions.
 constexpr float LIST_FONT = 45.f;
-constexpr float HINT_FONT_PIXELS = 11.f;
+constexpr float HINT_FONT_PIXELS = 12.f;
 constexpr float QUESTION_FONT_PIXELS = 16.f;
 constexpr int QUESTION_LAYER = 12;
-// Light on the dark walnut of the side window.
-const sf::Color PARCHMENT(236, 222, 186);
 
 CButton* SmallButton(CGUIObject* parent, const std::string& name, const char* key, float x, float y, float w, float h)
 {
@@ -50,6 +48,14 @@ CButton* SmallButton(CGUIObject* parent, const std::string& name, const char* ke
 }
 
 } // namespace
+
+int CEditorScreens::ListIndexOf(int mode)
+{
+    for (int i = 0; i < LISTED_COUNT; ++i)
+        if (LISTED_MODES[i] == mode)
+            return i;
+    return -1;
+}
 
 std::wstring CEditorScreens::ModeName(int mode)
 {
@@ -109,16 +115,17 @@ CGUIObject* CEditorScreens::Init()
     mModeList->SetOptionFont(font, LIST_FONT, UNIT_PERCENT);
     mModeList->SetOptionImage(DataFiles::DROPLIST_OPTION, DataFiles::DROPLIST_OPTION_HOVER);
     mModeList->SetOptionCenter(true);
-    mModeList->SetPosition(5.f, 1.f, 90.f, 4.f, UNIT_PERCENT);
+    mModeList->SetPosition(10.f, 1.f, 80.f, 4.f, UNIT_PERCENT);
     mModeList->SetCenter(true);
-    for (int mode = 0; mode < IEditorControl::MODE_COUNT; ++mode)
+    for (int mode : LISTED_MODES)
         mModeList->AddOption(ModeName(mode));
     mModeList->SetSelectedOption(ModeName(mControl->GetMode()));
     mListMode = mControl->GetMode();
 
     mPages = window->CreateMultipanel("panel", IEditorControl::PAGE_COUNT);
-    mPages->SetPosition(0.f, 6.f, 100.f, 74.f, UNIT_PERCENT);
-    mPages->SetSwitchersToPanelRatio(8.f);
+    // The palette gives up its last 4 % to the leave button, the editor's way back to the main menu.
+    mPages->SetPosition(0.f, 6.f, 100.f, 82.f, UNIT_PERCENT);
+    mPages->SetSwitchersToPanelRatio(10.f);
     for (int page = 0; page < IEditorControl::PAGE_COUNT; ++page) {
         mPages->SetSwitcherImage(static_cast<unsigned>(page), SWITCHERS[page]);
         CEditorResourcePanel* panel = mPages->GetWindow(static_cast<unsigned>(page))->CreateEditorResourcePanel("pnl");
@@ -128,10 +135,11 @@ CGUIObject* CEditorScreens::Init()
 
     mHint = window->CreateTextArea("hint");
     mHint->SetFont(font, HINT_FONT_PIXELS, UNIT_PIXEL);
-    mHint->SetColor(PARCHMENT);
-    mHint->SetPosition(6.f, 81.f, 88.f, 13.f, UNIT_PERCENT);
+    // Black on the parchment plate the side window's picture has there.
+    mHint->SetColor(sf::Color::Black);
+    mHint->SetPosition(10.f, 92.f, 80.f, 8.f, UNIT_PERCENT);
 
-    CButton* leave = SmallButton(window, "editor-leave", "EDITOR_LEAVE", 10.f, 95.f, 80.f, 4.f);
+    CButton* leave = SmallButton(window, "editor-leave", "EDITOR_LEAVE", 10.f, 88.5f, 80.f, 3.2f);
     leave->mClickCallback = MakeDelegate(this, &CEditorScreens::LeaveClicked);
 
     // The question lies over the workspace, above the side window.
@@ -159,7 +167,8 @@ void CEditorScreens::Update()
 {
     if (!mWindow || !mControl)
         return;
-    const int chosen = mModeList->GetSelectedIndex();
+    const int index = mModeList->GetSelectedIndex();
+    const int chosen = index >= 0 && index < LISTED_COUNT ? LISTED_MODES[index] : -1;
     if (chosen >= 0 && chosen != mListMode) {
         // The user picked a mode in the list.
         mListMode = chosen;
@@ -168,7 +177,8 @@ void CEditorScreens::Update()
     } else if (mControl->GetMode() != mListMode) {
         // The editor changed its mode by itself (a key, a click in modify mode): the list shows it.
         mListMode = mControl->GetMode();
-        mModeList->SetSelectedOption(ModeName(mListMode));
+        if (ListIndexOf(mListMode) >= 0)
+            mModeList->SetSelectedOption(ModeName(mListMode));
     }
     if (mControl->GetSelected() != mShownSelection) {
         mShownSelection = mControl->GetSelected();
@@ -187,8 +197,10 @@ void CEditorScreens::UpdateHint()
     mHintState = state;
     CLocalizator* texts = CLocalizator::GetSingleton();
     std::wstring hint = texts->GetText("EDITOR_HINT");
+    // Three lines fit the hint's plate at 800 by 600: without a map, how to get one comes first and the last line
+    // of the keys gives way.
     if (!state)
-        hint = texts->GetText("EDITOR_NO_MAP") + L"\n" + hint;
+        hint = texts->GetText("EDITOR_NO_MAP") + L"\n" + hint.substr(0, hint.rfind(L'\n'));
     mHint->SetText(hint);
 }
 

@@ -46,6 +46,12 @@ public:
     CTextArea* GetHint() const { return mHint; }
     CGUIObject* GetLeaveQuestion() const { return mQuestion; }
 
+    // The modes the list offers, in its order: placing, the two erasing modes and modify mode, which the key M
+    // chooses too and the list then shows (the regions' erasing mode is not offered).
+    static constexpr int LISTED_MODES[] = {0, 1, 2, 4};
+    static constexpr int LISTED_COUNT = 4;
+    // The list's index of a mode; -1 for a mode it does not offer.
+    static int ListIndexOf(int mode);
     // The texts of the mode list, by mode.
     static std::wstring ModeName(int mode);
 

@@ -58,13 +58,12 @@ CPhysical* CDoorTemplate::Create(std::wstring id)
 
 void CDoorTemplate::PrepareEditorPreviewer(CDisplayable* preview)
 {
-    // A door is placed closed (the state it starts in), so the preview shows it closed; a door without a closed
-    // look shows its open one, as it would stand.
+    // The preview shows the door open, so the map maker sees the passage it leaves; a door without an open look
+    // leaves the preview as it is.
     if (!preview)
         return;
-    SAnimation* closed = mClosed.Get();
-    if (SAnimation* shown = closed ? closed : mOpen.Get())
-        preview->SetAnimation(shown);
+    if (SAnimation* open = mOpen.Get())
+        preview->SetAnimation(open);
 }
 
 CTemplateParam* CDoorTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record)

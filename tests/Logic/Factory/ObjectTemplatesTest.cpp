@@ -168,9 +168,9 @@ TEST_F(ObjectTemplatesTest, ADoorShowsItsStateWhileTheWorldIsHeld)
     EXPECT_TRUE(door->GetDisplayable()->GetVisible());
 }
 
-// What the map editor previews is what it places: a door closed, as it stands once placed; a hook without a
-// picture of its own shows the editor's icon, placed as previewed, and nothing in play; an invisible wall is lent
-// a picture only through its template's picture list, which the other kinds do not have.
+// What the map editor previews: a door open, showing the passage it leaves (placed, it stands closed); a hook
+// without a picture of its own shows the editor's icon, placed as previewed, and nothing in play; an invisible wall
+// is lent a picture only through its template's picture list, which the other kinds do not have.
 TEST_F(ObjectTemplatesTest, TheEditorPreviewsWhatItPlaces)
 {
     CDisplayable* preview = CDrawableManager::GetSingleton()->CreateDisplayable(ZLayers::PHYSICALS);
@@ -178,11 +178,11 @@ TEST_F(ObjectTemplatesTest, TheEditorPreviewsWhatItPlaces)
     auto* doors = Load<CDoorTemplate>("door.xml");
     ASSERT_NE(doors, nullptr);
     doors->PrepareEditorPreviewer(preview);
-    EXPECT_EQ(preview->GetAnimationName(), "physicals/doors/oak-door/closed");
+    EXPECT_EQ(preview->GetAnimationName(), "physicals/doors/oak-door/open");
     auto* door = dynamic_cast<CDoor*>(doors->Create(L""));
     ASSERT_NE(door, nullptr);
     World::StepLooks(0.025f);
-    EXPECT_EQ(door->GetAnimation(), Anim(preview->GetAnimationName()));
+    EXPECT_EQ(door->GetAnimation(), Anim("physicals/doors/oak-door/closed"));
 
     auto* springs = Load<CHookTemplate>("hook.xml");
     ASSERT_NE(springs, nullptr);
@@ -209,7 +209,7 @@ TEST_F(ObjectTemplatesTest, TheEditorPreviewsWhatItPlaces)
     // The base does nothing: a door keeps its looks.
     doors->SetImageFilename("data/physicals/walls/invisible-wall.png");
     doors->PrepareEditorPreviewer(preview);
-    EXPECT_EQ(preview->GetAnimationName(), "physicals/doors/oak-door/closed");
+    EXPECT_EQ(preview->GetAnimationName(), "physicals/doors/oak-door/open");
     CDrawableManager::GetSingleton()->DestroyDrawable(preview);
 }
 
