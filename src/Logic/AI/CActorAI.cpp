@@ -45,13 +45,18 @@ void CActorAI::Update(float dt)
         return;
     // Whatever the scheme, a sleeper wakes here: a scheme that never looks for players (idle movement) would
     // otherwise leave it asleep beside one for good. Until then it decides nothing, stands and uses no ability.
-    if (mData.IsAsleep() && !NoticesPlayer()) {
-        mActor->SetVelocity(Vector2f(0.f, 0.f));
-        return;
+    if (mData.IsAsleep()) {
+        if (!NoticesPlayer()) {
+            mActor->SetVelocity(Vector2f(0.f, 0.f));
+            return;
+        }
+        mData.mAwake = true;
     }
-    mData.mAwake = true;
     if (mScheme)
         mScheme->UpdateAI(&mData, dt);
+    // A scheme that chose a player to fight has noticed him.
+    if (mData.mTarget)
+        mData.mAwake = true;
     if (mData.mPassive)
         return;
     // Only the walk below moves the actor: a push of the last step does not carry it on. The scheme above still
