@@ -43,7 +43,10 @@ void CWorldHost::ResetCompass()
 
 void CWorldHost::ShowHud()
 {
-    mLogic.GetGameScreens()->Show(L"hud");
+    // Only over play: a map loaded from a menu's console leaves the menu as it was, and the game flow shows the HUD
+    // itself when play starts or resumes.
+    if (mLogic.GetState() == L"playing")
+        mLogic.GetGameScreens()->Show(L"hud");
 }
 
 void CWorldHost::DisplayDialog(CDialogGraph& dialog)

@@ -8,7 +8,6 @@
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/CActor.h"
-#include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
@@ -286,12 +285,11 @@ void CommandSetPlayerState(unsigned long count, const std::vector<std::wstring>&
     int facing = 0;
     // A value outside its range changes nothing of its own; the others still apply. A maximum lower now than when
     // the game was saved (an effect that raised it has ended) holds the value at the maximum.
-    if (StringUtils::ReadNumber(words[2], hp) && std::isfinite(hp) && hp > 0.f) {
+    // A loaded game then heals every player; at the console the hit points stand.
+    if (StringUtils::ReadNumber(words[2], hp) && std::isfinite(hp) && hp > 0.f)
         stats.SetHP(std::min(hp, maxHP));
-        CLogic::GetSingleton()->PlayerStateRestored(static_cast<unsigned>(player->mNumber));
-    } else {
+    else
         Console()->Printf(L"invalid hit points of %ls: %ls (a number above 0)", words[1].c_str(), words[2].c_str());
-    }
     if (StringUtils::ReadNumber(words[3], mana) && std::isfinite(mana) && mana >= 0.f)
         stats.mMana = std::min(mana, maxMana);
     else

@@ -89,9 +89,6 @@ public:
     std::wstring GetGameInfo(const std::string& path);
     // Forgets what belongs to the running game before a new or a saved one starts: effects, messages, the story.
     void ClearGameState();
-    // A save's "set-player-state" line put back this player's hit points: loading leaves them as they are rather
-    // than filling them (older saves have no such line, and their players start full).
-    void PlayerStateRestored(unsigned number);
     // Where a script's own lines come from, as the interpreter restricts them.
     enum EScriptPlace : unsigned
     {
@@ -211,8 +208,6 @@ private:
     // meanwhile.
     bool mLoadingSave = false;
     bool mStartingGame = false;
-    // The players (bit n for player n) whose hit points the save being loaded put back.
-    unsigned mRestoredPlayers = 0;
     std::string mFailedMap;
     GUI::CMenuScreens mMenuScreens;
     // Its load screen lists and loads saves through the menus' services.

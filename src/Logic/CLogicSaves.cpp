@@ -166,6 +166,7 @@ bool CLogic::PrepareToSaveGame(bool positions)
         CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n));
         if (!player)
             continue;
+        fprintf(stderr, "skillpoints = %d\n", player->mSkillPoints);
         out += SerializePlayer(*player, n);
         xp = player->GetXP();
     }
@@ -301,12 +302,6 @@ void CLogic::ClearGameState()
             mGameScreens.SetSlotAbility(player, slot, nullptr);
 }
 
-void CLogic::PlayerStateRestored(unsigned number)
-{
-    if (mLoadingSave && number < CPlayerManager::PLAYER_COUNT)
-        mRestoredPlayers |= 1u << number;
-}
-
 bool CLogic::LoadGame(const std::string& path)
 {
     if (!CanLoadGame(path)) {
@@ -325,7 +320,6 @@ bool CLogic::LoadGame(const std::string& path)
     }
     ClearGameState();
     mFailedMap.clear();
-    mRestoredPlayers = 0;
     mLoadingSave = true;
     RunScript(path, SCRIPT_SAVE);
     mLoadingSave = false;
@@ -339,11 +333,10 @@ bool CLogic::LoadGame(const std::string& path)
     }
     // Whether monsters were awake is not saved: those near the entry sleep, as on a new visit of the map.
     World::LullMonstersNear("entry");
-    // A player the save does not put back (an older save) starts with full hit points.
+    // A load heals: every player starts with full hit points, whatever the save held (mana and facing stay).
     CPlayerManager* players = CPlayerManager::GetSingleton();
     for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n)
-        if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n));
-            player && !(mRestoredPlayers & (1u << n)))
+        if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
             player->GetStats()->SetHP(player->GetStats()->GetCurrAspects()[Aspects::maxhp]);
     mState = L"playing";
     mOpenOverlay.clear();

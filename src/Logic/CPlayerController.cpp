@@ -187,6 +187,10 @@ void CPlayerController::Update(float dt)
     if (!mActor->IsActive())
         return;
     CActorController::Update(dt);
+    // A facing given from outside (a loaded game, the console) becomes the controller's own: left behind, the turn
+    // below would put the body back to the old one.
+    if (int(mTrueRot) != mActor->GetRotation())
+        mTrueRot = float(mActor->GetRotation());
     Move(dt);
 
     CAbilityPerformer* performer = mActor->GetAbilityPerformer();

@@ -131,7 +131,8 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     PlayMapMusic();
     mTimeOnMap = 0.f;
     world.ResetCompass();
-    // The editor keeps its own screen over the map it edits.
+    // The editor keeps its own screen over the map it edits; the game shows the HUD only in play, so a map loaded
+    // from a menu's console leaves the menu as it was.
     if (!world.IsEditing())
         world.ShowHud();
 

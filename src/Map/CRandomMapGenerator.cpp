@@ -225,21 +225,20 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
     for (CXml::Node* group = xml.GetChild(root, "tile-masks"); group; group = xml.GetSibl(group, "tile-masks")) {
         for (CXml::Node* m = xml.GetChild(group, "tile-mask"); m; m = xml.GetSibl(m, "tile-mask")) {
             const std::string file = xml.GetString(m, "file");
-            // The blend reads every mask pixel by the tile's own pixel position. A mask that cannot serve would
-            // leave its share of the blended tiles plain: no map is made until it is mended.
+            // The blend reads every mask pixel by the tile's own pixel position, so a mask must be a whole tile. One
+            // that is not, or cannot be read, stays in the list (the masks are drawn by their number) and its tiles
+            // get the plain blend: one line says so here, none for each tile.
             const Platform::CPixelImage* mask = Picture(file);
-            std::string broken;
             if (!mask)
-                broken = "cannot be loaded as a picture";
-            else if (mask->GetWidth() != TILE_PIXELS || mask->GetHeight() != TILE_PIXELS)
-                broken = "is " + std::to_string(mask->GetWidth()) + "x" + std::to_string(mask->GetHeight()) +
-                         " pixels, not " + std::to_string(TILE_PIXELS) + "x" + std::to_string(TILE_PIXELS);
-            if (!broken.empty()) {
-                if (mTileMasksError.empty())
-                    mTileMasksError = "the tile mask \"" + file + "\" of " + path + " " + broken;
-                fprintf(stderr, "CRandomMapGenerator::LoadPartSets: tile mask %s %s\n", file.c_str(), broken.c_str());
-                continue;
-            }
+                fprintf(stderr,
+                        "CRandomMapGenerator::LoadPartSets: warning: tile mask %s cannot be loaded as a "
+                        "picture; its tiles get the plain blend\n",
+                        file.c_str());
+            else if (!IsWholeTile(*mask))
+                fprintf(stderr,
+                        "CRandomMapGenerator::LoadPartSets: warning: tile mask %s is %ux%u pixels, not %ux%u; "
+                        "its tiles get the plain blend\n",
+                        file.c_str(), mask->GetWidth(), mask->GetHeight(), TILE_PIXELS, TILE_PIXELS);
             mTileMasks.push_back(file);
         }
     }
@@ -336,8 +335,6 @@ std::string CRandomMapGenerator::CheckRequest(const SRandomMapDesc& request) con
     }
     if (request.mPlaceObjects && !mObjectTypesError.empty())
         return "no objects can be placed: " + mObjectTypesError;
-    if (!mTileMasksError.empty())
-        return "no ground tiles can be blended: " + mTileMasksError;
     // So few cells that the share of obstacles leaves none to walk on.
     const float cells = float(request.mWidth) * float(request.mHeight);
     if ((100.f - request.mObstaclesPercent) / 100.f * cells < 1.f)
@@ -792,12 +789,20 @@ bool CRandomMapGenerator::GenerateIntermediateTile(const std::string& file, cons
     if (topLeft == topRight && topLeft == bottomLeft && topLeft == bottomRight) {
         saved = corners[0]->Save(onDisk, &error);
     } else {
+        // A mask that cannot serve means the plain blend (it was reported when the masks were read).
         const Platform::CPixelImage* maskImage = mask < mTileMasks.size() ? Picture(mTileMasks[mask]) : nullptr;
+        if (maskImage && !IsWholeTile(*maskImage))
+            maskImage = nullptr;
         saved = Blend(corners, maskImage).Save(onDisk, &error);
     }
     if (!saved)
         return Fail("CRandomMapGenerator::GenerateIntermediateTile: cannot save \"" + onDisk + "\": " + error);
     return true;
+}
+
+bool CRandomMapGenerator::IsWholeTile(const Platform::CPixelImage& picture)
+{
+    return picture.GetWidth() == TILE_PIXELS && picture.GetHeight() == TILE_PIXELS;
 }
 
 bool CRandomMapGenerator::VectorCompareFunc(const SPhysical& a, const SPhysical& b)

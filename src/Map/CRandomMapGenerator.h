@@ -199,6 +199,8 @@ private:
     unsigned CarveTunnel(const Vector2<int>& a, const Vector2<int>& b);
     // A picture read once per generator; null when it cannot be read.
     const Platform::CPixelImage* Picture(const std::string& name);
+    // Whether the picture is TILE_PIXELS square, as a mask must be to serve.
+    static bool IsWholeTile(const Platform::CPixelImage& picture);
     bool Fail(const std::string& reason);
     // Lets go of the grid and the text of the current generation, and of their room.
     void ReleaseWork();
@@ -227,8 +229,6 @@ private:
     std::map<std::string, std::string> mRefusedSets;
     // Why the lair, monster and item types cannot be placed; empty when every one loads.
     std::string mObjectTypesError;
-    // Why the tile masks cannot be used (one missing, unreadable or of the wrong size); empty when all can.
-    std::string mTileMasksError;
     std::function<bool(const std::string&)> mTemplateCheck;
     // The tiles folder on disk for the current generation.
     std::string mTilesOnDisk;

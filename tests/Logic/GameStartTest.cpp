@@ -4,6 +4,7 @@
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
+#include "GUI/CGameScreens.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -94,6 +95,34 @@ TEST_F(GameStartTest, OnlyPlainScriptNamesStartAGame)
         EXPECT_EQ(Run(line), L"usage: start-new-game [script name of data/console]");
         EXPECT_EQ(mPlayers->GetPlayerCount(), 0u);
     }
+}
+
+// The HUD and its compass belong to play: a map loaded from the main menu's console, before any game or after
+// one, leaves the menu as it was; in play a switch keeps the HUD up.
+TEST_F(GameStartTest, AMapLoadedFromTheMainMenusConsoleLeavesTheHudHidden)
+{
+    // The world tells the game of a switch, as in the game.
+    TestSupport::HostWorld();
+    GUI::CGameScreens* screens = mLogic->GetGameScreens();
+    ASSERT_EQ(mLogic->GetState(), L"main-menu");
+    Run(L"load-map meadow-a.xml entry now");
+    ASSERT_NE(mMaps->GetCurrentMap(), nullptr);
+    EXPECT_EQ(mLogic->GetState(), L"main-menu");
+    EXPECT_FALSE(screens->IsShown(L"hud"));
+
+    Run(L"start-new-game");
+    ASSERT_EQ(mLogic->GetState(), L"playing");
+    EXPECT_TRUE(screens->IsShown(L"hud"));
+    Run(L"load-map meadow-b.xml entry now");
+    ASSERT_EQ(mMaps->GetCurrentMap()->GetFilename(), "data/maps/meadow-b.xml");
+    EXPECT_TRUE(screens->IsShown(L"hud"));
+
+    mLogic->ExitToMainMenu();
+    ASSERT_FALSE(screens->IsShown(L"hud"));
+    Run(L"load-map meadow-a.xml entry now");
+    ASSERT_EQ(mMaps->GetCurrentMap()->GetFilename(), "data/maps/meadow-a.xml");
+    EXPECT_EQ(mLogic->GetState(), L"main-menu");
+    EXPECT_FALSE(screens->IsShown(L"hud"));
 }
 
 } // namespace

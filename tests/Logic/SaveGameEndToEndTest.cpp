@@ -18,6 +18,8 @@
 #include "Map/PhysicalCategory.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
+#include "Logic/Stats/CStats.h"
+#include "Logic/Stats/EAspect.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "RealLoopTest.h"
@@ -158,13 +160,11 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     const std::string save = CGameOptions::GetSingleton()->GetUserDir() + "/game1.save";
     const std::string thumbnail = CGameOptions::GetSingleton()->GetUserDir() + "/game1.jpg";
     const std::string saved = Dump();
-    // Hit points, mana and facing as they are, wounds and all.
-    float hp[2] = {};
+    // Mana and facing as they are; the hit points are not kept, since a load heals.
     float mana[2] = {};
     int facing[2] = {};
     for (int n = 0; n < 2; ++n) {
         CPlayer* player = players->GetPlayerByNumber(n);
-        hp[n] = player->GetStats()->mHP;
         mana[n] = player->GetStats()->mMana;
         facing[n] = player->GetRotation();
     }
@@ -194,14 +194,16 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     for (int n = 0; n < 2; ++n) {
         CPlayer* player = players->GetPlayerByNumber(n);
         ASSERT_NE(player, nullptr);
-        EXPECT_NEAR(player->GetStats()->mHP, hp[n], 1e-3f * hp[n]) << n;
+        EXPECT_EQ(player->GetStats()->mHP, player->GetStats()->GetCurrAspects()[Aspects::maxhp]) << n;
         EXPECT_NEAR(player->GetStats()->mMana, mana[n], 1e-3f * mana[n] + 1e-3f) << n;
         EXPECT_EQ(player->GetRotation(), ((facing[n] % 360) + 360) % 360) << n;
     }
 
-    // The loaded game plays on.
+    // The loaded game plays on, each player facing where he did.
     Steps(10);
     EXPECT_EQ(mLogic->GetState(), L"playing");
+    for (int n = 0; n < 2; ++n)
+        EXPECT_EQ(players->GetPlayerByNumber(n)->GetRotation(), ((facing[n] % 360) + 360) % 360) << n;
     EXPECT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
 }
 

@@ -286,9 +286,10 @@ TEST_F(SaveGameTest, SaveInAFolderWithABlankLoadsBack)
     ASSERT_NE(mPlayers->GetPlayerByNumber(0), nullptr);
 }
 
-// The notepad, a wounded player's hit points and mana and where he faces come back with the game; a note's text
-// cannot break out of its line; a save written before these lines existed still loads, with full health.
-TEST_F(SaveGameTest, NotesHitPointsAndFacingSurviveASaveAndALoad)
+// The notepad, the player's mana and where he faces come back with the game, and the facing holds however long
+// he then stands; a load heals, whatever hit points the save holds; a note's text cannot break out of its line; a
+// save written before these lines existed still loads.
+TEST_F(SaveGameTest, NotesManaAndFacingSurviveASaveAndALoadHeals)
 {
     // The game reads its scripts' UTF-8 through the table of characters it draws, as at start-up.
     StringUtils::InitializeValidChars();
@@ -337,9 +338,15 @@ TEST_F(SaveGameTest, NotesHitPointsAndFacingSurviveASaveAndALoad)
     EXPECT_EQ(notepad->GetPages()[1].mNotes, std::vector<std::wstring>{L"Zażółć gęślą jaźń"});
     player = mPlayers->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);
-    EXPECT_NEAR(player->GetStats()->mHP, hp, hp * 1e-5f) << "a wounded player stays wounded";
+    EXPECT_EQ(player->GetStats()->mHP, player->GetStats()->GetCurrAspects()[Aspects::maxhp]) << "a load heals";
     EXPECT_FLOAT_EQ(player->GetStats()->mMana, 3.5f);
     EXPECT_EQ(player->GetRotation(), 135);
+    // The player's own controller steers from the loaded facing: standing still, he keeps it step after step.
+    for (int step = 0; step < 400; ++step) {
+        mLogic->FrameStarted(0.025f);
+        ASSERT_EQ(player->GetRotation(), 135) << "step " << step;
+    }
+    EXPECT_EQ(mPlayers->GetPlayerByNumber(0), player);
 
     // A save of before: no notes, no player state; it loads with the player at full health.
     std::string old;

@@ -158,29 +158,21 @@ TEST_F(CRandomMapGeneratorTest, PartSetsKeepTheFirstOfANameAndSkipSetsMissingTil
     EXPECT_TRUE(mGen.GetPartSets().at("one").mDoodahs[1].mForeground);
     EXPECT_FALSE(mGen.GetPartSets().at("one").mDoodahs[0].mForeground);
 
-    // Lists sorted by level; a mask that is not 64 x 64, or no picture at all, is refused when read.
+    // Lists sorted by level. Every mask keeps its number, the unusable ones too: one that is not 64 x 64, or no
+    // picture at all, is named once, in one warning line.
     ASSERT_EQ(mGen.GetLairTypes().size(), 3u);
     EXPECT_EQ(mGen.GetLairTypes()[0].mFile, "l1");
     EXPECT_EQ(mGen.GetLairTypes()[2].mFile, "l3");
     EXPECT_TRUE(CRandomMapGenerator::VectorCompareFunc({"a", 1}, {"b", 2}));
     EXPECT_FALSE(CRandomMapGenerator::VectorCompareFunc({"a", 2}, {"b", 2}));
-    EXPECT_EQ(mGen.GetTileMasks(), std::vector<std::string>{Path("red-mask.png")});
-    EXPECT_NE(err.find("small-mask.png is 32x32 pixels, not 64x64"), std::string::npos) << err;
-    EXPECT_NE(err.find("missing.png cannot be loaded as a picture"), std::string::npos) << err;
-    EXPECT_NE(err.find("garbage.png cannot be loaded as a picture"), std::string::npos) << err;
-    // With a broken mask no map is made: its share of the ground would be left unblended. The first names why.
-    SRandomMapDesc request;
-    request.mPartSet = "one";
-    request.mWidth = request.mHeight = 8;
-    request.mObstaclesPercent = 50.f;
-    const std::string map = Path("out.xml");
-    TestSupport::WriteFile(map, "old map");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(mGen.GenerateRandomMap(map, request));
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(mGen.GetError(), "no ground tiles can be blended: the tile mask \"" + Path("small-mask.png") + "\" of " +
-                                   file + " is 32x32 pixels, not 64x64");
-    EXPECT_EQ(TestSupport::ReadFile(map), "old map");
+    EXPECT_EQ(mGen.GetTileMasks(), (std::vector<std::string>{Path("red-mask.png"), Path("small-mask.png"),
+                                                             Path("missing.png"), Path("garbage.png")}));
+    for (const char* named : {"small-mask.png is 32x32 pixels, not 64x64; its tiles get the plain blend",
+                              "missing.png cannot be loaded as a picture; its tiles get the plain blend",
+                              "garbage.png cannot be loaded as a picture; its tiles get the plain blend"})
+        EXPECT_EQ(Count(err, named), 1) << named << " in " << err;
+    EXPECT_EQ(Count(err, "warning: tile mask"), 3) << err;
+    EXPECT_EQ(Count(err, "red-mask.png"), 0) << err;
 
     TestSupport::WriteFile(Path("wrong.xml"), "<root type=\"map\"/>");
     testing::internal::CaptureStderr();
@@ -410,6 +402,48 @@ TEST_F(CRandomMapGeneratorTest, TilesBlendBetweenBaseTilesAndReuseTheirFiles)
     Script({0, 1});
     ASSERT_TRUE(mGen.PlaceTiles());
     EXPECT_NE(mGen.GetMapText().find(mGen.BlendedTileName(r, r, g, g, 0)), std::string::npos);
+}
+
+// A mask that cannot serve (of the wrong size, missing, not a picture) gives its tiles the plain blend: the
+// generation goes on and makes its map, and the only word of the mask is the one line when it was read.
+TEST_F(CRandomMapGeneratorTest, AnUnusableMaskGivesThePlainBlendAndTheMapIsMade)
+{
+    const std::string file =
+        Sets(Set("two", {"red.png", "green.png"}),
+             "<tile-mask file=\"" + Path("small-mask.png") + "\"/><tile-mask file=\"" + Path("missing.png") + "\"/>");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(mGen.LoadPartSets(file));
+    EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "warning: tile mask"), 2);
+
+    // Base tiles green then red; masks drawn 0 (the small one) and then 1 (the missing one).
+    const std::string g = Path("green.png"), r = Path("red.png");
+    SRandomMapDesc two;
+    two.mPartSet = "two";
+    Grid({"...", "..."}, two);
+    Script({1, 0, 0, 1});
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(mGen.PlaceTiles());
+    EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "mask"), 0);
+    CPixelImage red, green;
+    ASSERT_TRUE(red.Load(r) && green.Load(g));
+    const CPixelImage* corners[4] = {&green, &red, &green, &red};
+    const CPixelImage plain = CRandomMapGenerator::Blend(corners, nullptr);
+    CPixelImage made;
+    ASSERT_TRUE(made.Load(mGen.BlendedTileName(g, r, g, r, 0)));
+    for (unsigned at : {0u, 17u, 40u, 63u})
+        EXPECT_EQ(made.Get(at, at), plain.Get(at, at)) << at;
+
+    // The whole generation says it went well.
+    SRandomMapDesc request;
+    request.mPartSet = "two";
+    request.mWidth = request.mHeight = 8;
+    request.mObstaclesPercent = 50.f;
+    CWorld::Get().Random().Seed(3);
+    mGen.SetRandom([] { return CRandomGenerator::Shared().Draw(); });
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(mGen.GenerateRandomMap(Path("out.xml"), request)) << mGen.GetError();
+    EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "mask"), 0);
+    EXPECT_EQ(mGen.GetError(), "");
 }
 
 // A generation killed while it wrote a blended tile leaves the tile's temporary file in the tiles folder: the

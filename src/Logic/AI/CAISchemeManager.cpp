@@ -55,7 +55,8 @@ void CAISchemeManager::MakeSchemes()
         return;
     // Set first: a scheme made here that asked for another would otherwise start a second round.
     mMade = true;
-    fprintf(stderr, "CAISchemeManager::MakeSchemes()\n");
+    // The registry comes into being here for the game, so it says so as its constructor would.
+    fprintf(stderr, "CAISchemeManager::CAISchemeManager()\n");
     for (const SSchemeEntry& entry : SCHEMES) {
         mOwned.emplace_back(entry.create());
         RegisterScheme(entry.name, mOwned.back().get());
@@ -82,15 +83,12 @@ void CAISchemeManager::RegisterScheme(const std::wstring& name, CAIScheme* schem
     mSchemes[name] = scheme;
 }
 
-bool CAISchemeManager::UnregisterScheme(const std::wstring& name)
+void CAISchemeManager::UnregisterScheme(const std::wstring& name)
 {
     // Made first, so that a later first request does not register the name again.
     MakeSchemes();
-    if (mSchemes.erase(name) == 0) {
-        fprintf(stderr, "warning: CAISchemeManager::UnregisterScheme - scheme %ls is not registered\n", name.c_str());
-        return false;
-    }
-    return true;
+    BRANNOC_CHECK(mSchemes.count(name) > 0 && "schemes.count(name) > 0");
+    mSchemes.erase(name);
 }
 
 CAIScheme* CAISchemeManager::GetScheme(const std::wstring& name)

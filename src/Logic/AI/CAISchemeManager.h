@@ -44,8 +44,9 @@ public:
     // Two registrations of one name are a broken invariant.
     void RegisterScheme(const std::wstring& name, CAIScheme* scheme);
     // Takes the name off the map; the scheme itself stays (the manager owns it, and controllers may still run it), but
-    // no lookup finds it and it gets no Update. An unknown name changes nothing and is reported; false then.
-    bool UnregisterScheme(const std::wstring& name);
+    // no lookup finds it and it gets no Update. Nothing outside the code names a scheme to take off, so a name that is
+    // not registered is a broken invariant.
+    void UnregisterScheme(const std::wstring& name);
     // Null when no scheme has that name; never inserts.
     CAIScheme* GetScheme(const std::wstring& name);
     std::size_t GetSchemeCount();

@@ -43,8 +43,20 @@ void CActorAI::Update(float dt)
     mData.Update(dt);
     if (!mActor->IsActive())
         return;
+    // Whatever the scheme, a sleeper wakes here: a scheme that never looks for players (idle movement) would
+    // otherwise leave it asleep beside one for good. Until then it decides nothing, stands and uses no ability.
+    if (mData.IsAsleep()) {
+        if (!NoticesPlayer()) {
+            mActor->SetVelocity(Vector2f(0.f, 0.f));
+            return;
+        }
+        mData.mAwake = true;
+    }
     if (mScheme)
         mScheme->UpdateAI(&mData, dt);
+    // A scheme that chose a player to fight has noticed him.
+    if (mData.mTarget)
+        mData.mAwake = true;
     if (mData.mPassive)
         return;
     // Only the walk below moves the actor: a push of the last step does not carry it on. The scheme above still
@@ -102,6 +114,17 @@ void CActorAI::GotDamageFrom(float, Memory::RefCntPtr<CEffectSource>)
     mData.mAwake = true;
 }
 
+bool CActorAI::NoticesPlayer() const
+{
+    CPlayerManager* players = CPlayerManager::GetSingleton();
+    const Vector2f position = mActor->GetPosition();
+    for (unsigned number = 0; number < CPlayerManager::PLAYER_COUNT; ++number)
+        if (const CPlayer* player = players->GetPlayerByNumber(int(number)))
+            if (AIGeometry::Length(player->GetPosition() - position) < mData.mNoticeRadius)
+                return true;
+    return false;
+}
+
 void CActorAI::UpdateRotation(float dt)
 {
     const int current = mActor->GetRotation();
@@ -149,10 +172,6 @@ bool CActorAI::WantsAbility(CAbility* ability, CActor* actor, CActor* player)
 
 void CActorAI::UseAbilities()
 {
-    // Asleep (a notice radius and no player noticed yet, never hurt): it neither moves nor attacks until it wakes,
-    // whatever its abilities could reach.
-    if (mData.mNoticeRadius > 0.f && !mData.mAwake)
-        return;
     CPlayerManager* players = CPlayerManager::GetSingleton();
     CAbilityPerformer* performer = mActor->GetAbilityPerformer();
     const std::vector<SAbilityInstance>& abilities = mActor->GetAbilities();
@@ -164,12 +183,12 @@ void CActorAI::UseAbilities()
         // cooldown is still over. Slots cooling down are never offered, so no attempt is spent on one.
         mAvailableSlots.clear();
         performer->GetAvailableAbilities(mAvailableSlots);
-        std::erase_if(mAvailableSlots, [&](int slot) { return !abilities[size_t(slot)].mAbility; });
         const int slot = ChooseAbility();
         if (slot < 0)
             continue;
+        // A slot whose ability failed to load costs this player's attempt.
         CAbility* ability = abilities[size_t(slot)].mAbility;
-        if (!WantsAbility(ability, mActor, player))
+        if (!ability || !WantsAbility(ability, mActor, player))
             continue;
         // Only a cast that started makes the attack sound; a busy caster would otherwise shout every step.
         if (performer->PerformAbility(slot, 0.f) == CAbilityPerformer::RESULT_PERFORMED)

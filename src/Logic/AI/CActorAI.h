@@ -23,7 +23,8 @@ public:
     ~CActorAI() override = default;
 
     void Update(float dt) override;
-    // A hurt actor wakes: it notices players at any distance from then on.
+    // A hurt actor wakes, as one does when a player comes within its notice radius; awake, it fights as its
+    // scheme has it, at any distance.
     void GotDamageFrom(float amount, Memory::RefCntPtr<CEffectSource> source) override;
 
     // Leaves the current scheme and joins this one; null leaves the controller without a scheme.
@@ -48,6 +49,8 @@ public:
     CActorAIData mData{this};
 
 private:
+    // Whether a player stands within the record's notice radius.
+    bool NoticesPlayer() const;
     void Walk(float dt);
     void UseAbilities();
 

@@ -35,6 +35,8 @@ struct CActorAIData
     void LookTowards(const Vector2f& point);
     void MoveTo(Vector2f point, float tolerance);
     void Update(float dt) { mSubSchemeTimer += dt; }
+    // A notice radius and nothing noticed yet: the controller runs no scheme and uses no ability.
+    bool IsAsleep() const { return mNoticeRadius > 0.f && !mAwake; }
 
     CActorAI* mOwner;
     int mMoveMode = MOVE_FREE;
@@ -51,7 +53,8 @@ struct CActorAIData
     CActorFlock* mFlock = nullptr;
     bool mMoveOrdered = false;
     // How near a player must come before the actor first notices one; 0 notices players at any distance. Once
-    // awake (it noticed a player or was hurt), it keeps choosing targets at any distance.
+    // awake (a player came that near or hurt it), its scheme runs as if it had never slept. The controller wakes
+    // it, whatever the scheme.
     float mNoticeRadius = 0.f;
     bool mAwake = false;
 };

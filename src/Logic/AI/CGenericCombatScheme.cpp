@@ -13,7 +13,7 @@ void CGenericCombatScheme::UpdateAI(CActorAIData* ai, float)
     CPlayerManager* players = CPlayerManager::GetSingleton();
     const int count = int(players->GetPlayerCount());
     const Vector2f position = ai->GetPosition();
-    float best = ai->mNoticeRadius > 0.f && !ai->mAwake ? ai->mNoticeRadius : NO_TARGET_DISTANCE;
+    float best = NO_TARGET_DISTANCE;
     CPlayer* chosen = nullptr;
     for (int number = 0; number < count; ++number) {
         CPlayer* player = players->GetPlayerByNumber(number);
@@ -26,6 +26,4 @@ void CGenericCombatScheme::UpdateAI(CActorAIData* ai, float)
         }
     }
     ai->mTarget = chosen;
-    if (chosen)
-        ai->mAwake = true;
 }

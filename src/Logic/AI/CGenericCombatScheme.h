@@ -1,7 +1,7 @@
 #pragma once
-// Chooses the record's target: the nearest player closer than 1000 tiles, the lower number on a tie; an actor
-// still asleep with a notice radius sees players only within it, and wakes when it chooses one. Moves nothing; the
-// composite schemes run it before they chase. Registered once under "generic-combat".
+// Chooses the record's target: the nearest player closer than 1000 tiles, the lower number on a tie. Moves
+// nothing; the composite schemes run it before they chase. A sleeper never gets here: its controller runs no
+// scheme until it wakes. Registered once under "generic-combat".
 
 #include "Logic/AI/CAIScheme.h"
 

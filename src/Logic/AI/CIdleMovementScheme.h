@@ -1,7 +1,6 @@
 #pragma once
 // Guards the lair for an actor that has one, wanders otherwise (and for a flock's own record, which has no
-// actor), and rests where it stands while its actor is asleep (see CActorAIData::mNoticeRadius). The composite
-// schemes idle through it.
+// actor). The composite schemes idle through it.
 // Registered once by CAISchemeManager under "idle-movement".
 
 #include "Logic/AI/CAIScheme.h"

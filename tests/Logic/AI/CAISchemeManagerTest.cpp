@@ -61,21 +61,18 @@ TEST_F(AISchemeManagerTest, TenNamesGiveTenDistinctSchemesAndOthersNone)
     EXPECT_EQ(mSchemes->GetSchemeCount(), 10u);
 }
 
-// A name taken off the map is found no more while its scheme lives on; a name not on it changes nothing.
+// A name taken off the map is found no more while its scheme lives on; taking off a name not on it is a broken
+// invariant that stops the program.
 TEST_F(AISchemeManagerTest, UnregisteringTakesTheNameOffButKeepsTheScheme)
 {
     CAIScheme* wanderer = mSchemes->GetScheme(L"wanderer");
     ASSERT_NE(wanderer, nullptr);
-    EXPECT_TRUE(mSchemes->UnregisterScheme(L"wanderer"));
+    mSchemes->UnregisterScheme(L"wanderer");
     EXPECT_EQ(mSchemes->GetScheme(L"wanderer"), nullptr);
     EXPECT_EQ(mSchemes->GetSchemeCount(), 9u);
     EXPECT_EQ(wanderer->GetName(), "CWandererScheme");
-    for (const wchar_t* unknown : {L"wanderer", L"boids", L""}) {
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(mSchemes->UnregisterScheme(unknown));
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("not registered"), std::string::npos) << said;
-    }
+    for (const wchar_t* unknown : {L"wanderer", L"boids", L""})
+        EXPECT_DEATH(mSchemes->UnregisterScheme(unknown), "check failed: .*schemes.count\\(name\\) > 0");
     EXPECT_EQ(mSchemes->GetSchemeCount(), 9u);
     // The same scheme may be registered again under its name.
     mSchemes->RegisterScheme(L"wanderer", wanderer);

@@ -1,7 +1,7 @@
-// The schemes that fight: the nearest player as target (for a sleeping enemy only within its notice radius), the melee
-// chaser walking straight or along the flow field and idling a second after losing its target, the ranged caster's
-// distances and its facing time, the field a chaser's width picks, the lair guardian's square, ability hints, and a
-// chaser that reaches a player round a wall without walking through it.
+// The schemes that fight: the nearest player as target (a sleeping enemy's only once one came within its notice
+// radius, whatever its scheme), the melee chaser walking straight or along the flow field and idling a second after
+// losing its target, the ranged caster's distances and its facing time, the field a chaser's width picks, the lair
+// guardian's square, ability hints, and a chaser that reaches a player round a wall without walking through it.
 
 #include "AITestWorld.h"
 #include "Logic/AI/CGenericCombatScheme.h"
@@ -69,16 +69,15 @@ TEST_F(CombatSchemesTest, GenericCombatTargetsTheNearestPlayerBelowAThousandTile
 TEST_F(CombatSchemesTest, ASleepingEnemyNoticesOnlyWithinItsRadiusThenStaysAwake)
 {
     CPlayer* player = Player(0, Vector2f(0.f, 0.f));
-    CAIScheme* combat = mSchemes->GetScheme(L"generic-combat");
-    CEnemy* sleeper = Enemy(Vector2f(10.f, 10.f));
-    CEnemy* hurt = Enemy(Vector2f(10.f, 10.f));
+    CEnemy* sleeper = Enemy(Vector2f(10.f, 10.f), L"generic-combat");
+    CEnemy* hurt = Enemy(Vector2f(10.f, 10.f), L"generic-combat");
     for (CEnemy* enemy : {sleeper, hurt})
         enemy->GetAI()->mData.mNoticeRadius = 6.f;
-    combat->UpdateAI(&sleeper->GetAI()->mData, DT);
+    sleeper->GetAI()->Update(DT);
     EXPECT_EQ(sleeper->GetAI()->mData.mTarget.Get(), nullptr);
     // A hit wakes it wherever the player stands.
     hurt->GetAI()->GotDamageFrom(1.f, nullptr);
-    combat->UpdateAI(&hurt->GetAI()->mData, DT);
+    hurt->GetAI()->Update(DT);
     EXPECT_EQ(hurt->GetAI()->mData.mTarget.Get(), player);
     // Just within the radius it notices; once awake, distance no longer puts it back to sleep.
     const struct
@@ -88,26 +87,41 @@ TEST_F(CombatSchemesTest, ASleepingEnemyNoticesOnlyWithinItsRadiusThenStaysAwake
     } steps[] = {{{10.f, 16.1f}, nullptr}, {{10.f, 15.9f}, player}, {{10.f, 40.f}, player}};
     for (const auto& step : steps) {
         player->SetPosition(step.at, true);
-        combat->UpdateAI(&sleeper->GetAI()->mData, DT);
+        sleeper->GetAI()->Update(DT);
         EXPECT_EQ(sleeper->GetAI()->mData.mTarget.Get(), step.expected) << step.at.y;
     }
 }
 
+// The controller wakes a sleeper whatever its scheme: idle movement, which never looks for a player, rests while
+// its actor sleeps and moves again once a player has come within the radius, or once it is hurt.
 TEST_F(CombatSchemesTest, ASleepingEnemyRestsWhereItStandsUntilWoken)
 {
     CLair lair;
     lair.SetPosition(Vector2f(20.f, 20.f), true);
-    CEnemy* enemy = Enemy(Vector2f(20.f, 20.f), L"idle-movement");
-    enemy->SetHomeLair(&lair);
-    CActorAIData& ai = enemy->GetAI()->mData;
-    ai.mNoticeRadius = 5.f;
-    CAIScheme* idle = mSchemes->GetScheme(L"idle-movement");
-    idle->UpdateAI(&ai, DT);
-    EXPECT_EQ(ai.mMoveMode, CActorAIData::MOVE_FREE);
-    ai.mAwake = true;
-    idle->UpdateAI(&ai, DT);
-    EXPECT_EQ(ai.mMoveMode, CActorAIData::MOVE_TO_WAYPOINT);
-    enemy->SetHomeLair(nullptr);
+    CPlayer* player = Player(0, Vector2f(20.f, 30.f));
+    CEnemy* guard = Enemy(Vector2f(20.f, 20.f), L"idle-movement");
+    CEnemy* other = Enemy(Vector2f(25.f, 20.f), L"idle-movement");
+    for (CEnemy* enemy : {guard, other})
+        enemy->SetHomeLair(&lair);
+    for (CEnemy* enemy : {guard, other})
+        enemy->GetAI()->mData.mNoticeRadius = 5.f;
+    for (int step = 0; step < 40; ++step)
+        for (CEnemy* enemy : {guard, other})
+            enemy->GetAI()->Update(DT);
+    for (CEnemy* enemy : {guard, other}) {
+        EXPECT_EQ(enemy->GetAI()->mData.mMoveMode, CActorAIData::MOVE_FREE);
+        EXPECT_FALSE(enemy->GetAI()->mData.mAwake);
+        EXPECT_EQ(enemy->GetVelocity(), Vector2f(0.f, 0.f));
+    }
+    player->SetPosition(Vector2f(20.f, 24.9f), true);
+    guard->GetAI()->Update(DT);
+    EXPECT_TRUE(guard->GetAI()->mData.mAwake);
+    EXPECT_EQ(guard->GetAI()->mData.mMoveMode, CActorAIData::MOVE_TO_WAYPOINT);
+    other->GetAI()->GotDamageFrom(1.f, nullptr);
+    other->GetAI()->Update(DT);
+    EXPECT_EQ(other->GetAI()->mData.mMoveMode, CActorAIData::MOVE_TO_WAYPOINT);
+    for (CEnemy* enemy : {guard, other})
+        enemy->SetHomeLair(nullptr);
 }
 
 TEST_F(CombatSchemesTest, MeleeChaserWalksStraightWhenCloseAlongTheFieldOtherwiseAndIdlesASecond)
