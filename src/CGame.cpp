@@ -386,6 +386,10 @@ bool CGame::DispatchEvent(const Platform::Event& event)
         for (IKeyListener* l : mKeyListeners)
             l->KeyReleased(event.Key);
         break;
+    case Event::TextEntered:
+        for (IKeyListener* l : mKeyListeners)
+            l->TextEntered(event.Text);
+        break;
     case Event::MouseWheelMoved:
         for (IMouseListener* l : mMouseListeners)
             l->MouseWheelMoved(event.MouseWheel);
@@ -416,7 +420,7 @@ bool CGame::DispatchEvent(const Platform::Event& event)
             l->JoyMoved(event.JoyMove);
         break;
     default:
-        break; // resized, text entered, mouse entered and left
+        break; // resized, mouse entered and left
     }
     return true;
 }

@@ -309,6 +309,7 @@ bool CGameOptions::LoadOptions()
     mVersion = static_cast<unsigned>(xml.GetInt(xml.GetRootNode(), "version", 0));
     mWidth = static_cast<unsigned>(xml.GetInt("video", "width", 0));
     mHeight = static_cast<unsigned>(xml.GetInt("video", "height", 0));
+    mSetWidth = mSetHeight = 0;
     mBpp = static_cast<unsigned>(xml.GetInt("video", "bpp", 0));
     if (firstRun) {
         fprintf(stderr, "CGameOptions: first start, asking whether to play full screen\n");
@@ -381,9 +382,10 @@ bool CGameOptions::SaveOptions()
     out << "<root" << Attr("type", "config") << Attr("version", StringUtils::ToString(static_cast<int>(mVersion)))
         << ">\n";
     out << "\t<!-- VideoMode Config -->\n";
-    out << "\t<video" << Attr("width", StringUtils::ToString(mWidth)) << Attr("height", StringUtils::ToString(mHeight))
-        << Attr("fs", mFullscreen ? "1" : "0") << Attr("bpp", StringUtils::ToString(mBpp))
-        << Attr("vsync", mVSync ? "1" : "0") << " />\n";
+    const bool cut = mSetWidth > 0 && mSetHeight > 0;
+    out << "\t<video" << Attr("width", StringUtils::ToString(cut ? mSetWidth : mWidth))
+        << Attr("height", StringUtils::ToString(cut ? mSetHeight : mHeight)) << Attr("fs", mFullscreen ? "1" : "0")
+        << Attr("bpp", StringUtils::ToString(mBpp)) << Attr("vsync", mVSync ? "1" : "0") << " />\n";
     out << "\t<audio" << Attr("sound", StringUtils::ToString(mSoundVolume))
         << Attr("music", StringUtils::ToString(mMusicVolume)) << Attr("stereo", mStereo ? "1" : "0") << " />\n";
     out << "\t<locale" << Attr("lang", mLang) << " />\n\n";
@@ -443,6 +445,10 @@ std::string CGameOptions::controlScheme::Serialize() const
 
 void CGameOptions::SetVideoMode(unsigned width, unsigned height, unsigned bpp, bool fullscreen)
 {
+    // The options screen sets the size it shows (the window's) when the player changed none: the user's own
+    // setting stays. Another size is the user's new setting.
+    if (width != mWidth || height != mHeight)
+        mSetWidth = mSetHeight = 0;
     mWidth = width;
     mHeight = height;
     mBpp = bpp;
@@ -451,6 +457,8 @@ void CGameOptions::SetVideoMode(unsigned width, unsigned height, unsigned bpp, b
 
 void CGameOptions::SetScreenSize(unsigned width, unsigned height)
 {
+    if (width != mWidth || height != mHeight)
+        mSetWidth = mSetHeight = 0;
     mWidth = width;
     mHeight = height;
 }
@@ -704,7 +712,12 @@ void CGameOptions::UpdateWindow()
     settings.mTitle = CLocalizator::GetSingleton()->GetText("GAME_TITLE");
     game->SetRenderWindow(Platform::CreateGameWindow(settings));
     mWindowLoop = game;
-    // An unusable size was replaced: the rest of the game lays itself out for the window it has.
+    // An unusable size was replaced: the rest of the game lays itself out for the window it has. A size cut to the
+    // display stays the user's setting all the same.
+    if (settings.mCutToDisplay) {
+        mSetWidth = mWidth;
+        mSetHeight = mHeight;
+    }
     mWidth = settings.mWidth;
     mHeight = settings.mHeight;
     if (!settings.mFullscreen)

@@ -147,6 +147,10 @@ private:
     unsigned mVersion = 0;
     unsigned mWidth = 0;
     unsigned mHeight = 0;
+    // The size the user set while the window has a smaller one, cut to the display: config.xml keeps the user's
+    // setting, for a larger display another day. 0 when the window has the size the user set.
+    unsigned mSetWidth = 0;
+    unsigned mSetHeight = 0;
     unsigned mBpp = 0;
     bool mFullscreen = false;
     bool mVSync = true;

@@ -78,6 +78,14 @@ void RealLoopTest::Send(Platform::Event::EventType type, int code)
     e.Type = type;
     e.Key.Code = code;
     mEvents.push_back(e);
+    // The window library follows a key that types with the character it typed.
+    if (type == Platform::Event::KeyPressed)
+        if (const unsigned text = UsKeyboardText(code)) {
+            Platform::Event typed;
+            typed.Type = Platform::Event::TextEntered;
+            typed.Text = text;
+            mEvents.push_back(typed);
+        }
 }
 
 void RealLoopTest::Key(int code, int steps)

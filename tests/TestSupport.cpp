@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "Platform/KeyCodes.h"
+
 #include "Commands/CCommands.h"
 #include "CWorldHost.h"
 #include "Console/CConsole.h"
@@ -222,6 +224,31 @@ void SkipOpening()
     GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::msSingleton;
     if (cutscene && cutscene->IsPlaying())
         cutscene->StopCutscene();
+}
+
+unsigned UsKeyboardText(int code, bool shift)
+{
+    struct SKey
+    {
+        int mCode;
+        char mPlain, mShifted;
+    };
+    static const SKey keys[] = {
+        {KeyCodes::SPACE, ' ', ' '},    {KeyCodes::DASH, '-', '_'},       {KeyCodes::EQUAL, '=', '+'},
+        {KeyCodes::LBRACKET, '[', '{'}, {KeyCodes::RBRACKET, ']', '}'},   {KeyCodes::SEMICOLON, ';', ':'},
+        {KeyCodes::QUOTE, '\'', '"'},   {KeyCodes::COMMA, ',', '<'},      {KeyCodes::PERIOD, '.', '>'},
+        {KeyCodes::SLASH, '/', '?'},    {KeyCodes::BACKSLASH, '\\', '|'}, {KeyCodes::TILDE, '`', '~'},
+        {KeyCodes::ADD, '+', '+'},      {KeyCodes::SUBTRACT, '-', '-'},   {KeyCodes::MULTIPLY, '*', '*'},
+        {KeyCodes::DIVIDE, '/', '/'},
+    };
+    if (code >= 'a' && code <= 'z')
+        return static_cast<unsigned>(shift ? code - 32 : code);
+    if (code >= '0' && code <= '9')
+        return static_cast<unsigned>(shift ? ")!@#$%^&*("[code - '0'] : code);
+    for (const SKey& key : keys)
+        if (key.mCode == code)
+            return static_cast<unsigned char>(shift ? key.mShifted : key.mPlain);
+    return 0;
 }
 
 } // namespace TestSupport

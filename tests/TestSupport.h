@@ -97,6 +97,10 @@ void SkipOpening();
 // load, taking the clicks made meanwhile.
 bool LoadingScreenUp();
 
+// The character a key press types on a US keyboard, as the window library reports it after the press (a text
+// event); 0 for a key that types nothing. Tests that press keys send it too, so that typing reaches the console.
+unsigned UsKeyboardText(int code, bool shift = false);
+
 // The console wraps long lines: messages are compared joined whole.
 template <typename Lines> inline std::wstring Joined(const Lines& lines)
 {

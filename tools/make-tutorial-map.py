@@ -11,9 +11,13 @@ once the goal before it is done (a door's condition on a quest flag):
      sequence ("tutorial-bar");
   4. talking: walk up to the mentor, who speaks at once ("tutorial-talked"); Space moves the talk on;
   5. picking up: take the satchel's draught ("tutorial-done"), which opens the gate to "meadow-a.xml" at "entry".
-Every goal is announced by an on-screen message, short enough to leave the room ahead in view on the smallest
-screen, that names the keys it speaks of as they are bound when it shows ("msg" fills a text's %1, %2... with the
-keys of the PLAYER0_BIND_ words after it); the goals' quest writes each goal done into the notepad.
+Every goal is announced by an on-screen message that names the keys it speaks of as they are bound when it shows
+("msg" fills a text's %1, %2... with the keys of the PLAYER0_BIND_ words after it); the goals' quest writes each goal
+done into the notepad. The goal lines stack at the top of the view, left of its middle to a little right of it, and
+the view shows sixteen tiles across at every window size; so the lane runs up the east side of the rooms, where the
+view, held by the map's east wall, puts the doors, the crates and the mentor to the right of the lines at 800x600 and
+1280x1024 alike, wherever the player stands when a line comes. Only the last room's satchel and gate lie west of the
+lane, in the middle column, out of view from where the line that speaks of the satchel comes.
 
 Uses the meadow tiles and decorations and the map writer of tools/make-maps.py.
 Run from the repository root:  python3 tools/make-tutorial-map.py
@@ -30,7 +34,9 @@ make_maps = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(make_maps)
 
 WIDTH, HEIGHT = 17, 34
-LANE = 8  # the door column: doors stand at x = LANE + 0.5
+# The door column: doors stand at x = LANE + 0.5, four tiles and a half east of the view's middle once the view meets
+# the east wall (it shows eight tiles either side of it), clear of the goal lines, which reach three tiles east of it.
+LANE = 13
 
 # The wall rows that part the rooms, south to north: (row, door name, flag that opens it, console lines on opening).
 GATES = [
@@ -43,7 +49,11 @@ GATES = [
 ]
 ENTRY = (LANE + 0.5, 31.5)
 STONE_CIRCLE = (LANE + 0.5, 28.5)
-MENTOR = (5.5, 10)
+# Beside the lane, facing it: whoever walks up the lane is spoken to.
+MENTOR = (LANE + 1.5, 10)
+SATCHEL = (8.5, 4.5)
+# The gate's column: north of the satchel, where the campaign's first meadow begins.
+GATE_COLUMN = 8
 
 
 def flag_condition(flag, check="once"):
@@ -60,7 +70,7 @@ def paint(x, y):
         return "g"
     if y in [row for row, *_ in GATES] or y == 0:
         return "s"
-    if x == LANE:
+    if x == LANE or (x == GATE_COLUMN and y < GATES[-2][0]):
         return "d"
     if abs(x - MENTOR[0] + 0.5) <= 1 and abs(y - MENTOR[1] + 0.5) <= 1:
         return "s"
@@ -71,13 +81,17 @@ def walls():
     out = []
     for x in range(WIDTH):
         out.append(("sw", x, HEIGHT - 1))
-        if x != LANE:
+        if x != GATE_COLUMN:
             out.append(("sw", x, 0))
     for y in range(1, HEIGHT - 1):
         out += [("sw", 0, y), ("sw", WIDTH - 1, y)]
     for row, *_ in GATES:
-        out += [("sw", x, row) for x in range(1, WIDTH - 1) if x != LANE]
+        out += [("sw", x, row) for x in range(1, WIDTH - 1) if x != door_column(row)]
     return out
+
+
+def door_column(row):
+    return GATE_COLUMN if row == GATES[-1][0] else LANE
 
 
 def objects():
@@ -86,13 +100,13 @@ def objects():
         params = flag_condition(flag)
         if on_open:
             params += console_effect("effect-on-open", on_open)
-        out.append(("dr", "doors/oak-door", LANE + 0.5, row + 0.5, 0, [("name", name)], params))
+        out.append(("dr", "doors/oak-door", door_column(row) + 0.5, row + 0.5, 0, [("name", name)], params))
     # The two crates to break, each in the middle of its room, straight ahead of a player walking north.
     out += [("cr", "obstacles/crate", LANE + 0.5, 22.5, 0, [("name", "tutorial-dummy-cast")]),
             ("cr", "obstacles/crate", LANE + 0.5, 14.5, 0, [("name", "tutorial-dummy-bar")]),
-            ("mt", "data/physicals/npc/tutorial-mentor.xml", MENTOR[0], MENTOR[1], 270,
+            ("mt", "data/physicals/npc/tutorial-mentor.xml", MENTOR[0], MENTOR[1], 90,
              [("name", "tutorial-mentor")]),
-            ("it", "data/items/healing-draught.xml", LANE + 0.5, 4.5, 0, [("name", "tutorial-satchel")])]
+            ("it", "data/items/healing-draught.xml", SATCHEL[0], SATCHEL[1], 0, [("name", "tutorial-satchel")])]
     return out
 
 
@@ -110,17 +124,17 @@ def regions():
          flag_condition("tutorial-talked", "isnt") +
          console_effect("effect-on-enter", ["start-dialog tutorial-mentor"])),
         # Beyond the gate: the campaign's first meadow, once every goal is done.
-        ("tutorial-exit", LANE + 0.5, 0.5, 0, 1, ("data/maps/meadow-a.xml", "entry"),
+        ("tutorial-exit", GATE_COLUMN + 0.5, 0.5, 0, 1, ("data/maps/meadow-a.xml", "entry"),
          flag_condition("tutorial-done", "is")),
     ]
 
 
 def sprites():
     return [("stone-circle", STONE_CIRCLE[0], STONE_CIRCLE[1], "background", 1),
-            ("rock1", 3, 30, "background", 0.8), ("rock2", 13.5, 23.5, "background", 0.8),
-            ("tree1", 13, 10, "foreground", 0.9), ("ruin2", 3.5, 15.5, "background", 0.7),
+            ("rock1", 3, 30, "background", 0.8), ("rock2", 6.5, 23.5, "background", 0.8),
+            ("tree1", 4, 10, "foreground", 0.9), ("ruin2", 3.5, 15.5, "background", 0.7),
             ("tree2", 3.5, 4, "foreground", 0.9), ("rock1", 13.5, 3.5, "background", 0.7),
-            ("tree1", 14, 29, "foreground", 0.8), ("ruin1", 13, 18.5, "background", 0.6),
+            ("tree1", 6, 28.5, "foreground", 0.8), ("ruin1", 8, 18.5, "background", 0.6),
             ("tree2", 2.5, 23, "foreground", 0.8)]
 
 

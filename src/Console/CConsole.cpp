@@ -51,20 +51,11 @@ void WriteToStderr(const std::wstring& text)
 
 namespace {
 
-// Shift with a digit key.
-constexpr wchar_t SHIFTED_DIGITS[] = L")!@#$%^&*(";
-
-// What the named keys type without Shift.
+// What a key names in the table of the function keys.
 struct SNamedKey
 {
     int code;
     const wchar_t* text;
-};
-constexpr SNamedKey NAMED_KEYS[] = {
-    {KeyCodes::LBRACKET, L"["}, {KeyCodes::RBRACKET, L"]"}, {KeyCodes::SEMICOLON, L";"}, {KeyCodes::COMMA, L","},
-    {KeyCodes::PERIOD, L"."},   {KeyCodes::QUOTE, L"'"},    {KeyCodes::SLASH, L"/"},     {KeyCodes::BACKSLASH, L"\\"},
-    {KeyCodes::TILDE, L"~"},    {KeyCodes::EQUAL, L"="},    {KeyCodes::DASH, L"-"},      {KeyCodes::SPACE, L" "},
-    {KeyCodes::ADD, L"+"},      {KeyCodes::SUBTRACT, L"-"}, {KeyCodes::MULTIPLY, L"*"},  {KeyCodes::DIVIDE, L"/"},
 };
 
 // The function keys that run their scripts whether the console is shown or not.
@@ -226,31 +217,14 @@ std::wstring CConsole::BuildShownText(bool cursor) const
     return text;
 }
 
-std::wstring CConsole::TypedText(const Platform::KeyEvent& key)
+void CConsole::TextEntered(unsigned character)
 {
-    std::wstring text;
-    const int code = key.Code;
-    // Only character keys are looked up as characters: a named key's code may equal a displayable letter's.
-    if (code >= 0 && code < 256 && IsDisplayable(static_cast<wchar_t>(code))) {
-        if (!key.Shift)
-            text = static_cast<wchar_t>(code);
-        else if (code >= '0' && code <= '9')
-            text = SHIFTED_DIGITS[code - '0'];
-        else
-            text = static_cast<wchar_t>(code - 32);
-    } else if (key.Shift) {
-        if (code == KeyCodes::SLASH)
-            text = L"?";
-        else if (code == KeyCodes::DASH)
-            text = L"_";
-    } else {
-        for (const SNamedKey& named : NAMED_KEYS)
-            if (named.code == code)
-                text = named.text;
-    }
-    if (text.empty() || !IsDisplayable(text[0]))
-        return std::wstring();
-    return text;
+    // Control characters (Return, Back, Tab, Escape) arrive as text too: their keys act in KeyPressed.
+    if (!mVisible || character < 32 || character == 127 || character > 0x10FFFF)
+        return;
+    const wchar_t c = static_cast<wchar_t>(character);
+    if (IsDisplayable(c))
+        mInputLine += c;
 }
 
 void CConsole::KeyPressed(const Platform::KeyEvent& key)
@@ -280,7 +254,7 @@ void CConsole::KeyPressed(const Platform::KeyEvent& key)
         PrintForwardHistory();
         return;
     default:
-        mInputLine += TypedText(key);
+        // Characters come as text (TextEntered), composed by the window library under the user's layout.
         return;
     }
 }
@@ -292,6 +266,9 @@ void CConsole::EnterInputLine()
     Print(L"]" + line);
     // The history is on disk before the line runs: a command that brings the game down is not lost with it.
     AddCommandToHistory(line);
+    // A repeat of the newest entry adds nothing: Up starts again from the newest all the same.
+    mHistoryPosition = mHistory.size();
+    mUnrecalledLine.clear();
     if (!mHistoryFile.empty())
         SaveHistory();
     ICommandInterpreter::Get().RunLine(line);
@@ -304,25 +281,29 @@ void CConsole::AddCommandToHistory(const std::wstring& line)
     while (mHistory.size() >= msCommandHistoryCount)
         mHistory.pop_front();
     mHistory.push_back(line);
-    mHistoryPosition = mHistory.size() - 1;
+    mHistoryPosition = mHistory.size();
 }
 
+// The walk of a shell: a recalled entry replaces the line, Down walks back toward the line the user was typing
+// and ends on it, so that nothing typed afterwards is glued to a recalled command.
 void CConsole::PrintBackHistory()
 {
     if (mHistory.empty())
         return;
-    mInputLine = mHistory[mHistoryPosition];
+    mHistoryPosition = std::min(mHistoryPosition, mHistory.size());
+    if (mHistoryPosition == mHistory.size())
+        mUnrecalledLine = mInputLine;
     if (mHistoryPosition > 0)
         --mHistoryPosition;
+    mInputLine = mHistory[mHistoryPosition];
 }
 
 void CConsole::PrintForwardHistory()
 {
-    if (mHistory.empty())
+    if (mHistoryPosition >= mHistory.size())
         return;
-    if (mHistoryPosition + 1 < mHistory.size())
-        ++mHistoryPosition;
-    mInputLine = mHistory[mHistoryPosition];
+    ++mHistoryPosition;
+    mInputLine = mHistoryPosition < mHistory.size() ? mHistory[mHistoryPosition] : mUnrecalledLine;
 }
 
 void CConsole::ShowAvailableCommands()

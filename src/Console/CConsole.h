@@ -2,10 +2,11 @@
 // The developer console and the output channel of every console command. Each printed text is echoed to
 // standard error and kept as output lines (split at line breaks, wrapped to the console width); F11 slides the
 // console down over the top half of the screen, where the last fifteen lines, a prompt with the line being typed
-// and a blinking cursor are drawn over everything but the cursor. Return runs the typed line through the command
-// interpreter, Up and Down walk the history of the last ten commands (kept in "last_commands.console" of the user
-// directory and rewritten after every entered command), Tab completes command names, F5 to F8 run their scripts
-// at any time.
+// and a blinking cursor are drawn over everything but the cursor. The line takes the characters the window library
+// reports typed (so every keyboard layout types what its keys show) that the game can draw. Return runs the typed
+// line through the command interpreter, Up and Down walk the history of the last ten commands (kept in
+// "last_commands.console" of the user directory and rewritten after every entered command), Tab completes command
+// names, F5 to F8 run their scripts at any time.
 //
 // A singleton built on first use (CGame::Run builds it first); it builds the command interpreter. The console
 // sits in the engine and cannot reach the game object: the game hooks it into the main loop (frame and key
@@ -77,9 +78,10 @@ public:
 
     // Adds a line as the newest entry unless it repeats the newest; keeps the last ten.
     void AddCommandToHistory(const std::wstring& line);
-    // Up: the entry at the history position into the input line, then one entry back.
+    // Up: the entry before the one shown (the newest from the line being typed) replaces the input line.
     void PrintBackHistory();
-    // Down: one entry forward, then that entry into the input line.
+    // Down: the entry after the one shown replaces the input line; past the newest, the line that was being typed
+    // before Up comes back.
     void PrintForwardHistory();
     // Tab: completes the input line to the command names that begin with it, listing them when there are several.
     void ShowAvailableCommands();
@@ -88,14 +90,14 @@ public:
     bool FramesDuringPause(EPauseVariant) override { return true; }
     void KeyPressed(const Platform::KeyEvent& key) override;
     void KeyReleased(const Platform::KeyEvent&) override {}
+    // Appends the character to the input line while the console is shown, when the game can draw it.
+    void TextEntered(unsigned character) override;
 
     // Loads the history from the file (replacing the present history) and writes it there from now on.
     void SetHistoryFile(const std::string& path);
     // Writes the history through a temporary file; false, with a message, when it could not.
     bool SaveHistory() const;
 
-    // The text a key press types after the typed-character rule; empty when it types nothing.
-    static std::wstring TypedText(const Platform::KeyEvent& key);
     // What the console shows: the last output lines, blank lines up to the prompt, the prompt, the input line's
     // tail and, when shown, the cursor.
     std::wstring BuildShownText(bool cursor) const;
@@ -134,8 +136,10 @@ private:
     std::deque<std::wstring> mOutputLines;
     // Oldest first.
     std::deque<std::wstring> mHistory;
-    // Index into mHistory; meaningful while the history is not empty.
+    // The entry Up and Down last put in the input line; mHistory.size() while the line is the user's own.
     size_t mHistoryPosition = 0;
+    // The line being typed when Up first recalled an entry, given back by Down past the newest entry.
+    std::wstring mUnrecalledLine;
     std::string mHistoryFile;
     float mSlide = 0.f;
     bool mSlideStarted = false;

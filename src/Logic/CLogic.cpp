@@ -506,8 +506,10 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
             mGameScreens.Hide(L"hud");
             SetState(L"pause-menu");
         }
-    } else if (!(mEngine.mConsole && (game.IsConsoleOpen() || mEngine.mConsole->GetVisible()))) {
-        // Letters typed at the console are text, not the overlay keys of play.
+    } else if (!(mEngine.mConsole && (game.IsConsoleOpen() || mEngine.mConsole->GetVisible())) &&
+               !(mEngine.mDialog && mEngine.mDialog->IsOpen())) {
+        // Letters typed at the console are text, not the overlay keys of play; and a talk holds the keys of play
+        // until it ends, so no window opens under or over its boxes.
         overlay = OverlayForKey(key.Code);
     }
     if (overlay != mOpenOverlay) {

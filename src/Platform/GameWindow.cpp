@@ -75,7 +75,8 @@ sf::RenderWindow* CreateGameWindow(SWindowSettings& settings)
     if (!settings.mFullscreen) {
         const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
         const unsigned width = settings.mWidth, height = settings.mHeight;
-        if (FitWindowToDisplay(settings.mWidth, settings.mHeight, desktop.width, desktop.height))
+        settings.mCutToDisplay = FitWindowToDisplay(settings.mWidth, settings.mHeight, desktop.width, desktop.height);
+        if (settings.mCutToDisplay)
             fprintf(stderr, "WARNING: window size %ux%u is larger than the display (%ux%u); using %ux%u\n", width,
                     height, desktop.width, desktop.height, settings.mWidth, settings.mHeight);
     }

@@ -32,6 +32,8 @@ struct SWindowSettings
     bool mFullscreen = false;
     bool mVSync = true;
     std::wstring mTitle;
+    // Set by CreateGameWindow when the window was made smaller than asked, to fit the display.
+    bool mCutToDisplay = false;
 };
 
 // True for a size the window may take: 1 to MAX_WINDOW_SIDE on each side and, in full screen, no wider and no

@@ -188,6 +188,7 @@ void InitializeValidChars()
         row.mFirst = utf8.size() > 0 ? static_cast<signed char>(utf8[0]) : 0;
         row.mSecond = utf8.size() > 1 ? static_cast<signed char>(utf8[1]) : 0;
         row.mCode = code;
+        row.mThird = utf8.size() > 2 ? static_cast<signed char>(utf8[2]) : 0;
         translators.push_back(row);
         ValidChars.push_back(static_cast<wchar_t>(code));
     }
@@ -227,10 +228,11 @@ std::wstring ReinterpretFromUTF8(std::string text)
         if (i + 1 < n && starts.test(static_cast<unsigned char>(text[i]))) {
             const signed char first = static_cast<signed char>(text[i]);
             const signed char second = static_cast<signed char>(text[i + 1]);
+            const signed char third = i + 2 < n ? static_cast<signed char>(text[i + 2]) : 0;
             for (const STranslator& row : translators) {
-                if (row.mFirst == first && row.mSecond == second) {
+                if (row.mFirst == first && row.mSecond == second && (row.mThird == 0 || row.mThird == third)) {
                     out.push_back(static_cast<wchar_t>(row.mCode));
-                    i += 2;
+                    i += row.mThird == 0 ? 2 : 3;
                     translated = true;
                     break;
                 }

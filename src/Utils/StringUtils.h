@@ -19,6 +19,8 @@ struct STranslator
     signed char mFirst;
     signed char mSecond;
     std::int32_t mCode;
+    // The third byte of a three-byte letter (typographic quotes, dashes); 0 for the two-byte letters.
+    signed char mThird = 0;
 };
 
 // The characters the game can draw and the console accepts: printable ASCII, then the cheat sheet's letters.
@@ -32,8 +34,8 @@ std::uint64_t GetStringHash(const std::string& text);
 // Loads the table of displayable characters from "data/unicode-cheatsheet.xml" (the mod's copy first).
 void InitializeValidChars();
 
-// Every two-byte sequence listed in the cheat sheet becomes its character; any other byte becomes one character
-// of its signed value, so stray high bytes give negative codes that no font draws.
+// Every two- or three-byte sequence listed in the cheat sheet becomes its character; any other byte becomes one
+// character of its signed value, so stray high bytes give negative codes that no font draws.
 std::wstring ReinterpretFromUTF8(std::string text);
 
 // Each byte as the character of the same code (0 to 255): names and words of data files, which are ASCII.

@@ -1,4 +1,4 @@
-// The console on the engine without the game: wrapping of printed text, the shown text, the typed-character rule, the
+// The console on the engine without the game: wrapping of printed text, the shown text, typed characters, the
 // history and its file, Tab completion, the function keys and the slide that pauses the game.
 
 #include "CGameOptions.h"
@@ -42,11 +42,13 @@ protected:
         mConsole->KeyPressed(key);
     }
 
-    void Type(const std::string& text)
+    // As the window library reports typing: each character as text.
+    void Type(const std::wstring& text)
     {
-        for (char c : text)
-            Press(c == ' ' ? KeyCodes::SPACE : c == '-' ? KeyCodes::DASH : c);
+        for (wchar_t c : text)
+            mConsole->TextEntered(static_cast<unsigned>(c));
     }
+    void Type(const std::string& text) { Type(StringUtils::WidenBytes(text)); }
 
     CConsole* mConsole = nullptr;
 };
@@ -127,56 +129,6 @@ TEST_F(ConsoleTest, ShownTextKeepsThePromptOnTheSixteenthLine)
     EXPECT_EQ(shown.substr(shown.rfind(L']') + 1), input.substr(32));
 }
 
-TEST_F(ConsoleTest, TypedCharacterRule)
-{
-    const struct
-    {
-        int code;
-        bool shift;
-        std::wstring typed;
-    } cases[] = {
-        {'a', false, L"a"},
-        {'a', true, L"A"},
-        {'1', false, L"1"},
-        {'1', true, L"!"},
-        {'0', true, L")"},
-        {'9', true, L"("},
-        {KeyCodes::SLASH, true, L"?"},
-        {KeyCodes::DASH, true, L"_"},
-        {KeyCodes::SEMICOLON, true, L""}, // ":" cannot be typed
-        {KeyCodes::SPACE, true, L""},
-        {KeyCodes::SPACE, false, L" "},
-        {KeyCodes::LBRACKET, false, L"["},
-        {KeyCodes::BACKSLASH, false, L"\\"},
-        {KeyCodes::DIVIDE, false, L"/"},
-        {KeyCodes::MULTIPLY, false, L"*"},
-        {KeyCodes::ESCAPE, false, L""},
-        {KeyCodes::F5, false, L""},
-    };
-    for (const auto& c : cases) {
-        Platform::KeyEvent key;
-        key.Code = c.code;
-        key.Shift = c.shift;
-        EXPECT_EQ(CConsole::TypedText(key), c.typed) << c.code << (c.shift ? " with shift" : "");
-    }
-}
-
-TEST_F(ConsoleTest, NamedKeysNeverTypeTheCharacterOfTheirCode)
-{
-    // Letters whose codes are those of named keys (257 Left Control, 259 Left Alt, 281 Page Up) are displayable
-    // here, yet those keys type nothing.
-    StringUtils::ValidChars += static_cast<wchar_t>(257);
-    StringUtils::ValidChars += static_cast<wchar_t>(259);
-    StringUtils::ValidChars += static_cast<wchar_t>(KeyCodes::PAGE_UP);
-    for (int code : {257, 259, KeyCodes::PAGE_UP}) {
-        Platform::KeyEvent key;
-        key.Code = code;
-        EXPECT_EQ(CConsole::TypedText(key), L"") << code;
-        key.Alt = key.Control = true;
-        EXPECT_EQ(CConsole::TypedText(key), L"") << code;
-    }
-}
-
 TEST_F(ConsoleTest, TypingNeedsTheConsoleShownAndReturnRunsAndEchoes)
 {
     Type("echo");
@@ -184,7 +136,7 @@ TEST_F(ConsoleTest, TypingNeedsTheConsoleShownAndReturnRunsAndEchoes)
     Press(KeyCodes::F11);
     EXPECT_TRUE(mConsole->GetVisible());
     Type("echo hi");
-    Press('x');
+    Type("x");
     Press(KeyCodes::BACK);
     EXPECT_EQ(mConsole->GetInputLine(), L"echo hi");
     Press(KeyCodes::RETURN);
@@ -227,8 +179,11 @@ TEST_F(ConsoleTest, HistoryDropsRepeatsKeepsTenAndWalksBothWays)
     EXPECT_EQ(mConsole->GetInputLine(), L"a");
     mConsole->PrintForwardHistory();
     EXPECT_EQ(mConsole->GetInputLine(), L"b");
+    // Down past the newest gives the line back empty, and further Downs leave it so.
     mConsole->PrintForwardHistory();
-    EXPECT_EQ(mConsole->GetInputLine(), L"b");
+    EXPECT_EQ(mConsole->GetInputLine(), L"");
+    mConsole->PrintForwardHistory();
+    EXPECT_EQ(mConsole->GetInputLine(), L"");
 
     for (int i = 0; i < 11; ++i)
         mConsole->AddCommandToHistory(L"c" + std::to_wstring(i));
@@ -416,6 +371,64 @@ TEST_F(ConsoleTest, ShownTextFollowsTheLinesOnceTheConsoleComesDown)
     mConsole->Print(L"printed on the way up");
     mConsole->FrameStarted(0.025f);
     EXPECT_NE(shown().find(L"printed on the way up"), std::wstring::npos);
+}
+
+TEST_F(ConsoleTest, TypedCharactersThatTheGameDrawsReachTheLine)
+{
+    Press(KeyCodes::F11);
+    // What a layout composes (a double quote, a Polish letter from AltGr) goes in; control characters, which their
+    // keys handle, and characters no font of the game draws do not.
+    Type(L"say \"two words\" \u0105");
+    for (unsigned c : {8u, 9u, 13u, 27u, 127u, 0x20acu, 0x110000u})
+        mConsole->TextEntered(c);
+    EXPECT_EQ(mConsole->GetInputLine(), L"say \"two words\" \u0105");
+    // Keys press no characters of their own: a letter key with Shift types only through its text.
+    Press('a', true);
+    Press(KeyCodes::QUOTE, true);
+    EXPECT_EQ(mConsole->GetInputLine(), L"say \"two words\" \u0105");
+    Press(KeyCodes::F11);
+    Type("hidden");
+    EXPECT_EQ(mConsole->GetInputLine(), L"say \"two words\" \u0105");
+}
+
+TEST_F(ConsoleTest, RecalledLinesReplaceTheInputAndDownGivesBackTheTypedLine)
+{
+    Press(KeyCodes::F11);
+    for (const char* line : {"echo one", "echo two"}) {
+        Type(line);
+        Press(KeyCodes::RETURN);
+    }
+    Type("ech");
+    const struct
+    {
+        int key;
+        const wchar_t* line;
+    } walk[] = {
+        {KeyCodes::UP, L"echo two"},   {KeyCodes::UP, L"echo one"}, {KeyCodes::UP, L"echo one"},
+        {KeyCodes::DOWN, L"echo two"}, {KeyCodes::DOWN, L"ech"},    {KeyCodes::DOWN, L"ech"},
+        {KeyCodes::UP, L"echo two"},   {KeyCodes::DOWN, L"ech"},
+    };
+    for (const auto& step : walk) {
+        Press(step.key);
+        EXPECT_EQ(mConsole->GetInputLine(), step.line)
+            << (step.key == KeyCodes::UP ? "Up to " : "Down to ") << StringUtils::ConvertToString(step.line);
+    }
+    // Up then Down and typing: the new line alone, nothing glued to a recalled one.
+    Press(KeyCodes::BACK);
+    Press(KeyCodes::BACK);
+    Press(KeyCodes::BACK);
+    Press(KeyCodes::UP);
+    Press(KeyCodes::DOWN);
+    Type("echo three");
+    Press(KeyCodes::RETURN);
+    EXPECT_EQ(mConsole->GetHistory().back(), L"echo three");
+    // The newest entry recalled and entered again (a repeat, not added): the next Up starts from it all the same.
+    Press(KeyCodes::UP);
+    Press(KeyCodes::RETURN);
+    ASSERT_EQ(mConsole->GetHistory().size(), 3u);
+    Press(KeyCodes::UP);
+    EXPECT_EQ(mConsole->GetInputLine(), L"echo three");
+    Press(KeyCodes::F11);
 }
 
 } // namespace

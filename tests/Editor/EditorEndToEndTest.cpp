@@ -81,6 +81,12 @@ protected:
         e.Key.Code = code;
         e.Key.Shift = shift;
         mEvents.push_back(e);
+        if (const unsigned text = pressed ? TestSupport::UsKeyboardText(code, shift) : 0) {
+            Platform::Event typed;
+            typed.Type = Platform::Event::TextEntered;
+            typed.Text = text;
+            mEvents.push_back(typed);
+        }
     }
     // Typed at the console, a key a character, then Return.
     void Type(const std::string& line)

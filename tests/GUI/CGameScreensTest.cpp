@@ -437,19 +437,12 @@ TEST_F(GameScreensTest, CompassPointsAtTheExitAndSlides)
 TEST_F(GameScreensTest, NotepadPages)
 {
     CNotepad* notepad = CNotepad::GetSingleton();
-    // Opened by its key before any quest wrote: a word instead of an empty book, replaced by the newest page once
-    // there are pages, and the newest page too when no page has been shown since the notes began.
+    // Opened by its key with no page chosen: the text stays as it was, new pages or not.
     notepad->Show(L"");
-    EXPECT_EQ(notepad->GetPageText()->GetText(), CLocalizator::GetSingleton()->GetText("NOTEPAD_EMPTY"));
-    EXPECT_NE(notepad->GetPageText()->GetText(), CLocalizator::notFound);
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"");
     notepad->AddNote(L"Stones", L"Three stones stand.");
     notepad->Show(L"");
-    EXPECT_EQ(notepad->GetPageText()->GetText(), L"Three stones stand.\n\n");
-    notepad->Clear();
-    notepad->AddNote(L"Stones", L"Three stones stand.");
-    notepad->AddNote(L"Ford", L"A grey wolf hunts there.");
-    notepad->Show(L"");
-    EXPECT_EQ(notepad->GetPageText()->GetText(), L"A grey wolf hunts there.\n\n");
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"");
     notepad->Clear();
     notepad->AddNote(L"Wolves", L"Howling in the east.");
     notepad->AddNote(L"Stones", L"Three stones stand.");
@@ -461,15 +454,23 @@ TEST_F(GameScreensTest, NotepadPages)
     notepad->Show(L"Wolves");
     EXPECT_TRUE(notepad->GetWindow()->GetVisible());
     EXPECT_EQ(notepad->GetPageText()->GetText(), L"Howling in the east.\n\nThe pack leader is grey.\n\n");
-    // An unknown caption (the screen set shows the empty one) keeps the text last shown.
+    // Opened again by its key (the screen set shows the empty caption): the chosen page as it is now, with the note a
+    // quest wrote while the notepad was closed.
+    notepad->Hide();
+    notepad->AddNote(L"Wolves", L"The pack is scattered.");
     notepad->Show(L"");
-    EXPECT_EQ(notepad->GetPageText()->GetText(), L"Howling in the east.\n\nThe pack leader is grey.\n\n");
+    EXPECT_EQ(notepad->GetPageText()->GetText(),
+              L"Howling in the east.\n\nThe pack leader is grey.\n\nThe pack is scattered.\n\n");
     // Clicking a caption shows its page.
     notepad->GetPages()[1].mCaptionButton->mClickCallbackArg(notepad->GetPages()[1].mCaptionButton->mClickArgument);
     EXPECT_EQ(notepad->GetPageText()->GetText(), L"Three stones stand.\n\n");
     notepad->Clear();
     EXPECT_TRUE(notepad->GetPages().empty());
     EXPECT_EQ(notepad->FindPage(L"Wolves"), nullptr);
+    // A new game's notepad has no page chosen, even where a page of the old caption comes back.
+    notepad->AddNote(L"Stones", L"Four stones now.");
+    notepad->Show(L"");
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"");
 }
 
 TEST_F(GameScreensTest, CutsceneTimetable)

@@ -336,4 +336,36 @@ TEST_F(GameScreensEndToEnd, DeathShowsTheGameOverWindow)
     EXPECT_FALSE(gameOver->GetVisible());
 }
 
+// A talk holds the keys of play: the abilities, help and notes keys open nothing over or under its boxes while it
+// runs, and open their windows again once it has ended.
+TEST_F(GameScreensEndToEnd, NoWindowOpensDuringATalk)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
+    Run(L"set-physical-position " + player->GetUniqueId() + L" 15 14.5");
+    Steps(2);
+    player->GetController()->StartTalk();
+    GUI::CDialogDisplayer* dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = GUI::CDialogDisplayer::msSingleton;
+        return dialog && dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN;
+    }));
+    const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
+    ASSERT_NE(keys, nullptr);
+    GUI::CGameScreens* screens = mLogic->GetGameScreens();
+    for (const char* action : {"Abilities", "Help", "Notes"}) {
+        const auto bound = keys->mBinds.find(action);
+        ASSERT_NE(bound, keys->mBinds.end()) << action;
+        Key(bound->second);
+        EXPECT_EQ(mLogic->GetOpenOverlay(), L"") << action;
+        EXPECT_FALSE(screens->IsShown(L"abilities0")) << action;
+        EXPECT_TRUE(dialog->IsOpen()) << action;
+    }
+    dialog->ExitDialog();
+    Steps(2);
+    Key(keys->mBinds.find("Abilities")->second);
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"abilities0");
+    Key(KeyCodes::ESCAPE);
+}
+
 } // namespace

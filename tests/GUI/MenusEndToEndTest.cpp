@@ -109,7 +109,7 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
     ASSERT_TRUE(WaitFor([&] { return CPlayerManager::GetSingleton()->GetPlayerByNumber(0) != nullptr; }));
     ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
     EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), "data/maps/tutorial.xml");
-    EXPECT_EQ(CPlayerManager::GetSingleton()->GetPlayerByNumber(0)->GetPosition(), Vector2<float>(8.5f, 31.5f));
+    EXPECT_EQ(CPlayerManager::GetSingleton()->GetPlayerByNumber(0)->GetPosition(), Vector2<float>(13.5f, 31.5f));
     Shot("first-map");
 
     // Escape opens the pause menu, and Escape again goes back to play.

@@ -595,6 +595,8 @@ TEST_P(ScreenLayout, WindowsOverPlay)
 
     CLocalizator* locale = CLocalizator::GetSingleton();
     GUI::CNotepad::GetSingleton()->AddNote(L"Greyfang", locale->GetText("TUT_GOAL_CAST"));
+    // Its page chosen once, as a click on its name does: opened by the screen set, the notepad shows that page.
+    GUI::CNotepad::GetSingleton()->Show(L"Greyfang");
     screens->Show(L"notepad");
     Check("notepad");
     screens->Hide(L"notepad");

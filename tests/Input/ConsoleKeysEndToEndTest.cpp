@@ -1,7 +1,8 @@
 // The console in a game, in the real game in this process under Xvfb with the keys fed through the game's own event
 // source: a line typed at the console belongs to the console, whatever keys it is made of. Ability letters typed
 // there cast nothing once the console is closed, leave no half sequence behind, and the next sequence typed in
-// play casts.
+// play casts. A line with a quoted argument is typed as a US keyboard types it (Shift and the quote key) and runs;
+// Up and Down put recalled lines in place of the typed one.
 
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
@@ -87,6 +88,56 @@ TEST_F(ConsoleKeysEndToEnd, AbilityLettersTypedAtTheConsoleCastNothing)
     EXPECT_EQ(controller->GetLastResult(), CAbilityPerformer::RESULT_PERFORMED);
     EXPECT_TRUE(WaitFor([&] { return Bullets() > 0; }));
     Shot("cast");
+}
+
+// Each character as a US keyboard types it: the key (with Shift where it needs it) and the text the window library
+// reports after it.
+void TypeAsOnAUsKeyboard(std::deque<Platform::Event>& events, const std::wstring& text)
+{
+    for (const wchar_t c : text)
+        for (int code = 0; code < 330; ++code)
+            for (const bool shift : {false, true})
+                if (TestSupport::UsKeyboardText(code, shift) == static_cast<unsigned>(c)) {
+                    Platform::Event e;
+                    e.Type = Platform::Event::KeyPressed;
+                    e.Key.Code = code;
+                    e.Key.Shift = shift;
+                    events.push_back(e);
+                    Platform::Event typed;
+                    typed.Type = Platform::Event::TextEntered;
+                    typed.Text = static_cast<unsigned>(c);
+                    events.push_back(typed);
+                    e.Type = Platform::Event::KeyReleased;
+                    events.push_back(e);
+                    code = 330;
+                    break;
+                }
+}
+
+TEST_F(ConsoleKeysEndToEnd, AQuotedArgumentIsTypedAndRecalledLinesReplaceTheInput)
+{
+    CConsole* console = CConsole::GetSingleton();
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(WaitFor([&] { return mGame->IsConsoleOpen(); }));
+    TypeAsOnAUsKeyboard(mEvents, L"echo \"two words\" one");
+    Steps(5);
+    EXPECT_EQ(console->GetInputLine(), L"echo \"two words\" one");
+    Key(KeyCodes::RETURN, 2);
+    const auto& lines = console->GetOutputLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], L"]echo \"two words\" one");
+    // The quoted words came to the command as one argument.
+    EXPECT_EQ(lines.back(), L"two words one ");
+
+    Key(KeyCodes::UP, 2);
+    EXPECT_EQ(console->GetInputLine(), L"echo \"two words\" one");
+    Key(KeyCodes::DOWN, 2);
+    EXPECT_EQ(console->GetInputLine(), L"");
+    TypeAsOnAUsKeyboard(mEvents, L"echo new");
+    Steps(5);
+    EXPECT_EQ(console->GetInputLine(), L"echo new");
+    Key(KeyCodes::F11);
+    EXPECT_TRUE(WaitFor([&] { return !mGame->IsConsoleOpen(); }));
 }
 
 } // namespace

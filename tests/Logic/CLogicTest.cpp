@@ -249,11 +249,12 @@ TEST_F(LogicTest, EscapeSkipsACutsceneAndClosesADialogHandedToTheLogic)
     EXPECT_EQ(mLogic->GetState(), L"pause-menu");
     EXPECT_TRUE(mGame->IsPaused());
 
-    // With an overlay open, the one Escape closes the dialog and the overlay and does not pause.
+    // With an overlay open (a talk that began under it: while a talk runs, the overlay keys open nothing), the one
+    // Escape closes the dialog and the overlay and does not pause.
     mLogic->ReturnToGame();
-    dialog->DisplayDialog(&view);
     Press(HELP0);
     ASSERT_EQ(mLogic->GetOpenOverlay(), L"controls0");
+    dialog->DisplayDialog(&view);
     Press(KeyCodes::ESCAPE);
     EXPECT_FALSE(dialog->IsOpen());
     EXPECT_EQ(mLogic->GetOpenOverlay(), L"");

@@ -39,6 +39,7 @@
 #include "Utils/VarnelUtils.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,25 @@ protected:
         return reached;
     }
 
+    // Turns toward a point with the turning keys and walks up to it, as a player crossing a room does; whether it
+    // was reached (or the condition held on the way).
+    bool WalkTo(Vector2<float> at, float reach, const std::function<bool()>& until = nullptr)
+    {
+        const int forward = ForwardKey(), left = KeyFor({"TurnLeft"}), right = KeyFor({"TurnRight"});
+        bool reached = false;
+        for (int step = 0; step < STEP_LIMIT && Player() && !reached; ++step) {
+            const Vector2<float> d = at - Player()->GetPosition();
+            const int diff = RotationFromVector(d) - static_cast<int>(Player()->GetRotation());
+            const int bearing = ((diff % 360) + 540) % 360 - 180;
+            reached = std::sqrt(d.x * d.x + d.y * d.y) <= reach || (until && until());
+            Hold(reached ? -1 : std::abs(bearing) > 8 ? (bearing > 0 ? left : right) : forward);
+            Steps(1);
+        }
+        Hold(-1);
+        Steps(5);
+        return reached;
+    }
+
     // Types the fire arrow ("ab") again and again until the condition holds: mana and the cooldown set the pace.
     bool CastUntil(const std::function<bool()>& condition)
     {
@@ -227,10 +247,14 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-talk"); }));
     EXPECT_FALSE(DoorOpen(L"tutorial-gate"));
 
-    // Picking up: the draught in the last room; then the gate opens and leads to our first meadow at its entry.
-    ASSERT_TRUE(WalkUntil([] { return Flag(L"tutorial-done"); }));
+    // Picking up: the draught in the last room, west of the lane; then the gate north of it opens and leads to our
+    // first meadow at its entry.
+    ASSERT_TRUE(WalkTo({13.5f, 6.f}, 0.4f));
+    ASSERT_TRUE(WalkTo({8.5f, 4.5f}, 0.2f, [] { return Flag(L"tutorial-done"); }));
+    ASSERT_TRUE(WaitFor([] { return Flag(L"tutorial-done"); }));
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-gate"); }));
     Shot("tutorial-gate");
+    ASSERT_TRUE(WalkTo({8.5f, 3.f}, 0.3f));
     ASSERT_TRUE(WalkUntil([&] { return MapName() == "data/maps/meadow-a.xml" && mLogic->GetState() == L"playing"; }));
     ASSERT_TRUE(WaitFor([] { return Player() != nullptr; }));
     // At the entry, give or take the steps walked before the key was let go.

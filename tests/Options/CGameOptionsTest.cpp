@@ -618,6 +618,18 @@ TEST(Options, AWindowLargerThanTheDisplayIsCutToItWithAMessage)
     EXPECT_EQ(window->getSize(), sf::Vector2u(desktop.width, desktop.height));
     EXPECT_EQ(options->GetScreenWidth(), desktop.width);
     EXPECT_NE(err.find("WARNING: window size 16384x16384 is larger than the display"), std::string::npos) << err;
+
+    // The cut is for the window only: the options saved (the options screen sets the size it shows) keep the
+    // user's setting, and a size the user then chooses replaces it.
+    const std::string config = options->GetUserDir() + "/config.xml";
+    options->SetVideoMode(desktop.width, desktop.height, 32, false);
+    ASSERT_TRUE(options->SaveOptions());
+    EXPECT_NE(TestSupport::ReadFile(config).find("<video width=\"16384\" height=\"16384\""), std::string::npos)
+        << TestSupport::ReadFile(config);
+    options->SetVideoMode(800, 600, 32, false);
+    ASSERT_TRUE(options->SaveOptions());
+    EXPECT_NE(TestSupport::ReadFile(config).find("<video width=\"800\" height=\"600\""), std::string::npos)
+        << TestSupport::ReadFile(config);
 }
 
 TEST(Options, FullScreenSizesStayWithinTheDisplaysModes)

@@ -68,6 +68,10 @@ TEST(StringUtilsTest, CheatSheetAddsPolishAndGermanLetters)
         EXPECT_NE(ValidChars.find(c), std::wstring::npos) << static_cast<int>(c);
     EXPECT_EQ(ReinterpretFromUTF8("Zażółć gęślą jaźń"), L"Zażółć gęślą jaźń");
     EXPECT_EQ(ReinterpretFromUTF8("Größe"), L"Größe");
+    // The Polish texts' quotes are three bytes long.
+    EXPECT_EQ(ReinterpretFromUTF8("regionu \xe2\x80\x9emeadow\xe2\x80\x9d."), L"regionu \u201emeadow\u201d.");
+    for (const wchar_t c : std::wstring(L"\u201e\u201d"))
+        EXPECT_NE(ValidChars.find(c), std::wstring::npos) << static_cast<int>(c);
 
     // A second call rebuilds the tables instead of listing every letter twice.
     const size_t size = ValidChars.size();
@@ -79,7 +83,7 @@ TEST(StringUtilsTest, CheatSheetFromTheModDirectory)
 {
     TestSupport::Cleaner();
     const std::string mod = TestSupport::MakeTempDir() + "/";
-    // Two-byte letter, a letter without a code, and a three-byte letter whose first two bytes form its row.
+    // Two-byte letter, a letter without a code, and a three-byte letter.
     TestSupport::WriteFile(mod + "data/unicode-cheatsheet.xml",
                            "<root><letter code=\"261\">\xc4\x85</letter><other/><letter>\xc3\x9f</letter>"
                            "<letter code=\"8364\">\xe2\x82\xac</letter></root>");
@@ -88,8 +92,13 @@ TEST(StringUtilsTest, CheatSheetFromTheModDirectory)
     ASSERT_EQ(translators.size(), 3u);
     EXPECT_EQ(translators[1].mCode, 0);
     EXPECT_EQ(ValidChars.substr(95), std::wstring(L"\u0105") + L'\0' + L"\u20ac");
-    // The third byte of the long letter passes on by itself, as a negative code.
-    EXPECT_EQ(ReinterpretFromUTF8("\xe2\x82\xac!"), std::wstring(L"\u20ac") + static_cast<wchar_t>(-84) + L"!");
+    // The long letter is read whole; cut short at the end of the text, or with another third byte, its bytes pass on
+    // one by one, as negative codes.
+    EXPECT_EQ(ReinterpretFromUTF8("\xe2\x82\xac!"), L"\u20ac!");
+    EXPECT_EQ(ReinterpretFromUTF8("!\xe2\x82"),
+              std::wstring(L"!") + static_cast<wchar_t>(-30) + static_cast<wchar_t>(-126));
+    EXPECT_EQ(ReinterpretFromUTF8("\xe2\x82\xad"),
+              (std::wstring{static_cast<wchar_t>(-30), static_cast<wchar_t>(-126), static_cast<wchar_t>(-83)}));
     CGameOptions::mModDir.clear();
     boost::filesystem::remove_all(mod);
 }

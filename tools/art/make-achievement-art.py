@@ -49,7 +49,12 @@ def mask(x, y):
 
 
 def fang(x, y):
-    return triangle(x, y, 24, 18, 32, 46, 40, 18)
+    """A wolf's fang, root up, curving to its point; the corners go round counter-clockwise, as triangle wants."""
+    root = circle(x, y, 32, 20, 7.5)
+    # The blade bends toward its tip: each row is moved right by a little more than the one above it.
+    bend = 0.012 * max(y - 22.0, 0.0) ** 2
+    blade = triangle(x - bend + 3.0, y, 39.5, 20, 31, 46, 24.5, 20)
+    return min(root, blade)
 
 
 def drops(x, y):

@@ -97,25 +97,17 @@ void CNotepad::Show(const std::wstring& caption)
     mPageBar->mValue = 0.f;
     mCaptionBar->MarkChanged();
     mPageBar->MarkChanged();
-    const SPage* page = FindPage(caption);
-    // Opened by its key with no page shown yet: the newest page, rather than a blank one beside the page names.
-    if (!page && !mPages.empty() && (mShowsNoNotes || mPageText->GetText().empty()))
-        page = &mPages.back();
-    // Opened before any quest wrote here: a word that they will, rather than an empty book.
-    if (!page && mPages.empty()) {
-        mPageText->SetText(CLocalizator::GetSingleton()->GetText("NOTEPAD_EMPTY"));
-        mShowsNoNotes = true;
+    if (FindPage(caption))
+        mShownCaption = caption;
+    // Opened by its key: the page last chosen, read again, since quests may have written on it while the notepad
+    // was closed. With no page chosen yet the text stays as it was.
+    const SPage* page = mShownCaption ? FindPage(*mShownCaption) : nullptr;
+    if (!page)
         return;
-    }
-    if (!page && mShowsNoNotes)
-        mPageText->SetText(L"");
-    if (page) {
-        std::wstring text;
-        for (const std::wstring& note : page->mNotes)
-            text += note + L"\n\n";
-        mPageText->SetText(text);
-        mShowsNoNotes = false;
-    }
+    std::wstring text;
+    for (const std::wstring& note : page->mNotes)
+        text += note + L"\n\n";
+    mPageText->SetText(text);
 }
 
 void CNotepad::Hide()
@@ -128,7 +120,7 @@ void CNotepad::Clear()
     mCaptionPanel->RemoveChilds();
     mPages.clear();
     mPageText->SetText(L"");
-    mShowsNoNotes = false;
+    mShownCaption.reset();
 }
 
 } // namespace GUI

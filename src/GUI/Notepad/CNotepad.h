@@ -6,6 +6,7 @@
 
 #include "Utils/CSingleton.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ public:
     SPage* AddPage(const std::wstring& caption);
     // Exact comparison: captions that differ in letter case are different pages.
     SPage* FindPage(const std::wstring& caption);
-    // Shows the notepad at the page of this caption; an unknown caption keeps the text last shown, or shows the
-    // newest page when none has been shown yet.
+    // Shows the notepad at the page of this caption; an unknown caption (the screen set's empty one) shows the page
+    // last chosen with the notes it has now, or keeps the text when no page has been chosen.
     void Show(const std::wstring& caption);
     void Hide();
     // Forgets every page (a new game's story starts empty).
@@ -52,8 +53,8 @@ private:
     CScrollPanel* mCaptionPanel = nullptr;
     CScrollBar* mCaptionBar = nullptr;
     CTextArea* mPageText = nullptr;
-    // The page shows the "no notes yet" word, not a page.
-    bool mShowsNoNotes = false;
+    // The caption of the page last chosen; pages are never removed but by Clear, which forgets it too.
+    std::optional<std::wstring> mShownCaption;
     CScrollBar* mPageBar = nullptr;
     std::vector<SPage> mPages;
 };
