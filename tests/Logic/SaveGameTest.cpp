@@ -390,6 +390,66 @@ TEST_F(SaveGameTest, BadPlayerStateAndNoteValuesAreRefused)
     EXPECT_LT(player->GetRotation(), 360);
 }
 
+// Saves packed with notes: a thousand notes of 65,000 characters are each refused; of notes of the largest length
+// allowed, on more pages than the notepad holds and more on each than a page holds, the notepad keeps its bounds'
+// worth, with a message. The notepad opens on a full page and the game saves them all back.
+TEST_F(SaveGameTest, NotesPastTheNotepadsBoundsAreRefused)
+{
+    using Quests::CQuestManager;
+    Run(L"start-new-game");
+    const std::string path = mDir + "/game4.save";
+    const std::string head = "#20261215010101\nexec pre-new-game\nnew-player 0\n"
+                             "preload-map data/maps/meadow-a.xml entry false\n";
+    std::string save = head;
+    const std::string huge(65000, 'x');
+    for (int i = 0; i < 1000; ++i)
+        save += "add-note \"Page\" \"" + huge + "\"\n";
+    TestSupport::WriteFile(path, save + "exec post-new-game\n");
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    EXPECT_NE(printed.find(L"note refused: a page name holds at most 200 characters and a note 2000 (4 and 65000 "
+                           L"given)"),
+              std::wstring::npos)
+        << printed.substr(0, 2000);
+    EXPECT_NE(printed.find(L"(more notes refused for this reason are not reported)"), std::wstring::npos);
+    EXPECT_TRUE(GUI::CNotepad::GetSingleton()->GetPages().empty());
+
+    save = head;
+    const std::string longest(CQuestManager::MAX_NOTE_CHARACTERS, 'y');
+    for (size_t page = 0; page <= CQuestManager::MAX_NOTE_PAGES; ++page)
+        for (size_t note = 0; note <= CQuestManager::MAX_NOTES_A_PAGE; ++note)
+            save += "add-note \"Page " + std::to_string(page) + "\" \"" + longest + "\"\n";
+    TestSupport::WriteFile(path, save + "exec post-new-game\n");
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    for (const wchar_t* message :
+         {L"note refused: the notepad holds at most 64 pages", L"note refused: page \"Page 3\" holds at most 64 notes"})
+        EXPECT_NE(printed.find(message), std::wstring::npos) << message;
+
+    GUI::CNotepad* notepad = GUI::CNotepad::GetSingleton();
+    ASSERT_EQ(notepad->GetPages().size(), CQuestManager::MAX_NOTE_PAGES);
+    for (const GUI::CNotepad::SPage& page : notepad->GetPages()) {
+        EXPECT_NE(page.mCaption, L"Page") << "a refused note makes no page";
+        ASSERT_EQ(page.mNotes.size(), CQuestManager::MAX_NOTES_A_PAGE);
+    }
+    notepad->Show(L"Page 63");
+    EXPECT_TRUE(notepad->GetWindow()->GetVisible());
+    EXPECT_GT(notepad->GetPageText()->GetText().size(),
+              CQuestManager::MAX_NOTES_A_PAGE * CQuestManager::MAX_NOTE_CHARACTERS);
+    notepad->Hide();
+
+    ASSERT_TRUE(mLogic->TrySaveGame(path, false, true));
+    size_t notes = 0;
+    for (const std::string& line : Lines(TestSupport::ReadFile(path)))
+        notes += line.rfind("add-note ", 0) == 0;
+    EXPECT_EQ(notes, CQuestManager::MAX_NOTE_PAGES * CQuestManager::MAX_NOTES_A_PAGE);
+    // A new game's notepad takes notes again.
+    Run(L"start-new-game");
+    EXPECT_TRUE(CQuestManager::GetSingleton()->AddNote(L"Page 99", std::wstring(longest.begin(), longest.end())));
+}
+
 TEST_F(SaveGameTest, HostileLinesOfASaveAreRefusedAndTheRestLoads)
 {
     Run(L"start-new-game");
