@@ -21,6 +21,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/WorldStep.h"
 #include "Logic/Stats/CStats.h"
 #include "Logic/Stats/EAspect.h"
 #include "Logic/Quests/CQuestManager.h"
@@ -31,6 +32,7 @@
 
 #include <boost/filesystem.hpp>
 #include <csignal>
+#include <map>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -448,6 +450,49 @@ TEST_F(SaveGameTest, NotesPastTheNotepadsBoundsAreRefused)
     // A new game's notepad takes notes again.
     Run(L"start-new-game");
     EXPECT_TRUE(CQuestManager::GetSingleton()->AddNote(L"Page 99", std::wstring(longest.begin(), longest.end())));
+}
+
+// A save of a hundred thousand goblins on 216 spots: no more are made than may live at once, the player reads
+// why, and the world's step goes on and ends, step after step, with the crowd pushed apart.
+TEST_F(SaveGameTest, AHundredThousandGoblinsAreCappedAndTheWorldStillSteps)
+{
+    Run(L"start-new-game");
+    const std::string path = mDir + "/game5.save";
+    std::string save = "#20261215010101\nexec pre-new-game\nnew-player 0\n"
+                       "preload-map data/maps/meadow-a.xml entry false\n";
+    for (int i = 0; i < 100000; ++i)
+        save += "spawn-physical-rot data/physicals/monsters/goblin.xml " + std::to_string(4 + i % 18) + " " +
+                std::to_string(4 + i / 18 % 12) + " 0\n";
+    save += "exec post-new-game\n";
+    TestSupport::WriteFile(path, save);
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    const std::wstring message = L"too many monsters, characters, items and bullets (at most 4096 at once)";
+    EXPECT_NE(printed.find(message), std::wstring::npos) << printed.substr(0, 2000);
+    EXPECT_EQ(printed.find(message), printed.rfind(message)) << "told once, not once a goblin";
+    size_t goblins = 0;
+    for (const CPhysical* physical : mPhysicals->GetPhysicals())
+        goblins += dynamic_cast<const CEnemy*>(physical) != nullptr;
+    EXPECT_LE(goblins, CPhysicalManager::MAX_CROWD);
+    EXPECT_GT(goblins, CPhysicalManager::MAX_CROWD / 2);
+
+    // Bodies on one spot share it no longer after a few steps.
+    const auto sharing = [this] {
+        std::map<std::pair<float, float>, int> at;
+        int shared = 0;
+        for (const CPhysical* physical : mPhysicals->GetPhysicals())
+            if (dynamic_cast<const CEnemy*>(physical))
+                shared += at[{physical->GetPosition().x, physical->GetPosition().y}]++ > 0;
+        return shared;
+    };
+    EXPECT_GT(sharing(), 3000);
+    for (int step = 0; step < 5; ++step) {
+        // The map manager's part of a frame files what moved in the scene index, as the game's loop does.
+        Map::CMapManager::GetSingleton()->FrameStarted(0.025f);
+        World::StepPhysicals(0.025f);
+    }
+    EXPECT_LT(sharing(), 3000);
 }
 
 TEST_F(SaveGameTest, HostileLinesOfASaveAreRefusedAndTheRestLoads)
