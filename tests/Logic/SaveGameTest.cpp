@@ -493,6 +493,21 @@ TEST_F(SaveGameTest, AHundredThousandGoblinsAreCappedAndTheWorldStillSteps)
         World::StepPhysicals(0.025f);
     }
     EXPECT_LT(sharing(), 3000);
+
+    // Once the crowd thins, goblins are made again, and the bound is told again when it is reached anew.
+    std::vector<CPhysical*> gone;
+    for (CPhysical* physical : mPhysicals->GetPhysicals())
+        if (dynamic_cast<CEnemy*>(physical) && gone.size() < 10)
+            gone.push_back(physical);
+    for (CPhysical* physical : gone)
+        mPhysicals->DestroyPhysical(physical);
+    const size_t before = mPhysicals->GetRegistry().GetCrowdSize();
+    CConsole::GetSingleton()->CleanScreen();
+    for (int i = 0; i < 11; ++i)
+        Run(L"spawn-physical-rot data/physicals/monsters/goblin.xml 8 8 0");
+    EXPECT_EQ(mPhysicals->GetRegistry().GetCrowdSize(), before + 10);
+    EXPECT_EQ(mPhysicals->GetRegistry().GetCrowdSize(), CPhysicalManager::MAX_CROWD);
+    EXPECT_NE(TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines()).find(message), std::wstring::npos);
 }
 
 TEST_F(SaveGameTest, HostileLinesOfASaveAreRefusedAndTheRestLoads)
