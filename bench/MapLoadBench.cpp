@@ -125,4 +125,48 @@ BENCHMARK(BM_LoadMap)->Arg(64)->Arg(100)->Arg(128)->Arg(256)->Unit(benchmark::kM
 // Seconds a run: one load is measure enough.
 BENCHMARK(BM_LoadMap)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The reading of a 1024 x 1024 map whose tiles alternate between the last two of its tile types, and which places
+// 200,000 objects of the last of its object types, for 16 and for the most types a map may declare: the reading
+// finds each code's type by the code, so its time stays that of the tiles and objects, whatever the number of types.
+void BM_ReadMapOfManyTypes(benchmark::State& state)
+{
+    HeadlessGame();
+    const int types = static_cast<int>(state.range(0));
+    constexpr int SIDE = 1024;
+    constexpr int OBJECTS = 200000;
+    const std::string path =
+        "/tmp/brannoc-bench-types-" + std::to_string(getpid()) + "-" + std::to_string(types) + ".xml";
+    {
+        std::ofstream out(path);
+        out << "<map><version>3</version><width>" << SIDE << "</width><height>" << SIDE << "</height>\n";
+        for (int k = 0; k < types; ++k)
+            out << "<tiletype code=\"t" << k << "\" image=\"data/maps/themes/meadow/grass" << k % 4 + 1 << ".png\"/>\n";
+        out << "<tiles>";
+        for (int i = 0; i < SIDE * SIDE; ++i)
+            out << 't' << types - 1 - i % 2 << ' ';
+        out << "</tiles>\n";
+        for (int k = 0; k < types; ++k)
+            out << "<objtype code=\"o" << k << "\" file=\"data/physicals/walls/stone-wall.xml\"/>\n";
+        for (int i = 0; i < OBJECTS; ++i)
+            out << "<obj code=\"o" << types - 1 << "\" x=\"" << i % SIDE + 0.5f << "\" y=\"" << i / SIDE + 0.5f
+                << "\"/>\n";
+        out << "</map>\n";
+    }
+    for (auto _ : state) {
+        LoadProgress::Begin();
+        Map::CMap* map = new Map::CMap;
+        const bool read = map->LoadFromXML(path);
+        LoadProgress::End();
+        state.PauseTiming();
+        map->Drop();
+        state.ResumeTiming();
+        if (!read) {
+            state.SkipWithError("the map did not load");
+            break;
+        }
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_ReadMapOfManyTypes)->Arg(16)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace

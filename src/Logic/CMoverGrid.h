@@ -172,22 +172,33 @@ public:
     }
 
     // Calls visit(id, cell, index, reach) for the entries whose reach may touch the given one (each once, in no
-    // order): a superset of those that are not plainly apart from it. A crowd's search meets several bodies for
-    // each one it keeps, so the buckets hand over what the test needs without a read of the entry.
-    template <typename Visit> void Search(const SReach& reach, Visit&& visit)
+    // order): a superset of those that are not plainly apart from it, or the first `limit` of them offered; how
+    // many it offered. A crowd's search meets several bodies for each one it keeps, so the buckets hand over what
+    // the test needs without a read of the entry.
+    template <typename Visit> std::size_t Search(const SReach& reach, Visit&& visit, std::size_t limit)
     {
+        std::size_t left = limit;
+        const auto offered = [&] { return limit - left; };
         int x0, y0, x1, y1;
         // A small entry's centre lies within its reach and the largest small reach filed of the searched one's
         // centre.
         if (!Span(reach, mLargestX, mLargestY, x0, y0, x1, y1) ||
             static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1) > mEntries.size()) {
             for (std::uint32_t id = 0; id < mEntries.size(); ++id)
-                if (mEntries[id].mPlace.mKind != PLACE_NONE)
+                if (mEntries[id].mPlace.mKind != PLACE_NONE) {
+                    if (left == 0)
+                        return offered();
+                    --left;
                     VisitEntry(id, visit);
-            return;
+                }
+            return offered();
         }
-        for (std::uint32_t id : mLoose)
+        for (std::uint32_t id : mLoose) {
+            if (left == 0)
+                return offered();
+            --left;
             VisitEntry(id, visit);
+        }
         const std::vector<SFiled>* const buckets = mBuckets.data();
         const std::size_t columns = static_cast<std::size_t>(mColumns);
         for (int y = y0; y <= y1; ++y) {
@@ -196,14 +207,19 @@ public:
                 // From the bucket's end: the walk files the movers of a cell in their list's order and meets them
                 // from the last, so what is kept mostly comes in the order it is wanted.
                 const SFiled* const first = row[x].data();
-                for (const SFiled* filed = first + row[x].size(); filed != first;) {
+                const std::size_t size = row[x].size();
+                const std::size_t taken = std::min(size, left);
+                left -= taken;
+                for (const SFiled *filed = first + size, *end = first + size - taken; filed != end;) {
                     --filed;
                     visit(filed->mId, filed->mCell, filed->mIndex, filed->mReach);
                 }
+                if (taken < size)
+                    return offered();
             }
         }
         if (mWideCount == 0 || !Span(reach, 0.f, 0.f, x0, y0, x1, y1))
-            return;
+            return offered();
         if (++mStamp == 0) {
             std::fill(mStamps.begin(), mStamps.end(), 0);
             mStamp = 1;
@@ -213,8 +229,12 @@ public:
                 for (std::uint32_t id : mWide[static_cast<std::size_t>(y) * mColumns + x])
                     if (mStamps[id] != mStamp) {
                         mStamps[id] = mStamp;
+                        if (left == 0)
+                            return offered();
+                        --left;
                         VisitEntry(id, visit);
                     }
+        return offered();
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "Logic/MapObjects/CObstacle.h"
 #include "Logic/MapObjects/CWall.h"
 #include "Map/CMapManager.h"
+#include "Map/WorldPrint.h"
 
 #include <cstdio>
 
@@ -29,6 +30,21 @@ CPhysicalManager::~CPhysicalManager()
     mRegistry.Clear(true);
 }
 
+template <typename T> T* CPhysicalManager::CreateInCrowd(const std::wstring& id)
+{
+    if (mRegistry.GetCrowdSize() >= MAX_CROWD) {
+        if (!mCrowdFullTold)
+            Map::WorldPrintf(
+                L"too many monsters, characters, items and bullets (at most %zu at once): no more are made", MAX_CROWD);
+        mCrowdFullTold = true;
+        return nullptr;
+    }
+    mCrowdFullTold = false;
+    T* physical = Create<T>(id);
+    mRegistry.CountInCrowd(physical);
+    return physical;
+}
+
 CActor* CPhysicalManager::CreateActor(const std::wstring& id)
 {
     return Create<CActor>(id);
@@ -36,7 +52,7 @@ CActor* CPhysicalManager::CreateActor(const std::wstring& id)
 
 CBullet* CPhysicalManager::CreateBullet(const std::wstring& id)
 {
-    return Create<CBullet>(id);
+    return CreateInCrowd<CBullet>(id);
 }
 
 CDetector* CPhysicalManager::CreateDetector(const std::wstring& id)
@@ -51,7 +67,7 @@ CDoor* CPhysicalManager::CreateDoor(const std::wstring& id)
 
 CEnemy* CPhysicalManager::CreateEnemy(const std::wstring& id)
 {
-    return Create<CEnemy>(id);
+    return CreateInCrowd<CEnemy>(id);
 }
 
 CHook* CPhysicalManager::CreateHook(const std::wstring& id)
@@ -61,7 +77,7 @@ CHook* CPhysicalManager::CreateHook(const std::wstring& id)
 
 CItem* CPhysicalManager::CreateItem(const std::wstring& id)
 {
-    return Create<CItem>(id);
+    return CreateInCrowd<CItem>(id);
 }
 
 CLair* CPhysicalManager::CreateLair(const std::wstring& id)
@@ -71,7 +87,7 @@ CLair* CPhysicalManager::CreateLair(const std::wstring& id)
 
 CNPC* CPhysicalManager::CreateNPC(const std::wstring& id)
 {
-    return Create<CNPC>(id);
+    return CreateInCrowd<CNPC>(id);
 }
 
 CObstacle* CPhysicalManager::CreateObstacle(const std::wstring& id)

@@ -35,8 +35,15 @@ public:
     CPhysicalManager();
     ~CPhysicalManager() override;
 
+    // The most monsters, characters, items and bullets that live at once: eight times the five hundred monsters a
+    // map is built to fight with, so that no game meets it, while a save or a mod that makes a hundred thousand
+    // of them on one spot cannot stop the world.
+    static constexpr size_t MAX_CROWD = 4096;
+
     template <typename T> T* Create(const std::wstring& id = L"") { return mRegistry.Create<T>(id); }
     // One entry per kind of physical; the object templates, the map's region descriptors and the console use these.
+    // The kinds made in numbers (enemies, characters, items, bullets) count in the crowd: past MAX_CROWD of them
+    // alive, each answers null (their templates make nothing) with a message, once until the crowd thins.
     CActor* CreateActor(const std::wstring& id);
     CBullet* CreateBullet(const std::wstring& id);
     CDetector* CreateDetector(const std::wstring& id);
@@ -67,5 +74,10 @@ public:
     CPhysicalRegistry& GetRegistry() { return mRegistry; }
 
 private:
+    // Create, counted in the crowd; null past its bound.
+    template <typename T> T* CreateInCrowd(const std::wstring& id);
+
     CPhysicalRegistry mRegistry;
+    // The crowd's bound was reported and has not been left since.
+    bool mCrowdFullTold = false;
 };

@@ -59,6 +59,7 @@ void CPhysicalRegistry::Adopt(CPhysical* physical)
     physical->mRegistry = this;
     physical->mSetAside = false;
     mPhysicals.push_back(physical);
+    mInCrowd.push_back(false);
     SetStepBit(mPhysicals.size() - 1, true);
     if (physical->IsMarkedForDelete())
         mMarkedAdopted = true;
@@ -119,6 +120,10 @@ void CPhysicalRegistry::Remove(CPhysical* physical)
     last->mManagerIndex = i;
     SetStepBit(static_cast<size_t>(i), StepBit(mPhysicals.size() - 1));
     SetStepBit(mPhysicals.size() - 1, false);
+    if (mInCrowd[static_cast<size_t>(i)])
+        --mCrowdSize;
+    mInCrowd[static_cast<size_t>(i)] = mInCrowd.back();
+    mInCrowd.pop_back();
     mPhysicals.pop_back();
     physical->mManagerIndex = -1;
     physical->mRegistry = nullptr;
@@ -169,6 +174,17 @@ void CPhysicalRegistry::DeleteMarked()
             marked.push_back(physical);
     for (CPhysical* physical : marked)
         Remove(physical);
+}
+
+void CPhysicalRegistry::CountInCrowd(CPhysical* physical)
+{
+    if (!physical || physical->mRegistry != this || physical->mManagerIndex < 0)
+        return;
+    const size_t i = static_cast<size_t>(physical->mManagerIndex);
+    if (i >= mInCrowd.size() || mPhysicals[i] != physical || mInCrowd[i])
+        return;
+    mInCrowd[i] = true;
+    ++mCrowdSize;
 }
 
 bool CPhysicalRegistry::StepBit(size_t i) const

@@ -85,6 +85,11 @@ public:
 
     bool IsInPass() const { return mPassDepth > 0; }
 
+    // The crowd: the physicals counted against a bound on how many may live at once (the manager counts the kinds
+    // that saves and data make in numbers). A physical counted stays counted until it is deleted.
+    void CountInCrowd(CPhysical* physical);
+    size_t GetCrowdSize() const { return mCrowdSize; }
+
 private:
     void Adopt(CPhysical* physical);
     // Takes the physical out of the list and the names and deletes it.
@@ -97,6 +102,9 @@ private:
     std::vector<CPhysical*> mPhysicals;
     // A bit for each place of the list: set while the physical there is not set aside.
     std::vector<std::uint64_t> mToStep;
+    // For each place of the list: whether the physical there is counted in the crowd.
+    std::vector<bool> mInCrowd;
+    size_t mCrowdSize = 0;
     // CSceneBody::MarksMade when DeleteMarked last looked, and whether a physical listed since came marked.
     unsigned long mMarksSeen = 0;
     bool mMarkedAdopted = false;

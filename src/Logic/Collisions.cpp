@@ -562,6 +562,16 @@ constexpr unsigned SEARCHED_AGAIN = 16;
 constexpr unsigned CROWDING_FADE = 3;
 constexpr unsigned CROWDED = 16;
 
+// However many bodies share a spot, one mover's part of the pass is bounded: a search reads at most
+// MAX_SEARCH_VISITS bodies and keeps the MAX_PARTNERS first in the walk's order, a mover's searches read at most
+// MAX_MOVER_VISITS bodies together, and a mover resolves at most MAX_PARTNERS pairs. A body in the thickest of a
+// real fight touches a handful of others and reads a few dozen, so none of these is ever reached there; in a
+// crowd beyond them the pairs left over are resolved from the other side or in the passes that follow, as the
+// crowd spreads.
+constexpr std::size_t MAX_PARTNERS = 64;
+constexpr std::size_t MAX_SEARCH_VISITS = 512;
+constexpr std::size_t MAX_MOVER_VISITS = 4096;
+
 // A candidate's place in the walk of one mover's partners: the level above the mover's cell (0 for its own), then
 // the index from the last.
 std::uint64_t SequenceKey(int level, std::uint32_t index)
@@ -1066,7 +1076,12 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
             // dense crowd most movers are pushed that far, so while the movers just walked had to search again,
             // the first search looks wider at once.
             float widening = crowding > CROWDED ? RESEARCH_WIDENING : 1.f;
+            std::size_t visitsLeft = MAX_MOVER_VISITS;
+            std::size_t resolved = 0;
             auto search = [&] {
+                sequence.clear();
+                if (visitsLeft == 0)
+                    return;
                 // A search for a mover already searched for is a second one; the score fades mover after mover.
                 if (searched.ex != 0.f)
                     crowding += SEARCHED_AGAIN;
@@ -1074,27 +1089,33 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                     crowding -= crowding >> CROWDING_FADE;
                 searched = Widened(mover, widening);
                 widening = RESEARCH_WIDENING;
-                sequence.clear();
                 // A dense crowd's search reads dozens of bodies for each one it keeps: what the test of one needs
                 // is copied in, so that nothing is read again after each one kept.
                 const SReach box = searched;
                 const int* const levels = level.data();
                 const std::uint64_t first = from;
-                grid.Search(box,
-                            [box, levels, first](std::uint32_t id, int cell, std::uint32_t index, const SReach& reach) {
-                                if (PlainlyApart(box, reach))
-                                    return;
-                                const int up = levels[cell];
-                                if (up < 0)
-                                    return;
-                                const std::uint64_t key = SequenceKey(up, index);
-                                if (key < first)
-                                    return;
-                                // A search keeps a handful: each goes in its place at once.
-                                sequence.emplace_back(key, id);
-                                for (auto at = sequence.end() - 1; at != sequence.begin() && at[-1].first > key; --at)
-                                    std::swap(at[-1], at[0]);
-                            });
+                visitsLeft -= grid.Search(
+                    box,
+                    [box, levels, first](std::uint32_t id, int cell, std::uint32_t index, const SReach& reach) {
+                        if (PlainlyApart(box, reach))
+                            return;
+                        const int up = levels[cell];
+                        if (up < 0)
+                            return;
+                        const std::uint64_t key = SequenceKey(up, index);
+                        if (key < first)
+                            return;
+                        if (sequence.size() == MAX_PARTNERS) {
+                            if (key >= sequence.back().first)
+                                return;
+                            sequence.pop_back();
+                        }
+                        // A search keeps a handful: each goes in its place at once.
+                        sequence.emplace_back(key, id);
+                        for (auto at = sequence.end() - 1; at != sequence.begin() && at[-1].first > key; --at)
+                            std::swap(at[-1], at[0]);
+                    },
+                    std::min(MAX_SEARCH_VISITS, visitsLeft));
             };
             search();
             for (std::size_t next = 0; next < sequence.size();) {
@@ -1104,6 +1125,8 @@ void CheckMovingPairs(std::vector<CQuadTreeSceneNode>& cells)
                 const int cell = grid.CellAt(id);
                 const std::uint32_t index = grid.IndexAt(id);
                 CPhysical* const partner = MovingAt(cells, cell, index);
+                if (resolved++ == MAX_PARTNERS)
+                    break;
                 ResolvePair(MovingAt(cells, c, j), partner);
                 from = key + 1;
                 if (epoch != gSnapshotEpoch) {

@@ -10,7 +10,9 @@
 // class, whatever category the console gave it: any other physical goes on down the table.
 //
 // The movers meet one another through a grid over the map that files each by its reach, so a crowd costs in
-// proportion to its size, not to its square; the pairs and their order stay those of the walk over the cells.
+// proportion to its size, not to its square; the pairs and their order stay those of the walk over the cells. However
+// many bodies share one spot, a mover reads and resolves a bounded number of them in a pass, bounds that a real fight
+// never reaches, so that a crowd heaped on one point by a save or a mod costs in proportion to its size too.
 //
 // Free functions; the pass keeps nothing from one step to the next but buffers it reuses (a copy of the still
 // physicals' positions and the movers' grid, re-read every pass and after every handler) and what never changes (which

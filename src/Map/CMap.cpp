@@ -124,6 +124,7 @@ void CMap::Reset()
     for (CMapObjectType* type : mObjectTypes)
         delete type;
     mObjectTypes.clear();
+    mObjectTypeIndex.Forget();
     mSize = Vector2<int>();
     mAnyVisible = false;
     mMaxLivingMonsters = DEFAULT_MAX_LIVING_MONSTERS;
@@ -226,6 +227,11 @@ bool CMap::LoadFromXML(const std::string& file)
     mPlaylist = ChildText(xml, "playlist");
 
     for (CXml::Node* node = xml.GetChild(nullptr, "tiletype"); node; node = xml.GetSibl(node, "tiletype")) {
+        if (mTileTypes.size() >= static_cast<size_t>(MAX_TILE_TYPES)) {
+            Map::WorldPrintf(L"Too many tile types in map %s (at most %d)", file.c_str(), MAX_TILE_TYPES);
+            ClearTiles();
+            return false;
+        }
         // Tile codes are words between blanks: a code holding a blank could never be named by a tile, and a tile
         // written with it would read back as two.
         const std::string tileCode = xml.GetString(node, "code");
@@ -264,6 +270,7 @@ bool CMap::LoadFromXML(const std::string& file)
     size_t at = 0;
     std::string code;
     int type = 0;
+    std::unordered_set<std::string> unknownCodes;
     const int count = width * height;
     int read = 0;
     mTiles.reserve(static_cast<size_t>(count));
@@ -281,7 +288,14 @@ bool CMap::LoadFromXML(const std::string& file)
             // Neighbouring tiles mostly share a code: the type is looked up again only when it changes.
             if (code.compare(0, std::string::npos, codes, start, at - start) != 0 || i == 0) {
                 code.assign(codes, start, at - start);
-                type = GetTileTypeIndex(code);
+                type = FindTileType(code);
+                // A code of no type shows the first type, as GetTileTypeIndex answers; told once a code, not
+                // once a tile.
+                if (type < 0) {
+                    type = 0;
+                    if (unknownCodes.insert(code).second)
+                        fprintf(stderr, "failed to find image code %s\n", code.c_str());
+                }
                 kept = KeepTileCode(code);
             }
         } else if (read == 0 && i == 0) {
@@ -332,7 +346,13 @@ bool CMap::LoadFromXML(const std::string& file)
 
     // Codes of templates refused because their loading came back to itself: the map loads without their objects.
     std::set<std::string> leftOut;
+    int objectTypes = 0;
     for (CXml::Node* node = xml.GetChild(nullptr, "objtype"); node; node = xml.GetSibl(node, "objtype")) {
+        if (++objectTypes > MAX_OBJECT_TYPES) {
+            Map::WorldPrintf(L"Too many object types in map %s (at most %d)", file.c_str(), MAX_OBJECT_TYPES);
+            ClearTiles();
+            return false;
+        }
         const std::string path = xml.GetString(node, "file");
         const bool loaded = CResourceManager::GetSingleton()->LoadPhysicalTemplate(path, 0) != 0;
         if (!loaded && CResourceManager::GetSingleton()->mRefusedCycles.count(path)) {
@@ -439,23 +459,41 @@ bool CMap::LoadFromXML(const std::string& file)
     return true;
 }
 
+template <typename Type> int CMap::STypeIndex::Find(const std::vector<Type*>& types, const std::string& code)
+{
+    for (int round = 0; round < 2; ++round) {
+        if (mIndexed > types.size())
+            Forget();
+        for (; mIndexed < types.size(); ++mIndexed)
+            mPlaces.try_emplace(types[mIndexed]->code, static_cast<int>(mIndexed));
+        const auto found = mPlaces.find(code);
+        if (found == mPlaces.end())
+            return -1;
+        if (types[static_cast<size_t>(found->second)]->code == code)
+            return found->second;
+        // A type was replaced in place: what the index remembers no longer holds.
+        Forget();
+    }
+    return -1;
+}
+
+int CMap::FindTileType(const std::string& code) const
+{
+    return mTileTypeIndex.Find(mTileTypes, code);
+}
+
 int CMap::GetTileTypeIndex(const std::string& code) const
 {
-    for (size_t i = 0; i < mTileTypes.size(); ++i) {
-        if (mTileTypes[i]->code == code)
-            return static_cast<int>(i);
-    }
+    const int type = FindTileType(code);
+    if (type >= 0)
+        return type;
     fprintf(stderr, "failed to find image code %s\n", code.c_str());
     return 0;
 }
 
 int CMap::GetMapObjectTypeIndex(const std::string& code) const
 {
-    for (size_t i = 0; i < mObjectTypes.size(); ++i) {
-        if (mObjectTypes[i]->code == code)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return mObjectTypeIndex.Find(mObjectTypes, code);
 }
 
 std::ostream& CMap::Serialize(std::ostream& out)
@@ -581,6 +619,7 @@ void CMap::ClearTiles()
     for (CMapTileType* type : mTileTypes)
         delete type;
     mTileTypes.clear();
+    mTileTypeIndex.Forget();
 }
 
 void CMap::ClearMapObjects()

@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     static constexpr int DEFAULT_MAX_LIVING_MONSTERS = 99999;
     static constexpr int FOREGROUND = 35;
     static constexpr int BACKGROUND = 52;
+    // Tile and object types a map may declare: our maps use a few dozen and the editor makes at most MAX_CODES of
+    // each, so a file with more is refused rather than read.
+    static constexpr int MAX_TILE_TYPES = 4096;
+    static constexpr int MAX_OBJECT_TYPES = 4096;
 
     CMap();
     ~CMap() override;
@@ -180,6 +185,26 @@ private:
     const std::string* KeepTileCode(const std::string& code);
     // A block of count tiles with the code, which the map keeps until it is emptied.
     CTile* NewTiles(size_t count, const std::string& code);
+    // The place of the first type with the code, -1 when none has it, through the codes' index below.
+    int FindTileType(const std::string& code) const;
+
+    // Each code's first place in a type list, so that reading a map costs the same whatever number of types it
+    // declares. The lists are public and only ever appended to outside the map's own clearing, so an index is
+    // brought up to date by what was appended since it last looked (mIndexed), and built afresh when its list
+    // has shrunk or a place it remembers holds another code.
+    struct STypeIndex
+    {
+        std::unordered_map<std::string, int> mPlaces;
+        size_t mIndexed = 0;
+        void Forget()
+        {
+            mPlaces.clear();
+            mIndexed = 0;
+        }
+        template <typename Type> int Find(const std::vector<Type*>& types, const std::string& code);
+    };
+    mutable STypeIndex mTileTypeIndex;
+    mutable STypeIndex mObjectTypeIndex;
 
     std::vector<CTile*> mTiles;
     // Where the tiles lie: one block for those read, one for those added by each growing resize. Tiles dropped by

@@ -21,6 +21,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/WorldStep.h"
 #include "Logic/Stats/CStats.h"
 #include "Logic/Stats/EAspect.h"
 #include "Logic/Quests/CQuestManager.h"
@@ -31,6 +32,7 @@
 
 #include <boost/filesystem.hpp>
 #include <csignal>
+#include <map>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -395,6 +397,124 @@ TEST_F(SaveGameTest, BadPlayerStateAndNoteValuesAreRefused)
     EXPECT_EQ(player->GetStats()->mHP, player->GetStats()->GetCurrAspects()[Aspects::maxhp]);
     EXPECT_GE(player->GetStats()->mMana, 0.f);
     EXPECT_LT(player->GetRotation(), 360);
+}
+
+// Saves packed with notes: a thousand notes of 65,000 characters are each refused; of notes of the largest length
+// allowed, on more pages than the notepad holds and more on each than a page holds, the notepad keeps its bounds'
+// worth, with a message. The notepad opens on a full page and the game saves them all back.
+TEST_F(SaveGameTest, NotesPastTheNotepadsBoundsAreRefused)
+{
+    using Quests::CQuestManager;
+    Run(L"start-new-game");
+    const std::string path = mDir + "/game4.save";
+    const std::string head = "#20261215010101\nexec pre-new-game\nnew-player 0\n"
+                             "preload-map data/maps/meadow-a.xml entry false\n";
+    std::string save = head;
+    const std::string huge(65000, 'x');
+    for (int i = 0; i < 1000; ++i)
+        save += "add-note \"Page\" \"" + huge + "\"\n";
+    TestSupport::WriteFile(path, save + "exec post-new-game\n");
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    EXPECT_NE(printed.find(L"note refused: a page name holds at most 200 characters and a note 2000 (4 and 65000 "
+                           L"given)"),
+              std::wstring::npos)
+        << printed.substr(0, 2000);
+    EXPECT_NE(printed.find(L"(more notes refused for this reason are not reported)"), std::wstring::npos);
+    EXPECT_TRUE(GUI::CNotepad::GetSingleton()->GetPages().empty());
+
+    save = head;
+    const std::string longest(CQuestManager::MAX_NOTE_CHARACTERS, 'y');
+    for (size_t page = 0; page <= CQuestManager::MAX_NOTE_PAGES; ++page)
+        for (size_t note = 0; note <= CQuestManager::MAX_NOTES_A_PAGE; ++note)
+            save += "add-note \"Page " + std::to_string(page) + "\" \"" + longest + "\"\n";
+    TestSupport::WriteFile(path, save + "exec post-new-game\n");
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    for (const wchar_t* message :
+         {L"note refused: the notepad holds at most 64 pages", L"note refused: page \"Page 3\" holds at most 64 notes"})
+        EXPECT_NE(printed.find(message), std::wstring::npos) << message;
+
+    GUI::CNotepad* notepad = GUI::CNotepad::GetSingleton();
+    ASSERT_EQ(notepad->GetPages().size(), CQuestManager::MAX_NOTE_PAGES);
+    for (const GUI::CNotepad::SPage& page : notepad->GetPages()) {
+        EXPECT_NE(page.mCaption, L"Page") << "a refused note makes no page";
+        ASSERT_EQ(page.mNotes.size(), CQuestManager::MAX_NOTES_A_PAGE);
+    }
+    notepad->Show(L"Page 63");
+    EXPECT_TRUE(notepad->GetWindow()->GetVisible());
+    EXPECT_GT(notepad->GetPageText()->GetText().size(),
+              CQuestManager::MAX_NOTES_A_PAGE * CQuestManager::MAX_NOTE_CHARACTERS);
+    notepad->Hide();
+
+    ASSERT_TRUE(mLogic->TrySaveGame(path, false, true));
+    size_t notes = 0;
+    for (const std::string& line : Lines(TestSupport::ReadFile(path)))
+        notes += line.rfind("add-note ", 0) == 0;
+    EXPECT_EQ(notes, CQuestManager::MAX_NOTE_PAGES * CQuestManager::MAX_NOTES_A_PAGE);
+    // A new game's notepad takes notes again.
+    Run(L"start-new-game");
+    EXPECT_TRUE(CQuestManager::GetSingleton()->AddNote(L"Page 99", std::wstring(longest.begin(), longest.end())));
+}
+
+// A save of a hundred thousand goblins on 216 spots: no more are made than may live at once, the player reads
+// why, and the world's step goes on and ends, step after step, with the crowd pushed apart.
+TEST_F(SaveGameTest, AHundredThousandGoblinsAreCappedAndTheWorldStillSteps)
+{
+    Run(L"start-new-game");
+    const std::string path = mDir + "/game5.save";
+    std::string save = "#20261215010101\nexec pre-new-game\nnew-player 0\n"
+                       "preload-map data/maps/meadow-a.xml entry false\n";
+    for (int i = 0; i < 100000; ++i)
+        save += "spawn-physical-rot data/physicals/monsters/goblin.xml " + std::to_string(4 + i % 18) + " " +
+                std::to_string(4 + i / 18 % 12) + " 0\n";
+    save += "exec post-new-game\n";
+    TestSupport::WriteFile(path, save);
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    const std::wstring message = L"too many monsters, characters, items and bullets (at most 4096 at once)";
+    EXPECT_NE(printed.find(message), std::wstring::npos) << printed.substr(0, 2000);
+    EXPECT_EQ(printed.find(message), printed.rfind(message)) << "told once, not once a goblin";
+    size_t goblins = 0;
+    for (const CPhysical* physical : mPhysicals->GetPhysicals())
+        goblins += dynamic_cast<const CEnemy*>(physical) != nullptr;
+    EXPECT_LE(goblins, CPhysicalManager::MAX_CROWD);
+    EXPECT_GT(goblins, CPhysicalManager::MAX_CROWD / 2);
+
+    // Bodies on one spot share it no longer after a few steps.
+    const auto sharing = [this] {
+        std::map<std::pair<float, float>, int> at;
+        int shared = 0;
+        for (const CPhysical* physical : mPhysicals->GetPhysicals())
+            if (dynamic_cast<const CEnemy*>(physical))
+                shared += at[{physical->GetPosition().x, physical->GetPosition().y}]++ > 0;
+        return shared;
+    };
+    EXPECT_GT(sharing(), 3000);
+    for (int step = 0; step < 5; ++step) {
+        // The map manager's part of a frame files what moved in the scene index, as the game's loop does.
+        Map::CMapManager::GetSingleton()->FrameStarted(0.025f);
+        World::StepPhysicals(0.025f);
+    }
+    EXPECT_LT(sharing(), 3000);
+
+    // Once the crowd thins, goblins are made again, and the bound is told again when it is reached anew.
+    std::vector<CPhysical*> gone;
+    for (CPhysical* physical : mPhysicals->GetPhysicals())
+        if (dynamic_cast<CEnemy*>(physical) && gone.size() < 10)
+            gone.push_back(physical);
+    for (CPhysical* physical : gone)
+        mPhysicals->DestroyPhysical(physical);
+    const size_t before = mPhysicals->GetRegistry().GetCrowdSize();
+    CConsole::GetSingleton()->CleanScreen();
+    for (int i = 0; i < 11; ++i)
+        Run(L"spawn-physical-rot data/physicals/monsters/goblin.xml 8 8 0");
+    EXPECT_EQ(mPhysicals->GetRegistry().GetCrowdSize(), before + 10);
+    EXPECT_EQ(mPhysicals->GetRegistry().GetCrowdSize(), CPhysicalManager::MAX_CROWD);
+    EXPECT_NE(TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines()).find(message), std::wstring::npos);
 }
 
 TEST_F(SaveGameTest, HostileLinesOfASaveAreRefusedAndTheRestLoads)

@@ -367,6 +367,69 @@ TEST_F(CMapTest, TileCodesThatDoNotFillTheSizeLoadWithAWarning)
     EXPECT_EQ(Written(), first);
 }
 
+// Types are found by their code, whatever their number: a code declared twice is its first type's, the last of
+// thousands of types are found for every tile, and types appended or replaced after the reading (as the editor
+// does) are found too. A map declaring more types than any map of ours is refused with a message.
+TEST_F(CMapTest, TypesAreFoundByCodeAndTooManyAreRefused)
+{
+    const auto types = [](int count, const char* element, const char* file) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += std::string("<") + element + " code=\"t" + std::to_string(i) + "\" " + file + "/>";
+        return text;
+    };
+    const char* const dirt = "image=\"data/maps/themes/meadow/dirt1.png\"";
+    const int count = Map::CMap::MAX_TILE_TYPES;
+    const std::string lastNumbered = "t" + std::to_string(count - 4);
+    std::string tiles;
+    for (int i = 0; i < 64 * 64; ++i)
+        tiles += i % 2 ? "tz " : lastNumbered + " ";
+    // GRASS declares "aa" first, then t0 to t4092, t0 again and tz: as many types as a map may have.
+    ASSERT_TRUE(ReadText(Plain("<width>64</width><height>64</height>",
+                               types(count - 3, "tiletype", dirt) + "<tiletype code=\"t0\" " + dirt + "/>" +
+                                   "<tiletype code=\"tz\" " + dirt + "/>" + "<tiles>" + tiles + "</tiles>")))
+        << Printed();
+    ASSERT_EQ(mMap->mTileTypes.size(), static_cast<size_t>(count));
+    EXPECT_EQ(mMap->GetTileTypeIndex("aa"), 0);
+    EXPECT_EQ(mMap->GetTileTypeIndex("t0"), 1);
+    EXPECT_EQ(mMap->GetTileTypeIndex(lastNumbered), count - 3);
+    EXPECT_EQ(mMap->GetTileTypeIndex("tz"), count - 1);
+    EXPECT_EQ(mMap->GetMapTiles()[4094]->GetCode(), lastNumbered);
+    EXPECT_EQ(mMap->GetMapTiles()[4095]->GetCode(), "tz");
+    EXPECT_EQ(mMap->GetTileTypeIndex("nope"), 0);
+    mMap->mTileTypes.push_back(new Map::CMapTileType{"new", "data/maps/themes/meadow/dirt1.png", 0});
+    EXPECT_EQ(mMap->GetTileTypeIndex("new"), count);
+    delete mMap->mTileTypes[1];
+    mMap->mTileTypes[1] = new Map::CMapTileType{"other", "data/maps/themes/meadow/dirt1.png", 0};
+    // The place remembered for "t0" holds another code now: the index is built afresh.
+    EXPECT_EQ(mMap->GetTileTypeIndex("t0"), count - 2);
+    EXPECT_EQ(mMap->GetTileTypeIndex("other"), 1);
+    mMap->ClearTiles();
+    mMap->mTileTypes.push_back(new Map::CMapTileType{"t0", "data/maps/themes/meadow/dirt1.png", 0});
+    EXPECT_EQ(mMap->GetTileTypeIndex("t0"), 0);
+
+    const std::string goblin = "file=\"data/physicals/monsters/goblin.xml\"";
+    ASSERT_TRUE(ReadText(Plain("<width>1</width><height>1</height>",
+                               "<tiles>aa</tiles>" + types(Map::CMap::MAX_OBJECT_TYPES, "objtype", goblin.c_str()) +
+                                   "<obj code=\"t4095\" x=\"0.5\" y=\"0.5\"/>")))
+        << Printed();
+    EXPECT_EQ(mMap->GetMapObjectTypeIndex("t4095"), Map::CMap::MAX_OBJECT_TYPES - 1);
+    EXPECT_EQ(mMap->GetMapObjectTypeIndex("none"), -1);
+    ASSERT_EQ(mMap->mMapObjects.size(), 1u);
+
+    ClearPrinted();
+    EXPECT_FALSE(ReadText(Plain("<width>1</width><height>1</height>",
+                                types(Map::CMap::MAX_TILE_TYPES, "tiletype", dirt) + "<tiles>aa</tiles>")));
+    EXPECT_NE(Printed().find("Too many tile types in map " + mDir + "/map.xml (at most 4096)"), std::string::npos)
+        << Printed();
+    ClearPrinted();
+    EXPECT_FALSE(
+        ReadText(Plain("<width>1</width><height>1</height>",
+                       "<tiles>aa</tiles>" + types(Map::CMap::MAX_OBJECT_TYPES + 1, "objtype", goblin.c_str()))));
+    EXPECT_NE(Printed().find("Too many object types in map " + mDir + "/map.xml (at most 4096)"), std::string::npos)
+        << Printed();
+}
+
 TEST_F(CMapTest, CullingShowsOnlyTheTilesUnderTheView)
 {
     ASSERT_TRUE(ReadText(Plain("<width>10</width><height>10</height>", "<tiles>aa</tiles>")));

@@ -6,6 +6,7 @@
 #include "Logic/Quests/CEquipment.h"
 #include "Logic/Quests/CQuest.h"
 #include "Logic/Quests/CQuestEvent.h"
+#include "Map/WorldPrint.h"
 #include "Utils/StringUtils.h"
 
 #include <cstdio>
@@ -125,10 +126,32 @@ void CQuestManager::RunLines(const std::vector<std::wstring>& lines)
         mRunLines(lines);
 }
 
-void CQuestManager::AddNote(const std::wstring& page, const std::wstring& content)
+bool CQuestManager::AddNote(const std::wstring& page, const std::wstring& content)
 {
+    // A save or a mod may refuse notes by the thousand: each kind of refusal is told a few times, the last time
+    // saying that the rest go untold, so that the console keeps what came before.
+    const auto refuse = [this](ERefusal kind, const wchar_t* format, auto... values) {
+        unsigned& told = mRefusalsTold[kind];
+        if (told < REFUSALS_TOLD)
+            Map::WorldPrintf(format, values...);
+        if (++told == REFUSALS_TOLD)
+            Map::WorldPrintf(L"(more notes refused for this reason are not reported)");
+        return false;
+    };
+    if (content.size() > MAX_NOTE_CHARACTERS || page.size() > MAX_PAGE_CHARACTERS)
+        return refuse(REFUSED_LENGTH,
+                      L"note refused: a page name holds at most %zu characters and a note %zu (%zu and %zu given)",
+                      MAX_PAGE_CHARACTERS, MAX_NOTE_CHARACTERS, page.size(), content.size());
+    const auto found = mNotesByPage.find(page);
+    if (found == mNotesByPage.end() && mNotesByPage.size() >= MAX_NOTE_PAGES)
+        return refuse(REFUSED_PAGES, L"note refused: the notepad holds at most %zu pages", MAX_NOTE_PAGES);
+    if (found != mNotesByPage.end() && found->second >= MAX_NOTES_A_PAGE)
+        return refuse(REFUSED_NOTES, L"note refused: page \"%ls\" holds at most %zu notes", page.c_str(),
+                      MAX_NOTES_A_PAGE);
+    ++mNotesByPage[page];
     if (mAddNote)
         mAddNote(page, content);
+    return true;
 }
 
 void CQuestManager::ResetStory()
@@ -138,6 +161,9 @@ void CQuestManager::ResetStory()
         quest->ResetProgress();
     CEquipment::GetSingleton()->Clear();
     CConditionManager::GetSingleton()->Clear();
+    mNotesByPage.clear();
+    for (unsigned& told : mRefusalsTold)
+        told = 0;
     if (mClearNotes)
         mClearNotes();
 }

@@ -13,6 +13,7 @@
 #include "Logic/Conditions/IQuestFlags.h"
 #include "Utils/Delegate.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,9 +57,18 @@ public:
     // One word of a console line: not empty, no white space, double quote, "[", "]" or control character.
     static bool IsToken(const std::wstring& word);
 
+    // Bounds of the notepad, far beyond what our quests write (a handful of pages of a few notes, each a few
+    // hundred characters), so that a save or a mod cannot make the notepad too large to load, show or save.
+    static constexpr std::size_t MAX_NOTE_PAGES = 64;
+    static constexpr std::size_t MAX_NOTES_A_PAGE = 64;
+    static constexpr std::size_t MAX_NOTE_CHARACTERS = 2000;
+    static constexpr std::size_t MAX_PAGE_CHARACTERS = 200;
+
     // What quest nodes do, through the hooks; without them a line or a note goes nowhere.
     void RunLines(const std::vector<std::wstring>& lines);
-    void AddNote(const std::wstring& page, const std::wstring& content);
+    // False, with a message on the console and nothing added, for a note past the notepad's bounds: a new page
+    // when it holds MAX_NOTE_PAGES, a note on a page that holds MAX_NOTES_A_PAGE, a text or page name too long.
+    bool AddNote(const std::wstring& page, const std::wstring& content);
 
     // Forgets the story of the running game: flags, every quest's progress, quest items, notes and the
     // remembered truths of conditions. A new game and a loaded game call it first.
@@ -79,6 +89,17 @@ public:
 
 private:
     std::map<std::wstring, bool> mFlags;
+    // The notes added to each page since the story was last reset, as the notepad holds them.
+    std::map<std::wstring, std::size_t> mNotesByPage;
+    enum ERefusal
+    {
+        REFUSED_LENGTH,
+        REFUSED_PAGES,
+        REFUSED_NOTES,
+        REFUSAL_KINDS,
+    };
+    static constexpr unsigned REFUSALS_TOLD = 5;
+    unsigned mRefusalsTold[REFUSAL_KINDS] = {};
 };
 
 } // namespace Quests

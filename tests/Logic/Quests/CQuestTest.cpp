@@ -145,6 +145,23 @@ TEST_F(QuestTest, EventsWalkTheQuestToItsEndWithItsLinesAndNotes)
     mManager->UndefFlag(L"door-open");
 }
 
+// A quest's note past the notepad's bounds is refused with a message and never reaches the notepad; the quest
+// goes on all the same.
+TEST_F(QuestTest, ANoteTooLongForTheNotepadIsRefusedAndTheQuestGoesOn)
+{
+    const std::string tooLong(Quests::CQuestManager::MAX_NOTE_CHARACTERS + 1, 'z');
+    Quests::CQuest* quest = Load("<startNode>0</startNode>" +
+                                 Node(0, Req("PhysicalDeathById", "greyfang") + "<action>echo on</action>" +
+                                             "<note><page>Ford</page><content>" + tooLong + "</content></note>"));
+    Raise<Quests::CPhysicalDeathById>(L"greyfang");
+    EXPECT_EQ(quest->GetCurrentNode(), 0);
+    EXPECT_EQ(mLog, std::vector<std::wstring>{L"run echo on"});
+    EXPECT_NE(Printed().find("note refused: a page name holds at most 200 characters and a note 2000 (4 and 2001 "
+                             "given)"),
+              std::string::npos)
+        << Printed();
+}
+
 TEST_F(QuestTest, GlobalNodesFireWithoutMovingOn)
 {
     Quests::CQuest* quest =
