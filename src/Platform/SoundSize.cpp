@@ -2,11 +2,35 @@
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/System/MemoryInputStream.hpp>
 
 #include <cstring>
 #include <vector>
 
 namespace Platform {
+
+// Walks the chunks of a WAV as the library's reader does (no padding between them) up to the first of its format
+// and its samples.
+std::string RefusedSoundLayout(sf::InputStream& stream)
+{
+    unsigned char bytes[12];
+    if (stream.seek(0) != 0 || stream.read(bytes, 12) != 12 || std::memcmp(bytes, "RIFF", 4) != 0 ||
+        std::memcmp(bytes + 8, "WAVE", 4) != 0)
+        return std::string();
+    for (;;) {
+        if (stream.read(bytes, 8) != 8)
+            return std::string();
+        const sf::Int64 start = stream.tell();
+        if (start < 0 || std::memcmp(bytes, "fmt ", 4) == 0)
+            return std::string();
+        if (std::memcmp(bytes, "data", 4) == 0)
+            return "its samples come before their format";
+        const std::uint32_t size = std::uint32_t(bytes[4]) | (std::uint32_t(bytes[5]) << 8) |
+                                   (std::uint32_t(bytes[6]) << 16) | (std::uint32_t(bytes[7]) << 24);
+        if (stream.seek(start + size) < 0)
+            return std::string();
+    }
+}
 
 std::string RefusedSound(sf::InputSoundFile& file, bool whole)
 {
@@ -30,8 +54,15 @@ std::string RefusedSound(sf::InputSoundFile& file, bool whole)
 bool DecodeSound(const void* data, std::size_t size, sf::SoundBuffer& buffer, std::string& refused)
 {
     refused.clear();
+    if (!data || size == 0)
+        return false;
+    sf::MemoryInputStream bytes;
+    bytes.open(data, size);
+    refused = RefusedSoundLayout(bytes);
+    if (!refused.empty())
+        return false;
     sf::InputSoundFile file;
-    if (!data || size == 0 || !file.openFromMemory(data, size))
+    if (!file.openFromMemory(data, size))
         return false;
     refused = RefusedSound(file, true);
     // Uncompressed samples take a byte each at least: a WAV claiming more than its file holds is lying.

@@ -13,6 +13,7 @@
 
 namespace sf {
 class InputSoundFile;
+class InputStream;
 class SoundBuffer;
 } // namespace sf
 
@@ -26,11 +27,17 @@ constexpr unsigned MAX_SOUND_RATE = 384000;
 // times the longest sound of the game's data; it takes 55 MB decoded.
 constexpr std::uint64_t MAX_SOUND_SAMPLES = 48000ull * 2 * 300;
 
+// Why a sound file may not even be opened by the audio library: a WAV whose samples come before their format
+// makes the library's WAV reader divide by a sample size of zero. Empty when it may be opened (or is no WAV). Reads
+// from the start of the stream and leaves it anywhere.
+std::string RefusedSoundLayout(sf::InputStream& stream);
+
 // Why a sound opened in file may not be decoded: channels or rate out of bounds, or, for a sound held whole, more
 // samples than MAX_SOUND_SAMPLES. Empty when it may be.
 std::string RefusedSound(sf::InputSoundFile& file, bool whole);
 
-// Decodes the sound file held in data into buffer once its header passes RefusedSound, and, for a WAV, whose
+// Decodes the sound file held in data into buffer once its layout and header pass RefusedSoundLayout and
+// RefusedSound, and, for a WAV, whose
 // samples take a byte each at least, claims no more samples than the file has bytes. False when it does not (why,
 // in refused) or when the audio library cannot read it (refused empty: the library has said why).
 bool DecodeSound(const void* data, std::size_t size, sf::SoundBuffer& buffer, std::string& refused);

@@ -95,9 +95,11 @@ bool CMusic::Load(std::map<std::string, std::string>& params)
         // file of their own, so that the library's choice of a reader below goes as it always did.
         std::string refused;
         if (CSongStream header; header.Open(path)) {
+            refused = Platform::RefusedSoundLayout(header);
+            header.Restart();
             sf::InputSoundFile probe;
             std::streambuf* const messages = sf::err().rdbuf(nullptr);
-            if (probe.openFromStream(header))
+            if (refused.empty() && probe.openFromStream(header))
                 refused = Platform::RefusedSound(probe, false);
             sf::err().rdbuf(messages);
         }

@@ -8,6 +8,7 @@
 using namespace System::Resource;
 using ResourceTestSupport::CWorkDir;
 using ResourceTestSupport::LyingWav;
+using ResourceTestSupport::WavWithoutFormat;
 using ResourceTestSupport::WriteWav;
 
 TEST(CMusicTest, VolumeAndLoopFromParameters)
@@ -117,7 +118,8 @@ TEST(CMusicTest, SongIsReadOnlyFromARegularFile)
 }
 
 // A song is streamed, so its length may be anything; but the library makes room for a second of it at once, which a
-// lying rate or channel count makes gigabytes. Such a song is refused with a message.
+// lying rate or channel count makes gigabytes; and a WAV without a format before its samples makes the library's
+// reader divide by zero. Such a song is refused with a message.
 TEST(CMusicTest, SongsWithAbsurdRatesOrChannelsAreRefused)
 {
     CWorkDir dir;
@@ -131,6 +133,7 @@ TEST(CMusicTest, SongsWithAbsurdRatesOrChannelsAreRefused)
          "its rate is 4294967295 samples a second; a sound may have 1 to 384000"},
         {"data/music/channels.wav", LyingWav(65535, 384000, 8, 1u << 30),
          "it has 65535 channels; a sound may have 1 to 8"},
+        {"data/music/formatless.wav", WavWithoutFormat(), "its samples come before their format"},
     };
     CResourceManager* resources = CResourceManager::GetSingleton();
     for (const auto& c : cases) {

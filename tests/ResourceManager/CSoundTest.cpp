@@ -5,6 +5,7 @@
 using namespace System::Resource;
 using ResourceTestSupport::CWorkDir;
 using ResourceTestSupport::LyingWav;
+using ResourceTestSupport::WavWithoutFormat;
 using ResourceTestSupport::WriteWav;
 using TestSupport::WriteFile;
 
@@ -41,8 +42,8 @@ TEST(CSoundTest, MissingOrBrokenSoundsFail)
 }
 
 // A header is checked before any room is made for the samples it claims: each of these would cost gigabytes or
-// abort the game at start. The test passing under the address sanitizer, with its allocation limits, is the check
-// that nothing of the claimed size is allocated.
+// abort the game at start (the last one with an arithmetic fault). The test passing under the address sanitizer, with
+// its allocation limits, is the check that nothing of the claimed size is allocated.
 TEST(CSoundTest, SoundsWhoseHeadersLieAreRefusedBeforeDecoding)
 {
     CWorkDir dir;
@@ -61,6 +62,8 @@ TEST(CSoundTest, SoundsWhoseHeadersLieAreRefusedBeforeDecoding)
         {"channels.wav", LyingWav(300, 44100, 16, 1u << 20), "it has 300 channels; a sound may have 1 to 8"},
         {"mute.wav", LyingWav(0, 44100, 16, 1u << 31), "it has 0 channels; a sound may have 1 to 8"},
         {"short.wav", LyingWav(1, 44100, 16, 2000000), "its header claims 1000000 samples in a file of 108 bytes"},
+        // The library's reader would divide by a sample size of zero.
+        {"formatless.wav", WavWithoutFormat(), "its samples come before their format"},
     };
     CResourceManager* resources = CResourceManager::GetSingleton();
     for (const auto& c : cases) {

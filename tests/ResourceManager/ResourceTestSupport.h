@@ -88,4 +88,12 @@ inline std::string LyingWav(unsigned channels, std::uint32_t rate, unsigned bits
     return bytes + std::string(64, '\x10');
 }
 
+// A WAV whose samples come before any format: its format chunk renamed to one nobody reads.
+inline std::string WavWithoutFormat()
+{
+    std::string bytes = LyingWav(1, 44100, 16, 64);
+    bytes.replace(bytes.find("fmt "), 4, "junk");
+    return bytes;
+}
+
 } // namespace ResourceTestSupport
