@@ -1,11 +1,15 @@
 // Fuzz target of the XML reader: the bytes are a data file read as a "root" document, and every element, attribute
-// and text of the result is read back through each getter, the way loaders read them.
+// and text of the result is read back through each getter, the way loaders read them. A document that parses may
+// nest no deeper than the guard counted before parsing: a deeper one is a way past the guard.
 
 #include "FuzzSupport.h"
 #include "Logic/Stats/EAspect.h"
 #include "Utils/CXml.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -13,13 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = FuzzSupport::WriteInput("input.xml", data, size);
     CXml xml(path, "root");
 
+    std::vector<char> text(data, data + size);
+    text.push_back('\0');
+    const int counted = CXml::NestingDepth(text.data(), CXml::PARSE_FLAGS);
+
     // Iterative, so that the walk itself does not depend on how deep the document is.
-    std::vector<CXml::Node*> pending;
+    std::vector<std::pair<CXml::Node*, int>> pending;
     if (xml.GetRootNode())
-        pending.push_back(xml.GetRootNode());
+        pending.emplace_back(xml.GetRootNode(), 1);
     while (!pending.empty()) {
-        CXml::Node* node = pending.back();
+        auto [node, depth] = pending.back();
         pending.pop_back();
+        // An element with children was entered by the parser's recursion.
+        if (node->first_node() && depth > counted) {
+            fprintf(stderr, "fuzz: the parser reached depth %d where the guard counted %d\n", depth, counted);
+            abort();
+        }
         xml.GetString(node, "");
         xml.GetInt(node, "", -1);
         xml.GetFloat(node, "", -1.f);
@@ -43,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (CXml::Node* same = xml.GetChild(node, name); same; same = xml.GetSibl(same, name))
                 if (same == child)
                     break;
-            pending.push_back(child);
+            pending.emplace_back(child, depth + 1);
         }
     }
     return 0;

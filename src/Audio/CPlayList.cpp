@@ -2,6 +2,7 @@
 
 #include "Platform/IConsoleOutput.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Utils/CXml.h"
 #include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
@@ -16,28 +17,8 @@ namespace Audio {
 
 namespace {
 
-// Opening tags minus closing ones, at their deepest; comments, declarations and empty elements do not nest.
-int NestingDepth(const std::vector<char>& text)
-{
-    int depth = 0;
-    int deepest = 0;
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '<')
-            continue;
-        const char next = text[i + 1];
-        if (next == '/') {
-            --depth;
-        } else if (next != '!' && next != '?') {
-            size_t end = i + 1;
-            while (end < text.size() && text[end] != '>')
-                ++end;
-            if (end < text.size() && text[end - 1] != '/')
-                deepest = std::max(deepest, ++depth);
-            i = end;
-        }
-    }
-    return deepest;
-}
+// The parser's defaults: the nesting guard below counts as the parser reads with exactly these.
+constexpr int PARSE_FLAGS = 0;
 
 // A missing or empty playlist or song is told on the console once a run (the error stream keeps the loader's own
 // line each time; logged says it has one): a map or a boss fight that names it again and again would otherwise
@@ -73,7 +54,7 @@ bool CPlayList::Parse(const std::wstring& path, std::string* file, std::vector<s
         return false;
     }
     text.push_back('\0');
-    if (NestingDepth(text) > MAX_NESTING_DEPTH) {
+    if (CXml::NestingDepth(text.data(), PARSE_FLAGS) > MAX_NESTING_DEPTH) {
         fprintf(stderr, "ERROR: CPlayList::Load: playlist %s is nested too deeply\n", file->c_str());
         TellOnce("list:" + *file, Missing(*file));
         return false;
@@ -81,7 +62,7 @@ bool CPlayList::Parse(const std::wstring& path, std::string* file, std::vector<s
 
     rapidxml::xml_document<char> document;
     try {
-        document.parse<0>(text.data());
+        document.parse<PARSE_FLAGS>(text.data());
     } catch (const rapidxml::parse_error& error) {
         fprintf(stderr, "ERROR: CPlayList::Load: cannot parse playlist %s: %s\n", file->c_str(), error.what());
         TellOnce("list:" + *file, Missing(*file));

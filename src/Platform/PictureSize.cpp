@@ -1,6 +1,5 @@
 #include "Platform/PictureSize.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace Platform {
@@ -64,26 +63,34 @@ bool JpegSize(const unsigned char* data, std::size_t size, unsigned& width, unsi
     return false;
 }
 
+// The decoder's own blanks in a PNM header (the C library's, whatever the locale).
+bool IsPnmBlank(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // "P1" to "P6": the width and height are the first two numbers after the magic, among blanks and "#" comments.
+// A comment ends at a line feed or a carriage return, as the decoder ends it: a reader that went on to the line
+// feed would take the numbers of a picture 10000 pixels wide for a comment, and read the next ones.
 bool PnmSize(const unsigned char* data, std::size_t size, unsigned& width, unsigned& height)
 {
     std::size_t at = 2;
     unsigned values[2] = {0, 0};
     for (unsigned& value : values) {
         for (;;) {
-            while (at < size && std::isspace(data[at]))
+            while (at < size && IsPnmBlank(data[at]))
                 ++at;
             if (at < size && data[at] == '#') {
-                while (at < size && data[at] != '\n')
+                while (at < size && data[at] != '\n' && data[at] != '\r')
                     ++at;
                 continue;
             }
             break;
         }
-        if (at >= size || !std::isdigit(data[at]))
+        if (at >= size || data[at] < '0' || data[at] > '9')
             return false;
         unsigned long long number = 0;
-        while (at < size && std::isdigit(data[at]) && number <= 0xFFFFFFFFull)
+        while (at < size && data[at] >= '0' && data[at] <= '9' && number <= 0xFFFFFFFFull)
             number = number * 10 + (data[at++] - '0');
         if (number > 0xFFFFFFFFull)
             return false;
@@ -117,10 +124,10 @@ bool ReadPictureSize(const unsigned char* data, std::size_t size, unsigned& widt
             width = Little16(data + 18);
             height = Little16(data + 20);
         } else {
-            // A negative height is a picture stored top down.
-            const auto signedWidth = static_cast<std::int32_t>(Little32(data + 18));
+            // A negative height is a picture stored top down; a negative width is no picture, and is taken as
+            // the decoder takes it, as a huge one.
+            width = Little32(data + 18);
             const auto signedHeight = static_cast<std::int32_t>(Little32(data + 22));
-            width = signedWidth < 0 ? 0u - unsigned(signedWidth) : unsigned(signedWidth);
             height = signedHeight < 0 ? 0u - unsigned(signedHeight) : unsigned(signedHeight);
         }
         return true;
@@ -139,11 +146,12 @@ bool ReadPictureSize(const unsigned char* data, std::size_t size, unsigned& widt
         width = Big32(data + 18);
         return true;
     }
+    // A PIC: the magic, 84 bytes of comment, "PICT", then the sides.
     if (Starts(data, size, "\x53\x80\xF6\x34", 4)) {
-        if (size < 92)
+        if (size < 96 || std::memcmp(data + 88, "PICT", 4) != 0)
             return false;
-        width = Big16(data + 88);
-        height = Big16(data + 90);
+        width = Big16(data + 92);
+        height = Big16(data + 94);
         return true;
     }
     if (size >= 2 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6')

@@ -1,7 +1,11 @@
 #include "ResourceManager/CMusic.h"
 
+#include "Platform/IConsoleOutput.h"
+#include "Platform/SoundSize.h"
 #include "Utils/DataPaths.h"
+#include "Utils/StringUtils.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/System/Err.hpp>
 
 #include <algorithm>
@@ -87,6 +91,23 @@ bool CMusic::Load(std::map<std::string, std::string>& params)
         auto stream = std::make_unique<CSongStream>();
         if (!stream->Open(path))
             continue;
+        // The song's rate and channels are checked before the library makes room for a second of it, through a
+        // file of their own, so that the library's choice of a reader below goes as it always did.
+        std::string refused;
+        if (CSongStream header; header.Open(path)) {
+            refused = Platform::RefusedSoundLayout(header);
+            header.Restart();
+            sf::InputSoundFile probe;
+            std::streambuf* const messages = sf::err().rdbuf(nullptr);
+            if (refused.empty() && probe.openFromStream(header))
+                refused = Platform::RefusedSound(probe, false);
+            sf::err().rdbuf(messages);
+        }
+        if (!refused.empty()) {
+            IConsoleOutput::Get().Print(L"ERROR: the music " + StringUtils::WidenBytes(name) + L" is not loaded: " +
+                                        StringUtils::WidenBytes(refused));
+            return false;
+        }
         CSongStream& file = *stream;
         mStreams.push_back(std::move(stream));
         // Quietly: a file the library refuses is opened once more by its name, so that the library's message

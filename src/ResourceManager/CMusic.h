@@ -28,6 +28,13 @@ public:
     bool Open(const std::string& path);
     // The library has chosen its reader: from now on the whole file is read every time.
     void EndProbe() { mProbing = false; }
+    // Back to the start, for the library to choose its reader as if the file had just been opened.
+    void Restart()
+    {
+        std::rewind(mFile);
+        mProbing = true;
+        mRewinds = 0;
+    }
 
     sf::Int64 read(void* data, sf::Int64 size) override;
     sf::Int64 seek(sf::Int64 position) override;

@@ -1,5 +1,8 @@
 #include "ResourceManager/CSound.h"
 
+#include "Platform/IConsoleOutput.h"
+#include "Platform/SoundSize.h"
+#include "Utils/StringUtils.h"
 #include "VFS/VFSReader.h"
 
 #include <cstdlib>
@@ -12,8 +15,13 @@ bool CSound::Load(std::map<std::string, std::string>& params)
     IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(name);
     if (!file.mData)
         return false;
-    const bool decoded = file.mLength > 0 && mBuffer.loadFromMemory(file.mData, size_t(file.mLength));
+    // The header is checked first: a small file may claim more samples than memory holds.
+    std::string refused;
+    const bool decoded = file.mLength > 0 && Platform::DecodeSound(file.mData, size_t(file.mLength), mBuffer, refused);
     delete[] file.mData;
+    if (!refused.empty())
+        IConsoleOutput::Get().Print(L"ERROR: the sound " + StringUtils::WidenBytes(name) + L" is not loaded: " +
+                                    StringUtils::WidenBytes(refused));
     if (!decoded)
         return false;
 

@@ -17,18 +17,7 @@
 
 namespace {
 
-// Declaration nodes kept, everything else at the parser's defaults; stored files rely on exactly this.
-constexpr int PARSE_FLAGS = rapidxml::parse_declaration_node;
-static_assert(PARSE_FLAGS == 32);
-
-const char* SkipPast(const char* p, const char* end, const char* marker)
-{
-    const size_t len = strlen(marker);
-    for (; p + len <= end; ++p)
-        if (memcmp(p, marker, len) == 0)
-            return p + len;
-    return end;
-}
+static_assert(CXml::PARSE_FLAGS == 32);
 
 // What the parser will make of the text: its deepest element nesting, and about how many elements, attributes
 // and texts it holds (each becomes one object of the parser's pool).
@@ -40,78 +29,220 @@ struct SShape
     size_t texts = 0;
 };
 
+// The parser's own character classes (RapidXML's lookup tables).
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Follows the parser's own tokenising closely enough never to count a nesting less deep than it will recurse:
-// comments, CDATA, processing instructions and doctypes open no element, a closing tag closes one, a tag ending in
-// "/>" opens none, and a '>' inside a quoted attribute value ends nothing. Stops once the limit is passed.
-SShape Shape(const char* p, const char* end, int limit)
+bool IsNameChar(char c)
 {
-    SShape shape;
-    int depth = 0;
-    bool text = false;
-    while (p < end) {
-        if (*p != '<') {
-            text = text || !IsBlank(*p);
-            ++p;
-            continue;
-        }
-        if (text)
-            ++shape.texts;
-        text = false;
-        const char* tag = p + 1;
-        if (tag < end && (*tag == '!' || *tag == '?')) {
-            if (end - tag >= 3 && memcmp(tag, "!--", 3) == 0)
-                p = SkipPast(tag, end, "-->");
-            else if (end - tag >= 8 && memcmp(tag, "![CDATA[", 8) == 0)
-                p = SkipPast(tag, end, "]]>");
-            else if (*tag == '?')
-                p = SkipPast(tag, end, "?>");
-            else
-                p = SkipPast(tag, end, ">");
-            continue;
-        }
-        if (tag < end && *tag == '/') {
-            if (depth > 0)
-                --depth;
-            p = SkipPast(tag, end, ">");
-            continue;
-        }
-        // An element's start tag: find its end, skipping quoted attribute values.
-        ++shape.elements;
-        const char* q = tag;
-        char previous = 0;
-        bool selfClosing = false;
-        while (q < end && *q != '>') {
-            if ((*q == '"' || *q == '\'') && previous == '=') {
-                ++shape.attributes;
-                const char quote = *q++;
-                while (q < end && *q != quote)
-                    ++q;
-                if (q < end)
-                    ++q;
-                previous = quote;
+    return c != '\0' && !IsBlank(c) && c != '/' && c != '>' && c != '?';
+}
+
+bool IsAttributeNameChar(char c)
+{
+    return IsNameChar(c) && c != '<' && c != '=' && c != '!';
+}
+
+// Walks the text token by token exactly as the parser does (it stops where the parser would throw), keeping count
+// of the elements open where the parser would be recursing. Anything cleverer would be a second opinion on the
+// text: an element name may hold quotes and '=', a doctype's brackets hide '>', and a closing tag inside a
+// comment, a CDATA section, an attribute value or a processing instruction closes nothing. The text ends at its
+// first zero, as it does for the parser. Stops once the nesting passes the limit.
+class CShapeScanner
+{
+public:
+    CShapeScanner(const char* text, bool declarations, int limit) : mP(text), mDeclarations(declarations), mLimit(limit)
+    {
+    }
+
+    SShape Scan()
+    {
+        if (static_cast<unsigned char>(mP[0]) == 0xEF && static_cast<unsigned char>(mP[1]) == 0xBB &&
+            static_cast<unsigned char>(mP[2]) == 0xBF)
+            mP += 3;
+        int depth = 0;
+        for (;;) {
+            // Between nodes: blanks, then a tag, a closing tag (inside an element) or text.
+            const char* contents = mP;
+            SkipBlanks();
+            if (*mP == '\0')
+                return mShape;
+            if (*mP != '<') {
+                // Text is only allowed inside an element; it runs to the next tag.
+                if (depth == 0)
+                    return mShape;
+                mP = contents;
+                while (*mP != '\0' && *mP != '<')
+                    ++mP;
+                ++mShape.texts;
                 continue;
             }
-            if (!IsBlank(*q))
-                previous = *q;
-            ++q;
-        }
-        selfClosing = q < end && q > tag && q[-1] == '/';
-        if (!selfClosing) {
-            ++depth;
-            if (depth > shape.deepest) {
-                shape.deepest = depth;
-                if (shape.deepest > limit)
-                    return shape;
+            if (depth > 0 && mP[1] == '/') {
+                mP += 2;
+                while (IsNameChar(*mP))
+                    ++mP;
+                SkipBlanks();
+                if (*mP != '>')
+                    return mShape;
+                ++mP;
+                --depth;
+                continue;
+            }
+            ++mP;
+            switch (Node()) {
+            case ENode::FAULT:
+                return mShape;
+            case ENode::OPENED:
+                if (++depth > mShape.deepest) {
+                    mShape.deepest = depth;
+                    if (depth > mLimit)
+                        return mShape;
+                }
+                break;
+            case ENode::WHOLE:
+                break;
             }
         }
-        p = q < end ? q + 1 : end;
     }
-    return shape;
+
+private:
+    enum class ENode
+    {
+        // The parser would throw here.
+        FAULT,
+        // An element whose contents follow.
+        OPENED,
+        // A node that is whole: an empty element, a comment, a declaration and the like.
+        WHOLE,
+    };
+
+    void SkipBlanks()
+    {
+        while (IsBlank(*mP))
+            ++mP;
+    }
+
+    bool SkipPast(const char* marker)
+    {
+        const size_t length = strlen(marker);
+        while (strncmp(mP, marker, length) != 0) {
+            if (*mP == '\0')
+                return false;
+            ++mP;
+        }
+        mP += length;
+        return true;
+    }
+
+    // Attributes as the parser reads them: a name, '=', and a quoted value, which may hold anything but its quote.
+    bool Attributes()
+    {
+        while (IsAttributeNameChar(*mP)) {
+            ++mShape.attributes;
+            while (IsAttributeNameChar(*mP))
+                ++mP;
+            SkipBlanks();
+            if (*mP != '=')
+                return false;
+            ++mP;
+            SkipBlanks();
+            const char quote = *mP;
+            if (quote != '"' && quote != '\'')
+                return false;
+            ++mP;
+            while (*mP != '\0' && *mP != quote)
+                ++mP;
+            if (*mP != quote)
+                return false;
+            ++mP;
+            SkipBlanks();
+        }
+        return true;
+    }
+
+    // The node after a '<'.
+    ENode Node()
+    {
+        if (*mP == '?') {
+            ++mP;
+            if ((mP[0] == 'x' || mP[0] == 'X') && (mP[1] == 'm' || mP[1] == 'M') && (mP[2] == 'l' || mP[2] == 'L') &&
+                IsBlank(mP[3])) {
+                mP += 4;
+                if (!mDeclarations)
+                    return SkipPast("?>") ? ENode::WHOLE : ENode::FAULT;
+                // A declaration the parser keeps has attributes, whose values may hold "?>".
+                SkipBlanks();
+                if (!Attributes() || strncmp(mP, "?>", 2) != 0)
+                    return ENode::FAULT;
+                mP += 2;
+                return ENode::WHOLE;
+            }
+            return SkipPast("?>") ? ENode::WHOLE : ENode::FAULT;
+        }
+        if (*mP == '!') {
+            if (strncmp(mP, "!--", 3) == 0) {
+                mP += 3;
+                return SkipPast("-->") ? ENode::WHOLE : ENode::FAULT;
+            }
+            if (strncmp(mP, "![CDATA[", 8) == 0) {
+                mP += 8;
+                ++mShape.texts;
+                return SkipPast("]]>") ? ENode::WHOLE : ENode::FAULT;
+            }
+            if (strncmp(mP, "!DOCTYPE", 8) == 0 && IsBlank(mP[8])) {
+                mP += 9;
+                // Brackets nest, and a '>' inside them ends nothing.
+                while (*mP != '>') {
+                    if (*mP == '\0')
+                        return ENode::FAULT;
+                    if (*mP++ != '[')
+                        continue;
+                    for (int brackets = 1; brackets > 0; ++mP) {
+                        if (*mP == '\0')
+                            return ENode::FAULT;
+                        if (*mP == '[')
+                            ++brackets;
+                        else if (*mP == ']')
+                            --brackets;
+                    }
+                }
+                ++mP;
+                return ENode::WHOLE;
+            }
+            return SkipPast(">") ? ENode::WHOLE : ENode::FAULT;
+        }
+        // An element: its name (which may hold quotes and '='), its attributes, then '>' or "/>".
+        const char* name = mP;
+        while (IsNameChar(*mP))
+            ++mP;
+        if (mP == name)
+            return ENode::FAULT;
+        ++mShape.elements;
+        SkipBlanks();
+        if (!Attributes())
+            return ENode::FAULT;
+        if (*mP == '>') {
+            ++mP;
+            return ENode::OPENED;
+        }
+        if (mP[0] == '/' && mP[1] == '>') {
+            mP += 2;
+            return ENode::WHOLE;
+        }
+        return ENode::FAULT;
+    }
+
+    const char* mP;
+    const bool mDeclarations;
+    const int mLimit;
+    SShape mShape;
+};
+
+SShape Shape(const char* text, bool declarations, int limit)
+{
+    return CShapeScanner(text, declarations, limit).Scan();
 }
 
 // The "C" locale, for numbers in the form the data files use whatever the user's locale is.
@@ -195,7 +326,7 @@ CXml::CXml(std::string path, std::string rootName, const Progress& progress) : m
         mFile.clear();
         return;
     }
-    const SShape shape = Shape(text, end, MAX_NESTING_DEPTH);
+    const SShape shape = Shape(text, (PARSE_FLAGS & rapidxml::parse_declaration_node) != 0, MAX_NESTING_DEPTH);
     if (shape.deepest > MAX_NESTING_DEPTH) {
         mFault = EFault::MALFORMED;
         mFaultText = "elements nested deeper than " + std::to_string(MAX_NESTING_DEPTH) + " levels";
@@ -253,6 +384,11 @@ CXml::CXml(std::string path, std::string rootName, const Progress& progress) : m
 }
 
 CXml::~CXml() = default;
+
+int CXml::NestingDepth(const char* text, int parseFlags)
+{
+    return Shape(text, (parseFlags & rapidxml::parse_declaration_node) != 0, MAX_NESTING_DEPTH).deepest;
+}
 
 CXml::Node* CXml::GetChild(Node* node, const std::string& name) const
 {

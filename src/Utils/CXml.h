@@ -67,8 +67,15 @@ public:
     int GetInt(const std::string& child, const std::string& attribute, int def = 0) const;
     float GetFloat(const std::string& child, const std::string& attribute, float def = 0.f) const;
 
+    // The parser's flags: declaration nodes kept, everything else at the parser's defaults; stored files rely on
+    // exactly this.
+    static constexpr int PARSE_FLAGS = rapidxml::parse_declaration_node;
     // Deeper files are refused before parsing: the parser recurses once per level and would overflow the stack.
     static constexpr int MAX_NESTING_DEPTH = 2000;
+    // How deep the parser would recurse into the zero-terminated text when parsing it with those flags: its
+    // deepest element nesting, counted no further than one past MAX_NESTING_DEPTH. It never says less than the
+    // parser would reach, whatever the text holds, so a reader that parses with RapidXML itself checks it first.
+    static int NestingDepth(const char* text, int parseFlags);
     // Larger files are refused unread: the whole file is held in memory while it is parsed.
     static constexpr std::int64_t MAX_FILE_SIZE = std::int64_t(1) << 30;
 

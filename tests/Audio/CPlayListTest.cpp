@@ -113,8 +113,17 @@ TEST_F(PlayListTest, UnreadableFilesYieldFalseAndLeaveTheListAsItWas)
     std::string deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
-    const std::string cases[] = {"<root type=\"playlist\"><song name=\"x\"></root>", "", "<other type=\"playlist\"/>",
-                                 "<root type=\"playlist\">" + deep};
+    // The same depth hidden from a count of tags: closing tags inside comments close nothing, nor does a name
+    // holding a quote start an attribute.
+    std::string hidden;
+    for (int i = 0; i < 50000; ++i)
+        hidden += "<a><!-- </a> -->";
+    const std::string cases[] = {"<root type=\"playlist\"><song name=\"x\"></root>",
+                                 "",
+                                 "<other type=\"playlist\"/>",
+                                 "<root type=\"playlist\">" + deep,
+                                 "<root type=\"playlist\">" + hidden,
+                                 "<root type=\"playlist\"><a=\">" + deep + "</root>"};
     for (const std::string& text : cases) {
         Audio::CPlayList list;
         list.AddSong(Music("a.wav"));

@@ -256,3 +256,57 @@ TEST(CImageTest, PictureSizesAreReadFromTheHeadersOfEveryFormat)
     EXPECT_NE(Platform::RefusedPicture("no picture here", 15), "");
     EXPECT_NE(Platform::RefusedPicture(png.data(), png.size(), 2), "") << "a side past the driver's largest";
 }
+
+// The size read from a header is the size the decoder makes of the file, for each format and each way of writing
+// it the decoder takes: PNM blanks and comments, which end at a carriage return too, and a PIC's sides after its
+// "PICT" mark.
+TEST(CImageTest, HeaderSizesAreTheSizesTheDecoderMakes)
+{
+    const auto pic = [](unsigned width, unsigned height) {
+        std::string bytes = std::string("\x53\x80\xF6\x34", 4) + std::string(84, '\0') + "PICT";
+        for (unsigned side : {width, height})
+            bytes += std::string{char(side >> 8), char(side & 0xFF)};
+        // Ratio, fields and pad, then one packet: the last, 8 bits, uncompressed, red, green, blue and alpha.
+        return bytes + std::string(8, '\0') + std::string("\x00\x08\x00\xF0", 4) + std::string(width * height * 4, 'x');
+    };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        unsigned width, height;
+    } cases[] = {
+        {"PPM", "P6\n3 2\n255\n" + std::string(18, 'x'), 3, 2},
+        {"comment ended by a carriage return", "P6\n#x\r3 2\n255\n" + std::string(18, 'x'), 3, 2},
+        {"comments and every blank", "P5 #a\r3\v#b\n2\f255\n" + std::string(6, 'x'), 3, 2},
+        {"PIC", pic(3, 2), 3, 2},
+        {"PSD",
+         std::string("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\2\0\0\0\3\0\x08\0\3", 26) + std::string(14, '\0') +
+             std::string(18, 'x'),
+         3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned width = 0, height = 0;
+        EXPECT_TRUE(Platform::ReadPictureSize(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(),
+                                              width, height));
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        sf::Image image;
+        ASSERT_TRUE(image.loadFromMemory(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(image.getSize(), sf::Vector2u(c.width, c.height));
+    }
+}
+
+// A mod's goblin picture of a few bytes whose comment ends at a carriage return decodes as 10000 by 10000 pixels:
+// the size read is that one, and the picture is refused with a message before anything is decoded.
+TEST(CImageTest, APictureHidingItsSizeBehindAPnmCommentIsRefused)
+{
+    CWorkDir dir;
+    WriteFile("data/physicals/monsters/goblin.png", std::string("P6\n#x\r10000 10000\n255\n") + "abcdefgh");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CResourceManager::GetSingleton()->GetImage("data/physicals/monsters/goblin.png"), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ERROR: the picture data/physicals/monsters/goblin.png is not loaded: it is 10000x10000 pixels"),
+              std::string::npos)
+        << err;
+}

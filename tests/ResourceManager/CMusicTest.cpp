@@ -7,6 +7,8 @@
 
 using namespace System::Resource;
 using ResourceTestSupport::CWorkDir;
+using ResourceTestSupport::LyingWav;
+using ResourceTestSupport::WavWithoutFormat;
 using ResourceTestSupport::WriteWav;
 
 TEST(CMusicTest, VolumeAndLoopFromParameters)
@@ -113,4 +115,40 @@ TEST(CMusicTest, SongIsReadOnlyFromARegularFile)
     ASSERT_EQ(mkfifo("data/music/pipe.ogg", 0600), 0);
     EXPECT_EQ(resources->GetMusic("data/music/pipe.ogg"), nullptr);
     CGameOptions::mModDir.clear();
+}
+
+// A song is streamed, so its length may be anything; but the library makes room for a second of it at once, which a
+// lying rate or channel count makes gigabytes; and a WAV without a format before its samples makes the library's
+// reader divide by zero. Such a song is refused with a message.
+TEST(CMusicTest, SongsWithAbsurdRatesOrChannelsAreRefused)
+{
+    CWorkDir dir;
+    const struct
+    {
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"data/music/rate.wav", LyingWav(2, 0xFFFFFFFFu, 16, 1u << 30),
+         "its rate is 4294967295 samples a second; a sound may have 1 to 384000"},
+        {"data/music/channels.wav", LyingWav(65535, 384000, 8, 1u << 30),
+         "it has 65535 channels; a sound may have 1 to 8"},
+        {"data/music/formatless.wav", WavWithoutFormat(), "its samples come before their format"},
+    };
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestSupport::WriteFile(c.file, c.bytes);
+        testing::internal::CaptureStderr();
+        std::map<std::string, std::string> params{{"name", c.file}};
+        EXPECT_EQ(resources->LoadMusic(params, 0), 0u);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("ERROR: the music ") + c.file + " is not loaded: " + c.reason),
+                  std::string::npos)
+            << err;
+    }
+    // A long song of a sane rate is streamed as before.
+    WriteWav("data/music/fine.wav");
+    std::map<std::string, std::string> params{{"name", "data/music/fine.wav"}};
+    EXPECT_NE(resources->LoadMusic(params, 0), 0u);
 }

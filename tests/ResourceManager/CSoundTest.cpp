@@ -4,6 +4,8 @@
 
 using namespace System::Resource;
 using ResourceTestSupport::CWorkDir;
+using ResourceTestSupport::LyingWav;
+using ResourceTestSupport::WavWithoutFormat;
 using ResourceTestSupport::WriteWav;
 using TestSupport::WriteFile;
 
@@ -37,4 +39,64 @@ TEST(CSoundTest, MissingOrBrokenSoundsFail)
     EXPECT_EQ(resources->GetSound("data/sounds/noise.wav"), nullptr);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(resources->mResources.empty());
+}
+
+// A header is checked before any room is made for the samples it claims: each of these would cost gigabytes or
+// abort the game at start (the last one with an arithmetic fault). The test passing under the address sanitizer, with
+// its allocation limits, is the check that nothing of the claimed size is allocated.
+TEST(CSoundTest, SoundsWhoseHeadersLieAreRefusedBeforeDecoding)
+{
+    CWorkDir dir;
+    const struct
+    {
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"billion.wav", LyingWav(1, 44100, 16, 1u << 31),
+         "it is 1073741824 samples long; a sound may be 28800000 at most"},
+        {"all.wav", LyingWav(1, 44100, 8, 0xFFFFFFF0u),
+         "it is 4294967280 samples long; a sound may be 28800000 at most"},
+        {"rate.wav", LyingWav(1, 0xFFFFFFFFu, 16, 64),
+         "its rate is 4294967295 samples a second; a sound may have 1 to 384000"},
+        {"channels.wav", LyingWav(300, 44100, 16, 1u << 20), "it has 300 channels; a sound may have 1 to 8"},
+        {"mute.wav", LyingWav(0, 44100, 16, 1u << 31), "it has 0 channels; a sound may have 1 to 8"},
+        {"short.wav", LyingWav(1, 44100, 16, 2000000), "its header claims 1000000 samples in a file of 108 bytes"},
+        // The library's reader would divide by a sample size of zero.
+        {"formatless.wav", WavWithoutFormat(), "its samples come before their format"},
+    };
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = std::string("data/sounds/") + c.file;
+        ASSERT_EQ(c.bytes.size(), 108u);
+        WriteFile(name, c.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(resources->GetSound(name), nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("ERROR: the sound " + name + " is not loaded: " + c.reason), std::string::npos) << err;
+    }
+    EXPECT_TRUE(resources->mResources.empty());
+}
+
+// Every format the game takes passes the check and decodes to what was saved.
+TEST(CSoundTest, HonestSoundsOfEveryFormatPassTheCheck)
+{
+    CWorkDir dir;
+    std::vector<sf::Int16> samples(1600);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = sf::Int16((i * 37) % 2000) - 1000;
+    sf::SoundBuffer saved;
+    ASSERT_TRUE(saved.loadFromSamples(samples.data(), samples.size(), 2, 16000));
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    for (const char* file : {"data/sounds/a.wav", "data/sounds/a.ogg", "data/sounds/a.flac"}) {
+        SCOPED_TRACE(file);
+        boost::filesystem::create_directories("data/sounds");
+        ASSERT_TRUE(saved.saveToFile(file));
+        CSound* sound = resources->GetSound(file);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->mBuffer.getChannelCount(), 2u);
+        EXPECT_EQ(sound->mBuffer.getSampleRate(), 16000u);
+        EXPECT_EQ(sound->mBuffer.getSampleCount(), samples.size());
+    }
 }

@@ -64,4 +64,36 @@ inline void WriteWav(const std::string& path, unsigned sampleRate = 22050)
     ASSERT_TRUE(buffer.saveToFile(path));
 }
 
+// The header of a PCM WAV file as it claims itself, followed by a few bytes of samples, whatever the header says:
+// a file of 108 bytes that may claim gigabytes.
+inline std::string LyingWav(unsigned channels, std::uint32_t rate, unsigned bits, std::uint32_t dataBytes)
+{
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += char((value >> (8 * i)) & 0xFF);
+    };
+    bytes += "RIFF";
+    put(dataBytes + 36, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * bits / 8, 4);
+    put(channels * bits / 8, 2);
+    put(bits, 2);
+    bytes += "data";
+    put(dataBytes, 4);
+    return bytes + std::string(64, '\x10');
+}
+
+// A WAV whose samples come before any format: its format chunk renamed to one nobody reads.
+inline std::string WavWithoutFormat()
+{
+    std::string bytes = LyingWav(1, 44100, 16, 64);
+    bytes.replace(bytes.find("fmt "), 4, "junk");
+    return bytes;
+}
+
 } // namespace ResourceTestSupport

@@ -6,6 +6,8 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,106 @@ TEST(CXmlTest, DeepButReasonableNestingStillParses)
         EXPECT_EQ(xml.GetString("a", "x"), std::string(file) == "/deep.xml" ? "/>" : ">");
     }
     boost::filesystem::remove_all(dir);
+}
+
+namespace {
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+// Files that nest far past the limit, each hiding its depth from a count that looks at tags alone; at this depth
+// the parser's recursion overflows the stack.
+std::vector<std::pair<std::string, std::string>> HiddenNesting()
+{
+    return {
+        // An element name holding '="' is no attribute: nothing is quoted after it.
+        {"quote in a name", "<root type=\"config\" version=\"1\"><a=\">" + Repeat("<b>", 100000) + "</root>"},
+        {"quote in a name, single", "<root><a='>" + Repeat("<b>", 100000) + "</root>"},
+        // A '>' inside a doctype's brackets ends nothing, so the closing tags after it are inside the doctype.
+        {"doctype brackets", Repeat(Repeat("<a>", 1500) + "<!DOCTYPE x [ >" + Repeat("</a>", 1500) + " ]>", 150)},
+        {"nested doctype brackets", "<root>" + Repeat("<a><!DOCTYPE x [ [ ] > </a> ] ]>", 50000)},
+        // Closing tags inside comments, CDATA, processing instructions and attribute values close nothing.
+        {"closings in comments", "<root>" + Repeat("<a><!-- </a> -->", 50000)},
+        {"closings in CDATA", "<root>" + Repeat("<a><![CDATA[</a>]]>", 50000)},
+        {"closings in instructions", "<root>" + Repeat("<a><?pi </a>?>", 50000)},
+        {"closings in attribute values", "<root>" + Repeat("<a x=\"</a>\" y='</a>'>", 50000)},
+        // A declaration's attribute value may hold "?>".
+        {"closings in a declaration", "<root>" + Repeat("<a><?xml v=\"?></a>\"?>", 50000)},
+    };
+}
+
+// The depth of the parsed document's deepest element.
+int TreeDepth(const rapidxml::xml_node<char>* node)
+{
+    int deepest = 0;
+    for (const auto* child = node->first_node(); child; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element)
+            deepest = std::max(deepest, 1 + TreeDepth(child));
+    return deepest;
+}
+
+} // namespace
+
+TEST(CXmlTest, NestingHiddenFromTheTagsIsRefusedBeforeParsing)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    for (const auto& [name, text] : HiddenNesting()) {
+        SCOPED_TRACE(name);
+        TestSupport::WriteFile(dir + "/config.xml", text);
+        testing::internal::CaptureStderr();
+        CXml xml(dir + "/config.xml", "root");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "ERROR while reading file " + dir + "/config.xml: elements nested deeper than 2000 levels\n");
+        EXPECT_EQ(xml.GetFault(), CXml::EFault::MALFORMED);
+        EXPECT_EQ(xml.GetRootNode(), nullptr);
+        EXPECT_EQ(xml.GetInt("a", "b", 4), 4);
+    }
+    boost::filesystem::remove_all(dir);
+}
+
+// The guard counts as the parser reads: for a document that parses, exactly as deep as its tree (none of these ends
+// in an empty element, which the parser enters no further).
+TEST(CXmlTest, NestingDepthIsWhatTheParserReaches)
+{
+    const struct
+    {
+        const char* text;
+        int depth;
+    } cases[] = {
+        {"\xEF\xBB\xBF<r><a></a></r>", 2},
+        {"<?xml version=\"1.0\"?><r a = 'x>' ><b\t/><c></c></r>", 2},
+        {"<r><a=\"><b></b></x></r>", 3},
+        {"<r><a<><b></b></a></r>", 3},
+        {"<r><!DOCTYPE x [ > ]><a></a></r>", 2},
+        {"<r><!DOCTYPE x [ [ ] > ] ><a><b></b></a></r>", 3},
+        {"<r><a x=\"</a>\" y='</a>'><b></b></a></r>", 3},
+        {"<r><!-- </r> --><a></a></r>", 2},
+        {"<r><![CDATA[</r>]]><a></a></r>", 2},
+        {"<r><?pi </r>?><a></a></r>", 2},
+        {"<r><?xml v=\"?></r>\"?><a></a></r>", 2},
+        {"<r><!ELEMENT x><a>text &amp; more<b>t</b></a>tail</r><s><t/></s>", 3},
+        {"<r>\n  <a>\r\n  </a  >\n</r>", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<char> text(c.text, c.text + strlen(c.text) + 1);
+        EXPECT_EQ(CXml::NestingDepth(text.data(), CXml::PARSE_FLAGS), c.depth);
+        rapidxml::xml_document<char> document;
+        document.parse<CXml::PARSE_FLAGS>(text.data());
+        EXPECT_EQ(TreeDepth(&document), c.depth);
+    }
+    // Without kept declarations the parser ends a declaration at its first "?>", as the count does.
+    std::vector<char> text;
+    const std::string plain = "<r><?xml v=\"?><a></a>\"?></r>";
+    text.assign(plain.begin(), plain.end());
+    text.push_back('\0');
+    EXPECT_EQ(CXml::NestingDepth(text.data(), 0), 2);
+    EXPECT_EQ(CXml::NestingDepth(text.data(), CXml::PARSE_FLAGS), 1);
 }
 
 // A large file tells how far its reading has gone: nothing yet, the bytes read, then its parse by the share of its
