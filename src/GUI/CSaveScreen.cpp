@@ -12,14 +12,12 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/DataFiles.h"
+#include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace GUI {
@@ -59,25 +57,6 @@ std::pair<size_t, size_t> DifficultyNumber(const std::string& bytes)
     const size_t begin = at + line.size();
     const size_t end = std::min(bytes.find('\n', begin), bytes.size());
     return {begin, end};
-}
-
-// Whether the file is larger than any save the game writes (or cannot be measured): it is not read.
-bool TooLargeForSave(const std::string& path)
-{
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return error || size > GUI::CSaveScreen::MAX_SAVE_BYTES;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    if (TooLargeForSave(path))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 } // namespace
@@ -211,10 +190,16 @@ void CSaveScreen::UpdateSlot(int index, const std::wstring& text, const std::str
         button->SetPointerCallback(MOUSE_PRESS_LEFT, MakeDelegate(this, &CSaveScreen::SelectSlot),
                                    reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
     }
-    // A thumbnail written since the last showing is read again.
+    // A thumbnail written since the last showing is read again. One that cannot be a save's picture (a pipe, a
+    // device, a file larger than any thumbnail) leaves the slot without a picture, and is never read.
     thumb->ReleaseImages();
     System::Resource::CResourceManager::GetSingleton()->DropResource(imagePath);
-    thumb->AddImageToSequence(imagePath);
+    std::string why;
+    if (imagePath == EMPTY_SLOT_IMAGE || FileUtils::IsReadableWithin(imagePath, FileUtils::MAX_THUMBNAIL_BYTES, &why))
+        thumb->AddImageToSequence(imagePath);
+    else if (!FileUtils::IsMissingReason(why))
+        fprintf(stderr, "WARNING: CSaveScreen: the thumbnail %s is not shown (it %s)\n", imagePath.c_str(),
+                why.c_str());
     thumb->SetSequenceState(0);
     slot->SetVisible(true, true);
 }
@@ -247,8 +232,9 @@ void CSaveScreen::UpdateDifficultyBar(void* slot)
     const std::string& path = mSlotPaths[selected];
     if (!mServices || !mServices->mCanLoadGame || !mServices->mCanLoadGame(path))
         return;
+    // Only the head of the save, where its difficulty line stands: the whole file is read once, by the load.
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!FileUtils::ReadRegularFileStart(path, DIFFICULTY_SEARCH_BYTES, &bytes))
         return;
     mSavedLevel = LevelOfFactor(ReadDifficultyFactor(bytes));
     mDifficultyBar->mValue =
@@ -299,22 +285,11 @@ void CSaveScreen::SlotPressed(const std::wstring& savePath)
         CMessageSystem::GetSingleton()->AddMessage(locale->GetText("MSG_GAME_SAVED").c_str());
         return;
     }
-    // The bar applies only now, to the save that loads: its difficulty line gets the chosen level's factor
-    // unless the bar still shows the save's own level (so a factor set from the console stays as it was).
-    // A file larger than any save goes to the loader unread, which refuses it and says why.
-    std::string bytes;
-    if (TooLargeForSave(path)) {
-        if (mServices && mServices->mLoadGame)
-            mServices->mLoadGame(path);
-        return;
-    }
-    if (!ReadWholeFile(path, bytes))
-        return;
-    const float factor = ReadDifficultyFactor(bytes);
-    if (mLevel != LevelOfFactor(factor) && !RewriteDifficulty(path, FactorOfLevel(mLevel)))
-        return;
+    // The bar applies only now, to the save that loads: its difficulty line gets the chosen level's factor unless
+    // it already holds that level (so a factor set from the console stays as it was). The game flow reads the file,
+    // once, behind the loading screen, and writes the line there.
     if (mServices && mServices->mLoadGame)
-        mServices->mLoadGame(path);
+        mServices->mLoadGame(path, static_cast<int>(mLevel));
 }
 
 // --- The difficulty line ---
@@ -366,8 +341,9 @@ std::string CSaveScreen::ReplaceDifficulty(const std::string& bytes, float facto
 bool CSaveScreen::RewriteDifficulty(const std::string& path, float factor)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        fprintf(stderr, "error: CSaveScreen::RewriteDifficulty: cannot read %s\n", path.c_str());
+    std::string why;
+    if (!FileUtils::ReadRegularFile(path, static_cast<std::int64_t>(MAX_SAVE_BYTES), &bytes, &why)) {
+        fprintf(stderr, "error: CSaveScreen::RewriteDifficulty: cannot read %s: %s\n", path.c_str(), why.c_str());
         return false;
     }
     const std::string changed = ReplaceDifficulty(bytes, factor);

@@ -1,0 +1,155 @@
+// The files beside a saved game as hostile input: a thumbnail that is a named pipe, a device or a huge sparse file
+// is refused with a message while the save itself loads; a load scheduled from the load screen reads its save once,
+// behind the loading screen, and writes the chosen difficulty into it.
+
+#include "Commands/CCommands.h"
+#include "Commands/LogicCommands.h"
+#include "CGame.h"
+#include "Console/CConsole.h"
+#include "GUI/CSaveScreen.h"
+#include "Logic/CLogic.h"
+#include "Logic/CPlayerManager.h"
+#include "Platform/CScreenImage.h"
+#include "Platform/PictureSize.h"
+#include "TestSupport.h"
+#include "Utils/FileUtils.h"
+#include "Utils/StringUtils.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <boost/filesystem.hpp>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The most memory the process has held so far, in bytes.
+long PeakBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+class SaveFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mGame = TestSupport::HeadlessGame();
+        CConsole::GetSingleton();
+        RegisterLogicCommands();
+        mLogic = CLogic::GetSingleton();
+        TestSupport::HostWorld();
+        mDir = TestSupport::MakeTempDir();
+    }
+    void TearDown() override { boost::filesystem::remove_all(mDir); }
+
+    std::wstring Run(const std::wstring& line) { return TestSupport::RunLine(line); }
+    std::wstring Printed() const { return TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines()); }
+
+    // A game with the score given saved under the name, with a thumbnail of a window of that size.
+    std::string Save(const std::string& name, unsigned score, unsigned width = 64, unsigned height = 48)
+    {
+        Run(L"start-new-game");
+        mLogic->SetScore(score);
+        mLogic->SetGameThumbnail(Platform::CScreenImage::Filled(width, height, 0x336699));
+        const std::string path = mDir + "/" + name;
+        EXPECT_TRUE(mLogic->TrySaveGame(path, true, true));
+        EXPECT_TRUE(boost::filesystem::exists(CLogic::GetThumbnailPath(path)));
+        return path;
+    }
+
+    CGame* mGame = nullptr;
+    CLogic* mLogic = nullptr;
+    std::string mDir;
+};
+
+// Whatever stands in the thumbnail's place, the load answers at once, says why there is no picture, and the game
+// the save holds is the one that plays; memory stays where it was.
+TEST_F(SaveFilesTest, AThumbnailThatIsNoPictureFileLeavesTheSaveLoadable)
+{
+    const struct
+    {
+        const char* kind;
+        std::function<void(const std::string&)> make;
+    } thumbnails[] = {
+        {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"device", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+        {"sparse 1000 MB",
+         [](const std::string& p) {
+             TestSupport::WriteFile(p, "");
+             ASSERT_EQ(truncate(p.c_str(), 1000LL << 20), 0);
+         }},
+        {"folder", [](const std::string& p) { boost::filesystem::create_directory(p); }},
+    };
+    const long before = PeakBytes();
+    unsigned score = 100;
+    for (const auto& thumbnail : thumbnails) {
+        const std::string path = Save("game1.save", ++score);
+        const std::string picture = CLogic::GetThumbnailPath(path);
+        boost::filesystem::remove(picture);
+        thumbnail.make(picture);
+        Run(L"start-new-game");
+        mLogic->SetScore(0);
+        CConsole::GetSingleton()->CleanScreen();
+        EXPECT_TRUE(mLogic->LoadGame(path)) << thumbnail.kind;
+        EXPECT_EQ(mLogic->GetScore(), score) << thumbnail.kind;
+        EXPECT_EQ(mLogic->GetState(), L"playing") << thumbnail.kind;
+        EXPECT_NE(Printed().find(L"Unable to read game thumbnail: " + StringUtils::WidenBytes(picture)),
+                  std::wstring::npos)
+            << thumbnail.kind << ": " << Printed();
+        // The slot still lists the save, and its header reads without waiting.
+        EXPECT_TRUE(mLogic->CanLoadGame(path)) << thumbnail.kind;
+        EXPECT_NE(mLogic->GetGameInfo(path).find(L"."), std::wstring::npos) << thumbnail.kind;
+        boost::filesystem::remove_all(picture);
+    }
+    EXPECT_LT(PeakBytes() - before, long(FileUtils::MAX_THUMBNAIL_BYTES));
+
+    // A save that is itself a pipe or a device is no save: not listed, no header waited for, nothing loaded.
+    const std::string pipe = mDir + "/game2.save";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string zero = mDir + "/game3.save";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    for (const std::string& path : {pipe, zero}) {
+        EXPECT_FALSE(mLogic->CanLoadGame(path)) << path;
+        EXPECT_EQ(mLogic->GetGameInfo(path), StringUtils::WidenBytes(path));
+        EXPECT_FALSE(mLogic->LoadGame(path)) << path;
+    }
+}
+
+// The load screen's load runs in the loop's next passes, not inside the click: the file is read there, the chosen
+// level goes onto its difficulty line (every other byte kept), and the level the save already holds changes nothing.
+TEST_F(SaveFilesTest, AScheduledLoadWritesTheChosenDifficultyAndRunsTheSave)
+{
+    mLogic->SetDifficultyFactor(1.5f);
+    const std::string path = Save("game0.save", 77);
+    const std::string saved = TestSupport::ReadFile(path);
+    ASSERT_NE(saved.find("set-difficulty-factor 1.5\n"), std::string::npos);
+    Run(L"start-new-game");
+    mLogic->SetScore(5);
+
+    // Level 2 is the save's own 1.5: the file stays as it was.
+    mLogic->ScheduleLoadGame(path, 2);
+    EXPECT_EQ(mLogic->GetScore(), 5u) << "nothing is read or run inside the click";
+    ASSERT_TRUE(mGame->RunScheduledLoadingNow());
+    EXPECT_EQ(mLogic->GetScore(), 77u);
+    EXPECT_EQ(TestSupport::ReadFile(path), saved);
+
+    mLogic->ScheduleLoadGame(path, 4);
+    ASSERT_TRUE(mGame->RunScheduledLoadingNow());
+    EXPECT_EQ(TestSupport::ReadFile(path), GUI::CSaveScreen::ReplaceDifficulty(saved, 3.f));
+    EXPECT_FLOAT_EQ(mLogic->GetDifficultyFactor(), 3.f);
+
+    // A save that is gone by the time the loop reaches it fails the routine, and the game that ran goes on.
+    mLogic->SetScore(9);
+    boost::filesystem::remove(path);
+    mLogic->ScheduleLoadGame(path, -1);
+    EXPECT_FALSE(mGame->RunScheduledLoadingNow());
+    EXPECT_EQ(mLogic->GetScore(), 9u);
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+}
+
+} // namespace
