@@ -27,6 +27,7 @@
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Platform/IGameControl.h"
+#include "Platform/PictureSize.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CClock.h"
@@ -268,6 +269,11 @@ void CLogic::SetGameThumbnail(const Platform::CScreenImage& image)
     if (!mThumbnail)
         mThumbnail = std::make_unique<Platform::CScreenImage>();
     *mThumbnail = image;
+    // A window larger than any picture the game reads back gives a smaller thumbnail, not none: the load screen
+    // refuses pictures above the bound.
+    if (mThumbnail->FitWithin(Platform::MAX_PICTURE_PIXELS, Platform::MAX_PICTURE_SIDE))
+        fprintf(stderr, "CLogic::SetGameThumbnail: the window's picture is made smaller for the thumbnail (%ux%u)\n",
+                mThumbnail->GetWidth(), mThumbnail->GetHeight());
     ++mThumbnailsTaken;
 }
 

@@ -1,6 +1,7 @@
 // The files beside a saved game as hostile input: a thumbnail that is a named pipe, a device or a huge sparse file
 // is refused with a message while the save itself loads; a load scheduled from the load screen reads its save once,
-// behind the loading screen, and writes the chosen difficulty into it.
+// behind the loading screen, and writes the chosen difficulty into it; a window larger than any picture the game
+// reads back gives a smaller thumbnail, not none.
 
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
@@ -150,6 +151,36 @@ TEST_F(SaveFilesTest, AScheduledLoadWritesTheChosenDifficultyAndRunsTheSave)
     EXPECT_FALSE(mGame->RunScheduledLoadingNow());
     EXPECT_EQ(mLogic->GetScore(), 9u);
     EXPECT_EQ(mLogic->GetState(), L"playing");
+}
+
+// A window above the picture bound gives a thumbnail made smaller to fit it, in the window's proportions, which
+// the load screen can read back; a window within the bound keeps its size.
+TEST_F(SaveFilesTest, AThumbnailOfAWindowAboveThePictureBoundIsMadeSmaller)
+{
+    const struct
+    {
+        unsigned width, height;
+    } windows[] = {{5000, 4000}, {20000, 100}, {4096, 4096}, {800, 600}};
+    for (const auto& window : windows) {
+        const std::string path = Save("game0.save", 1, window.width, window.height);
+        sf::Image read;
+        ASSERT_TRUE(read.loadFromFile(CLogic::GetThumbnailPath(path))) << window.width;
+        const unsigned w = read.getSize().x;
+        const unsigned h = read.getSize().y;
+        EXPECT_LE(std::uint64_t(w) * h, Platform::MAX_PICTURE_PIXELS) << window.width;
+        EXPECT_LE(std::max(w, h), Platform::MAX_PICTURE_SIDE) << window.width;
+        if (std::uint64_t(window.width) * window.height <= Platform::MAX_PICTURE_PIXELS &&
+            window.width <= Platform::MAX_PICTURE_SIDE) {
+            EXPECT_EQ(w, window.width);
+            EXPECT_EQ(h, window.height);
+        } else {
+            EXPECT_NEAR(h, double(w) * window.height / window.width, 1.0) << window.width;
+        }
+        // The colour survives the averaging (JPEG moves it a little).
+        const sf::Color middle = read.getPixel(w / 2, h / 2);
+        EXPECT_NEAR(middle.r, 0x33, 6);
+        EXPECT_NEAR(middle.b, 0x99, 6);
+    }
 }
 
 } // namespace
