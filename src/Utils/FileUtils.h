@@ -21,6 +21,9 @@ std::int64_t GetFileSize(const std::string& path);
 // game writes and ships: the largest picture or sound of the game is a few megabytes, and an archive member is
 // bounded by the same figure (VFSReader::MAX_MEMBER_SIZE).
 constexpr std::int64_t MAX_DATA_FILE_BYTES = std::int64_t{256} << 20;
+// A text file of data the game reads line by line (an atlas, the animation list): the game's are a few hundred
+// kilobytes at most.
+constexpr std::int64_t MAX_TEXT_DATA_BYTES = std::int64_t{64} << 20;
 // A save's thumbnail is a JPEG of a window of at most 4096 x 4096 pixels: a few megabytes, rarely more.
 constexpr std::int64_t MAX_THUMBNAIL_BYTES = std::int64_t{64} << 20;
 
