@@ -64,7 +64,8 @@ const char* const USER_SCHEME = "$CTRL_SET_USER";
 
 bool FileExists(const std::string& path)
 {
-    return FileUtils::IsFileExists(path) && std::ifstream(path).good();
+    // Opened for reading without waiting, and a regular file.
+    return FileUtils::IsFileExists(path);
 }
 
 bool ValidPlayer(int player)

@@ -102,7 +102,12 @@ public:
     bool CanLoadGame(const std::string& path) { return CLogic::GetSingleton()->CanLoadGame(path); }
     std::wstring GetGameInfo(const std::string& path) { return CLogic::GetSingleton()->GetGameInfo(path); }
     bool SaveGameTo(const std::string& path) { return CLogic::GetSingleton()->TrySaveGame(path, true, true); }
-    bool LoadGame(const std::string& path) { return CLogic::GetSingleton()->LoadGame(path); }
+    // Read and run behind the loading screen, in the loop's next passes: the click itself reads nothing.
+    bool LoadGame(const std::string& path, int level)
+    {
+        CLogic::GetSingleton()->ScheduleLoadGame(path, level);
+        return true;
+    }
     float GetDifficultyFactor() { return CLogic::GetSingleton()->GetDifficultyFactor(); }
     void ReturnToGame() { CLogic::GetSingleton()->ReturnToGame(); }
 };

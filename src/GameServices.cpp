@@ -136,7 +136,7 @@ public:
     bool ShowLoading(bool show, bool instant) override { return mLogic.ShowLoading(show, instant); }
     void ShowLoadProgress() override { mLogic.ShowLoadProgress(); }
     bool IsInPauseMenu() const override { return mLogic.GetState() == L"pause-menu"; }
-    void SaveGame(const std::string& path) override { mLogic.SaveGame(path, true, true); }
+    void SaveGame(const std::string& path) override { mLogic.SaveAfterLoading(path); }
 
 private:
     CLogic& mLogic;

@@ -166,7 +166,7 @@ IGameFlow& HeadlessGameFlow()
         }
         void ShowLoadProgress() override { CLogic::GetSingleton()->ShowLoadProgress(); }
         bool IsInPauseMenu() const override { return CLogic::GetSingleton()->GetState() == L"pause-menu"; }
-        void SaveGame(const std::string& path) override { CLogic::GetSingleton()->SaveGame(path, true, true); }
+        void SaveGame(const std::string& path) override { CLogic::GetSingleton()->SaveAfterLoading(path); }
     };
     static CFlow flow;
     return flow;

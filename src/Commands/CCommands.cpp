@@ -127,6 +127,11 @@ void CCommands::RunLineFrom(const std::wstring& line, EScriptPlace place)
     mNextScriptPlace = PLACE_ANY;
 }
 
+void CCommands::RunScript(const std::wstring& name, const std::string& text, EScriptPlace place)
+{
+    RunScriptText(name, text, place);
+}
+
 void CCommands::RunDataLines(const std::vector<std::wstring>& lines, const Variables& variables)
 {
     const bool wasRecording = IsRecording();

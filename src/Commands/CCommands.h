@@ -71,6 +71,7 @@ public:
     // The console's view of the interpreter.
     void RunLine(const std::wstring& line) override { ParseCommand(line); }
     void RunLineFrom(const std::wstring& line, EScriptPlace place) override;
+    void RunScript(const std::wstring& name, const std::string& text, EScriptPlace place) override;
     void RunDataLines(const std::vector<std::wstring>& lines) override { RunDataLines(lines, Variables()); }
     // The lines of one piece of data (a console effect's, with its variables), each run as data may.
     void RunDataLines(const std::vector<std::wstring>& lines, const Variables& variables);

@@ -124,45 +124,50 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
         return;
     }
     const std::string name = StringUtils::ConvertToString(words[1]);
-    std::ifstream file;
+    std::string text;
     std::string opened;
-    // A zero character would cut the name short and open some other file than the one named.
+    std::string why;
+    std::string refusal;
+    // A zero character would cut the name short and open some other file than the one named. Each place is
+    // opened once, without waiting, and read whole within the cap: a pipe or a device in a script's place is
+    // refused, never waited on.
     const bool usableName = name.find('\0') == std::string::npos;
-    if (usableName && !fromDataOnly && FileUtils::IsFileExists(name)) {
-        file.open(name, std::ios::binary);
-        opened = name;
-    }
-    if (usableName && !file.is_open()) {
-        const std::string path = SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION;
-        if (FileUtils::IsFileExists(path)) {
-            file.open(path, std::ios::binary);
+    for (const std::string& path : {fromDataOnly ? std::string() : name, SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION}) {
+        if (!usableName || path.empty())
+            continue;
+        if (FileUtils::ReadRegularFile(path, static_cast<std::int64_t>(MAX_SCRIPT_BYTES), &text, &why)) {
             opened = path;
+            break;
+        }
+        // A folder, a pipe or a device of that name is no script: it counts as not found, and the next place is
+        // tried. A file too large is the script named, refused.
+        if (FileUtils::IsTooLargeReason(why)) {
+            refusal = why;
+            break;
         }
     }
-    if (!file.is_open()) {
+    if (opened.empty()) {
+        if (!refusal.empty()) {
+            // No script of ours, and no save the game writes, comes near the cap: a larger file is refused unread.
+            console->Printf(L"ERROR: %ls is larger than any script (%ju bytes at most); it is not run",
+                            words[1].c_str(), MAX_SCRIPT_BYTES);
+            return;
+        }
         if (count < 3 || words.size() < 3 || words[2] != L"ignore_warnings")
             console->Printf(L"File not found. (%ls)", words[1].c_str());
         return;
     }
-    if (execDepth >= MAX_EXEC_DEPTH) {
-        console->Printf(L"ERROR: scripts nested more than %d deep; %ls is not run", MAX_EXEC_DEPTH, words[1].c_str());
-        return;
-    }
-    // No script of ours, and no save the game writes, comes near this size: a larger file is refused unread.
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(opened, sizeError);
-    if (sizeError || size > MAX_SCRIPT_BYTES) {
-        console->Printf(L"ERROR: %ls is larger than any script (%ju bytes at most); it is not run", words[1].c_str(),
-                        MAX_SCRIPT_BYTES);
-        return;
-    }
-    // The whole script is read first: a line may rewrite the very file (the bestiary does). One block of bytes:
-    // a string per line would cost a few times the file for a file of short lines.
-    std::string text(static_cast<size_t>(size), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<size_t>(file.gcount()));
-    file.close();
+    RunScriptText(words[1], text, place);
+}
 
+void RunScriptText(const std::wstring& name, const std::string& text, unsigned place)
+{
+    CConsole* console = CConsole::GetSingleton();
+    CCommands* commands = CCommands::GetSingleton();
+    if (execDepth >= MAX_EXEC_DEPTH) {
+        console->Printf(L"ERROR: scripts nested more than %d deep; %ls is not run", MAX_EXEC_DEPTH, name.c_str());
+        return;
+    }
     ++execDepth;
     const bool wasRecording = commands->IsRecording();
     // A long script (a large save) keeps the window answering and the loading screen drawn while it runs.
@@ -181,7 +186,7 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
         if (length > MAX_SCRIPT_LINE_BYTES) {
             if (refused++ < REFUSALS_PRINTED)
                 console->Printf(L"ERROR: line %zu of %ls is longer than %zu bytes; the line is refused", lineNumber,
-                                words[1].c_str(), MAX_SCRIPT_LINE_BYTES);
+                                name.c_str(), MAX_SCRIPT_LINE_BYTES);
             start = end + 1;
             continue;
         }
@@ -199,10 +204,10 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
         commands->mNextScriptFromDataOnly = false;
     }
     if (refused > REFUSALS_PRINTED)
-        console->Printf(L"ERROR: %u more lines of %ls were refused", refused - REFUSALS_PRINTED, words[1].c_str());
+        console->Printf(L"ERROR: %u more lines of %ls were refused", refused - REFUSALS_PRINTED, name.c_str());
     if (!wasRecording && commands->IsRecording()) {
         // Left open, the block would swallow every later line from any source, start-up and saves included.
-        console->Printf(L"WARNING: %ls ends inside a '[' block; the block is closed", words[1].c_str());
+        console->Printf(L"WARNING: %ls ends inside a '[' block; the block is closed", name.c_str());
         commands->CloseRecording(CCommands::Variables());
     }
     --execDepth;

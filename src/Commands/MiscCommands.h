@@ -13,6 +13,9 @@
 extern const CCommands::SCommandPair MiscCommands[];
 
 void CommandExec(unsigned long count, const std::vector<std::wstring>& words);
+// Runs the lines of a script already read (name is how messages call it), each line checked against the place it
+// comes from (a CCommands place), as "exec" runs a file.
+void RunScriptText(const std::wstring& name, const std::string& text, unsigned place);
 void CommandEcho(unsigned long count, const std::vector<std::wstring>& words);
 void CommandTime(unsigned long count, const std::vector<std::wstring>& words);
 void CommandGetClockInfo(unsigned long count, const std::vector<std::wstring>& words);

@@ -103,24 +103,21 @@ void CommandVFSLoad(unsigned long count, const std::vector<std::wstring>& words)
         console->Printf(L"File %ls doesn't exist.", words[1].c_str());
         return;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Only the head: the signature and whether anything follows it.
+    std::string head;
+    if (!FileUtils::ReadRegularFileStart(path, SIGNATURE_LENGTH + 1, &head)) {
         console->Printf(L"Couldn't open file: %ls", words[1].c_str());
         return;
     }
-    file.seekg(0, std::ios::end);
-    if (file.tellg() <= SIGNATURE_LENGTH) {
+    if (static_cast<std::int64_t>(head.size()) <= SIGNATURE_LENGTH) {
         console->Printf(L"Are you kidding me?");
         return;
     }
-    file.seekg(0);
-    std::string signature(static_cast<size_t>(SIGNATURE_LENGTH), '\0');
-    file.read(signature.data(), SIGNATURE_LENGTH);
+    const std::string signature = head.substr(0, static_cast<size_t>(SIGNATURE_LENGTH));
     if (signature != ARCHIVE_SIGNATURE) {
         console->Printf(L"Bad file signature: %ls - \"VFS\" expected", StringUtils::WidenBytes(signature).c_str());
         return;
     }
-    file.close();
     if (VFSReader::GetSingleton()->OpenFileSystem(path))
         console->Printf(L"VFS loaded. Probably..");
     else

@@ -28,6 +28,9 @@ public:
     virtual void RunLine(const std::wstring& line) = 0;
     // Runs the line; a script it starts runs only what the place allows.
     virtual void RunLineFrom(const std::wstring& line, EScriptPlace place) = 0;
+    // Runs a script already read (a saved game read once by the load), as "exec" runs a file of that place; name
+    // is how its messages call it.
+    virtual void RunScript(const std::wstring& name, const std::string& text, EScriptPlace place) = 0;
     // Runs the lines of one piece of data (a quest node's actions) in order, each only as data may; a "[" block
     // they leave open is closed after the last one.
     virtual void RunDataLines(const std::vector<std::wstring>& lines) = 0;

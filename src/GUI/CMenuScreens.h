@@ -111,11 +111,12 @@ struct SMenuServices
     CDelegate<bool(const std::string&, SBestiaryEntry&)> mGetBestiaryEntry;
     CDelegate<std::vector<SAchievementEntry>()> mGetAchievements;
     // The saves: whether one can be loaded, its first-line time, saving into a path (with the thumbnail and the
-    // players' positions; true when written) and loading one (true when it loaded).
+    // players' positions; true when written) and loading one at a difficulty level (-1: the save's own) behind
+    // the loading screen (true when the load was taken up).
     CDelegate<bool(const std::string&)> mCanLoadGame;
     CDelegate<std::wstring(const std::string&)> mGetGameInfo;
     CDelegate<bool(const std::string&)> mSaveGameTo;
-    CDelegate<bool(const std::string&)> mLoadGame;
+    CDelegate<bool(const std::string&, int)> mLoadGame;
     CDelegate<float()> mGetDifficultyFactor;
     CDelegate<void()> mReturnToGame;
 };

@@ -12,14 +12,12 @@
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/DataFiles.h"
+#include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace GUI {
@@ -59,25 +57,6 @@ std::pair<size_t, size_t> DifficultyNumber(const std::string& bytes)
     const size_t begin = at + line.size();
     const size_t end = std::min(bytes.find('\n', begin), bytes.size());
     return {begin, end};
-}
-
-// Whether the file is larger than any save the game writes (or cannot be measured): it is not read.
-bool TooLargeForSave(const std::string& path)
-{
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return error || size > GUI::CSaveScreen::MAX_SAVE_BYTES;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    if (TooLargeForSave(path))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 } // namespace
@@ -211,10 +190,16 @@ void CSaveScreen::UpdateSlot(int index, const std::wstring& text, const std::str
         button->SetPointerCallback(MOUSE_PRESS_LEFT, MakeDelegate(this, &CSaveScreen::SelectSlot),
                                    reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
     }
-    // A thumbnail written since the last showing is read again.
+    // A thumbnail written since the last showing is read again. One that cannot be a save's picture (a pipe, a
+    // device, a file larger than any thumbnail) leaves the slot without a picture, and is never read.
     thumb->ReleaseImages();
     System::Resource::CResourceManager::GetSingleton()->DropResource(imagePath);
-    thumb->AddImageToSequence(imagePath);
+    std::string why;
+    if (imagePath == EMPTY_SLOT_IMAGE || FileUtils::IsReadableWithin(imagePath, FileUtils::MAX_THUMBNAIL_BYTES, &why))
+        thumb->AddImageToSequence(imagePath);
+    else if (!FileUtils::IsMissingReason(why))
+        fprintf(stderr, "WARNING: CSaveScreen: the thumbnail %s is not shown (it %s)\n", imagePath.c_str(),
+                why.c_str());
     thumb->SetSequenceState(0);
     slot->SetVisible(true, true);
 }
@@ -247,8 +232,9 @@ void CSaveScreen::UpdateDifficultyBar(void* slot)
     const std::string& path = mSlotPaths[selected];
     if (!mServices || !mServices->mCanLoadGame || !mServices->mCanLoadGame(path))
         return;
+    // Only the head of the save, where its difficulty line stands: the whole file is read once, by the load.
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!FileUtils::ReadRegularFileStart(path, DIFFICULTY_SEARCH_BYTES, &bytes))
         return;
     mSavedLevel = LevelOfFactor(ReadDifficultyFactor(bytes));
     mDifficultyBar->mValue =
@@ -303,23 +289,10 @@ void CSaveScreen::SlotPressed(const std::wstring& savePath)
         CMessageSystem::GetSingleton()->AddMessage(locale->GetText("MSG_GAME_SAVED").c_str());
         return;
     }
-    // The save's difficulty line gets the game's current factor (the one the bar set) unless it holds that very
-    // factor already; a save without the line loads unchanged. A file larger than any save goes to the loader unread,
-    // which refuses it and says why.
-    std::string bytes;
-    if (TooLargeForSave(path)) {
-        if (mServices && mServices->mLoadGame)
-            mServices->mLoadGame(path);
-        return;
-    }
-    if (!ReadWholeFile(path, bytes))
-        return;
-    const float current =
-        mServices && mServices->mGetDifficultyFactor ? mServices->mGetDifficultyFactor() : FactorOfLevel(mLevel);
-    if (NeedsDifficultyRewrite(bytes, current) && !RewriteDifficulty(path, current))
-        return;
+    // The game flow reads the file once, behind the loading screen, and there the save's difficulty line gets the
+    // game's current factor (the one the bar set) unless it holds that very factor already.
     if (mServices && mServices->mLoadGame)
-        mServices->mLoadGame(path);
+        mServices->mLoadGame(path, static_cast<int>(mLevel));
 }
 
 // --- The difficulty line ---
@@ -377,24 +350,6 @@ std::string CSaveScreen::ReplaceDifficulty(const std::string& bytes, float facto
     if (stop > begin && bytes[stop - 1] == '\r')
         --stop;
     return bytes.substr(0, begin) + FormatFactor(factor) + bytes.substr(stop);
-}
-
-bool CSaveScreen::RewriteDifficulty(const std::string& path, float factor)
-{
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        fprintf(stderr, "error: CSaveScreen::RewriteDifficulty: cannot read %s\n", path.c_str());
-        return false;
-    }
-    const std::string changed = ReplaceDifficulty(bytes, factor);
-    if (changed == bytes)
-        return true;
-    std::string error;
-    if (!CAtomicFile::WriteWholeFile(path, changed, &error)) {
-        fprintf(stderr, "error: CSaveScreen::RewriteDifficulty: cannot write %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace GUI

@@ -37,6 +37,9 @@ public:
     // bytes: 64 MiB holds over half a million objects, more than the largest map can carry (a generated map
     // places at most 65,535 each of monsters, lairs and items, and lairs keep at most 99,999 monsters alive).
     static constexpr std::uintmax_t MAX_SAVE_BYTES = std::uintmax_t{64} << 20;
+    // How much of a save's head a selected slot reads for its difficulty line, which follows the players' few
+    // lines; the whole file is read only by the load.
+    static constexpr std::int64_t DIFFICULTY_SEARCH_BYTES = std::int64_t{1} << 20;
     static constexpr const char* EMPTY_SLOT_IMAGE = "data/GUI/empty-save-slot.png";
     static constexpr const char* SELECTED_BUTTON = "data/GUI/alt/btn-up.png";
     // The caption colour of the selected slot; the others keep the menus' white.
@@ -85,9 +88,6 @@ public:
     static std::string FormatFactor(float factor);
     // The bytes with only the number of the first difficulty line replaced (unchanged when there is no line).
     static std::string ReplaceDifficulty(const std::string& bytes, float factor);
-    // Reads the whole file, puts the factor on its difficulty line and writes it back through a temporary file.
-    // False, with a message, when it cannot be read or written (the old file then stays as it was).
-    static bool RewriteDifficulty(const std::string& path, float factor);
 
 private:
     std::string UserDir() const;

@@ -85,6 +85,11 @@ public:
     // (GUI::CSaveScreen::MAX_SAVE_BYTES), which the player is told. A save whose map does not load leaves the
     // player on the main menu with a message naming the map, and answers false.
     bool LoadGame(const std::string& path);
+    // Loads the save in a later pass of the loop, behind the loading screen with its bar, reading the file once
+    // there. level: the difficulty level to put on its difficulty line first, or -1 to keep the save's own.
+    void ScheduleLoadGame(const std::string& path, int level);
+    // The automatic save the loop writes after a scheduled load; a save just loaded is not written again over it.
+    void SaveAfterLoading(const std::string& path);
     // What a save slot shows: the time of the save from its first line, "YYYY.MM.DD hh:mm:ss".
     std::wstring GetGameInfo(const std::string& path);
     // Forgets what belongs to the running game before a new or a saved one starts: effects, messages, the story.
@@ -226,6 +231,15 @@ private:
     bool mSaveTextKept = false;
     // Writes the picture of mSaveText under the path, or removes an older picture there when the text has none.
     void WriteSavePicture(const std::string& path);
+    // Reads the picture of a save just loaded into mSavePictureFile; one that cannot be a picture is reported.
+    void ReadSavePicture(const std::string& image);
+    // The save a scheduled load reads, the level it is loaded at, and the level the next LoadGame applies (-1:
+    // the save's own).
+    std::string mScheduledSave;
+    int mScheduledLevel = -1;
+    int mLoadLevel = -1;
+    bool mSkipSaveAfterLoading = false;
+    bool LoadScheduledGame(const void*);
     // The automatic save a new game writes at its start is made under its opening (a cutscene, a loading screen):
     // its picture is taken once play shows, and written beside that save unless another save came first. Empty
     // while no picture is due.

@@ -5,6 +5,7 @@
 #include "Logic/CLogic.h"
 
 #include "Console/CConsole.h"
+#include "Console/ICommandInterpreter.h"
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CSaveScreen.h"
 #include "GUI/Localization/CLocalizator.h"
@@ -25,15 +26,17 @@
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "Platform/IGameControl.h"
+#include "Platform/PictureSize.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CClock.h"
+#include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -267,17 +270,18 @@ void CLogic::SetGameThumbnail(const Platform::CScreenImage& image)
     if (!mThumbnail)
         mThumbnail = std::make_unique<Platform::CScreenImage>();
     *mThumbnail = image;
+    // A window larger than any picture the game reads back gives a smaller thumbnail, not none: the load screen
+    // refuses pictures above the bound.
+    if (mThumbnail->FitWithin(Platform::MAX_PICTURE_PIXELS, Platform::MAX_PICTURE_SIDE))
+        fprintf(stderr, "CLogic::SetGameThumbnail: the window's picture is made smaller for the thumbnail (%ux%u)\n",
+                mThumbnail->GetWidth(), mThumbnail->GetHeight());
     ++mThumbnailsTaken;
 }
 
 bool CLogic::CanLoadGame(const std::string& path)
 {
-    // An empty file or a folder holds no game to offer.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    return in.is_open();
+    // An empty file, a folder, a pipe or a device holds no game to offer; asked of the opened file, without waiting.
+    return FileUtils::GetFileSize(path) > 0;
 }
 
 void CLogic::ClearGameState()
@@ -304,24 +308,44 @@ void CLogic::ClearGameState()
 
 bool CLogic::LoadGame(const std::string& path)
 {
-    if (!CanLoadGame(path)) {
-        fprintf(stderr, "CLogic::LoadGame: cannot read %s\n", path.c_str());
+    const int level = mLoadLevel;
+    mLoadLevel = -1;
+    CLocalizator* locale = CLocalizator::GetSingleton();
+    // The save is read once, here, and run from what was read.
+    std::string script;
+    std::string why;
+    if (!FileUtils::ReadRegularFile(path, static_cast<std::int64_t>(GUI::CSaveScreen::MAX_SAVE_BYTES), &script, &why) ||
+        script.empty()) {
+        if (FileUtils::IsTooLargeReason(why)) {
+            // Nothing of it is read: no save of ours is that large, and running it would hold the game for minutes.
+            fprintf(stderr, "ERROR: CLogic::LoadGame: %s is larger than any saved game (%ju bytes); not loaded\n",
+                    path.c_str(), GUI::CSaveScreen::MAX_SAVE_BYTES);
+            TellPlayer(locale->GetTextf("MSG_SAVE_TOO_LARGE", StringUtils::WidenBytes(path)));
+        } else {
+            fprintf(stderr, "CLogic::LoadGame: cannot read %s%s%s\n", path.c_str(), why.empty() ? "" : ": ",
+                    why.c_str());
+        }
         return false;
     }
-    CLocalizator* locale = CLocalizator::GetSingleton();
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > GUI::CSaveScreen::MAX_SAVE_BYTES) {
-        // Nothing of it is read: no save of ours is that large, and running it would hold the game for minutes.
-        fprintf(stderr, "ERROR: CLogic::LoadGame: %s holds %ju bytes, more than any saved game (%ju); not loaded\n",
-                path.c_str(), size, GUI::CSaveScreen::MAX_SAVE_BYTES);
-        TellPlayer(locale->GetTextf("MSG_SAVE_TOO_LARGE", StringUtils::WidenBytes(path)));
-        return false;
+    // A load from the load screen runs at the level its bar shows (the bar set it already, as it moved): the save's
+    // difficulty line gets the game's factor unless it holds that very factor, or no line at all.
+    if (level >= 0)
+        SetDifficultyLevel(static_cast<unsigned>(level));
+    if (level >= 0 && GUI::CSaveScreen::NeedsDifficultyRewrite(script, GetDifficultyFactor())) {
+        std::string changed = GUI::CSaveScreen::ReplaceDifficulty(script, GetDifficultyFactor());
+        std::string error;
+        if (changed != script && !CAtomicFile::WriteWholeFile(path, changed, &error)) {
+            fprintf(stderr, "ERROR: CLogic::LoadGame: cannot write the difficulty into %s: %s\n", path.c_str(),
+                    error.c_str());
+            return false;
+        }
+        script.swap(changed);
     }
     ClearGameState();
     mFailedMap.clear();
     mLoadingSave = true;
-    RunScript(path, SCRIPT_SAVE);
+    ICommandInterpreter::Get().RunScript(StringUtils::WidenBytes(path), script, ICommandInterpreter::PLACE_SAVE);
+    script.clear();
     mLoadingSave = false;
     if (!Map::CMapManager::GetSingleton()->GetCurrentMap()) {
         // There is no old map to stay on: what the save made goes, and the player is back on the main menu.
@@ -349,20 +373,64 @@ bool CLogic::LoadGame(const std::string& path)
     PrepareToSaveGame(true);
     mSavePicture.reset();
     mSavePictureFile.clear();
-    std::ifstream picture(GetThumbnailPath(path), std::ios::binary);
-    if (picture.is_open())
-        mSavePictureFile.assign(std::istreambuf_iterator<char>(picture), std::istreambuf_iterator<char>());
+    ReadSavePicture(GetThumbnailPath(path));
     return true;
+}
+
+void CLogic::ReadSavePicture(const std::string& image)
+{
+    // Opened without waiting and bounded: a pipe, a device or a huge file in the picture's place costs nothing,
+    // and the save it stands beside still loads, without its picture.
+    std::string why;
+    if (FileUtils::ReadRegularFile(image, FileUtils::MAX_THUMBNAIL_BYTES, &mSavePictureFile, &why) ||
+        FileUtils::IsMissingReason(why))
+        return;
+    fprintf(stderr, "WARNING: CLogic::LoadGame: the game thumbnail %s is not read (it %s)\n", image.c_str(),
+            why.c_str());
+    if (mEngine.mConsole)
+        mEngine.mConsole->Printf(L"Unable to read game thumbnail: %ls (it %ls)",
+                                 StringUtils::ReinterpretFromUTF8(image).c_str(), StringUtils::WidenBytes(why).c_str());
+}
+
+void CLogic::ScheduleLoadGame(const std::string& path, int level)
+{
+    mScheduledSave = path;
+    mScheduledLevel = level;
+    IGameControl::Get().ScheduleLoadingRoutine(MakeDelegate(this, &CLogic::LoadScheduledGame), nullptr, false);
+}
+
+bool CLogic::LoadScheduledGame(const void*)
+{
+    const std::string path = mScheduledSave;
+    mScheduledSave.clear();
+    mLoadLevel = mScheduledLevel;
+    mScheduledLevel = -1;
+    const bool loaded = LoadGame(path);
+    // The save just loaded is no new moment for the automatic save the loop writes after a load: "game.save"
+    // keeps what it held.
+    mSkipSaveAfterLoading = loaded;
+    // A save that did not load (unreadable, or refused) leaves the screen it was chosen on as it was.
+    if (!loaded)
+        ShowLoading(false, true);
+    return loaded;
+}
+
+void CLogic::SaveAfterLoading(const std::string& path)
+{
+    if (mSkipSaveAfterLoading) {
+        mSkipSaveAfterLoading = false;
+        return;
+    }
+    SaveGame(path, true, true);
 }
 
 std::wstring CLogic::GetGameInfo(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return StringUtils::WidenBytes(path);
+    // Only the head of the file: a slot shows one line of it.
     std::string line;
-    for (char c; line.size() < INFO_LINE_LIMIT && in.get(c) && c != '\n';)
-        line += c;
+    if (!FileUtils::ReadRegularFileStart(path, INFO_LINE_LIMIT, &line))
+        return StringUtils::WidenBytes(path);
+    line.resize(std::min(line.find('\n'), line.size()));
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     // "#" and the time stamp YYYYMMDDhhmmss read as YYYY.MM.DD hh:mm:ss.

@@ -5,6 +5,7 @@
 // format of the file name's extension (".jpg", ".png", ".bmp", ".tga") through a temporary file beside the final
 // one, so a failed save never leaves a half-written picture. A plain value: copies share nothing.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,11 @@ public:
     bool IsEmpty() const;
     unsigned GetWidth() const;
     unsigned GetHeight() const;
+
+    // Makes the image smaller, keeping its proportions, until it has at most maxPixels pixels and no side longer
+    // than maxSide: each new pixel is the mean of the pixels it stands for. An image within both is left as it
+    // is. Answers whether it was made smaller.
+    bool FitWithin(std::uint64_t maxPixels, unsigned maxSide);
 
     // Writes the image under the path in the format of its extension; false (the old file kept, no temporary
     // file left) when the image is empty, the extension names no known format or the file cannot be written.

@@ -2,11 +2,12 @@
 
 #include "ResourceManager/CImage.h"
 #include "Utils/DataPaths.h"
+#include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 namespace System::Resource {
 
@@ -19,14 +20,20 @@ CImageAtlas::~CImageAtlas()
 bool CImageAtlas::Load(std::map<std::string, std::string>& params)
 {
     const std::string name = params["name"];
-    std::ifstream in;
-    for (const std::string& path : DataPaths::Candidates(name)) {
-        in.open(path);
-        if (in.is_open())
+    // Each place opened once, without waiting, and read within the cap: a pipe or a device in the atlas's place, or
+    // a huge file, is passed over as no atlas.
+    std::string text;
+    bool found = false;
+    for (const std::string& path : DataPaths::Places(name)) {
+        std::string why;
+        found = FileUtils::ReadRegularFile(path, FileUtils::MAX_TEXT_DATA_BYTES, &text, &why);
+        if (found)
             break;
-        in.clear();
+        if (!FileUtils::IsMissingReason(why))
+            fprintf(stderr, "WARNING: file %s is not read (it %s)\n", path.c_str(), why.c_str());
     }
-    if (!in.is_open()) {
+    std::istringstream in(text);
+    if (!found) {
         if (params.find("verbose") == params.end())
             fprintf(stderr, "error: CImageAtlas - unable to open file %s\n", name.c_str());
         return false;

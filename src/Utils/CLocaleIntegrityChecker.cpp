@@ -1,6 +1,7 @@
 #include "Utils/CLocaleIntegrityChecker.h"
 
 #include "Utils/CXml.h"
+#include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
@@ -199,8 +200,10 @@ std::vector<CLocaleIntegrityChecker::AskedKey> CLocaleIntegrityChecker::CollectD
         const std::string extension = boost::filesystem::path(path).extension().string();
         if (extension != ".xml" && extension != ".console")
             continue;
-        std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Opened without waiting and read within the reader's cap: a pipe or a device among the data is passed over.
+        std::string text;
+        if (!FileUtils::ReadRegularFile(path, CXml::MAX_FILE_SIZE, &text))
+            continue;
         // "$" then a capital and the key's capitals, digits, '_' and '-', not inside a longer word.
         for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1)) {
             if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))

@@ -62,14 +62,24 @@ std::string FindOnDisk(const std::string& name)
     return found.empty() ? std::string() : found.front();
 }
 
+std::vector<std::string> Places(const std::string& name)
+{
+    std::vector<std::string> places;
+    if (name.empty())
+        return places;
+    if (!modDirectory.empty())
+        places.push_back(modDirectory + name);
+    places.push_back(name);
+    if (std::string user = UserCopy(name); !user.empty())
+        places.push_back(user);
+    return places;
+}
+
 bool ReadFirst(const std::string& name, std::int64_t maxBytes, std::vector<char>* bytes, std::string* path)
 {
     bytes->clear();
-    if (name.empty())
-        return false;
-    const std::string places[3] = {modDirectory.empty() ? std::string() : modDirectory + name, name, UserCopy(name)};
-    for (const std::string& place : places) {
-        if (place.empty() || !FileUtils::ReadRegularFile(place, maxBytes, bytes))
+    for (const std::string& place : Places(name)) {
+        if (!FileUtils::ReadRegularFile(place, maxBytes, bytes))
             continue;
         if (path)
             *path = place;

@@ -31,6 +31,10 @@ std::vector<std::string> Candidates(const std::string& name);
 // opened, so the file can never pick a path of its own choosing.
 bool IsGameDataPath(const std::string& name);
 
+// The places a data file of that name is looked for, in order: the mod's copy, the plain path and the user
+// directory's copy (those that apply), whether or not a file is there.
+std::vector<std::string> Places(const std::string& name);
+
 // The first candidate, or the empty string when neither the mod nor the plain path holds the file.
 std::string FindOnDisk(const std::string& name);
 

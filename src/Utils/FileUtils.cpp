@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,44 +41,99 @@ std::int64_t GetFileSize(const std::string& path)
     return StatReadableFile(path, &size) ? size : 0;
 }
 
-bool ReadRegularFile(const std::string& path, std::int64_t maxBytes, std::vector<char>* bytes, std::string* error)
+namespace {
+
+// A buffer handed out as it is: grown only when the file grew while it was read.
+struct SHandedBuffer
 {
-    bytes->clear();
-    auto fail = [&](const std::string& reason) {
-        bytes->clear();
-        if (error)
-            *error = reason;
-        return false;
-    };
+    std::unique_ptr<char[]> mData;
+    size_t mSize = 0;
+    size_t mCapacity = 0;
+
+    char* data() { return mData.get(); }
+    size_t size() const { return mSize; }
+    void clear()
+    {
+        mData.reset();
+        mSize = mCapacity = 0;
+    }
+    void resize(size_t size)
+    {
+        // Room for the zero byte past the end.
+        if (size + 1 > mCapacity) {
+            std::unique_ptr<char[]> grown(new char[size + 1]);
+            if (mSize)
+                memcpy(grown.get(), mData.get(), std::min(mSize, size));
+            mData = std::move(grown);
+            mCapacity = size + 1;
+        }
+        mSize = size;
+    }
+};
+
+} // namespace
+
+int OpenRegularFile(const std::string& path, std::int64_t* size, std::string* reason)
+{
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(strerror(errno));
+    if (fd < 0) {
+        *reason = strerror(errno);
+        return -1;
+    }
     struct stat st;
     if (fstat(fd, &st) != 0) {
-        const int saved = errno;
+        *reason = strerror(errno);
         close(fd);
-        return fail(strerror(saved));
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
+        *reason = S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file";
         close(fd);
-        return fail(S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
+        return -1;
     }
-    const std::string tooLarge = "is larger than " + std::to_string(maxBytes) + " bytes";
-    if (st.st_size > maxBytes) {
+    *size = static_cast<std::int64_t>(st.st_size);
+    return fd;
+}
+
+namespace {
+
+const char* const TOO_LARGE = "is larger than ";
+
+std::string TooLarge(std::int64_t maxBytes)
+{
+    return TOO_LARGE + std::to_string(maxBytes) + " bytes";
+}
+
+// Reads the file into the buffer: the whole of it (refused when larger than maxBytes) or, when only the start is
+// asked for, at most maxBytes of it.
+template <class Buffer>
+bool ReadInto(const std::string& path, std::int64_t maxBytes, bool startOnly, Buffer* bytes, std::string* error)
+{
+    bytes->clear();
+    std::string reason;
+    auto fail = [&](const std::string& why) {
+        bytes->clear();
+        if (error)
+            *error = why;
+        return false;
+    };
+    maxBytes = std::max<std::int64_t>(maxBytes, 0);
+    std::int64_t seen = 0;
+    const int fd = OpenRegularFile(path, &seen, &reason);
+    if (fd < 0)
+        return fail(reason);
+    if (!startOnly && seen > maxBytes) {
         close(fd);
-        return fail(tooLarge);
+        return fail(TooLarge(maxBytes));
     }
-    // Read to the end rather than to the size seen: the file may have changed since; the cap still holds.
-    bytes->resize(static_cast<size_t>(st.st_size));
+    // One byte more than the size seen, so the end shows without growing the buffer; read to the end rather than
+    // to that size (the file may have changed since), the cap still holding.
+    const size_t limit = static_cast<size_t>(maxBytes) + (startOnly ? 0 : 1);
+    bytes->resize(std::min<size_t>(static_cast<size_t>(seen) + 1, limit));
     size_t used = 0;
-    while (true) {
-        if (used == bytes->size()) {
-            if (static_cast<std::int64_t>(used) >= maxBytes + 1) {
-                close(fd);
-                return fail(tooLarge);
-            }
-            bytes->resize(std::min<size_t>(used + 4096, static_cast<size_t>(maxBytes) + 1));
-        }
+    while (used < limit) {
+        if (used == bytes->size())
+            bytes->resize(std::min<size_t>(used + 65536, limit));
         const ssize_t n = read(fd, bytes->data() + used, bytes->size() - used);
         if (n < 0) {
             if (errno == EINTR)
@@ -91,10 +147,67 @@ bool ReadRegularFile(const std::string& path, std::int64_t maxBytes, std::vector
         used += static_cast<size_t>(n);
     }
     close(fd);
-    if (static_cast<std::int64_t>(used) > maxBytes)
-        return fail(tooLarge);
+    if (!startOnly && static_cast<std::int64_t>(used) > maxBytes)
+        return fail(TooLarge(maxBytes));
     bytes->resize(used);
     return true;
+}
+
+} // namespace
+
+bool ReadRegularFile(const std::string& path, std::int64_t maxBytes, std::vector<char>* bytes, std::string* error)
+{
+    return ReadInto(path, maxBytes, false, bytes, error);
+}
+
+bool ReadRegularFile(const std::string& path, std::int64_t maxBytes, std::string* bytes, std::string* error)
+{
+    return ReadInto(path, maxBytes, false, bytes, error);
+}
+
+char* ReadRegularFileTerminated(const std::string& path, std::int64_t maxBytes, std::size_t* length, std::string* error)
+{
+    SHandedBuffer buffer;
+    *length = 0;
+    if (!ReadInto(path, maxBytes, false, &buffer, error))
+        return nullptr;
+    buffer.resize(buffer.size());
+    if (!buffer.data())
+        buffer.resize(0);
+    buffer.data()[buffer.size()] = '\0';
+    *length = buffer.size();
+    return buffer.mData.release();
+}
+
+bool ReadRegularFileStart(const std::string& path, std::int64_t maxBytes, std::string* bytes, std::string* error)
+{
+    return ReadInto(path, maxBytes, true, bytes, error);
+}
+
+bool IsReadableWithin(const std::string& path, std::int64_t maxBytes, std::string* error)
+{
+    std::int64_t size = 0;
+    std::string reason;
+    const int fd = OpenRegularFile(path, &size, &reason);
+    if (fd >= 0) {
+        close(fd);
+        if (size <= maxBytes)
+            return true;
+        reason = TooLarge(maxBytes);
+    }
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool IsMissingReason(const std::string& reason)
+{
+    return reason == strerror(ENOENT) || reason == strerror(ENOTDIR);
+}
+
+bool IsTooLargeReason(const std::string& reason)
+{
+    return reason.rfind(TOO_LARGE, 0) == 0;
 }
 
 std::string RefusedWriteTarget(const std::string& path)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -63,6 +64,23 @@ bool IsSafeMemberPath(const std::string& path)
     }
 }
 
+// Reads length bytes at the offset; false when the file ends first or cannot be read.
+bool ReadAt(int fd, void* into, size_t length, uint64_t at)
+{
+    char* to = static_cast<char*>(into);
+    while (length > 0) {
+        const ssize_t n = pread(fd, to, length, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        to += n;
+        at += static_cast<uint64_t>(n);
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // True when path lies inside (or is) root, both already canonical.
 bool IsUnder(const boost::filesystem::path& path, const boost::filesystem::path& root)
 {
@@ -91,18 +109,20 @@ bool VFSReader::OpenFileSystem(const std::string& path)
         return false;
     };
 
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        return refuse("cannot be read");
-    stream.seekg(0, std::ios::end);
-    const std::streamoff end = stream.tellg();
-    stream.seekg(0);
-    if (end < 0)
-        return refuse("cannot be read");
-    const uint64_t size = static_cast<uint64_t>(end);
+    // Opened without waiting and checked on the descriptor itself: a named pipe or a device put in the archive's
+    // place is refused, never read.
+    std::int64_t fileSize = 0;
+    std::string reason;
+    const int fd = FileUtils::OpenRegularFile(path, &fileSize, &reason);
+    if (fd < 0)
+        return refuse(reason.c_str());
+    auto archive = std::make_unique<SArchive>();
+    archive->mFd = fd;
+    const uint64_t size = static_cast<uint64_t>(fileSize);
+    auto readAt = [fd](void* into, size_t length, uint64_t at) { return ReadAt(fd, into, length, at); };
 
     unsigned char raw[HEADER_SIZE];
-    if (size < HEADER_SIZE || !stream.read(reinterpret_cast<char*>(raw), HEADER_SIZE))
+    if (size < HEADER_SIZE || !readAt(raw, HEADER_SIZE, 0))
         return refuse("shorter than its header");
     VFSHeader header;
     memcpy(header.mMagic, raw, 4);
@@ -125,14 +145,14 @@ bool VFSReader::OpenFileSystem(const std::string& path)
         return refuse("its data offset lies outside the file");
 
     // The table is bounded by the file's size, checked above.
-    std::vector<unsigned char> table(size_t(ENTRY_SIZE) * header.mCount);
-    if (!table.empty() && !stream.read(reinterpret_cast<char*>(table.data()), std::streamsize(table.size())))
+    const size_t tableSize = size_t(ENTRY_SIZE) * header.mCount;
+    std::unique_ptr<unsigned char[]> table(new unsigned char[tableSize + 1]);
+    if (tableSize > 0 && !readAt(table.get(), tableSize, HEADER_SIZE))
         return refuse("its table cannot be read");
-    auto archive = std::make_unique<SArchive>();
     std::vector<VFSEntry>& entries = archive->mEntries;
     entries.resize(header.mCount);
     for (size_t i = 0; i < entries.size(); ++i) {
-        const unsigned char* p = table.data() + i * ENTRY_SIZE;
+        const unsigned char* p = table.get() + i * ENTRY_SIZE;
         entries[i].mHash = GetU64(p);
         entries[i].mFlags = GetU32(p + 8);
         entries[i].mStoredSize = GetU32(p + 12);
@@ -179,7 +199,6 @@ bool VFSReader::OpenFileSystem(const std::string& path)
     archive->mPath = path;
     archive->mSize = size;
     archive->mHeader = header;
-    archive->mStream = std::move(stream);
     SArchive& opened = *archive;
     mArchives.push_back(std::move(archive));
     mIsOpen = true;
@@ -189,10 +208,9 @@ bool VFSReader::OpenFileSystem(const std::string& path)
     std::vector<char> list;
     const std::string disk = FindOnDisk(NAME_LIST);
     if (!disk.empty()) {
-        VFSFile file;
-        if (ReadDiskFile(disk, file))
-            list.assign(file.mData, file.mData + file.mLength);
-        delete[] file.mData;
+        std::string why;
+        if (!FileUtils::ReadRegularFile(disk, MAX_MEMBER_SIZE, &list, &why))
+            fprintf(stderr, "WARNING: file %s is not read (it %s)\n", disk.c_str(), why.c_str());
     } else {
         auto found = opened.mIndex.find(StringUtils::GetStringHash(NAME_LIST));
         if (found != opened.mIndex.end())
@@ -238,15 +256,24 @@ std::string VFSReader::FindOnDisk(const std::string& name)
     return DataPaths::FindOnDisk(name);
 }
 
-bool VFSReader::ReadDiskFile(const std::string& path, VFSFile& out)
+VFSFile VFSReader::ReadDiskFile(const std::string& name)
 {
-    out = VFSFile();
-    std::vector<char> bytes;
-    // The length of a file handed out is an int.
-    if (!FileUtils::ReadRegularFile(path, INT32_MAX, &bytes))
-        return false;
-    HandOut(bytes, out);
-    return true;
+    VFSFile out;
+    for (const std::string& place : DataPaths::Places(name)) {
+        std::string why;
+        size_t length = 0;
+        // Read straight into the buffer handed out: a large picture is never held twice.
+        out.mData = FileUtils::ReadRegularFileTerminated(place, MAX_DISK_FILE_SIZE, &length, &why);
+        if (out.mData) {
+            out.mLength = static_cast<int>(length);
+            return out;
+        }
+        // A file in the way that cannot be a data file (too large, a pipe, a device, a folder) is named, and the
+        // next place is tried as if it were not there.
+        if (!FileUtils::IsMissingReason(why))
+            fprintf(stderr, "WARNING: file %s is not read (it %s)\n", place.c_str(), why.c_str());
+    }
+    return out;
 }
 
 void VFSReader::HandOut(const std::vector<char>& bytes, VFSFile& out)
@@ -300,9 +327,7 @@ bool VFSReader::ReadMember(SArchive& archive, const VFSEntry& entry, const std::
         return bad("the archive's members would inflate to more than it may hold");
 
     std::vector<char> stored(entry.mStoredSize);
-    archive.mStream.clear();
-    archive.mStream.seekg(std::streamoff(start));
-    if (!stored.empty() && !archive.mStream.read(stored.data(), std::streamsize(stored.size())))
+    if (!stored.empty() && !ReadAt(archive.mFd, stored.data(), stored.size(), start))
         return bad("cannot be read");
     if (!compressed) {
         archive.mInflated += size;
@@ -325,12 +350,9 @@ bool VFSReader::ReadMember(SArchive& archive, const VFSEntry& entry, const std::
 
 VFSFile VFSReader::GetFile(const std::string& name)
 {
-    VFSFile out;
-    std::vector<char> disk;
-    if (DataPaths::ReadFirst(name, INT32_MAX, &disk)) {
-        HandOut(disk, out);
+    VFSFile out = ReadDiskFile(name);
+    if (out.mData)
         return out;
-    }
     const uint64_t hash = StringUtils::GetStringHash(name);
     if (!FetchMember(hash, name)) {
         fprintf(stderr, "WARNING: file %s not found in files or VFS. Continuing happily...\n", name.c_str());
@@ -496,6 +518,12 @@ bool VFSReader::SaveToFile(const std::string& path)
     if (!file.Commit())
         return fail("cannot finish the file");
     return true;
+}
+
+VFSReader::SArchive::~SArchive()
+{
+    if (mFd >= 0)
+        close(mFd);
 }
 
 void VFSReader::Clear()

@@ -16,7 +16,6 @@
 #include "Utils/CSingleton.h"
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -81,6 +80,8 @@ public:
     static constexpr uint32_t MAX_MEMBER_SIZE = 256u << 20;
     // What the members of one archive may inflate to in all; the game's own data is a few megabytes.
     static constexpr uint64_t MAX_ARCHIVE_INFLATED = uint64_t(1) << 30;
+    // A loose file on disk (the mod's or the game's) is refused above the same size as a member, before it is read.
+    static constexpr std::int64_t MAX_DISK_FILE_SIZE = MAX_MEMBER_SIZE;
     static inline const std::string NAME_LIST = "$$filenames$$";
 
     // Opens an archive on top of what is loaded and reads its name list; members are read when first asked for,
@@ -126,19 +127,26 @@ private:
     // One opened archive file, kept open for the members not read yet.
     struct SArchive
     {
+        SArchive() = default;
+        SArchive(const SArchive&) = delete;
+        SArchive& operator=(const SArchive&) = delete;
+        ~SArchive();
         std::string mPath;
         uint64_t mSize = 0;
         VFSHeader mHeader;
         std::vector<VFSEntry> mEntries;
         // First usable table entry of every hash.
         std::unordered_map<uint64_t, size_t, SMemberHashMix> mIndex;
-        std::ifstream mStream;
+        // Kept open for the members not read yet; read at offsets, never through a shared position.
+        int mFd = -1;
         // What its members read so far inflated to.
         uint64_t mInflated = 0;
     };
 
-    // Reads a file from disk into a new buffer; false when it does not open or reads short.
-    static bool ReadDiskFile(const std::string& path, VFSFile& out);
+    // The first of the mod's, the plain and the user's copy of the name that reads as a data file, in a new buffer
+    // the caller frees; null bytes when none does. A place that holds something else (too large, a pipe, a
+    // device, a folder) is reported and passed over.
+    static VFSFile ReadDiskFile(const std::string& name);
     // A copy of the bytes with a terminating zero, which the caller frees.
     static void HandOut(const std::vector<char>& bytes, VFSFile& out);
     // The path on disk that shadows an archive member of this name, or empty.

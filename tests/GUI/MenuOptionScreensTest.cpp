@@ -26,6 +26,8 @@
 
 #include <boost/filesystem.hpp>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace GUI;
 using System::Input::CBindManager;
@@ -85,9 +87,9 @@ struct SFakeOptions
         mLog.push_back("save " + path);
         return mSaveWorks;
     }
-    bool Load(const std::string& path)
+    bool Load(const std::string& path, int level)
     {
-        mLog.push_back("load " + path);
+        mLog.push_back("load " + path + " at " + std::to_string(level));
         return true;
     }
     void ReturnToGame() { mLog.push_back("return"); }
@@ -541,7 +543,7 @@ TEST_F(SaveScreenTest, LoadModeListsTheLoadableSavesAndSkipsDamagedOnes)
     EXPECT_EQ(load->mClickArgument, Wide("game3.save"));
     EXPECT_TRUE(mFake.mLog.empty());
     load->mClickCallbackArg(load->mClickArgument);
-    EXPECT_EQ(mFake.mLog, std::vector<std::string>{"load " + Path("game3.save")});
+    EXPECT_EQ(mFake.mLog, std::vector<std::string>{"load " + Path("game3.save") + " at 3"});
     EXPECT_EQ(Read("game3.save"), "three\nset-difficulty-factor 2\n");
 }
 
@@ -586,8 +588,9 @@ TEST_F(SaveScreenTest, TheDifficultyLineIsRewrittenAloneKeepingEveryOtherByte)
               std::string("# 2026.12.14 10:00:00\r\nset-difficulty-factor 3\r") + tail);
     EXPECT_EQ(CSaveScreen::ReplaceDifficulty("nothing\0here", 3.f), "nothing\0here");
 
-    // Loading without touching the bar leaves the file alone; the bar moved sets the game's difficulty at once,
-    // loaded or not, and the file's number then changes alone.
+    // Selecting the slot or moving the bar sets the game's difficulty at once, loaded or not. The screen itself reads
+    // only the head of the save and writes nothing: the load reads the file once, behind the loading screen, and
+    // puts the game's factor on its difficulty line (SaveFilesTest).
     Write("game0.save", save);
     mMenus.Show(L"load-screen");
     CSaveScreen* screen = mMenus.GetSaveScreen();
@@ -599,21 +602,21 @@ TEST_F(SaveScreenTest, TheDifficultyLineIsRewrittenAloneKeepingEveryOtherByte)
     screen->DifficultyChanged(nullptr, 4);
     EXPECT_FLOAT_EQ(mFake.mFactor, 3.f);
     screen->SlotPressed(Wide("game0.save"));
-    EXPECT_EQ(Read("game0.save"), CSaveScreen::ReplaceDifficulty(save, 3.f));
-    EXPECT_EQ(mFake.mLog.size(), 2u);
+    EXPECT_EQ(Read("game0.save"), save);
+    EXPECT_EQ(mFake.mLog, (std::vector<std::string>{"load " + Path("game0.save") + " at 2",
+                                                    "load " + Path("game0.save") + " at 4"}));
 
-    // What the load compares is the factor: a factor set from the console (1.7) puts the bar at its last position,
-    // and loading writes that position's factor; an unreadable number is replaced; no line, nothing written.
+    // A factor set from the console (1.7) puts the bar at its last position, an unreadable number or no line at its
+    // first; the load is asked at the level the bar shows.
     const struct
     {
         const char* bytes;
         unsigned step;
-        const char* after;
     } saves[] = {
-        {"# t\nset-difficulty-factor 1.7\n", 4, "# t\nset-difficulty-factor 3\n"},
-        {"# t\nset-difficulty-factor 3\n", 4, "# t\nset-difficulty-factor 3\n"},
-        {"# t\nset-difficulty-factor what\n", 0, "# t\nset-difficulty-factor 1\n"},
-        {"# t\nno difficulty here\n", 0, "# t\nno difficulty here\n"},
+        {"# t\nset-difficulty-factor 1.7\n", 4},
+        {"# t\nset-difficulty-factor 3\n", 4},
+        {"# t\nset-difficulty-factor what\n", 0},
+        {"# t\nno difficulty here\n", 0},
     };
     auto* bar = dynamic_cast<CScrollBar*>(mMenus.GetScreenWindow(L"save-screen")->FindObject("difficulty-bar"));
     ASSERT_NE(bar, nullptr);
@@ -625,7 +628,37 @@ TEST_F(SaveScreenTest, TheDifficultyLineIsRewrittenAloneKeepingEveryOtherByte)
         EXPECT_EQ(bar->GetStepIndex(), c.step);
         EXPECT_EQ(screen->GetDifficultyLevel(), c.step);
         screen->SlotPressed(Wide("game0.save"));
-        EXPECT_EQ(Read("game0.save"), c.after);
+        EXPECT_EQ(Read("game0.save"), c.bytes);
+        EXPECT_EQ(mFake.mLog.back(), "load " + Path("game0.save") + " at " + std::to_string(c.step));
+    }
+}
+
+// A thumbnail that cannot be a save's picture (a 1000 MB sparse file, a pipe, a device) leaves its slot without a
+// picture and says so, and is never read; the save is listed as any other and a good thumbnail shows.
+TEST_F(SaveScreenTest, AThumbnailThatIsNoPictureFileLeavesItsSlotWithoutAPicture)
+{
+    for (const char* save : {"game0.save", "game1.save", "game2.save", "game3.save"})
+        Write(save, "#20261215010101\n");
+    Write("game0.jpg", "");
+    ASSERT_EQ(truncate(Path("game0.jpg").c_str(), 1000LL << 20), 0);
+    ASSERT_EQ(mkfifo(Path("game1.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", Path("game2.jpg").c_str()), 0);
+    Write("game3.jpg", "a small picture");
+    testing::internal::CaptureStderr();
+    mMenus.Show(L"load-screen");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (unsigned n = 0; n < 4; ++n) {
+        EXPECT_TRUE(SlotShown(n)) << n;
+        auto* thumb = dynamic_cast<CImageBox*>(
+            mMenus.GetScreenWindow(L"save-screen")->FindObject("save-slot" + std::to_string(n) + "-thumb"));
+        ASSERT_NE(thumb, nullptr);
+        const std::string picture = Path("game" + std::to_string(n) + ".jpg");
+        if (n == 3) {
+            EXPECT_EQ(thumb->GetSequence(), std::vector<std::string>{picture});
+        } else {
+            EXPECT_TRUE(thumb->GetSequence().empty()) << n;
+            EXPECT_NE(printed.find("the thumbnail " + picture + " is not shown"), std::string::npos) << printed;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "GUI/CMenuScreens.h"
+#include "GUI/CWindow.h"
 #include "Logic/CLogic.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Effects/SAbilityInstance.h"
@@ -188,8 +189,18 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     Steps(5);
     EXPECT_NE(Dump(), saved);
     ASSERT_TRUE(services.mCanLoadGame(save));
-    ASSERT_TRUE(services.mLoadGame(save));
+    // The load runs behind the loading screen in the loop's next passes; the automatic save keeps what it held.
+    const std::string autoSave = CGameOptions::GetSingleton()->GetUserDir() + "/game.save";
+    const std::string autoSaved = TestSupport::ReadFile(autoSave);
+    ASSERT_TRUE(services.mLoadGame(save, -1));
+    const GUI::CWindow* loading = mLogic->GetMenuScreens()->GetScreenWindow(L"loading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_NE(Dump(), saved) << "the click itself loads nothing";
+    ASSERT_TRUE(WaitFor([&] { return loading->GetVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return Dump() == saved; }));
+    ASSERT_TRUE(WaitFor([&] { return !mGame->IsLoadingScheduled(); }));
     EXPECT_EQ(Dump(), saved);
+    EXPECT_EQ(TestSupport::ReadFile(autoSave), autoSaved);
     EXPECT_FALSE(mGame->IsPaused());
     for (int n = 0; n < 2; ++n) {
         CPlayer* player = players->GetPlayerByNumber(n);

@@ -6,6 +6,8 @@
 #include "Platform/PictureSize.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <boost/filesystem.hpp>
+#include <sys/stat.h>
 
 using namespace System::Resource;
 using ResourceTestSupport::CWorkDir;
@@ -142,6 +144,19 @@ TEST(CImageTest, AtlasFileReading)
     atlas = resources->GetAtlas("data/a.atlas");
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->mRects, std::vector<IntRect>{IntRect(9, 9, 10, 10)});
+
+    // A named pipe in the mod's place is not waited on: it is named and the game's own atlas is read.
+    boost::filesystem::remove("mod/data/a.atlas");
+    ASSERT_EQ(mkfifo("mod/data/a.atlas", 0600), 0);
+    resources->DropResource("data/a.atlas");
+    testing::internal::CaptureStderr();
+    atlas = resources->GetAtlas("data/a.atlas");
+    err = testing::internal::GetCapturedStderr();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->mRects.size(), 2u);
+    EXPECT_NE(err.find("WARNING: file mod/data/a.atlas is not read (it is not a regular file)"), std::string::npos)
+        << err;
+    CGameOptions::mModDir.clear();
 }
 
 TEST(CImageTest, CheckModeReadsWithoutMakingTextures)

@@ -5,6 +5,9 @@
 #include <boost/filesystem.hpp>
 #include <cstring>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ResourceTestSupport::CWorkDir;
 using System::IO::VFSFile;
@@ -442,4 +445,45 @@ TEST(VFSReaderTest, FailedWritesAreReportedAndKeepTheOldFile)
     EXPECT_EQ(ReadFile("file"), "not a directory");
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(boost::filesystem::directory_iterator("."), boost::filesystem::directory_iterator()), 2);
+}
+
+namespace {
+
+// The most memory the process has held so far, in bytes.
+long PeakBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+} // namespace
+
+// A mod's picture that is no picture file (a 1900 MB sparse file, a named pipe, a device) is refused unread with a
+// message naming it, and the game's own file is read instead: nothing waits, nothing large is allocated.
+TEST(VFSReaderTest, AModFileThatCannotBeADataFileIsRefusedAndTheGamesOwnIsRead)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    WriteFile("data/big.png", "disk");
+    WriteFile("data/pipe.png", "disk");
+    WriteFile("data/zero.png", "disk");
+    WriteFile("mod/data/big.png", "");
+    ASSERT_EQ(truncate("mod/data/big.png", 1900LL << 20), 0);
+    ASSERT_EQ(mkfifo("mod/data/pipe.png", 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", "mod/data/zero.png"), 0);
+    CGameOptions::mModDir = "mod/";
+    const long before = PeakBytes();
+    for (const char* name : {"data/big.png", "data/pipe.png", "data/zero.png"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Take(reader->GetFile(name)), "disk") << name;
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(std::string("WARNING: file mod/") + name + " is not read"), std::string::npos)
+            << printed;
+    }
+    // Without the game's own, the mod's is still not read, and the file counts as missing.
+    boost::filesystem::remove("data/big.png");
+    EXPECT_EQ(Take(reader->GetFile("data/big.png")), "<none>");
+    EXPECT_LT(PeakBytes() - before, long(VFSReader::MAX_DISK_FILE_SIZE));
+    CGameOptions::mModDir.clear();
 }

@@ -3,13 +3,14 @@
 #include "Platform/IGameLoop.h"
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
+#include "Utils/FileUtils.h"
 #include "Utils/StringUtils.h"
 #include "Platform/StepOrder.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <memory>
 
 CAnimationManager::CAnimationManager()
@@ -17,11 +18,16 @@ CAnimationManager::CAnimationManager()
     fprintf(stderr, "CAnimationManager::CAnimationsManager()\n");
     if (!StepOrder::ByRoot())
         IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
-    std::ifstream in(ANIMATIONS_FILE);
-    if (in)
+    // Opened without waiting and read within the cap, as every data file.
+    std::string text;
+    std::string why;
+    if (FileUtils::ReadRegularFile(ANIMATIONS_FILE, FileUtils::MAX_TEXT_DATA_BYTES, &text, &why)) {
+        std::istringstream in(text);
         ReadFromStream(in);
-    else
-        fprintf(stderr, "error: CAnimationManager::CAnimationManager() - unable to open animations file\n");
+    } else {
+        fprintf(stderr, "error: CAnimationManager::CAnimationManager() - unable to open animations file (%s)\n",
+                why.c_str());
+    }
 }
 
 CAnimationManager::~CAnimationManager()
