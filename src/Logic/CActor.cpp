@@ -221,18 +221,18 @@ void CActor::DoDamage(float amount, DamageTypes::EDamageType type, Memory::RefCn
         loss = damage;
     }
     mStats.DoDamage(loss);
-    // Damage over time is shown summed, at most once a second, by the effect that deals it.
+    // Damage over time is shown summed, at most once a second, by the effect that deals it: the hit points it
+    // took, while a single hit shows the damage before the difficulty divides it.
     const bool collected = source && source->mPrimary.mKind == CEffectSource::KIND_APPLIED_EFFECT &&
-                           mAppliedEffects.TryCumulateUnbledDamage(damage, source->mPrimary.mAppliedEffect);
+                           mAppliedEffects.TryCumulateUnbledDamage(loss, source->mPrimary.mAppliedEffect);
     if (!collected)
         mBleeder.Bleed(damage, source);
 
-    if (!IsDead()) {
-        auto* actorTemplate = dynamic_cast<CActorTemplate*>(mTemplate);
-        if (actorTemplate && actorTemplate->mAnimSets.size() >= 2 && mAnimSet == actorTemplate->mAnimSets[0].get() &&
-            2.f * mStats.mHP < mStats.GetCurrAspects()[Aspects::maxhp])
-            SetAnimSet(actorTemplate->mAnimSets[1].get());
-    }
+    // Also on the blow that kills: the corpse then lies in the wounded look.
+    auto* actorTemplate = dynamic_cast<CActorTemplate*>(mTemplate);
+    if (actorTemplate && actorTemplate->mAnimSets.size() >= 2 && mAnimSet == actorTemplate->mAnimSets[0].get() &&
+        2.f * mStats.mHP < mStats.GetCurrAspects()[Aspects::maxhp])
+        SetAnimSet(actorTemplate->mAnimSets[1].get());
     if (mController)
         mController->GotDamageFrom(loss, source);
 }

@@ -11,10 +11,12 @@
 CPlayerManager::CPlayerManager()
     : mGoneSubscription(CPlayer::SubscribeGone([this](CPlayer* player) { UnregisterPlayer(player); }))
 {
+    fprintf(stderr, "CPlayerManager::CPlayerManager()\n");
 }
 
 CPlayerManager::~CPlayerManager()
 {
+    fprintf(stderr, "CPlayerManager::~CPlayerManager()\n");
     CPlayer::UnsubscribeGone(mGoneSubscription);
 }
 

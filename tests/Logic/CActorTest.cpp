@@ -288,6 +288,24 @@ TEST_F(ActorTest, WoundedSetOnceBelowHalfHealth)
     EXPECT_FLOAT_EQ(enemy.mStats.mHP, MAX_HP);
     enemy.DoDamage(60.f, DamageTypes::dtVorpal, Memory::RefCntPtr<CEffectSource>());
     EXPECT_EQ(enemy.GetAnimSet(), monster.mAnimSets[1].get());
+
+    // A blow that kills at once from full health still leaves the corpse in the wounded look: its death animation.
+    CEnemyTemplate dying;
+    dying.mAnimSets.push_back(std::make_unique<CAnimSet>());
+    dying.mAnimSets.push_back(std::make_unique<CAnimSet>());
+    SAnimation* wholeDeath = MakeAnimation("death", 0.5f);
+    SAnimation* woundedDeath = MakeAnimation("wounded-death", 0.5f);
+    dying.mAnimSets[0]->SetAnimation(CActor::CLASS_DEATH, wholeDeath);
+    dying.mAnimSets[1]->SetAnimation(CActor::CLASS_DEATH, woundedDeath);
+    CEnemy victim;
+    Prepare(victim);
+    victim.mTemplate = &dying;
+    victim.SetAnimSet(dying.mAnimSets[0].get());
+    victim.DoDamage(150.f, DamageTypes::dtVorpal, Memory::RefCntPtr<CEffectSource>());
+    EXPECT_TRUE(victim.IsDead());
+    EXPECT_EQ(victim.GetAnimSet(), dying.mAnimSets[1].get());
+    victim.Update(0.025f);
+    EXPECT_EQ(victim.GetAnimation(), woundedDeath);
 }
 
 TEST_F(ActorTest, KnockBackPushesAndHoldsTheActor)

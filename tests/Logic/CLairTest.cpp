@@ -326,6 +326,24 @@ TEST_F(LairTest, FaultyTemplateIsMendedWithWarnings)
     }
 }
 
+// A maximum one below the minimum names the minimum alone: it is neither swapped nor drawn.
+TEST_F(LairTest, LimitWithMaximumOneBelowMinimumIsTheMinimum)
+{
+    testing::internal::CaptureStderr();
+    auto* lairTemplate = dynamic_cast<CLairTemplate*>(
+        System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(DIR + "lair-one-limit.xml"));
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    ASSERT_NE(lairTemplate, nullptr);
+    EXPECT_EQ(warnings.find("swapped"), std::string::npos) << warnings;
+    CWorld::Get().Random().Seed(7);
+    for (int i = 0; i < 20; ++i) {
+        auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L""));
+        ASSERT_NE(lair, nullptr);
+        EXPECT_EQ(lair->GetSpawnLimit(), 4);
+        mPhysicals->DestroyPhysical(lair);
+    }
+}
+
 TEST_F(LairTest, MonsterCountIsReadAppliedAndWrittenBack)
 {
     auto* lairTemplate = dynamic_cast<CLairTemplate*>(

@@ -1,5 +1,6 @@
 // The playlist a map names: it starts as the map becomes current, goes on undisturbed into the next map of the same
-// playlist, gives way to another map's, stays when a map names none, and comes back when a boss fight ends. The
+// playlist, gives way to another map's, stays when a map names none, and is not brought back when a boss fight
+// ends: the fight's music plays on until the next map names its own. The
 // music player runs against a counting song control instead of real playback. The playlist element is written
 // back as it was read.
 
@@ -110,7 +111,7 @@ TEST_F(MapMusicTest, AMapPlaysItsPlaylistAndTheNextMapOfTheSameListLetsItPlayOn)
     }
 }
 
-TEST_F(MapMusicTest, TheMapsMusicComesBackWhenTheBossDies)
+TEST_F(MapMusicTest, TheFightsMusicPlaysOnWhenTheBossDies)
 {
     const char* menu = "data/music/main-menu.xml";
     ASSERT_TRUE(LoadMap(WriteMap("first.xml", menu)));
@@ -120,12 +121,12 @@ TEST_F(MapMusicTest, TheMapsMusicComesBackWhenTheBossDies)
     ASSERT_EQ(mMusic->mSongs, fight.mSongs);
     CEnemy* boss = CPhysicalManager::GetSingleton()->CreateEnemy(L"brute");
     CBossManager::GetSingleton()->StartBossFight(boss);
-    // Another enemy's death ends no fight; the boss's death brings the map's playlist back.
+    // Another enemy's death ends no fight; the boss's death ends it and leaves the music as it is.
     CBossManager::GetSingleton()->EnemyDied(nullptr);
-    EXPECT_EQ(mMusic->mSongs, fight.mSongs) << "no fight ended";
+    EXPECT_NE(CBossManager::GetSingleton()->GetBoss(), nullptr) << "no fight ended";
     CBossManager::GetSingleton()->EnemyDied(boss);
     EXPECT_EQ(CBossManager::GetSingleton()->GetBoss(), nullptr);
-    EXPECT_EQ(mMusic->mSongs, Songs(menu));
+    EXPECT_EQ(mMusic->mSongs, fight.mSongs);
 }
 
 TEST_F(MapMusicTest, ThePlaylistIsWrittenBackAsItWasRead)

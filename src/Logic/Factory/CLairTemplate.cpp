@@ -36,7 +36,9 @@ bool CLairTemplate::Load(CXml& xml)
     // Stored in 16 bits, as the file format has always had it.
     mSpawnLimitMin = static_cast<int16_t>(xml.GetInt("spawnLimit", "min", 0));
     mSpawnLimitMax = static_cast<int16_t>(xml.GetInt("spawnLimit", "max", 0));
-    if (mSpawnLimitMax < mSpawnLimitMin) {
+    // A maximum one below the minimum is the file's way of naming one limit, the minimum, with no draw; further
+    // below, adding an unreduced random number to the minimum would give any limit at all.
+    if (mSpawnLimitMax + 1 < mSpawnLimitMin) {
         fprintf(stderr, "WARNING: lair template %s: \"spawnLimit\" has its maximum %d below its minimum %d; swapped\n",
                 mFileName.c_str(), mSpawnLimitMax, mSpawnLimitMin);
         std::swap(mSpawnLimitMin, mSpawnLimitMax);
@@ -70,7 +72,8 @@ CPhysical* CLairTemplate::Create(std::wstring id)
     CLair* lair = CPhysicalManager::GetSingleton()->CreateLair(id);
     if (!lair)
         return nullptr;
-    // Every limit from min to max is equally likely. Drawn in this order: the limit, the rate, then what Fill draws.
+    // Every limit from min to max is equally likely; a maximum one below the minimum draws nothing and gives the
+    // minimum. Drawn in this order: the limit, the rate, then what Fill draws.
     const int limit = CWorld::Get().Random().Between(mSpawnLimitMin, mSpawnLimitMax);
     const float rateFraction = DrawFraction();
     const float rate = mSpawnRateMin + rateFraction * (mSpawnRateMax - mSpawnRateMin);

@@ -2,6 +2,7 @@
 
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CWorld.h"
+#include "Logic/IGameHost.h"
 #include "Logic/MapObjects/CWall.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
@@ -11,7 +12,9 @@
 
 bool CWallTemplate::Load(CXml& xml)
 {
-    if (!xml.GetRootNode() || xml.GetString(xml.GetRootNode(), "type") != "wall")
+    if (!xml.GetRootNode() || !CPhysicalTemplate::Load(xml))
+        return false;
+    if (xml.GetString(xml.GetRootNode(), "type") != "wall")
         return false;
     mImages.clear();
     for (CXml::Node* image = xml.GetChild(nullptr, "image"); image; image = xml.GetSibl(image, "image"))
@@ -30,7 +33,8 @@ CPhysical* CWallTemplate::Create(std::wstring)
     wall->SetCategory(PHYSICAL_WALL);
     wall->SetBoundingRect(mSize);
     wall->SetColor(mColor[0], mColor[1], mColor[2], mColor[3]);
-    wall->SetZIndex(ZLayers::WALLS);
+    // In the editor a wall lies over the decorations, where it can be seen and picked, as its preview does.
+    wall->SetZIndex(World::IGameHost::Get().IsEditing() ? EDITOR_Z_INDEX : ZLayers::WALLS);
     if (mImages.empty()) {
         wall->mHasDisplayable = false;
         return wall;
@@ -47,7 +51,7 @@ void CWallTemplate::PrepareEditorPreviewer(CDisplayable* preview)
         return;
     preview->SetStaticImage(mImages.front(), -1, 0.f);
     preview->SetScale(mSize.x, mSize.y);
-    CDrawableManager::GetSingleton()->RegisterDrawable(preview, ZLayers::FOREGROUND_DECORATIONS - 1);
+    CDrawableManager::GetSingleton()->RegisterDrawable(preview, EDITOR_Z_INDEX);
 }
 
 void CWallTemplate::SetImageFilename(const std::string& image)

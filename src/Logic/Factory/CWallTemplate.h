@@ -12,6 +12,9 @@
 class CWallTemplate : public CPhysicalTemplate
 {
 public:
+    // Where walls and their previews lie while the map editor is open: over the decorations behind objects.
+    static constexpr int EDITOR_Z_INDEX = 34;
+
     std::string GetType() override { return "CWallTemplate"; }
     void Drop() override { delete this; }
 

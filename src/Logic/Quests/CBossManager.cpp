@@ -8,7 +8,6 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
-#include "Map/CMapManager.h"
 #include "Utils/StringUtils.h"
 
 #include <cmath>
@@ -35,9 +34,8 @@ void CBossManager::EnemyDied(CEnemy* enemy)
     ++mReportCount;
     if (!enemy || mBoss.Get() != static_cast<CPhysical*>(enemy))
         return;
+    // The fight's music plays on: the next map's own playlist takes over from it.
     StopBossFight();
-    // The fight's music gives way to the map's own again.
-    Map::CMapManager::GetSingleton()->PlayMapMusic();
     const std::wstring& id = enemy->GetUniqueId();
     for (auto traced = mTraced.begin(); traced != mTraced.end(); ++traced) {
         if (traced->mId == id) {

@@ -2,10 +2,10 @@
 // The boss fights. A boss is an ordinary enemy of the current map that the manager traces with a trigger radius,
 // the AI scheme of its fight and the playlist of its music. When no fight runs and a player comes closer to a
 // traced boss than its radius, its fight starts: the music switches to its playlist, the boss gets its scheme
-// and becomes the current boss, which the boss bar shows. The fight ends when the boss dies and the map's own
-// playlist comes back. The map loader traces placed objects with a trigger radius, "set-boss" traces by hand and
-// saved games re-create the traces with the same lines (SerializeLivingBosses). A switch to another map forgets the
-// fight and the traces.
+// and becomes the current boss, which the boss bar shows. The fight ends when the boss dies; its music plays on
+// until the next map names its own. The map loader traces placed objects with a trigger radius, "set-boss" traces
+// by hand and saved games re-create the traces with the same lines (SerializeLivingBosses). A switch to another map
+// forgets the fight and the traces.
 //
 // One of the world's managers (CWorld); the game hooks it into its frame listeners (it also runs while input is
 // suspended). The current boss is a weak reference: a boss destroyed by any means leaves no dangling pointer.

@@ -82,10 +82,11 @@ void CParticleSystem::Update(float dt)
     mParam.mAffector->ModifyEach(mParticles, mLiving.data(), living, dt);
     const unsigned dead = mParam.mCount - living;
 
-    // A system that can never emit again ends with its last particle too: one whose emitter was detached (or
-    // never placed) reports no slots in use, and one without slots never has any, yet both would otherwise stay
-    // in the manager's list for good.
-    if (dead == mParam.mCount && (mActive != 0 || mEmiter->IsDetached() || mState == State::SS_ENDING))
+    // A system that can never emit again ends with its last particle too: one whose emitter was detached reports
+    // no slots in use, and one without slots never has any, yet both would otherwise stay in the manager's list
+    // for good. One whose emitter was never placed waits for its owner to place it.
+    const bool noSlotsLeftToFill = mParam.mCount == 0 && mState == State::SS_ENDING;
+    if (dead == mParam.mCount && (mActive != 0 || mEmiter->IsDetached() || noSlotsLeftToFill))
         mState = State::SS_DEAD;
 }
 

@@ -312,6 +312,19 @@ TEST_F(EffectRuntimeTest, DamageOverTimeIsShownSummedOnceASecond)
     EXPECT_FALSE(held->mValid);
 }
 
+// Summed over time on a monster, what is shown is what it lost: the damage the difficulty has divided.
+TEST_F(EffectRuntimeTest, DamageOverTimeOnAMonsterSumsTheHitPointsItLost)
+{
+    const int dot = Load("<effect type=\"damage\"><amount value=\"10\"/></effect>");
+    CActor* monster = Make(L"monster");
+    World::Rules().SetDifficultyFactor(2.f);
+    Apply(monster, dot, 3.f);
+    Steps(monster, 1);
+    const float summed = monster->mAppliedEffects.GetEffects().at(0).mUnbledDamage;
+    World::Rules().SetDifficultyFactor(1.f);
+    EXPECT_NEAR(summed, 0.125f, 1e-4f);
+}
+
 TEST_F(ConsoleEffectCommandsTest, ConsoleLinesGetThisAndThePositionAsWholeWords)
 {
     CCommands::GetSingleton()->RegisterCommand(L"record-words", nullptr, &CommandRecordWords, CCommands::PLACE_DATA);

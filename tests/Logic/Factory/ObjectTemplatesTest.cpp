@@ -213,6 +213,27 @@ TEST_F(ObjectTemplatesTest, TheEditorPreviewsWhatItPlaces)
     CDrawableManager::GetSingleton()->DestroyDrawable(preview);
 }
 
+// A wall placed while the editor is open lies over the decorations, where its preview lay; in play it lies under
+// the objects.
+TEST_F(ObjectTemplatesTest, WallsLieOverDecorationsOnlyInTheEditor)
+{
+    CWallTemplate wall;
+    wall.SetImageFilename("data/physicals/walls/invisible-wall.png");
+    CPhysical* played = wall.Create(L"");
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->GetZIndex(), ZLayers::WALLS);
+    struct SEditing : World::CNoGameHost
+    {
+        bool IsEditing() const override { return true; }
+    } editing;
+    World::IGameHost::Install(&editing);
+    CPhysical* placed = wall.Create(L"");
+    World::IGameHost::Install(nullptr);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetZIndex(), CWallTemplate::EDITOR_Z_INDEX);
+    EXPECT_EQ(CWallTemplate::EDITOR_Z_INDEX, ZLayers::FOREGROUND_DECORATIONS - 1);
+}
+
 TEST_F(ObjectTemplatesTest, ItemsPointAtTheirTemplateRecord)
 {
     auto* heal = Load<CItemTemplate>("item-level5.xml");

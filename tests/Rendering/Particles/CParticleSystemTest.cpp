@@ -100,6 +100,7 @@ TEST(Emitter, DetachedOrLostPhysicalEmitsNothing)
     part::CParticle slots[4];
     part::emiter::CEmiter detached(t);
     EXPECT_EQ(detached.Emit(slots, 2, 4, STEP), 0u);
+    EXPECT_FALSE(detached.IsDetached()) << "never placed: it may still be";
     part::emiter::CEmiter lost(t, static_cast<const CPhysical*>(nullptr));
     EXPECT_EQ(lost.Emit(slots, 2, 4, STEP), 0u);
     EXPECT_TRUE(lost.IsDetached());
@@ -158,11 +159,16 @@ TEST_F(ParticleSystems, ResettingTheAgeRestartsTheEmissionTime)
     EXPECT_EQ(box.Bottom, 0.f);
 }
 
-TEST_F(ParticleSystems, NeverPlacedSystemEndsInsteadOfStayingForGood)
+// Its owner may still place it: until then it emits nothing and stays, even past its emission time.
+TEST_F(ParticleSystems, NeverPlacedSystemEmitsNothingAndStays)
 {
-    part::CParticleSystem* system = Add("steady", 0.f, false);
-    mManager->Update(STEP);
-    EXPECT_FALSE(Alive(system));
+    part::CParticleSystem* system = Add("steady", 0.05f, false);
+    for (int i = 0; i < 10; ++i)
+        mManager->Update(STEP);
+    ASSERT_TRUE(Alive(system));
+    EXPECT_EQ(system->AliveParticles(), 0u);
+    EXPECT_EQ(system->GetState(), part::State::SS_ENDING);
+    EXPECT_FALSE(system->GetEmiter()->IsDetached());
 }
 
 TEST_F(ParticleSystems, DetachedSystemEndsOnceItsParticlesAreDead)

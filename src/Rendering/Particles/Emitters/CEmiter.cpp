@@ -28,14 +28,14 @@ sf::Uint8 DrawChannel(sf::Uint8 min, sf::Uint8 max)
 } // namespace
 
 CEmiter::CEmiter(const SEmiterTemplate& tmpl, const Vector2<float>& position)
-    : mTemplate(tmpl), mPosition(position), mMode(MODE_FIXED)
+    : mTemplate(tmpl), mPosition(position), mMode(MODE_FIXED), mPlaced(true)
 {
 }
 
 CEmiter::CEmiter(const SEmiterTemplate& tmpl) : mTemplate(tmpl), mMode(MODE_DETACHED) {}
 
 CEmiter::CEmiter(const SEmiterTemplate& tmpl, const ITrackedBody* physical)
-    : mTemplate(tmpl), mPhysical(physical), mMode(MODE_FOLLOW)
+    : mTemplate(tmpl), mPhysical(physical), mMode(MODE_FOLLOW), mPlaced(true)
 {
 }
 
@@ -44,12 +44,14 @@ void CEmiter::SetPosition(const Vector2<float>& position)
     mPosition = position;
     mPhysical = nullptr;
     mMode = MODE_FIXED;
+    mPlaced = true;
 }
 
 void CEmiter::SetPhysical(const ITrackedBody* physical)
 {
     mPhysical = physical;
     mMode = physical ? MODE_FOLLOW : MODE_DETACHED;
+    mPlaced = true;
 }
 
 void CEmiter::Detach()

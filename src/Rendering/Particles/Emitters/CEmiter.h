@@ -28,7 +28,7 @@ public:
     unsigned Emit(CParticle* slots, unsigned active, unsigned total, float dt) override;
     void SetSpeed(float speed) override { mTemplate.mSpeed = speed; }
     float GetSpeed() override { return mTemplate.mSpeed; }
-    bool IsDetached() const override { return mMode == MODE_DETACHED; }
+    bool IsDetached() const override { return mPlaced && mMode == MODE_DETACHED; }
 
     // Fixes the emitter at a position in tiles.
     void SetPosition(const Vector2<float>& position);
@@ -49,6 +49,8 @@ private:
     Vector2<float> mPosition; // tiles
     const ITrackedBody* mPhysical = nullptr;
     int mMode = MODE_DETACHED;
+    // Set once the emitter has been fixed or given a physical to follow.
+    bool mPlaced = false;
     float mAccumulator = 0.f;
 };
 

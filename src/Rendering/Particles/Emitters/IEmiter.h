@@ -16,7 +16,8 @@ public:
     virtual void SetSpeed(float speed) = 0;
     virtual float GetSpeed() = 0;
     virtual ~IEmiter() = default;
-    // True when the emitter is placed nowhere and will never emit again.
+    // True when the emitter was placed and has been detached since: it will never emit again. One not placed yet
+    // is not detached, since its owner may still place it.
     virtual bool IsDetached() const = 0;
 };
 
