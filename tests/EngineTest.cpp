@@ -70,11 +70,18 @@ SWorldHooks AnswerWorldHooks()
 {
     // No world screens hold ability keys to relabel: a widget under test reads the current key map itself; and no
     // game is played.
-    const SWorldHooks world{&IWorldView::Get(), CMouseCaster::IPlayState::Install(nullptr)};
     static CWorldWithoutScreens withoutScreens;
-    withoutScreens.mWorld = world.mWorldView;
+    static SWorldHooks found;
+    const CMouseCaster::IPlayState* playState = CMouseCaster::IPlayState::Install(nullptr);
+    // A fixture that answered before and never gave the hooks back (a test stopped short, or a TearDown that
+    // skipped its base's) leaves these answers installed. They keep forwarding to the world found before them, and
+    // that is what a restore puts back: forwarding to themselves would recurse until the stack ran out.
+    if (&IWorldView::Get() != &withoutScreens) {
+        found = {&IWorldView::Get(), playState};
+        withoutScreens.mWorld = found.mWorldView;
+    }
     IWorldView::Install(&withoutScreens);
-    return world;
+    return found;
 }
 
 void RestoreWorldHooks(const SWorldHooks& hooks)

@@ -35,6 +35,8 @@ protected:
 
     void TearDown() override
     {
+        // The process has one archive reader: the members a test added or loaded would be the next test's.
+        VFSReader::GetSingleton()->Clear();
         EXPECT_EQ(chdir(BRANNOC_SOURCE_DIR), 0);
         fs::remove_all(mTempDir);
     }

@@ -34,6 +34,17 @@ protected:
         mConsole->CleanScreen();
     }
 
+    // The process has one console: what a test typed, ran or showed would be the next test's. It goes back to how
+    // a new console stands: hidden, nothing typed or printed, no history and no history file.
+    void TearDown() override
+    {
+        mConsole->SetVisible(false);
+        mConsole->SetInputLine(L"");
+        mConsole->SetHistoryFile("");
+        mConsole->CleanScreen();
+        EngineTest::TearDown();
+    }
+
     void Press(int code, bool shift = false)
     {
         Platform::KeyEvent key;

@@ -4,12 +4,14 @@
 #include "Editor/CEditor.h"
 #include "Editor/CPhysicalResource.h"
 #include "Logic/Factory/CWallTemplate.h"
+#include "Map/CMapManager.h"
 #include "Rendering/CDisplayable.h"
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/ZLayers.h"
 #include "ResourceManager/CResourceManager.h"
 #include "GUI/Editor/CEditorResourcePanel.h"
 #include "Platform/Event.h"
+#include "Utils/CSingletonCleaner.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
 
@@ -21,7 +23,43 @@
 
 namespace {
 
-using CEditorTest = TestSupport::EngineTest;
+// The editor builds its palettes on its first start, from the working directory of that moment, and keeps them for
+// good, as the game's one editor does. A test that starts it makes an editor of its own in place of the process's
+// one, and takes it down after, so that its palettes are built from its own files and the next test finds the
+// editor, the map manager's hook and the loop as this one did.
+class CEditorTest : public TestSupport::EngineTest
+{
+protected:
+    void TearDown() override
+    {
+        if (mEditor) {
+            mEditor->Stop();
+            mLoop->RemoveFrameListener(mEditor);
+            CSingletonCleaner::GetSingleton()->Unregister(mEditor);
+            delete mEditor;
+            CEditor::msSingleton = mFoundEditor;
+            Map::CMapManager::GetSingleton()->mBeforeSceneCleared = mFoundHook;
+        }
+        EngineTest::TearDown();
+    }
+
+    // The editor of this test, made on first use (answered by CEditor::GetSingleton() too while the test runs).
+    CEditor* Editor()
+    {
+        if (!mEditor) {
+            mFoundEditor = CEditor::msSingleton;
+            mFoundHook = Map::CMapManager::GetSingleton()->mBeforeSceneCleared;
+            CEditor::msSingleton = nullptr;
+            mEditor = new CEditor;
+        }
+        return mEditor;
+    }
+
+private:
+    CEditor* mEditor = nullptr;
+    CEditor* mFoundEditor = nullptr;
+    CDelegate<void()> mFoundHook;
+};
 
 TEST_F(CEditorTest, PaletteFilesAreListedByNameWithTheirFolders)
 {
@@ -73,7 +111,7 @@ TEST_F(CEditorTest, PaletteButtonsFillThreeColumns)
 
 TEST_F(CEditorTest, TurningAndScalingStopAtTheirLimits)
 {
-    CEditor* editor = CEditor::GetSingleton();
+    CEditor* editor = Editor();
     editor->Init();
     auto hold = [&](int code, float seconds) {
         Platform::KeyEvent key;
@@ -122,7 +160,7 @@ TEST_F(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
     const std::string home = boost::filesystem::current_path().string();
     ASSERT_EQ(chdir(dir.c_str()), 0);
 
-    CEditor* editor = CEditor::GetSingleton();
+    CEditor* editor = Editor();
     editor->Init();
     CEditorResourceSet* palettes[3] = {editor->GetPalette(0), editor->GetPalette(1), editor->GetPalette(2)};
     ASSERT_NE(palettes[0], nullptr);

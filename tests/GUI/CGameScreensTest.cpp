@@ -24,8 +24,12 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace GUI;
 
@@ -142,6 +146,24 @@ protected:
     {
         GuiFixture::SetUp();
         InstallFakeWorld();
+        const auto& found = mRoot->GetChildren();
+        mFoundWindows.assign(found.begin(), found.end());
+    }
+    // The screens a test makes live on its stack, but their windows belong to the root, which stays for the rest
+    // of the process (in the game both last as long): the windows they left go with the test, so the next one
+    // finds the root as this one did. The singletons' windows (the notepad, the cutscene, the dialogs) stay, as
+    // the singletons keep them.
+    void TearDown() override
+    {
+        static const std::set<std::string> screens = {
+            "pl0-hud",    "pl1-hud",  "pl0-abi-bar", "pl1-abi-bar", "compass",       "Boss_hud",      "abilities0",
+            "abilities1", "controls", "game-over",   "save-screen", "editor-window", "editor-confirm"};
+        const std::vector<CGUIObject*> children = mRoot->GetChildren();
+        for (CGUIObject* child : children)
+            if (std::find(mFoundWindows.begin(), mFoundWindows.end(), child) == mFoundWindows.end() &&
+                screens.count(child->GetName()))
+                child->Remove();
+        GuiFixture::TearDown();
     }
     void Key(int code)
     {
@@ -152,6 +174,9 @@ protected:
         if (CCutscenePlayer::msSingleton)
             CCutscenePlayer::msSingleton->KeyPressed(key);
     }
+
+private:
+    std::vector<CGUIObject*> mFoundWindows;
 };
 
 TEST_F(GameScreensTest, ShowAndHideByName)

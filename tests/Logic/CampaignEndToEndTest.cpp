@@ -62,10 +62,14 @@ protected:
         ExpectBothNear("entry");
     }
 
+    // A load slower than the quick-load time (a busy machine makes any load slow) shows the loading screen, which
+    // takes the keys pressed while it slides away: the map counts as reached once the screen is gone.
     bool WaitForMap(const std::string& file)
     {
-        return WaitFor(
-            [&] { return Current() && Current()->GetFilename() == file && mLogic->GetState() == L"playing"; });
+        return WaitFor([&] {
+            return Current() && Current()->GetFilename() == file && mLogic->GetState() == L"playing" &&
+                   !TestSupport::LoadingScreenUp();
+        });
     }
 
     // Both heroes stand on the current map, inside it and within a few tiles of the region.
@@ -125,6 +129,7 @@ TEST_F(CampaignEndToEnd, BothHeroesCrossEveryExitOfTheCampaign)
     // them to the second meadow.
     Run(L"load-map meadow-a.xml back");
     Steps(10);
+    ASSERT_TRUE(WaitForMap("data/maps/meadow-a.xml"));
     ExpectBothNear("back");
     const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
     ASSERT_NE(keys, nullptr);

@@ -560,6 +560,8 @@ protected:
         mSavedSize = sf::Vector2u(options->GetScreenWidth(), options->GetScreenHeight());
         options->SetScreenSize(400, 300);
         ASSERT_EQ(IEngineSettings::Get().GetScreenWidth(), 400u);
+        // The window closes with the test; the pictures' textures stay loaded for the next one in the process.
+        TestSupport::KeepGraphicsContext();
         mWindow = new sf::RenderWindow(sf::VideoMode(400, 300), "coloured part", sf::Style::None);
         mLoop->mWindow = mWindow;
         mSprite = manager->CreateHudSprite(20);
@@ -568,7 +570,10 @@ protected:
     void TearDown() override
     {
         manager->DestroyDrawable(mSprite);
+        mLoop->mWindow = nullptr;
+        delete mWindow;
         CGameOptions::GetSingleton()->SetScreenSize(mSavedSize.x, mSavedSize.y);
+        DrawableManager::TearDown();
     }
 
     // Sets the picture on the sprite and gives its coloured part (null when it was never measured).
