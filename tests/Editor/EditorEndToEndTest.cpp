@@ -571,20 +571,22 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         const Map::CRegionDescriptor* inView = nullptr;
         for (const Map::CRegionDescriptor* region : Current()->mRegions) {
             const Vector2<float> at = region->mPosition;
-            const float half = region->mScale / 2.f;
+            const float half = region->mScale * std::sqrt(2.f) / 2.f;
             if (!inView && at.x - half > seen.Left + 0.5f && at.x + half < right - 0.5f &&
                 at.y - half > seen.Top + 0.5f && at.y + half < seen.Bottom - 0.5f)
                 inView = region;
         }
         ASSERT_NE(inView, nullptr) << "no region of the map in the view";
-        ExpectOutlines(FindOutline(shot, inView->mPosition, inView->mScale, green),
-                       SquarePixels(inView->mPosition, inView->mScale), inView->mName.c_str());
+        // The outline reaches the region's circle radius, half its diagonal: a square √2 times its side.
+        const float outline = inView->mScale * std::sqrt(2.f);
+        ExpectOutlines(FindOutline(shot, inView->mPosition, outline, green), SquarePixels(inView->mPosition, outline),
+                       inView->mName.c_str());
         // "show-region" takes the outline away and brings it back.
         ASSERT_NO_FATAL_FAILURE(ConsoleLine("show-region " + inView->mName + " off"));
-        EXPECT_EQ(FindOutline(ShotWithoutPreview("region-off"), inView->mPosition, inView->mScale, green).pixels, 0);
+        EXPECT_EQ(FindOutline(ShotWithoutPreview("region-off"), inView->mPosition, outline, green).pixels, 0);
         ASSERT_NO_FATAL_FAILURE(ConsoleLine("show-region " + inView->mName));
-        ExpectOutlines(FindOutline(ShotWithoutPreview("region-on"), inView->mPosition, inView->mScale, green),
-                       SquarePixels(inView->mPosition, inView->mScale), "shown region");
+        ExpectOutlines(FindOutline(ShotWithoutPreview("region-on"), inView->mPosition, outline, green),
+                       SquarePixels(inView->mPosition, outline), "shown region");
     }
     const Vector2<float> before = camera->GetPositionInGame();
     Mouse(Platform::Event::MouseMoved, {300, 300});

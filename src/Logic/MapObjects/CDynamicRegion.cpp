@@ -48,7 +48,9 @@ void CDynamicRegion::StepLooks(float)
         return;
     // The styles are asked for each time: a drawer made again (a test) has styles of its own.
     CPrimitivesDrawer* drawer = CPrimitivesDrawer::GetSingleton();
-    const Vector2<float> half = mRectSize * 0.5f;
+    // The square drawn reaches the region's circle radius: for a square region, half its diagonal.
+    const float reach = GetCircleRadius();
+    const Vector2<float> half(reach, reach);
     drawer->DrawRect(drawer->GetClass(mEditorHighlight ? "region-hl" : "region"), mPosition - half, mPosition + half,
                      OUTLINE_LIFETIME);
 }
