@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -44,9 +45,13 @@ TEST(GameStartEndToEndTest, NewGameLoadsTheFirstMapWithThePlayers)
         ASSERT_NE(loaded, std::string::npos) << result.output;
         ASSERT_NE(stats, std::string::npos) << result.output;
         EXPECT_LT(loaded, stats);
+        // A fresh user directory has no bestiary yet: that file, and only that one, is not found.
+        const std::string output =
+            std::regex_replace(result.output, std::regex(R"(File not found\. \([^)\n]*/bestiary\.save\))"), "");
+        EXPECT_NE(output, result.output) << "the bestiary is run on a first start";
         for (const char* fault :
              {"region entry not found", "File not found", "Unrecognized command", "ERROR", "usage:"})
-            EXPECT_EQ(Find(result, fault), std::string::npos) << fault << "\n" << result.output;
+            EXPECT_EQ(output.find(fault), std::string::npos) << fault << "\n" << result.output;
     }
 }
 
