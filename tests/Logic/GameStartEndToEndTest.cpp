@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 
 namespace {
 
@@ -46,8 +45,7 @@ TEST(GameStartEndToEndTest, NewGameLoadsTheFirstMapWithThePlayers)
         ASSERT_NE(stats, std::string::npos) << result.output;
         EXPECT_LT(loaded, stats);
         // A fresh user directory has no bestiary yet: that file, and only that one, is not found.
-        const std::string output =
-            std::regex_replace(result.output, std::regex(R"(File not found\. \([^)\n]*/bestiary\.save\))"), "");
+        const std::string output = TestSupport::WithoutFirstStartBestiary(result.output);
         EXPECT_NE(output, result.output) << "the bestiary is run on a first start";
         for (const char* fault :
              {"region entry not found", "File not found", "Unrecognized command", "ERROR", "usage:"})
