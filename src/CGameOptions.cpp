@@ -314,13 +314,12 @@ bool CGameOptions::LoadOptions()
     mBpp = static_cast<unsigned>(xml.GetInt("video", "bpp", 0));
     if (firstRun) {
         fprintf(stderr, "CGameOptions: first start, asking whether to play full screen\n");
-        // A window keeps the size the configuration names; only a configuration without one falls back.
-        const unsigned configuredWidth = mWidth, configuredHeight = mHeight;
+        // A newcomer who declines full screen starts in the smallest window the game lays out for, whatever the
+        // shipped configuration names.
         mFullscreen = AskForFullscreen(mWidth, mHeight);
         if (!mFullscreen) {
-            const bool configured = configuredWidth > 0 && configuredHeight > 0;
-            mWidth = configured ? configuredWidth : FALLBACK_WIDTH;
-            mHeight = configured ? configuredHeight : FALLBACK_HEIGHT;
+            mWidth = FALLBACK_WIDTH;
+            mHeight = FALLBACK_HEIGHT;
         }
     } else {
         mFullscreen = xml.GetInt("video", "fs", 0) != 0;
@@ -356,9 +355,7 @@ bool CGameOptions::LoadOptions()
                           player, xml.GetFloat(node, "lock", CBindManager::KEEP_LOCK), false);
         }
     }
-    // The answer to the full-screen question is the user's setting from now on: the next start asks nothing.
-    if (firstRun)
-        SaveOptions();
+    // Nothing is written here: until the player first saves the options, every start asks the question again.
     return true;
 }
 

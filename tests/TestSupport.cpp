@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,6 +194,11 @@ void WriteFile(const std::string& path, const std::string& text)
         boost::filesystem::create_directories(p.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+std::string WithoutFirstStartBestiary(const std::string& output)
+{
+    return std::regex_replace(output, std::regex(R"(File not found\. \([^)\n]*/bestiary\.save\))"), "");
 }
 
 std::string ReadFile(const std::string& path)

@@ -86,6 +86,10 @@ void WriteFile(const std::string& path, const std::string& text);
 
 std::string ReadFile(const std::string& path);
 
+// A game's output without the one line a fresh user directory brings: its bestiary file is not there yet. A check
+// for "File not found" then catches every other missing file.
+std::string WithoutFirstStartBestiary(const std::string& output);
+
 // Runs one console line on a cleared console and answers what it printed, lines joined by "|".
 std::wstring RunLine(const std::wstring& line);
 

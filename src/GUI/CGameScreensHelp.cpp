@@ -208,12 +208,6 @@ CGUIObject* CGameScreens::InitGameOver()
     window->SetBackgroundImage(picture);
     mGameOver = window;
 
-    CTextArea* caption = window->CreateTextArea("game-over-txt");
-    caption->SetPosition(10.f, 8.f, 80.f, 10.f, UNIT_PERCENT);
-    caption->SetFont(locale->GetFont(FONT_MENU), 48.f, UNIT_PIXEL);
-    caption->SetText(locale->GetText("GUI_GAME_OVER"));
-    caption->SetCenter(true);
-
     CButton* load = MakeBlankButton(window, "load-game-button", "MENU_LOAD_GAME", 20.f);
     load->mClickCallback = MakeDelegate(this, &CGameScreens::ShowLoadGame);
     CButton* exit = MakeBlankButton(window, "exit-button", "MENU_EXIT", 60.f);

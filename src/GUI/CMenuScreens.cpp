@@ -26,8 +26,6 @@ namespace {
 using namespace MenuParts;
 
 constexpr unsigned DIFFICULTY_LEVELS = 5;
-// The readme's title line above its text.
-constexpr float README_TITLE_PIXELS = 64.f;
 
 // A menu button: its name, the locale key of its caption, its row and where a click leads.
 struct SMenuRow
@@ -532,18 +530,18 @@ void CMenuScreens::InitReadmeScreen()
 
     CScrollPanel* panel = MakeScrollFrame(window, "readme");
 
-    // The game's name as the page's title, in the menus' lettering: drawn from text art, it read as a jumble of
-    // strokes, and it pushed the first words half a page down.
+    // The logo stands in the console's lettering, bold; the read-me itself starts half a panel down, below it.
     CTextArea* logo = panel->CreateTextArea("readme-ascii-logo");
     logo->SetPosition(0.f, 0.f, 100.f, 0.f, UNIT_PERCENT);
-    logo->SetPosition(0.f, 0.f, 0.f, README_TITLE_PIXELS, UNIT_PIXEL);
-    logo->SetFont(MenuFont(), static_cast<float>(locale->GetFontSize("README_ASCII_LOGO")), UNIT_PIXEL);
+    logo->SetFont(locale->GetFont(FONT_CONSOLE), static_cast<float>(locale->GetFontSize("README_ASCII_LOGO")),
+                  UNIT_PIXEL);
     logo->SetText(locale->GetText("README_ASCII_LOGO"));
-    logo->SetCenter(true);
+    if (sf::Text* drawn = logo->GetSFString())
+        drawn->setStyle(sf::Text::Bold);
+    logo->SetAutoHeight(true);
 
     CTextArea* text = panel->CreateTextArea("readme-panel-text");
-    text->SetPosition(0.f, 0.f, 100.f, 0.f, UNIT_PERCENT);
-    text->SetPosition(0.f, README_TITLE_PIXELS, 0.f, 0.f, UNIT_PIXEL);
+    text->SetPosition(0.f, 50.f, 100.f, 0.f, UNIT_PERCENT);
     text->SetFont(DialogFont(), locale->GetFontSize("README_TEXT"), UNIT_PIXEL);
     text->SetText(locale->GetText("README_TEXT"));
     text->SetAutoHeight(true);

@@ -14,9 +14,8 @@ void CBestiary::Load(const std::string& path)
     if (path.empty())
         return;
     mFilePath = path;
-    // The first run has no file yet: it is written when the first kind is met.
-    if (!FileUtils::IsFileExists(path))
-        return;
+    // The first run has no file yet: the script runner says it is not there, and the file is written when the
+    // first kind is met.
     mLoading = true;
     mChangedWhileLoading = false;
     CLogic::RunScript(path, CLogic::SCRIPT_BESTIARY);

@@ -131,14 +131,16 @@ CEnemy* CLair::Spawn()
 {
     if (mEnemyTypes.empty())
         return nullptr;
+    CPhysicalTemplate* enemyType = mEnemyTypes[CWorld::Get().Random().Index(mEnemyTypes.size())];
+    CEnemy* enemy = dynamic_cast<CEnemy*>(enemyType->Create(L""));
+    // A monster the world refused (its crowd is full) never came out: the lair still owes it, and the group
+    // waits for room as it waits for a free spawn point.
+    if (!enemy)
+        return nullptr;
     if (mMonsterCount > 0)
         --mMonsterCount;
     if (mGroupLeft > 0)
         --mGroupLeft;
-    CPhysicalTemplate* enemyType = mEnemyTypes[CWorld::Get().Random().Index(mEnemyTypes.size())];
-    CEnemy* enemy = dynamic_cast<CEnemy*>(enemyType->Create(L""));
-    if (!enemy)
-        return nullptr;
     enemy->SetPosition(GetSpawnPoint(), true);
     enemy->SetHomeLair(this);
 

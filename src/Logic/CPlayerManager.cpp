@@ -32,8 +32,9 @@ CPlayer* CPlayerManager::LoadPlayer(unsigned number)
         return nullptr;
     }
     CPhysicalManager* physicals = CPhysicalManager::GetSingleton();
+    // The old player leaves the roster when it is gone (at once, or at the end of the pass), or when the new one
+    // takes its number: either way its number passes on without a second warning.
     if (CPlayer* old = mRoster.GetPlayerByNumber(static_cast<int>(number))) {
-        mRoster.UnregisterPlayer(old);
         physicals->GetRegistry().ReleaseId(old);
         physicals->DestroyPhysical(old);
     }

@@ -10,12 +10,18 @@
 void CPlayerRoster::RegisterPlayer(CPlayer* player, unsigned number)
 {
     BRANNOC_CHECK(player != nullptr && "player!=NULL");
+    // Registering takes the number from whoever held it; the first registration of a number finds nobody and
+    // says so, as unregistering an unknown player does.
+    bool replaced = false;
     for (auto it = mPlayers.begin(); it != mPlayers.end(); ++it)
         if ((*it)->mNumber == int(number)) {
             (*it)->mNumber = -1;
             mPlayers.erase(it);
+            replaced = true;
             break;
         }
+    if (!replaced)
+        fprintf(stderr, "warning: CPlayerManager::UnregisterPlayer(CPlayer*) - player not found in mPlayer\n");
     player->mNumber = int(number);
     mPlayers.push_back(player);
 }

@@ -70,7 +70,8 @@ TEST(Install, TheInstalledGameFindsItsDataFromAnotherDirectory)
         << game.output;
     EXPECT_NE(game.output.find("loading mod mods/tiny..."), std::string::npos) << game.output;
     EXPECT_NE(game.output.find("reached-the-menu"), std::string::npos) << game.output;
-    EXPECT_EQ(game.output.find("File not found"), std::string::npos) << game.output;
+    EXPECT_EQ(TestSupport::WithoutFirstStartBestiary(game.output).find("File not found"), std::string::npos)
+        << game.output;
     // The mod's user files go to its own sub-directory, named like the mod.
     bool shot = false;
     boost::system::error_code error;

@@ -10,7 +10,6 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CActorTemplate.h"
 #include "ResourceManager/CResourceManager.h"
-#include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -23,7 +22,7 @@ const char* const WOLF = "data/physicals/monsters/wolf.xml";
 const char* const GOBLIN = "data/physicals/monsters/goblin.xml";
 const char* const SPIDER = "data/physicals/monsters/spider.xml";
 
-// Over a world (the world fixture) or, for the bestiary file, which is a script of console lines, the game.
+// Over the game: the bestiary file is a script of console lines, run even when it is not there yet.
 template <typename Base> class BestiaryFixture : public Base
 {
 protected:
@@ -55,8 +54,6 @@ protected:
     std::string mFile;
 };
 
-using BestiaryTest = BestiaryFixture<WorldFixture>;
-
 // The file's lines and the command run in the game's command interpreter, with the console and the logic
 // controller whose score a refused line must leave alone.
 class GameWithConsole : public ::testing::Test
@@ -72,7 +69,7 @@ protected:
 };
 using BestiaryCommandsTest = BestiaryFixture<GameWithConsole>;
 
-TEST_F(BestiaryTest, KindsEnterOnceAndTheFileKeepsThemInByteOrder)
+TEST_F(BestiaryCommandsTest, KindsEnterOnceAndTheFileKeepsThemInByteOrder)
 {
     mBestiary->Load(mFile);
     EXPECT_FALSE(boost::filesystem::exists(mFile)) << "the first run has no file yet";
@@ -107,7 +104,13 @@ TEST_F(BestiaryCommandsTest, LoadingTakesEveryLineKeepsUnknownKindsAndRefusesOth
 
 TEST_F(BestiaryCommandsTest, CommandEntersOnlyActorTemplates)
 {
+    // The first run: the file is run all the same, and the runner says it is not there.
+    CConsole::GetSingleton()->CleanScreen();
     mBestiary->Load(mFile);
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    EXPECT_NE(printed.find(L"File not found. (" + StringUtils::WidenBytes(mFile) + L")"), std::wstring::npos)
+        << printed;
+    EXPECT_FALSE(boost::filesystem::exists(mFile));
     EXPECT_EQ(TestSupport::RunLine(L"bestiary-add"), L"usage: bestiary-add template-path");
     testing::internal::CaptureStderr();
     TestSupport::RunLine(L"bestiary-add data/physicals/walls/stone-wall.xml");

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -255,6 +256,32 @@ TEST_F(LairTest, MapCapOnLivingMonstersBlocksTheLair)
     EXPECT_EQ(maps->GetSceneManager()->GetPhysicalCount(PHYSICAL_MONSTER), 2);
 }
 
+// With the world's crowd full the wolf is refused: nothing is counted or owed less until there is room.
+TEST_F(LairTest, SpawnRefusedByAFullCrowdIsNotCounted)
+{
+    CLair* lair = MakeLair(10.f, 1, 5);
+    lair->SetMonstersLeft(2);
+    std::vector<CPhysical*> crowd;
+    while (CEnemy* filler = mPhysicals->CreateEnemy(L""))
+        crowd.push_back(filler);
+    ASSERT_EQ(mPhysicals->GetRegistry().GetCrowdSize(), CPhysicalManager::MAX_CROWD);
+    for (int i = 0; i < 400; ++i)
+        Step(lair);
+    EXPECT_TRUE(lair->GetSpawnees().empty());
+    EXPECT_EQ(lair->GetSpawnedCount(), 0);
+    EXPECT_EQ(lair->GetMonstersLeft(), 2);
+
+    mPhysicals->DestroyPhysical(crowd[0]);
+    mPhysicals->DestroyPhysical(crowd[1]);
+    mPhysicals->DestroyPhysical(crowd[2]);
+    EXPECT_LT(StepsUntilSpawned(lair, 2), 4000);
+    for (int i = 0; i < 400; ++i)
+        Step(lair);
+    EXPECT_EQ(lair->GetSpawnees().size(), 2u);
+    EXPECT_EQ(lair->GetSpawnedCount(), 2);
+    EXPECT_EQ(lair->GetMonstersLeft(), 0);
+}
+
 TEST_F(LairTest, TemplateDrawsEachRangeOncePerLair)
 {
     auto* lairTemplate = dynamic_cast<CLairTemplate*>(
@@ -310,8 +337,8 @@ TEST_F(LairTest, FaultyTemplateIsMendedWithWarnings)
         << warnings;
     EXPECT_EQ(lairTemplate->mGroupingHint, CLairTemplate::MAX_SPAWN_COUNT);
     EXPECT_NE(warnings.find("\"grouping-hint\" 100000 is outside"), std::string::npos) << warnings;
-    // Without a rate its lairs never spawn, and it says so; the timer stays a number.
-    EXPECT_NE(warnings.find("has no \"spawnRate\" above 0"), std::string::npos) << warnings;
+    // Without a rate its lairs never spawn; a missing element is no fault to report. The timer stays a number.
+    EXPECT_EQ(warnings.find("spawnRate"), std::string::npos) << warnings;
     for (int i = 0; i < 20; ++i) {
         auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L""));
         ASSERT_NE(lair, nullptr);

@@ -67,8 +67,15 @@ TEST_F(PlayerManagerCommandsTest, NewPlayerReplacesThePlayerOfItsNumberUnderItsI
     EXPECT_EQ(mPhysicals->GetPhysicalById(L"player0"), first);
     EXPECT_EQ(mPlayers->GetPlayerByNumber(1), nullptr);
 
-    // Again: the old one is gone and the new one answers to "player0".
+    // Again: the old one is gone and the new one answers to "player0". The number changes hands once, so the
+    // roster's "not found" warning comes once, not for the old player and again for the new one.
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Run(L"new-player 0"), L"");
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string notFound = "player not found in mPlayer\n";
+    const size_t once = said.find(notFound);
+    EXPECT_NE(once, std::string::npos) << said;
+    EXPECT_EQ(said.find(notFound, once + 1), std::string::npos) << said;
     CPlayer* second = mPlayers->GetPlayerByNumber(0);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetUniqueId(), L"player0");

@@ -4,6 +4,7 @@
 #include "Logic/CPlayerRoster.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -14,15 +15,21 @@ TEST(CPlayerRosterTest, PlayersByNumberWithReplacementAndLeaving)
     auto first = std::make_unique<CPlayer>();
     auto second = std::make_unique<CPlayer>();
     auto third = std::make_unique<CPlayer>();
+    const std::string notFound = "warning: CPlayerManager::UnregisterPlayer(CPlayer*) - player not found in mPlayer\n";
+    // Each number's first registration finds nobody to replace and says so.
+    testing::internal::CaptureStderr();
     roster.RegisterPlayer(first.get(), 0);
     roster.RegisterPlayer(second.get(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), notFound + notFound);
     EXPECT_EQ(roster.GetPlayerByNumber(0), first.get());
     EXPECT_EQ(roster.GetPlayerByNumber(1), second.get());
     EXPECT_EQ(roster.GetPlayerByNumber(2), nullptr);
     EXPECT_EQ(roster.GetPlayerCount(), 2u);
 
     // A taken number passes to the newcomer; the one replaced is nobody's player any more.
+    testing::internal::CaptureStderr();
     roster.RegisterPlayer(third.get(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(roster.GetPlayerByNumber(0), third.get());
     EXPECT_EQ(first->mNumber, -1);
     EXPECT_EQ(roster.MovePlayersToFirstPlayer(), 2);
@@ -38,8 +45,7 @@ TEST(CPlayerRosterTest, PlayersByNumberWithReplacementAndLeaving)
 
     testing::internal::CaptureStderr();
     roster.UnregisterPlayer(first.get());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "warning: CPlayerManager::UnregisterPlayer(CPlayer*) - player not found in mPlayer\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), notFound);
     EXPECT_EQ(roster.GetPlayerCount(), 1u);
     roster.UnregisterPlayer(third.get());
 }

@@ -44,9 +44,12 @@ TEST(GameStartEndToEndTest, NewGameLoadsTheFirstMapWithThePlayers)
         ASSERT_NE(loaded, std::string::npos) << result.output;
         ASSERT_NE(stats, std::string::npos) << result.output;
         EXPECT_LT(loaded, stats);
+        // A fresh user directory has no bestiary yet: that file, and only that one, is not found.
+        const std::string output = TestSupport::WithoutFirstStartBestiary(result.output);
+        EXPECT_NE(output, result.output) << "the bestiary is run on a first start";
         for (const char* fault :
              {"region entry not found", "File not found", "Unrecognized command", "ERROR", "usage:"})
-            EXPECT_EQ(Find(result, fault), std::string::npos) << fault << "\n" << result.output;
+            EXPECT_EQ(output.find(fault), std::string::npos) << fault << "\n" << result.output;
     }
 }
 

@@ -139,7 +139,11 @@ TEST_F(LongLoadEndToEndTest, ALongSwitchShowsTheLoadingScreenAndKeepsDrawing)
     EXPECT_GT(LitShare(shown), 0.8);
     // The bar showed how far the load was: emptier at its start than later on.
     ASSERT_GE(fills.size(), 2u);
-    EXPECT_GT(*std::max_element(fills.begin(), fills.end()), fills.front() + 100);
+    // The gain is counted against the band the fill is read in, a hundred pixels of it at 1024 by 768, so that it
+    // means as much in the 800 by 600 window of a first start.
+    const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
+    const size_t band = (size.y * 90 / 100 - size.y * 87 / 100) * (size.x * 4 / 5 - size.x / 5);
+    EXPECT_GT(*std::max_element(fills.begin(), fills.end()), fills.front() + band / 140) << band;
     // The end of the load takes it down again, and play goes on.
     EXPECT_FALSE(TestSupport::LoadingScreenUp());
     Steps(5);
@@ -168,7 +172,11 @@ TEST_F(LongLoadEndToEndTest, GeneratingAMapFromTheConsoleDrawsTheLoadingScreenWi
     EXPECT_GE(gAnswers, 20);
     EXPECT_EQ(gAnswersWithLoadingScreen, gAnswers);
     ASSERT_GE(fills.size(), 2u);
-    EXPECT_GT(*std::max_element(fills.begin(), fills.end()), fills.front() + 100);
+    // The gain is counted against the band the fill is read in, a hundred pixels of it at 1024 by 768, so that it
+    // means as much in the 800 by 600 window of a first start.
+    const sf::Vector2u size = mGame->GetRenderWindow()->getSize();
+    const size_t band = (size.y * 90 / 100 - size.y * 87 / 100) * (size.x * 4 / 5 - size.x / 5);
+    EXPECT_GT(*std::max_element(fills.begin(), fills.end()), fills.front() + band / 140) << band;
     // Once the map is written the loading screen is gone again.
     EXPECT_FALSE(TestSupport::LoadingScreenUp());
 }

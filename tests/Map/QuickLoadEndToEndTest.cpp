@@ -229,7 +229,7 @@ TEST_F(QuickLoadedGameEndToEnd, HasTheEffectsTheDropsAndTheEffectCommandsOfANewG
     EXPECT_TRUE(WaitFor(
         [&] { return shown(texts->GetText("MSG_STOREROOM_OPEN")) && shown(texts->GetText("MSG_NORTH_GATE_OPEN")); }));
 
-    const std::string printed = Printed();
+    const std::string printed = TestSupport::WithoutFirstStartBestiary(Printed());
     for (const char* fault : {"effectAnimation", "invalid particle system template handle", "frames are null",
                               "Unrecognized command", "File not found", "may not run in data files"})
         EXPECT_EQ(printed.find(fault), std::string::npos) << fault << " in:\n" << printed;

@@ -163,7 +163,7 @@ const char* const DATA_V3 = R"(<root type="config" version="3">
 </root>
 )";
 
-TEST(Options, FirstStartAsksSavesTheAnswerAndTheNextStartReadsTheSave)
+TEST(Options, FirstStartsAskUntilTheOptionsAreSavedAndTheNextStartReadsTheSave)
 {
     const SPlace place = MakePlace(DATA_V3);
     Enter(place, "no");
@@ -171,19 +171,26 @@ TEST(Options, FirstStartAsksSavesTheAnswerAndTheNextStartReadsTheSave)
     EXPECT_EQ(options->GetUserDir(), place.userDir);
     ASSERT_TRUE(options->LoadOptions());
     EXPECT_TRUE(Exists(place.userDir + "/first_game"));
-    // The answer is saved at once, so that the question is asked only once.
-    EXPECT_TRUE(Exists(place.userDir + "/config.xml"));
+    // Loading writes nothing of the user's: the question stays open until the player saves.
+    EXPECT_FALSE(Exists(place.userDir + "/config.xml"));
     EXPECT_EQ(options->GetVersion(), 3u);
-    // The question was answered no: a window of the size the data names.
+    // The question was answered no: a window of 800 by 600, whatever size the data names.
     EXPECT_FALSE(options->IsFullscreen());
-    EXPECT_EQ(options->GetScreenWidth(), 1024u);
-    EXPECT_EQ(options->GetScreenHeight(), 768u);
+    EXPECT_EQ(options->GetScreenWidth(), 800u);
+    EXPECT_EQ(options->GetScreenHeight(), 600u);
     EXPECT_FLOAT_EQ(options->GetSoundVolume(), 0.75f);
 
+    // A second start before any save asks again: answered yes, it plays full screen.
+    const std::string unsaved = LoadInChild(place, "yes");
+    EXPECT_NE(unsaved.find("loaded 1\n"), std::string::npos) << unsaved;
+    EXPECT_NE(unsaved.find(" fs 1 "), std::string::npos) << unsaved;
+    EXPECT_FALSE(Exists(place.userDir + "/config.xml"));
+
+    ASSERT_TRUE(options->SaveOptions());
     const std::string saved = TestSupport::ReadFile(place.userDir + "/config.xml");
     EXPECT_EQ(saved.rfind("<root type=\"config\" version=\"3\">\n", 0), 0u) << saved;
 
-    // A second start reads the user's file and does not ask: a "yes" would make it full screen.
+    // Once saved, a start reads the user's file and does not ask: a "yes" would make it full screen.
     const std::string second = LoadInChild(place, "yes");
     EXPECT_NE(second.find("loaded 1\n"), std::string::npos) << second;
     EXPECT_EQ(Loaded(second), Describe(options));
@@ -249,12 +256,12 @@ struct SVersionCase
 
 TEST(Options, VersionRuleChoosesTheFileToRead)
 {
-    // The data file's window is 1111 wide, the user's 2222; a first run answered no plays in the data's window.
+    // The data file's window is 1111 wide, the user's 2222; a first run answered no plays in 800 by 600.
     const std::vector<SVersionCase> cases = {
         {"equal versions keep the user's file", 5, 5, "loaded 1\nversion 5\nvideo 2222"},
         {"a newer data file wins", 4, 5, "loaded 1\nversion 5\nvideo 1111"},
         {"an older data file loses", 6, 5, "loaded 1\nversion 6\nvideo 2222"},
-        {"no user file is a first run", -1, 3, "loaded 1\nversion 3\nvideo 1111x1"},
+        {"no user file is a first run", -1, 3, "loaded 1\nversion 3\nvideo 800x600"},
         {"a broken user file reads as version 0", -2, 2, "loaded 1\nversion 2\nvideo 1111"},
         {"a data file without version and no user file", -1, 0, "loaded 0\nversion 0\nvideo 0x0"},
         {"both versions 0", 0, 0, "loaded 0\nversion 0\nvideo 0x0"},
@@ -605,7 +612,10 @@ TEST(Options, AWindowLargerThanTheDisplayIsCutToItWithAMessage)
     EXPECT_FALSE(Platform::FitWindowToDisplay(width, height, 1280, 1024));
     EXPECT_FALSE(Platform::FitWindowToDisplay(width, height, 0, 0)) << "a display of no size";
 
-    const SPlace place = MakePlace(Config(1, "\t<video width=\"16384\" height=\"16384\" />\n"));
+    const std::string huge = Config(1, "\t<video width=\"16384\" height=\"16384\" />\n");
+    const SPlace place = MakePlace(huge);
+    // The user's own file: a first start answered no would play in 800 by 600 whatever the data names.
+    TestSupport::WriteFile(place.userDir + "/config.xml", huge);
     Enter(place);
     CGameOptions* options = CGameOptions::GetSingleton();
     ASSERT_TRUE(options->LoadOptions());

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = boost::filesystem;
 
-TEST(GameStart, FirstStartMarksTheFirstGameAndSavesTheFullScreenAnswer)
+TEST(GameStart, FirstStartsMarkTheFirstGameAndAskUntilTheOptionsAreSaved)
 {
     TestSupport::GameDir game;
     const std::string& work = game.mPath;
@@ -32,13 +32,12 @@ TEST(GameStart, FirstStartMarksTheFirstGameAndSavesTheFullScreenAnswer)
         std::string::npos)
         << first.output;
     EXPECT_NE(first.output.find("first start, asking whether to play full screen"), std::string::npos);
-    // The answer is saved at once: a second start asks nothing, opens the window chosen and still asks for a
+    // Nothing is saved until the player saves the options: a second start asks again and still asks for a
     // control scheme before the first game.
-    ASSERT_TRUE(fs::exists(userDir + "/config.xml"));
-    EXPECT_NE(TestSupport::ReadFile(userDir + "/config.xml").find("fs=\"0\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(userDir + "/config.xml"));
     TestSupport::RunResult again = TestSupport::RunBrannoc({}, "", work);
     EXPECT_EQ(again.status, 0) << again.output;
-    EXPECT_EQ(again.output.find("first start, asking"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("first start, asking"), std::string::npos) << again.output;
     EXPECT_TRUE(fs::exists(userDir + "/first_game"));
 
     // With the user's file in place a start is no first run: no marker, and the game still starts.

@@ -52,7 +52,8 @@ bool CLairTemplate::Load(CXml& xml)
         mSpawnRateMin = 0.f;
         mSpawnRateMax = std::max(mSpawnRateMax, 0.f);
     }
-    if (mSpawnRateMax <= 0.f)
+    // A template without the element simply has lairs that never spawn; one that names a rate of 0 is a slip.
+    if (mSpawnRateMax <= 0.f && xml.GetChild(nullptr, "spawnRate"))
         fprintf(stderr, "WARNING: lair template %s has no \"spawnRate\" above 0: its lairs never spawn\n",
                 mFileName.c_str());
 
