@@ -397,6 +397,11 @@ CXml::Node* CXml::GetChild(Node* node, const std::string& name) const
     return node ? node->first_node(name.c_str()) : nullptr;
 }
 
+CXml::Node* CXml::MakeEmptyElement(const char* name)
+{
+    return mDocument.allocate_node(rapidxml::node_element, name);
+}
+
 CXml::Node* CXml::GetSibl(Node* node, const std::string& name) const
 {
     return node ? node->next_sibling(name.c_str()) : nullptr;

@@ -54,6 +54,9 @@ public:
 
     // A null node means the root element. Nodes stay valid while this document lives.
     Node* GetChild(Node* node, const std::string& name) const;
+    // A new element of this document with no attributes and no children, for a reader that must be handed an
+    // element where the file has none (a null element would mean the root to it). The name must outlive the reader.
+    Node* MakeEmptyElement(const char* name);
     Node* GetSibl(Node* node, const std::string& name) const;
 
     // An empty attribute name reads the value of the node's first child node, i.e. an element's text.

@@ -263,7 +263,10 @@ void CEffectManager::ParseParam(CXml& xml, CXml::Node* node, ParamType param, Ef
         else
             object = std::make_unique<CSummoner>();
         mDeferredObjects.push_back(object.get());
-        mDeferredElements.push_back(child);
+        // Without its element the object loads its defaults: handed no element at all it would read the file's
+        // root, which may hold this very effect again, and recurse until the stack is gone.
+        mDeferredElements.push_back(child ? child
+                                          : xml.MakeEmptyElement(param == emitterParam ? "emitter" : "summoner"));
         mNodes[at].mDeferred = std::move(object);
         break;
     }

@@ -1,6 +1,7 @@
 #include "Logic/Effects/CBulletEmitter.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/CSummoner.h"
 #include "Logic/Effects/CTargetChooser.h"
 #include "TestSupport.h"
 
@@ -143,6 +144,27 @@ TEST_F(CEffectManagerTest, DeferredObjectsLoadOnceTheEffectIsCompiled)
     EXPECT_TRUE(dynamic_cast<const CBulletEmitter*>(Node(k + 3).mDeferred.get())->IsLoaded());
     EXPECT_NE(Node(k + 5).mDeferred, nullptr);
     EXPECT_EQ(Node(k).mEnd, k + 5);
+}
+
+// A bullet or summon effect without its element loads its object's defaults, never the file's root: a root that
+// holds such an effect again made the loading recurse until the stack ran out.
+TEST_F(CEffectManagerTest, AnEmitterOrSummonerWithoutItsElementLoadsItsDefaults)
+{
+    const int k = Load("<effect type=\"list\"><effect type=\"bullet\"><effect type=\"bullet\"/></effect>"
+                       "<effect type=\"summon\"/><ttl value=\"7\"/></effect>");
+    ASSERT_GE(k, 0) << mMessages;
+    const CBulletEmitter* emitter = nullptr;
+    const CSummoner* summoner = nullptr;
+    for (int i = k; i <= Node(k).mEnd; ++i) {
+        if (const auto* e = dynamic_cast<const CBulletEmitter*>(Node(i).mDeferred.get()))
+            emitter = e;
+        if (const auto* s = dynamic_cast<const CSummoner*>(Node(i).mDeferred.get()))
+            summoner = s;
+    }
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_TRUE(emitter->IsLoaded());
+    EXPECT_EQ(emitter->GetHitEffect(), nullptr);
+    EXPECT_NE(summoner, nullptr);
 }
 
 TEST_F(CEffectManagerTest, TagsAndJumps)
