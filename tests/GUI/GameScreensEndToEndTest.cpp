@@ -69,6 +69,20 @@ protected:
         ASSERT_NE(CPlayerManager::GetSingleton()->GetPlayerByNumber(0), nullptr);
     }
 
+    // A new game, hero 0 set beside the hermit and talking to him, until his first line shows.
+    void TalkToTheHermit(CPlayer*& player, GUI::CDialogDisplayer*& dialog)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartPlaying());
+        player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
+        Run(L"set-physical-position " + player->GetUniqueId() + L" 15 14.5");
+        Steps(2);
+        player->GetController()->StartTalk();
+        ASSERT_TRUE(WaitFor([&] {
+            dialog = GUI::CDialogDisplayer::msSingleton;
+            return dialog && dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN;
+        }));
+    }
+
     // How many sampled pixels of a window-relative box are neither black nor the same colour as the first.
     static unsigned Colourful(const sf::Image& image, float left, float top, float right, float bottom)
     {
@@ -145,16 +159,9 @@ TEST_F(GameScreensEndToEnd, HudCutsceneAndDialog)
 
 TEST_F(GameScreensEndToEnd, TalkingToTheHermitWalksHisDialog)
 {
-    ASSERT_NO_FATAL_FAILURE(StartPlaying());
-    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
-    Run(L"set-physical-position " + player->GetUniqueId() + L" 15 14.5");
-    Steps(2);
-    player->GetController()->StartTalk();
+    CPlayer* player = nullptr;
     GUI::CDialogDisplayer* dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        dialog = GUI::CDialogDisplayer::msSingleton;
-        return dialog && dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN;
-    }));
+    ASSERT_NO_FATAL_FAILURE(TalkToTheHermit(player, dialog));
     CLocalizator* locale = CLocalizator::GetSingleton();
     EXPECT_EQ(dialog->GetStatement()->GetText(), locale->GetText("DLG_HERMIT_GREETING"));
     EXPECT_TRUE(mGame->IsInputSuspended());
@@ -191,16 +198,9 @@ TEST_F(GameScreensEndToEnd, TalkingToTheHermitWalksHisDialog)
 // arrows leave the talk where it was, and Escape closes only the console; the talk goes on once it is closed.
 TEST_F(GameScreensEndToEnd, KeysTypedAtTheConsoleLeaveAnOpenDialogWhereItWas)
 {
-    ASSERT_NO_FATAL_FAILURE(StartPlaying());
-    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
-    Run(L"set-physical-position " + player->GetUniqueId() + L" 15 14.5");
-    Steps(2);
-    player->GetController()->StartTalk();
+    CPlayer* player = nullptr;
     GUI::CDialogDisplayer* dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        dialog = GUI::CDialogDisplayer::msSingleton;
-        return dialog && dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN;
-    }));
+    ASSERT_NO_FATAL_FAILURE(TalkToTheHermit(player, dialog));
     CLocalizator* locale = CLocalizator::GetSingleton();
     const std::wstring greeting = locale->GetText("DLG_HERMIT_GREETING");
     ASSERT_EQ(dialog->GetStatement()->GetText(), greeting);
@@ -340,16 +340,9 @@ TEST_F(GameScreensEndToEnd, DeathShowsTheGameOverWindow)
 // runs, and open their windows again once it has ended.
 TEST_F(GameScreensEndToEnd, NoWindowOpensDuringATalk)
 {
-    ASSERT_NO_FATAL_FAILURE(StartPlaying());
-    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
-    Run(L"set-physical-position " + player->GetUniqueId() + L" 15 14.5");
-    Steps(2);
-    player->GetController()->StartTalk();
+    CPlayer* player = nullptr;
     GUI::CDialogDisplayer* dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        dialog = GUI::CDialogDisplayer::msSingleton;
-        return dialog && dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN;
-    }));
+    ASSERT_NO_FATAL_FAILURE(TalkToTheHermit(player, dialog));
     const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
     ASSERT_NE(keys, nullptr);
     GUI::CGameScreens* screens = mLogic->GetGameScreens();
