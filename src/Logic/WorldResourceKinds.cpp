@@ -57,7 +57,6 @@ void RegisterResourceKinds()
         {"ability-tree", nullptr},
         {"trigger-effects", nullptr},
         {"droplist", nullptr},
-        {"ability", nullptr},
     };
     for (const auto& kind : templates)
         CResourceManager::RegisterKind(std::string("template:") + kind.type, {kind.make, &Cast<CPhysicalTemplate>});

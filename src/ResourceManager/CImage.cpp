@@ -80,18 +80,22 @@ bool CImage::Load(std::map<std::string, std::string>& params)
             return false;
     }
     const sf::Image& pixels = ahead ? *ahead : own;
-    const char* display = getenv("DISPLAY");
-    if (dontLoadDataHack || !display || !*display)
+    // The resource check leaves the image empty: no size, no atlas.
+    if (dontLoadDataHack)
         return true;
 
-    OpaqueBounds::Forget(mTexture.get());
-    mTexture = std::make_unique<sf::Texture>();
-    if (!mTexture->loadFromImage(pixels))
-        return false;
-    mTexture->setSmooth(true);
-    OpaqueBounds::Set(mTexture.get(), OpaqueBounds::MeasurePart(pixels));
-    mAtlasPlace = CSpriteAtlas::SPlace();
-    mAtlasAsked = false;
+    // Without a display there is no texture, but the picture keeps its size and its atlas.
+    const char* display = getenv("DISPLAY");
+    if (display && *display) {
+        OpaqueBounds::Forget(mTexture.get());
+        mTexture = std::make_unique<sf::Texture>();
+        if (!mTexture->loadFromImage(pixels))
+            return false;
+        mTexture->setSmooth(true);
+        OpaqueBounds::Set(mTexture.get(), OpaqueBounds::MeasurePart(pixels));
+        mAtlasPlace = CSpriteAtlas::SPlace();
+        mAtlasAsked = false;
+    }
     mRect = IntRect(0, 0, int(pixels.getSize().x), int(pixels.getSize().y));
 
     const size_t dot = mName.rfind('.');

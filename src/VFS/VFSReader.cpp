@@ -200,6 +200,9 @@ bool VFSReader::OpenFileSystem(const std::string& path)
     archive->mSize = size;
     archive->mHeader = header;
     SArchive& opened = *archive;
+    // The new archive's table takes the place of the one open before: what that archive listed is cached
+    // already, and the file it was read from is let go.
+    mArchives.clear();
     mArchives.push_back(std::move(archive));
     mIsOpen = true;
 

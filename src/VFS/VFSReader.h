@@ -84,9 +84,9 @@ public:
     static constexpr std::int64_t MAX_DISK_FILE_SIZE = MAX_MEMBER_SIZE;
     static inline const std::string NAME_LIST = "$$filenames$$";
 
-    // Opens an archive on top of what is loaded and reads its name list; members are read when first asked for,
-    // from the earliest opened archive that holds them. False (with a warning) when the file is missing or
-    // damaged; the reader is then left as it was.
+    // Opens an archive on top of what is loaded and reads its name list, caching every listed member; its table
+    // replaces the one of the archive open before, whose listed members stay in the cache. False (with a warning)
+    // when the file is missing or damaged; the reader is then left as it was.
     bool OpenFileSystem(const std::string& path);
 
     // A new copy of the file's bytes, from the mod directory, the plain path or the archive, in that order.
@@ -157,7 +157,7 @@ private:
     bool ReadMember(SArchive& archive, const VFSEntry& entry, const std::string& name, std::vector<char>& out);
     void AddName(const std::string& name);
 
-    // In the order opened: the first that holds a member serves it.
+    // The archive open now, for the members not cached (none before the first open or after Clear).
     std::vector<std::unique_ptr<SArchive>> mArchives;
     // How often each name stands in mFileNames, so that adding a member need not search the list.
     std::unordered_map<std::string, int> mNameCounts;

@@ -2,6 +2,7 @@
 #include "Rendering/Animations/SAnimation.h"
 #include "Rendering/Animations/SAnimationState.h"
 #include "EngineTest.h"
+#include "ResourceManager/ResourceTestSupport.h"
 #include "TestSupport.h"
 #include "Utils/FileUtils.h"
 
@@ -285,4 +286,33 @@ TEST_F(Animations, GameFileHoldsEveryAnimationTheEffectsAskFor)
     }
     EXPECT_NEAR(manager->GetAnimation("core/anim/effects/meditation")->TotalLength(), 5.8f, 1e-4);
     EXPECT_NEAR(manager->GetAnimation("core/anim/effects/test-explosions/1")->TotalLength(), 0.8f, 1e-4);
+}
+
+// Without its file the manager says so in its own words, and the game runs with no animations.
+TEST(AnimationsFile, AMissingFileIsReportedInTheManagersWords)
+{
+    ResourceTestSupport::CWorkDir dir;
+    testing::internal::CaptureStderr();
+    CAnimationManager* manager = CAnimationManager::GetSingleton();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("error: CAnimationManager::CAnimationManager() - unable to open animations file\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("is not read"), std::string::npos) << err;
+    EXPECT_EQ(manager->GetAnimation(""), nullptr);
+}
+
+// Something in the file's place that cannot be read is named first, then the same words follow.
+TEST(AnimationsFile, AFolderInTheFilesPlaceIsNamedFirst)
+{
+    ResourceTestSupport::CWorkDir dir;
+    boost::filesystem::create_directories(CAnimationManager::ANIMATIONS_FILE);
+    testing::internal::CaptureStderr();
+    CAnimationManager::GetSingleton();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const size_t named = err.find("WARNING: file data/physicals/all.anims is not read (it ");
+    ASSERT_NE(named, std::string::npos) << err;
+    const size_t missing = err.find("error: CAnimationManager::CAnimationManager() - unable to open animations file\n");
+    ASSERT_NE(missing, std::string::npos) << err;
+    EXPECT_GT(missing, named);
 }

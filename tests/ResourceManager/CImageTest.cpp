@@ -7,6 +7,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
+#include <cstdlib>
 #include <sys/stat.h>
 
 using namespace System::Resource;
@@ -177,6 +178,24 @@ TEST(CImageTest, CheckModeReadsWithoutMakingTextures)
     EXPECT_EQ(resources->GetImage("data/missing.png"), nullptr);
     EXPECT_EQ(resources->GetImage("data/broken.png"), nullptr);
     testing::internal::GetCapturedStderr();
+}
+
+// Without a display no texture can be made, but the picture still has its size and its atlas.
+TEST(CImageTest, WithoutADisplayTheImageKeepsItsSizeAndAtlas)
+{
+    CWorkDir dir;
+    WritePng("data/a.png", 8, 6);
+    WriteFile("data/a.atlas", "0 0 4 4\n");
+    const char* display = getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    CImage* image = CResourceManager::GetSingleton()->GetImage("data/a.png");
+    if (!saved.empty())
+        setenv("DISPLAY", saved.c_str(), 1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->mRect, IntRect(0, 0, 8, 6));
+    ASSERT_NE(image->mImageAtlas, nullptr);
+    EXPECT_EQ(image->GetRect(0), IntRect(0, 0, 4, 4));
 }
 
 TEST(CImageTest, AnImageDecodedAheadIsTakenFromThereOnce)

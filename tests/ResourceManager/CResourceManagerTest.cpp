@@ -135,6 +135,8 @@ TEST(CResourceManagerTest, TemplateFactoryPicksByTypeAndCountsFailures)
         {"data/physicals/tree.xml", "<root type=\"ability-tree\"/>", false},
         {"data/player/keys.xml", "<root type=\"trigger-effects\"/>", false},
         {"data/physicals/dragon.xml", "<root type=\"dragon\"/>", true},
+        // An ability is no template, wherever it lies.
+        {"data/player/spark.xml", "<root type=\"ability\"/>", true},
         {"data/physicals/untyped.xml", "<root/>", true},
         {"data/physicals/other-root.xml", "<template type=\"enemy\"/>", true},
         {"data/physicals/broken.xml", "<root type=\"enemy\"", true},

@@ -195,6 +195,7 @@ TEST(VFSReaderTest, SecondArchiveAddsItsNamesAndKeepsTheFirstMembers)
     VFSReader* reader = VFSReader::GetSingleton();
     Add(reader, "data/a.txt", "first a");
     Add(reader, "data/shared.txt", "first shared");
+    Add(reader, "data/shadowed.txt", "first shadowed");
     ASSERT_TRUE(reader->SaveToFile("first.vfs"));
     reader->Clear();
     Add(reader, "data/b.txt", "second b");
@@ -202,16 +203,24 @@ TEST(VFSReaderTest, SecondArchiveAddsItsNamesAndKeepsTheFirstMembers)
     ASSERT_TRUE(reader->SaveToFile("second.vfs"));
     reader->Clear();
 
+    // Shadowed by a file on disk while the first archive opens, this member is not cached from it.
+    WriteFile("data/shadowed.txt", "on disk");
     ASSERT_TRUE(reader->OpenFileSystem("first.vfs"));
     testing::internal::CaptureStderr();
     ASSERT_TRUE(reader->OpenFileSystem("second.vfs"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Read 4 files from VFS\n");
-    EXPECT_EQ(reader->mFileNames,
-              (std::vector<std::string>{"data/a.txt", "data/shared.txt", "data/b.txt", "data/shared.txt"}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Read 5 files from VFS\n");
+    EXPECT_EQ(reader->mFileNames, (std::vector<std::string>{"data/a.txt", "data/shared.txt", "data/shadowed.txt",
+                                                            "data/b.txt", "data/shared.txt"}));
     EXPECT_EQ(Take(reader->GetFile("data/a.txt")), "first a");
     EXPECT_EQ(Take(reader->GetFile("data/b.txt")), "second b");
     // A member cached from the first archive keeps its bytes.
     EXPECT_EQ(Take(reader->GetFile("data/shared.txt")), "first shared");
+    // The second archive's table replaced the first's: what the first did not cache is no longer found there.
+    boost::filesystem::remove("data/shadowed.txt");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Take(reader->GetFile("data/shadowed.txt")), "<none>");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("data/shadowed.txt not found in files or VFS"),
+              std::string::npos);
 }
 
 TEST(VFSReaderTest, DamagedArchivesAreRefusedWithoutHarm)

@@ -25,8 +25,10 @@ CAnimationManager::CAnimationManager()
         std::istringstream in(text);
         ReadFromStream(in);
     } else {
-        fprintf(stderr, "error: CAnimationManager::CAnimationManager() - unable to open animations file (%s)\n",
-                why.c_str());
+        // A file in the way that cannot be read (too large, a pipe, a folder) is named on a line of its own.
+        if (!FileUtils::IsMissingReason(why))
+            fprintf(stderr, "WARNING: file %s is not read (it %s)\n", ANIMATIONS_FILE, why.c_str());
+        fprintf(stderr, "error: CAnimationManager::CAnimationManager() - unable to open animations file\n");
     }
 }
 
