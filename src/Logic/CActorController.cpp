@@ -16,6 +16,12 @@ void CActorController::Update(float)
     mStrafe = 0;
 }
 
+void CActorController::GotDamageFrom(float, Memory::RefCntPtr<CEffectSource> source)
+{
+    if (source)
+        source->DeterminePhysicalSource();
+}
+
 void CActorController::SetSpeed(float speed)
 {
     if (!mActor->IsActive() || (mMove == 0 && mStrafe == 0))

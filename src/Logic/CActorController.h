@@ -22,7 +22,8 @@ public:
 
     // End of a controller step: an inactive actor stops, the animation goes back to idle, move and strafe to 0.
     virtual void Update(float dt);
-    virtual void GotDamageFrom(float, Memory::RefCntPtr<CEffectSource>) {}
+    // Told of every hit point lost: resolves who is behind the source and changes nothing of the steering.
+    virtual void GotDamageFrom(float amount, Memory::RefCntPtr<CEffectSource> source);
 
     // The exact facing angle in degrees; the physical keeps whole degrees.
     float GetTrueRot() const { return mTrueRot; }

@@ -86,15 +86,14 @@ void CBullet::Update(float dt)
             Explode();
     }
 
-    if (mAngularSpeed != 0 || mRotationRemainder != 0.f) {
-        const float spin = static_cast<float>(mAngularSpeed) * dt + mRotationRemainder;
-        const float whole = std::trunc(spin);
-        mRotationRemainder = spin - whole;
-        int rotation = static_cast<int>(static_cast<float>(mRotation) + whole) % 360;
-        if (rotation < 0)
-            rotation += 360;
-        SetRotation(rotation);
-    }
+    // Every step, spinning or not: a heading of a full turn (straight up) is kept as 0.
+    const float spin = static_cast<float>(mAngularSpeed) * dt + mRotationRemainder;
+    const float whole = std::trunc(spin);
+    mRotationRemainder = spin - whole;
+    int rotation = static_cast<int>(static_cast<float>(mRotation) + whole) % 360;
+    if (rotation < 0)
+        rotation += 360;
+    SetRotation(rotation);
 
     if (mTrackingTime > 0.f && mTargetChooser) {
         if (!mTarget || mTarget->IsDead()) {

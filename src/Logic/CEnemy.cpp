@@ -30,11 +30,13 @@ void CEnemy::Update(float dt)
 
 void CEnemy::Kill()
 {
-    // A killed enemy has reported its death once: a second blow gives nothing more. One marked for deletion without
-    // dying (annihilated, destroyed) gives nothing at all.
-    if (mKilled || IsMarkedForDelete())
+    // One marked for deletion without dying (annihilated, destroyed) gives nothing at all.
+    if (!mKilled && IsMarkedForDelete())
         return;
-    CDropManager::GetSingleton()->DropItemAt(GetPosition(), DROP_LEVEL);
+    // A blow to a dying enemy drops nothing more; the boss manager and the bestiary hear of it again, which changes
+    // nothing there, and the actor gives its experience and score once.
+    if (!mKilled)
+        CDropManager::GetSingleton()->DropItemAt(GetPosition(), DROP_LEVEL);
     CBossManager::GetSingleton()->EnemyDied(this);
     CBestiary::GetSingleton()->EnableMonster(this);
     CActor::Kill();

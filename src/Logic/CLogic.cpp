@@ -66,6 +66,11 @@ CLogic::CLogic()
     root->mSetSlotBackground = MakeDelegate(this, &CLogic::SetAbilityBarsBackground);
 }
 
+CLogic::~CLogic()
+{
+    fprintf(stderr, "CLogic::~CLogic()\n");
+}
+
 void CLogic::FrameStarted(float dt)
 {
     IGameControl& game = IGameControl::Get();
@@ -320,6 +325,8 @@ void CLogic::StartEditor()
         mEditor->StartEditing(mGameScreens.GetEditorScreens());
     mState = L"editor";
     mMenuScreens.HideAll();
+    // A menu flag set from the editor's console rebuilds the menus and shows the top of the stack again: the main
+    // menu the editor was opened from would come up over the editor.
     mMenuScreens.ClearScreenStack();
     mGameScreens.Show(L"editor");
 }

@@ -46,6 +46,8 @@ class CLogic : public CSingleton<CLogic>, public IFrameListener, public IKeyList
 {
 public:
     CLogic();
+    // The composition root owns the physical manager the game flow steps; the game flow's end only says so.
+    ~CLogic() override;
 
     // "main-menu", "playing", "pause-menu", "death", "death-ready-to-restart" or "editor".
     const std::wstring& GetState() const { return mState; }

@@ -11,12 +11,13 @@
 #include "Logic/Stats/CRPGCalc.h"
 #include "Rendering/ZLayers.h"
 #include "Utils/CSubscribers.h"
+#include "Utils/Check.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -25,8 +26,9 @@ constexpr float GOD_MODE_REGENERATION = 20.f;
 
 } // namespace
 
-CPlayer::CPlayer() : mPinnedAbilities(std::make_unique<CPinnedAbilityBatch>(this))
+CPlayer::CPlayer(const std::wstring& id) : CActor(id), mPinnedAbilities(std::make_unique<CPinnedAbilityBatch>(this))
 {
+    fprintf(stderr, "CPlayer::CPlayer(%ls)\n", mUniqueId.c_str());
     mController = new CPlayerController(this);
     // Heroes draw above the monsters they fight, never under them.
     mZIndex = ZLayers::PLAYERS;
@@ -55,6 +57,7 @@ void CPlayer::UnsubscribeGone(std::size_t subscription)
 
 CPlayer::~CPlayer()
 {
+    fprintf(stderr, "CPlayer::~CPlayer(%ls)\n", mUniqueId.c_str());
     GoneSubscribers().Tell(this);
     if (mDead)
         World::IGameHost::Get().KilledPlayerGone();
@@ -147,13 +150,15 @@ void CPlayer::NextLevel(bool ignoreSkillPoints, bool silent)
 
 void CPlayer::BindAbilityTrees(const std::vector<CAbilityTree*>* trees, const std::vector<std::string>* codes)
 {
-    assert(mAbilityTrees == NULL);
-    assert(this->mAbiCodes == NULL);
-    assert(trees != NULL);
-    assert(codes != NULL);
-    assert(codes->size() == trees->size());
+    // Bound once, by the template that made the player, with a code for every tree: anything else is a fault of the
+    // code, in every build.
+    BRANNOC_CHECK(mAbilityTrees == NULL);
+    BRANNOC_CHECK(this->mAbiCodes == NULL);
     mAbilityTrees = trees;
     mAbiCodes = codes;
+    BRANNOC_CHECK(mAbilityTrees != NULL);
+    BRANNOC_CHECK(this->mAbiCodes != NULL);
+    BRANNOC_CHECK(mAbiCodes->size() == mAbilityTrees->size());
     if (!VarnelUtils::isGameInQuellanMode)
         for (std::size_t t = 0; t < trees->size(); ++t) {
             if (!(*trees)[t])

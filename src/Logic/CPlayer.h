@@ -22,7 +22,7 @@ struct SAbilityNode;
 class CPlayer : public CActor
 {
 public:
-    CPlayer();
+    explicit CPlayer(const std::wstring& id = L"");
     // Tells its subscribers it goes, so that the player manager drops it and nobody finds it afterwards; a player
     // that died switches the game to "death".
     ~CPlayer() override;

@@ -1141,6 +1141,11 @@ TEST(CBulletTest, SpinsLifetimeRangeAndAcceleration)
     }
     // Made without an emitter it never ends, turns or speeds up.
     EXPECT_FALSE(bullet.IsMarkedForDelete());
+    // Without spin the picture's rotation is still brought within a turn each step: straight up is 0.
+    CBullet still;
+    still.SetRotation(360);
+    still.Update(STEP);
+    EXPECT_EQ(still.GetRotation(), 0);
 
     CCountingEffect blast;
     CBullet fading;

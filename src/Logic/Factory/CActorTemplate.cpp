@@ -173,16 +173,17 @@ void CActorTemplate::Parametrise(CPhysical* object, CTemplateParam* record)
 
 void CActorTemplate::SerializeParam(std::ostream& out, CTemplateParam* record)
 {
-    SerializeParam(out, record, 0);
-}
-
-void CActorTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, int indent)
-{
     if (!record)
         return;
+    // The condition sits inside its object, two levels into the map file; the base part keeps its own margin.
     if (const CCondition* condition = record->GetCondition(COND))
-        condition->Serialize(out, indent + 1);
-    CPhysicalTemplate::SerializeParam(out, record, indent);
+        condition->Serialize(out, 2);
+    CPhysicalTemplate::SerializeParam(out, record, 0);
+}
+
+void CActorTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, int)
+{
+    SerializeParam(out, record);
 }
 
 std::vector<std::string> CActorTemplate::StatsKeys()

@@ -26,20 +26,20 @@ CPlayerTemplate::~CPlayerTemplate()
 
 bool CPlayerTemplate::Load(CXml& xml)
 {
-    if (xml.GetString(xml.GetRootNode(), "type") != "player")
-        return false;
     if (!CActorTemplate::Load(xml))
+        return false;
+    if (CXml::Node* triggers = xml.GetChild(nullptr, "trigger-effects")) {
+        const std::string path = xml.GetString(triggers, "");
+        if (!path.empty())
+            mTriggerEffectsPath = path;
+    }
+    if (xml.GetString(xml.GetRootNode(), "type") != "player")
         return false;
     for (CXml::Node* tree = xml.GetChild(nullptr, "ability-tree"); tree; tree = xml.GetSibl(tree, "ability-tree")) {
         mAbilityTreeFiles.push_back(xml.GetString(tree, ""));
         mAbilityTreeCodes.push_back(xml.GetString(tree, "code"));
         mAbilityTrees.push_back(new CAbilityTree);
         mAbilityTrees.back()->Load(mAbilityTreeFiles.back());
-    }
-    if (CXml::Node* triggers = xml.GetChild(nullptr, "trigger-effects")) {
-        const std::string path = xml.GetString(triggers, "");
-        if (!path.empty())
-            mTriggerEffectsPath = path;
     }
     CXml::Node* hud = xml.GetChild(nullptr, "hud");
     if (!hud) {
@@ -71,14 +71,12 @@ CPhysical* CPlayerTemplate::Create(std::wstring id)
         return nullptr;
     player->SetCategory(PHYSICAL_PLAYER);
     Fill(player, DrawFraction());
-    // Whatever the file's range said, a new player starts at the first level.
-    player->mStats.SetBaseAspect(Aspects::level, 1.f);
-    player->mHudImages = mHudImages;
-    // Read when the first player is made: the file's animations need the running game, which a resource check
-    // never starts.
-    if (!mTriggerEffects && !mTriggerEffectsPath.empty())
-        mTriggerEffects = std::make_shared<CTriggerEffects>(mTriggerEffectsPath, GetDefaultAnimSet());
-    player->GetController()->SetTriggerEffects(mTriggerEffects.get());
+    // A player's abilities are its own, not the template's shared list: raising one player's level leaves another
+    // player of the same template alone. They are copied in after the special mode's fire arrow; an entry whose
+    // file did not load is left out.
+    CAbilityPerformer* performer = player->GetAbilityPerformer();
+    player->SetAbilities({});
+    performer->GiveTemplateAbilities({}, performer->GetDefaultAttack());
     // The special game mode starts a player with the fire arrow on the first ability key and nothing from the trees;
     // the abilities come from what the monsters drop.
     if (VarnelUtils::isGameInQuellanMode) {
@@ -89,9 +87,19 @@ CPhysical* CPlayerTemplate::Create(std::wstring id)
             instance.mLevel = 1;
             instance.mTriggerEnabled = true;
             instance.mAbility = arrow;
-            player->GetAbilityPerformer()->AddAbility(instance, CActor::CLASS_ATTACK);
+            performer->AddAbility(instance, CActor::CLASS_MOVE);
         }
     }
+    for (std::size_t i = 0; i < mAbilities.size(); ++i)
+        performer->AddAbility(mAbilities[i], i < mAnimClasses.size() ? mAnimClasses[i] : -1);
     player->BindAbilityTrees(&mAbilityTrees, &mAbilityTreeCodes);
+    // Read when the first player is made: the file's animations need the running game, which a resource check
+    // never starts.
+    if (!mTriggerEffects && !mTriggerEffectsPath.empty())
+        mTriggerEffects = std::make_shared<CTriggerEffects>(mTriggerEffectsPath, GetDefaultAnimSet());
+    player->GetController()->SetTriggerEffects(mTriggerEffects.get());
+    // Whatever the file's range said, a new player starts at the first level.
+    player->mStats.SetBaseAspect(Aspects::level, 1.f);
+    player->mHudImages = mHudImages;
     return player;
 }

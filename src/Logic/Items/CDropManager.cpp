@@ -30,7 +30,8 @@ bool CDropManager::LoadItems(const std::string& file)
     CXml xml(file, "root");
     if (!xml.GetRootNode() || xml.GetString(xml.GetRootNode(), "type") != "droplist")
         return false;
-    fprintf(stderr, "CDropManage loading items data from %s ...\n", file.c_str());
+    // The line stays open: the count ends it once the items are read.
+    fprintf(stderr, "CDropManage loading items data from %s ...", file.c_str());
     int count = 0;
     System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
     for (CXml::Node* node = xml.GetChild(nullptr, "item"); node; node = xml.GetSibl(node, "item")) {
@@ -70,7 +71,8 @@ CPhysical* CDropManager::DropItemAt(const Vector2<float>& position, uint32_t lev
     size_t eligible = 0;
     while (eligible < mTable.size() && mTable[eligible]->mItem.mLevel <= level)
         ++eligible;
-    CItemTemplate* candidate = mTable[CWorld::Get().Random().Index(eligible)];
+    // A single candidate is taken without a draw.
+    CItemTemplate* candidate = mTable[eligible >= 2 ? CWorld::Get().Random().Index(eligible) : 0];
     const float u = CPhysicalTemplate::DrawFraction();
     if (!(candidate->mItem.mDropRate + msDropBonus > u * CHANCE_SCALE)) {
         msDropBonus += BONUS_STEP;

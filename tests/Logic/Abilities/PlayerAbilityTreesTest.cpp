@@ -162,6 +162,17 @@ TEST_F(PlayerAbilityTreesTest, BindingGrantsStartLevelsOutsideTheSpecialMode)
     EXPECT_EQ(special->GetPinnedAbilityBatch()->mExportedAbilities.size(), 5u);
 }
 
+// The trees are bound once, with a code each: a second binding or a short code list stops the program in every build.
+TEST_F(PlayerAbilityTreesTest, TreesAreBoundOnceWithACodeEach)
+{
+    CPlayer* player = MakePlayer();
+    EXPECT_DEATH(player->BindAbilityTrees(&mTreeList, &mCodes), "check failed: mAbilityTrees == NULL");
+    const std::vector<std::string> shortCodes(mCodes.begin(), mCodes.end() - 1);
+    CPlayer* other = CPhysicalManager::GetSingleton()->CreatePlayer(L"other");
+    EXPECT_DEATH(other->BindAbilityTrees(&mTreeList, &shortCodes),
+                 "check failed: mAbiCodes->size\\(\\) == mAbilityTrees->size\\(\\)");
+}
+
 TEST_F(PlayerAbilityTreesTest, BuyingAnswersTheFirstFailingReason)
 {
     CPlayer* player = MakePlayer();

@@ -1,11 +1,14 @@
 // Player templates through the registry's template factory: the display image slots, the required "hud", the
 // game's two heroes, and players that start at the first level whatever the file says.
 
+#include "Logic/Abilities/CAbility.h"
+#include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CPlayer.h"
 #include "Logic/Factory/CPlayerTemplate.h"
 #include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Logic/WorldFixture.h"
+#include "Utils/VarnelUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,39 @@ TEST_F(PlayerTemplateTest, PlayersStartAtTheFirstLevelWithTheirDisplayImages)
     EXPECT_EQ(player->GetLevel(), 1);
     EXPECT_FLOAT_EQ(player->mStats.mBase[Aspects::maxhp], 100.f);
     EXPECT_EQ(player->mHudImages, slots->mHudImages);
+}
+
+// Each player owns copies of the template's abilities, the special mode's fire arrow first; an entry whose file did
+// not load is left out.
+TEST_F(PlayerTemplateTest, PlayersOwnCopiesOfTheTemplatesAbilities)
+{
+    CPlayerTemplate* kind = Get(DIR + "own-abilities.xml");
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(kind->mAbilities.size(), 2u);
+    CAbility* fireball = kind->mAbilities[0].mAbility;
+    ASSERT_NE(fireball, nullptr);
+    auto* first = dynamic_cast<CPlayer*>(kind->Create(L"first"));
+    auto* second = dynamic_cast<CPlayer*>(kind->Create(L"second"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (CPlayer* player : {first, second}) {
+        ASSERT_EQ(player->GetAbilities().size(), 1u);
+        EXPECT_EQ(player->GetAbilities()[0].mAbility, fireball);
+    }
+    first->GetAbilityPerformer()->AdvanceAbilityLevel(0);
+    EXPECT_EQ(first->GetAbilities()[0].mLevel, kind->mAbilities[0].mLevel + 1);
+    EXPECT_EQ(second->GetAbilities()[0].mLevel, kind->mAbilities[0].mLevel);
+
+    VarnelUtils::isGameInQuellanMode = true;
+    auto* special = dynamic_cast<CPlayer*>(kind->Create(L"special"));
+    VarnelUtils::isGameInQuellanMode = false;
+    ASSERT_NE(special, nullptr);
+    CAbility* arrow = mResources->GetAbility("data/player/firearrow.xml");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_EQ(special->GetAbilities().size(), 2u);
+    EXPECT_EQ(special->GetAbilities()[0].mAbility, arrow);
+    EXPECT_EQ(special->GetAbilities()[1].mAbility, fireball);
+    EXPECT_EQ(arrow->GetTrigger(), "a");
 }
 
 TEST_F(PlayerTemplateTest, TheGameHasTwoDistinctHeroes)

@@ -73,6 +73,10 @@ TEST_F(DropManagerTest, TableIsSortedByLevelAndFilledOnceUntilCleared)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Levels(), (std::vector<unsigned>{1, 5, 12}));
     EXPECT_NE(log.find("loaded 3 items (skipped 0 items)"), std::string::npos) << log;
+    // The opening line is left open for the count: no line break of its own.
+    EXPECT_NE(log.find("loading items data from tests/fixtures/Logic/objects/drops-levels.xml ..."), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("drops-levels.xml ...\n"), std::string::npos) << log;
 
     // A second list changes nothing until the table is cleared.
     EXPECT_TRUE(mDrops->LoadItems(DIR + "drops-mixed.xml"));
