@@ -39,10 +39,10 @@
 #include "Rendering/CDrawableManager.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CClock.h"
+#include "Utils/Check.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
 
-#include <cassert>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -72,7 +72,8 @@ CGame::CGame()
         CGameOptions::GetSingleton()->LoadOptions();
         CGameOptions::GetSingleton()->UpdateWindow();
         Audio::CAudioManager::FinishOpeningAhead();
-        assert(mRenderWindow && "CGame::CGame(): unable to create RenderWindow\n");
+        // Stays on in every build: without a window there is no game to run.
+        BRANNOC_CHECK(mRenderWindow && "CGame::CGame(): unable to create RenderWindow\n");
     }
     fflush(stderr);
 }

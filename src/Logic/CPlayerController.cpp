@@ -56,11 +56,6 @@ int CAbilityKeyMap::Node::Find(std::vector<int>& keys, int pos)
     return node->mAbility;
 }
 
-bool CAbilityKeyMap::Node::HasChildren() const
-{
-    return std::any_of(std::begin(mChildren), std::end(mChildren), [](const Node* child) { return child; });
-}
-
 void CAbilityKeyMap::Node::Clear()
 {
     for (Node*& child : mChildren) {
@@ -207,13 +202,7 @@ void CPlayerController::Update(float dt)
     mIdleTime += dt * msRealSecondsPerGameSecond;
     if (!mSequence.empty()) {
         mHoldTime += dt;
-        const bool waitingSlotKey = mSequence.size() == 1 && mKeyType == KeyActionTypes::Sequence &&
-                                    mSequence[0] >= 0 && mSequence[0] < QuickSlotCount &&
-                                    mSlotAbilities[mSequence[0]] >= 0;
-        if (mIdleTime > MaxSequenceIdleTime && waitingSlotKey) {
-            // The key that waited for a sequence stood alone: it casts its quick slot after all.
-            Perform(mSlotAbilities[mSequence[0]]);
-        } else if (mIdleTime > MaxSequenceIdleTime) {
+        if (mIdleTime > MaxSequenceIdleTime) {
             fprintf(stderr, "sequence time exceeded for sequence: %s\n", SequenceText(mSequence).c_str());
             performer->SetReadyingAnim(nullptr);
             mSequence.clear();
@@ -263,11 +252,8 @@ void CPlayerController::ResolveSequence()
         // A single separate key waits for a second one; any other single key 0 to 2 is a quick slot.
         if (mKeyType == KeyActionTypes::SeparateAbility)
             return;
-        // A sequence key that begins a known trigger waits for the next key, so that a filled quick slot never
-        // swallows the first key of a sequence; the slot is cast when no key follows in time (see Update).
-        const CAbilityKeyMap::Node* root = mKeyMap->mRoots[mSequence[0]];
-        if (mKeyType == KeyActionTypes::Sequence && root && root->HasChildren())
-            return;
+        // A filled quick slot takes its key at once, sequence key or slot key alike: a sequence that begins with
+        // that key is entered with the separate keys.
         int ability = mSlotAbilities[mSequence[0]];
         // An empty quick slot leaves the key to an ability whose trigger is that key alone, which would
         // otherwise never be cast.

@@ -47,8 +47,6 @@ public:
         int Find(std::vector<int>& keys, int pos);
         // Deletes every descendant; the node's own ability stays.
         void Clear();
-        // Whether a longer trigger goes on from this node.
-        bool HasChildren() const;
 
         Node* mChildren[KEY_COUNT] = {};
         int mAbility = NO_ABILITY;

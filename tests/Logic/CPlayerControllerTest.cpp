@@ -516,30 +516,27 @@ TEST_F(PlayerControllerTest, TalkProbeIsAOneStepDetectorAtThePlayer)
 
 } // namespace
 
-TEST_F(PlayerControllerTest, ASequenceKeyWithAFilledSlotWaitsForTheSequenceItBegins)
+TEST_F(PlayerControllerTest, ASequenceKeyWithAFilledSlotCastsTheSlotAtOnce)
 {
     // Slot 0 holds "c" (instance 2); "ab" begins with the slot's key.
     GiveAbilities({"ab", "", "c"});
     mController->AssignQuickSlot(0, 2);
-    // Followed in time: the sequence, not the slot.
+    // The sequence key is the slot's: cast in the same step, nothing left pending, no second key awaited.
     Step({{SEQUENCE, 0}});
-    EXPECT_TRUE(Performed().empty());
-    Step();
-    Step({{SEQUENCE, 1}});
-    EXPECT_EQ(Performed(), std::vector<int>{0});
-    // Alone: the slot once the pause a sequence allows has passed, and no "time exceeded".
-    Step({{SEQUENCE, 0}});
-    const int pause = static_cast<int>(CPlayerController::MaxSequenceIdleTime / STEP);
-    for (int i = 0; i < pause - 2; ++i)
-        Step();
-    EXPECT_EQ(Performed(), std::vector<int>{0});
-    for (int i = 0; i < 4; ++i)
-        Step();
-    EXPECT_EQ(Performed(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(Performed(), std::vector<int>{2});
     EXPECT_TRUE(mController->GetSequence().empty());
-    // The slot key itself never waits.
+    EXPECT_EQ(mController->GetLastSequence(), std::vector<int>{0});
+    Step({{SEQUENCE, 1}});
+    EXPECT_EQ(Performed(), std::vector<int>{2});
+    // The separate keys still reach the sequence that begins with the slot's key.
+    for (int i = 0; i < 30; ++i)
+        Step();
+    Step({{SEPARATE, 0}});
+    Step({{SEPARATE, 1}});
+    EXPECT_EQ(Performed(), (std::vector<int>{2, 0}));
+    // The slot key itself casts the slot too.
     Step({{SLOT, 0}});
-    EXPECT_EQ(Performed(), (std::vector<int>{0, 2, 2}));
+    EXPECT_EQ(Performed(), (std::vector<int>{2, 0, 2}));
 }
 
 TEST_F(PlayerControllerTest, ThePauseInASequenceIsRealTimeWhateverTheTimeScale)

@@ -323,6 +323,16 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     EXPECT_GT(std::abs(viewAfter.x - viewBefore.x) + std::abs(viewAfter.y - viewBefore.y), 32.f);
     Shot("near-the-monster");
 
+    // The fire arrow by its sequence ("ab") while the bar is empty: the first key waits for the second.
+    CPlayerController* controller = Player()->GetController();
+    Aim(Memory::CSafePtr<CPhysical>(monster));
+    Tap(AbilityKey(0), 3);
+    Tap(AbilityKey(1), 3);
+    ASSERT_TRUE(WaitFor([&] { return controller->GetLastSequence() == (std::vector<int>{0, 1}); }));
+    Shot("cast-by-sequence");
+    // A second of play: the arrow's cooldown passes before the slot casts it again.
+    Steps(40);
+
     // The fire arrow onto the first slot of the bar, by the abilities key and a drag.
     GUI::CGameScreens* screens = mLogic->GetGameScreens();
     Tap(KeyFor("Abilities"), 6);
@@ -340,23 +350,27 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     Drag(holder(), screens->GetAbiBar(0)->GetSlot(0));
     Key(KeyCodes::ESCAPE, 6);
     ASSERT_TRUE(mLogic->GetOpenOverlay().empty());
-    CPlayerController* controller = Player()->GetController();
     ASSERT_GE(controller->GetQuickSlot(0), 0);
 
-    // Cast by the slot key, then by the sequence (the fire arrow is "ab"), until a monster dies: each shot at the
-    // one standing nearest, lined up first, as a player turns on whatever comes for him rather than chase a wounded
-    // one into the rest of the pack.
+    // Cast by the slot key, then by the ability key the bar names for the slot (a filled slot takes its key at once),
+    // until a monster dies: each shot at the one standing nearest, lined up first, as a player turns on whatever
+    // comes for him rather than chase a wounded one into the rest of the pack.
+    // The arrow by the sequence may have ended the first monster: the nearest one now.
+    monster = NearestMonster();
+    ASSERT_NE(monster, nullptr);
     Memory::CSafePtr<CPhysical> target = monster;
     ASSERT_TRUE(Approach(monster, 6.f));
     Aim(target);
     Tap(KeyFor("Slot-0"), 2);
-    ASSERT_TRUE(WaitFor([&] { return controller->GetLastSequence() == std::vector<int>{0}; }));
+    ASSERT_TRUE(WaitFor([&] { return controller->GetLastSequence() == std::vector<int>{0}; }))
+        << "last result " << controller->GetLastResult() << ", key type " << controller->GetKeyType() << ", pending "
+        << controller->GetSequence().size() << ", last " << controller->GetLastSequence().size();
     Shot("cast-by-slot");
     std::vector<Memory::CSafePtr<CPhysical>> engaged{target};
     const auto oneKilled = [&] {
         return std::any_of(engaged.begin(), engaged.end(), [](const auto& m) { return !m || m->IsDead(); });
     };
-    bool bySequence = false;
+    bool byAbilityKey = false;
     for (int i = 0; i < 80 && !oneKilled() && Player(); ++i) {
         CActor* nearest = NearestMonster();
         if (!nearest || !Approach(nearest, 6.f))
@@ -366,12 +380,15 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
             engaged.push_back(target);
         KeepAway(target, 3.5f);
         Aim(target);
+        // What the slot key cast before is forgotten: a {0} now is this ability key's own cast.
+        controller->ForgetLastSequence();
         Tap(AbilityKey(0), 3);
-        Tap(AbilityKey(1), 3);
-        bySequence = bySequence || controller->GetLastSequence() == std::vector<int>{0, 1};
+        byAbilityKey = byAbilityKey || (controller->GetKeyType() == KeyActionTypes::Sequence &&
+                                        controller->GetLastSequence() == std::vector<int>{0});
+        EXPECT_TRUE(controller->GetSequence().empty());
         Steps(16);
     }
-    EXPECT_TRUE(bySequence);
+    EXPECT_TRUE(byAbilityKey);
     ASSERT_NE(Player(), nullptr);
     EXPECT_TRUE(oneKilled());
     Shot("monster-killed");
