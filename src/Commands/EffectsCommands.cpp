@@ -8,6 +8,8 @@
 #include "Rendering/Particles/CParticleManager.h"
 #include "Utils/StringUtils.h"
 
+#include <cstdio>
+
 const CCommands::SCommandPair EffectsCommands[] = {
     {L"effects-init", "$MAN_EFFECTS_INIT", CommandInitialize},
     {L"show-graphical-effect", "$MAN_SHOW_GRAPHICAL_EFFECT", CommandShowGraphicalEffect, CCommands::PLACE_DATA},
@@ -38,9 +40,11 @@ void CommandInitialize(unsigned long count, const std::vector<std::wstring>& wor
         return;
     }
     std::string reason;
-    if (!CGraphicalEffects::GetSingleton()->Initialize(StringUtils::ConvertToString(words[1]), &reason))
-        console->Printf(L"gGraphicalEffects: initialization failed: %ls",
-                        StringUtils::ReinterpretFromUTF8(reason).c_str());
+    if (!CGraphicalEffects::GetSingleton()->Initialize(StringUtils::ConvertToString(words[1]), &reason)) {
+        // Standard error is the game's log: the reason goes there, the console line points to it.
+        fprintf(stderr, "gGraphicalEffects: %s\n", reason.c_str());
+        console->Print(L"gGraphicalEffects: initialization failed :( Check log file");
+    }
 }
 
 void CommandShowGraphicalEffect(unsigned long count, const std::vector<std::wstring>& words)

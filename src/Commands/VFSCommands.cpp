@@ -13,8 +13,8 @@ namespace {
 
 using System::IO::VFSReader;
 
-// Version-control folders that "vfs-add" never packs.
-const char* const SKIPPED_FOLDERS[] = {".svn", ".git"};
+// The version-control entries "vfs-add" never packs.
+const char* const SKIPPED_FOLDERS[] = {".svn"};
 // The signature an archive file starts with.
 const char ARCHIVE_SIGNATURE[] = "VFS";
 constexpr std::streamoff SIGNATURE_LENGTH = 3;

@@ -223,7 +223,7 @@ void CAbilityTreeDisplayer::LoadAbilityNode(const SAbilityNodeView& node, int in
     record.mLevelLabel = CreateTextArea(name + "_" + std::to_string(GetChildren().size()));
     record.mLevelLabel->SetColor(sf::Color::White);
     if (!mLabelFont.empty())
-        record.mLevelLabel->SetFont(mLabelFont, static_cast<float>(mLabelFontSize), UNIT_PIXEL);
+        record.mLevelLabel->SetFont(mLabelFont, mLabelFontSize, UNIT_PIXEL);
     record.mLevelLabel->SetVisible(false, true);
 
     record.mHolder = CreateImageBox(name + "_" + std::to_string(GetChildren().size()));
@@ -499,17 +499,13 @@ void CAbilityTreeDisplayer::UpdateHover()
     const int answer = world.CanBuyAbilityLevel(player, tree, node);
     const SPurchaseLine& line = PurchaseLine(answer);
     CLocalizator* locale = CLocalizator::GetSingleton();
-    // An ability the player has is his whatever the next level needs: the line says so first, and what stands
-    // before the next level is no fault to show in red.
-    const int owned = world.OwnedNodeLevel(player, tree, node);
     // The texts are our own: numbers and names are appended, never put into a localized text as a format.
-    std::wstring text = owned > 0 ? locale->GetText("ABILITY_OWNED_LEVEL") + std::to_wstring(owned) + L"\n" : L"";
-    text += owned > 0 && line.mAnswer == 1 ? locale->GetText("NEXT_LEVEL_NEEDS_SP") : locale->GetText(line.mKey);
+    std::wstring text = locale->GetText(line.mKey);
     if (line.mAddReqLevel)
         text += std::to_wstring(hovered->mNode.mReqLevel);
     if (line.mAddPrerequisites)
         text += world.UnboughtPrerequisites(player, tree, node);
-    info->SetColor(line.mAnswer == 0 ? sf::Color::Green : owned > 0 ? sf::Color::White : sf::Color::Red);
+    info->SetColor(line.mAnswer == 0 ? sf::Color::Green : sf::Color::Red);
     // Re-wrapped only when it changed; the window grows or shrinks with the line so that it always shows whole.
     if (info->GetText() == text)
         return;

@@ -73,7 +73,7 @@ public:
     std::string mBoughtImage;
     std::string mPotentialImage;
     std::string mLabelFont;
-    unsigned mLabelFontSize = 20;
+    float mLabelFontSize = 10.f;
     bool mNeedsRebuild = false;
 
     // Holder width in percent of the widget's width, and the thickness of a dependency line in pixels.

@@ -30,7 +30,6 @@ using System::Input::CBindManager;
 constexpr const char* CASTER_FONT = DataFiles::DIALOG_FONT;
 
 constexpr int KEY_ESCAPE = 256;
-constexpr int RIGHT_MOUSE_BUTTON = 322;
 
 // The action groups of the binding screens.
 enum EBindingGroup
@@ -44,40 +43,13 @@ enum EBindingGroup
     BG_SEPARATE = 64,
 };
 
-// The boxes and their labels (percent of the screen) fill the background's top plank, above its seam at 20 %, with
-// room for three lines of a label and a gap before the next box.
-constexpr float BOX_TOP = 7.f;
+// The boxes and their labels, in percent of the screen: a box every 20 % from 10 %, its label beside it.
+constexpr float BOX_TOP = 13.f;
 constexpr float BOX_PITCH = 20.f;
-constexpr float BOX_LABEL_WIDTH = 13.5f;
-constexpr float BOX_LABEL_HEIGHT = 11.f;
-
-// The quick attack and the ability bar's slot keys work whichever style the player chose: their rows are offered
-// on every binding screen, not only with the style whose group they belong to.
-bool ActsInEveryStyle(const std::string& action)
-{
-    return action == "QuickAttack" || action.rfind("Slot-", 0) == 0;
-}
-
-// The actions whose key an unbound row starts with, in order: the sequence key of a separate ability key ("Abi-2"
-// for "AbiX-2"), and between the two ways of walking the key that went the same way, turning standing in for
-// walking sideways. An absolute key held wins over the relative keys, so one key bound to both moves by the screen.
-std::vector<std::string> KeysStandingInFor(const std::string& action)
-{
-    if (action.rfind("AbiX-", 0) == 0)
-        return {"Abi-" + action.substr(5)};
-    static const std::map<std::string, std::vector<std::string>> walking = {
-        {"MoveUpAbs", {"MoveUp"}},
-        {"MoveDownAbs", {"MoveDown"}},
-        {"MoveLeftAbs", {"TurnLeft", "MoveLeft"}},
-        {"MoveRightAbs", {"TurnRight", "MoveRight"}},
-        {"MoveUp", {"MoveUpAbs"}},
-        {"MoveDown", {"MoveDownAbs"}},
-        {"TurnLeft", {"MoveLeftAbs"}},
-        {"TurnRight", {"MoveRightAbs"}},
-    };
-    const auto found = walking.find(action);
-    return found == walking.end() ? std::vector<std::string>() : found->second;
-}
+constexpr float BOX_LABEL_LEFT = 5.f;
+constexpr float BOX_LABEL_TOP = 14.f;
+constexpr float BOX_LABEL_WIDTH = 15.f;
+constexpr float BOX_LABEL_HEIGHT = 8.f;
 
 } // namespace
 
@@ -118,7 +90,7 @@ void CMenuScreens::InitBindingOptions()
             box->SetPointerCallback(MOUSE_RELEASE_LEFT, MakeDelegate(this, &CMenuScreens::UpdateBindingOptions),
                                     reinterpret_cast<void*>(static_cast<uintptr_t>(p)));
             CTextArea* label = window->CreateTextArea(std::string(BINDING_BOXES[b]) + "-txt");
-            label->SetPosition(x + 5.f, BOX_TOP + 0.5f, BOX_LABEL_WIDTH, BOX_LABEL_HEIGHT, UNIT_PERCENT);
+            label->SetPosition(x + BOX_LABEL_LEFT, BOX_LABEL_TOP, BOX_LABEL_WIDTH, BOX_LABEL_HEIGHT, UNIT_PERCENT);
             label->SetFont(DialogFont(), SMALL_TEXT, UNIT_PIXEL);
             label->SetText(locale->GetText(LABELS[b]));
             MakeTooltip(box, "binding" + n + "-" + BINDING_BOXES[b] + "_tooltip", locale->GetText(TOOLTIPS[b]), 0.f,
@@ -186,30 +158,19 @@ void CMenuScreens::UpdateBindingOptions(void* player)
     if (!map)
         return;
 
-    // A row's key: the one typed, else the key map's; a separate ability key not bound yet starts as the
-    // sequence key of the same letter, which is what the player pressed for it so far, a move by the screen not
-    // bound yet as the relative key that went that way (and the other way round), and the special attack as the
-    // right mouse button, as the mouse-casting scheme has it.
-    auto boundTo = [&](const std::string& name) {
-        if (const auto found = typed.find(name); found != typed.end() && found->second >= 0)
+    // A row's key: the one typed, else the key map's, else none ("???").
+    auto keyOf = [&](const std::string& action) {
+        if (const auto found = typed.find(action); found != typed.end() && found->second >= 0)
             return found->second;
-        if (const auto bound = map->mBinds.find(name); bound != map->mBinds.end())
+        if (const auto bound = map->mBinds.find(action); bound != map->mBinds.end())
             return bound->second;
         return -1;
-    };
-    auto keyOf = [&](const std::string& action) {
-        if (const int key = boundTo(action); key >= 0)
-            return key;
-        for (const std::string& name : KeysStandingInFor(action))
-            if (const int key = boundTo(name); key >= 0)
-                return key;
-        return action == "SpecialAttack" ? RIGHT_MOUSE_BUTTON : -1;
     };
     const std::wstring screen = L"binding-options" + std::to_wstring(p);
     int c = 0;
     for (int a = 0; a < CBindManager::availableActionsCount; ++a) {
         const auto& [action, group] = CBindManager::availableActions[a];
-        if (!(group & groups) && !ActsInEveryStyle(action))
+        if (!(group & groups))
             continue;
         const float left = static_cast<float>(c % 2) * 40.f;
         const float top = static_cast<float>(c / 2 + 5) * 5.f;
@@ -278,7 +239,8 @@ void CMenuScreens::SaveBindingOptions(const std::wstring& player)
                       (ticked("separate-seq") ? 8 : 0);
     if (mServices.mSetUserControlsFlags)
         mServices.mSetUserControlsFlags(p, flags);
-    if (map && mServices.mSetKeyBinding)
+    // The keys reach the options even without the key map, which then changes nothing.
+    if (mServices.mSetKeyBinding)
         for (const keyBinding& row : mBindings[p])
             if (row.reader)
                 mServices.mSetKeyBinding(userNarrow, row.action, row.reader->mKey, p);

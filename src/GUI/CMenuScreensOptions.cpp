@@ -30,6 +30,8 @@ constexpr const char* DROPLIST_OPTION = DataFiles::DROPLIST_OPTION;
 constexpr const char* DROPLIST_OPTION_HOVER = DataFiles::DROPLIST_OPTION_HOVER;
 
 constexpr unsigned VOLUME_STEPS = 100;
+// The save and cancel captions, in percent of the button's height.
+constexpr float SAVE_CANCEL_FONT = 38.f;
 
 CTextArea* MakeLabel(CGUIObject* parent, const std::string& name, const char* textKey, float x, float y)
 {
@@ -148,10 +150,12 @@ void CMenuScreens::InitOptions()
         define->mClickCallbackArg = MakeDelegate(this, &CMenuScreens::ShowBindingOptions);
         define->mClickArgument = L"binding-options" + std::to_wstring(p);
     }
-    MakeButton(window, "save-options-button", "OPT_SAVE", 19.f, 80.f, 30.f, 6.f)->mClickCallback =
-        MakeDelegate(this, &CMenuScreens::SaveOptions);
-    MakeButton(window, "exit-options-button", "OPT_CANCEL", 51.f, 80.f, 30.f, 6.f)->mClickCallback =
-        MakeDelegate(this, &CMenuScreens::CancelOptions);
+    CButton* save = MakeButton(window, "save-options-button", "OPT_SAVE", 19.f, 80.f, 30.f, 6.f);
+    save->SetFont(MenuFont(), SAVE_CANCEL_FONT, UNIT_PERCENT);
+    save->mClickCallback = MakeDelegate(this, &CMenuScreens::SaveOptions);
+    CButton* cancel = MakeButton(window, "exit-options-button", "OPT_CANCEL", 51.f, 80.f, 30.f, 6.f);
+    cancel->SetFont(MenuFont(), SAVE_CANCEL_FONT, UNIT_PERCENT);
+    cancel->mClickCallback = MakeDelegate(this, &CMenuScreens::CancelOptions);
 
     for (const std::wstring& mode : ListVideoModes(LibraryVideoModes(mServices), DesktopBpp(mServices)))
         resolution->AddOption(mode);
@@ -333,9 +337,7 @@ void CMenuScreens::SaveOptions()
 
 void CMenuScreens::CancelOptions()
 {
-    // The edits are dropped: going back must not put them back on the screen.
     UpdateOptions();
-    StoreOptions();
     ShowPrevious();
 }
 

@@ -82,7 +82,7 @@ TEST_F(VFSCommandsTest, UsageLinesShowTheCommandWord)
     EXPECT_EQ(VFSReader::msSingleton, nullptr);
 }
 
-TEST_F(VFSCommandsTest, AddWalksDirectoriesAndSkipsVersionControlFolders)
+TEST_F(VFSCommandsTest, AddWalksDirectoriesAndSkipsSvnEntries)
 {
     TestSupport::WriteFile("dir/a.png", "AAA");
     TestSupport::WriteFile("dir/sub/b.png", std::string("B\0\xff"
@@ -91,11 +91,12 @@ TEST_F(VFSCommandsTest, AddWalksDirectoriesAndSkipsVersionControlFolders)
     TestSupport::WriteFile("dir/.svn/entries", "svn");
     TestSupport::WriteFile("dir/sub/.git/HEAD", "git");
     TestSupport::WriteFile("single.txt", "one");
-    // A trailing slash does not make the names hold an empty component.
-    EXPECT_EQ(Run(L"vfs-add dir/ single.txt"), (Lines{L"+ dir/a.png", L"+ dir/sub/b.png", L"+ single.txt",
-                                                      L"Added 3 files. Use vfs-save to save changes to disk."}));
+    // A trailing slash does not make the names hold an empty component. Only ".svn" entries are left out.
+    EXPECT_EQ(Run(L"vfs-add dir/ single.txt"),
+              (Lines{L"+ dir/a.png", L"+ dir/sub/b.png", L"+ dir/sub/.git/HEAD", L"+ single.txt",
+                     L"Added 4 files. Use vfs-save to save changes to disk."}));
     EXPECT_EQ(VFSReader::GetSingleton()->mFileNames,
-              (std::vector<std::string>{"dir/a.png", "dir/sub/b.png", "single.txt"}));
+              (std::vector<std::string>{"dir/a.png", "dir/sub/b.png", "dir/sub/.git/HEAD", "single.txt"}));
     EXPECT_EQ(Member("dir/sub/b.png"), std::string("B\0\xff"
                                                    "B",
                                                    4));

@@ -504,6 +504,11 @@ TEST_F(GameScreensTest, CutsceneTimetable)
     player->PlayCutscene("tests/fixtures/GUI/timetable.xml");
     ASSERT_TRUE(player->IsPlaying());
     EXPECT_TRUE(gWorld.mSuspended);
+    // The caption box lies at the bottom of the picture and shows for the whole cutscene, between captions too.
+    EXPECT_NEAR(player->GetText()->GetPosition(UNIT_PERCENT).x, 0.05f, 1e-4f);
+    EXPECT_NEAR(player->GetText()->GetPosition(UNIT_PERCENT).y, 0.80f, 1e-4f);
+    EXPECT_NEAR(player->GetText()->GetSize(UNIT_PERCENT).x, 0.90f, 1e-4f);
+    EXPECT_NEAR(player->GetText()->GetSize(UNIT_PERCENT).y, 0.18f, 1e-4f);
     struct SState
     {
         float mClock;
@@ -533,6 +538,7 @@ TEST_F(GameScreensTest, CutsceneTimetable)
         SCOPED_TRACE(s.mClock);
         EXPECT_EQ(player->IsPlaying(), s.mPlaying);
         EXPECT_EQ(player->GetImage()->GetVisible(), s.mPlaying);
+        EXPECT_EQ(player->GetText()->GetVisible(), s.mPlaying);
         if (!s.mPlaying)
             continue;
         ASSERT_EQ(player->GetImage()->GetSequence().size(), 1u);

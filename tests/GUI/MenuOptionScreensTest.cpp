@@ -290,18 +290,22 @@ TEST_F(MenuOptionScreensTest, UnsavedOptionsSurviveAVisitToABindingScreenAndCanc
     EXPECT_TRUE(In<CCheckBox>(mMenus.GetScreenWindow(L"options"), "fullscreen")->mChecked);
     EXPECT_EQ(In<CDropList>(mMenus.GetScreenWindow(L"options"), "controls1")->GetSelectedOption(), mUser);
     mMenus.CancelOptions();
-    EXPECT_FALSE(In<CCheckBox>(mMenus.GetScreenWindow(L"options"), "fullscreen")->mChecked);
+    EXPECT_FALSE(mMenus.GetScreenWindow(L"options")->GetVisible());
     EXPECT_FALSE(mFake.mValues.fullscreen);
     EXPECT_EQ(mFake.mWindowsMade, 0);
     EXPECT_EQ(mFake.mSaves, 0);
+    // Opened again, the screen shows the options in force, not the dropped edits.
+    mMenus.Show(L"options");
+    EXPECT_FALSE(In<CCheckBox>(mMenus.GetScreenWindow(L"options"), "fullscreen")->mChecked);
+    EXPECT_NE(In<CDropList>(mMenus.GetScreenWindow(L"options"), "controls1")->GetSelectedOption(), mUser);
 }
 
 TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
 {
-    // The quick attack and the slot keys work in every style and are always offered.
-    const std::vector<std::string> plain{"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "TurnLeft",    "TurnRight",
-                                         "Abi-0",  "Abi-1",    "Abi-2",    "Abi-3",     "QuickAttack", "Slot-0",
-                                         "Slot-1", "Slot-2",   "Help",     "Abilities", "Notes"};
+    // With no box ticked: walking, turning, the sequence keys and the screens' keys.
+    const std::vector<std::string> plain{"MoveUp",    "MoveDown",  "MoveLeft", "MoveRight", "TurnLeft",
+                                         "TurnRight", "Abi-0",     "Abi-1",    "Abi-2",     "Abi-3",
+                                         "Help",      "Abilities", "Notes"};
     mMenus.Show(L"options");
     mMenus.ShowBindingOptions(L"binding-options0");
     EXPECT_EQ(Actions(0), plain);
@@ -330,14 +334,17 @@ TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
         CBindManager::GetBindManager(L"keyboard", 0)->Add("Abi-" + std::to_string(n), sequence[n], -1.f, false);
     Tick(0, "separate-seq");
     EXPECT_EQ(Actions(0), (std::vector<std::string>{"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "TurnLeft",
-                                                    "TurnRight", "QuickAttack", "AbiX-0", "AbiX-1", "AbiX-2", "AbiX-3",
-                                                    "Slot-0", "Slot-1", "Slot-2", "Help", "Abilities", "Notes"}));
-    // A key for each ability starts with the keys the sequences used, never with none.
+                                                    "TurnRight", "AbiX-0", "AbiX-1", "AbiX-2", "AbiX-3", "Slot-0",
+                                                    "Slot-1", "Slot-2", "Help", "Abilities", "Notes"}));
+    // A separate ability key the key map does not bind waits for the player's key ("???").
     for (int n = 0; n < 4; ++n)
-        EXPECT_EQ(KeyOf(0, "AbiX-" + std::to_string(n)), sequence[n]) << n;
-    // Casting with the mouse starts the special attack on the right button.
+        if (CBindManager::GetBindManager(L"keyboard", 0)->mBinds.count("AbiX-" + std::to_string(n)) == 0)
+            EXPECT_EQ(KeyOf(0, "AbiX-" + std::to_string(n)), -1) << n;
+    // Casting with the mouse puts the two attacks in place of either group of ability keys.
     Tick(0, "mouse-cast");
-    EXPECT_EQ(KeyOf(0, "SpecialAttack"), 322);
+    EXPECT_EQ(Actions(0),
+              (std::vector<std::string>{"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "TurnLeft", "TurnRight",
+                                        "SpecialAttack", "QuickAttack", "Help", "Abilities", "Notes"}));
     Tick(0, "mouse-cast");
 
     // SetFlag makes the key-binding windows anew: the rows of the screen on top are built again in its new window,

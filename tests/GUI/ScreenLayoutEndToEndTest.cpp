@@ -262,19 +262,15 @@ protected:
             }
             EXPECT_TRUE(Inside(drawn, outer)) << what << " runs out of " << Show(outer);
             EXPECT_TRUE(Inside(drawn, screenRect)) << what << " leaves the screen";
-            // The labels of a binding screen's style boxes stay clear of the other boxes and above the seam of the
-            // background's top plank (a fifth of the screen down).
+            // The labels of a binding screen's style boxes never run over a box: a label ends where the next box
+            // begins.
             if (parent->GetName().rfind("binding-options", 0) == 0 && w->GetName() != "binding-txt" &&
                 w->GetName().size() > 4 && w->GetName().compare(w->GetName().size() - 4, 4, "-txt") == 0) {
                 for (const GUI::CGUIObject* sibling : parent->GetChildren())
                     if (sibling->GetType() == GUI::GUI_CHECK_BOX) {
-                        // A gap the eye sees, besides the slack of the measure.
-                        Rect<float> box = Outer(sibling);
-                        box.Left -= 2.f * SLACK;
-                        EXPECT_FALSE(Overlap(drawn, box))
-                            << what << " touches the box " << sibling->GetName() << " " << Show(Outer(sibling));
+                        EXPECT_FALSE(Overlap(drawn, Outer(sibling)))
+                            << what << " runs over the box " << sibling->GetName() << " " << Show(Outer(sibling));
                     }
-                EXPECT_LE(drawn.Bottom, screenRect.Bottom * 0.2f) << what << " runs into the plank's seam";
             }
             // A slot's key name stays off the bronze frame of the slot's picture (4 of its 64 pixels a side).
             if (w->GetName() == "key" && parent->GetName().rfind("slot-bg-", 0) == 0) {
@@ -433,12 +429,17 @@ TEST_P(ScreenLayout, Menus)
             }
             menus->UpdateBindingOptions(reinterpret_cast<void*>(static_cast<uintptr_t>(p)));
             Check(Narrow(name) + "-style" + std::to_string(style));
-            // A key for each ability starts from the keys the player already casts with, the moves by the screen
-            // from the keys that walk that way: every row of the player's scheme shows a key.
+            // A row shows the key the player's scheme binds to its action, and "???" where it binds none.
+            const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(p);
+            ASSERT_NE(keys, nullptr);
             for (const auto& row : menus->GetBindingRows(p)) {
-                EXPECT_NE(row.reader->mKey, -1) << Narrow(name) << " style " << style << ": " << row.action;
-                EXPECT_NE(row.reader->GetText(), GUI::CKeyReader::NO_KEY)
+                const auto bound = keys->mBinds.find(row.action);
+                EXPECT_EQ(row.reader->mKey, bound == keys->mBinds.end() ? -1 : bound->second)
                     << Narrow(name) << " style " << style << ": " << row.action;
+                if (bound == keys->mBinds.end()) {
+                    EXPECT_EQ(row.reader->GetText(), GUI::CKeyReader::NO_KEY)
+                        << Narrow(name) << " style " << style << ": " << row.action;
+                }
             }
         }
         for (const char* box : boxes) {

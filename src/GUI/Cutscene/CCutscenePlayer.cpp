@@ -21,19 +21,14 @@ namespace GUI {
 namespace {
 
 constexpr int CUTSCENE_LAYER = 22;
-// The caption's top in percent of the screen, its padding in pixels, and its letters: a thirty-second of the
-// screen's height, within a readable range.
-constexpr float CAPTION_TOP = 78.f;
-constexpr float CAPTION_PADDING = 12.f;
-constexpr float CAPTION_LINES_PER_SCREEN = 32.f;
-constexpr float CAPTION_MIN_PIXELS = 16.f;
-constexpr float CAPTION_MAX_PIXELS = 32.f;
-
-float CaptionPixels()
-{
-    const float height = CRoot::GetConfiguredResolution().y;
-    return std::round(std::clamp(height / CAPTION_LINES_PER_SCREEN, CAPTION_MIN_PIXELS, CAPTION_MAX_PIXELS));
-}
+// The caption box: left, top, width and height in percent of the screen, its padding in percent, its letters in
+// pixels.
+constexpr float CAPTION_LEFT = 5.f;
+constexpr float CAPTION_TOP = 80.f;
+constexpr float CAPTION_WIDTH = 90.f;
+constexpr float CAPTION_HEIGHT = 18.f;
+constexpr float CAPTION_PADDING = 2.f;
+constexpr float CAPTION_PIXELS = 14.f;
 
 // Localized paths become narrow again character by character: only single-byte characters survive.
 std::string LocalizedPath(const std::string& text)
@@ -54,12 +49,9 @@ CCutscenePlayer::CCutscenePlayer()
     mImage->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
     mImage->SetVisible(false);
     mText = mImage->CreateTextArea("cutscene-text");
-    // The caption is a band that fits its lines, in a size that follows the screen's height.
-    mText->SetPosition(5.f, CAPTION_TOP, 90.f, 0.f, UNIT_PERCENT);
-    mText->SetPadding(CAPTION_PADDING, CAPTION_PADDING, CAPTION_PADDING, CAPTION_PADDING, UNIT_PIXEL);
-    mText->SetAutoHeight(true);
-    mText->SetCenter(true);
-    mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), CaptionPixels(), UNIT_PIXEL);
+    mText->SetPosition(CAPTION_LEFT, CAPTION_TOP, CAPTION_WIDTH, CAPTION_HEIGHT, UNIT_PERCENT);
+    mText->SetPadding(CAPTION_PADDING, CAPTION_PADDING, CAPTION_PADDING, CAPTION_PADDING, UNIT_PERCENT);
+    mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), CAPTION_PIXELS, UNIT_PIXEL);
     mText->SetBackgroundImage(DataFiles::TALK_BACKGROUND);
     mText->SetColor(sf::Color::White);
     mText->SetVisible(false);
@@ -104,9 +96,7 @@ void CCutscenePlayer::PlayCutscene(const std::string& path)
     mPlaying = 1;
     mClock = 0.f;
     mImage->SetVisible(true);
-    // The band shows with its first caption, at the size the present screen asks for.
-    mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), CaptionPixels(), UNIT_PIXEL);
-    mText->SetVisible(!mText->GetText().empty());
+    mText->SetVisible(true);
     IGameScreenWorld::Get().SetInputSuspended(true);
 }
 
@@ -123,7 +113,6 @@ void CCutscenePlayer::Start(CCutsceneAction* action)
         break;
     case CCutsceneAction::TEXT:
         mText->SetText(static_cast<CCutsceneText*>(action)->mText);
-        mText->SetVisible(mImage->GetVisible() && !mText->GetText().empty());
         break;
     default:
         break;
@@ -153,10 +142,8 @@ void CCutscenePlayer::FrameStarted(float dt)
             mImage->MarkChanged();
         } else if (action->mKind == CCutsceneAction::TEXT && action->End() < mClock) {
             // A later caption that replaced this one stays.
-            if (mText->GetText() == static_cast<CCutsceneText*>(action)->mText) {
+            if (mText->GetText() == static_cast<CCutsceneText*>(action)->mText)
                 mText->SetText(L"");
-                mText->SetVisible(false);
-            }
         }
     }
     auto ended = std::stable_partition(mRunning.begin(), mRunning.end(),

@@ -81,7 +81,9 @@ TEST_F(EffectsCommands, EffectsInitUsageAndFailure)
         const std::string reason = c.reason.empty() ? "the particle renderer configuration \"" + dir +
                                                           "/no.xml\" named by " + path + " cannot be loaded"
                                                     : path + c.reason;
-        EXPECT_NE(out.find("gGraphicalEffects: initialization failed: " + reason + "\n"), std::string::npos)
+        // The reason goes to the log (standard error), the console says where to look.
+        EXPECT_NE(out.find("gGraphicalEffects: " + reason + "\n"), std::string::npos) << c.file << ": " << out;
+        EXPECT_NE(out.find("gGraphicalEffects: initialization failed :( Check log file\n"), std::string::npos)
             << c.file << ": " << out;
     }
 }
