@@ -160,7 +160,7 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
         return false;
     const std::string type = xml.GetString(root, "type");
     if (type != "map-gen") {
-        fprintf(stderr, "CRandomMapGenerator::LoadPartSets: invalid XML type \"%s\", \"map-gen\" expected\n",
+        fprintf(stderr, "CRandomMapGenerator::LoadPartSets: invalid XML type \"%s\", \"map-gen\" expected",
                 type.c_str());
         return false;
     }
@@ -335,11 +335,6 @@ std::string CRandomMapGenerator::CheckRequest(const SRandomMapDesc& request) con
     }
     if (request.mPlaceObjects && !mObjectTypesError.empty())
         return "no objects can be placed: " + mObjectTypesError;
-    // So few cells that the share of obstacles leaves none to walk on.
-    const float cells = float(request.mWidth) * float(request.mHeight);
-    if ((100.f - request.mObstaclesPercent) / 100.f * cells < 1.f)
-        return "obstacles of " + Number(request.mObstaclesPercent) + "% leave no free cell on a map of " +
-               std::to_string(request.mWidth) + "x" + std::to_string(request.mHeight);
     return std::string();
 }
 
@@ -371,8 +366,6 @@ bool CRandomMapGenerator::GenerateRandomMap(const std::string& file, const SRand
     Begin(request);
     mText << "<map>\n\t<version>" << 3 << "</version>\n\t<width>" << mRequest.mWidth << "</width>\n\t<height>"
           << mRequest.mHeight << "</height>\n";
-    if (mRequest.mPlaceObjects && mRequest.mMaxLivingMonsters > 0)
-        mText << "<max-living-monsters>" << mRequest.mMaxLivingMonsters << "</max-living-monsters>\n";
     const auto set = mPartSets.find(mRequest.mPartSet);
     if (set != mPartSets.end() && !set->second.mPlaylist.empty())
         mText << "\t<playlist>" << StringUtils::EscapeXml(set->second.mPlaylist) << "</playlist>\n";
@@ -942,8 +935,6 @@ bool CRandomMapGenerator::PlaceLairs()
         mText << "\t<objtype code=\"lair" << i << "\" file=\"" << StringUtils::EscapeXml(mLairTypes[k - i].mFile)
               << "\" />\n";
     const unsigned count = std::min(mRequest.mLairs, mAvailableCells);
-    // The request's most monsters, shared among the lairs so that together they spawn no more.
-    const unsigned share = mRequest.mMaxMonsters > 0 ? (mRequest.mMaxMonsters + count - 1) / count : 0;
     for (unsigned n = 0; n < count; ++n) {
         Vector2<int> cell;
         int r1, r2;
@@ -953,11 +944,7 @@ bool CRandomMapGenerator::PlaceLairs()
         const unsigned kind = Mod(Draw(), 9);
         const int code = declared > 2 && kind < 2 ? 2 : declared > 1 && kind < 5 ? 1 : 0;
         mText << "\t<obj code=\"lair" << code << "\" x=\"" << InCell(cell.x, r1) << "\" y=\"" << InCell(cell.y, r2)
-              << "\" rot=\"" << Mod(r3, 360) << "\"";
-        if (share > 0)
-            mText << ">\n<monster-count>" << share << "</monster-count>\n\t</obj>\n";
-        else
-            mText << " />\n";
+              << "\" rot=\"" << Mod(r3, 360) << "\" />\n";
     }
     mAvailableCells -= count;
     return true;

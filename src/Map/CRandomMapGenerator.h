@@ -42,6 +42,8 @@ struct SRandomMapDesc
     unsigned mLairs = 0;
     unsigned mMonsters = 0;
     unsigned mItems = 0;
+    // Kept with the request: no step reads them, so a generated map's lairs keep their own limits and the map
+    // the default cap.
     unsigned mMaxLivingMonsters = 0;
     unsigned mMaxMonsters = 0;
     unsigned mMapLevel = 0;
@@ -87,11 +89,13 @@ public:
     // outside these corners of the map, which the view, kept inside the map, shows under the badges.
     static constexpr int HUD_CORNER_TILES = static_cast<int>((GUI::CHud::BADGE_SIZE + TILE_SIZE - 1.f) / TILE_SIZE);
     static constexpr unsigned MAX_ITEM_CANDIDATES = 10;
-    // The share of blocked ground a request may ask for, on every size of map: at 100 nothing is left to walk on.
-    // Where the tunnels between the first nodes cannot free enough (a large map with few obstacles), the network
-    // branches out to new nodes until it does.
+    // The share of blocked ground a request may ask for. At 100 nothing is freed: the map is rock from edge to edge,
+    // as a share that leaves less than one cell makes it. Below MIN_OBSTACLES the tunnels may never free enough on
+    // a large map, so such a share is refused before any work; from there up, where the tunnels between the first
+    // nodes cannot free enough (a large map with few obstacles), the network branches out to new nodes until it
+    // does.
     static constexpr float MIN_OBSTACLES = 10.f;
-    static constexpr float MAX_OBSTACLES = 95.f;
+    static constexpr float MAX_OBSTACLES = 100.f;
     // Lairs, monsters and items a map may be given, and the map levels there are types for.
     static constexpr unsigned MAX_PLACED = 256;
     static constexpr unsigned MAX_LEVEL = 100;

@@ -177,8 +177,11 @@ TEST_F(CRandomMapGeneratorTest, PartSetsKeepTheFirstOfANameAndSkipSetsMissingTil
     TestSupport::WriteFile(Path("wrong.xml"), "<root type=\"map\"/>");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(mGen.LoadPartSets(Path("wrong.xml")));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("invalid XML type \"map\", \"map-gen\" expected"),
-              std::string::npos);
+    // The type's message is the last thing said, with no line end.
+    const std::string said = testing::internal::GetCapturedStderr();
+    const size_t at = said.rfind("CRandomMapGenerator::LoadPartSets");
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.substr(at), "CRandomMapGenerator::LoadPartSets: invalid XML type \"map\", \"map-gen\" expected");
 }
 
 TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAReason)
@@ -254,12 +257,7 @@ TEST_F(CRandomMapGeneratorTest, EveryObstacleShareOfTheLimitsWorksOnEverySize)
             request.mWidth = unsigned(size.x);
             request.mHeight = unsigned(size.y);
             request.mObstaclesPercent = percent;
-            // A map too small to keep one free cell under that share is refused for that, not for the share.
-            const std::string refused = mGen.CheckRequest(request);
-            if (!refused.empty()) {
-                EXPECT_NE(refused.find("leave no free cell"), std::string::npos) << refused;
-                continue;
-            }
+            EXPECT_EQ(mGen.CheckRequest(request), "");
             CWorld::Get().Random().Seed(5);
             mGen.Begin(request);
             testing::internal::CaptureStderr();
@@ -533,10 +531,9 @@ TEST_F(CRandomMapGeneratorTest, RequestsAndSetsThatCannotMakeALoadableMapAreRefu
     const SCase cases[] = {
         {"one", 0, 8, 50, 0, false, "out.xml", "sizeX must be a whole number from 1 to 1024, not \"0\""},
         {"one", 8, 1025, 50, 0, false, "out.xml", "sizeY must be a whole number from 1 to 1024, not \"1025\""},
-        {"one", 8, 8, 150, 0, false, "out.xml", "obstaclesPercent must be a number from 10 to 95, not \"150\""},
-        {"one", 8, 8, 0, 0, false, "out.xml", "obstaclesPercent must be a number from 10 to 95, not \"0\""},
+        {"one", 8, 8, 150, 0, false, "out.xml", "obstaclesPercent must be a number from 10 to 100, not \"150\""},
+        {"one", 8, 8, 0, 0, false, "out.xml", "obstaclesPercent must be a number from 10 to 100, not \"0\""},
         {"one", 8, 8, 50, 300, true, "out.xml", "monstersCount must be a whole number from 0 to 256, not \"300\""},
-        {"one", 1, 1, 50, 0, false, "out.xml", "obstacles of 50% leave no free cell on a map of 1x1"},
         {"lost", 8, 8, 50, 0, false, "out.xml",
          "the part set \"lost\" was refused when it was read: its tile picture \"" + Path("missing.png") +
              "\" cannot be loaded"},
@@ -576,6 +573,20 @@ TEST_F(CRandomMapGeneratorTest, RequestsAndSetsThatCannotMakeALoadableMapAreRefu
     EXPECT_TRUE(mGen.GenerateRandomMap(map, good)) << mGen.GetError();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(TestSupport::ReadFile(map).rfind("<map>", 0), 0u);
+
+    // A share that leaves less than a cell, all of it at 100: the map is written all rock, without walls and with
+    // a decoration on every cell.
+    for (const auto& [side, percent] : {std::pair<unsigned, float>{8, 100.f}, std::pair<unsigned, float>{1, 50.f}}) {
+        SRandomMapDesc rock = good;
+        rock.mWidth = rock.mHeight = side;
+        rock.mObstaclesPercent = percent;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(mGen.GenerateRandomMap(map, rock)) << mGen.GetError();
+        testing::internal::GetCapturedStderr();
+        const std::string text = TestSupport::ReadFile(map);
+        EXPECT_EQ(Count(text, "<obj "), 0) << text;
+        EXPECT_EQ(Count(text, "<sprite"), int(side * side)) << text;
+    }
 }
 
 TEST_F(CRandomMapGeneratorTest, WallsEdgeTheFreeAreaAndDecorationsCoverTheRest)

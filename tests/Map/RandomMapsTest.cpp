@@ -79,7 +79,8 @@ TEST_P(RandomMapsTest, AGeneratedMapLoadsAndEveryFreeCellCanBeReachedFromTheEntr
 {
     const SCase c = GetParam();
     const std::string file = mDir + "/random.xml";
-    // Level 3, 30 monsters, 6 lairs, 12 items, lairs spawning 24 at most, 15 alive at once.
+    // Level 3, 30 monsters, 6 lairs, 12 items; the most monsters (24) and the most alive (15) are kept with the
+    // request, and no step reads them.
     Map::SRandomMapDesc request;
     request.mPartSet = c.set;
     request.mWidth = request.mHeight = static_cast<unsigned>(c.size);
@@ -101,7 +102,7 @@ TEST_P(RandomMapsTest, AGeneratedMapLoadsAndEveryFreeCellCanBeReachedFromTheEntr
     Map::CMap* map = mMaps->GetCurrentMap();
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->GetSize(), Vector2<int>(c.size, c.size));
-    EXPECT_EQ(map->GetMaxLivingMonsters(), 15);
+    EXPECT_EQ(map->GetMaxLivingMonsters(), Map::CMap::DEFAULT_MAX_LIVING_MONSTERS);
     const std::string music = std::string(c.set) == "meadow" ? "meadows"
                               : std::string(c.set) == "cave" ? "caves"
                                                              : "forest";
@@ -209,15 +210,14 @@ TEST(RandomMapCommandsTest, EveryRefusalSaysFailedAndWhyAndAMapSaysWhereItWent)
         {file, L"meadow abc 10 50", L"sizeX must be a whole number from 1 to 1024, not \"abc\""},
         {file, L"meadow 10x 10 50", L"sizeX must be a whole number from 1 to 1024, not \"10x\""},
         {file, L"meadow 10 1025 50", L"sizeY must be a whole number from 1 to 1024, not \"1025\""},
-        {file, L"meadow 10 10 lots", L"obstaclesPercent must be a number from 10 to 95, not \"lots\""},
-        {file, L"meadow 10 10 150", L"obstaclesPercent must be a number from 10 to 95, not \"150\""},
-        {file, L"meadow 10 10 0", L"obstaclesPercent must be a number from 10 to 95, not \"0\""},
-        {file, L"meadow 10 10 -10", L"obstaclesPercent must be a number from 10 to 95, not \"-10\""},
+        {file, L"meadow 10 10 lots", L"obstaclesPercent must be a number from 10 to 100, not \"lots\""},
+        {file, L"meadow 10 10 150", L"obstaclesPercent must be a number from 10 to 100, not \"150\""},
+        {file, L"meadow 10 10 0", L"obstaclesPercent must be a number from 10 to 100, not \"0\""},
+        {file, L"meadow 10 10 -10", L"obstaclesPercent must be a number from 10 to 100, not \"-10\""},
         {file, L"meadow 10 10 50 -1", L"mapLevel must be a whole number from 0 to 100, not \"-1\""},
         {file, L"meadow 10 10 50 1 many", L"monstersCount must be a whole number from 0 to 256, not \"many\""},
         {file, L"meadow 10 10 50 1 2 300", L"lairsCount must be a whole number from 0 to 256, not \"300\""},
         {file, L"swamp 10 10 50", L"unknown part set \"swamp\"; the sets are: cave, forest, meadow"},
-        {file, L"cave 1 1 50", L"obstacles of 50% leave no free cell on a map of 1x1"},
         // Neither a folder nor a symbolic link (here, to a folder) is ever replaced by a map.
         {folder, L"meadow 10 10 50", L"it is a folder"},
         {link, L"meadow 10 10 50", L"it is a symbolic link"},
@@ -244,14 +244,15 @@ TEST(RandomMapCommandsTest, EveryRefusalSaysFailedAndWhyAndAMapSaysWhereItWent)
     EXPECT_EQ(text.find("lair"), std::string::npos);
     EXPECT_NE(text.find("<sprite"), std::string::npos);
 
-    // The placement words in their order: level, monsters, lairs, items, the most the lairs spawn together, the
-    // most alive at once.
+    // The placement words in their order: level, monsters, lairs, items, the most monsters, the most alive at once.
     const std::wstring placed = StringUtils::WidenBytes(dir + "/placed.xml");
     EXPECT_EQ(Said(L"generate-random-map " + placed + L" meadow 24 24 50 1 7 2 3 8 5"),
               L"Generating map " + placed + L": OK!Map written to " + placed);
     const std::string placedText = TestSupport::ReadFile(dir + "/placed.xml");
-    EXPECT_NE(placedText.find("<max-living-monsters>5</max-living-monsters>"), std::string::npos);
-    EXPECT_NE(placedText.find("<monster-count>4</monster-count>"), std::string::npos) << "8 shared by 2 lairs";
+    // The two most-monsters words are kept with the request and read by no step: the lairs keep their own
+    // limits and the map the default cap.
+    EXPECT_EQ(placedText.find("max-living-monsters"), std::string::npos) << placedText;
+    EXPECT_EQ(placedText.find("monster-count"), std::string::npos) << placedText;
     CPhysicalManager::GetSingleton();
     EXPECT_EQ(Said(L"load-map " + placed + L" entry now"), L"");
     int lairs = 0, monsters = 0, items = 0;

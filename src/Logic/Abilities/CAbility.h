@@ -148,6 +148,7 @@ private:
     CComputedValue mFocusMaxDuration;
     // From the file's "ai-hint" element.
     std::shared_ptr<CAIAbilityHint> mAIHint;
-    int mMaxLevel = 2147483647;
+    // -1 until Load, which gives every ability read from a file its limit (2147483647 when it names none).
+    int mMaxLevel = -1;
     bool mBuyable = true;
 };

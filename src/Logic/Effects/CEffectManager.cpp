@@ -602,7 +602,8 @@ void CEffectManager::Apply(CPhysical* target, int offset, float duration, Memory
         return;
     }
     case chance:
-        if (CWorld::Get().Random().Chance(Evaluate(offset, chanceParam, context)))
+        // Passes when the chance is at least the draw: 1 always passes, 0 only on a draw of 0.
+        if (Evaluate(offset, chanceParam, context) >= CWorld::Get().Random().Fraction())
             Apply(target, nested, NO_DURATION, source, context, focus);
         return;
     case list: {

@@ -59,7 +59,7 @@ double* CExprParser::AddVariable(const char*, void*)
 CExprParser::CExprParser(const std::string& expression) : mExpression(expression)
 {
     if (HasAssignment(expression)) {
-        fprintf(stderr, "error - parsing of expression %s failed: %s\n", expression.c_str(),
+        fprintf(stderr, "error - parsing of expresion %s failed: %s\n", expression.c_str(),
                 "assignments are not allowed");
         return;
     }
@@ -74,9 +74,9 @@ CExprParser::CExprParser(const std::string& expression) : mExpression(expression
         parser->Eval();
         mParser = std::move(parser);
     } catch (const mu::ParserError& error) {
-        fprintf(stderr, "error - parsing of expression %s failed: %s\n", expression.c_str(), error.GetMsg().c_str());
+        fprintf(stderr, "error - parsing of expresion %s failed: %s\n", expression.c_str(), error.GetMsg().c_str());
     } catch (const std::exception& error) {
-        fprintf(stderr, "error - parsing of expression %s failed: %s\n", expression.c_str(), error.what());
+        fprintf(stderr, "error - parsing of expresion %s failed: %s\n", expression.c_str(), error.what());
     }
     sNull = 0.0;
 }

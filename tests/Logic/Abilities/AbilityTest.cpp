@@ -110,6 +110,8 @@ TEST_F(AbilityTest, FilesReadTheirClassAndFieldsAndRefuseWhatIsNoAbility)
     EXPECT_EQ(Read("sorcery", ""), nullptr);
     EXPECT_EQ(Read("melee", "", "enemy"), nullptr);
     CAbility missing;
+    // No limit before a file is read; one with no "max-level" has none to speak of.
+    EXPECT_EQ(missing.GetMaxLevel(), -1);
     std::map<std::string, std::string> noName;
     EXPECT_FALSE(missing.Load(noName));
 }

@@ -39,6 +39,8 @@ protected:
         for (const char* name : {"Spark", "Bolt", "Blaze", "Relic", "Shard", "Ab", "Ba"}) {
             mAbilities.push_back(std::make_unique<CAbility>());
             mAbilities.back()->SetName(std::wstring(name, name + strlen(name)));
+            // As a file without "max-level" gives it.
+            mAbilities.back()->SetMaxLevel(2147483647);
         }
         Ability(1)->SetMaxLevel(2);
         Ability(1)->BindTrigger("ab");

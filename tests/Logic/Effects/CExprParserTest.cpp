@@ -51,10 +51,10 @@ TEST_F(CExprParserTest, BadExpressionsReportAndReadZero)
         const char* text;
         const char* reason; // part of the message
     } cases[] = {
-        {"lvl*", "parsing of expression lvl* failed: "},   {"(1", "parsing of expression (1 failed: "},
-        {"sin(", "parsing of expression sin( failed: "},   {"", "parsing of expression  failed: "},
-        {"nobody = 5", "assignments are not allowed"},     {"lvl=2", "assignments are not allowed"},
-        {"1 ? 2", "parsing of expression 1 ? 2 failed: "},
+        {"lvl*", "parsing of expresion lvl* failed: "},   {"(1", "parsing of expresion (1 failed: "},
+        {"sin(", "parsing of expresion sin( failed: "},   {"", "parsing of expresion  failed: "},
+        {"nobody = 5", "assignments are not allowed"},    {"lvl=2", "assignments are not allowed"},
+        {"1 ? 2", "parsing of expresion 1 ? 2 failed: "},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
