@@ -163,9 +163,11 @@ void CButton::UpdateSprites(float)
         if (!mImages[i] || !mHasImage[i])
             continue;
         mImages[i]->SetVisible(shown[i]);
-        if (placed[i])
+        // An image is placed and clipped in its own state only: the normal one keeps where it lay while hovered.
+        if (placed[i]) {
             StretchSprite(mImages[i], GetGlobalPosition(), GetGlobalSize());
-        mImages[i]->SetClipRect(GetClipRect());
+            mImages[i]->SetClipRect(GetClipRect());
+        }
     }
     if (!mCaption)
         return;

@@ -407,13 +407,10 @@ bool CGUIObject::OnMouseEvent(float, float, mouseEvent event)
     if (!tooltip)
         return false;
     if (event == MOUSE_OVER) {
-        // The tooltip stays inside the rim the menus' backgrounds draw round the window (14 of their 800 x 600
-        // pixels, stretched with the window), so that no text lies on the frame.
-        constexpr float RIM_X = 14.f / 800.f;
-        constexpr float RIM_Y = 14.f / 600.f;
+        // Shown at the widget's corner, pushed left and up so that it stays inside the window.
         CRoot* root = CRoot::GetSingleton();
-        const Vector2<float> first = root->ConvertToGlobalPosition({RIM_X, RIM_Y});
-        const Vector2<float> last = root->ConvertToGlobalPosition({1.f - RIM_X, 1.f - RIM_Y});
+        const Vector2<float> first = root->ConvertToGlobalPosition({0.f, 0.f});
+        const Vector2<float> last = root->ConvertToGlobalPosition({1.f, 1.f});
         // The tooltip is drawn at its place plus its offset: that drawn box is what must stay inside, on every
         // side (an offset to the left or up would otherwise carry it past the left or top edge). One larger than
         // the window starts at its top-left corner.

@@ -103,7 +103,8 @@ void CImageBox::PlaceSprite(CHudSprite* sprite)
 
 void CImageBox::UpdateSprites(float dt)
 {
-    if (!mLowerSprite)
+    // Without both sprites the box does nothing: the root takes the drag image's upper sprite away after a drop.
+    if (!mLowerSprite || !mUpperSprite)
         return;
     // A hidden box's pictures wait until it is shown: they are decoded on first use.
     if (mVisible && mImagesChanged && !mSequence.empty()) {
@@ -114,20 +115,17 @@ void CImageBox::UpdateSprites(float dt)
         // An image that cannot be loaded leaves the sprite with the picture it had.
         SetSpriteImage(mLowerSprite, mSequence[i]);
         SetSpriteImage(mUpperSprite, mSequence[j]);
-        if (mUpperSprite)
-            mUpperSprite->GetSFSprite()->setColor(
-                sf::Color(255, 255, 255, static_cast<sf::Uint8>((d - static_cast<float>(i)) * OPAQUE)));
+        mUpperSprite->GetSFSprite()->setColor(
+            sf::Color(255, 255, 255, static_cast<sf::Uint8>((d - static_cast<float>(i)) * OPAQUE)));
         mImagesChanged = false;
     }
     mLowerSprite->SetVisible(mVisible);
-    if (mUpperSprite)
-        mUpperSprite->SetVisible(mVisible);
+    mUpperSprite->SetVisible(mVisible);
     if (!mVisible)
         return;
     mRotation += dt * mRotationSpeed;
     PlaceSprite(mLowerSprite);
-    if (mUpperSprite)
-        PlaceSprite(mUpperSprite);
+    PlaceSprite(mUpperSprite);
 }
 
 } // namespace GUI

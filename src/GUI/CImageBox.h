@@ -4,7 +4,7 @@
 // in it. Created through its parent's CreateImageBox and owned by the parent; the root's cursor and drag image
 // are image boxes, and so are the screens' pictures. Two screen sprites: the lower one at the widget's layer,
 // the upper one, fading in over it, one layer above. The root replaces the drag image's upper sprite with a
-// clone of what is dragged and removes it after the drop, so a replaced or missing upper sprite is fine.
+// clone of what is dragged and removes it after the drop; a box without its upper sprite does nothing.
 
 #include "GUI/CGUIObject.h"
 

@@ -150,7 +150,7 @@ void CKeyReader::UpdateSprites(float)
     const System::Resource::CImage* image = mNormalImage;
     if (mWaiting && mWaitingImage)
         image = mWaitingImage;
-    else if (!mWaiting && mHovered && mHoverImage)
+    else if (mHovered && mHoverImage)
         image = mHoverImage;
     if (mBackground) {
         mBackground->SetVisible(mVisible);

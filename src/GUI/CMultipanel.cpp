@@ -75,8 +75,8 @@ bool CMultipanel::OnMouseEvent(float x, float y, mouseEvent event)
         return false;
     const float dx = x - GetGlobalPosition().x;
     const float w = dx / GetGlobalSize().x * static_cast<float>(mPanels.size());
-    // A press on the strip's very right edge would select one past the last panel and show none.
-    const unsigned index = std::min(static_cast<unsigned>(std::max(0.f, w)), static_cast<unsigned>(mPanels.size()) - 1);
+    // A press on the strip's very right edge selects one past the last panel: none shows until the next press.
+    const unsigned index = static_cast<unsigned>(std::max(0.f, w));
     std::fprintf(stderr, "onMouseEvent: got position %f,%f; w is %f, switching to %d\n", static_cast<double>(dx),
                  static_cast<double>(dy), static_cast<double>(w), static_cast<int>(index));
     mActivePanel = index;

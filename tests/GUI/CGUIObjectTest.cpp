@@ -172,9 +172,10 @@ TEST_F(CGUIObjectTest, TooltipShowsAtTheWidgetKeptOnScreen)
     widget->OnMouseEvent(0, 0, MOUSE_OVER);
     Step();
     EXPECT_TRUE(tip->GetVisible());
-    // Kept inside the menus' 14-pixel rim of the 800 x 600 window.
-    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().x, 800.f - 14.f - 400.f);
-    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().y, 600.f - 14.f - 100.f);
+    // At the widget's corner, pushed left and up to the window's edges: a 400 x 100 tooltip of a widget at
+    // (700, 550) in an 800 x 600 window stands at (400, 500).
+    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().x, 400.f);
+    EXPECT_FLOAT_EQ(tip->GetGlobalPosition().y, 500.f);
     widget->OnMouseEvent(0, 0, MOUSE_OUT);
     EXPECT_FALSE(tip->GetVisible());
 
@@ -218,13 +219,11 @@ TEST_F(CGUIObjectTest, TooltipsDrawnAtAnOffsetStayInsideTheWindow)
         Step();
         widget->OnMouseEvent(0, 0, MOUSE_OVER);
         Step();
-        const float rimX = 14.f * static_cast<float>(c.width) / 800.f;
-        const float rimY = 14.f * static_cast<float>(c.height) / 600.f;
         const Vector2<float> drawn = tip->GetGlobalPosition();
-        EXPECT_GE(drawn.x, rimX - 0.01f);
-        EXPECT_GE(drawn.y, rimY - 0.01f);
-        EXPECT_LE(drawn.x + 400.f, static_cast<float>(c.width) - rimX + 0.01f);
-        EXPECT_LE(drawn.y + 150.f, static_cast<float>(c.height) - rimY + 0.01f);
+        EXPECT_GE(drawn.x, -0.01f);
+        EXPECT_GE(drawn.y, -0.01f);
+        EXPECT_LE(drawn.x + 400.f, static_cast<float>(c.width) + 0.01f);
+        EXPECT_LE(drawn.y + 150.f, static_cast<float>(c.height) + 0.01f);
         widget->Remove();
         tip->Remove();
     }

@@ -2,6 +2,7 @@
 
 #include "GUI/CImageBox.h"
 #include "GuiFixture.h"
+#include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CResourceManager.h"
@@ -148,4 +149,24 @@ TEST_F(CImageBoxTest, AZoomedPictureFillsTheWholeBox)
             }
         }
     }
+}
+
+// The root takes the drag image's upper sprite away after a drop: a box left without it does nothing at all.
+TEST_F(CImageBoxTest, WithoutItsUpperSpriteTheBoxDoesNothing)
+{
+    mBox->AddImageToSequence(A);
+    mBox->mRotationSpeed = 100.f;
+    Step();
+    ASSERT_TRUE(mBox->GetLowerSprite()->GetVisible());
+    const float turned = mBox->GetLowerSprite()->GetSFSprite()->getRotation();
+    CHudSprite* upper = mBox->GetUpperSprite();
+    mBox->SetUpperSprite(nullptr);
+    CDrawableManager::GetSingleton()->DestroyDrawable(upper);
+    mBox->SetVisible(false);
+    mBox->AddImageToSequence(B);
+    mBox->SetSequenceState(1.f);
+    Step();
+    EXPECT_TRUE(mBox->GetLowerSprite()->GetVisible());
+    EXPECT_EQ(Lower(), Texture(A));
+    EXPECT_FLOAT_EQ(mBox->GetLowerSprite()->GetSFSprite()->getRotation(), turned);
 }

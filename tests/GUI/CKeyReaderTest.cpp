@@ -5,6 +5,7 @@
 #include "GuiFixture.h"
 #include "Rendering/CHudSprite.h"
 #include "Rendering/CHudStaticText.h"
+#include "ResourceManager/CImage.h"
 #include "Utils/KeyStrings.h"
 
 using namespace GUI;
@@ -189,4 +190,22 @@ TEST_F(CKeyReaderTest, ImagesByStateAndTheNamesPlace)
     Step();
     EXPECT_FALSE(name->GetVisible());
     EXPECT_FALSE(mReader->GetBackground()->GetVisible());
+}
+
+// Without a waiting image, a waiting reader under the pointer shows the hover image, as any hovered reader does.
+TEST_F(CKeyReaderTest, WaitingWithoutItsImageShowsTheHoverImageWhileHovered)
+{
+    mReader->SetImage(NORMAL, HOVER, "");
+    Step();
+    const sf::Texture* normal = Shown();
+    StartWaiting();
+    ASSERT_TRUE(mReader->IsHovered());
+    Step();
+    const sf::Texture* hover = Shown();
+    EXPECT_NE(hover, normal);
+    EXPECT_EQ(hover, &CGUIObject::GetImage(HOVER)->GetTexture());
+    Send(700, 500, MOUSE_MOVE);
+    ASSERT_FALSE(mReader->IsHovered());
+    Step();
+    EXPECT_EQ(Shown(), normal);
 }

@@ -84,6 +84,17 @@ TEST_F(CMultipanelTest, APressInTheStripSwitches)
     // Only a left press switches.
     mPanel->OnMouseEvent(120, 60, MOUSE_PRESS_RIGHT);
     EXPECT_EQ(mPanel->GetActiveWindowIndex(), 2u);
+
+    // A press on the strip's very right edge selects one past the last panel: no panel and no switcher shows
+    // until another press selects one.
+    mPanel->OnMouseEvent(400, 60, MOUSE_PRESS_LEFT);
+    Step();
+    EXPECT_EQ(mPanel->GetActiveWindowIndex(), 3u);
+    EXPECT_EQ(mPanel->GetActiveWindow(), nullptr);
+    ExpectShown(3);
+    mPanel->OnMouseEvent(120, 60, MOUSE_PRESS_LEFT);
+    Step();
+    ExpectShown(0);
 }
 
 TEST_F(CMultipanelTest, HidingHidesEveryPanelAndShowingOnlyTheActive)

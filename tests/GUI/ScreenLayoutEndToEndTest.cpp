@@ -192,16 +192,15 @@ protected:
         return bound == keys->mBinds.end() ? -1 : bound->second;
     }
 
-    // A shown tooltip keeps off the bronze rim the menus' backgrounds draw round the window, 14 of their 800 x 600
-    // pixels.
-    void CheckTooltipInsideRim(const std::string& screen, const GUI::CGUIObject* tooltip)
+    // A shown tooltip stays inside the window.
+    void CheckTooltipInsideWindow(const std::string& screen, const GUI::CGUIObject* tooltip)
     {
         const CGameOptions* options = CGameOptions::GetSingleton();
         const float w = static_cast<float>(options->GetScreenWidth());
         const float h = static_cast<float>(options->GetScreenHeight());
-        const Rect<float> inner(w * 14.f / 800.f, h * 14.f / 600.f, w - w * 14.f / 800.f, h - h * 14.f / 600.f);
-        EXPECT_TRUE(Inside(Outer(tooltip), inner))
-            << screen << ": tooltip " << Show(Outer(tooltip)) << " lies on the window's rim " << Show(inner);
+        const Rect<float> window(0.f, 0.f, w, h);
+        EXPECT_TRUE(Inside(Outer(tooltip), window))
+            << screen << ": tooltip " << Show(Outer(tooltip)) << " leaves the window " << Show(window);
     }
 
     void MoveTo(const GUI::CGUIObject* widget)
@@ -446,7 +445,7 @@ TEST_P(ScreenLayout, Menus)
             MoveTo(window->FindObject(box));
             ASSERT_TRUE(Shown(window->FindObject(box)->GetTooltip())) << box;
             Check(Narrow(name) + "-tooltip-" + box);
-            CheckTooltipInsideRim(Narrow(name) + "-tooltip-" + box, window->FindObject(box)->GetTooltip());
+            CheckTooltipInsideWindow(Narrow(name) + "-tooltip-" + box, window->FindObject(box)->GetTooltip());
         }
         MoveTo(window->FindObject("save-options-button"));
     }
@@ -582,7 +581,7 @@ TEST_P(ScreenLayout, WindowsOverPlay)
         MoveTo(farthest);
         ASSERT_TRUE(Shown(farthest->GetTooltip()));
         Check(name + "-tooltip");
-        CheckTooltipInsideRim(name + "-tooltip", farthest->GetTooltip());
+        CheckTooltipInsideWindow(name + "-tooltip", farthest->GetTooltip());
         Key(KeyCodes::ESCAPE);
         ASSERT_FALSE(screens->IsShown(std::wstring(name.begin(), name.end())));
     }
