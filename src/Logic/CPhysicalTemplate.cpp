@@ -41,11 +41,7 @@ void CPhysicalTemplate::ReadRange(CXml& xml, const std::string& child, float def
         if (!std::isfinite(max))
             max = def;
     }
-    if (max < min) {
-        fprintf(stderr, "WARNING: template %s: \"%s\" has its maximum %g below its minimum %g; swapped\n",
-                mFileName.c_str(), child.c_str(), static_cast<double>(max), static_cast<double>(min));
-        std::swap(min, max);
-    }
+    // A maximum below the minimum is kept as written: created objects then run the other way along the range.
 }
 
 bool CPhysicalTemplate::Load(CXml& xml)

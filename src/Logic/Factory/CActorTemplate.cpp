@@ -42,17 +42,6 @@ bool CActorTemplate::Load(CXml& xml)
     CPhysicalTemplate::Load(xml);
     mMinStats.Load(xml, "min");
     mMaxStats.Load(xml, "max");
-    // A range written backwards is swapped, as the base part's ranges are.
-    for (int i = 1; i < Aspects::aspectCount; ++i) {
-        const EAspect aspect = static_cast<EAspect>(1 << (i - 1));
-        const float min = mMinStats.mBase[aspect], max = mMaxStats.mBase[aspect];
-        if (max < min) {
-            fprintf(stderr, "WARNING: template %s: \"%ls\" has its maximum %g below its minimum %g; swapped\n",
-                    mFileName.c_str(), Aspects::aspectNames[i], static_cast<double>(max), static_cast<double>(min));
-            mMinStats.SetBaseAspect(aspect, max);
-            mMaxStats.SetBaseAspect(aspect, min);
-        }
-    }
     mMinStats.SetHP(mMinStats.GetCurrAspects()[Aspects::maxhp]);
     mMinStats.mMana = std::max(mMinStats.GetCurrAspects()[Aspects::maxmana], 0.f);
     mMaxStats.SetHP(mMaxStats.GetCurrAspects()[Aspects::maxhp]);

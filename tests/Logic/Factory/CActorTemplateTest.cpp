@@ -1,5 +1,5 @@
 // Actor templates loaded through the resource registry's template factory, and the actors they create: one
-// blend fraction per actor for every range, ranges written backwards swapped, kinds checked exactly.
+// blend fraction per actor for every range, ranges written backwards run the other way, kinds checked exactly.
 
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
@@ -51,8 +51,8 @@ TEST_F(ActorTemplateTest, TemplatesLoadByKindAndCreateBlendedActors)
         float mXP[2], mMaxHP[2], mRadius[2];
     } cases[] = {
         {"wolf.xml", "CEnemyTemplate", PHYSICAL_MONSTER, {10.f, 30.f}, {50.f, 150.f}, {0.3f, 0.5f}},
-        // Written backwards: swapped, with a warning.
-        {"backwards.xml", "CEnemyTemplate", PHYSICAL_MONSTER, {20.f, 40.f}, {30.f, 90.f}, {0.25f, 0.5f}},
+        // Written backwards: kept as written, each actor lying the same way along every range.
+        {"backwards.xml", "CEnemyTemplate", PHYSICAL_MONSTER, {40.f, 20.f}, {90.f, 30.f}, {0.5f, 0.25f}},
         {"hermit.xml", "CNPCTemplate", PHYSICAL_NPC, {0.f, 0.f}, {80.f, 80.f}, {0.4f, 0.4f}},
     };
     for (const auto& c : cases) {
