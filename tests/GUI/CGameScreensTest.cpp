@@ -10,6 +10,7 @@
 #include "GUI/CImageBox.h"
 #include "GUI/CProgressBar.h"
 #include "GUI/CSaveScreen.h"
+#include "GUI/CScrollBar.h"
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
@@ -23,6 +24,7 @@
 #include "Utils/KeyStrings.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Text.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -496,6 +498,62 @@ TEST_F(GameScreensTest, NotepadPages)
     notepad->AddNote(L"Stones", L"Four stones now.");
     notepad->Show(L"");
     EXPECT_EQ(notepad->GetPageText()->GetText(), L"");
+}
+
+// More pages than the caption list shows: its bar stands upright beside the list with a handle a twentieth of its
+// height, a drag down the bar brings the last caption into the list (a sideways drag moves nothing), and a click on
+// that caption shows its page. The page's own bar is upright too.
+TEST_F(GameScreensTest, NotepadOfFortyPagesScrollsToItsLastPageByItsBar)
+{
+    CNotepad* notepad = CNotepad::GetSingleton();
+    notepad->Clear();
+    for (int n = 0; n < 40; ++n)
+        notepad->AddNote(L"Page " + std::to_wstring(n), L"Note of page " + std::to_wstring(n) + L".");
+    notepad->Show(L"");
+    Step();
+    Step();
+    for (CScrollBar* bar : {notepad->GetCaptionBar(), notepad->GetPageBar()}) {
+        Vector2<float> position, size;
+        bar->GetHandleData(position, size);
+        EXPECT_FLOAT_EQ(size.x, bar->GetGlobalSize().x) << bar->GetName();
+        EXPECT_FLOAT_EQ(size.y, bar->GetGlobalSize().y * 0.05f) << bar->GetName();
+    }
+    CButton* last = notepad->GetPages().back().mCaptionButton;
+    const CGUIObject* list = last->GetParent();
+    auto inList = [&](const CGUIObject* w) {
+        const float top = w->GetGlobalPosition().y;
+        return top >= list->GetGlobalPosition().y &&
+               top + w->GetGlobalSize().y <= list->GetGlobalPosition().y + list->GetGlobalSize().y + 0.5f;
+    };
+    ASSERT_FALSE(inList(last)) << "forty captions are more than the list shows";
+    ASSERT_TRUE(inList(notepad->GetPages().front().mCaptionButton));
+
+    CScrollBar* bar = notepad->GetCaptionBar();
+    const float x = bar->GetGlobalPosition().x + bar->GetGlobalSize().x / 2.f;
+    const float top = bar->GetGlobalPosition().y + 2.f;
+    mRoot->mPrevEvent = MOUSE_MOVE;
+    Send(x, top, MOUSE_PRESS_LEFT);
+    Send(x + 200.f, top, MOUSE_MOVE);
+    Send(x + 200.f, top, MOUSE_RELEASE_LEFT);
+    Step();
+    Step();
+    EXPECT_EQ(bar->GetStepIndex(), 0u) << "a sideways drag scrolls nothing";
+    EXPECT_TRUE(inList(notepad->GetPages().front().mCaptionButton));
+
+    mRoot->mPrevEvent = MOUSE_MOVE;
+    Send(x, top, MOUSE_PRESS_LEFT);
+    Send(x, bar->GetGlobalPosition().y + bar->GetGlobalSize().y + 50.f, MOUSE_MOVE);
+    Send(x, bar->GetGlobalPosition().y + bar->GetGlobalSize().y + 50.f, MOUSE_RELEASE_LEFT);
+    Step();
+    Step();
+    EXPECT_FLOAT_EQ(bar->GetStepValue(), 1.f);
+    ASSERT_TRUE(inList(last)) << last->GetGlobalPosition().y;
+    EXPECT_FALSE(inList(notepad->GetPages().front().mCaptionButton));
+    mRoot->mPrevEvent = MOUSE_MOVE;
+    Click(last->GetGlobalPosition().x + 10.f, last->GetGlobalPosition().y + last->GetGlobalSize().y / 2.f);
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"Note of page 39.\n\n");
+    notepad->Hide();
+    notepad->Clear();
 }
 
 TEST_F(GameScreensTest, CutsceneTimetable)
