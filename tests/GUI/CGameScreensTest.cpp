@@ -125,6 +125,12 @@ void InstallFakeWorld()
     IGameScreenWorld::Install(&world);
 }
 
+std::wstring KeyName(int code)
+{
+    const std::string s = KeyStrings::KeyToString(code);
+    return std::wstring(s.begin(), s.end());
+}
+
 SHudPlayerState Player(float hp, float maxHp, float mana, float maxMana, float xp, float prev, float next)
 {
     SHudPlayerState s;
@@ -262,6 +268,20 @@ TEST_F(GameScreensTest, HudsFollowTwoPlayers)
     EXPECT_FLOAT_EQ(huds[1].mForeground->GetSequenceState(), 0.f);
     EXPECT_FALSE(huds[1].mForegroundText->GetVisible());
     EXPECT_EQ(huds[1].mForegroundText->GetText(), L"");
+    // The hint names the "Abilities" key whether the badge shows or not; it shows only with the badge.
+    using System::Input::CBindManager;
+    CBindManager::AddBindManager(L"hud-keys", 1);
+    CBindManager::SetActualBindManager(CBindManager::GetBindManagersCount(1) - 1, 1);
+    CBindManager::GetActualBindManager(1)->Add("Abilities", 'k', 0.f, false);
+    huds[1].Hide();
+    gWorld.mPlayers[1].mSkillPoints = 1;
+    huds[1].Update(0.f);
+    EXPECT_FALSE(huds[1].mForegroundText->GetVisible());
+    EXPECT_EQ(huds[1].mForegroundText->GetText(), KeyName('k'));
+    huds[1].Show();
+    huds[1].Update(0.f);
+    EXPECT_TRUE(huds[1].mForegroundText->GetVisible());
+    EXPECT_EQ(huds[1].mForegroundText->GetText(), KeyName('k'));
 
     // Player 1 leaves: its HUD hides itself at every step, even right after Show.
     gWorld.mPlayers.erase(1);
@@ -849,16 +869,6 @@ TEST_F(GameScreensTest, DialogKeyNamesFillPlaceholders)
     // Ten values: only %1 to %9 are filled.
     std::vector<std::string> ten(10, "PLAYER0_BIND_MoveUp");
     EXPECT_EQ(CDialogDisplayer::ParametrizeText(L"%9%10", ten), w + w + L"0");
-}
-
-} // namespace
-
-namespace {
-
-std::wstring KeyName(int code)
-{
-    const std::string s = KeyStrings::KeyToString(code);
-    return std::wstring(s.begin(), s.end());
 }
 
 } // namespace
