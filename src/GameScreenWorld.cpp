@@ -70,7 +70,8 @@ bool CGameScreenWorld::ReadPlayer0Position(Vector2<float>& tiles)
     return true;
 }
 
-// The control help's view of a player's abilities: each owned one, and those on the slots by name.
+// The control help's view of a player's abilities: each owned one, passive and export ones marked, for they are
+// never typed (the slots the help lists are read from the ability bar).
 bool CGameScreenWorld::ReadAbilities(unsigned number, GUI::SHelpAbilities& out)
 {
     CPlayer* player = Player(number);
@@ -78,13 +79,10 @@ bool CGameScreenWorld::ReadAbilities(unsigned number, GUI::SHelpAbilities& out)
         return false;
     const std::vector<SAbilityInstance>& owned = player->GetAbilities();
     for (const SAbilityInstance& instance : owned)
-        if (instance.mAbility)
-            out.mOwned.push_back({instance.mAbility->GetName(), instance.mAbility->GetTrigger(), false});
-    if (const CPlayerController* controller = player->GetController())
-        for (unsigned slot = 0; slot < GUI::SHelpAbilities::SLOTS; ++slot) {
-            const int index = controller->GetQuickSlot(static_cast<int>(slot));
-            if (index >= 0 && static_cast<size_t>(index) < owned.size() && owned[index].mAbility)
-                out.mSlots[slot] = owned[index].mAbility->GetName();
+        if (const CAbility* ability = instance.mAbility) {
+            const bool untyped =
+                ability->GetClass() == CAbility::CLASS_PASSIVE || ability->GetClass() == CAbility::CLASS_EXPORT;
+            out.mOwned.push_back({ability->GetName(), ability->GetTrigger(), untyped});
         }
     return true;
 }

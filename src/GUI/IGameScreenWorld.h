@@ -99,7 +99,8 @@ struct SHelpAbilities
     static constexpr unsigned SLOTS = 3;
     // The owned abilities, in the player's order.
     std::vector<SHelpAbility> mOwned;
-    // The names of the abilities on the ability-bar slots; empty for an empty slot.
+    // The names of the abilities on the ability-bar slots, as the screens' own bar holds them; empty for an empty
+    // slot.
     std::array<std::wstring, SLOTS> mSlots;
 };
 

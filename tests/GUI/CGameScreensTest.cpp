@@ -52,6 +52,7 @@ struct SFakeWorld
     std::vector<std::wstring> mItems;
     std::vector<std::wstring> mEvents;
     std::map<unsigned, SHelpAbilities> mAbilities;
+    std::map<const CAbility*, std::wstring> mAbilityNames;
     int mRestarts = 0;
 };
 SFakeWorld gWorld;
@@ -116,6 +117,15 @@ public:
     }
     void StatementShown(const std::wstring& id) override { gWorld.mEvents.push_back(L"said " + id); }
     void CheckRestart() override { ++gWorld.mRestarts; }
+    // Abilities stand for themselves by their address in gWorld.mAbilityNames.
+    bool ReadAbility(const CAbility* ability, SAbilityView& view) override
+    {
+        auto it = gWorld.mAbilityNames.find(ability);
+        if (it == gWorld.mAbilityNames.end())
+            return false;
+        view.mName = it->second;
+        return true;
+    }
 };
 
 void InstallFakeWorld()
@@ -939,6 +949,14 @@ TEST_F(GameScreensTest, ControlHelpFillsOnOpeningOnlyForAPlayerThere)
     screens.Show(L"controls0");
     EXPECT_TRUE(screens.GetControls(0)->GetVisible());
     EXPECT_EQ(text(0, "abilities-txt-left"), L"\nFireball\n");
+    // The slots are those of the player's ability bar, as the player dragged them there.
+    int frost = 0;
+    auto* ability = reinterpret_cast<CAbility*>(&frost);
+    gWorld.mAbilityNames[ability] = L"Frost";
+    screens.SetSlotAbility(0, 2, ability);
+    screens.Show(L"controls0");
+    EXPECT_EQ(text(0, "abilities-txt-left"), L"Frost\n\nFireball\n");
+    screens.SetSlotAbility(0, 2, nullptr);
     // Player 1 is not there: the window opens with its texts as they were.
     screens.Show(L"controls1");
     EXPECT_TRUE(screens.GetControls(1)->GetVisible());
