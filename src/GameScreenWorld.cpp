@@ -11,7 +11,6 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
-#include "Logic/Factory/CEnemyTemplate.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CDialogGraph.h"
 #include "Logic/Quests/CEquipment.h"
@@ -191,8 +190,6 @@ bool CGameScreenWorld::ReadBoss(GUI::SBossState& state)
         return false;
     state.mIdentity = boss;
     state.mId = boss->GetUniqueId();
-    const auto* kind = dynamic_cast<const CEnemyTemplate*>(boss->mTemplate);
-    state.mKindName = kind ? kind->mBestiaryName : std::string();
     state.mHP = boss->GetStats()->mHP;
     state.mMaxHP = boss->GetStats()->mCurrent[Aspects::maxhp];
     return true;

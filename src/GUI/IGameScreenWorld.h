@@ -54,9 +54,6 @@ struct SBossState
     std::wstring mId;
     float mHP = 0.f;
     float mMaxHP = 0.f;
-    // The name of the boss's kind as the bestiary gives it (a "$" locale key or UTF-8 text), empty when it has
-    // none: the bar's name when the locale has no name of its own for the id.
-    std::string mKindName;
 };
 
 // One node of an open dialog. Node 0 is the start node; children index into the dialog's node list.
