@@ -783,6 +783,93 @@ TEST_F(GameScreensTest, DialogWalksLinesChoicesAndKeys)
     EXPECT_EQ(gWorld.mItems, std::vector<std::wstring>{L"amulet"});
 }
 
+// The talk box and the choices open under the HUD badges' band, except while the talking player stands in the
+// upper half of the screen: one who talks to it would be under that band, so they open low, above the compass.
+TEST_F(GameScreensTest, TalkBoxesOpenAwayFromTheTalkingPlayer)
+{
+    CDialogDisplayer* d = CDialogDisplayer::GetSingleton();
+    const SDialogView view = SampleDialog();
+    gWorld.mFlags = {L"secret"};
+    gWorld.mItems = {L"key"};
+    gWorld.mCamera = {640.f, 640.f};
+    const float band = CHud::TALK_BAR_TOP;
+    const float low = 600.f - 100.f; // where a low box ends
+    const struct
+    {
+        const char* mWhere;
+        bool mPlayer;
+        float mTileY;
+        bool mLow;
+    } cases[] = {
+        {"a tile above the middle", true, 9.f, true},
+        {"in the middle", true, 10.f, true},
+        {"a tile below the middle", true, 11.f, false},
+        {"no player", false, 0.f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWhere);
+        gWorld.mPlayers.clear();
+        if (c.mPlayer)
+            gWorld.mPlayers[0] = Player(100, 100, 10, 10, 0, 0, 100);
+        gWorld.mPlayer0 = {10.f, c.mTileY};
+        d->DisplayDialog(&view);
+        d->FrameStarted(TestSupport::STEP);
+        ASSERT_EQ(d->GetState(), CDialogDisplayer::LINE_SHOWN);
+        Step();
+        const CGUIObject* line = d->GetStatement();
+        ASSERT_GT(line->GetGlobalSize().y, 40.f);
+        if (c.mLow)
+            EXPECT_FLOAT_EQ(line->GetGlobalPosition().y + line->GetGlobalSize().y, low);
+        else
+            EXPECT_FLOAT_EQ(line->GetGlobalPosition().y, band);
+        Key(KeyCodes::SPACE);
+        d->FrameStarted(TestSupport::STEP);
+        ASSERT_EQ(d->GetState(), CDialogDisplayer::CHOICES_SHOWN);
+        Step();
+        const CGUIObject* choices = d->GetOptions();
+        if (c.mLow)
+            EXPECT_FLOAT_EQ(choices->GetGlobalPosition().y + choices->GetGlobalSize().y, low);
+        else
+            EXPECT_FLOAT_EQ(choices->GetGlobalPosition().y, band);
+        d->ExitDialog();
+    }
+    gWorld.mPlayers.clear();
+}
+
+// Percent widths are of the parent's whole width while a child starts inside its padding: the choices keep inside
+// the box's padding, so a long choice wraps there instead of running past the box's edge.
+TEST_F(GameScreensTest, ALongChoiceWrapsInsideTheChoicesBox)
+{
+    CLocalizator::GetSingleton()->LoadLanguage("en");
+    CDialogDisplayer* d = CDialogDisplayer::GetSingleton();
+    SDialogView view;
+    view.mNodes.resize(3);
+    view.mNodes[0].mType = "start";
+    view.mNodes[0].mChildren = {1, 2};
+    std::wstring longText;
+    for (int n = 0; n < 12; ++n)
+        longText += L"I will go past the old stones and the ford and ask the hermit again. ";
+    for (unsigned n : {1u, 2u}) {
+        view.mNodes[n].mType = "option";
+        view.mNodes[n].mText = longText;
+    }
+    d->DisplayDialog(&view);
+    d->FrameStarted(TestSupport::STEP);
+    ASSERT_EQ(d->GetState(), CDialogDisplayer::CHOICES_SHOWN);
+    Step();
+    Step();
+    const float right = d->GetOptions()->GetInnerRect().Right;
+    for (CTextArea* choice : d->GetChoiceWidgets()) {
+        ASSERT_NE(choice->GetSFString(), nullptr);
+        EXPECT_GT(choice->GetLineCount(), 1u);
+        EXPECT_LE(choice->GetGlobalPosition().x + choice->GetGlobalSize().x, right + 0.5f);
+        // A glyph's overhang past its advance may reach a pixel or two further.
+        EXPECT_LE(choice->GetSFString()->getGlobalBounds().left + choice->GetSFString()->getGlobalBounds().width,
+                  right + 3.f);
+    }
+    d->ExitDialog();
+}
+
 // A dialog whose silent nodes lead back to themselves shows nothing and would hold the input for good: it ends,
 // with a warning, after a bounded number of steps, and the input comes back. A dialog that loops through shown
 // lines goes on as long as the player reads it.
