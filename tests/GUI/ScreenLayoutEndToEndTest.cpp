@@ -277,6 +277,9 @@ protected:
                 const float frame = (slot.Right - slot.Left) * 4.f / 64.f;
                 const Rect<float> inner(slot.Left + frame, slot.Top + frame, slot.Right - frame, slot.Bottom - frame);
                 EXPECT_TRUE(Inside(drawn, inner)) << what << " runs over the slot's frame " << Show(inner);
+                // Across, hardly a pixel of it: a key name at the label's left edge stood on the frame's left side.
+                EXPECT_TRUE(drawn.Left >= inner.Left - 1.f && drawn.Right <= inner.Right + 1.f)
+                    << what << " stands on the slot's frame " << Show(inner);
             }
             // A button's padding keeps its caption off the rim of its picture (the ovals of the abilities window).
             if (w->GetType() == GUI::GUI_BUTTON) {
