@@ -43,6 +43,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -123,6 +124,26 @@ Rect<float> DrawnPart(const GUI::CGUIObject* w)
             break;
         }
     return r;
+}
+
+// The screens drawn on the options' picture, whose bronze frame takes 14 of its 800 pixels at either side and 14
+// of its 600 at the top and the bottom: what they show stands inside the frame.
+bool OnFramedPicture(const GUI::CGUIObject* w)
+{
+    static const std::set<std::string> framed = {
+        "save-screen", "options",       "binding-options0",    "binding-options1",    "bestiary-screen",
+        "ng-options",  "readme-screen", "achievements-screen", "choose-controls-menu"};
+    for (; w && w->GetParent(); w = w->GetParent())
+        if (!w->GetParent()->GetParent())
+            return framed.count(w->GetName()) > 0;
+    return false;
+}
+
+Rect<float> InsideFrame(const Rect<float>& screen)
+{
+    const float across = screen.Right * 14.f / 800.f;
+    const float down = screen.Bottom * 14.f / 600.f;
+    return {screen.Left + across, screen.Top + down, screen.Right - across, screen.Bottom - down};
 }
 
 // A widget inside a scroll panel may run past the panel's bottom: the panel scrolls it into view.
@@ -244,6 +265,11 @@ protected:
                     << screen << ": widget " << w->GetName() << " " << Show(outer) << " leaves the screen";
             }
             const GUI::CGUIObject* parent = w->GetParent();
+            if (parent->GetParent() && OnFramedPicture(w) && !scrolled && drawsBox) {
+                EXPECT_TRUE(Inside(outer, InsideFrame(screenRect)))
+                    << screen << ": widget " << w->GetName() << " " << Show(outer) << " runs over the frame "
+                    << Show(InsideFrame(screenRect));
+            }
             if (parent->GetParent() && parent->GetType() == GUI::GUI_WINDOW && !scrolled && drawsBox) {
                 EXPECT_TRUE(Inside(outer, Outer(parent)))
                     << screen << ": widget " << w->GetName() << " " << Show(outer) << " leaves its window "
