@@ -1046,6 +1046,24 @@ TEST_F(GameScreensTest, ControlHelpFillsOnOpeningOnlyForAPlayerThere)
     EXPECT_EQ(text(1, "abilities-txt-left"), L"");
 }
 
+// The help sheet's close button is square whatever the screen's shape: 5 % of the width across, as many pixels
+// down, near the top right corner.
+TEST_F(GameScreensTest, TheHelpSheetsCloseButtonIsSquareAtEverySize)
+{
+    for (const auto& [width, height] : {std::pair{800u, 600u}, std::pair{1280u, 1024u}, std::pair{1920u, 1080u}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        SetResolution(width, height);
+        CGameScreens screens;
+        screens.Show(L"controls0");
+        Step();
+        const CGUIObject* close = screens.GetControls(0)->FindObject("close-button");
+        ASSERT_NE(close, nullptr);
+        EXPECT_NEAR(close->GetGlobalSize().x, 0.05f * static_cast<float>(width), 0.01f);
+        EXPECT_NEAR(close->GetGlobalSize().y, close->GetGlobalSize().x, 0.01f);
+        EXPECT_NEAR(close->GetGlobalPosition().x, 0.915f * static_cast<float>(width), 0.01f);
+    }
+}
+
 TEST_F(GameScreensTest, GameOverButtonsOpenTheLoadScreenAndLeave)
 {
     CGameScreens screens;
