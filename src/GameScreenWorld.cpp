@@ -11,7 +11,6 @@
 #include "Logic/CLogic.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
-#include "Logic/Factory/CEnemyTemplate.h"
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CDialogGraph.h"
 #include "Logic/Quests/CEquipment.h"
@@ -70,7 +69,8 @@ bool CGameScreenWorld::ReadPlayer0Position(Vector2<float>& tiles)
     return true;
 }
 
-// The control help's view of a player's abilities: each owned one, and those on the slots by name.
+// The control help's view of a player's abilities: each owned one, passive and export ones marked, for they are
+// never typed (the slots the help lists are read from the ability bar).
 bool CGameScreenWorld::ReadAbilities(unsigned number, GUI::SHelpAbilities& out)
 {
     CPlayer* player = Player(number);
@@ -78,13 +78,10 @@ bool CGameScreenWorld::ReadAbilities(unsigned number, GUI::SHelpAbilities& out)
         return false;
     const std::vector<SAbilityInstance>& owned = player->GetAbilities();
     for (const SAbilityInstance& instance : owned)
-        if (instance.mAbility)
-            out.mOwned.push_back({instance.mAbility->GetName(), instance.mAbility->GetTrigger(), false});
-    if (const CPlayerController* controller = player->GetController())
-        for (unsigned slot = 0; slot < GUI::SHelpAbilities::SLOTS; ++slot) {
-            const int index = controller->GetQuickSlot(static_cast<int>(slot));
-            if (index >= 0 && static_cast<size_t>(index) < owned.size() && owned[index].mAbility)
-                out.mSlots[slot] = owned[index].mAbility->GetName();
+        if (const CAbility* ability = instance.mAbility) {
+            const bool untyped =
+                ability->GetClass() == CAbility::CLASS_PASSIVE || ability->GetClass() == CAbility::CLASS_EXPORT;
+            out.mOwned.push_back({ability->GetName(), ability->GetTrigger(), untyped});
         }
     return true;
 }
@@ -193,8 +190,6 @@ bool CGameScreenWorld::ReadBoss(GUI::SBossState& state)
         return false;
     state.mIdentity = boss;
     state.mId = boss->GetUniqueId();
-    const auto* kind = dynamic_cast<const CEnemyTemplate*>(boss->mTemplate);
-    state.mKindName = kind ? kind->mBestiaryName : std::string();
     state.mHP = boss->GetStats()->mHP;
     state.mMaxHP = boss->GetStats()->mCurrent[Aspects::maxhp];
     return true;

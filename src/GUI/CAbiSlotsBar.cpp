@@ -35,6 +35,7 @@ void CAbiSlotsBar::Init(unsigned player)
         CTextArea* key = background->CreateTextArea("key");
         key->SetPosition(3.f, 67.f, 94.f, 27.f, UNIT_PERCENT);
         key->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), KEY_FONT_PIXELS, UNIT_PIXEL);
+        // Centred: from the label's left edge a key name stands on the slot picture's bronze frame.
         key->SetCenter(true);
         key->SetColor(KEY_COLOUR);
         mKeys[i] = key;

@@ -10,6 +10,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <algorithm>
+
 namespace GUI {
 
 namespace {
@@ -140,10 +142,8 @@ void CAbilitySlot::Dropped()
 
 bool CAbilitySlot::FindHolderAbility(const CGUIObject* button, CAbility*& ability)
 {
-    // Both windows are searched while anyone plays: a second player may play alone, and the count alone would
-    // then name only the first window.
-    const unsigned registered = IGameScreenWorld::Get().PlayerCount();
-    const unsigned windows = registered > 0 ? MAX_PLAYERS : 0;
+    // The windows of the players registered, by number from the first.
+    const unsigned windows = std::min(IGameScreenWorld::Get().PlayerCount(), MAX_PLAYERS);
     CRoot* root = CRoot::GetSingleton();
     for (unsigned player = 0; player < windows; ++player) {
         CGUIObject* window = root->FindObject("abilities" + std::to_string(player));

@@ -23,22 +23,6 @@ bool ReadBoss(SBossState& boss)
     return IGameScreenWorld::Get().ReadBoss(boss) && boss.mIdentity;
 }
 
-// The locale's name for the boss's id ("PHYSICAL_" + the id in capitals); without one, the name of its kind
-// the bestiary gives, and without that the id itself: never the locale's mark of a missing text.
-std::wstring BossName(const SBossState& boss, const std::string& key)
-{
-    CLocalizator* locale = CLocalizator::GetSingleton();
-    const std::wstring& own = locale->GetText(key.c_str());
-    if (!own.empty() && own != CLocalizator::notFound)
-        return own;
-    if (!boss.mKindName.empty()) {
-        const std::wstring kind = locale->Localize(boss.mKindName);
-        if (!kind.empty() && kind != CLocalizator::notFound)
-            return kind;
-    }
-    return boss.mId;
-}
-
 } // namespace
 
 void CBossHud::Init()
@@ -105,7 +89,7 @@ void CBossHud::Update(float)
     std::string key = "PHYSICAL_";
     for (wchar_t c : boss.mId)
         key += static_cast<char>(std::towupper(static_cast<wint_t>(c)) & 0xFF);
-    mName->SetText(BossName(boss, key));
+    mName->SetText(CLocalizator::GetSingleton()->GetText(key.c_str()));
     float value = boss.mMaxHP > 0.f ? boss.mHP / boss.mMaxHP : 0.f;
     if (!(value > 0.f))
         value = 0.f;

@@ -38,7 +38,6 @@ const STreeTab TREE_TABS[] = {
 
 // The tree widget of every tab.
 constexpr const char* TREE_WIDGET = "abilities";
-constexpr const char* WINDOW_BACKGROUND = "data/GUI/abilities-veil.png";
 constexpr const char* BUTTON_UP = DataFiles::BIG_BUTTON_UP;
 constexpr const char* BUTTON_HOVER = DataFiles::BIG_BUTTON_HOVER;
 constexpr const char* BUTTON_DOWN = DataFiles::BIG_BUTTON_DOWN;
@@ -58,7 +57,7 @@ constexpr float TEXT_FONT_PIXELS = 14.f;
 constexpr float TAB_LEFT = 2.f;
 constexpr float TAB_WIDTH = 18.f;
 constexpr float TAB_PITCH = 18.5f;
-constexpr float CLOSE_LEFT = 78.f;
+constexpr float CLOSE_LEFT = 77.f;
 constexpr unsigned TREE_FONT_PIXELS = 20;
 constexpr float PORTRAIT_PIXELS = 120.f;
 
@@ -118,7 +117,6 @@ void CGameScreens::InitAbilities(unsigned player)
     CLocalizator* locale = CLocalizator::GetSingleton();
     CWindow* window = CRoot::GetSingleton()->CreateWindow("abilities" + std::to_string(player));
     window->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
-    window->SetBackgroundImage(WINDOW_BACKGROUND);
     const unsigned tabCount = static_cast<unsigned>(std::size(TREE_TABS));
     CWindow* tabs[std::size(TREE_TABS)] = {};
     for (unsigned t = 0; t < tabCount; ++t) {

@@ -2,6 +2,7 @@
 // CGameScreens.cpp). A sheet explains the keys of the player's key map and lists the abilities on the player's
 // slots and those typed as key sequences, each with its keys level beside it; it is refilled on every opening.
 
+#include "GUI/CAbiSlotsBar.h"
 #include "GUI/CButton.h"
 #include "GUI/CGameScreens.h"
 #include "GUI/CImageBox.h"
@@ -36,6 +37,8 @@ constexpr const char* PORTRAITS[CGameScreens::PLAYERS] = {DataFiles::PORTRAITS[0
 constexpr float HELP_TEXT = 20.f;
 constexpr float ABILITY_TEXT = 24.f;
 constexpr float PORTRAIT = 120.f;
+constexpr int CLOSE_LAYER = 14;
+constexpr float CLOSE_SIZE = 5.f;
 // Shown for an action no key is bound to.
 constexpr const wchar_t* NO_KEY = L"-";
 
@@ -138,8 +141,11 @@ void CGameScreens::InitControlListing(unsigned player)
     window->SetBackgroundImage(PAPER);
     mControls[player] = window;
 
-    CButton* close = window->CreateButton("close-button", true, 14);
-    close->SetPosition(91.5f, 2.5f, 5.f, 5.f, UNIT_PERCENT, true);
+    // Square: 5 % of the width across, as many pixels down.
+    const Vector2<float> screen = CRoot::GetConfiguredResolution();
+    const float aspect = screen.y > 0.f ? screen.x / screen.y : 1.f;
+    CButton* close = window->CreateButton("close-button", true, CLOSE_LAYER);
+    close->SetPosition(91.5f, 2.5f, CLOSE_SIZE, CLOSE_SIZE * aspect, UNIT_PERCENT);
     close->SetImage(CLOSE_UP, CLOSE_HOVER, CLOSE_DOWN);
     close->SetText(L"X");
     close->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), 14.f, UNIT_PIXEL);
@@ -180,6 +186,12 @@ void CGameScreens::UpdateControlListing(unsigned player)
     SHelpAbilities abilities;
     if (player >= PLAYERS || !IGameScreenWorld::Get().ReadAbilities(player, abilities))
         return;
+    // The slots as the player's ability bar holds them.
+    for (unsigned slot = 0; slot < SHelpAbilities::SLOTS; ++slot) {
+        SAbilityView view;
+        CAbility* ability = mAbiBar[player] ? mAbiBar[player]->GetSelectedAbility(slot) : nullptr;
+        abilities.mSlots[slot] = ability && IGameScreenWorld::Get().ReadAbility(ability, view) ? view.mName : L"";
+    }
     CGUIObject* window = mControls[player];
     CBindManager* keys = CBindManager::GetActualBindManager(player);
     if (CTextArea* help = SheetText(window, "help"))

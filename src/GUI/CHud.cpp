@@ -205,12 +205,12 @@ void CHud::Update(float dt)
 
     if (p.mSkillPoints > 0) {
         mForeground->SetSequenceState(1.f);
-        if (mForeground->GetVisible()) {
+        if (mForeground->GetVisible())
             mForegroundText->SetVisible(true);
-            std::wstring key;
-            FindActionKey(mPlayerNumber, "Abilities", key);
+        std::wstring key;
+        FindActionKey(mPlayerNumber, "Abilities", key);
+        if (mForegroundText->GetText() != key)
             mForegroundText->SetText(key);
-        }
     } else {
         mForeground->SetSequenceState(0.f);
         mForegroundText->SetVisible(false);

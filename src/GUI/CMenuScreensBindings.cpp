@@ -158,9 +158,9 @@ void CMenuScreens::UpdateBindingOptions(void* player)
     if (!map)
         return;
 
-    // A row's key: the one typed, else the key map's, else none ("???").
+    // A row's key: the one the row showed before (a typed key, or none), else the key map's, else none ("???").
     auto keyOf = [&](const std::string& action) {
-        if (const auto found = typed.find(action); found != typed.end() && found->second >= 0)
+        if (const auto found = typed.find(action); found != typed.end())
             return found->second;
         if (const auto bound = map->mBinds.find(action); bound != map->mBinds.end())
             return bound->second;

@@ -4,9 +4,9 @@
 #include "Rendering/CDrawableManager.h"
 #include "Rendering/CHudSprite.h"
 #include "ResourceManager/CImage.h"
+#include "Utils/Check.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 
 namespace GUI {
@@ -19,7 +19,7 @@ constexpr float PERCENT = 0.01f;
 CMultipanel::CMultipanel(const std::string& name, CGUIObject* parent, unsigned layer, unsigned panelCount)
     : CGUIObject(name, GUI_MULTIPANEL, parent, layer)
 {
-    assert(panelCount > 0);
+    BRANNOC_CHECK(panelCount > 0);
     for (unsigned i = 0; i < panelCount; ++i)
         mPanels.push_back(CreateWindow(name + "_" + std::to_string(i)));
     for (unsigned i = 0; i < panelCount; ++i)

@@ -22,11 +22,10 @@ namespace GUI {
 namespace {
 // The root's own widgets.
 constexpr int FPS_LAYER = 10;
-// Under the first player's HUD badge (180 pixels square in the top-left corner), which it would cover.
-constexpr float FPS_LEFT = 8.f;
-constexpr float FPS_TOP = 188.f;
-constexpr float FPS_WIDTH = 170.f;
-constexpr float FPS_HEIGHT = 40.f;
+// In the top left corner, percent of the screen.
+constexpr float FPS_POSITION = 2.f;
+constexpr float FPS_WIDTH = 20.f;
+constexpr float FPS_HEIGHT = 10.f;
 constexpr float FPS_FONT_PIXELS = 14.f;
 constexpr int CURSOR_LAYER = 1;
 constexpr float CURSOR_PIXELS = 32.f;
@@ -80,7 +79,7 @@ CRoot::CRoot() : CGUIObject("Root", GUI_ROOT, nullptr, ROOT_LAYER)
     game->AddMouseListener(this);
 
     CTextArea* fps = CreateTextArea("fpstext", true, FPS_LAYER);
-    fps->SetPosition(FPS_LEFT, FPS_TOP, FPS_WIDTH, FPS_HEIGHT, UNIT_PIXEL, false);
+    fps->SetPosition(FPS_POSITION, FPS_POSITION, FPS_WIDTH, FPS_HEIGHT, UNIT_PERCENT, false);
     fps->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), FPS_FONT_PIXELS, UNIT_PIXEL);
     fps->SetVisible(false, true);
 

@@ -31,6 +31,10 @@ constexpr const char* BACKGROUND = DataFiles::OPTIONS_BACKGROUND;
 constexpr const char* SCROLLBAR = DataFiles::SCROLLBAR;
 constexpr const char* SCROLLBAR_HANDLE = DataFiles::SCROLLBAR_HANDLE;
 
+// The slots stand in the middle of the screen's frame, as far from its right edge as from its left.
+constexpr float SLOT_LEFT = 14.f;
+constexpr float SLOT_WIDTH = 100.f - 2.f * SLOT_LEFT;
+
 // The game flow's difficulty levels, easiest first.
 constexpr float LEVEL_FACTORS[CSaveScreen::DIFFICULTY_LEVELS] = {1.0f, 1.2f, 1.5f, 2.0f, 3.0f};
 
@@ -90,7 +94,7 @@ CSaveScreen::CSaveScreen(CScreens* owner, SMenuServices* services) : mOwner(owne
     for (unsigned n = 0; n < SLOTS; ++n) {
         const std::string name = "save-slot" + std::to_string(n);
         CWindow* slot = mWindow->CreateWindow(name);
-        slot->SetPosition(14.f, 10.f + 12.f * static_cast<float>(n), 86.f, 9.f, UNIT_PERCENT);
+        slot->SetPosition(SLOT_LEFT, 10.f + 12.f * static_cast<float>(n), SLOT_WIDTH, 9.f, UNIT_PERCENT);
         CImageBox* thumb = slot->CreateImageBox(name + "-thumb");
         thumb->SetPosition(0.f, 0.f, 12.f, 100.f, UNIT_PERCENT);
         MakeButton(slot, name + "-button", nullptr, 12.f, 0.f, 88.f, 100.f, 25.f);

@@ -76,16 +76,6 @@ void CScrollBar::GetHandleData(Vector2<float>& position, Vector2<float>& size) c
     }
 }
 
-void CScrollBar::SetStep(unsigned index)
-{
-    const unsigned last = mSteps - 1;
-    index = std::min(index, last);
-    mValue = static_cast<float>(index) / static_cast<float>(last);
-    // The value must read back as that very step.
-    while (GetStepIndex() < index && mValue < 1.f)
-        mValue = std::nextafter(mValue, 2.f);
-}
-
 float CScrollBar::PointerValue(float x, float y) const
 {
     const Rect<float>& r = GetInnerRect();
@@ -98,8 +88,11 @@ float CScrollBar::PointerValue(float x, float y) const
     return std::isnan(v) ? 1.f : std::clamp(v, 0.f, 1.f);
 }
 
-void CScrollBar::TellChange()
+void CScrollBar::UpdateState(float x, float y)
 {
+    if (!mDragging)
+        return;
+    mValue = PointerValue(x, y);
     MarkChanged();
     if (mChangeCallback)
         mChangeCallback();
@@ -107,69 +100,26 @@ void CScrollBar::TellChange()
         mStepCallback(mStepArgument, GetStepIndex());
 }
 
-void CScrollBar::UpdateState(float x, float y)
-{
-    if (!mDragging)
-        return;
-    const float v = PointerValue(x, y);
-    // A drag that began on the track goes to the step nearest the pointer: rounded down, the handle of a bar of
-    // few steps (the difficulty bar) lagged half a step behind the pointer and a click beside it left it stuck.
-    if (mSnapToNearest && mSteps >= 2)
-        SetStep(static_cast<unsigned>(std::lround(v * static_cast<float>(mSteps - 1))));
-    else
-        mValue = v;
-    TellChange();
-}
-
-void CScrollBar::PressOnTrack(float x, float y)
-{
-    const unsigned before = GetStepIndex();
-    Vector2<float> handlePosition, handleSize;
-    GetHandleData(handlePosition, handleSize);
-    const Vector2<float> centre = handlePosition + handleSize / 2.f;
-    const bool forward = mOrientation == 0 ? x > centre.x : y > centre.y;
-    const unsigned last = mSteps - 1;
-    unsigned target = static_cast<unsigned>(std::lround(PointerValue(x, y) * static_cast<float>(last)));
-    // A click just beside the handle moves it one step that way at least.
-    if (target == before)
-        target = forward ? std::min(before + 1, last) : (before == 0 ? 0 : before - 1);
-    SetStep(target);
-    TellChange();
-}
-
 bool CScrollBar::OnMouseEvent(float x, float y, mouseEvent event)
 {
     CGUIObject::OnMouseEvent(x, y, event);
     switch (event) {
-    // A second click soon after the first reaches the bar as a double click: it is one more press.
-    case MOUSE_DOUBLE_CLICK:
-    case MOUSE_PRESS_LEFT: {
-        Vector2<float> handlePosition, handleSize;
-        GetHandleData(handlePosition, handleSize);
-        const bool onHandle = x >= handlePosition.x && x <= handlePosition.x + handleSize.x && y >= handlePosition.y &&
-                              y <= handlePosition.y + handleSize.y;
+    case MOUSE_PRESS_LEFT:
         mDragging = true;
         CRoot::GetSingleton()->SetActiveObject(this);
-        mSnapToNearest = !onHandle && mSteps >= 2;
-        if (mSnapToNearest)
-            PressOnTrack(x, y);
-        else
-            UpdateState(x, y);
+        UpdateState(x, y);
         break;
-    }
     case MOUSE_MOVE:
         UpdateState(x, y);
         break;
     case MOUSE_RELEASE_LEFT:
         mDragging = false;
-        mSnapToNearest = false;
         if (CRoot::GetSingleton()->GetActiveObject() == this)
             CRoot::GetSingleton()->SetActiveObject(nullptr);
         break;
     case MOUSE_CAPTURE_LOST:
         // The capture went elsewhere already: clearing it here would take it from its new holder.
         mDragging = false;
-        mSnapToNearest = false;
         break;
     default:
         break;

@@ -5,10 +5,10 @@
 // and write the public fields directly and hear changes through two callbacks. Owns its two sprites: the
 // background at the bar's layer, the handle one layer above it.
 //
-// A press on the bar takes the mouse capture and starts a drag: the handle follows the pointer wherever it goes
-// until the release or the loss of the capture. A press on the handle puts its centre under the pointer; a press on
-// the track of a bar of steps moves the handle to the step nearest the pointer (at least one step towards it), and
-// the drag it starts keeps to the nearest step. The callbacks hear each press and each move once.
+// A press anywhere on the bar takes the mouse capture and starts a drag: the handle's centre goes under the pointer
+// at once and follows it wherever it goes until the release or the loss of the capture; the value shown and used is
+// the pointer's rounded down to a step. The second click of a quick pair is no press of its own, as for check
+// boxes. The callbacks hear each press and each move once.
 
 #include "GUI/CGUIObject.h"
 
@@ -61,12 +61,6 @@ public:
 private:
     // The value that puts the handle's centre under the pointer, 0 to 1.
     float PointerValue(float x, float y) const;
-    // The value of that step, made to read back as it.
-    void SetStep(unsigned index);
-    // A press on the track of a bar of steps: the step nearest the pointer, at least one step from the one before
-    // towards it; tells the callbacks.
-    void PressOnTrack(float x, float y);
-    void TellChange();
 
     CHudSprite* mBackground = nullptr;
     CHudSprite* mHandle = nullptr;
@@ -75,8 +69,6 @@ private:
     CDeferredImage mBackgroundPending;
     CDeferredImage mHandlePending;
     bool mDragging = false;
-    // The drag began on the track: it keeps to the step nearest the pointer.
-    bool mSnapToNearest = false;
 };
 
 } // namespace GUI

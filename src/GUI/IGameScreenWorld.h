@@ -54,9 +54,6 @@ struct SBossState
     std::wstring mId;
     float mHP = 0.f;
     float mMaxHP = 0.f;
-    // The name of the boss's kind as the bestiary gives it (a "$" locale key or UTF-8 text), empty when it has
-    // none: the bar's name when the locale has no name of its own for the id.
-    std::string mKindName;
 };
 
 // One node of an open dialog. Node 0 is the start node; children index into the dialog's node list.
@@ -99,7 +96,8 @@ struct SHelpAbilities
     static constexpr unsigned SLOTS = 3;
     // The owned abilities, in the player's order.
     std::vector<SHelpAbility> mOwned;
-    // The names of the abilities on the ability-bar slots; empty for an empty slot.
+    // The names of the abilities on the ability-bar slots, as the screens' own bar holds them; empty for an empty
+    // slot.
     std::array<std::wstring, SLOTS> mSlots;
 };
 

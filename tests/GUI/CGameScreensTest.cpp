@@ -10,6 +10,7 @@
 #include "GUI/CImageBox.h"
 #include "GUI/CProgressBar.h"
 #include "GUI/CSaveScreen.h"
+#include "GUI/CScrollBar.h"
 #include "GUI/CTextArea.h"
 #include "GUI/CWindow.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
@@ -23,6 +24,7 @@
 #include "Utils/KeyStrings.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Text.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +52,7 @@ struct SFakeWorld
     std::vector<std::wstring> mItems;
     std::vector<std::wstring> mEvents;
     std::map<unsigned, SHelpAbilities> mAbilities;
+    std::map<const CAbility*, std::wstring> mAbilityNames;
     int mRestarts = 0;
 };
 SFakeWorld gWorld;
@@ -114,6 +117,15 @@ public:
     }
     void StatementShown(const std::wstring& id) override { gWorld.mEvents.push_back(L"said " + id); }
     void CheckRestart() override { ++gWorld.mRestarts; }
+    // Abilities stand for themselves by their address in gWorld.mAbilityNames.
+    bool ReadAbility(const CAbility* ability, SAbilityView& view) override
+    {
+        auto it = gWorld.mAbilityNames.find(ability);
+        if (it == gWorld.mAbilityNames.end())
+            return false;
+        view.mName = it->second;
+        return true;
+    }
 };
 
 void InstallFakeWorld()
@@ -121,6 +133,12 @@ void InstallFakeWorld()
     gWorld = SFakeWorld();
     static CFakeWorld world;
     IGameScreenWorld::Install(&world);
+}
+
+std::wstring KeyName(int code)
+{
+    const std::string s = KeyStrings::KeyToString(code);
+    return std::wstring(s.begin(), s.end());
 }
 
 SHudPlayerState Player(float hp, float maxHp, float mana, float maxMana, float xp, float prev, float next)
@@ -260,6 +278,20 @@ TEST_F(GameScreensTest, HudsFollowTwoPlayers)
     EXPECT_FLOAT_EQ(huds[1].mForeground->GetSequenceState(), 0.f);
     EXPECT_FALSE(huds[1].mForegroundText->GetVisible());
     EXPECT_EQ(huds[1].mForegroundText->GetText(), L"");
+    // The hint names the "Abilities" key whether the badge shows or not; it shows only with the badge.
+    using System::Input::CBindManager;
+    CBindManager::AddBindManager(L"hud-keys", 1);
+    CBindManager::SetActualBindManager(CBindManager::GetBindManagersCount(1) - 1, 1);
+    CBindManager::GetActualBindManager(1)->Add("Abilities", 'k', 0.f, false);
+    huds[1].Hide();
+    gWorld.mPlayers[1].mSkillPoints = 1;
+    huds[1].Update(0.f);
+    EXPECT_FALSE(huds[1].mForegroundText->GetVisible());
+    EXPECT_EQ(huds[1].mForegroundText->GetText(), KeyName('k'));
+    huds[1].Show();
+    huds[1].Update(0.f);
+    EXPECT_TRUE(huds[1].mForegroundText->GetVisible());
+    EXPECT_EQ(huds[1].mForegroundText->GetText(), KeyName('k'));
 
     // Player 1 leaves: its HUD hides itself at every step, even right after Show.
     gWorld.mPlayers.erase(1);
@@ -369,7 +401,7 @@ TEST_F(GameScreensTest, BossBarFollowsTheFight)
     EXPECT_FALSE(boss.mWindow->GetVisible());
     int wolf = 0;
     gWorld.mBoss = true;
-    gWorld.mBossState = {&wolf, L"wolf", 50.f, 100.f, ""};
+    gWorld.mBossState = {&wolf, L"wolf", 50.f, 100.f};
     boss.Update(TestSupport::STEP);
     EXPECT_TRUE(boss.mWindow->GetVisible());
     EXPECT_FLOAT_EQ(boss.mBar->mValue, 0.5f);
@@ -383,27 +415,22 @@ TEST_F(GameScreensTest, BossBarFollowsTheFight)
         boss.Update(TestSupport::STEP);
         EXPECT_FLOAT_EQ(boss.mBar->mValue, b.mValue) << b.mHP;
     }
-    // The bar's name: the locale's own for the id, else the bestiary's name of its kind, else the id; never "???".
+    // The bar's name is the locale's text for the id, whatever its letter case; an id the locale does not name
+    // shows the locale's answer for a missing text.
     CLocalizator::GetSingleton()->LoadLanguage("en");
     const struct
     {
         const wchar_t* mId;
-        const char* mKindName;
         std::wstring mShown;
     } names[] = {
-        {L"goblin-chief", "", L"The Goblin Chief"},
-        {L"Wolf-Greyfang", "$BESTIARY_WOLF_NAME", L"Greyfang"},
-        {L"pack-leader", "$BESTIARY_WOLF_NAME", L"Grey wolf"},
-        {L"pack-leader", "Old One-Eye", L"Old One-Eye"},
-        {L"pack-leader", "$NO_SUCH_CREATURE", L"pack-leader"},
-        {L"pack-leader", "", L"pack-leader"},
+        {L"goblin-chief", L"The Goblin Chief"},
+        {L"Wolf-Greyfang", L"Greyfang"},
+        {L"pack-leader", CLocalizator::notFound},
     };
     for (const auto& n : names) {
         gWorld.mBossState.mId = n.mId;
-        gWorld.mBossState.mKindName = n.mKindName;
         boss.Update(TestSupport::STEP);
-        EXPECT_EQ(boss.mName->GetText(), n.mShown) << n.mId << " " << n.mKindName;
-        EXPECT_NE(boss.mName->GetText(), CLocalizator::notFound);
+        EXPECT_EQ(boss.mName->GetText(), n.mShown) << n.mId;
     }
     gWorld.mBoss = false;
     boss.Update(TestSupport::STEP);
@@ -496,6 +523,62 @@ TEST_F(GameScreensTest, NotepadPages)
     notepad->AddNote(L"Stones", L"Four stones now.");
     notepad->Show(L"");
     EXPECT_EQ(notepad->GetPageText()->GetText(), L"");
+}
+
+// More pages than the caption list shows: its bar stands upright beside the list with a handle a twentieth of its
+// height, a drag down the bar brings the last caption into the list (a sideways drag moves nothing), and a click on
+// that caption shows its page. The page's own bar is upright too.
+TEST_F(GameScreensTest, NotepadOfFortyPagesScrollsToItsLastPageByItsBar)
+{
+    CNotepad* notepad = CNotepad::GetSingleton();
+    notepad->Clear();
+    for (int n = 0; n < 40; ++n)
+        notepad->AddNote(L"Page " + std::to_wstring(n), L"Note of page " + std::to_wstring(n) + L".");
+    notepad->Show(L"");
+    Step();
+    Step();
+    for (CScrollBar* bar : {notepad->GetCaptionBar(), notepad->GetPageBar()}) {
+        Vector2<float> position, size;
+        bar->GetHandleData(position, size);
+        EXPECT_FLOAT_EQ(size.x, bar->GetGlobalSize().x) << bar->GetName();
+        EXPECT_FLOAT_EQ(size.y, bar->GetGlobalSize().y * 0.05f) << bar->GetName();
+    }
+    CButton* last = notepad->GetPages().back().mCaptionButton;
+    const CGUIObject* list = last->GetParent();
+    auto inList = [&](const CGUIObject* w) {
+        const float top = w->GetGlobalPosition().y;
+        return top >= list->GetGlobalPosition().y &&
+               top + w->GetGlobalSize().y <= list->GetGlobalPosition().y + list->GetGlobalSize().y + 0.5f;
+    };
+    ASSERT_FALSE(inList(last)) << "forty captions are more than the list shows";
+    ASSERT_TRUE(inList(notepad->GetPages().front().mCaptionButton));
+
+    CScrollBar* bar = notepad->GetCaptionBar();
+    const float x = bar->GetGlobalPosition().x + bar->GetGlobalSize().x / 2.f;
+    const float top = bar->GetGlobalPosition().y + 2.f;
+    mRoot->mPrevEvent = MOUSE_MOVE;
+    Send(x, top, MOUSE_PRESS_LEFT);
+    Send(x + 200.f, top, MOUSE_MOVE);
+    Send(x + 200.f, top, MOUSE_RELEASE_LEFT);
+    Step();
+    Step();
+    EXPECT_EQ(bar->GetStepIndex(), 0u) << "a sideways drag scrolls nothing";
+    EXPECT_TRUE(inList(notepad->GetPages().front().mCaptionButton));
+
+    mRoot->mPrevEvent = MOUSE_MOVE;
+    Send(x, top, MOUSE_PRESS_LEFT);
+    Send(x, bar->GetGlobalPosition().y + bar->GetGlobalSize().y + 50.f, MOUSE_MOVE);
+    Send(x, bar->GetGlobalPosition().y + bar->GetGlobalSize().y + 50.f, MOUSE_RELEASE_LEFT);
+    Step();
+    Step();
+    EXPECT_FLOAT_EQ(bar->GetStepValue(), 1.f);
+    ASSERT_TRUE(inList(last)) << last->GetGlobalPosition().y;
+    EXPECT_FALSE(inList(notepad->GetPages().front().mCaptionButton));
+    mRoot->mPrevEvent = MOUSE_MOVE;
+    Click(last->GetGlobalPosition().x + 10.f, last->GetGlobalPosition().y + last->GetGlobalSize().y / 2.f);
+    EXPECT_EQ(notepad->GetPageText()->GetText(), L"Note of page 39.\n\n");
+    notepad->Hide();
+    notepad->Clear();
 }
 
 TEST_F(GameScreensTest, CutsceneTimetable)
@@ -700,6 +783,93 @@ TEST_F(GameScreensTest, DialogWalksLinesChoicesAndKeys)
     EXPECT_EQ(gWorld.mItems, std::vector<std::wstring>{L"amulet"});
 }
 
+// The talk box and the choices open under the HUD badges' band, except while the talking player stands in the
+// upper half of the screen: one who talks to it would be under that band, so they open low, above the compass.
+TEST_F(GameScreensTest, TalkBoxesOpenAwayFromTheTalkingPlayer)
+{
+    CDialogDisplayer* d = CDialogDisplayer::GetSingleton();
+    const SDialogView view = SampleDialog();
+    gWorld.mFlags = {L"secret"};
+    gWorld.mItems = {L"key"};
+    gWorld.mCamera = {640.f, 640.f};
+    const float band = CHud::TALK_BAR_TOP;
+    const float low = 600.f - 100.f; // where a low box ends
+    const struct
+    {
+        const char* mWhere;
+        bool mPlayer;
+        float mTileY;
+        bool mLow;
+    } cases[] = {
+        {"a tile above the middle", true, 9.f, true},
+        {"in the middle", true, 10.f, true},
+        {"a tile below the middle", true, 11.f, false},
+        {"no player", false, 0.f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWhere);
+        gWorld.mPlayers.clear();
+        if (c.mPlayer)
+            gWorld.mPlayers[0] = Player(100, 100, 10, 10, 0, 0, 100);
+        gWorld.mPlayer0 = {10.f, c.mTileY};
+        d->DisplayDialog(&view);
+        d->FrameStarted(TestSupport::STEP);
+        ASSERT_EQ(d->GetState(), CDialogDisplayer::LINE_SHOWN);
+        Step();
+        const CGUIObject* line = d->GetStatement();
+        ASSERT_GT(line->GetGlobalSize().y, 40.f);
+        if (c.mLow)
+            EXPECT_FLOAT_EQ(line->GetGlobalPosition().y + line->GetGlobalSize().y, low);
+        else
+            EXPECT_FLOAT_EQ(line->GetGlobalPosition().y, band);
+        Key(KeyCodes::SPACE);
+        d->FrameStarted(TestSupport::STEP);
+        ASSERT_EQ(d->GetState(), CDialogDisplayer::CHOICES_SHOWN);
+        Step();
+        const CGUIObject* choices = d->GetOptions();
+        if (c.mLow)
+            EXPECT_FLOAT_EQ(choices->GetGlobalPosition().y + choices->GetGlobalSize().y, low);
+        else
+            EXPECT_FLOAT_EQ(choices->GetGlobalPosition().y, band);
+        d->ExitDialog();
+    }
+    gWorld.mPlayers.clear();
+}
+
+// Percent widths are of the parent's whole width while a child starts inside its padding: the choices keep inside
+// the box's padding, so a long choice wraps there instead of running past the box's edge.
+TEST_F(GameScreensTest, ALongChoiceWrapsInsideTheChoicesBox)
+{
+    CLocalizator::GetSingleton()->LoadLanguage("en");
+    CDialogDisplayer* d = CDialogDisplayer::GetSingleton();
+    SDialogView view;
+    view.mNodes.resize(3);
+    view.mNodes[0].mType = "start";
+    view.mNodes[0].mChildren = {1, 2};
+    std::wstring longText;
+    for (int n = 0; n < 12; ++n)
+        longText += L"I will go past the old stones and the ford and ask the hermit again. ";
+    for (unsigned n : {1u, 2u}) {
+        view.mNodes[n].mType = "option";
+        view.mNodes[n].mText = longText;
+    }
+    d->DisplayDialog(&view);
+    d->FrameStarted(TestSupport::STEP);
+    ASSERT_EQ(d->GetState(), CDialogDisplayer::CHOICES_SHOWN);
+    Step();
+    Step();
+    const float right = d->GetOptions()->GetInnerRect().Right;
+    for (CTextArea* choice : d->GetChoiceWidgets()) {
+        ASSERT_NE(choice->GetSFString(), nullptr);
+        EXPECT_GT(choice->GetLineCount(), 1u);
+        EXPECT_LE(choice->GetGlobalPosition().x + choice->GetGlobalSize().x, right + 0.5f);
+        // A glyph's overhang past its advance may reach a pixel or two further.
+        EXPECT_LE(choice->GetSFString()->getGlobalBounds().left + choice->GetSFString()->getGlobalBounds().width,
+                  right + 3.f);
+    }
+    d->ExitDialog();
+}
+
 // A dialog whose silent nodes lead back to themselves shows nothing and would hold the input for good: it ends,
 // with a warning, after a bounded number of steps, and the input comes back. A dialog that loops through shown
 // lines goes on as long as the player reads it.
@@ -795,16 +965,6 @@ TEST_F(GameScreensTest, DialogKeyNamesFillPlaceholders)
 
 } // namespace
 
-namespace {
-
-std::wstring KeyName(int code)
-{
-    const std::string s = KeyStrings::KeyToString(code);
-    return std::wstring(s.begin(), s.end());
-}
-
-} // namespace
-
 TEST_F(GameScreensTest, ControlHelpListsAbilitiesWithTheirKeys)
 {
     using System::Input::CBindManager;
@@ -871,11 +1031,37 @@ TEST_F(GameScreensTest, ControlHelpFillsOnOpeningOnlyForAPlayerThere)
     screens.Show(L"controls0");
     EXPECT_TRUE(screens.GetControls(0)->GetVisible());
     EXPECT_EQ(text(0, "abilities-txt-left"), L"\nFireball\n");
+    // The slots are those of the player's ability bar, as the player dragged them there.
+    int frost = 0;
+    auto* ability = reinterpret_cast<CAbility*>(&frost);
+    gWorld.mAbilityNames[ability] = L"Frost";
+    screens.SetSlotAbility(0, 2, ability);
+    screens.Show(L"controls0");
+    EXPECT_EQ(text(0, "abilities-txt-left"), L"Frost\n\nFireball\n");
+    screens.SetSlotAbility(0, 2, nullptr);
     // Player 1 is not there: the window opens with its texts as they were.
     screens.Show(L"controls1");
     EXPECT_TRUE(screens.GetControls(1)->GetVisible());
     EXPECT_EQ(text(1, "help"), help);
     EXPECT_EQ(text(1, "abilities-txt-left"), L"");
+}
+
+// The help sheet's close button is square whatever the screen's shape: 5 % of the width across, as many pixels
+// down, near the top right corner.
+TEST_F(GameScreensTest, TheHelpSheetsCloseButtonIsSquareAtEverySize)
+{
+    for (const auto& [width, height] : {std::pair{800u, 600u}, std::pair{1280u, 1024u}, std::pair{1920u, 1080u}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        SetResolution(width, height);
+        CGameScreens screens;
+        screens.Show(L"controls0");
+        Step();
+        const CGUIObject* close = screens.GetControls(0)->FindObject("close-button");
+        ASSERT_NE(close, nullptr);
+        EXPECT_NEAR(close->GetGlobalSize().x, 0.05f * static_cast<float>(width), 0.01f);
+        EXPECT_NEAR(close->GetGlobalSize().y, close->GetGlobalSize().x, 0.01f);
+        EXPECT_NEAR(close->GetGlobalPosition().x, 0.915f * static_cast<float>(width), 0.01f);
+    }
 }
 
 TEST_F(GameScreensTest, GameOverButtonsOpenTheLoadScreenAndLeave)

@@ -115,3 +115,9 @@ TEST_F(CMultipanelTest, HidingHidesEveryPanelAndShowingOnlyTheActive)
     ExpectShown(1);
     EXPECT_TRUE(inside->GetVisible());
 }
+
+// A multipanel of no panels is a programming error: it stops the program in a Release build as well.
+TEST_F(CMultipanelTest, NoPanelsStopTheProgramInEveryBuild)
+{
+    EXPECT_DEATH(mRoot->CreateMultipanel("empty", 0), "check failed: panelCount > 0");
+}

@@ -68,6 +68,12 @@ TEST_F(CRootTest, TheConstructorBuildsTheRootsOwnWidgets)
         EXPECT_TRUE(w != cursor && w != mRoot->GetDraggedImage());
     Step();
     EXPECT_NE(cursor->GetLowerSprite()->GetSFSprite()->getTexture(), nullptr);
+    // The frame-rate text in the top left corner: 2 %, 2 % of the screen, a fifth of its width, a tenth of its height.
+    EXPECT_EQ(fps->GetLayer(), 10u);
+    EXPECT_NEAR(fps->GetGlobalPosition().x, 16.f, 1e-3f);
+    EXPECT_NEAR(fps->GetGlobalPosition().y, 12.f, 1e-3f);
+    EXPECT_NEAR(fps->GetGlobalSize().x, 160.f, 1e-3f);
+    EXPECT_NEAR(fps->GetGlobalSize().y, 60.f, 1e-3f);
 }
 
 TEST_F(CRootTest, TheTopmostLayerIsHitFirstAndAnEqualLayerByCreation)

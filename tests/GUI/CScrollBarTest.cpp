@@ -7,6 +7,8 @@
 #include "GuiFixture.h"
 #include "Rendering/CHudSprite.h"
 
+#include <algorithm>
+
 using namespace GUI;
 
 namespace {
@@ -35,6 +37,7 @@ protected:
         bar->SetBackgroundImage("data/GUI/window-bg.png");
         bar->SetHandleImage("data/GUI/btn-up.png");
         Step();
+        mRoot->mPrevEvent = MOUSE_MOVE;
         return bar;
     }
 };
@@ -121,45 +124,51 @@ TEST_F(CScrollBarTest, DraggingFollowsThePointerUntilTheRelease)
     EXPECT_EQ(log.mArguments.back(), &log);
 }
 
-// A click on the track of a bar of steps (the difficulty bar) answers: just beside the handle it moves one step
-// that way, further off to the step nearest the pointer. The press starts a drag that keeps to the nearest step, so
-// a hand's tremble leaves the handle where it went, and the callbacks hear each click once.
-TEST_F(CScrollBarTest, AClickOnTheTrackOfABarOfStepsMovesTheHandleAndDrags)
+// A press anywhere on the track of a bar of steps (the difficulty bar) puts the handle's centre under the pointer,
+// rounded down to a step: the value is the pointer's, the handle stands at the step at or before it. The press drags
+// on, and the callbacks hear each press once. The second click of a quick pair is no press of its own.
+TEST_F(CScrollBarTest, ATrackPressPutsTheHandlesCentreUnderThePointerRoundedDownToAStep)
 {
     CScrollBar* bar = MakeBar();
     SStepLog log;
     bar->mChangeCallback = MakeDelegate(&log, &SStepLog::Changed);
     bar->mStepCallback = MakeDelegate(&log, &SStepLog::Step);
     bar->mSteps = 5;
-    bar->mHandleRatio = 0.16f; // 32 of 200 pixels: the steps lie 42 pixels apart
+    bar->mHandleRatio = 0.16f; // 32 of 200 pixels: the handle's centre runs from 16 to 184, the steps 42 apart
     bar->mValue = 0.f;
     Step();
     const struct
     {
         float x;
         unsigned step;
-    } clicks[] = {
-        {40.f, 1},  // just right of the handle at step 0: rounded down it would stay at 0
-        {30.f, 0},  // just left of the handle at step 1
-        {190.f, 4}, // far right: the nearest step
-        {110.f, 2}, // back to the middle
+    } presses[] = {
+        {40.f, 0},  // just right of the handle at step 0: the pointer is short of step 1
+        {100.f, 2}, // right on step 2
+        {99.f, 1},  // a pixel short of it
+        {190.f, 4}, // past the last centre: the end
+        {5.f, 0},   // before the first centre: the start
+        {141.f, 2}, // a pixel short of step 3
     };
-    for (const auto& c : clicks) {
-        SCOPED_TRACE(c.x);
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.x);
         const int changes = log.mChanges;
-        Send(c.x, 210, MOUSE_PRESS_LEFT);
-        EXPECT_EQ(bar->GetStepIndex(), c.step);
-        EXPECT_EQ(log.mIndices.back(), c.step);
-        EXPECT_EQ(log.mChanges, changes + 1) << "one click, one change";
+        mRoot->mPrevEvent = MOUSE_MOVE; // a press of its own, not the second of a quick pair
+        Send(p.x, 210, MOUSE_PRESS_LEFT);
+        EXPECT_EQ(bar->GetStepIndex(), p.step);
+        EXPECT_EQ(log.mIndices.back(), p.step);
+        EXPECT_EQ(log.mChanges, changes + 1) << "one press, one change";
+        EXPECT_NEAR(bar->mValue, std::clamp((p.x - 16.f) / 168.f, 0.f, 1.f), 1e-6f);
+        Vector2<float> position, size;
+        bar->GetHandleData(position, size);
+        EXPECT_FLOAT_EQ(position.x + size.x / 2.f, 16.f + 42.f * static_cast<float>(p.step));
         EXPECT_TRUE(bar->IsDragging());
         EXPECT_EQ(mRoot->GetActiveObject(), bar);
-        Send(c.x + 3.f, 211, MOUSE_MOVE);
-        EXPECT_EQ(bar->GetStepIndex(), c.step);
-        Send(c.x + 3.f, 211, MOUSE_RELEASE_LEFT);
+        Send(p.x, 210, MOUSE_RELEASE_LEFT);
         EXPECT_FALSE(bar->IsDragging());
         Step();
     }
-    // The press on the track drags on: the handle follows the pointer to the far end and back, with the capture.
+    // The press drags on: the handle follows the pointer to the far end and back, with the capture.
+    mRoot->mPrevEvent = MOUSE_MOVE;
     Send(150, 210, MOUSE_PRESS_LEFT);
     EXPECT_EQ(bar->GetStepIndex(), 3u);
     Send(400, 300, MOUSE_MOVE);
@@ -168,13 +177,19 @@ TEST_F(CScrollBarTest, AClickOnTheTrackOfABarOfStepsMovesTheHandleAndDrags)
     EXPECT_EQ(bar->GetStepIndex(), 0u);
     Send(20, 300, MOUSE_RELEASE_LEFT);
     EXPECT_EQ(log.mIndices.back(), 0u);
-    // A press on the handle drags it as it did, the value following the pointer unrounded.
+
+    // A quick second click reaches the bar as a double click: it neither moves the handle nor starts a drag.
     Step();
-    Send(10, 210, MOUSE_PRESS_LEFT);
-    EXPECT_TRUE(bar->IsDragging());
-    Send(100, 210, MOUSE_MOVE);
-    EXPECT_NEAR(bar->mValue, 84.f / 168.f, 1e-6f);
-    Send(100, 210, MOUSE_RELEASE_LEFT);
+    const int changes = log.mChanges;
+    mRoot->mPrevEvent = MOUSE_MOVE;
+    Send(150, 210, MOUSE_PRESS_LEFT);
+    Send(150, 210, MOUSE_RELEASE_LEFT);
+    const float value = bar->mValue;
+    Send(60, 210, MOUSE_PRESS_LEFT);
+    EXPECT_FLOAT_EQ(bar->mValue, value);
+    EXPECT_FALSE(bar->IsDragging());
+    EXPECT_EQ(mRoot->GetActiveObject(), nullptr);
+    EXPECT_EQ(log.mChanges, changes + 1);
 }
 
 TEST_F(CScrollBarTest, LosingTheCaptureEndsTheDragAndLeavesTheNewHolder)

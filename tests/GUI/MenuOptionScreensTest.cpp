@@ -337,9 +337,11 @@ TEST_F(MenuOptionScreensTest, TheBoxesDecideWhichActionsAreShown)
                                                     "TurnRight", "AbiX-0", "AbiX-1", "AbiX-2", "AbiX-3", "Slot-0",
                                                     "Slot-1", "Slot-2", "Help", "Abilities", "Notes"}));
     // A separate ability key the key map does not bind waits for the player's key ("???").
-    for (int n = 0; n < 4; ++n)
-        if (CBindManager::GetBindManager(L"keyboard", 0)->mBinds.count("AbiX-" + std::to_string(n)) == 0)
+    for (int n = 0; n < 4; ++n) {
+        if (CBindManager::GetBindManager(L"keyboard", 0)->mBinds.count("AbiX-" + std::to_string(n)) == 0) {
             EXPECT_EQ(KeyOf(0, "AbiX-" + std::to_string(n)), -1) << n;
+        }
+    }
     // Casting with the mouse puts the two attacks in place of either group of ability keys.
     Tick(0, "mouse-cast");
     EXPECT_EQ(Actions(0),
@@ -390,6 +392,16 @@ TEST_F(MenuOptionScreensTest, TypedKeysStayWithTheirActionsAndEscapeKeepsTheOldK
     In<CButton>(mMenus.GetScreenWindow(L"binding-options0"), "exit-options-button")->mClickCallback();
     EXPECT_TRUE(mFake.mKeys.empty());
     mMenus.ShowBindingOptions(L"binding-options0");
+    EXPECT_EQ(KeyOf(0, "MoveUp"), 'i');
+
+    // A row that shows no key ("???") keeps showing none when the rows are made again, though the key map binds
+    // its action: what a row showed stays with its action.
+    for (const auto& row : mMenus.GetBindingRows(0))
+        if (row.action == "TurnLeft")
+            row.reader->SetKey(-1);
+    ASSERT_NE(CBindManager::GetBindManager(L"keyboard", 0)->mBinds.count("TurnLeft"), 0u);
+    Tick(0, "separate-seq");
+    EXPECT_EQ(KeyOf(0, "TurnLeft"), -1);
     EXPECT_EQ(KeyOf(0, "MoveUp"), 'i');
 }
 

@@ -43,6 +43,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -123,6 +124,26 @@ Rect<float> DrawnPart(const GUI::CGUIObject* w)
             break;
         }
     return r;
+}
+
+// The screens drawn on the options' picture, whose bronze frame takes 14 of its 800 pixels at either side and 14
+// of its 600 at the top and the bottom: what they show stands inside the frame.
+bool OnFramedPicture(const GUI::CGUIObject* w)
+{
+    static const std::set<std::string> framed = {
+        "save-screen", "options",       "binding-options0",    "binding-options1",    "bestiary-screen",
+        "ng-options",  "readme-screen", "achievements-screen", "choose-controls-menu"};
+    for (; w && w->GetParent(); w = w->GetParent())
+        if (!w->GetParent()->GetParent())
+            return framed.count(w->GetName()) > 0;
+    return false;
+}
+
+Rect<float> InsideFrame(const Rect<float>& screen)
+{
+    const float across = screen.Right * 14.f / 800.f;
+    const float down = screen.Bottom * 14.f / 600.f;
+    return {screen.Left + across, screen.Top + down, screen.Right - across, screen.Bottom - down};
 }
 
 // A widget inside a scroll panel may run past the panel's bottom: the panel scrolls it into view.
@@ -244,6 +265,11 @@ protected:
                     << screen << ": widget " << w->GetName() << " " << Show(outer) << " leaves the screen";
             }
             const GUI::CGUIObject* parent = w->GetParent();
+            if (parent->GetParent() && OnFramedPicture(w) && !scrolled && drawsBox) {
+                EXPECT_TRUE(Inside(outer, InsideFrame(screenRect)))
+                    << screen << ": widget " << w->GetName() << " " << Show(outer) << " runs over the frame "
+                    << Show(InsideFrame(screenRect));
+            }
             if (parent->GetParent() && parent->GetType() == GUI::GUI_WINDOW && !scrolled && drawsBox) {
                 EXPECT_TRUE(Inside(outer, Outer(parent)))
                     << screen << ": widget " << w->GetName() << " " << Show(outer) << " leaves its window "
@@ -277,6 +303,9 @@ protected:
                 const float frame = (slot.Right - slot.Left) * 4.f / 64.f;
                 const Rect<float> inner(slot.Left + frame, slot.Top + frame, slot.Right - frame, slot.Bottom - frame);
                 EXPECT_TRUE(Inside(drawn, inner)) << what << " runs over the slot's frame " << Show(inner);
+                // Across, hardly a pixel of it: a key name at the label's left edge stood on the frame's left side.
+                EXPECT_TRUE(drawn.Left >= inner.Left - 1.f && drawn.Right <= inner.Right + 1.f)
+                    << what << " stands on the slot's frame " << Show(inner);
             }
             // A button's padding keeps its caption off the rim of its picture (the ovals of the abilities window).
             if (w->GetType() == GUI::GUI_BUTTON) {
@@ -376,9 +405,14 @@ protected:
     {
         CheckWindows(screen);
         const auto overlays = Overlays();
+        // The frame-rate text, shown on request, stands in the top left corner over the first badge.
+        auto meant = [](const std::string& a, const std::string& b) {
+            return (a == "fps" && b == "badge0") || (a == "badge0" && b == "fps");
+        };
         for (size_t i = 0; i < overlays.size(); ++i)
             for (size_t j = i + 1; j < overlays.size(); ++j)
-                EXPECT_FALSE(Overlap(overlays[i].second, overlays[j].second))
+                EXPECT_FALSE(!meant(overlays[i].first, overlays[j].first) &&
+                             Overlap(overlays[i].second, overlays[j].second))
                     << screen << ": " << overlays[i].first << " " << Show(overlays[i].second) << " covers "
                     << overlays[j].first << " " << Show(overlays[j].second);
     }
@@ -503,7 +537,7 @@ TEST_P(ScreenLayout, Play)
     CPlayerManager* players = CPlayerManager::GetSingleton();
     ASSERT_TRUE(WaitFor([&] { return players->GetPlayerByNumber(1) != nullptr; }));
     GUI::CGameScreens* screens = mLogic->GetGameScreens();
-    // The frame rate, once it has been counted, beside the badges and the slot bars.
+    // The frame rate, once it has been counted, with the badges and the slot bars.
     Run(L"show-fps on");
     Steps(60);
     Check("hud");

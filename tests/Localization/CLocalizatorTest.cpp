@@ -4,6 +4,8 @@
 #include "Utils/StringUtils.h"
 
 #include <boost/filesystem.hpp>
+#include <fstream>
+#include <regex>
 #include <unistd.h>
 
 namespace {
@@ -190,6 +192,37 @@ TEST_F(LocalizatorTest, ShippedLanguagesDefineTheTitleAndFonts)
         EXPECT_EQ(mLocalizator->GetText("GAME_TITLE"), L"Brannoc") << lang;
         EXPECT_EQ(mLocalizator->GetFont(GUI::FONT_CONSOLE), "data/GUI/font-console.ttf") << lang;
         EXPECT_NE(mLocalizator->GetText("MAN_EXEC"), L"???") << lang;
+    }
+}
+
+// The boss bar names a boss by the locale's text for its id: every boss our maps place (an object that starts a
+// fight when a player comes near) has its name in both languages.
+TEST_F(LocalizatorTest, ShippedLanguagesNameEveryBossOurMapsPlace)
+{
+    std::vector<std::string> keys;
+    const std::regex object("<obj [^>]*>");
+    const std::regex name("name=\"([^\"]+)\"");
+    for (const auto& entry : boost::filesystem::directory_iterator(std::string(BRANNOC_SOURCE_DIR) + "/data/maps")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        std::ifstream in(entry.path().string());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), object), end; it != end; ++it) {
+            const std::string tag = it->str();
+            std::smatch id;
+            if (tag.find("trigger-radius=") != std::string::npos && std::regex_search(tag, id, name))
+                keys.push_back("PHYSICAL_" + StringUtils::ToUpper(id[1].str()));
+        }
+    }
+    ASSERT_GE(keys.size(), 2u) << "the bosses of the caves and the second meadow";
+    for (const char* lang : {"en", "pl"}) {
+        testing::internal::CaptureStderr();
+        mLocalizator->LoadLanguage(lang);
+        testing::internal::GetCapturedStderr();
+        for (const std::string& key : keys) {
+            const std::wstring& text = mLocalizator->GetText(key.c_str());
+            EXPECT_FALSE(text.empty() || text == CLocalizator::notFound) << lang << ": " << key;
+        }
     }
 }
 

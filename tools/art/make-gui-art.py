@@ -92,7 +92,8 @@ def option_row(light):
         if light > 1.0:
             glow = 1.0 - abs(t - 0.5) * 1.2
             base = mix(base, BRONZE_LIGHT, 0.25 * glow)
-        return (*scale(base, light), 0.96)
+        # Opaque: what lies behind an open list must not show through its options.
+        return (*scale(base, light), 1.0)
 
     return shade
 

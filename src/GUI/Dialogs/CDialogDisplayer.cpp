@@ -11,6 +11,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace GUI {
@@ -21,10 +22,14 @@ constexpr int BOX_LAYER = 22;
 constexpr int CHOICE_LAYER = 21;
 constexpr const char* BOX_BACKGROUND = DataFiles::TALK_BACKGROUND;
 // The talk box and the choices open below the band of the HUD badges and of the message lines between them, so
-// that neither covers the other while a player reads; the choices stay clear of the compass at the bottom.
+// that neither covers the other while a player reads. That band lies a tile or two above the middle of a small
+// screen, where one who talks to a player standing there is: while the talking player stands in the upper half of
+// the screen, the boxes open low instead, their bottom above the compass.
 constexpr float BOX_TOP = CHud::TALK_BAR_TOP;
+constexpr float BOX_BOTTOM_CLEARANCE = 100.f;
 constexpr float CHOICES_HEIGHT = 35.f;
 constexpr float BOX_PADDING = 20.f;
+constexpr float TILE_PIXELS = 64.f;
 
 const std::string& DialogFont()
 {
@@ -147,8 +152,27 @@ void CDialogDisplayer::DisplayStatement(const SDialogNodeView* node)
     mState = LINE_SHOWN;
     mSilentPasses = 0;
     mStatement->SetText(ParametrizeText(node->mText, node->mParameters));
+    // Wrapped now, so that the box is placed by its height before it is first drawn.
+    mStatement->UpdateText();
+    PlaceBox(mStatement, mStatement->GetSize(UNIT_PIXEL).y);
     mStatement->SetVisible(true);
     SetCurrentNode(node);
+}
+
+bool CDialogDisplayer::OpensLow() const
+{
+    // The camera's centre is the middle of the screen, whatever the zoom.
+    IGameScreenWorld& world = IGameScreenWorld::Get();
+    Vector2<float> player;
+    return world.ReadPlayer0Position(player) && player.y * TILE_PIXELS <= world.ReadCamera().y;
+}
+
+void CDialogDisplayer::PlaceBox(CGUIObject* box, float height)
+{
+    const float screenHeight = CRoot::GetConfiguredResolution().y;
+    const float top = OpensLow() ? screenHeight - BOX_BOTTOM_CLEARANCE - height : BOX_TOP;
+    box->SetPosition(box->GetPosition(UNIT_PIXEL).x, std::max(top, BOX_TOP), box->GetSize(UNIT_PIXEL).x,
+                     box->GetSize(UNIT_PIXEL).y, UNIT_PIXEL);
 }
 
 void CDialogDisplayer::HideStatement()
@@ -177,6 +201,7 @@ void CDialogDisplayer::DisplayOptions(const std::vector<const SDialogNodeView*>&
     mState = CHOICES_SHOWN;
     mSelected = 0;
     mSilentPasses = 0;
+    PlaceBox(mOptions, CRoot::GetConfiguredResolution().y * CHOICES_HEIGHT / 100.f);
     mOptions->SetVisible(true);
     if (!mChoiceWidgets.empty())
         mChoiceWidgets[0]->SetColor(sf::Color::Green);

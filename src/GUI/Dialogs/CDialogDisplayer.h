@@ -1,7 +1,8 @@
 #pragma once
 // The dialog display: walks a non-player character's dialog with the player, showing the lines one at a time in
-// a box at the top of the screen and the choices in a box lower down (Up, Down, Space, Return), keeping quest
-// items and quest progress in step with what is said and filling key names into the lines ("%1" to "%9").
+// a box and the choices in another (Up, Down, Space, Return), both under the HUD badges or low on the screen, away
+// from the talking player, keeping quest items and quest progress in step with what is said and filling key names
+// into the lines ("%1" to "%9").
 // A singleton created on first use; "start-dialog" and the talk detector open dialogs, the game flow closes
 // one on Escape. The dialog comes as an SDialogView the game reads from the character's dialog files; quest
 // flags, items and events go through IGameScreenWorld. While a dialog is open the players' input is suspended.
@@ -17,6 +18,7 @@
 
 namespace GUI {
 
+class CGUIObject;
 class CTextArea;
 class CWindow;
 
@@ -65,6 +67,10 @@ public:
 
 private:
     void RemoveChoices();
+    // Whether the boxes open low on the screen: the talking player stands in its upper half.
+    bool OpensLow() const;
+    // Puts a box of this height in pixels below the badges' band, or low above the compass (OpensLow).
+    void PlaceBox(CGUIObject* box, float height);
 
     // A copy: the game's reading of the graph may go while the dialog is open.
     SDialogView mDialog;

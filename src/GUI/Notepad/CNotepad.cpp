@@ -15,11 +15,15 @@ namespace GUI {
 
 namespace {
 
+constexpr int VERTICAL = 1;
+constexpr float BAR_HANDLE_RATIO = 0.05f;
+
 CScrollBar* VerticalBar(CGUIObject* parent, const std::string& name, float left)
 {
     CScrollBar* bar = parent->CreateScrollBar(name);
     bar->SetPosition(left, 5.f, 2.f, 90.f, UNIT_PERCENT);
-    bar->mHandleRatio = 0.05f;
+    bar->mOrientation = VERTICAL;
+    bar->mHandleRatio = BAR_HANDLE_RATIO;
     bar->SetBackgroundImage(DataFiles::SCROLLBAR_VERTICAL);
     bar->SetHandleImage(DataFiles::SCROLLBAR_HANDLE);
     return bar;
@@ -51,9 +55,6 @@ CNotepad::CNotepad()
     mPageText->SetFont(DialogFont(), 14.f, UNIT_PIXEL);
     mPageText->SetColor(sf::Color::White);
     mPageText->SetAutoHeight(true);
-    // A few pixels short of the panel's right edge: the wrap measures a line a little short of what a line of
-    // accented letters draws.
-    mPageText->SetPadding(0.f, 0.f, 6.f, 0.f, UNIT_PIXEL);
     mWindow->SetVisible(false);
 }
 

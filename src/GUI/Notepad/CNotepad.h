@@ -47,6 +47,8 @@ public:
     const std::vector<SPage>& GetPages() const { return mPages; }
     CTextArea* GetPageText() const { return mPageText; }
     CWindow* GetWindow() const { return mWindow; }
+    CScrollBar* GetCaptionBar() const { return mCaptionBar; }
+    CScrollBar* GetPageBar() const { return mPageBar; }
 
 private:
     CWindow* mWindow = nullptr;
