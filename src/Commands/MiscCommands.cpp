@@ -11,19 +11,20 @@
 #include "GUI/CSaveScreen.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/CLogic.h"
-#include "Logic/CWorld.h"
 #include "Utils/CClock.h"
-#include "Utils/CRandomGenerator.h"
 #include "Utils/FileUtils.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -60,7 +61,52 @@ const wchar_t* const TIME_USAGE =
     L"usage: time [<slower, faster, reverse (do NOT use reverse - it's just for fun ;p)>] - no args returns time to "
     L"normal";
 
-// The largest whole number of the random diagnostics of "clock-info".
+// The random numbers of "clock-info": the C library's rand() as a generator of its own, seeded with 1 when first
+// asked. Its draws neither come from nor shift the world's generator, whose one sequence a seeded game repeats.
+class CClockInfoRandom
+{
+public:
+    explicit CClockInfoRandom(std::uint32_t seed)
+    {
+        // The additive generator of the C library: 31 words seeded by a multiplicative step, then 310 draws
+        // thrown away.
+        std::vector<std::uint32_t> words(WARM_UP + LAG);
+        words[0] = seed;
+        for (size_t i = 1; i < LAG; ++i) {
+            const std::int64_t next = (MULTIPLIER * static_cast<std::int32_t>(words[i - 1])) % MODULUS;
+            words[i] = static_cast<std::uint32_t>(next < 0 ? next + MODULUS : next);
+        }
+        for (size_t i = LAG; i < LAG + 3; ++i)
+            words[i] = words[i - LAG];
+        for (size_t i = LAG + 3; i < words.size(); ++i)
+            words[i] = words[i - LAG] + words[i - 3];
+        std::copy(words.end() - LAG, words.end(), mRing.begin());
+    }
+    // A number from 0 to 2^31 - 1, as rand() draws it.
+    int Draw()
+    {
+        const std::uint32_t word = mRing[mOldest] + mRing[(mOldest + LAG - 3) % LAG];
+        mRing[mOldest] = word;
+        mOldest = (mOldest + 1) % LAG;
+        return static_cast<int>(word >> 1);
+    }
+
+private:
+    static constexpr size_t LAG = 31;
+    static constexpr size_t WARM_UP = 313;
+    static constexpr std::int64_t MULTIPLIER = 16807;
+    static constexpr std::int64_t MODULUS = 2147483647;
+    std::array<std::uint32_t, LAG> mRing{};
+    size_t mOldest = 0;
+};
+
+CClockInfoRandom& ClockInfoRandom()
+{
+    static CClockInfoRandom random(1);
+    return random;
+}
+
+// The diagnostic whole number: rand() mod 9 + 1, so 1 to 9 though its line says 10.
 constexpr int RANDOM_DIGITS = 9;
 
 int execDepth = 0;
@@ -254,15 +300,16 @@ void CommandGetClockInfo(unsigned long, const std::vector<std::wstring>&)
     const float average = clock->GetAverageFPS();
     console->Printf(L"Current FPS=%f Average FPS=%f", static_cast<double>(clock->mFps), static_cast<double>(average));
     console->Printf(L"Frames count: %u Time: %f", clock->mFrameCount, static_cast<double>(clock->mTotalTime));
-    // Drawn from the world's generator, as everything random in the game is.
-    CRandomGenerator& random = CWorld::Get().Random();
-    const float unitRandom = random.Fraction();
-    const float signedRandom = random.Uniform(-1.f, 1.f);
+    CClockInfoRandom& random = ClockInfoRandom();
+    const int first = random.Draw();
+    const int second = random.Draw();
+    const float signedRandom = static_cast<float>(second) * std::ldexp(1.f, -30) - 1.f;
+    const float unitRandom = static_cast<float>(first) * std::ldexp(1.f, -31);
     console->Printf(L"Float Random num(-1..1): %f num(0..1): %f", static_cast<double>(signedRandom),
                     static_cast<double>(unitRandom));
-    const int digit = random.Between(1, RANDOM_DIGITS);
-    const int raw = random.Draw();
-    console->Printf(L"Random num(0..RAND_MAX): %d num(1..10): %d", raw, digit);
+    const int third = random.Draw();
+    const int fourth = random.Draw();
+    console->Printf(L"Random num(0..RAND_MAX): %d num(1..10): %d", fourth, third % RANDOM_DIGITS + 1);
 }
 
 void CommandCleanConsole(unsigned long, const std::vector<std::wstring>&)
