@@ -31,7 +31,11 @@ const char* const MODE_KEYS[IEditorControl::MODE_COUNT] = {
 };
 // Percent of the button height for the list's captions.
 constexpr float LIST_FONT = 45.f;
-constexpr float HINT_FONT_PIXELS = 12.f;
+// Four lines of the hint, the Polish ones too, fit its plate at 800 by 600 at this size, none wrapped.
+constexpr float HINT_FONT_PIXELS = 11.f;
+// The palette's pages from 6 % of the side window down, and the hint's plate at its foot.
+constexpr float PAGES_HEIGHT = 80.f;
+constexpr float HINT_TOP = 90.f;
 constexpr float QUESTION_FONT_PIXELS = 16.f;
 constexpr int QUESTION_LAYER = 12;
 
@@ -123,8 +127,9 @@ CGUIObject* CEditorScreens::Init()
     mListMode = mControl->GetMode();
 
     mPages = window->CreateMultipanel("panel", IEditorControl::PAGE_COUNT);
-    // The palette gives up its last 4 % to the leave button, the editor's way back to the main menu.
-    mPages->SetPosition(0.f, 6.f, 100.f, 82.f, UNIT_PERCENT);
+    // The palette gives up its last 6 % to the leave button, the editor's way back to the main menu, and to a hint
+    // of four lines.
+    mPages->SetPosition(0.f, 6.f, 100.f, PAGES_HEIGHT, UNIT_PERCENT);
     mPages->SetSwitchersToPanelRatio(10.f);
     for (int page = 0; page < IEditorControl::PAGE_COUNT; ++page) {
         mPages->SetSwitcherImage(static_cast<unsigned>(page), SWITCHERS[page]);
@@ -137,9 +142,9 @@ CGUIObject* CEditorScreens::Init()
     mHint->SetFont(font, HINT_FONT_PIXELS, UNIT_PIXEL);
     // Black on the parchment plate the side window's picture has there.
     mHint->SetColor(sf::Color::Black);
-    mHint->SetPosition(10.f, 92.f, 80.f, 8.f, UNIT_PERCENT);
+    mHint->SetPosition(10.f, HINT_TOP, 80.f, 100.f - HINT_TOP, UNIT_PERCENT);
 
-    CButton* leave = SmallButton(window, "editor-leave", "EDITOR_LEAVE", 10.f, 88.5f, 80.f, 3.2f);
+    CButton* leave = SmallButton(window, "editor-leave", "EDITOR_LEAVE", 10.f, HINT_TOP - 3.6f, 80.f, 3.2f);
     leave->mClickCallback = MakeDelegate(this, &CEditorScreens::LeaveClicked);
 
     // The question lies over the workspace, above the side window.
@@ -197,10 +202,9 @@ void CEditorScreens::UpdateHint()
     mHintState = state;
     CLocalizator* texts = CLocalizator::GetSingleton();
     std::wstring hint = texts->GetText("EDITOR_HINT");
-    // Three lines fit the hint's plate at 800 by 600: without a map, how to get one comes first and the last line
-    // of the keys gives way.
+    // Without a map, how to get one comes first.
     if (!state)
-        hint = texts->GetText("EDITOR_NO_MAP") + L"\n" + hint.substr(0, hint.rfind(L'\n'));
+        hint = texts->GetText("EDITOR_NO_MAP") + L"\n" + hint;
     mHint->SetText(hint);
 }
 
