@@ -893,7 +893,8 @@ TEST_F(EditorEndToEndTest, PickingUpTheTutorialSatchelCarriesItWithItsName)
 }
 
 // On a rock with a hidden invisible wall over its edge, erasing objects highlights the rock and removes it, never
-// the wall no one sees; with the walls shown (I), the wall is highlighted and erased.
+// the wall no one sees; with the walls shown (I), the wall is highlighted and erased. A door set into a wall is seen
+// over it.
 TEST_F(EditorEndToEndTest, ErasingObjectsTouchesOnlyWhatIsShown)
 {
     const std::string path = mDir + "/rocks.xml";
@@ -946,6 +947,21 @@ TEST_F(EditorEndToEndTest, ErasingObjectsTouchesOnlyWhatIsShown)
     Shot("wall-highlighted");
     ClickTile(6.3f, 5.5f);
     EXPECT_EQ(CountOf(wall), 0u);
+
+    // A door set into a wall is seen over it, as in play: its preview under the cursor, then the door placed.
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(CEditor::PLACEMENT_MODE));
+    ASSERT_NE(Choose(2, "data/physicals/walls/stone-wall.xml"), nullptr);
+    const Vector2<float> cell(8.5f, 3.5f);
+    ClickTile(cell.x, cell.y);
+    ASSERT_NE(Choose(2, "data/physicals/doors/oak-door.xml"), nullptr);
+    const sf::Image bare = ShotWithoutPreview("wall-without-door");
+    const ShotSearch::SBox square = SquarePixels(cell, 1.f);
+    const int area = (square.right - square.left) * (square.bottom - square.top);
+    Mouse(Platform::Event::MouseMoved, TilePixel(cell.x, cell.y));
+    Steps(3);
+    EXPECT_GT(Changed(bare, Shot("door-preview-on-wall"), square), area / 5) << "the preview lies under the wall";
+    ClickTile(cell.x, cell.y);
+    EXPECT_GT(Changed(bare, ShotWithoutPreview("door-on-wall"), square), area / 5) << "the door lies under the wall";
 }
 
 // Picked up in modify mode, the tutorial's satchel is carried; a carry abandoned by a palette click (its own entry
