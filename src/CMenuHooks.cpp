@@ -7,6 +7,7 @@
 #include "Logic/CBestiary.h"
 #include "Logic/CLogic.h"
 #include "Logic/Factory/CEnemyTemplate.h"
+#include "Platform/IGameControl.h"
 #include "Rendering/Animations/CAnimSet.h"
 #include "ResourceManager/CResourceManager.h"
 
@@ -101,15 +102,81 @@ public:
     // The saves: the game flow writes, lists and loads them.
     bool CanLoadGame(const std::string& path) { return CLogic::GetSingleton()->CanLoadGame(path); }
     std::wstring GetGameInfo(const std::string& path) { return CLogic::GetSingleton()->GetGameInfo(path); }
-    bool SaveGameTo(const std::string& path) { return CLogic::GetSingleton()->TrySaveGame(path, true, true); }
-    // Read and run behind the loading screen, in the loop's next passes: the click itself reads nothing.
+    // The map editor plays no game: a save screen shown over it writes nothing, and a slot keeps the game it holds.
+    bool SaveGameTo(const std::string& path)
+    {
+        CLogic* logic = CLogic::GetSingleton();
+        return logic->GetState() != EDITOR_STATE && logic->TrySaveGame(path, true, true);
+    }
+    // Read and run behind the loading screen, in the loop's next passes: the click itself reads nothing. Chosen on
+    // a menu shown over the map editor, the editor is left first (asking first), and the save loads as from the
+    // main menu: never into the editor.
     bool LoadGame(const std::string& path, int level)
     {
-        CLogic::GetSingleton()->ScheduleLoadGame(path, level);
+        CLogic* logic = CLogic::GetSingleton();
+        if (logic->GetState() != EDITOR_STATE) {
+            logic->ScheduleLoadGame(path, level);
+            return true;
+        }
+        const auto load = [logic, path, level] {
+            logic->ExitToMainMenu();
+            logic->ScheduleLoadGame(path, level);
+        };
+        if (logic->MayLeaveEditor(load))
+            load();
         return true;
     }
     float GetDifficultyFactor() { return CLogic::GetSingleton()->GetDifficultyFactor(); }
-    void ReturnToGame() { CLogic::GetSingleton()->ReturnToGame(); }
+    void ReturnToGame()
+    {
+        CLogic* logic = CLogic::GetSingleton();
+        if (logic->GetState() == EDITOR_STATE)
+            BackToEditor();
+        else
+            logic->ReturnToGame();
+    }
+
+    // --- A menu shown over the map editor (from its console): nothing leaves the editor without its question ---
+    // A new game leaves the editor as it starts.
+    void StartNewGame(const std::wstring& mode)
+    {
+        CLogic* logic = CLogic::GetSingleton();
+        if (logic->MayLeaveEditor([logic, mode] { logic->StartNewGame(mode); }))
+            logic->StartNewGame(mode);
+    }
+    // Over the editor, its own button goes back to the editor as it was, rather than open it anew without a map.
+    void StartEditor()
+    {
+        CLogic* logic = CLogic::GetSingleton();
+        if (logic->GetState() == EDITOR_STATE)
+            BackToEditor();
+        else
+            logic->StartEditor();
+    }
+    // The last menu over the editor closed (Escape, a "back" or "continue" button): back to the editor, not to play.
+    void SetState(const std::wstring& state)
+    {
+        CLogic* logic = CLogic::GetSingleton();
+        if (logic->GetState() == EDITOR_STATE && state == L"playing")
+            return;
+        logic->SetState(state);
+    }
+    void CloseWindow()
+    {
+        if (CLogic::GetSingleton()->MayLeaveEditor([] { IGameControl::Get().Close(); }))
+            IGameControl::Get().Close();
+    }
+
+private:
+    static constexpr const wchar_t* EDITOR_STATE = L"editor";
+
+    // The menus over the editor go, and the editor is as it was.
+    static void BackToEditor()
+    {
+        GUI::CMenuScreens* menus = CLogic::GetSingleton()->GetMenuScreens();
+        menus->ClearScreenStack();
+        menus->Show(L"");
+    }
 };
 
 CMenuServiceHandlers gHandlers;
@@ -138,4 +205,9 @@ void CMenuHooks::Fill(GUI::SMenuServices& s)
     s.mReturnToGame = MakeDelegate(h, &CMenuServiceHandlers::ReturnToGame);
     s.mSaveGameTo = MakeDelegate(h, &CMenuServiceHandlers::SaveGameTo);
     s.mLoadGame = MakeDelegate(h, &CMenuServiceHandlers::LoadGame);
+    // In place of the game flow's own: each asks the map editor first when a menu lies over it.
+    s.mStartNewGame = MakeDelegate(h, &CMenuServiceHandlers::StartNewGame);
+    s.mStartEditor = MakeDelegate(h, &CMenuServiceHandlers::StartEditor);
+    s.mSetState = MakeDelegate(h, &CMenuServiceHandlers::SetState);
+    s.mCloseWindow = MakeDelegate(h, &CMenuServiceHandlers::CloseWindow);
 }

@@ -7,6 +7,7 @@
 #include "Commands/ScreenCommands.h"
 #include "Commands/StoryCommands.h"
 #include "Commands/CommandWords.h"
+#include "Commands/EditorLeaving.h"
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
@@ -283,6 +284,9 @@ void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& word
         Console()->Printf(L"usage: %ls [0|1]", CommandWord(words, L"new-player"));
         return;
     }
+    // A player makes play: over the map editor it comes only once the editor is left (asking first).
+    if (!EditorLeaving::LeaveFirst(words))
+        return;
     CPlayerManager::GetSingleton()->LoadPlayer(static_cast<unsigned>(number));
 }
 

@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "CTimeManipulator.h"
+#include "Commands/EditorLeaving.h"
 #include "Commands/EffectsCommands.h"
 #include "Commands/GameFlowCommands.h"
 #include "Commands/MediaCommands.h"
@@ -156,6 +157,35 @@ const CCommands::SCommandPair MiscCommands[] = {
     {nullptr, nullptr, nullptr},
 };
 
+namespace {
+
+// Reads the script a word names as "exec" finds it: the file of that path, else "data/console/" + name + ".console"
+// (only the latter for a line of a restricted place). A folder, a pipe or a device of that name is no script and
+// counts as not found; a file larger than any script is the script named, refused (refusal says why). Each place is
+// opened once, without waiting, and read whole within the cap.
+bool ReadScript(const std::wstring& word, bool fromDataOnly, std::string& text, std::string* refusal = nullptr)
+{
+    const std::string name = StringUtils::ConvertToString(word);
+    // A zero character would cut the name short and open some other file than the one named.
+    if (name.find('\0') != std::string::npos)
+        return false;
+    std::string why;
+    for (const std::string& path : {fromDataOnly ? std::string() : name, SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION}) {
+        if (path.empty())
+            continue;
+        if (FileUtils::ReadRegularFile(path, static_cast<std::int64_t>(MAX_SCRIPT_BYTES), &text, &why))
+            return true;
+        if (FileUtils::IsTooLargeReason(why)) {
+            if (refusal)
+                *refusal = why;
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
 {
     CConsole* console = CConsole::GetSingleton();
@@ -169,30 +199,9 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
         console->Printf(L"usage: %ls folder_name/file_name", words.empty() ? L"exec" : words[0].c_str());
         return;
     }
-    const std::string name = StringUtils::ConvertToString(words[1]);
     std::string text;
-    std::string opened;
-    std::string why;
     std::string refusal;
-    // A zero character would cut the name short and open some other file than the one named. Each place is
-    // opened once, without waiting, and read whole within the cap: a pipe or a device in a script's place is
-    // refused, never waited on.
-    const bool usableName = name.find('\0') == std::string::npos;
-    for (const std::string& path : {fromDataOnly ? std::string() : name, SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION}) {
-        if (!usableName || path.empty())
-            continue;
-        if (FileUtils::ReadRegularFile(path, static_cast<std::int64_t>(MAX_SCRIPT_BYTES), &text, &why)) {
-            opened = path;
-            break;
-        }
-        // A folder, a pipe or a device of that name is no script: it counts as not found, and the next place is
-        // tried. A file too large is the script named, refused.
-        if (FileUtils::IsTooLargeReason(why)) {
-            refusal = why;
-            break;
-        }
-    }
-    if (opened.empty()) {
+    if (!ReadScript(words[1], fromDataOnly, text, &refusal)) {
         if (!refusal.empty()) {
             // No script of ours, and no save the game writes, comes near the cap: a larger file is refused unread.
             console->Printf(L"ERROR: %ls is larger than any script (%ju bytes at most); it is not run",
@@ -203,6 +212,13 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
             console->Printf(L"File not found. (%ls)", words[1].c_str());
         return;
     }
+    // A script that would start play over the map editor or leave it (a game mode's, a saved game) runs once the
+    // editor is left, its question answered first when changes are not saved: nothing of it runs over the editor.
+    if (execDepth == 0 && place == CCommands::PLACE_ANY && EditorLeaving::EditorOpen() &&
+        EditorLeaving::ScriptLeaves(
+            text, [](const std::wstring& name, std::string& nested) { return ReadScript(name, false, nested); }) &&
+        !EditorLeaving::LeaveFirst(words))
+        return;
     RunScriptText(words[1], text, place);
 }
 

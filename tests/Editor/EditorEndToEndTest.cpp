@@ -29,6 +29,7 @@
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPhysicalTemplate.h"
+#include "Logic/CPlayerManager.h"
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -50,6 +51,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <boost/filesystem.hpp>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -745,6 +747,172 @@ TEST_F(EditorEndToEndTest, ConsoleLinesLeavingTheEditorAskFirstWhenChangesAreUns
     EXPECT_FALSE(Editor()->IsActive());
     EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
     EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"editor"));
+}
+
+// Every other way out of the editor with a change unsaved asks the same question first, naming the map, and "stay"
+// (its button, Escape, or Return, which gives the highlighted answer) leaves the editor and the change as they were:
+// a game mode's script run by "exec", "new-player", and a main menu shown over the editor from its console, whose
+// "One player", "Load game" and "Exit" ask, whose "Map editor" goes back to the editor as it was, and whose clicks
+// reach no map under them. Escape steps back through the menus to the editor. Answered "leave", the script runs as
+// typed at the main menu: nothing of it over the editor.
+TEST_F(EditorEndToEndTest, EveryWayOutOfTheEditorAsksFirstAndStayKeepsTheEdits)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
+    const std::string tile = "data/maps/themes/cave/floor1.png";
+    ASSERT_NE(Choose(0, tile), nullptr);
+    ClickTile(2.5f, 2.5f);
+    ASSERT_TRUE(Current()->HasUnsavedChanges());
+    const std::string save = CGameOptions::GetSingleton()->GetUserDir() + "/game1.save";
+    std::ofstream(save, std::ios::binary) << "#20261217120000\nset-difficulty-factor 1.5\n";
+    const auto codes = [&] {
+        std::vector<std::string> all;
+        for (const Map::CTile* cell : Current()->GetMapTiles())
+            all.push_back(cell->GetCode());
+        return all;
+    };
+    const std::vector<std::string> edited = codes();
+    // A cell in the view left of the main menu's buttons, and the middle of its cell.
+    const Rect<float> view = CCamera::GetSingleton()->GetViewRectInGame();
+    const Vector2<float> spot(std::floor(view.Left + (view.Right - view.Left) * 0.15f) + 0.5f,
+                              std::floor((view.Top + view.Bottom) * 0.5f) + 0.5f);
+    GUI::CMenuScreens* menus = mLogic->GetMenuScreens();
+    const auto menuShown = [&](const wchar_t* name) {
+        const GUI::CWindow* window = menus->GetScreenWindow(name);
+        return window && window->GetVisible();
+    };
+    const auto expectEditing = [&](const std::string& how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(mLogic->GetState(), L"editor");
+        EXPECT_TRUE(Editor()->IsActive());
+        EXPECT_TRUE(mGame->IsRunning());
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_EQ(Current()->GetFilename(), "data/maps/meadow-b.xml");
+        EXPECT_TRUE(Current()->HasUnsavedChanges());
+        EXPECT_EQ(codes(), edited);
+        EXPECT_EQ(CPlayerManager::GetSingleton()->GetPlayerCount(), 0u);
+        // Under a menu the side window gives it the whole window.
+        EXPECT_EQ(Screens()->GetWindow()->GetVisible(), menus->GetScreenStack().empty());
+        EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"hud"));
+    };
+    enum EAnswer
+    {
+        BY_BUTTON,
+        BY_ESCAPE,
+        BY_RETURN,
+    };
+    const auto stay = [&](EAnswer answer) {
+        ASSERT_TRUE(WaitFor([&] { return Screens()->IsLeaveQuestionShown(); }));
+        const auto* text =
+            dynamic_cast<GUI::CTextArea*>(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-text"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->GetText().find(L"meadow-b.xml"), std::wstring::npos);
+        if (answer == BY_BUTTON)
+            Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-stay"));
+        else
+            Key(answer == BY_ESCAPE ? KeyCodes::ESCAPE : KeyCodes::RETURN);
+        EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    };
+
+    // Lines typed at the console that would start play over the editor: a game mode's script, a player.
+    const struct
+    {
+        const char* mLine;
+        EAnswer mAnswer;
+    } lines[] = {{"exec new-game", BY_RETURN}, {"new-player 0", BY_ESCAPE}, {"exec pre-new-game", BY_BUTTON}};
+    for (const auto& line : lines) {
+        ASSERT_NO_FATAL_FAILURE(ConsoleLine(line.mLine));
+        Steps(2);
+        // A script that only clears the world starts no play: it runs over the editor without a question.
+        if (std::string(line.mLine) == "exec pre-new-game") {
+            EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+            EXPECT_EQ(mLogic->GetState(), L"editor");
+            ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
+            expectEditing(line.mLine);
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(stay(line.mAnswer));
+        expectEditing(line.mLine);
+    }
+
+    // The main menu shown over the editor: a click on it paints nothing under it, and its ways out ask.
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("gui-show-menu main-menu"));
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"main-menu"); }));
+    Shot("main-menu-over-editor");
+    GUI::CGUIObject* mainMenu = menus->GetScreenWindow(L"main-menu");
+    ClickTile(spot.x, spot.y);
+    Click(mainMenu->FindObject("exit-game-button"));
+    ASSERT_NO_FATAL_FAILURE(stay(BY_RETURN));
+    expectEditing("Exit");
+    EXPECT_TRUE(menuShown(L"main-menu"));
+
+    Click(mainMenu->FindObject("new-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"new-game-options"); }));
+    GUI::CGUIObject* onePlayer = nullptr;
+    for (GUI::CGUIObject* child : menus->GetScreenWindow(L"new-game-options")->GetChildren())
+        if (auto* button = dynamic_cast<GUI::CButton*>(child);
+            button && button->GetText() == CLocalizator::GetSingleton()->GetText("MENU_1_PLAYER"))
+            onePlayer = button;
+    ASSERT_NE(onePlayer, nullptr);
+    Click(onePlayer);
+    // A first game asks for a control scheme first.
+    if (menuShown(L"choose-controls-menu")) {
+        GUI::CGUIObject* scheme = nullptr;
+        for (GUI::CGUIObject* child : menus->GetScreenWindow(L"choose-controls-menu")->GetChildren())
+            if (!scheme && child->GetName().rfind("controls", 0) == 0)
+                scheme = child;
+        ASSERT_NE(scheme, nullptr);
+        Click(scheme);
+    }
+    Shot("question-over-menu");
+    ASSERT_NO_FATAL_FAILURE(stay(BY_BUTTON));
+    expectEditing("One player");
+
+    // Escape goes back through the menus, the last one back to the editor.
+    for (int i = 0; i < 4 && !menus->GetScreenStack().empty(); ++i)
+        Key(KeyCodes::ESCAPE);
+    EXPECT_TRUE(menus->GetScreenStack().empty());
+    EXPECT_FALSE(menuShown(L"main-menu"));
+    EXPECT_FALSE(CConsole::GetSingleton()->GetVisible());
+    expectEditing("Escape");
+
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("gui-show-menu main-menu"));
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"main-menu"); }));
+    Click(mainMenu->FindObject("load-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"load-screen"); }));
+    GUI::CWindow* loadScreen = menus->GetScreenWindow(L"load-screen");
+    Click(loadScreen->FindObject("save-slot0-button"));
+    Click(loadScreen->FindObject("load-button"));
+    ASSERT_NO_FATAL_FAILURE(stay(BY_ESCAPE));
+    Steps(10);
+    expectEditing("Load game");
+    EXPECT_TRUE(menuShown(L"load-screen"));
+
+    // The editor's own button goes back to it as it was, with its map and its change.
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"main-menu"); }));
+    Click(mainMenu->FindObject("editor-button"));
+    ASSERT_TRUE(WaitFor([&] { return !menuShown(L"main-menu"); }));
+    EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    EXPECT_TRUE(menus->GetScreenStack().empty());
+    expectEditing("Map editor");
+    // Back in the editor, its clicks reach the map again.
+    ClickTile(spot.x, spot.y);
+    EXPECT_NE(codes(), edited);
+
+    // Answered "leave", the game mode's script runs once the editor is left: a game on the map's file, no side
+    // window.
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("exec new-game"));
+    ASSERT_TRUE(WaitFor([&] { return Screens()->IsLeaveQuestionShown(); }));
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
+    ASSERT_TRUE(WaitFor([&] { return CPlayerManager::GetSingleton()->GetPlayerCount() == 1u; }));
+    EXPECT_FALSE(Editor()->IsActive());
+    EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
+    EXPECT_NE(mLogic->GetState(), L"editor");
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetFilename(), "data/maps/meadow-a.xml");
+    EXPECT_FALSE(Map::CMapManager::GetSingleton()->HasUnsavedMaps());
+    Shot("new-game-script-after-leaving");
 }
 
 // An item and a hook without a picture of its own, placed by mouse: both are drawn where they were put (the hook

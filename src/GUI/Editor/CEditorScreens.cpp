@@ -37,7 +37,8 @@ constexpr float HINT_FONT_PIXELS = 11.f;
 constexpr float PAGES_HEIGHT = 80.f;
 constexpr float HINT_TOP = 90.f;
 constexpr float QUESTION_FONT_PIXELS = 16.f;
-constexpr int QUESTION_LAYER = 12;
+// In front of the tooltips (10) of a menu shown under it, behind the cursor.
+constexpr int QUESTION_LAYER = 9;
 
 CButton* SmallButton(CGUIObject* parent, const std::string& name, const char* key, float x, float y, float w, float h)
 {
@@ -77,6 +78,7 @@ void CEditorScreens::Show()
         Init();
     mWindow->SetVisible(true, true);
     mQuestion->SetVisible(false, true);
+    mCovered = false;
     // A hidden list is shown closed.
     mModeList->HideList();
     mHintState = -1;
@@ -89,6 +91,17 @@ void CEditorScreens::Hide()
         return;
     mWindow->SetVisible(false, true);
     mQuestion->SetVisible(false, true);
+    mCovered = false;
+}
+
+void CEditorScreens::SetCovered(bool covered)
+{
+    if (!mWindow || covered == mCovered)
+        return;
+    mCovered = covered;
+    mWindow->SetVisible(!covered, true);
+    if (!covered)
+        mModeList->HideList();
 }
 
 CEditorResourcePanel* CEditorScreens::GetPanel(int page) const
@@ -156,11 +169,13 @@ CGUIObject* CEditorScreens::Init()
     text->SetColor(sf::Color::White);
     text->SetCenter(true);
     text->SetPosition(8.f, 10.f, 84.f, 50.f, UNIT_PERCENT);
-    text->SetText(texts->GetText("EDITOR_CONFIRM_LEAVE"));
+    mQuestionText = text;
     SmallButton(question, "editor-confirm-leave", "EDITOR_CONFIRM_YES", 10.f, 68.f, 35.f, 20.f)->mClickCallback =
         MakeDelegate(this, &CEditorScreens::LeaveConfirmed);
-    SmallButton(question, "editor-confirm-stay", "EDITOR_CONFIRM_NO", 55.f, 68.f, 35.f, 20.f)->mClickCallback =
-        MakeDelegate(this, &CEditorScreens::StayClicked);
+    CButton* stay = SmallButton(question, "editor-confirm-stay", "EDITOR_CONFIRM_NO", 55.f, 68.f, 35.f, 20.f);
+    stay->mClickCallback = MakeDelegate(this, &CEditorScreens::StayClicked);
+    // The answer that keeps the work is the default one, lit as a chosen button is: Return gives it.
+    stay->SetImage(DataFiles::BIG_BUTTON_HOVER, DataFiles::BIG_BUTTON_HOVER, DataFiles::BIG_BUTTON_DOWN);
     question->SetVisible(false, true);
     mQuestion = question;
 
@@ -206,6 +221,14 @@ void CEditorScreens::UpdateHint()
     if (!state)
         hint = texts->GetText("EDITOR_NO_MAP") + L"\n" + hint;
     mHint->SetText(hint);
+}
+
+void CEditorScreens::AskToLeave(const std::wstring& unsavedMaps)
+{
+    if (!mQuestion)
+        return;
+    mQuestionText->SetText(CLocalizator::GetSingleton()->GetTextf("EDITOR_CONFIRM_LEAVE", unsavedMaps));
+    ShowLeaveQuestion(true);
 }
 
 void CEditorScreens::ShowLeaveQuestion(bool show)

@@ -1,5 +1,5 @@
 // The map editor's side window at the smallest window, in both languages: the hint keeps every line on its plate
-// without a map (how to get one first).
+// without a map (how to get one first), and the question names the maps whose changes would go.
 
 #include "GUI/CTextArea.h"
 #include "GUI/Editor/CEditorResourceSet.h"
@@ -34,7 +34,7 @@ class CEditorScreensTest : public GuiFixture
 {
 };
 
-TEST_F(CEditorScreensTest, TheHintWithoutAMapKeepsEveryLineOnItsPlate)
+TEST_F(CEditorScreensTest, TheHintWithoutAMapKeepsEveryLineOnItsPlateAndTheQuestionNamesTheMaps)
 {
     CLocalizator* texts = CLocalizator::GetSingleton();
     for (const char* language : {"en", "pl"}) {
@@ -61,6 +61,15 @@ TEST_F(CEditorScreensTest, TheHintWithoutAMapKeepsEveryLineOnItsPlate)
         EXPECT_LE(bounds.top + bounds.height, at.y + hint->GetGlobalSize().y + 0.5f);
         EXPECT_LE(bounds.left + bounds.width, at.x + hint->GetGlobalSize().x + 0.5f);
 
+        screens.AskToLeave(L"meadow-b.xml, /tmp/mine.xml");
+        EXPECT_TRUE(screens.IsLeaveQuestionShown());
+        const auto* question =
+            dynamic_cast<GUI::CTextArea*>(screens.GetLeaveQuestion()->FindObject("editor-confirm-text"));
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->GetText(),
+                  texts->GetTextf("EDITOR_CONFIRM_LEAVE", std::wstring(L"meadow-b.xml, /tmp/mine.xml")));
+        EXPECT_NE(question->GetText().find(L"meadow-b.xml, /tmp/mine.xml"), std::wstring::npos);
+        screens.ShowLeaveQuestion(false);
         screens.Hide();
     }
 }
