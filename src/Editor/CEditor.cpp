@@ -782,9 +782,12 @@ void CEditor::MouseMoved(const Platform::MouseMoveEvent& e)
     } else {
         mStrokeValid = false;
     }
-    if (mRightHeld) {
-        const Vector2<float> moved = (mMousePixel - mDragStart) / TILE_SIZE;
-        CCamera::GetSingleton()->GoTo(mCameraStart - moved, 0.f);
+    if (mRightHeld && !MenuShown()) {
+        // The point grabbed stays under the pointer: the pointer's way is measured in tiles through the view, at
+        // whatever size the window has and the zoom draws a tile.
+        CCamera* camera = CCamera::GetSingleton();
+        const Vector2<float> moved = camera->WindowToTiles(mMousePixel) - camera->WindowToTiles(mDragStart);
+        camera->GoTo(mCameraStart - moved, 0.f);
     }
 }
 

@@ -556,8 +556,8 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         return d;
     }();
 
-    // A campaign map, larger than the view (which opens at its left edge): the right button drags the view, 64
-    // window pixels a tile.
+    // A campaign map, larger than the view (which opens at its left edge): the right button drags the view, the
+    // point grabbed staying under the pointer.
     const std::string meadow = "data/maps/meadow-a.xml";
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map meadow-a.xml"));
     ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == meadow; }));
@@ -591,6 +591,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
                        SquarePixels(inView->mPosition, outline), "shown region");
     }
     const Vector2<float> before = camera->GetPositionInGame();
+    const Vector2<float> grabbed = camera->WindowToTiles(Vector2<float>(300.f, 300.f));
     Mouse(Platform::Event::MouseMoved, {300, 300});
     Mouse(Platform::Event::MouseButtonPressed, {300, 300}, 1);
     Steps(1);
@@ -600,8 +601,38 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     }
     Mouse(Platform::Event::MouseButtonReleased, {172, 300}, 1);
     Steps(3);
-    EXPECT_NEAR(camera->GetPositionInGame().x, before.x + 2.f, 0.05f);
+    EXPECT_GT(camera->GetPositionInGame().x, before.x + 1.f);
     EXPECT_NEAR(camera->GetPositionInGame().y, before.y, 0.05f);
+    EXPECT_NEAR(TilePixel(grabbed.x, grabbed.y).first, 172, 1);
+    EXPECT_NEAR(TilePixel(grabbed.x, grabbed.y).second, 300, 1);
+    // At other window sizes the zoom draws a tile larger or smaller: a drag of N pixels still moves the map N
+    // pixels, the point grabbed staying under the pointer.
+    for (const auto& [width, height] : {std::pair{1024u, 768u}, std::pair{1280u, 1024u}}) {
+        SCOPED_TRACE(width);
+        CGameOptions::GetSingleton()->SetVideoMode(width, height, 32, false);
+        CGameOptions::GetSingleton()->UpdateWindow();
+        ASSERT_TRUE(WaitFor([&] { return mGame->GetRenderWindow()->getSize() == sf::Vector2u(width, height); }));
+        camera->GoTo(Vector2<float>(Current()->GetSize().x * 0.5f, Current()->GetSize().y * 0.5f), 0.f);
+        Steps(4);
+        const std::pair<int, int> from{static_cast<int>(width) * 2 / 5, static_cast<int>(height) / 2};
+        const int across = static_cast<int>(width) / 5;
+        const int down = static_cast<int>(height) / 10;
+        const Vector2<float> held =
+            camera->WindowToTiles(Vector2<float>(static_cast<float>(from.first), static_cast<float>(from.second)));
+        Mouse(Platform::Event::MouseMoved, from);
+        Mouse(Platform::Event::MouseButtonPressed, from, 1);
+        Steps(1);
+        const std::pair<int, int> to{from.first - across, from.second + down};
+        for (int step = 1; step <= 4; ++step) {
+            Mouse(Platform::Event::MouseMoved, {from.first - across * step / 4, from.second + down * step / 4});
+            Steps(1);
+        }
+        Mouse(Platform::Event::MouseButtonReleased, to, 1);
+        Steps(3);
+        const auto [x, y] = TilePixel(held.x, held.y);
+        EXPECT_NEAR(x, to.first, 1);
+        EXPECT_NEAR(y, to.second, 1);
+    }
 
     // A tile painted there without saving, then left with the question's "leave": the change is dropped with the
     // map, which the next game reads from its file again, and the game is as after leaving a game.
