@@ -677,6 +677,14 @@ bool CEditor::PlaceSelected(Vector2<float> at)
     return placed;
 }
 
+void CEditor::PutBackBeforeSave()
+{
+    if (!Carrying())
+        return;
+    PutBackCarried(true);
+    SetSelected(nullptr);
+}
+
 void CEditor::PutBackCarried(bool spawn)
 {
     if (!Carrying())

@@ -198,7 +198,9 @@ private:
     // carried.
     void PutBackCarried(bool spawn = true);
     bool Carrying() const { return mCarried.mEntry != nullptr; }
-    void PutBackBeforeSave() { PutBackCarried(true); }
+    // A save ends a carry: the object goes back where it lay, so the file holds it, and nothing stays chosen under
+    // the cursor that a click would place again as a new, nameless copy.
+    void PutBackBeforeSave();
 
     bool mActive = false;
     editorMode mMode = PLACEMENT_MODE;

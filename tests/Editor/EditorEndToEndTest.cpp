@@ -1222,6 +1222,11 @@ TEST_F(EditorEndToEndTest, ACarryAbandonedPutsTheObjectBackWhereItLay)
     const std::string path = mDir + "/tutorial.xml";
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
     expectBack("a save");
+    // Ended by a save, the carry leaves nothing under the cursor: the next click places no second, nameless copy.
+    EXPECT_EQ(Editor()->GetSelected(), nullptr);
+    ClickTile(beside.x, beside.y + 1.f);
+    EXPECT_EQ(Current()->mMapObjects.size(), objects);
+    EXPECT_EQ(CountOf(draught), 2u);
     Map::CMap saved;
     ASSERT_TRUE(saved.LoadFromXML(path));
     const Map::CMapObjectDescriptor* kept = nullptr;
