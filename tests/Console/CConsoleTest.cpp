@@ -284,6 +284,27 @@ TEST_F(ConsoleTest, AHistoryFileThatIsNoPlainSmallFileIsIgnoredWithAMessage)
     boost::filesystem::remove_all(dir);
 }
 
+TEST_F(ConsoleTest, AHistoryFileThatCannotBeReadOrWrittenIsReportedInTheConsolesOwnWords)
+{
+    // A folder that does not exist: the history starts empty and is not saved, each said once on standard error,
+    // with no line break of its own.
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + "/missing" + CConsole::HISTORY_FILE_NAME;
+    testing::internal::CaptureStderr();
+    mConsole->SetHistoryFile(path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "CConsole: unable to load m_LastCommands from file `" + path + "'");
+    EXPECT_TRUE(mConsole->GetHistory().empty());
+    mConsole->AddCommandToHistory(L"echo kept");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mConsole->SaveHistory());
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string expected = "Console: unable to save m_LastCommands to file `" + path + "'";
+    ASSERT_GE(said.size(), expected.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - expected.size()), expected);
+    boost::filesystem::remove_all(dir);
+}
+
 TEST_F(ConsoleTest, AShutdownWithAnEmptyHistoryLeavesTheFileAlone)
 {
     const std::string dir = TestSupport::MakeTempDir();
