@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -118,41 +119,23 @@ public:
             logic->ScheduleLoadGame(path, level);
             return true;
         }
-        const auto load = [logic, path, level] {
+        AfterTheEditorsQuestion([logic, path, level] {
             logic->ExitToMainMenu();
             logic->ScheduleLoadGame(path, level);
-        };
-        if (logic->MayLeaveEditor(load))
-            load();
+        });
         return true;
     }
     float GetDifficultyFactor() { return CLogic::GetSingleton()->GetDifficultyFactor(); }
-    void ReturnToGame()
-    {
-        CLogic* logic = CLogic::GetSingleton();
-        if (logic->GetState() == EDITOR_STATE)
-            BackToEditor();
-        else
-            logic->ReturnToGame();
-    }
+    void ReturnToGame() { BackToEditorOr(&CLogic::ReturnToGame); }
 
     // --- A menu shown over the map editor (from its console): nothing leaves the editor without its question ---
     // A new game leaves the editor as it starts.
     void StartNewGame(const std::wstring& mode)
     {
-        CLogic* logic = CLogic::GetSingleton();
-        if (logic->MayLeaveEditor([logic, mode] { logic->StartNewGame(mode); }))
-            logic->StartNewGame(mode);
+        AfterTheEditorsQuestion([mode] { CLogic::GetSingleton()->StartNewGame(mode); });
     }
     // Over the editor, its own button goes back to the editor as it was, rather than open it anew without a map.
-    void StartEditor()
-    {
-        CLogic* logic = CLogic::GetSingleton();
-        if (logic->GetState() == EDITOR_STATE)
-            BackToEditor();
-        else
-            logic->StartEditor();
-    }
+    void StartEditor() { BackToEditorOr(&CLogic::StartEditor); }
     // The last menu over the editor closed (Escape, a "back" or "continue" button): back to the editor, not to play.
     void SetState(const std::wstring& state)
     {
@@ -163,17 +146,28 @@ public:
     }
     void CloseWindow()
     {
-        if (CLogic::GetSingleton()->MayLeaveEditor([] { IGameControl::Get().Close(); }))
-            IGameControl::Get().Close();
+        AfterTheEditorsQuestion([] { IGameControl::Get().Close(); });
     }
 
 private:
     static constexpr const wchar_t* EDITOR_STATE = L"editor";
 
-    // The menus over the editor go, and the editor is as it was.
-    static void BackToEditor()
+    // Does what leaves the editor at once outside it or when nothing unsaved stands in the way; otherwise once the
+    // editor's question is answered "leave".
+    static void AfterTheEditorsQuestion(const std::function<void()>& action)
     {
-        GUI::CMenuScreens* menus = CLogic::GetSingleton()->GetMenuScreens();
+        if (CLogic::GetSingleton()->MayLeaveEditor(action))
+            action();
+    }
+    // Over the editor the menus go and the editor is as it was; elsewhere the game flow does what the menu asks.
+    static void BackToEditorOr(void (CLogic::*elsewhere)())
+    {
+        CLogic* logic = CLogic::GetSingleton();
+        if (logic->GetState() != EDITOR_STATE) {
+            (logic->*elsewhere)();
+            return;
+        }
+        GUI::CMenuScreens* menus = logic->GetMenuScreens();
         menus->ClearScreenStack();
         menus->Show(L"");
     }

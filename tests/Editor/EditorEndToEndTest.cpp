@@ -282,6 +282,15 @@ protected:
             ConsoleLine("save-empty-map " + path + " " + std::to_string(width) + " " + std::to_string(height)));
         ASSERT_NO_FATAL_FAILURE(LoadMap(path, path));
     }
+    // Into the editor on a campaign map with one cell painted with the tile: a change not saved.
+    void EnterWithAnUnsavedChange(const std::string& tile)
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+        ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
+        ASSERT_NE(Choose(0, tile), nullptr);
+        ClickTile(2.5f, 2.5f);
+        ASSERT_TRUE(Current()->HasUnsavedChanges());
+    }
     void LoadMap(const std::string& line, const std::string& file)
     {
         ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map " + line));
@@ -706,12 +715,8 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
 // Left, the game has its input back and the change is dropped.
 TEST_F(EditorEndToEndTest, ConsoleLinesLeavingTheEditorAskFirstWhenChangesAreUnsaved)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
-    ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
     const std::string tile = "data/maps/themes/cave/floor1.png";
-    ASSERT_NE(Choose(0, tile), nullptr);
-    ClickTile(2.5f, 2.5f);
-    ASSERT_TRUE(Current()->HasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(EnterWithAnUnsavedChange(tile));
     CConsole* console = CConsole::GetSingleton();
 
     for (const char* line : {"exit-to-main-menu", "quit", "start-new-game new-game"}) {
@@ -788,12 +793,8 @@ TEST_F(EditorEndToEndTest, ConsoleLinesLeavingTheEditorAskFirstWhenChangesAreUns
 // typed at the main menu: nothing of it over the editor.
 TEST_F(EditorEndToEndTest, EveryWayOutOfTheEditorAsksFirstAndStayKeepsTheEdits)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
-    ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
     const std::string tile = "data/maps/themes/cave/floor1.png";
-    ASSERT_NE(Choose(0, tile), nullptr);
-    ClickTile(2.5f, 2.5f);
-    ASSERT_TRUE(Current()->HasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(EnterWithAnUnsavedChange(tile));
     const std::string save = CGameOptions::GetSingleton()->GetUserDir() + "/game1.save";
     std::ofstream(save, std::ios::binary) << "#20261217120000\nset-difficulty-factor 1.5\n";
     const auto codes = [&] {
