@@ -7,6 +7,7 @@
 #include "Logic/CBestiary.h"
 #include "Logic/CLogic.h"
 #include "Logic/Factory/CEnemyTemplate.h"
+#include "Platform/IGameControl.h"
 #include "Rendering/Animations/CAnimSet.h"
 #include "ResourceManager/CResourceManager.h"
 
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -101,15 +103,74 @@ public:
     // The saves: the game flow writes, lists and loads them.
     bool CanLoadGame(const std::string& path) { return CLogic::GetSingleton()->CanLoadGame(path); }
     std::wstring GetGameInfo(const std::string& path) { return CLogic::GetSingleton()->GetGameInfo(path); }
-    bool SaveGameTo(const std::string& path) { return CLogic::GetSingleton()->TrySaveGame(path, true, true); }
-    // Read and run behind the loading screen, in the loop's next passes: the click itself reads nothing.
+    // The map editor plays no game: a save screen shown over it writes nothing, and a slot keeps the game it holds.
+    bool SaveGameTo(const std::string& path)
+    {
+        CLogic* logic = CLogic::GetSingleton();
+        return logic->GetState() != EDITOR_STATE && logic->TrySaveGame(path, true, true);
+    }
+    // Read and run behind the loading screen, in the loop's next passes: the click itself reads nothing. Chosen on
+    // a menu shown over the map editor, the editor is left first (asking first), and the save loads as from the
+    // main menu: never into the editor.
     bool LoadGame(const std::string& path, int level)
     {
-        CLogic::GetSingleton()->ScheduleLoadGame(path, level);
+        CLogic* logic = CLogic::GetSingleton();
+        if (logic->GetState() != EDITOR_STATE) {
+            logic->ScheduleLoadGame(path, level);
+            return true;
+        }
+        AfterTheEditorsQuestion([logic, path, level] {
+            logic->ExitToMainMenu();
+            logic->ScheduleLoadGame(path, level);
+        });
         return true;
     }
     float GetDifficultyFactor() { return CLogic::GetSingleton()->GetDifficultyFactor(); }
-    void ReturnToGame() { CLogic::GetSingleton()->ReturnToGame(); }
+    void ReturnToGame() { BackToEditorOr(&CLogic::ReturnToGame); }
+
+    // --- A menu shown over the map editor (from its console): nothing leaves the editor without its question ---
+    // A new game leaves the editor as it starts.
+    void StartNewGame(const std::wstring& mode)
+    {
+        AfterTheEditorsQuestion([mode] { CLogic::GetSingleton()->StartNewGame(mode); });
+    }
+    // Over the editor, its own button goes back to the editor as it was, rather than open it anew without a map.
+    void StartEditor() { BackToEditorOr(&CLogic::StartEditor); }
+    // The last menu over the editor closed (Escape, a "back" or "continue" button): back to the editor, not to play.
+    void SetState(const std::wstring& state)
+    {
+        CLogic* logic = CLogic::GetSingleton();
+        if (logic->GetState() == EDITOR_STATE && state == L"playing")
+            return;
+        logic->SetState(state);
+    }
+    void CloseWindow()
+    {
+        AfterTheEditorsQuestion([] { IGameControl::Get().Close(); });
+    }
+
+private:
+    static constexpr const wchar_t* EDITOR_STATE = L"editor";
+
+    // Does what leaves the editor at once outside it or when nothing unsaved stands in the way; otherwise once the
+    // editor's question is answered "leave".
+    static void AfterTheEditorsQuestion(const std::function<void()>& action)
+    {
+        if (CLogic::GetSingleton()->MayLeaveEditor(action))
+            action();
+    }
+    // Over the editor the menus go and the editor is as it was; elsewhere the game flow does what the menu asks.
+    static void BackToEditorOr(void (CLogic::*elsewhere)())
+    {
+        CLogic* logic = CLogic::GetSingleton();
+        if (logic->GetState() != EDITOR_STATE) {
+            (logic->*elsewhere)();
+            return;
+        }
+        GUI::CMenuScreens* menus = logic->GetMenuScreens();
+        menus->ClearScreenStack();
+        menus->Show(L"");
+    }
 };
 
 CMenuServiceHandlers gHandlers;
@@ -138,4 +199,9 @@ void CMenuHooks::Fill(GUI::SMenuServices& s)
     s.mReturnToGame = MakeDelegate(h, &CMenuServiceHandlers::ReturnToGame);
     s.mSaveGameTo = MakeDelegate(h, &CMenuServiceHandlers::SaveGameTo);
     s.mLoadGame = MakeDelegate(h, &CMenuServiceHandlers::LoadGame);
+    // In place of the game flow's own: each asks the map editor first when a menu lies over it.
+    s.mStartNewGame = MakeDelegate(h, &CMenuServiceHandlers::StartNewGame);
+    s.mStartEditor = MakeDelegate(h, &CMenuServiceHandlers::StartEditor);
+    s.mSetState = MakeDelegate(h, &CMenuServiceHandlers::SetState);
+    s.mCloseWindow = MakeDelegate(h, &CMenuServiceHandlers::CloseWindow);
 }

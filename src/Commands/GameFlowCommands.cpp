@@ -1,6 +1,7 @@
 #include "Commands/GameFlowCommands.h"
 
 #include "CGame.h"
+#include "Commands/EditorLeaving.h"
 #include "Console/CConsole.h"
 #include "GUI/CLoadingScreen.h"
 #include "GUI/CRoot.h"
@@ -58,6 +59,9 @@ void CommandSetLogicState(unsigned long count, const std::vector<std::wstring>& 
         console->Printf(L"usage: %ls <statename>", Word(words, L"set-logic-state"));
         return;
     }
+    // Another state than the editor's, set over the editor, leaves it: the editor is left first (asking first).
+    if (EditorLeaving::Leaves(words) && !EditorLeaving::LeaveFirst(words))
+        return;
     CLogic::GetSingleton()->SetState(words[1]);
 }
 

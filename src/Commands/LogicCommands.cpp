@@ -7,6 +7,7 @@
 #include "Commands/ScreenCommands.h"
 #include "Commands/StoryCommands.h"
 #include "Commands/CommandWords.h"
+#include "Commands/EditorLeaving.h"
 #include "Console/CConsole.h"
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAI.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <sstream>
 
 const CCommands::SCommandPair LogicCommands[] = {
@@ -282,19 +284,20 @@ void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& word
         Console()->Printf(L"usage: %ls [0|1]", CommandWord(words, L"new-player"));
         return;
     }
+    // A player makes play: over the map editor it comes only once the editor is left (asking first).
+    if (!EditorLeaving::LeaveFirst(words))
+        return;
     CPlayerManager::GetSingleton()->LoadPlayer(static_cast<unsigned>(number));
 }
 
 void CommandStartNewGame(unsigned long count, const std::vector<std::wstring>& words)
 {
-    // A plain script name of "data/console": the name becomes a word of an "exec" line.
+    // The name becomes the second word of an "exec" line: a blank or a double quote would split it there.
     const std::wstring script = count >= 2 && words.size() >= 2 ? words[1] : L"new-game";
-    const bool plain = !script.empty() && std::all_of(script.begin(), script.end(), [](wchar_t c) {
-        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
-               c == L'_';
-    });
-    if (!plain) {
-        Console()->Printf(L"usage: %ls [script name of data/console]", CommandWord(words, L"start-new-game"));
+    const bool oneWord = std::none_of(script.begin(), script.end(),
+                                      [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) || c == L'"'; });
+    if (!oneWord) {
+        Console()->Printf(L"usage: %ls [mode script name]", CommandWord(words, L"start-new-game"));
         return;
     }
     // From the editor with unsaved changes, its question comes first.

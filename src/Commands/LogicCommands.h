@@ -32,7 +32,8 @@ void CommandClearPhysicals(unsigned long count, const std::vector<std::wstring>&
 void CommandKillAll(unsigned long count, const std::vector<std::wstring>& words);
 // "new-player [n]": creates player n (0 when missing), replacing the one there; another number gets the usage.
 void CommandNewPlayer(unsigned long count, const std::vector<std::wstring>& words);
-// "start-new-game [mode]": a new game of the mode script ("new-game" when missing); only plain script names.
+// "start-new-game [mode]": a new game of the mode script ("new-game" when missing), found as "exec" finds it; a name
+// with a blank or a double quote is refused.
 void CommandStartNewGame(unsigned long count, const std::vector<std::wstring>& words);
 // "add-xp value [ignore-skill-points] [silent]": experience for the registered players, shared unless skill points
 // are ignored.

@@ -1,5 +1,6 @@
 #include "Commands/MapCommands.h"
 
+#include "Commands/EditorLeaving.h"
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/CPhysicalManager.h"
@@ -47,6 +48,9 @@ void LoadMap(unsigned long count, const std::vector<std::wstring>& words, bool r
     }
     const std::string file = MapFiles::MapFileOf(StringUtils::ConvertToString(words[1]));
     const std::string region = StringUtils::ConvertToString(Word(words, 2));
+    // The map editor never drops a map's unsaved changes by reading its file again.
+    if (!EditorLeaving::MayReadMap(file))
+        return;
     Map::CMapManager* maps = Map::CMapManager::GetSingleton();
     if (count >= 4)
         maps->SetMap(file, respawnAll, region);

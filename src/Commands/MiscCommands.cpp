@@ -2,6 +2,7 @@
 
 #include "CGame.h"
 #include "CTimeManipulator.h"
+#include "Commands/EditorLeaving.h"
 #include "Commands/EffectsCommands.h"
 #include "Commands/GameFlowCommands.h"
 #include "Commands/MediaCommands.h"
@@ -11,19 +12,20 @@
 #include "GUI/CSaveScreen.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/CLogic.h"
-#include "Logic/CWorld.h"
 #include "Utils/CClock.h"
-#include "Utils/CRandomGenerator.h"
 #include "Utils/FileUtils.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -60,7 +62,52 @@ const wchar_t* const TIME_USAGE =
     L"usage: time [<slower, faster, reverse (do NOT use reverse - it's just for fun ;p)>] - no args returns time to "
     L"normal";
 
-// The largest whole number of the random diagnostics of "clock-info".
+// The random numbers of "clock-info": the C library's rand() as a generator of its own, seeded with 1 when first
+// asked. Its draws neither come from nor shift the world's generator, whose one sequence a seeded game repeats.
+class CClockInfoRandom
+{
+public:
+    explicit CClockInfoRandom(std::uint32_t seed)
+    {
+        // The additive generator of the C library: 31 words seeded by a multiplicative step, then 310 draws
+        // thrown away.
+        std::vector<std::uint32_t> words(WARM_UP + LAG);
+        words[0] = seed;
+        for (size_t i = 1; i < LAG; ++i) {
+            const std::int64_t next = (MULTIPLIER * static_cast<std::int32_t>(words[i - 1])) % MODULUS;
+            words[i] = static_cast<std::uint32_t>(next < 0 ? next + MODULUS : next);
+        }
+        for (size_t i = LAG; i < LAG + 3; ++i)
+            words[i] = words[i - LAG];
+        for (size_t i = LAG + 3; i < words.size(); ++i)
+            words[i] = words[i - LAG] + words[i - 3];
+        std::copy(words.end() - LAG, words.end(), mRing.begin());
+    }
+    // A number from 0 to 2^31 - 1, as rand() draws it.
+    int Draw()
+    {
+        const std::uint32_t word = mRing[mOldest] + mRing[(mOldest + LAG - 3) % LAG];
+        mRing[mOldest] = word;
+        mOldest = (mOldest + 1) % LAG;
+        return static_cast<int>(word >> 1);
+    }
+
+private:
+    static constexpr size_t LAG = 31;
+    static constexpr size_t WARM_UP = 313;
+    static constexpr std::int64_t MULTIPLIER = 16807;
+    static constexpr std::int64_t MODULUS = 2147483647;
+    std::array<std::uint32_t, LAG> mRing{};
+    size_t mOldest = 0;
+};
+
+CClockInfoRandom& ClockInfoRandom()
+{
+    static CClockInfoRandom random(1);
+    return random;
+}
+
+// The diagnostic whole number: rand() mod 9 + 1, so 1 to 9 though its line says 10.
 constexpr int RANDOM_DIGITS = 9;
 
 int execDepth = 0;
@@ -110,6 +157,35 @@ const CCommands::SCommandPair MiscCommands[] = {
     {nullptr, nullptr, nullptr},
 };
 
+namespace {
+
+// Reads the script a word names as "exec" finds it: the file of that path, else "data/console/" + name + ".console"
+// (only the latter for a line of a restricted place). A folder, a pipe or a device of that name is no script and
+// counts as not found; a file larger than any script is the script named, refused (refusal says why). Each place is
+// opened once, without waiting, and read whole within the cap.
+bool ReadScript(const std::wstring& word, bool fromDataOnly, std::string& text, std::string* refusal = nullptr)
+{
+    const std::string name = StringUtils::ConvertToString(word);
+    // A zero character would cut the name short and open some other file than the one named.
+    if (name.find('\0') != std::string::npos)
+        return false;
+    std::string why;
+    for (const std::string& path : {fromDataOnly ? std::string() : name, SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION}) {
+        if (path.empty())
+            continue;
+        if (FileUtils::ReadRegularFile(path, static_cast<std::int64_t>(MAX_SCRIPT_BYTES), &text, &why))
+            return true;
+        if (FileUtils::IsTooLargeReason(why)) {
+            if (refusal)
+                *refusal = why;
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
 {
     CConsole* console = CConsole::GetSingleton();
@@ -123,30 +199,9 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
         console->Printf(L"usage: %ls folder_name/file_name", words.empty() ? L"exec" : words[0].c_str());
         return;
     }
-    const std::string name = StringUtils::ConvertToString(words[1]);
     std::string text;
-    std::string opened;
-    std::string why;
     std::string refusal;
-    // A zero character would cut the name short and open some other file than the one named. Each place is
-    // opened once, without waiting, and read whole within the cap: a pipe or a device in a script's place is
-    // refused, never waited on.
-    const bool usableName = name.find('\0') == std::string::npos;
-    for (const std::string& path : {fromDataOnly ? std::string() : name, SCRIPT_DIRECTORY + name + SCRIPT_EXTENSION}) {
-        if (!usableName || path.empty())
-            continue;
-        if (FileUtils::ReadRegularFile(path, static_cast<std::int64_t>(MAX_SCRIPT_BYTES), &text, &why)) {
-            opened = path;
-            break;
-        }
-        // A folder, a pipe or a device of that name is no script: it counts as not found, and the next place is
-        // tried. A file too large is the script named, refused.
-        if (FileUtils::IsTooLargeReason(why)) {
-            refusal = why;
-            break;
-        }
-    }
-    if (opened.empty()) {
+    if (!ReadScript(words[1], fromDataOnly, text, &refusal)) {
         if (!refusal.empty()) {
             // No script of ours, and no save the game writes, comes near the cap: a larger file is refused unread.
             console->Printf(L"ERROR: %ls is larger than any script (%ju bytes at most); it is not run",
@@ -157,6 +212,13 @@ void CommandExec(unsigned long count, const std::vector<std::wstring>& words)
             console->Printf(L"File not found. (%ls)", words[1].c_str());
         return;
     }
+    // A script that would start play over the map editor or leave it (a game mode's, a saved game) runs once the
+    // editor is left, its question answered first when changes are not saved: nothing of it runs over the editor.
+    if (execDepth == 0 && place == CCommands::PLACE_ANY && EditorLeaving::EditorOpen() &&
+        EditorLeaving::ScriptLeaves(
+            text, [](const std::wstring& name, std::string& nested) { return ReadScript(name, false, nested); }) &&
+        !EditorLeaving::LeaveFirst(words))
+        return;
     RunScriptText(words[1], text, place);
 }
 
@@ -254,15 +316,16 @@ void CommandGetClockInfo(unsigned long, const std::vector<std::wstring>&)
     const float average = clock->GetAverageFPS();
     console->Printf(L"Current FPS=%f Average FPS=%f", static_cast<double>(clock->mFps), static_cast<double>(average));
     console->Printf(L"Frames count: %u Time: %f", clock->mFrameCount, static_cast<double>(clock->mTotalTime));
-    // Drawn from the world's generator, as everything random in the game is.
-    CRandomGenerator& random = CWorld::Get().Random();
-    const float unitRandom = random.Fraction();
-    const float signedRandom = random.Uniform(-1.f, 1.f);
+    CClockInfoRandom& random = ClockInfoRandom();
+    const int first = random.Draw();
+    const int second = random.Draw();
+    const float signedRandom = static_cast<float>(second) * std::ldexp(1.f, -30) - 1.f;
+    const float unitRandom = static_cast<float>(first) * std::ldexp(1.f, -31);
     console->Printf(L"Float Random num(-1..1): %f num(0..1): %f", static_cast<double>(signedRandom),
                     static_cast<double>(unitRandom));
-    const int digit = random.Between(1, RANDOM_DIGITS);
-    const int raw = random.Draw();
-    console->Printf(L"Random num(0..RAND_MAX): %d num(1..10): %d", raw, digit);
+    const int third = random.Draw();
+    const int fourth = random.Draw();
+    console->Printf(L"Random num(0..RAND_MAX): %d num(1..10): %d", fourth, third % RANDOM_DIGITS + 1);
 }
 
 void CommandCleanConsole(unsigned long, const std::vector<std::wstring>&)

@@ -266,9 +266,9 @@ void CConsole::EnterInputLine()
     Print(L"]" + line);
     // The history is on disk before the line runs: a command that brings the game down is not lost with it.
     AddCommandToHistory(line);
-    // A repeat of the newest entry adds nothing: Up starts again from the newest all the same.
-    mHistoryPosition = mHistory.size();
-    mUnrecalledLine.clear();
+    // A repeat of the newest entry adds nothing: Up shows the command just entered all the same.
+    if (!mHistory.empty())
+        mHistoryPosition = mHistory.size() - 1;
     if (!mHistoryFile.empty())
         SaveHistory();
     ICommandInterpreter::Get().RunLine(line);
@@ -281,29 +281,27 @@ void CConsole::AddCommandToHistory(const std::wstring& line)
     while (mHistory.size() >= msCommandHistoryCount)
         mHistory.pop_front();
     mHistory.push_back(line);
-    mHistoryPosition = mHistory.size();
+    mHistoryPosition = mHistory.size() - 1;
 }
 
-// The walk of a shell: a recalled entry replaces the line, Down walks back toward the line the user was typing
-// and ends on it, so that nothing typed afterwards is glued to a recalled command.
+// Up shows the entry the walk stands on and steps toward the oldest; Down steps toward the newest and shows that
+// one. A recalled entry replaces the line being typed: nothing typed is glued to it.
 void CConsole::PrintBackHistory()
 {
     if (mHistory.empty())
         return;
-    mHistoryPosition = std::min(mHistoryPosition, mHistory.size());
-    if (mHistoryPosition == mHistory.size())
-        mUnrecalledLine = mInputLine;
+    mHistoryPosition = std::min(mHistoryPosition, mHistory.size() - 1);
+    mInputLine = mHistory[mHistoryPosition];
     if (mHistoryPosition > 0)
         --mHistoryPosition;
-    mInputLine = mHistory[mHistoryPosition];
 }
 
 void CConsole::PrintForwardHistory()
 {
-    if (mHistoryPosition >= mHistory.size())
+    if (mHistory.empty())
         return;
-    ++mHistoryPosition;
-    mInputLine = mHistoryPosition < mHistory.size() ? mHistory[mHistoryPosition] : mUnrecalledLine;
+    mHistoryPosition = std::min(mHistoryPosition + 1, mHistory.size() - 1);
+    mInputLine = mHistory[mHistoryPosition];
 }
 
 void CConsole::ShowAvailableCommands()
@@ -360,7 +358,7 @@ bool ReadHistoryBytes(const std::string& path, std::string& bytes, std::wstring&
     // file of a bounded size is read (a link to a device or a huge file would grow the memory without end).
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        fprintf(stderr, "CConsole: unable to load m_LastCommands from file `%s'\n", path.c_str());
+        fprintf(stderr, "CConsole: unable to load m_LastCommands from file `%s'", path.c_str());
         return false;
     }
     struct stat info = {};
@@ -426,8 +424,7 @@ bool CConsole::SaveHistory() const
     }
     std::string error;
     if (!CAtomicFile::WriteWholeFile(mHistoryFile, bytes, &error)) {
-        fprintf(stderr, "Console: unable to save m_LastCommands to file `%s' (%s)\n", mHistoryFile.c_str(),
-                error.c_str());
+        fprintf(stderr, "Console: unable to save m_LastCommands to file `%s'", mHistoryFile.c_str());
         return false;
     }
     return true;

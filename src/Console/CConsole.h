@@ -78,10 +78,11 @@ public:
 
     // Adds a line as the newest entry unless it repeats the newest; keeps the last ten.
     void AddCommandToHistory(const std::wstring& line);
-    // Up: the entry before the one shown (the newest from the line being typed) replaces the input line.
+    // Up: the entry the walk stands on (the newest after a command is entered) replaces the input line, and the walk
+    // steps toward the oldest, staying on it.
     void PrintBackHistory();
-    // Down: the entry after the one shown replaces the input line; past the newest, the line that was being typed
-    // before Up comes back.
+    // Down: the walk steps toward the newest, staying on it, and that entry replaces the input line; so Down after
+    // two Ups shows the entry the second Up showed.
     void PrintForwardHistory();
     // Tab: completes the input line to the command names that begin with it, listing them when there are several.
     void ShowAvailableCommands();
@@ -136,10 +137,8 @@ private:
     std::deque<std::wstring> mOutputLines;
     // Oldest first.
     std::deque<std::wstring> mHistory;
-    // The entry Up and Down last put in the input line; mHistory.size() while the line is the user's own.
+    // The entry Up shows next and Down moves from; the newest once a command is entered.
     size_t mHistoryPosition = 0;
-    // The line being typed when Up first recalled an entry, given back by Down past the newest entry.
-    std::wstring mUnrecalledLine;
     std::string mHistoryFile;
     float mSlide = 0.f;
     bool mSlideStarted = false;

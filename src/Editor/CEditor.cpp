@@ -7,6 +7,7 @@
 #include "Editor/CTileResource.h"
 #include "GUI/CGameScreens.h"
 #include "GUI/CMenuScreens.h"
+#include "GUI/CWindow.h"
 #include "GUI/Editor/CEditorResourceSet.h"
 #include "GUI/Editor/CEditorScreens.h"
 #include "GUI/Localization/CLocalizator.h"
@@ -32,6 +33,7 @@
 #include "Rendering/ZLayers.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/Delegate.h"
+#include "Utils/StringUtils.h"
 #include "Platform/StepOrder.h"
 
 #include <algorithm>
@@ -194,6 +196,9 @@ void CEditor::LoadPhysicals()
 
 void CEditor::Init()
 {
+    // Every map, template, ability and picture of the game's data, loaded up front: the editor's work never waits
+    // on a first load.
+    System::Resource::CResourceManager::GetSingleton()->ForceLoadAll(true);
     if (!mPalettesBuilt)
         BuildPalettes();
     mActive = true;
@@ -241,10 +246,31 @@ bool CEditor::AskBeforeLeaving(std::function<void()> leave)
     if (!mActive || !Map::CMapManager::GetSingleton()->HasUnsavedMaps() || !mScreens)
         return true;
     mPendingLeave = std::move(leave);
-    mScreens->ShowLeaveQuestion(true);
+    const std::wstring maps = UnsavedMapNames();
+    mScreens->AskToLeave(maps);
     // Typed at the console, the line is answered under it.
-    CConsole::GetSingleton()->Print(CLocalizator::GetSingleton()->GetText("EDITOR_ASKS_BEFORE_LEAVING"));
+    CConsole::GetSingleton()->Print(CLocalizator::GetSingleton()->GetTextf("EDITOR_ASKS_BEFORE_LEAVING", maps));
     return false;
+}
+
+std::wstring CEditor::UnsavedMapNames()
+{
+    const Map::CMapManager* maps = Map::CMapManager::GetSingleton();
+    std::vector<const Map::CMap*> unsaved;
+    if (const Map::CMap* current = maps->GetCurrentMap(); current && current->HasUnsavedChanges())
+        unsaved.push_back(current);
+    for (const Map::CMap* visited : maps->GetVisitedMaps())
+        if (visited->HasUnsavedChanges() && std::find(unsaved.begin(), unsaved.end(), visited) == unsaved.end())
+            unsaved.push_back(visited);
+    std::wstring names;
+    for (const Map::CMap* map : unsaved) {
+        // Named as "load-map" takes it: a map of data/maps by its bare name.
+        const std::string& file = map->GetFilename();
+        const std::string folder = DataFiles::MAPS_FOLDER;
+        const bool bare = file.rfind(folder, 0) == 0 && file.find('/', folder.size()) == std::string::npos;
+        names += (names.empty() ? L"" : L", ") + StringUtils::WidenBytes(bare ? file.substr(folder.size()) : file);
+    }
+    return names;
 }
 
 void CEditor::Leave()
@@ -276,16 +302,52 @@ void CEditor::StopAndDiscard()
 
 bool CEditor::EscapePressed()
 {
-    if (!mActive || !QuestionShown())
+    if (!mActive)
         return false;
+    if (QuestionShown()) {
+        Stay();
+        return true;
+    }
+    // A menu shown over the editor from its console: Escape goes back through the menus, as it does in them
+    // elsewhere, and at the last one back to the editor.
+    if (MenuOver()) {
+        Menus()->ShowPrevious();
+        return true;
+    }
+    return false;
+}
+
+void CEditor::Stay()
+{
     mPendingLeave = nullptr;
-    mScreens->ShowLeaveQuestion(false);
-    return true;
+    if (mScreens)
+        mScreens->ShowLeaveQuestion(false);
 }
 
 bool CEditor::QuestionShown() const
 {
     return mScreens && mScreens->IsLeaveQuestionShown();
+}
+
+GUI::CMenuScreens* CEditor::Menus()
+{
+    CLogic* logic = CLogic::msSingleton;
+    return logic ? logic->GetMenuScreens() : nullptr;
+}
+
+bool CEditor::MenuOver()
+{
+    const GUI::CMenuScreens* menus = Menus();
+    return menus && !menus->GetScreenStack().empty();
+}
+
+bool CEditor::MenuShown()
+{
+    if (MenuOver())
+        return true;
+    const GUI::CMenuScreens* menus = Menus();
+    const GUI::CWindow* loading = menus ? menus->GetScreenWindow(L"loading") : nullptr;
+    return loading && loading->GetVisible();
 }
 
 bool CEditor::HasMap() const
@@ -501,17 +563,20 @@ void CEditor::FrameStarted(float dt)
     mRotation = static_cast<float>(std::fmod(static_cast<double>(mRotation) + dt * mRotationSpeed, 360.0));
     if (mMode == PLACEMENT_MODE) {
         // Over the side window the cursor places nothing, so it previews nothing.
-        const bool inside = MouseInWorkspace() && !QuestionShown();
+        const bool inside = MouseInWorkspace() && !QuestionShown() && !MenuShown();
         if (mPreview)
             mPreview->SetVisible(inside && mSelected && mSelected != mRegionEntry);
         if (mSelected && inside)
             mSelected->UpdateDisplayable(mPreview, GetMousePosInWorld(), mRotation, mScale, mForeground);
     } else {
-        SetSelectedToErase(PickCandidate());
+        // Under a menu the map is out of reach: nothing is highlighted for a click that cannot come.
+        SetSelectedToErase(MenuShown() ? nullptr : PickCandidate());
     }
     KeepInvisibleWallsShown();
-    if (mScreens)
+    if (mScreens) {
+        mScreens->SetCovered(MenuOver());
         mScreens->Update();
+    }
 }
 
 void CEditor::EraseCandidate()
@@ -612,6 +677,14 @@ bool CEditor::PlaceSelected(Vector2<float> at)
     return placed;
 }
 
+void CEditor::PutBackBeforeSave()
+{
+    if (!Carrying())
+        return;
+    PutBackCarried(true);
+    SetSelected(nullptr);
+}
+
 void CEditor::PutBackCarried(bool spawn)
 {
     if (!Carrying())
@@ -656,7 +729,8 @@ void CEditor::MousePressed(const Platform::MouseButtonEvent& e)
     if (!mActive)
         return;
     mMousePixel = Vector2<float>(static_cast<float>(e.X), static_cast<float>(e.Y));
-    if (!MouseInWorkspace() || QuestionShown())
+    // A click on the question or on a menu over the editor is theirs alone.
+    if (!MouseInWorkspace() || QuestionShown() || MenuShown())
         return;
     if (e.Button == LEFT_BUTTON) {
         if (mMode == PLACEMENT_MODE && mSelected) {
@@ -702,7 +776,7 @@ void CEditor::MouseMoved(const Platform::MouseMoveEvent& e)
     // While the question is open the map takes no paint, even from a button held since before it opened. A drag
     // paints every cell between the last event's and this one's, however fast the mouse went; one that left the
     // workspace starts a new stroke where it comes back.
-    if (MouseInWorkspace() && !QuestionShown() && mMode == PLACEMENT_MODE && mLeftHeld && mSelected &&
+    if (MouseInWorkspace() && !QuestionShown() && !MenuShown() && mMode == PLACEMENT_MODE && mLeftHeld && mSelected &&
         mSelected->ContinuousPlacement()) {
         const Vector2<float> at = GetMousePosInWorld();
         const std::vector<Vector2<int>> cells = mStrokeValid ? CellsAlong(mStrokeEnd, at) : std::vector<Vector2<int>>{};
@@ -716,9 +790,12 @@ void CEditor::MouseMoved(const Platform::MouseMoveEvent& e)
     } else {
         mStrokeValid = false;
     }
-    if (mRightHeld) {
-        const Vector2<float> moved = (mMousePixel - mDragStart) / TILE_SIZE;
-        CCamera::GetSingleton()->GoTo(mCameraStart - moved, 0.f);
+    if (mRightHeld && !MenuShown()) {
+        // The point grabbed stays under the pointer: the pointer's way is measured in tiles through the view, at
+        // whatever size the window has and the zoom draws a tile.
+        CCamera* camera = CCamera::GetSingleton();
+        const Vector2<float> moved = camera->WindowToTiles(mMousePixel) - camera->WindowToTiles(mDragStart);
+        camera->GoTo(mCameraStart - moved, 0.f);
     }
 }
 
@@ -728,10 +805,14 @@ void CEditor::KeyPressed(const Platform::KeyEvent& e)
     if (!mActive || CConsole::GetSingleton()->GetVisible())
         return;
     if (QuestionShown()) {
+        // Return takes the highlighted answer, the one that keeps the work.
         if (e.Code == KeyCodes::RETURN)
-            Leave();
+            Stay();
         return;
     }
+    // The keys of a menu lying over the editor are the menu's.
+    if (MenuShown())
+        return;
     switch (e.Code) {
     case 'i':
         mInvisibleWallsShown = !mInvisibleWallsShown;

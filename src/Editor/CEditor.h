@@ -11,8 +11,12 @@
 // once, from the pictures and templates under data/, sorted by name, and owns them; the side window
 // (GUI::CEditorScreens) shows them and keeps its mode list in step with the editor. The side window's button (like
 // the console's "exit-to-main-menu", "start-new-game" and "quit") leaves for the main menu, asking first when a
-// map has changes that were not saved; leaving drops those changes, so the next game reads the map's file again.
-// Escape opens and closes the console (and answers the question with "stay").
+// map has changes that were not saved, naming those maps; leaving drops those changes, so the next game reads the
+// map's file again. The question keeps the work unless "leave" is chosen: Return and Escape both answer "stay".
+// Every other way out asks the same question first: a menu shown over the editor from its console (its buttons that
+// start or load a game, or quit), and a console line or a script that would start play over the editor. While a
+// menu lies over the editor, no click or key reaches the map and Escape steps back through the menus to the
+// editor; otherwise Escape opens and closes the console.
 //
 // Modify mode picks an object, an item or a decoration up: it leaves the map and its palette entry comes back under
 // the cursor, turned and scaled as it lay, to be placed again; a placed object keeps its name and parameters. What
@@ -48,7 +52,8 @@ class IEditorResource;
 
 namespace GUI {
 class CEditorScreens;
-}
+class CMenuScreens;
+} // namespace GUI
 
 class CEditor : public CSingleton<CEditor>,
                 public IFrameListener,
@@ -89,8 +94,8 @@ public:
     // the editor.
     static void EnableFromCommandLine();
 
-    // Builds the palettes on the first start, then activates the editor: input suspended, the view kept inside
-    // the workspace, the side window handed the editor.
+    // Loads every resource of the data, builds the palettes on the first start, then activates the editor: input
+    // suspended, the view kept inside the workspace, the side window handed the editor.
     void Init();
     // Deactivates the editor and gives the game back its input and its whole window.
     void Stop();
@@ -112,8 +117,8 @@ public:
     // --- What the logic controller asks (IMapEditor) ---
     // Init on the side window.
     void StartEditing(GUI::CEditorScreens* screens) override;
-    // Escape with the console closed: answers the open question with "stay"; false when there is none, and the
-    // key opens the console.
+    // Escape with the console closed: answers the open question with "stay", or goes back one menu of those shown
+    // over the editor; false when there is neither, and the key opens the console.
     bool EscapePressed() override;
     void StopEditing() override { StopAndDiscard(); }
     // True when leaving loses nothing (no map has unsaved changes); otherwise shows the question, which runs leave
@@ -169,6 +174,17 @@ private:
     // Forgets the erase candidate without touching it (its scene is going).
     void ForgetCandidate();
     bool QuestionShown() const;
+    // The menu screens of the game flow; null while there is none (a test without it).
+    static GUI::CMenuScreens* Menus();
+    // Whether a menu shown from the editor's console lies over the editor.
+    static bool MenuOver();
+    // Whether a menu screen (one shown over the editor, or the loading window) lies over the map: it takes the clicks
+    // and keys, and the map none.
+    static bool MenuShown();
+    // The files of the maps whose changes were not saved, as "load-map" names them, joined for the question.
+    static std::wstring UnsavedMapNames();
+    // The question's "stay": nothing is left, and nothing happens.
+    void Stay();
     // Whether the editor shows the physical's node, so that a mode may pick it: regions by their outline, the
     // invisible walls only while shown, everything else by its picture.
     bool Shows(const CSceneNode* node) const;
@@ -182,7 +198,9 @@ private:
     // carried.
     void PutBackCarried(bool spawn = true);
     bool Carrying() const { return mCarried.mEntry != nullptr; }
-    void PutBackBeforeSave() { PutBackCarried(true); }
+    // A save ends a carry: the object goes back where it lay, so the file holds it, and nothing stays chosen under
+    // the cursor that a click would place again as a new, nameless copy.
+    void PutBackBeforeSave();
 
     bool mActive = false;
     editorMode mMode = PLACEMENT_MODE;

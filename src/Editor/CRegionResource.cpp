@@ -29,6 +29,7 @@ bool CRegionResource::Place(Vector2<float> position, float, float scale, bool)
     Map::CMap* map = EditorPreview::CurrentMap();
     if (!map || !map->Contains(position))
         return false;
-    // Named after the regions the map holds, not after those made in this run: names stay unique in the file.
-    return map->AddRegion(new Map::CRegionDescriptor(map->FreeRegionName(), position, scale), true) != nullptr;
+    // Unnamed, it takes "region" and its running id; the map gives a name it already holds a free one instead, so
+    // names stay unique in the file.
+    return map->AddRegion(new Map::CRegionDescriptor("", position, scale), true) != nullptr;
 }

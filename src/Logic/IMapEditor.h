@@ -1,11 +1,12 @@
 #pragma once
 // What the logic controller (CLogic) asks of the map editor, which lives above the world: to start on the editor's
-// side window (its palettes, its input), to take Escape while the console is closed (it answers its open question;
-// without one Escape opens the console), whether the game may leave the editor now (a console line starting a game,
-// going back to the main menu or quitting: with unsaved changes the editor asks first and leaves on the answer),
-// and to stop when the game leaves the editor by other ways than the editor's own: the input, the view and the
-// mouse are the game's again. The editor (Editor/CEditor) implements it and the composition root hands it to the logic
-// controller (CLogic::SetEditor); a controller handed none (a test) opens the editor screen with no editor behind it.
+// side window (its palettes, its input), to take Escape while the console is closed (it answers its open question,
+// or steps back through a menu shown over it; without either Escape opens the console), whether the game may leave the
+// editor now (a console line starting a game, going back to the main menu or quitting: with unsaved changes the editor
+// asks first and leaves on the answer), and to stop when the game leaves the editor by other ways than the editor's
+// own: the input, the view and the mouse are the game's again. The editor (Editor/CEditor) implements it and the
+// composition root hands it to the logic controller (CLogic::SetEditor); a controller handed none (a test) opens the
+// editor screen with no editor behind it.
 
 #include <functional>
 

@@ -222,34 +222,23 @@ TEST_F(MiscCommandsTest, TimeSetsTheModeOfTheTimeManipulator)
 
 TEST_F(MiscCommandsTest, ClockInfoPrintsFourDiagnosticLines)
 {
-    // The random lines draw from the world's generator: the same seed prints them again.
-    std::vector<Lines> runs;
-    for (int run = 0; run < 2; ++run) {
-        CWorld::Get().Random().Seed(5);
-        runs.push_back(Run(L"clock-info"));
-    }
-    const Lines& lines = runs[0];
+    // The random lines draw from a generator of their own, the C library's seeded with 1: the first run prints its
+    // first four numbers (rand() mod 9 + 1 of 1681692777 is 1), and the world's generator is not touched.
+    CWorld::Get().Random().Seed(5);
+    const int worldDraw = CWorld::Get().Random().Draw();
+    CWorld::Get().Random().Seed(5);
+    const Lines lines = Run(L"clock-info");
+    EXPECT_EQ(CWorld::Get().Random().Draw(), worldDraw);
     ASSERT_EQ(lines.size(), 4u);
-    ASSERT_EQ(runs[1].size(), 4u);
     EXPECT_TRUE(std::regex_match(lines[0], std::wregex(L"Current FPS=\\S+ Average FPS=\\S+"))) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], std::wregex(L"Frames count: \\d+ Time: \\d+\\.\\d{6}"))) << lines[1];
-    EXPECT_EQ(runs[1][2], lines[2]);
-    EXPECT_EQ(runs[1][3], lines[3]);
-    // Each number within the range its line names; the whole number runs from 1 to 9.
-    double signedRandom = 0., unitRandom = 0.;
-    ASSERT_EQ(swscanf(lines[2].c_str(), L"Float Random num(-1..1): %lf num(0..1): %lf", &signedRandom, &unitRandom), 2)
-        << lines[2];
-    EXPECT_GE(signedRandom, -1.);
-    EXPECT_LE(signedRandom, 1.);
-    EXPECT_GE(unitRandom, 0.);
-    EXPECT_LE(unitRandom, 1.);
-    long raw = -1;
-    int digit = 0;
-    ASSERT_EQ(swscanf(lines[3].c_str(), L"Random num(0..RAND_MAX): %ld num(1..10): %d", &raw, &digit), 2) << lines[3];
-    EXPECT_GE(raw, 0);
-    EXPECT_LE(raw, CRandomGenerator::DRAW_MAX);
-    EXPECT_GE(digit, 1);
-    EXPECT_LE(digit, 9);
+    EXPECT_EQ(lines[2], L"Float Random num(-1..1): -0.211234 num(0..1): 0.840188");
+    EXPECT_EQ(lines[3], L"Random num(0..RAND_MAX): 1714636915 num(1..10): 1");
+    // The next run goes on with the sequence: 1957747793 and 424238335, then 719885386 and 1649760492.
+    const Lines next = Run(L"clock-info");
+    ASSERT_EQ(next.size(), 4u);
+    EXPECT_EQ(next[2], L"Float Random num(-1..1): -0.604897 num(0..1): 0.911647");
+    EXPECT_EQ(next[3], L"Random num(0..RAND_MAX): 1649760492 num(1..10): 2");
 
     // Before the first frame no time has passed: the rates read 0, never "nan".
     CClock* clock = CClock::GetSingleton();

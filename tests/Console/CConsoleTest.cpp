@@ -190,11 +190,11 @@ TEST_F(ConsoleTest, HistoryDropsRepeatsKeepsTenAndWalksBothWays)
     EXPECT_EQ(mConsole->GetInputLine(), L"a");
     mConsole->PrintForwardHistory();
     EXPECT_EQ(mConsole->GetInputLine(), L"b");
-    // Down past the newest gives the line back empty, and further Downs leave it so.
+    // Down at the newest stays on it.
     mConsole->PrintForwardHistory();
-    EXPECT_EQ(mConsole->GetInputLine(), L"");
+    EXPECT_EQ(mConsole->GetInputLine(), L"b");
     mConsole->PrintForwardHistory();
-    EXPECT_EQ(mConsole->GetInputLine(), L"");
+    EXPECT_EQ(mConsole->GetInputLine(), L"b");
 
     for (int i = 0; i < 11; ++i)
         mConsole->AddCommandToHistory(L"c" + std::to_wstring(i));
@@ -281,6 +281,27 @@ TEST_F(ConsoleTest, AHistoryFileThatIsNoPlainSmallFileIsIgnoredWithAMessage)
     mConsole->SetHistoryFile(path);
     ASSERT_EQ(mConsole->GetHistory().size(), 2u);
     EXPECT_EQ(mConsole->GetHistory().front(), L"echo 1");
+    boost::filesystem::remove_all(dir);
+}
+
+TEST_F(ConsoleTest, AHistoryFileThatCannotBeReadOrWrittenIsReportedInTheConsolesOwnWords)
+{
+    // A folder that does not exist: the history starts empty and is not saved, each said once on standard error,
+    // with no line break of its own.
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::string path = dir + "/missing" + CConsole::HISTORY_FILE_NAME;
+    testing::internal::CaptureStderr();
+    mConsole->SetHistoryFile(path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "CConsole: unable to load m_LastCommands from file `" + path + "'");
+    EXPECT_TRUE(mConsole->GetHistory().empty());
+    mConsole->AddCommandToHistory(L"echo kept");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mConsole->SaveHistory());
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string expected = "Console: unable to save m_LastCommands to file `" + path + "'";
+    ASSERT_GE(said.size(), expected.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - expected.size()), expected);
     boost::filesystem::remove_all(dir);
 }
 
@@ -402,7 +423,7 @@ TEST_F(ConsoleTest, TypedCharactersThatTheGameDrawsReachTheLine)
     EXPECT_EQ(mConsole->GetInputLine(), L"say \"two words\" \u0105");
 }
 
-TEST_F(ConsoleTest, RecalledLinesReplaceTheInputAndDownGivesBackTheTypedLine)
+TEST_F(ConsoleTest, RecalledLinesReplaceTheInputAndDownAfterTwoUpsShowsTheSecondUpsEntry)
 {
     Press(KeyCodes::F11);
     for (const char* line : {"echo one", "echo two"}) {
@@ -415,21 +436,23 @@ TEST_F(ConsoleTest, RecalledLinesReplaceTheInputAndDownGivesBackTheTypedLine)
         int key;
         const wchar_t* line;
     } walk[] = {
-        {KeyCodes::UP, L"echo two"},   {KeyCodes::UP, L"echo one"}, {KeyCodes::UP, L"echo one"},
-        {KeyCodes::DOWN, L"echo two"}, {KeyCodes::DOWN, L"ech"},    {KeyCodes::DOWN, L"ech"},
-        {KeyCodes::UP, L"echo two"},   {KeyCodes::DOWN, L"ech"},
+        {KeyCodes::UP, L"echo two"},   {KeyCodes::UP, L"echo one"},   {KeyCodes::UP, L"echo one"},
+        {KeyCodes::DOWN, L"echo two"}, {KeyCodes::DOWN, L"echo two"}, {KeyCodes::UP, L"echo two"},
+        {KeyCodes::UP, L"echo one"},   {KeyCodes::DOWN, L"echo two"},
     };
     for (const auto& step : walk) {
         Press(step.key);
         EXPECT_EQ(mConsole->GetInputLine(), step.line)
             << (step.key == KeyCodes::UP ? "Up to " : "Down to ") << StringUtils::ConvertToString(step.line);
     }
-    // Up then Down and typing: the new line alone, nothing glued to a recalled one.
-    Press(KeyCodes::BACK);
-    Press(KeyCodes::BACK);
-    Press(KeyCodes::BACK);
+    // A line partly typed, then Up: the entry replaces it, nothing glued to it.
+    for (int i = 0; i < 4; ++i)
+        Press(KeyCodes::BACK);
+    EXPECT_EQ(mConsole->GetInputLine(), L"echo");
     Press(KeyCodes::UP);
-    Press(KeyCodes::DOWN);
+    EXPECT_EQ(mConsole->GetInputLine(), L"echo two");
+    for (int i = 0; i < 8; ++i)
+        Press(KeyCodes::BACK);
     Type("echo three");
     Press(KeyCodes::RETURN);
     EXPECT_EQ(mConsole->GetHistory().back(), L"echo three");

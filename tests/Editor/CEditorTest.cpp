@@ -12,6 +12,7 @@
 #include "GUI/Editor/CEditorResourcePanel.h"
 #include "Platform/Event.h"
 #include "Utils/CSingletonCleaner.h"
+#include "Utils/StringUtils.h"
 #include "EngineTest.h"
 #include "TestSupport.h"
 
@@ -98,15 +99,47 @@ TEST_F(CEditorTest, PaletteButtonsFillThreeColumns)
         EXPECT_NEAR(GUI::CEditorResourcePanel::ButtonOffset(250.f, i), lefts[i], 0.01f) << i;
     EXPECT_NEAR(GUI::CEditorResourcePanel::ButtonOffset(250.f, 2) + GUI::CEditorResourcePanel::ButtonSide(250.f), 225.f,
                 0.01f);
-    // Captions fit their buttons: on the narrow page of an 800 pixels wide window a long word is broken in even
-    // pieces; on a wide one it stays whole.
-    const float narrow = GUI::CEditorResourcePanel::ButtonSide(160.f);
-    EXPECT_EQ(GUI::CEditorResourcePanel::FitCaption(L"broodmother\n", narrow), L"broodm-\nother\n");
-    EXPECT_EQ(GUI::CEditorResourcePanel::FitCaption(L"wolf\nlair\n", narrow), L"wolf\nlair\n");
-    EXPECT_EQ(GUI::CEditorResourcePanel::FitCaption(L"broodmother\n", GUI::CEditorResourcePanel::ButtonSide(256.f)),
-              L"broodmother\n");
-    EXPECT_EQ(GUI::CEditorResourcePanel::FitCaption(L"", narrow), L"");
-    EXPECT_GE(GUI::CEditorResourcePanel::CaptionPixels(narrow, 7), GUI::CEditorResourcePanel::SMALLEST_FONT_PIXELS);
+}
+
+// Captions fit their buttons at one size for the whole page, words whole: the page shrinks as far as its longest
+// word needs, down to the smallest size, and a word too long even then is broken between syllables. Measured here
+// as half a font size a letter: on the narrow page of a window 800 pixels wide (36 pixels of caption) a word of
+// eleven letters cannot fit at 7 pixels, one of nine fits at 8.
+TEST_F(CEditorTest, CaptionsOfAPageShareOneSizeAndBreakOnlyBetweenSyllables)
+{
+    using Panel = GUI::CEditorResourcePanel;
+    const Panel::TextWidth measure = [](const std::wstring& text, unsigned pixels) {
+        return 0.5f * static_cast<float>(pixels * text.size());
+    };
+    const float narrow = 36.f;
+    const Panel::SFittedCaptions page =
+        Panel::FitCaptions({L"broodmother\n", L"wolf\nlair\n", L"swiftness\ndraught\n", L""}, narrow, measure);
+    EXPECT_EQ(page.mPixels, 8u);
+    EXPECT_EQ(page.mCaptions,
+              (std::vector<std::wstring>{L"brood-\nmother\n", L"wolf\nlair\n", L"swiftness\ndraught\n", L""}));
+    // Wide, every word whole at the full size; short words alone keep the full size on a narrow page too.
+    const Panel::SFittedCaptions wide = Panel::FitCaptions({L"broodmother\n", L"wolf\nlair\n"}, 66.f, measure);
+    EXPECT_EQ(wide.mPixels, Panel::FONT_PIXELS);
+    EXPECT_EQ(wide.mCaptions[0], L"broodmother\n");
+    EXPECT_EQ(Panel::FitCaptions({L"wolf\nlair\n"}, narrow, measure).mPixels, Panel::FONT_PIXELS);
+    // Far too narrow for any syllable, a word is cut where it fills the line.
+    EXPECT_EQ(Panel::FitCaptions({L"crate"}, 16.f, measure).mCaptions[0], L"cr-\nate");
+
+    // Where words may break: before a consonant (or a pair sounded as one) that starts a syllable, the break
+    // between two consonants marked as the better one; never before a closing "le" or inside "th".
+    const struct
+    {
+        const wchar_t* word;
+        std::vector<std::pair<size_t, bool>> breaks;
+    } words[] = {
+        {L"broodmother", {{5, true}, {7, false}}},
+        {L"invisible", {{2, true}, {4, false}}},
+        {L"swiftness", {{5, true}}},
+        {L"greyfang", {{4, true}}},
+        {L"wolf", {}},
+    };
+    for (const auto& w : words)
+        EXPECT_EQ(Panel::SyllableBreaks(w.word), w.breaks) << StringUtils::ConvertToString(w.word);
 }
 
 TEST_F(CEditorTest, TurningAndScalingStopAtTheirLimits)
@@ -147,7 +180,7 @@ TEST_F(CEditorTest, TurningAndScalingStopAtTheirLimits)
     }
 }
 
-TEST_F(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
+TEST_F(CEditorTest, StartingLoadsEveryResourceAndBuildsThePalettesOnceFromWhatLoads)
 {
     const std::string dir = TestSupport::MakeTempDir();
     const std::string wall = "data/physicals/walls/stone-wall";
@@ -157,11 +190,19 @@ TEST_F(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
     TestSupport::WriteFile(dir + "/data/physicals/unknown-kind.xml", "<root type=\"nothing-known\"/>");
     TestSupport::WriteFile(dir + "/data/maps/themes/grass.png",
                            TestSupport::ReadFile("data/maps/themes/test/rgrass.png"));
+    // A map no one asks for: starting the editor loads every resource of the data, maps too.
+    TestSupport::WriteFile(dir + "/data/maps/tiny.xml", "<map><version>3</version><width>1</width><height>1</height>"
+                                                        "<tiletype code=\"aa\" image=\"data/maps/themes/grass.png\"/>"
+                                                        "<tiles>aa </tiles></map>");
     const std::string home = boost::filesystem::current_path().string();
     ASSERT_EQ(chdir(dir.c_str()), 0);
 
     CEditor* editor = Editor();
+    System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
+    const std::uint64_t tiny = StringUtils::GetStringHash("data/maps/tiny.xml");
+    ASSERT_EQ(resources->GetMap(tiny), nullptr);
     editor->Init();
+    EXPECT_NE(resources->GetMap(tiny), nullptr);
     CEditorResourceSet* palettes[3] = {editor->GetPalette(0), editor->GetPalette(1), editor->GetPalette(2)};
     ASSERT_NE(palettes[0], nullptr);
     EXPECT_EQ(palettes[0]->GetCount(), 1u);

@@ -1,5 +1,6 @@
-// The editor's region entry names what it places after the regions the map holds, so that names stay unique in
-// the file whichever run placed them: a name is how exits and conditions find a region.
+// The editor's region entry names what it places "region" and its running id; a name the map already holds (from
+// the file of an earlier run) gives way to a free one, so that names stay unique in the file: a name is how exits
+// and conditions find a region.
 #include "Editor/CRegionResource.h"
 #include "Logic/CPhysicalManager.h"
 #include "Map/CMap.h"
@@ -31,7 +32,7 @@ std::vector<std::string> RegionNames(const Map::CMap& map)
     return names;
 }
 
-TEST(CRegionResourceTest, PlacedRegionsTakeTheFirstNameTheMapDoesNotHold)
+TEST(CRegionResourceTest, PlacedRegionsAreNamedByTheirRunningIdAndStayUniqueInTheFile)
 {
     TestSupport::HeadlessGame();
     CPhysicalManager::GetSingleton();
@@ -39,11 +40,11 @@ TEST(CRegionResourceTest, PlacedRegionsTakeTheFirstNameTheMapDoesNotHold)
     const std::string dir = TestSupport::MakeTempDir();
     const std::string path = dir + "/regions.xml";
     const std::wstring file = StringUtils::WidenBytes(path);
-    // An earlier run placed two regions, erased "region1" and saved: the file holds "region2". This run counts
-    // its regions afresh, so its next count may be the very number of a region in the file: the one after the
-    // count of the two regions read below.
+    // An earlier run placed regions and saved: the file holds "region2" and the very name the first region placed
+    // below would take, its running id coming after the two regions read.
     const int next = Map::CRegionDescriptor("", {0.f, 0.f}, 1.f).mId + 3;
     const std::string earlier = "region" + std::to_string(next);
+    const auto running = [](int id) { return "region" + std::to_string(id); };
     std::string tiles;
     for (int i = 0; i < 8 * 8; ++i)
         tiles += "aa ";
@@ -62,10 +63,11 @@ TEST(CRegionResourceTest, PlacedRegionsTakeTheFirstNameTheMapDoesNotHold)
     CRegionResource entry(nullptr);
     ASSERT_TRUE(entry.Place({5.5f, 5.5f}, 0.f, 1.f, false));
     ASSERT_TRUE(entry.Place({6.5f, 5.5f}, 0.f, 1.f, false));
-    EXPECT_EQ(RegionNames(*map), (std::vector<std::string>{earlier, "region2", "region1", "region3"}));
-    // Erased, a name is free again; placed outside the map, nothing is made.
-    ASSERT_TRUE(map->EraseRegion(map->GetRegionDescriptorByName("region1")->mId));
+    // The first one's running name is the file's: it takes the first free name.
+    EXPECT_EQ(RegionNames(*map), (std::vector<std::string>{earlier, "region2", "region1", running(next + 1)}));
+    // Placed outside the map, nothing is made (and no id spent); erased, a name is free again.
     EXPECT_FALSE(entry.Place({50.f, 50.f}, 0.f, 1.f, false));
+    ASSERT_TRUE(map->EraseRegion(map->GetRegionDescriptorByName("region1")->mId));
     ASSERT_TRUE(entry.Place({3.5f, 5.5f}, 0.f, 1.f, false));
     // A region added under a name the map holds takes a free one as well.
     map->AddRegion(new Map::CRegionDescriptor("region2", {1.5f, 6.5f}, 1.f), true);
@@ -74,10 +76,7 @@ TEST(CRegionResourceTest, PlacedRegionsTakeTheFirstNameTheMapDoesNotHold)
     Map::CMap saved;
     ASSERT_TRUE(saved.LoadFromXML(path));
     const std::vector<std::string> names = RegionNames(saved);
-    // The one added under a taken name has the first that was free then: "region4", unless the earlier run's
-    // name is that one.
-    const std::string added = earlier == "region4" ? "region5" : "region4";
-    EXPECT_EQ(names, (std::vector<std::string>{earlier, "region2", "region3", "region1", added}));
+    EXPECT_EQ(names, (std::vector<std::string>{earlier, "region2", running(next + 1), running(next + 2), "region1"}));
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     boost::filesystem::remove_all(dir);
 }

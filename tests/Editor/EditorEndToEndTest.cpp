@@ -29,6 +29,7 @@
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPhysicalTemplate.h"
+#include "Logic/CPlayerManager.h"
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
@@ -50,6 +51,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <boost/filesystem.hpp>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -279,6 +281,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             ConsoleLine("save-empty-map " + path + " " + std::to_string(width) + " " + std::to_string(height)));
         ASSERT_NO_FATAL_FAILURE(LoadMap(path, path));
+    }
+    // Into the editor on a campaign map with one cell painted with the tile: a change not saved.
+    void EnterWithAnUnsavedChange(const std::string& tile)
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+        ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
+        ASSERT_NE(Choose(0, tile), nullptr);
+        ClickTile(2.5f, 2.5f);
+        ASSERT_TRUE(Current()->HasUnsavedChanges());
     }
     void LoadMap(const std::string& line, const std::string& file)
     {
@@ -554,8 +565,8 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
         return d;
     }();
 
-    // A campaign map, larger than the view (which opens at its left edge): the right button drags the view, 64
-    // window pixels a tile.
+    // A campaign map, larger than the view (which opens at its left edge): the right button drags the view, the
+    // point grabbed staying under the pointer.
     const std::string meadow = "data/maps/meadow-a.xml";
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map meadow-a.xml"));
     ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == meadow; }));
@@ -589,6 +600,7 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
                        SquarePixels(inView->mPosition, outline), "shown region");
     }
     const Vector2<float> before = camera->GetPositionInGame();
+    const Vector2<float> grabbed = camera->WindowToTiles(Vector2<float>(300.f, 300.f));
     Mouse(Platform::Event::MouseMoved, {300, 300});
     Mouse(Platform::Event::MouseButtonPressed, {300, 300}, 1);
     Steps(1);
@@ -598,8 +610,38 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
     }
     Mouse(Platform::Event::MouseButtonReleased, {172, 300}, 1);
     Steps(3);
-    EXPECT_NEAR(camera->GetPositionInGame().x, before.x + 2.f, 0.05f);
+    EXPECT_GT(camera->GetPositionInGame().x, before.x + 1.f);
     EXPECT_NEAR(camera->GetPositionInGame().y, before.y, 0.05f);
+    EXPECT_NEAR(TilePixel(grabbed.x, grabbed.y).first, 172, 1);
+    EXPECT_NEAR(TilePixel(grabbed.x, grabbed.y).second, 300, 1);
+    // At other window sizes the zoom draws a tile larger or smaller: a drag of N pixels still moves the map N
+    // pixels, the point grabbed staying under the pointer.
+    for (const auto& [width, height] : {std::pair{1024u, 768u}, std::pair{1280u, 1024u}}) {
+        SCOPED_TRACE(width);
+        CGameOptions::GetSingleton()->SetVideoMode(width, height, 32, false);
+        CGameOptions::GetSingleton()->UpdateWindow();
+        ASSERT_TRUE(WaitFor([&] { return mGame->GetRenderWindow()->getSize() == sf::Vector2u(width, height); }));
+        camera->GoTo(Vector2<float>(Current()->GetSize().x * 0.5f, Current()->GetSize().y * 0.5f), 0.f);
+        Steps(4);
+        const std::pair<int, int> from{static_cast<int>(width) * 2 / 5, static_cast<int>(height) / 2};
+        const int across = static_cast<int>(width) / 5;
+        const int down = static_cast<int>(height) / 10;
+        const Vector2<float> held =
+            camera->WindowToTiles(Vector2<float>(static_cast<float>(from.first), static_cast<float>(from.second)));
+        Mouse(Platform::Event::MouseMoved, from);
+        Mouse(Platform::Event::MouseButtonPressed, from, 1);
+        Steps(1);
+        const std::pair<int, int> to{from.first - across, from.second + down};
+        for (int step = 1; step <= 4; ++step) {
+            Mouse(Platform::Event::MouseMoved, {from.first - across * step / 4, from.second + down * step / 4});
+            Steps(1);
+        }
+        Mouse(Platform::Event::MouseButtonReleased, to, 1);
+        Steps(3);
+        const auto [x, y] = TilePixel(held.x, held.y);
+        EXPECT_NEAR(x, to.first, 1);
+        EXPECT_NEAR(y, to.second, 1);
+    }
 
     // A tile painted there without saving, then left with the question's "leave": the change is dropped with the
     // map, which the next game reads from its file again, and the game is as after leaving a game.
@@ -673,12 +715,8 @@ TEST_F(EditorEndToEndTest, MakesAMapWithEveryKindOfPlacementSavesItAndLeaves)
 // Left, the game has its input back and the change is dropped.
 TEST_F(EditorEndToEndTest, ConsoleLinesLeavingTheEditorAskFirstWhenChangesAreUnsaved)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
-    ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
     const std::string tile = "data/maps/themes/cave/floor1.png";
-    ASSERT_NE(Choose(0, tile), nullptr);
-    ClickTile(2.5f, 2.5f);
-    ASSERT_TRUE(Current()->HasUnsavedChanges());
+    ASSERT_NO_FATAL_FAILURE(EnterWithAnUnsavedChange(tile));
     CConsole* console = CConsole::GetSingleton();
 
     for (const char* line : {"exit-to-main-menu", "quit", "start-new-game new-game"}) {
@@ -745,6 +783,168 @@ TEST_F(EditorEndToEndTest, ConsoleLinesLeavingTheEditorAskFirstWhenChangesAreUns
     EXPECT_FALSE(Editor()->IsActive());
     EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
     EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"editor"));
+}
+
+// Every other way out of the editor with a change unsaved asks the same question first, naming the map, and "stay"
+// (its button, Escape, or Return, which gives the highlighted answer) leaves the editor and the change as they were:
+// a game mode's script run by "exec", "new-player", and a main menu shown over the editor from its console, whose
+// "One player", "Load game" and "Exit" ask, whose "Map editor" goes back to the editor as it was, and whose clicks
+// reach no map under them. Escape steps back through the menus to the editor. Answered "leave", the script runs as
+// typed at the main menu: nothing of it over the editor.
+TEST_F(EditorEndToEndTest, EveryWayOutOfTheEditorAsksFirstAndStayKeepsTheEdits)
+{
+    const std::string tile = "data/maps/themes/cave/floor1.png";
+    ASSERT_NO_FATAL_FAILURE(EnterWithAnUnsavedChange(tile));
+    const std::string save = CGameOptions::GetSingleton()->GetUserDir() + "/game1.save";
+    std::ofstream(save, std::ios::binary) << "#20261217120000\nset-difficulty-factor 1.5\n";
+    const auto codes = [&] {
+        std::vector<std::string> all;
+        for (const Map::CTile* cell : Current()->GetMapTiles())
+            all.push_back(cell->GetCode());
+        return all;
+    };
+    const std::vector<std::string> edited = codes();
+    // A cell in the view left of the main menu's buttons, and the middle of its cell.
+    const Rect<float> view = CCamera::GetSingleton()->GetViewRectInGame();
+    const Vector2<float> spot(std::floor(view.Left + (view.Right - view.Left) * 0.15f) + 0.5f,
+                              std::floor((view.Top + view.Bottom) * 0.5f) + 0.5f);
+    GUI::CMenuScreens* menus = mLogic->GetMenuScreens();
+    const auto menuShown = [&](const wchar_t* name) {
+        const GUI::CWindow* window = menus->GetScreenWindow(name);
+        return window && window->GetVisible();
+    };
+    const auto expectEditing = [&](const std::string& how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(mLogic->GetState(), L"editor");
+        EXPECT_TRUE(Editor()->IsActive());
+        EXPECT_TRUE(mGame->IsRunning());
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_EQ(Current()->GetFilename(), "data/maps/meadow-b.xml");
+        EXPECT_TRUE(Current()->HasUnsavedChanges());
+        EXPECT_EQ(codes(), edited);
+        EXPECT_EQ(CPlayerManager::GetSingleton()->GetPlayerCount(), 0u);
+        // Under a menu the side window gives it the whole window.
+        EXPECT_EQ(Screens()->GetWindow()->GetVisible(), menus->GetScreenStack().empty());
+        EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"hud"));
+    };
+    enum EAnswer
+    {
+        BY_BUTTON,
+        BY_ESCAPE,
+        BY_RETURN,
+    };
+    const auto stay = [&](EAnswer answer) {
+        ASSERT_TRUE(WaitFor([&] { return Screens()->IsLeaveQuestionShown(); }));
+        const auto* text =
+            dynamic_cast<GUI::CTextArea*>(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-text"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->GetText().find(L"meadow-b.xml"), std::wstring::npos);
+        if (answer == BY_BUTTON)
+            Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-stay"));
+        else
+            Key(answer == BY_ESCAPE ? KeyCodes::ESCAPE : KeyCodes::RETURN);
+        EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    };
+
+    // Lines typed at the console that would start play over the editor: a game mode's script, a player.
+    const struct
+    {
+        const char* mLine;
+        EAnswer mAnswer;
+    } lines[] = {{"exec new-game", BY_RETURN}, {"new-player 0", BY_ESCAPE}, {"exec pre-new-game", BY_BUTTON}};
+    for (const auto& line : lines) {
+        ASSERT_NO_FATAL_FAILURE(ConsoleLine(line.mLine));
+        Steps(2);
+        // A script that only clears the world starts no play: it runs over the editor without a question.
+        if (std::string(line.mLine) == "exec pre-new-game") {
+            EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+            EXPECT_EQ(mLogic->GetState(), L"editor");
+            ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-b.xml", "data/maps/meadow-b.xml"));
+            expectEditing(line.mLine);
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(stay(line.mAnswer));
+        expectEditing(line.mLine);
+    }
+
+    // The main menu shown over the editor: a click on it paints nothing under it, and its ways out ask.
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("gui-show-menu main-menu"));
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"main-menu"); }));
+    Shot("main-menu-over-editor");
+    GUI::CGUIObject* mainMenu = menus->GetScreenWindow(L"main-menu");
+    ClickTile(spot.x, spot.y);
+    Click(mainMenu->FindObject("exit-game-button"));
+    ASSERT_NO_FATAL_FAILURE(stay(BY_RETURN));
+    expectEditing("Exit");
+    EXPECT_TRUE(menuShown(L"main-menu"));
+
+    Click(mainMenu->FindObject("new-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"new-game-options"); }));
+    GUI::CGUIObject* onePlayer = nullptr;
+    for (GUI::CGUIObject* child : menus->GetScreenWindow(L"new-game-options")->GetChildren())
+        if (auto* button = dynamic_cast<GUI::CButton*>(child);
+            button && button->GetText() == CLocalizator::GetSingleton()->GetText("MENU_1_PLAYER"))
+            onePlayer = button;
+    ASSERT_NE(onePlayer, nullptr);
+    Click(onePlayer);
+    // A first game asks for a control scheme first.
+    if (menuShown(L"choose-controls-menu")) {
+        GUI::CGUIObject* scheme = nullptr;
+        for (GUI::CGUIObject* child : menus->GetScreenWindow(L"choose-controls-menu")->GetChildren())
+            if (!scheme && child->GetName().rfind("controls", 0) == 0)
+                scheme = child;
+        ASSERT_NE(scheme, nullptr);
+        Click(scheme);
+    }
+    Shot("question-over-menu");
+    ASSERT_NO_FATAL_FAILURE(stay(BY_BUTTON));
+    expectEditing("One player");
+
+    // Escape goes back through the menus, the last one back to the editor.
+    for (int i = 0; i < 4 && !menus->GetScreenStack().empty(); ++i)
+        Key(KeyCodes::ESCAPE);
+    EXPECT_TRUE(menus->GetScreenStack().empty());
+    EXPECT_FALSE(menuShown(L"main-menu"));
+    EXPECT_FALSE(CConsole::GetSingleton()->GetVisible());
+    expectEditing("Escape");
+
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("gui-show-menu main-menu"));
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"main-menu"); }));
+    Click(mainMenu->FindObject("load-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"load-screen"); }));
+    GUI::CWindow* loadScreen = menus->GetScreenWindow(L"load-screen");
+    Click(loadScreen->FindObject("save-slot0-button"));
+    Click(loadScreen->FindObject("load-button"));
+    ASSERT_NO_FATAL_FAILURE(stay(BY_ESCAPE));
+    Steps(10);
+    expectEditing("Load game");
+    EXPECT_TRUE(menuShown(L"load-screen"));
+
+    // The editor's own button goes back to it as it was, with its map and its change.
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return menuShown(L"main-menu"); }));
+    Click(mainMenu->FindObject("editor-button"));
+    ASSERT_TRUE(WaitFor([&] { return !menuShown(L"main-menu"); }));
+    EXPECT_FALSE(Screens()->IsLeaveQuestionShown());
+    EXPECT_TRUE(menus->GetScreenStack().empty());
+    expectEditing("Map editor");
+    // Back in the editor, its clicks reach the map again.
+    ClickTile(spot.x, spot.y);
+    EXPECT_NE(codes(), edited);
+
+    // Answered "leave", the game mode's script runs once the editor is left: a game on the map's file, no side
+    // window.
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("exec new-game"));
+    ASSERT_TRUE(WaitFor([&] { return Screens()->IsLeaveQuestionShown(); }));
+    Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
+    ASSERT_TRUE(WaitFor([&] { return CPlayerManager::GetSingleton()->GetPlayerCount() == 1u; }));
+    EXPECT_FALSE(Editor()->IsActive());
+    EXPECT_FALSE(Screens()->GetWindow()->GetVisible());
+    EXPECT_NE(mLogic->GetState(), L"editor");
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetFilename(), "data/maps/meadow-a.xml");
+    EXPECT_FALSE(Map::CMapManager::GetSingleton()->HasUnsavedMaps());
+    Shot("new-game-script-after-leaving");
 }
 
 // An item and a hook without a picture of its own, placed by mouse: both are drawn where they were put (the hook
@@ -893,7 +1093,8 @@ TEST_F(EditorEndToEndTest, PickingUpTheTutorialSatchelCarriesItWithItsName)
 }
 
 // On a rock with a hidden invisible wall over its edge, erasing objects highlights the rock and removes it, never
-// the wall no one sees; with the walls shown (I), the wall is highlighted and erased.
+// the wall no one sees; with the walls shown (I), the wall is highlighted and erased. A door set into a wall is seen
+// over it.
 TEST_F(EditorEndToEndTest, ErasingObjectsTouchesOnlyWhatIsShown)
 {
     const std::string path = mDir + "/rocks.xml";
@@ -946,6 +1147,21 @@ TEST_F(EditorEndToEndTest, ErasingObjectsTouchesOnlyWhatIsShown)
     Shot("wall-highlighted");
     ClickTile(6.3f, 5.5f);
     EXPECT_EQ(CountOf(wall), 0u);
+
+    // A door set into a wall is seen over it, as in play: its preview under the cursor, then the door placed.
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(CEditor::PLACEMENT_MODE));
+    ASSERT_NE(Choose(2, "data/physicals/walls/stone-wall.xml"), nullptr);
+    const Vector2<float> cell(8.5f, 3.5f);
+    ClickTile(cell.x, cell.y);
+    ASSERT_NE(Choose(2, "data/physicals/doors/oak-door.xml"), nullptr);
+    const sf::Image bare = ShotWithoutPreview("wall-without-door");
+    const ShotSearch::SBox square = SquarePixels(cell, 1.f);
+    const int area = (square.right - square.left) * (square.bottom - square.top);
+    Mouse(Platform::Event::MouseMoved, TilePixel(cell.x, cell.y));
+    Steps(3);
+    EXPECT_GT(Changed(bare, Shot("door-preview-on-wall"), square), area / 5) << "the preview lies under the wall";
+    ClickTile(cell.x, cell.y);
+    EXPECT_GT(Changed(bare, ShotWithoutPreview("door-on-wall"), square), area / 5) << "the door lies under the wall";
 }
 
 // Picked up in modify mode, the tutorial's satchel is carried; a carry abandoned by a palette click (its own entry
@@ -1007,6 +1223,11 @@ TEST_F(EditorEndToEndTest, ACarryAbandonedPutsTheObjectBackWhereItLay)
     const std::string path = mDir + "/tutorial.xml";
     ASSERT_NO_FATAL_FAILURE(ConsoleLine("save-map " + path));
     expectBack("a save");
+    // Ended by a save, the carry leaves nothing under the cursor: the next click places no second, nameless copy.
+    EXPECT_EQ(Editor()->GetSelected(), nullptr);
+    ClickTile(beside.x, beside.y + 1.f);
+    EXPECT_EQ(Current()->mMapObjects.size(), objects);
+    EXPECT_EQ(CountOf(draught), 2u);
     Map::CMap saved;
     ASSERT_TRUE(saved.LoadFromXML(path));
     const Map::CMapObjectDescriptor* kept = nullptr;

@@ -87,14 +87,22 @@ TEST_F(GameStartTest, HotSeatGameBringsBothHeroes)
     EXPECT_NE(first->GetGenre(), second->GetGenre());
 }
 
-TEST_F(GameStartTest, OnlyPlainScriptNamesStartAGame)
+// The mode's name becomes the second word of an "exec" line: a blank or a double quote, which would split that line,
+// is refused; any other name, a path to a script among them, is handed to "exec" as it stands.
+TEST_F(GameStartTest, AModeNameThatWouldSplitTheExecLineIsRefusedAndAPathRuns)
 {
-    for (const wchar_t* line : {L"start-new-game ../../startup", L"start-new-game \"new-game quit\"",
-                                L"start-new-game data/console/new-game"}) {
+    for (const wchar_t* line :
+         {L"start-new-game \"new-game quit\"", L"start-new-game \"new-game\tquit\"", L"start-new-game new\"game"}) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(Run(line), L"usage: start-new-game [script name of data/console]");
+        EXPECT_EQ(Run(line), L"usage: start-new-game [mode script name]");
         EXPECT_EQ(mPlayers->GetPlayerCount(), 0u);
+        EXPECT_NE(mLogic->GetState(), L"playing");
     }
+    Run(L"start-new-game data/console/../console/new-game.console");
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+    EXPECT_EQ(mPlayers->GetPlayerCount(), 1u);
+    ASSERT_NE(mMaps->GetCurrentMap(), nullptr);
+    EXPECT_EQ(mMaps->GetCurrentMap()->GetFilename(), "data/maps/meadow-a.xml");
 }
 
 // The HUD and its compass belong to play: a map loaded from the main menu's console, before any game or after

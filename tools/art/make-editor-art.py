@@ -51,10 +51,10 @@ def side_window():
     def shade(x, y):
         d = rounded_box(x, y, w, h, 6.0)
         base = wood(x, y, w, h, -d, 5.0, 1.0)
-        # Parchment where the palette pages lie (6 % to 88 % of the height) and a plate under the hint (92 % to the
+        # Parchment where the palette pages lie (6 % to 86 % of the height) and a plate under the hint (90 % to the
         # foot): the captions and the hint are written on them in black.
-        pages = rounded_box(x - 7.0, y - 62.0, w - 14.0, 0.88 * h - 62.0, 6.0)
-        plate = rounded_box(x - 0.09 * w, y - 0.918 * h, 0.82 * w, 0.078 * h, 5.0)
+        pages = rounded_box(x - 7.0, y - 62.0, w - 14.0, 0.86 * h - 62.0, 6.0)
+        plate = rounded_box(x - 0.09 * w, y - 0.898 * h, 0.82 * w, 0.098 * h, 5.0)
         paper = min(pages, plate)
         if paper < 1.5:
             ink = mix(PARCHMENT, PARCHMENT_DARK, 0.25 + 0.5 * GRAIN.at(x * 0.05, y * 0.05))

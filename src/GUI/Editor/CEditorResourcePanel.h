@@ -6,7 +6,9 @@
 
 #include "GUI/CGUIObject.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CEditorResourceSet;
@@ -36,22 +38,29 @@ public:
     {
         IEditorResource* mEntry;
         CButton* mButton;
-        // Characters of the caption's longest line, which must fit the button.
-        size_t mLongestLine;
         // The caption as the entry gave it; the button shows it fitted to its width.
         std::wstring mCaption;
     };
-    // A caption's characters are about this share of its font size wide; captions shrink to fit down to the
-    // smallest size.
-    static constexpr float CHARACTER_WIDTH = 0.6f;
-    static constexpr float SMALLEST_FONT_PIXELS = 7.f;
-    static constexpr float FONT_PIXELS = 10.f;
-    // The caption's size in pixels on a button this wide.
-    static float CaptionPixels(float buttonSide, size_t longestLine);
-    // The caption as it fits a button this wide at the size CaptionPixels gives: a word too long even for the
-    // smallest size is broken over lines, each piece but the last ending in a hyphen ("broodmother" on a narrow
-    // side window).
-    static std::wstring FitCaption(const std::wstring& caption, float buttonSide);
+    // Captions shrink from the page's font size down to the smallest one so that their words fit the buttons.
+    static constexpr unsigned SMALLEST_FONT_PIXELS = 7;
+    static constexpr unsigned FONT_PIXELS = 10;
+    // Pixels kept free between a caption and its button's left and right edges.
+    static constexpr float CAPTION_MARGIN = 2.f;
+    // How wide a text is drawn at a font size, in pixels.
+    using TextWidth = std::function<float(const std::wstring& text, unsigned pixels)>;
+    struct SFittedCaptions
+    {
+        unsigned mPixels = FONT_PIXELS;
+        std::vector<std::wstring> mCaptions;
+    };
+    // A page's captions (words on lines of their own) fitted to a width, all at one size, so that they read alike:
+    // the largest size down to the smallest at which every word fits whole. A word too long even at the smallest
+    // size is broken between two syllables, each piece but the last ending in a hyphen ("brood-", "mother").
+    static SFittedCaptions FitCaptions(const std::vector<std::wstring>& captions, float width,
+                                       const TextWidth& measure);
+    // Where a word may be broken between two syllables: the indices of the letters a new line may start with, each
+    // with whether two consonants meet there (the better break: "brood|mother", not "broodmo|ther").
+    static std::vector<std::pair<size_t, bool>> SyllableBreaks(const std::wstring& word);
 
     CEditorResourcePanel(const std::string& name, CGUIObject* parent, unsigned layer);
 

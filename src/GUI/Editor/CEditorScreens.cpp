@@ -31,9 +31,14 @@ const char* const MODE_KEYS[IEditorControl::MODE_COUNT] = {
 };
 // Percent of the button height for the list's captions.
 constexpr float LIST_FONT = 45.f;
-constexpr float HINT_FONT_PIXELS = 12.f;
+// Four lines of the hint, the Polish ones too, fit its plate at 800 by 600 at this size, none wrapped.
+constexpr float HINT_FONT_PIXELS = 11.f;
+// The palette's pages from 6 % of the side window down, and the hint's plate at its foot.
+constexpr float PAGES_HEIGHT = 80.f;
+constexpr float HINT_TOP = 90.f;
 constexpr float QUESTION_FONT_PIXELS = 16.f;
-constexpr int QUESTION_LAYER = 12;
+// In front of the tooltips (10) of a menu shown under it, behind the cursor.
+constexpr int QUESTION_LAYER = 9;
 
 CButton* SmallButton(CGUIObject* parent, const std::string& name, const char* key, float x, float y, float w, float h)
 {
@@ -73,6 +78,7 @@ void CEditorScreens::Show()
         Init();
     mWindow->SetVisible(true, true);
     mQuestion->SetVisible(false, true);
+    mCovered = false;
     // A hidden list is shown closed.
     mModeList->HideList();
     mHintState = -1;
@@ -85,6 +91,17 @@ void CEditorScreens::Hide()
         return;
     mWindow->SetVisible(false, true);
     mQuestion->SetVisible(false, true);
+    mCovered = false;
+}
+
+void CEditorScreens::SetCovered(bool covered)
+{
+    if (!mWindow || covered == mCovered)
+        return;
+    mCovered = covered;
+    mWindow->SetVisible(!covered, true);
+    if (!covered)
+        mModeList->HideList();
 }
 
 CEditorResourcePanel* CEditorScreens::GetPanel(int page) const
@@ -123,8 +140,9 @@ CGUIObject* CEditorScreens::Init()
     mListMode = mControl->GetMode();
 
     mPages = window->CreateMultipanel("panel", IEditorControl::PAGE_COUNT);
-    // The palette gives up its last 4 % to the leave button, the editor's way back to the main menu.
-    mPages->SetPosition(0.f, 6.f, 100.f, 82.f, UNIT_PERCENT);
+    // The palette gives up its last 6 % to the leave button, the editor's way back to the main menu, and to a hint
+    // of four lines.
+    mPages->SetPosition(0.f, 6.f, 100.f, PAGES_HEIGHT, UNIT_PERCENT);
     mPages->SetSwitchersToPanelRatio(10.f);
     for (int page = 0; page < IEditorControl::PAGE_COUNT; ++page) {
         mPages->SetSwitcherImage(static_cast<unsigned>(page), SWITCHERS[page]);
@@ -137,9 +155,9 @@ CGUIObject* CEditorScreens::Init()
     mHint->SetFont(font, HINT_FONT_PIXELS, UNIT_PIXEL);
     // Black on the parchment plate the side window's picture has there.
     mHint->SetColor(sf::Color::Black);
-    mHint->SetPosition(10.f, 92.f, 80.f, 8.f, UNIT_PERCENT);
+    mHint->SetPosition(10.f, HINT_TOP, 80.f, 100.f - HINT_TOP, UNIT_PERCENT);
 
-    CButton* leave = SmallButton(window, "editor-leave", "EDITOR_LEAVE", 10.f, 88.5f, 80.f, 3.2f);
+    CButton* leave = SmallButton(window, "editor-leave", "EDITOR_LEAVE", 10.f, HINT_TOP - 3.6f, 80.f, 3.2f);
     leave->mClickCallback = MakeDelegate(this, &CEditorScreens::LeaveClicked);
 
     // The question lies over the workspace, above the side window.
@@ -151,11 +169,13 @@ CGUIObject* CEditorScreens::Init()
     text->SetColor(sf::Color::White);
     text->SetCenter(true);
     text->SetPosition(8.f, 10.f, 84.f, 50.f, UNIT_PERCENT);
-    text->SetText(texts->GetText("EDITOR_CONFIRM_LEAVE"));
+    mQuestionText = text;
     SmallButton(question, "editor-confirm-leave", "EDITOR_CONFIRM_YES", 10.f, 68.f, 35.f, 20.f)->mClickCallback =
         MakeDelegate(this, &CEditorScreens::LeaveConfirmed);
-    SmallButton(question, "editor-confirm-stay", "EDITOR_CONFIRM_NO", 55.f, 68.f, 35.f, 20.f)->mClickCallback =
-        MakeDelegate(this, &CEditorScreens::StayClicked);
+    CButton* stay = SmallButton(question, "editor-confirm-stay", "EDITOR_CONFIRM_NO", 55.f, 68.f, 35.f, 20.f);
+    stay->mClickCallback = MakeDelegate(this, &CEditorScreens::StayClicked);
+    // The answer that keeps the work is the default one, lit as a chosen button is: Return gives it.
+    stay->SetImage(DataFiles::BIG_BUTTON_HOVER, DataFiles::BIG_BUTTON_HOVER, DataFiles::BIG_BUTTON_DOWN);
     question->SetVisible(false, true);
     mQuestion = question;
 
@@ -197,11 +217,18 @@ void CEditorScreens::UpdateHint()
     mHintState = state;
     CLocalizator* texts = CLocalizator::GetSingleton();
     std::wstring hint = texts->GetText("EDITOR_HINT");
-    // Three lines fit the hint's plate at 800 by 600: without a map, how to get one comes first and the last line
-    // of the keys gives way.
+    // Without a map, how to get one comes first.
     if (!state)
-        hint = texts->GetText("EDITOR_NO_MAP") + L"\n" + hint.substr(0, hint.rfind(L'\n'));
+        hint = texts->GetText("EDITOR_NO_MAP") + L"\n" + hint;
     mHint->SetText(hint);
+}
+
+void CEditorScreens::AskToLeave(const std::wstring& unsavedMaps)
+{
+    if (!mQuestion)
+        return;
+    mQuestionText->SetText(CLocalizator::GetSingleton()->GetTextf("EDITOR_CONFIRM_LEAVE", unsavedMaps));
+    ShowLeaveQuestion(true);
 }
 
 void CEditorScreens::ShowLeaveQuestion(bool show)

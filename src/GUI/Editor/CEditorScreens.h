@@ -35,7 +35,13 @@ public:
     CGUIObject* Init();
     // Keeps the list and the editor's mode in step and the hint up to date.
     void Update();
+    // A menu lies over the editor (shown from its console): the side window gives it the whole window, and comes
+    // back as it was when the menu goes. The question stays where it is.
+    void SetCovered(bool covered);
 
+    // Shows the question whether to leave and drop the changes of the maps named (as "load-map" names them). Its
+    // highlighted answer, the one Return gives, is "stay".
+    void AskToLeave(const std::wstring& unsavedMaps);
     void ShowLeaveQuestion(bool show);
     bool IsLeaveQuestionShown() const;
 
@@ -67,10 +73,12 @@ private:
     CMultipanel* mPages = nullptr;
     CTextArea* mHint = nullptr;
     CGUIObject* mQuestion = nullptr;
+    CTextArea* mQuestionText = nullptr;
     // The list's choice at the last step: a new choice is the user's, which the editor follows; otherwise the
     // list follows the editor (a mode chosen by key).
     int mListMode = 0;
     int mHintState = -1;
+    bool mCovered = false;
     // The editor's selection at the last step: the pages frame a new one.
     const IEditorResource* mShownSelection = nullptr;
 };

@@ -1,12 +1,14 @@
 #include "Logic/Factory/CDoorTemplate.h"
 
 #include "Logic/CPhysicalManager.h"
+#include "Logic/IGameHost.h"
 #include "Logic/Conditions/CCondition.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/MapObjects/CDoor.h"
 #include "Map/PhysicalCategory.h"
 #include "Rendering/CDisplayable.h"
+#include "Rendering/CDrawableManager.h"
 
 #include <memory>
 
@@ -53,6 +55,8 @@ CPhysical* CDoorTemplate::Create(std::wstring id)
     door->SetAnimation(CDoor::DOOR_OPENING, opening ? opening : open);
     door->SetAnimation(CDoor::DOOR_CLOSING, closing ? closing : closed);
     door->SetCategory(PHYSICAL_DOOR);
+    if (World::IGameHost::Get().IsEditing())
+        door->SetZIndex(EDITOR_Z_INDEX);
     return door;
 }
 
@@ -64,6 +68,7 @@ void CDoorTemplate::PrepareEditorPreviewer(CDisplayable* preview)
         return;
     if (SAnimation* open = mOpen.Get())
         preview->SetAnimation(open);
+    CDrawableManager::GetSingleton()->RegisterDrawable(preview, EDITOR_Z_INDEX);
 }
 
 CTemplateParam* CDoorTemplate::ReadParam(CXml& xml, CXml::Node* node, CTemplateParam* record)

@@ -6,11 +6,16 @@
 // objects). Created by the registry's template factory, which owns it.
 
 #include "Logic/CPhysicalTemplate.h"
+#include "Logic/Factory/CWallTemplate.h"
 #include "Logic/Factory/SLazyAnimation.h"
 
 class CDoorTemplate : public CPhysicalTemplate
 {
 public:
+    // Where doors and their previews lie while the map editor is open: over the walls, as they do in play (the
+    // editor lifts its walls over the decorations), so that a door set into a rock is seen.
+    static constexpr int EDITOR_Z_INDEX = CWallTemplate::EDITOR_Z_INDEX - 1;
+
     std::string GetType() override { return "CDoorTemplate"; }
     void Drop() override { delete this; }
     bool Load(CXml& xml) override;
