@@ -207,10 +207,10 @@ struct SJpegWalk
     unsigned Word(std::size_t at) const { return (Byte(at) << 8) | Byte(at + 1); }
 
     // The tables a DHT or DQT segment defines: the decoder builds each one in turn, as many as the segment's
-    // length holds.
-    unsigned TablesIn(unsigned marker, std::size_t body, std::size_t length) const
+    // length holds. A Huffman table must be one a decoder can build: at most 256 values, codes that fit their
+    // lengths, and for the DC differences sizes of at most 15 bits (the decoder stops the program on a larger one).
+    std::string Tables(unsigned marker, std::size_t body, std::size_t length)
     {
-        unsigned tables = 0;
         std::size_t at = body;
         std::size_t left = length;
         while (left > 0) {
@@ -218,17 +218,28 @@ struct SJpegWalk
             if (marker == 0xDB) {
                 tableBytes = (Byte(at) >> 4) != 0 ? 129 : 65;
             } else {
-                tableBytes = 17;
-                for (std::size_t i = 1; i <= 16; ++i)
-                    tableBytes += Byte(at + i);
+                const bool dc = (Byte(at) >> 4) == 0;
+                std::size_t values = 0;
+                std::uint64_t codeSpace = 0;
+                for (std::size_t i = 1; i <= 16; ++i) {
+                    values += Byte(at + i);
+                    codeSpace += std::uint64_t(Byte(at + i)) << (16 - i);
+                }
+                if (values > 256 || codeSpace > (1u << 16))
+                    return "its Huffman table holds more codes than its lengths allow";
+                for (std::size_t i = 0; dc && i < values; ++i)
+                    if (Byte(at + 17 + i) > 15)
+                        return "its DC Huffman table holds a difference of more than 15 bits";
+                tableBytes = 17 + values;
             }
-            ++tables;
+            if (++mTables > MAX_JPEG_TABLES)
+                return "it defines more than " + Number(MAX_JPEG_TABLES) + " tables";
             if (tableBytes >= left)
                 break;
             at += tableBytes;
             left -= tableBytes;
         }
-        return tables;
+        return std::string();
     }
 
     std::string Frame(std::size_t body, std::size_t length)
@@ -355,9 +366,7 @@ struct SJpegWalk
                     return refused;
                 continue;
             } else if (marker == 0xC4 || marker == 0xDB) {
-                mTables += TablesIn(marker, body, bodyLength);
-                if (mTables > MAX_JPEG_TABLES)
-                    return "it defines more than " + Number(MAX_JPEG_TABLES) + " tables";
+                refused = Tables(marker, body, bodyLength);
             } else if (marker == 0xDD || marker == 0xDC || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE) {
                 // Restart interval, number of lines, application data and comments: read or passed over whole.
             } else {

@@ -120,8 +120,16 @@ TEST(PictureWorkTest, AJpegsScansAndTablesStayWithinWhatRealPicturesHave)
     std::string table = std::string(1, '\1') + std::string(15, '\0') + std::string(1, '\0');
     for (int i = 0; i < 300; ++i)
         manyTables.insert(2, JpegSegment(0xC4, std::string(1, '\0') + table));
+    // A table of one code for one DC difference of 17 bits, which the decoder cannot take.
+    const std::string wideDifference = std::string(1, '\0') + std::string(1, '\1') + std::string(15, '\0') + "\x11";
     const SPictureCase cases[] = {
         {"ten scans", ProgressiveJpeg(64, 64, 10), "", 64, 64},
+        {"a DC difference past 15 bits", ProgressiveJpeg(64, 64, 3).insert(2, JpegSegment(0xC4, wideDifference)),
+         "DC Huffman table"},
+        {"more codes than their lengths allow",
+         ProgressiveJpeg(64, 64, 3).insert(2, JpegSegment(0xC4, std::string(1, '\0') + std::string(1, '\3') +
+                                                                    std::string(15, '\0') + std::string(3, '\0'))),
+         "more codes than its lengths allow"},
         {"as many scans as may be", ProgressiveJpeg(64, 64, Platform::MAX_JPEG_SCANS, coded), ""},
         {"one scan too many", ProgressiveJpeg(64, 64, Platform::MAX_JPEG_SCANS + 1, coded), "more than 64 scans"},
         {"three hundred empty scans", ProgressiveJpeg(64, 64, 300), "more than 64 scans"},
@@ -139,8 +147,8 @@ TEST(PictureWorkTest, AJpegsScansAndTablesStayWithinWhatRealPicturesHave)
 TEST(PictureWorkTest, EveryPictureOfTheGamesDataPasses)
 {
     int pictures = 0;
-    for (boost::filesystem::recursive_directory_iterator it(std::string(BRANNOC_SOURCE_DIR) + "/data"), end;
-         it != end; ++it) {
+    for (boost::filesystem::recursive_directory_iterator it(std::string(BRANNOC_SOURCE_DIR) + "/data"), end; it != end;
+         ++it) {
         const std::string extension = it->path().extension().string();
         if (extension != ".png" && extension != ".jpg")
             continue;
