@@ -202,6 +202,10 @@ struct SJpegWalk
     unsigned mWidth = 0, mHeight = 0;
     std::vector<SJpegComponent> mComponents;
     unsigned mMaxH = 1, mMaxV = 1;
+    bool mProgressive = false;
+    // The Huffman tables defined so far, DC then AC: a scan that reads one never defined makes the decoder read
+    // memory it never wrote.
+    bool mDefined[2][4] = {{false, false, false, false}, {false, false, false, false}};
 
     unsigned Byte(std::size_t at) const { return ByteAt(mData, mSize, at); }
     unsigned Word(std::size_t at) const { return (Byte(at) << 8) | Byte(at + 1); }
@@ -219,6 +223,7 @@ struct SJpegWalk
                 tableBytes = (Byte(at) >> 4) != 0 ? 129 : 65;
             } else {
                 const bool dc = (Byte(at) >> 4) == 0;
+                mDefined[dc ? 0 : 1][Byte(at) & 3] = true;
                 std::size_t values = 0;
                 std::uint64_t codeSpace = 0;
                 for (std::size_t i = 1; i <= 16; ++i) {
@@ -273,6 +278,9 @@ struct SJpegWalk
         const unsigned count = Byte(body);
         if (count < 1 || count > 4 || count > mComponents.size() || length != 4 + 2 * count)
             return "its scan header is broken";
+        const std::size_t spectrum = body + 1 + 2 * count;
+        const bool readsDc = !mProgressive || (Byte(spectrum) == 0 && (Byte(spectrum + 2) >> 4) == 0);
+        const bool readsAc = !mProgressive || Byte(spectrum) > 0;
         const std::uint64_t unitsX = (mWidth + 8 * mMaxH - 1) / (8 * mMaxH);
         const std::uint64_t unitsY = (mHeight + 8 * mMaxV - 1) / (8 * mMaxV);
         std::uint64_t blocks = 0;
@@ -282,6 +290,10 @@ struct SJpegWalk
                                         [id](const SJpegComponent& k) { return k.mId == id; });
             if (c == mComponents.end())
                 return "its scan names a colour component its frame does not have";
+            const unsigned tables = Byte(body + 2 + 2 * i);
+            if ((readsDc && ((tables >> 4) > 3 || !mDefined[0][tables >> 4])) ||
+                (readsAc && ((tables & 15) > 3 || !mDefined[1][tables & 15])))
+                return "its scan reads a Huffman table it never defines";
             if (count == 1) {
                 const std::uint64_t x = (std::uint64_t(mWidth) * c->mH + mMaxH - 1) / mMaxH;
                 const std::uint64_t y = (std::uint64_t(mHeight) * c->mV + mMaxV - 1) / mMaxV;
@@ -354,6 +366,7 @@ struct SJpegWalk
             if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
                 if (mFrame)
                     return "it has a second frame";
+                mProgressive = marker == 0xC2;
                 refused = Frame(body, bodyLength);
             } else if (marker == 0xDA) {
                 if (!mFrame)

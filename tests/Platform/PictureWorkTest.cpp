@@ -126,6 +126,8 @@ TEST(PictureWorkTest, AJpegsScansAndTablesStayWithinWhatRealPicturesHave)
         {"ten scans", ProgressiveJpeg(64, 64, 10), "", 64, 64},
         {"a DC difference past 15 bits", ProgressiveJpeg(64, 64, 3).insert(2, JpegSegment(0xC4, wideDifference)),
          "DC Huffman table"},
+        {"a scan reading a table never defined", ProgressiveJpeg(64, 64, 3).replace(130, 1, std::string(1, '\x10')),
+         "never defines"},
         {"more codes than their lengths allow",
          ProgressiveJpeg(64, 64, 3).insert(2, JpegSegment(0xC4, std::string(1, '\0') + std::string(1, '\3') +
                                                                     std::string(15, '\0') + std::string(3, '\0'))),
