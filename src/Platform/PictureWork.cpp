@@ -202,7 +202,6 @@ struct SJpegWalk
     unsigned mWidth = 0, mHeight = 0;
     std::vector<SJpegComponent> mComponents;
     unsigned mMaxH = 1, mMaxV = 1;
-    bool mProgressive = false;
     // The Huffman tables defined so far, DC then AC: a scan that reads one never defined makes the decoder read
     // memory it never wrote.
     bool mDefined[2][4] = {{false, false, false, false}, {false, false, false, false}};
@@ -278,9 +277,6 @@ struct SJpegWalk
         const unsigned count = Byte(body);
         if (count < 1 || count > 4 || count > mComponents.size() || length != 4 + 2 * count)
             return "its scan header is broken";
-        const std::size_t spectrum = body + 1 + 2 * count;
-        const bool readsDc = !mProgressive || (Byte(spectrum) == 0 && (Byte(spectrum + 2) >> 4) == 0);
-        const bool readsAc = !mProgressive || Byte(spectrum) > 0;
         const std::uint64_t unitsX = (mWidth + 8 * mMaxH - 1) / (8 * mMaxH);
         const std::uint64_t unitsY = (mHeight + 8 * mMaxV - 1) / (8 * mMaxV);
         std::uint64_t blocks = 0;
@@ -291,8 +287,7 @@ struct SJpegWalk
             if (c == mComponents.end())
                 return "its scan names a colour component its frame does not have";
             const unsigned tables = Byte(body + 2 + 2 * i);
-            if ((readsDc && ((tables >> 4) > 3 || !mDefined[0][tables >> 4])) ||
-                (readsAc && ((tables & 15) > 3 || !mDefined[1][tables & 15])))
+            if ((tables >> 4) > 3 || !mDefined[0][tables >> 4] || (tables & 15) > 3 || !mDefined[1][tables & 15])
                 return "its scan reads a Huffman table it never defines";
             if (count == 1) {
                 const std::uint64_t x = (std::uint64_t(mWidth) * c->mH + mMaxH - 1) / mMaxH;
@@ -366,7 +361,10 @@ struct SJpegWalk
             if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
                 if (mFrame)
                     return "it has a second frame";
-                mProgressive = marker == 0xC2;
+                // The decoder's progressive path stops the program on a broken code in a DC scan, which no check
+                // short of decoding can rule out; the game's own pictures are all sequential.
+                if (marker == 0xC2)
+                    return "the game reads no progressive JPEG pictures (a broken one stops the decoder)";
                 refused = Frame(body, bodyLength);
             } else if (marker == 0xDA) {
                 if (!mFrame)

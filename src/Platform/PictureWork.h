@@ -10,7 +10,10 @@
 //   image data is inflated into a counter that throws the bytes away; past what the header's size and format
 //   need, and a small slack, the picture is refused. The count stops at the bound, so it costs at most that.
 // - JPEG: its segments and scans are walked; a picture of more scans or tables than a real one has, or whose scans
-//   together visit more blocks than a few dozen passes over the largest picture, is refused.
+//   together visit more blocks than a few dozen passes over the largest picture, is refused, as is one whose
+//   Huffman tables the decoder cannot build or whose scans read a table never defined. A progressive JPEG is
+//   refused: the decoder's progressive path stops the program on a broken code, and the game's own pictures, its
+//   thumbnails and screenshots are all sequential.
 // - GIF: refused. The game has no GIF and writes none, and its compressed codes may cost thousands of steps per
 //   byte of the file, whatever its size.
 // - BMP, TGA, PSD, PIC and PNM: the decoder's work follows the pixels and the file's bytes, which the size check

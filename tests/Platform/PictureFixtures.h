@@ -1,7 +1,7 @@
 #pragma once
 // Small picture files made byte by byte for the tests of the picture checks, so no binary fixture is needed: PNG
 // files of any size, format and image data (the data compressed here with zlib, the chunks with their check sums),
-// and progressive JPEG files of any size and number of scans, whose coded data is empty (the decoder reads every
+// and JPEG files of any size and number of scans, whose coded data is empty (the decoder reads every
 // block as zeros).
 
 #include <zlib.h>
@@ -104,22 +104,23 @@ inline std::string JpegSegment(unsigned marker, const std::string& body)
     return std::string{char(0xFF), char(marker), char(length >> 8), char(length & 0xFF)} + body;
 }
 
-// A progressive grey JPEG of width by height with `scans` scans: a DC scan, then AC scans, each followed by
-// `codedData` as its coded data (empty by default). Its tables give every code one bit, so the decoder reads
-// zeros as the smallest values.
-inline std::string ProgressiveJpeg(unsigned width, unsigned height, unsigned scans,
-                                   const std::string& codedData = std::string())
+// A grey JPEG of width by height with `scans` scans, each followed by `codedData` as its coded data (empty by
+// default): sequential scans of the whole picture, or when progressive a DC scan and then AC scans. Its tables
+// give every code one bit, so the decoder reads zeros as the smallest values.
+inline std::string ScannedJpeg(unsigned width, unsigned height, unsigned scans,
+                               const std::string& codedData = std::string(), bool progressive = false)
 {
     std::string out("\xFF\xD8", 2);
     out += JpegSegment(0xDB, std::string(1, '\0') + std::string(64, '\1'));
     std::string frame{char(8), char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF), char(1)};
     frame += std::string{char(1), char(0x11), char(0)};
-    out += JpegSegment(0xC2, frame);
+    out += JpegSegment(progressive ? 0xC2 : 0xC0, frame);
     const std::string table = std::string(1, '\1') + std::string(15, '\0') + std::string(1, '\0');
     out += JpegSegment(0xC4, std::string(1, '\0') + table + std::string(1, '\x10') + table);
     for (unsigned scan = 0; scan < scans; ++scan) {
-        const bool dc = scan == 0;
-        out += JpegSegment(0xDA, std::string{char(1), char(1), char(0), char(dc ? 0 : 1), char(dc ? 0 : 63), char(0)});
+        const bool dc = progressive && scan == 0;
+        const bool ac = progressive && scan > 0;
+        out += JpegSegment(0xDA, std::string{char(1), char(1), char(0), char(ac ? 1 : 0), char(dc ? 0 : 63), char(0)});
         out += codedData;
     }
     return out + std::string("\xFF\xD9", 2);

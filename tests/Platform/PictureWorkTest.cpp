@@ -116,29 +116,30 @@ TEST(PictureWorkTest, AJpegsScansAndTablesStayWithinWhatRealPicturesHave)
     using namespace PictureFixtures;
     // Every scan's coded data holds a stuffed byte and a restart, which are no markers of their own.
     const std::string coded("\x12\xFF\x00\x34\xFF\xD3\x56", 7);
-    std::string manyTables = ProgressiveJpeg(64, 64, 10);
+    std::string manyTables = ScannedJpeg(64, 64, 10);
     std::string table = std::string(1, '\1') + std::string(15, '\0') + std::string(1, '\0');
     for (int i = 0; i < 300; ++i)
         manyTables.insert(2, JpegSegment(0xC4, std::string(1, '\0') + table));
     // A table of one code for one DC difference of 17 bits, which the decoder cannot take.
     const std::string wideDifference = std::string(1, '\0') + std::string(1, '\1') + std::string(15, '\0') + "\x11";
     const SPictureCase cases[] = {
-        {"ten scans", ProgressiveJpeg(64, 64, 10), "", 64, 64},
-        {"a DC difference past 15 bits", ProgressiveJpeg(64, 64, 3).insert(2, JpegSegment(0xC4, wideDifference)),
+        {"ten scans", ScannedJpeg(64, 64, 10), "", 64, 64},
+        {"progressive", ScannedJpeg(64, 64, 10, std::string(), true), "no progressive JPEG"},
+        {"a DC difference past 15 bits", ScannedJpeg(64, 64, 3).insert(2, JpegSegment(0xC4, wideDifference)),
          "DC Huffman table"},
-        {"a scan reading a table never defined", ProgressiveJpeg(64, 64, 3).replace(130, 1, std::string(1, '\x10')),
+        {"a scan reading a table never defined", ScannedJpeg(64, 64, 3).replace(130, 1, std::string(1, '\x10')),
          "never defines"},
         {"more codes than their lengths allow",
-         ProgressiveJpeg(64, 64, 3).insert(2, JpegSegment(0xC4, std::string(1, '\0') + std::string(1, '\3') +
-                                                                    std::string(15, '\0') + std::string(3, '\0'))),
+         ScannedJpeg(64, 64, 3).insert(2, JpegSegment(0xC4, std::string(1, '\0') + std::string(1, '\3') +
+                                                                std::string(15, '\0') + std::string(3, '\0'))),
          "more codes than its lengths allow"},
-        {"as many scans as may be", ProgressiveJpeg(64, 64, Platform::MAX_JPEG_SCANS, coded), ""},
-        {"one scan too many", ProgressiveJpeg(64, 64, Platform::MAX_JPEG_SCANS + 1, coded), "more than 64 scans"},
-        {"three hundred empty scans", ProgressiveJpeg(64, 64, 300), "more than 64 scans"},
-        {"ten scans of the largest picture", ProgressiveJpeg(4096, 4096, 10), ""},
-        {"twenty scans of the largest picture", ProgressiveJpeg(4096, 4096, 20), "visit more than"},
+        {"as many scans as may be", ScannedJpeg(64, 64, Platform::MAX_JPEG_SCANS, coded), ""},
+        {"one scan too many", ScannedJpeg(64, 64, Platform::MAX_JPEG_SCANS + 1, coded), "more than 64 scans"},
+        {"three hundred empty scans", ScannedJpeg(64, 64, 300), "more than 64 scans"},
+        {"ten scans of the largest picture", ScannedJpeg(4096, 4096, 10), ""},
+        {"twenty scans of the largest picture", ScannedJpeg(4096, 4096, 20), "visit more than"},
         {"three hundred tables", manyTables, "more than 256 tables"},
-        {"cut short after a scan", ProgressiveJpeg(64, 64, 3).substr(0, 130), "cut short"},
+        {"cut short after a scan", ScannedJpeg(64, 64, 3).substr(0, 130), "cut short"},
         {"a GIF", std::string("GIF89a\x03\0\x02\0", 10) + std::string(20, '\0'), "no GIF"},
     };
     for (const SPictureCase& c : cases)

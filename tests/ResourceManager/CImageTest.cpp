@@ -360,7 +360,7 @@ TEST(CImageTest, APictureWhoseDataCostsMoreThanItsSizeIsRefusedWithAMessage)
         const char* reason;
     } cases[] = {
         {"data/GUI/btn-up.png", PictureFixtures::InflatingPng(1536), "its image data inflates past"},
-        {thumbnail, PictureFixtures::ProgressiveJpeg(4096, 4096, 300), "its scans visit more than"},
+        {thumbnail, PictureFixtures::ScannedJpeg(4096, 4096, 300), "its scans visit more than"},
         {"data/GUI/dot.gif", std::string("GIF89a\x01\0\x01\0", 10) + std::string(20, '\0'),
          "the game reads no GIF pictures"},
     };
