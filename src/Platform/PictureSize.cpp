@@ -1,4 +1,5 @@
 #include "Platform/PictureSize.h"
+#include "Platform/PictureWork.h"
 
 #include <cstring>
 
@@ -175,7 +176,8 @@ std::string RefusedPicture(const void* data, std::size_t size, unsigned maxSide)
     if (width > maxSide || height > maxSide || pixels > MAX_PICTURE_PIXELS)
         return "it is " + std::to_string(width) + "x" + std::to_string(height) + " pixels; a side may be " +
                std::to_string(maxSide) + " at most and the whole " + std::to_string(MAX_PICTURE_PIXELS) + " pixels";
-    return std::string();
+    // The size holds: what its data asks of the decoder must hold too.
+    return RefusedPictureWork(static_cast<const unsigned char*>(data), size);
 }
 
 } // namespace Platform

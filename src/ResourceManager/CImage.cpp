@@ -63,7 +63,8 @@ bool CImage::Load(std::map<std::string, std::string>& params)
         IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(mName);
         if (!file.mData)
             return false;
-        // The size is read from the header first: a small file may declare a picture of gigabytes.
+        // The size is read from the header first, then what its data asks of the decoder: a small file may declare
+        // a picture of gigabytes, or hold data that takes the decoder minutes to unpack.
         const std::string refused =
             Platform::RefusedPicture(file.mData, file.mLength > 0 ? size_t(file.mLength) : 0, LargestTextureSide());
         if (!refused.empty()) {

@@ -7,6 +7,7 @@
 #include "ResourceManager/CImageAtlas.h"
 #include "ResourceManager/CMusic.h"
 #include "ResourceManager/CSound.h"
+#include "ResourceManager/RegistryName.h"
 #include "Utils/CXml.h"
 #include "Utils/DataFiles.h"
 #include "Utils/StringUtils.h"
@@ -55,7 +56,8 @@ CResourceManager::~CResourceManager()
 
 uint64_t CResourceManager::TakeId(Params& params)
 {
-    const std::string& name = params["name"];
+    std::string& name = params["name"];
+    name = RegistryName(name);
     if (name.empty())
         return mResourceEnumerator++;
     return StringUtils::GetStringHash(name);
@@ -174,7 +176,7 @@ void* CResourceManager::FindKind(const std::string& kind, uint64_t id)
 
 void* CResourceManager::GetKind(const std::string& kind, const std::string& name)
 {
-    const uint64_t id = StringUtils::GetStringHash(name);
+    const uint64_t id = StringUtils::GetStringHash(RegistryName(name));
     if (!mResources.count(id)) {
         const uint64_t loaded = kind == "template" ? LoadTemplate(name, true, 0) : LoadKind(kind, name, true, 0);
         if (loaded == 0)
@@ -194,7 +196,7 @@ template <typename T> uint64_t CResourceManager::LoadResource(const std::string&
 
 template <typename T> T* CResourceManager::GetResource(const std::string& name, bool verbose)
 {
-    const uint64_t id = StringUtils::GetStringHash(name);
+    const uint64_t id = StringUtils::GetStringHash(RegistryName(name));
     if (!mResources.count(id) && LoadResource<T>(name, verbose, 0) == 0)
         return nullptr;
     return GetResource<T>(id);
@@ -219,8 +221,9 @@ BRANNOC_RESOURCE_KIND(CSound)
 BRANNOC_RESOURCE_KIND(CMusic)
 #undef BRANNOC_RESOURCE_KIND
 
-void CResourceManager::PrefetchImage(const std::string& name)
+void CResourceManager::PrefetchImage(const std::string& given)
 {
+    const std::string name = RegistryName(given);
     if (mPrefetched.count(name) || mResources.count(StringUtils::GetStringHash(name)))
         return;
     IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(name);
@@ -241,7 +244,7 @@ void CResourceManager::PrefetchImage(const std::string& name)
 
 std::unique_ptr<sf::Image> CResourceManager::TakePrefetchedImage(const std::string& name)
 {
-    auto found = mPrefetched.find(name);
+    auto found = mPrefetched.find(RegistryName(name));
     if (found == mPrefetched.end())
         return nullptr;
     std::unique_ptr<sf::Image> pixels = found->second.get();
@@ -428,7 +431,7 @@ uint64_t CResourceManager::LoadPhysicalTemplate(Params& params, int gid)
 
 void CResourceManager::DropResource(const std::string& name)
 {
-    auto it = mResources.find(StringUtils::GetStringHash(name));
+    auto it = mResources.find(StringUtils::GetStringHash(RegistryName(name)));
     if (it == mResources.end())
         return;
     IResource* resource = it->second;

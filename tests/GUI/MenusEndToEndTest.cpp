@@ -20,6 +20,7 @@
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Platform/KeyCodes.h"
+#include "Platform/PictureFixtures.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 
@@ -160,17 +161,27 @@ TEST_F(MenusEndToEnd, MainMenuNewGamePauseMenuAndConsole)
 
 // The load screen's difficulty bar as a player uses it: a press on its track drags the handle on to where the
 // pointer is let go, and the bar and a selected save each set the game's difficulty at once, before and without any
-// load; the save's file stays as it was.
+// load; the save's file stays as it was. The save's thumbnail is a picture of 64 by 64 pixels whose data inflates
+// to a gigabyte and a half: it is refused unread, and the screen answers as ever.
 TEST_F(MenusEndToEnd, TheLoadScreensDifficultyBarDragsFromItsTrackAndSetsTheDifficultyAtOnce)
 {
     ASSERT_TRUE(WaitFor([&] { return Visible(mMenus->GetScreenWindow(L"main-menu")); }));
     const std::string save = CGameOptions::GetSingleton()->GetUserDir() + "/game2.save";
     const std::string bytes = "#20261217120000\nset-difficulty-factor 1.5\n";
     std::ofstream(save, std::ios::binary) << bytes;
+    std::ofstream(CGameOptions::GetSingleton()->GetUserDir() + "/game2.jpg", std::ios::binary)
+        << PictureFixtures::InflatingPng(1536);
     Click(mMenus->GetScreenWindow(L"main-menu")->FindObject("load-game-button"));
     GUI::CSaveScreen* screen = mMenus->GetSaveScreen();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(WaitFor([&] { return screen->GetWindow()->GetVisible(); }));
+    // The console wraps its lines: the message is looked for in them read as one text.
+    ASSERT_TRUE(WaitFor([&] {
+        std::wstring printed;
+        for (const std::wstring& line : mConsole->GetOutputLines())
+            printed += line;
+        return printed.find(L"game2.jpg is not loaded: its image data inflates past") != std::wstring::npos;
+    })) << "the console says why the thumbnail is not shown";
     auto* bar = dynamic_cast<GUI::CScrollBar*>(screen->GetWindow()->FindObject("difficulty-bar"));
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetStepIndex(), 0u);

@@ -4,6 +4,7 @@
 #include "ResourceManager/ResourceTestSupport.h"
 #include "VFS/VFSReader.h"
 #include "Platform/PictureSize.h"
+#include "Platform/PictureFixtures.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
@@ -343,4 +344,39 @@ TEST(CImageTest, APictureHidingItsSizeBehindAPnmCommentIsRefused)
     EXPECT_NE(err.find("ERROR: the picture data/physicals/monsters/goblin.png is not loaded: it is 10000x10000 pixels"),
               std::string::npos)
         << err;
+}
+
+// A picture of an honest size whose data would cost the decoder gigabytes or minutes, as a mod's button, a save's
+// thumbnail (named by its absolute path) or a picture of another format: refused with a message before anything is
+// decoded, by the game and by the resource check alike.
+TEST(CImageTest, APictureWhoseDataCostsMoreThanItsSizeIsRefusedWithAMessage)
+{
+    CWorkDir dir;
+    const std::string thumbnail = dir.Path() + "/save/game0.jpg";
+    const struct
+    {
+        std::string name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"data/GUI/btn-up.png", PictureFixtures::InflatingPng(1536), "its image data inflates past"},
+        {thumbnail, PictureFixtures::ScannedJpeg(4096, 4096, 300), "its scans visit more than"},
+        {"data/GUI/dot.gif", std::string("GIF89a\x01\0\x01\0", 10) + std::string(20, '\0'),
+         "the game reads no GIF pictures"},
+    };
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    for (bool check : {false, true}) {
+        CImage::dontLoadDataHack = check;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            WriteFile(c.name, c.bytes);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(resources->GetImage(c.name), nullptr);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find("ERROR: the picture " + c.name + " is not loaded: " + c.reason), std::string::npos)
+                << err;
+        }
+    }
+    CImage::dontLoadDataHack = false;
+    EXPECT_TRUE(resources->mResources.empty());
 }

@@ -3,6 +3,7 @@
 #include "ResourceManager/CImage.h"
 #include "ResourceManager/CImageAtlas.h"
 #include "ResourceManager/CResourceManager.h"
+#include "ResourceManager/RegistryName.h"
 #include "ResourceManager/ResourceTestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -304,4 +305,52 @@ TEST(CResourceManagerTest, ResourceCheckExitStatus)
         << broken.output;
     EXPECT_NE(broken.output.find("ERROR: Resource data/physicals/broken.xml not found"), std::string::npos);
     EXPECT_NE(broken.output.find("SUMMARY: Total 2 errors occured"), std::string::npos) << broken.output;
+}
+
+// A map may name one picture in many ways; each is the same file, loaded once and known by its plain name.
+TEST(CResourceManagerTest, APictureNamedManyWaysIsLoadedOnce)
+{
+    CWorkDir dir;
+    WritePng("data/big/t.png", 8, 8);
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    CImage* image = resources->GetImage("data/big/./t.png");
+    ASSERT_NE(image, nullptr);
+    const uint64_t id = StringUtils::GetStringHash("data/big/t.png");
+    for (const char* name : {"data/big/t.png", "data/big/././t.png", "data//big/t.png", "./data/big/t.png",
+                             "data/big/../big/t.png", "data/x/y/../../big/t.png"}) {
+        EXPECT_EQ(resources->GetImage(name), image) << name;
+        EXPECT_EQ(resources->LoadImage(name, 0), id) << name;
+    }
+    EXPECT_EQ(resources->GetImage(id), image);
+    EXPECT_EQ(resources->mResources.size(), 1u);
+    EXPECT_EQ(resources->mLoadedNames, std::vector<std::string>{"data/big/t.png"});
+    EXPECT_EQ(image->mName, "data/big/t.png");
+    resources->DropResource("data/./big//t.png");
+    EXPECT_TRUE(resources->mResources.empty());
+}
+
+TEST(CResourceManagerTest, RegistryNamesFoldOnlyWhatStaysInside)
+{
+    const struct
+    {
+        const char* given;
+        const char* plain;
+    } cases[] = {
+        {"data/GUI/btn-up.png", "data/GUI/btn-up.png"},
+        {"data/./GUI/./btn-up.png", "data/GUI/btn-up.png"},
+        {"data//GUI///btn-up.png", "data/GUI/btn-up.png"},
+        {"./data/GUI/btn-up.png", "data/GUI/btn-up.png"},
+        {"data/maps/../GUI/btn-up.png", "data/GUI/btn-up.png"},
+        {"data/../../x.png", "../x.png"},
+        {"../data/./x.png", "../data/x.png"},
+        {"/home/me//.local/share/./BrannocGame/game0.jpg", "/home/me/.local/share/BrannocGame/game0.jpg"},
+        {"/../x.png", "/x.png"},
+        {"data/.hidden/a.png", "data/.hidden/a.png"},
+        {"data/fonts/./a.ttf:18", "data/fonts/a.ttf:18"},
+        {"data/GUI/./", "data/GUI/"},
+        {"data/..", "."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RegistryName(c.given), c.plain) << c.given;
 }
