@@ -158,11 +158,6 @@ void MakeLogic()
         MakeDelegate(options, static_cast<void (CGameOptions::*)(const std::string&, int)>(&CGameOptions::SetControls));
     services.mSaveOptions = MakeDelegate(options, &CGameOptions::SaveOptions);
     CMenuHooks::Fill(services);
-    // The menu's music starts once the first frame is on screen (CGame::DrawFrame): its stream would only slow the
-    // start-up down.
-    Audio::CMusicPlayer& music = Audio::CAudioManager::GetSingleton()->GetMusicPlayer();
-    music.Hold();
-    CGame::GetSingleton()->SetFrameShown(MakeDelegate(&music, &Audio::CMusicPlayer::Release));
     // The logic's command tables, which the bestiary's lines need; the commands sit above this file.
     dynamic_cast<IGameCommands&>(ICommandInterpreter::Get()).RegisterWorldCommands();
 }
