@@ -172,7 +172,8 @@ void MakeBestiary()
 
 // The whole step order of the game's services, in one place: within a priority, a listener steps in the order it is
 // registered here. Listeners that come and go with what they serve register themselves at their priority: the key
-// maps (Bindings) with the control schemes, the AI schemes (AI) at their first request.
+// maps (Bindings) with the control schemes, the AI schemes (AI) at their first request, and the graphical effects
+// (Graphics, after the others there) at their first initialisation ("effects-init"), from when effects age.
 void RegisterFrameListeners()
 {
     CGame* game = CGame::GetSingleton();
@@ -199,7 +200,6 @@ void RegisterFrameListeners()
         {CCamera::GetSingleton(), EStepPriority::Camera},
         {CDrawableManager::GetSingleton(), EStepPriority::Graphics},
         {CAnimationManager::GetSingleton(), EStepPriority::Graphics},
-        {CGraphicalEffects::GetSingleton(), EStepPriority::Graphics},
         {part::CParticleManager::GetSingleton(), EStepPriority::Graphics},
         {CPrimitivesDrawer::GetSingleton(), EStepPriority::Graphics},
         {pfx::CPostProcessing::GetSingleton(), EStepPriority::Graphics},
