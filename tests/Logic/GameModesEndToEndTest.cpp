@@ -141,6 +141,13 @@ protected:
         return reached;
     }
 
+    // Degrees from the player's facing to a point, -180 to 179: positive to the left.
+    static int BearingTo(Vector2<float> at)
+    {
+        const int diff = RotationFromVector(at - Player()->GetPosition()) - static_cast<int>(Player()->GetRotation());
+        return ((diff % 360) + 540) % 360 - 180;
+    }
+
     // Turns toward a point with the turning keys and walks up to it, as a player crossing a room does; whether it
     // was reached (or the condition held on the way).
     bool WalkTo(Vector2<float> at, float reach, const std::function<bool()>& until = nullptr)
@@ -149,8 +156,7 @@ protected:
         bool reached = false;
         for (int step = 0; step < STEP_LIMIT && Player() && !reached; ++step) {
             const Vector2<float> d = at - Player()->GetPosition();
-            const int diff = RotationFromVector(d) - static_cast<int>(Player()->GetRotation());
-            const int bearing = ((diff % 360) + 540) % 360 - 180;
+            const int bearing = BearingTo(at);
             reached = std::sqrt(d.x * d.x + d.y * d.y) <= reach || (until && until());
             Hold(reached ? -1 : std::abs(bearing) > 8 ? (bearing > 0 ? left : right) : forward);
             Steps(1);
@@ -166,9 +172,7 @@ protected:
         const int left = KeyFor({"TurnLeft"}), right = KeyFor({"TurnRight"});
         bool facing = false;
         for (int step = 0; step < STEP_LIMIT && Player() && !facing; ++step) {
-            const int diff =
-                RotationFromVector(at - Player()->GetPosition()) - static_cast<int>(Player()->GetRotation());
-            const int bearing = ((diff % 360) + 540) % 360 - 180;
+            const int bearing = BearingTo(at);
             facing = std::abs(bearing) <= 3;
             Hold(facing ? -1 : bearing > 0 ? left : right);
             Steps(1);

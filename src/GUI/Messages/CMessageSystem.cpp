@@ -112,10 +112,14 @@ void CMessageSystem::AddNotice(const wchar_t* text)
     AddLine(text, NOTICE_LAYER);
 }
 
+void CMessageSystem::AddMessageOnce(const wchar_t* text)
+{
+    if (!IsUpOrWaiting(text ? text : L""))
+        AddLine(text, LINE_LAYER);
+}
+
 void CMessageSystem::AddLine(const wchar_t* text, int layer)
 {
-    if (IsUpOrWaiting(text ? text : L""))
-        return;
     auto* message = new MS_Message;
     const std::string name = std::to_string(msLineCounter++) + "msg";
     message->mArea = GUI::CRoot::GetSingleton()->CreateTextArea(name, true, layer);

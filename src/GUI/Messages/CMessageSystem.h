@@ -43,9 +43,11 @@ public:
     CMessageSystem();
     ~CMessageSystem() override;
 
-    // A text equal to a line still up or waiting adds nothing: a map's region says its line at every step a player
-    // stands in it, and each would wait its turn behind the last, for minutes after the player has gone.
     void AddMessage(const wchar_t* text);
+    // The same, unless a line equal to the text is still up or waiting: for the console's "msg", which a map's region
+    // runs at every step a player stands in it, where each line would wait its turn behind the last, for minutes after
+    // the player has gone.
+    void AddMessageOnce(const wchar_t* text);
     // A message line in front of the menus too (message lines lie under the interface): what the player must read
     // on a menu, such as a save refused or a map that failed. Like every line it stands still while the game is
     // paused, as it is under a menu, until the game runs again or the messages are cleared.

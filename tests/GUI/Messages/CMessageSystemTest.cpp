@@ -107,15 +107,15 @@ TEST_F(MessageSystem, ALongLineLivesAndFadesAsAShortOne)
 }
 
 // A region of a map says its line at every step a player stands in it: the line shows once, and again only once it
-// has gone.
-TEST_F(MessageSystem, ALineStillUpOrWaitingIsNotAddedAgain)
+// has gone. Lines added as they come (two level-ups' skill points) all show.
+TEST_F(MessageSystem, ALineStillUpOrWaitingIsNotAddedOnceAgain)
 {
     CMessageSystem* messages = Messages();
-    messages->AddMessage(L"goal");
-    messages->AddMessage(L"other");
+    messages->AddMessageOnce(L"goal");
+    messages->AddMessageOnce(L"other");
     for (int step = 0; step < 40; ++step) {
-        messages->AddMessage(L"goal");
-        messages->AddMessage(L"other");
+        messages->AddMessageOnce(L"goal");
+        messages->AddMessageOnce(L"other");
         messages->FrameStarted(TestSupport::STEP);
     }
     EXPECT_EQ(messages->mMessages.size() + messages->mPending.size(), 2u);
@@ -123,9 +123,12 @@ TEST_F(MessageSystem, ALineStillUpOrWaitingIsNotAddedAgain)
     // Gone, it comes again as a new line.
     const float gone = StepUntil(messages, [] { return Area("0msg") == nullptr; });
     EXPECT_LT(gone, 4.f);
-    messages->AddMessage(L"goal");
+    messages->AddMessageOnce(L"goal");
     ASSERT_NE(Area("2msg"), nullptr);
     EXPECT_EQ(Area("2msg")->GetText(), L"goal");
+    messages->AddMessage(L"goal");
+    ASSERT_NE(Area("3msg"), nullptr);
+    EXPECT_EQ(Area("3msg")->GetText(), L"goal");
 }
 
 TEST_F(MessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
