@@ -155,8 +155,9 @@ GOAL_HINTS = [
     ("tutorial-hint-abilities", 19.5, 2.8, "isnt", "abilities-window-opened",
      ["msg $TUT_GOAL_ABILITIES PLAYER0_BIND_Abilities", "msg $TUT_GOAL_DRAG"]),
     ("tutorial-hint-bar", 15.5, 2.8, "isnt", "tutorial-bar", ["msg $TUT_GOAL_BAR PLAYER0_BIND_Slot-0"]),
-    # The lower part of the mentor's room, short of where she speaks.
-    ("tutorial-hint-talk", 12, 1.8, "isnt", "tutorial-talked", ["msg $TUT_GOAL_TALK", "msg $TUT_TALK_SPACE"]),
+    # The lower part of the mentor's room, short of where she speaks: the key that moves her talk on, which stays up
+    # while she talks (the crate's breaking said where she is).
+    ("tutorial-hint-talk", 12, 1.8, "isnt", "tutorial-talked", ["msg $TUT_TALK_SPACE"]),
     ("tutorial-hint-pick-up", 4.5, 4.6, "isnt", "tutorial-done", ["msg $TUT_GOAL_PICK_UP"]),
     ("tutorial-hint-gate", 4.5, 4.6, "is", "tutorial-done", ["msg $TUT_DONE"]),
 ]
@@ -189,8 +190,7 @@ QUEST = """<?xml version="1.0" encoding="UTF-8"?>
 GOALS = [
     ("PhysicalDeathById", "tutorial-dummy-cast", "tutorial-cast",
      ["$TUT_GOAL_ABILITIES PLAYER0_BIND_Abilities", "$TUT_GOAL_DRAG"], "$NOTE_TUT_CAST"),
-    ("PhysicalDeathById", "tutorial-dummy-bar", "tutorial-bar", ["$TUT_GOAL_TALK", "$TUT_TALK_SPACE"],
-     "$NOTE_TUT_BAR"),
+    ("PhysicalDeathById", "tutorial-dummy-bar", "tutorial-bar", "$TUT_GOAL_TALK", "$NOTE_TUT_BAR"),
     ("StatementDisplay", "tutorial-mentor-lesson", "tutorial-talked", "$TUT_GOAL_PICK_UP", "$NOTE_TUT_TALK"),
     ("PhysicalDeathById", "tutorial-satchel", "tutorial-done", "$TUT_DONE", "$NOTE_TUT_DONE"),
 ]
