@@ -461,8 +461,6 @@ void CGame::DrawFrame()
         mBeforeDisplay();
     if (mRenderWindow)
         Platform::DisplayWindowFrame(*mRenderWindow);
-    if (mFrameShown)
-        mFrameShown();
     CClock::GetSingleton()->Update();
 }
 

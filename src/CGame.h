@@ -68,9 +68,6 @@ public:
     // What the loop asks of the game flow (GameServices hands it over once the logic controller is made); kept for
     // good.
     void SetGameFlow(IGameFlow* flow) { mFlow = flow; }
-    // Called after each frame is shown (GameServices: the menu's music, held until the first frame is on screen).
-    void SetFrameShown(CDelegate<void()> shown) { mFrameShown = shown; }
-
     void ScheduleLoadingRoutine(LoadingRoutine routine, void* data, bool skipLoadingScreen) override;
 
     void SetShowingFps(bool show);
@@ -175,7 +172,6 @@ private:
     std::function<void()> mBeforeDisplay;
     IGameFlow* mFlow = nullptr;
     IScreenEffects* mScreenEffects = nullptr;
-    CDelegate<void()> mFrameShown;
 
     // Stepped in their step order (EStepPriority).
     CFrameListenerList mFrameListeners;

@@ -313,7 +313,6 @@ bool CGameOptions::LoadOptions()
     mSetWidth = mSetHeight = 0;
     mBpp = static_cast<unsigned>(xml.GetInt("video", "bpp", 0));
     if (firstRun) {
-        fprintf(stderr, "CGameOptions: first start, asking whether to play full screen\n");
         // A newcomer who declines full screen starts in the smallest window the game lays out for, whatever the
         // shipped configuration names.
         mFullscreen = AskForFullscreen(mWidth, mHeight);
@@ -392,12 +391,10 @@ bool CGameOptions::SaveOptions()
             out << scheme.Serialize();
     for (int player = 0; player < PLAYERS; ++player) {
         const unsigned p = static_cast<unsigned>(player);
-        if (CBindManager::GetBindManagersCount(p) == 0)
-            continue;
         // A chosen name that names no key map still stands for the map in use: write that one, so that the
-        // file reads back as the same choice.
+        // file reads back as the same choice. A player with no key map at all gets the id of none.
         unsigned id = CBindManager::GetBindId(mControls[player], p);
-        if (id == CBindManager::NO_BIND_ID)
+        if (id == CBindManager::NO_BIND_ID && CBindManager::GetBindManagersCount(p) > 0)
             id = CBindManager::GetActualBindId(p);
         out << "\t<controls" << Attr("controls", StringUtils::ToString(id))
             << Attr("player", StringUtils::ToString(player)) << " />\n";

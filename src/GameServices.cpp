@@ -158,11 +158,6 @@ void MakeLogic()
         MakeDelegate(options, static_cast<void (CGameOptions::*)(const std::string&, int)>(&CGameOptions::SetControls));
     services.mSaveOptions = MakeDelegate(options, &CGameOptions::SaveOptions);
     CMenuHooks::Fill(services);
-    // The menu's music starts once the first frame is on screen (CGame::DrawFrame): its stream would only slow the
-    // start-up down.
-    Audio::CMusicPlayer& music = Audio::CAudioManager::GetSingleton()->GetMusicPlayer();
-    music.Hold();
-    CGame::GetSingleton()->SetFrameShown(MakeDelegate(&music, &Audio::CMusicPlayer::Release));
     // The logic's command tables, which the bestiary's lines need; the commands sit above this file.
     dynamic_cast<IGameCommands&>(ICommandInterpreter::Get()).RegisterWorldCommands();
 }
@@ -177,7 +172,8 @@ void MakeBestiary()
 
 // The whole step order of the game's services, in one place: within a priority, a listener steps in the order it is
 // registered here. Listeners that come and go with what they serve register themselves at their priority: the key
-// maps (Bindings) with the control schemes, the AI schemes (AI) at their first request.
+// maps (Bindings) with the control schemes, the AI schemes (AI) at their first request, and the graphical effects
+// (Graphics, after the others there) at their first initialisation ("effects-init"), from when effects age.
 void RegisterFrameListeners()
 {
     CGame* game = CGame::GetSingleton();
@@ -204,7 +200,6 @@ void RegisterFrameListeners()
         {CCamera::GetSingleton(), EStepPriority::Camera},
         {CDrawableManager::GetSingleton(), EStepPriority::Graphics},
         {CAnimationManager::GetSingleton(), EStepPriority::Graphics},
-        {CGraphicalEffects::GetSingleton(), EStepPriority::Graphics},
         {part::CParticleManager::GetSingleton(), EStepPriority::Graphics},
         {CPrimitivesDrawer::GetSingleton(), EStepPriority::Graphics},
         {pfx::CPostProcessing::GetSingleton(), EStepPriority::Graphics},

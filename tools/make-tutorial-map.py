@@ -2,8 +2,8 @@
 """Writes the tutorial: the map "data/maps/tutorial.xml", its goals "data/plot/tutorial.xml", its teacher
 "data/physicals/npc/tutorial-mentor.xml" with the dialog "data/dialogs/tutorial-mentor.xml".
 
-The map is a walled lane of meadow rooms climbing north, one goal a room, each room shut by an oak door that opens
-once the goal before it is done (a door's condition on a quest flag):
+The map is a walled lane of meadow rooms climbing north, one goal a room, each room shut by an oak door (three side by
+side beyond a crate) that opens once the goal before it is done (a door's condition on a quest flag):
   1. moving: walk onto the stone circle, a ring of standing stones (a region defines "tutorial-moved");
   2. casting: break the straw-bound crate with an ability key sequence (the goals' quest defines "tutorial-cast");
   3. the ability bar: open the abilities window with the "Abilities" key (the game defines
@@ -13,11 +13,13 @@ once the goal before it is done (a door's condition on a quest flag):
   5. picking up: take the satchel's draught ("tutorial-done"), which opens the gate to "meadow-a.xml" at "entry".
 Every goal is announced by an on-screen message that names the keys it speaks of as they are bound when it shows
 ("msg" fills a text's %1, %2... with the keys of the PLAYER0_BIND_ words after it); the goals' quest writes each goal
-done into the notepad. The goal lines stack at the top of the view, left of its middle to a little right of it, and
-the view shows sixteen tiles across at every window size; so the lane runs up the east side of the rooms, where the
-view, held by the map's east wall, puts the doors, the crates and the mentor to the right of the lines at 800x600 and
-1280x1024 alike, wherever the player stands when a line comes. Only the last room's satchel and gate lie west of the
-lane, in the middle column, out of view from where the line that speaks of the satchel comes.
+done into the notepad. A line lives four seconds, so each is short and holds one goal, and a region over the lane of
+each room says its goal again while the goal stands (a line still up is not repeated; gone, it comes back).
+The goal lines stack at the top of the view, left of its middle to a little right of it, and the view shows sixteen
+tiles across at every window size; so the lane runs up the east side of the rooms, where the view, held by the map's
+east wall, puts the doors, the gate, the crates and the mentor to the right of the lines at 800x600 and 1280x1024
+alike, wherever the player stands when a line comes. Only the last room's satchel lies west of the lane, in the
+middle column, out of view from where the line that speaks of it comes.
 
 Uses the meadow tiles and decorations and the map writer of tools/make-maps.py.
 Run from the repository root:  python3 tools/make-tutorial-map.py
@@ -47,13 +49,17 @@ GATES = [
     (7, "tutorial-door-talk", "tutorial-talked", []),
     (1, "tutorial-gate", "tutorial-done", []),
 ]
+# The doors just beyond a crate are three doors wide: whoever walks into the crate, as a newcomer does while typing at
+# it, is slid round it to the wall beside its door, and a one-door gap there leaves him pressing on the wall once the
+# crate is gone and the door open. Three doors take him in wherever the crate put him.
+WIDE_GATES = {"tutorial-door-cast", "tutorial-door-bar"}
 ENTRY = (LANE + 0.5, 31.5)
 STONE_CIRCLE = (LANE + 0.5, 28.5)
 # Beside the lane, facing it: whoever walks up the lane is spoken to.
 MENTOR = (LANE + 1.5, 10)
 SATCHEL = (8.5, 4.5)
-# The gate's column: north of the satchel, where the campaign's first meadow begins.
-GATE_COLUMN = 8
+# The gate's column: the lane's, right of the goal lines, which would cover its opening as it opens.
+GATE_COLUMN = LANE
 
 
 def flag_condition(flag, check="once"):
@@ -70,7 +76,7 @@ def paint(x, y):
         return "g"
     if y in [row for row, *_ in GATES] or y == 0:
         return "s"
-    if x == LANE or (x == GATE_COLUMN and y < GATES[-2][0]):
+    if x == LANE:
         return "d"
     if abs(x - MENTOR[0] + 0.5) <= 1 and abs(y - MENTOR[1] + 0.5) <= 1:
         return "s"
@@ -86,12 +92,19 @@ def walls():
     for y in range(1, HEIGHT - 1):
         out += [("sw", 0, y), ("sw", WIDTH - 1, y)]
     for row, *_ in GATES:
-        out += [("sw", x, row) for x in range(1, WIDTH - 1) if x != door_column(row)]
+        out += [("sw", x, row) for x in range(1, WIDTH - 1) if x not in door_columns(row)]
     return out
 
 
 def door_column(row):
     return GATE_COLUMN if row == GATES[-1][0] else LANE
+
+
+# The columns of a row's doors, its named door's first.
+def door_columns(row):
+    name = next(gate[1] for gate in GATES if gate[0] == row)
+    column = door_column(row)
+    return [column, column - 1, column + 1] if name in WIDE_GATES else [column]
 
 
 def objects():
@@ -100,7 +113,11 @@ def objects():
         params = flag_condition(flag)
         if on_open:
             params += console_effect("effect-on-open", on_open)
-        out.append(("dr", "doors/oak-door", door_column(row) + 0.5, row + 0.5, 0, [("name", name)], params))
+        columns = door_columns(row)
+        out.append(("dr", "doors/oak-door", columns[0] + 0.5, row + 0.5, 0, [("name", name)], params))
+        for column, side in zip(columns[1:], ["west", "east"]):
+            out.append(("dr", "doors/oak-door", column + 0.5, row + 0.5, 0, [("name", f"{name}-{side}")],
+                        flag_condition(flag)))
     # The two crates to break, each in the middle of its room, straight ahead of a player walking north.
     out += [("cr", "obstacles/crate", LANE + 0.5, 22.5, 0, [("name", "tutorial-dummy-cast")]),
             ("cr", "obstacles/crate", LANE + 0.5, 14.5, 0, [("name", "tutorial-dummy-bar")]),
@@ -123,10 +140,32 @@ def regions():
         ("tutorial-mentor-near", LANE + 0.5, MENTOR[1], 0, 2, None,
          flag_condition("tutorial-talked", "isnt") +
          console_effect("effect-on-enter", ["start-dialog tutorial-mentor"])),
+    ] + goal_regions() + [
         # Beyond the gate: the campaign's first meadow, once every goal is done.
         ("tutorial-exit", GATE_COLUMN + 0.5, 0.5, 0, 1, ("data/maps/meadow-a.xml", "entry"),
          flag_condition("tutorial-done", "is")),
     ]
+
+
+# Each goal said again while it stands, over the lane of the room where it is done (y and side of a square centred on
+# the lane, inside the room's rows): its flag, and the lines that say it.
+GOAL_HINTS = [
+    ("tutorial-hint-move", 30, 4.6, "isnt", "tutorial-moved", ["msg $TUT_GOAL_MOVE"]),
+    ("tutorial-hint-cast", 24, 3.6, "isnt", "tutorial-cast", ["msg $TUT_GOAL_CAST PLAYER0_BIND_Abi-0 PLAYER0_BIND_Abi-1"]),
+    ("tutorial-hint-abilities", 19.5, 2.8, "isnt", "abilities-window-opened",
+     ["msg $TUT_GOAL_ABILITIES PLAYER0_BIND_Abilities", "msg $TUT_GOAL_DRAG"]),
+    ("tutorial-hint-bar", 15.5, 2.8, "isnt", "tutorial-bar", ["msg $TUT_GOAL_BAR PLAYER0_BIND_Slot-0"]),
+    # The lower part of the mentor's room, short of where she speaks: the key that moves her talk on, which stays up
+    # while she talks (the crate's breaking said where she is).
+    ("tutorial-hint-talk", 12, 1.8, "isnt", "tutorial-talked", ["msg $TUT_TALK_SPACE"]),
+    ("tutorial-hint-pick-up", 4.5, 4.6, "isnt", "tutorial-done", ["msg $TUT_GOAL_PICK_UP"]),
+    ("tutorial-hint-gate", 4.5, 4.6, "is", "tutorial-done", ["msg $TUT_DONE"]),
+]
+
+
+def goal_regions():
+    return [(name, LANE + 0.5, y, 0, side, None, flag_condition(flag, check) + console_effect("effect-on-enter", lines))
+            for name, y, side, check, flag, lines in GOAL_HINTS]
 
 
 def sprites():
@@ -149,8 +188,8 @@ QUEST = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 GOALS = [
-    ("PhysicalDeathById", "tutorial-dummy-cast", "tutorial-cast", "$TUT_GOAL_ABILITIES PLAYER0_BIND_Abilities",
-     "$NOTE_TUT_CAST"),
+    ("PhysicalDeathById", "tutorial-dummy-cast", "tutorial-cast",
+     ["$TUT_GOAL_ABILITIES PLAYER0_BIND_Abilities", "$TUT_GOAL_DRAG"], "$NOTE_TUT_CAST"),
     ("PhysicalDeathById", "tutorial-dummy-bar", "tutorial-bar", "$TUT_GOAL_TALK", "$NOTE_TUT_BAR"),
     ("StatementDisplay", "tutorial-mentor-lesson", "tutorial-talked", "$TUT_GOAL_PICK_UP", "$NOTE_TUT_TALK"),
     ("PhysicalDeathById", "tutorial-satchel", "tutorial-done", "$TUT_DONE", "$NOTE_TUT_DONE"),
@@ -159,13 +198,15 @@ GOALS = [
 
 def quest():
     nodes = []
-    for i, (kind, param, flag, message, note) in enumerate(GOALS):
+    for i, (kind, param, flag, messages, note) in enumerate(GOALS):
         child = f"\n\t\t<child>{i + 1}</child>" if i + 1 < len(GOALS) else ""
+        if isinstance(messages, str):
+            messages = [messages]
+        actions = "".join(f"\n\t\t<action>msg {message}</action>" for message in messages)
         nodes.append(f"""\t<node>
 		<id>{i}</id>
 		<req><type>{kind}</type><param>{param}</param></req>
-		<action>define-quest-flag {flag}</action>
-		<action>msg {message}</action>
+		<action>define-quest-flag {flag}</action>{actions}
 		<note><page>$NOTE_PAGE_TUTORIAL</page><content>{note}</content></note>{child}
 	</node>""")
     return QUEST.format(nodes="\n".join(nodes))

@@ -78,16 +78,19 @@ void CMusicPlayer::Play(System::Resource::CMusic* music)
     mCurrentSeenPlaying = false;
     mLastOffset = 0.f;
     if (music == mCurrent) {
-        // Only restarted: made the previous song too, it would be stopped by the end of a running fade (or at
-        // once by the next switch) and the music would fall silent.
-        Start(music);
+        // Restarted, and the previous song too, so that the next switch stops it at once. While a fade runs it is
+        // only restarted: as the previous song it would be stopped by the fade's end, and the song fading out would
+        // lose its place and play on for ever.
+        if (mFadeTime <= 0.f)
+            mPrevious = mCurrent;
+        mControl->Restart(music);
         return;
     }
     if (mPrevious)
         mControl->Stop(mPrevious);
     mPrevious = mCurrent;
     mCurrent = music;
-    Start(music);
+    mControl->Restart(music);
     if (mPrevious) {
         mFadeTime = FADE_TIME;
         mControl->SetVolume(music, 0.f);
@@ -95,23 +98,6 @@ void CMusicPlayer::Play(System::Resource::CMusic* music)
         mFadeTime = 0.f;
         mControl->SetVolume(music, MAX_VOLUME * mVolume);
     }
-}
-
-void CMusicPlayer::Start(System::Resource::CMusic* music)
-{
-    mStartHeld = mHeld;
-    if (!mHeld)
-        mControl->Restart(music);
-}
-
-void CMusicPlayer::Release()
-{
-    if (!mHeld)
-        return;
-    mHeld = false;
-    if (mStartHeld && mCurrent && mEnabled)
-        mControl->Restart(mCurrent);
-    mStartHeld = false;
 }
 
 void CMusicPlayer::SetMusicVolume(float volume)
@@ -139,7 +125,6 @@ void CMusicPlayer::StopAll()
     if (mCurrent)
         mControl->Stop(mCurrent);
     mFadeTime = 0.f;
-    mStartHeld = false;
 }
 
 bool CMusicPlayer::SwitchDue()

@@ -44,7 +44,8 @@ public:
     // Takes over the list's songs and random flag and starts the first song of the new order. Songs the list
     // names without having opened them are opened when their turn comes; one that does not open is skipped.
     void SetPlayList(const CPlayList& list);
-    // Switches to the song with a cross-fade; the song already playing starts again from its beginning.
+    // Switches to the song with a cross-fade; the song already playing starts again from its beginning (and, unless
+    // a fade runs, is the previous song too: the next switch stops it at once).
     void Play(System::Resource::CMusic* music);
     // 0 to 1.
     void SetMusicVolume(float volume);
@@ -60,14 +61,6 @@ public:
 
     // A disabled player starts no song (no audio device).
     void SetEnabled(bool enabled) { mEnabled = enabled; }
-
-    // Until released, a song the player switches to becomes the current one (its volume set, its fade begun) but
-    // its stream is not started: the game holds the menu's music while it starts, so that the song's streaming
-    // thread and first decoding do not compete with the work before the first frame is on screen.
-    void Hold() { mHeld = true; }
-    // Starts the current song if it was held back; nothing when the player is not held.
-    void Release();
-    bool IsHeld() const { return mHeld; }
 
     // Null puts back the audio library's own control. The player does not own it.
     void SetSongControl(ISongControl* control);
@@ -98,15 +91,10 @@ private:
     // The song at the index, opened the first time it is asked for.
     static System::Resource::CMusic* OpenSong(std::vector<System::Resource::CMusic*>& songs,
                                               std::vector<std::string>& names, const std::string& file, unsigned index);
-    // Restarts the song's stream, or notes it for Release while held.
-    void Start(System::Resource::CMusic* music);
 
     ISongControl* mControl;
     std::minstd_rand mShuffleRandom;
     bool mEnabled = true;
-    bool mHeld = false;
-    // The current song was switched to while held and has not started.
-    bool mStartHeld = false;
     // For songs no longer than a fade, or of unknown length, which hand over when they end: whether the current
     // song was seen playing since it started, and where it was at the last step (a looping song jumps back).
     bool mCurrentSeenPlaying = false;

@@ -43,6 +43,6 @@ void CommandMessage(unsigned long count, const std::vector<std::wstring>& words)
     }
     if (!keys.empty())
         text = GUI::CDialogDisplayer::ParametrizeText(text, keys);
-    // The words are shown as they are: they never become a format.
-    CMessageSystem::GetSingleton()->AddMessage(text.c_str());
+    // The words are shown as they are: they never become a format. A line still up is not said again.
+    CMessageSystem::GetSingleton()->AddMessageOnce(text.c_str());
 }

@@ -209,7 +209,7 @@ TEST_F(MusicPlayerTest, NullSongChangesNothing)
     EXPECT_EQ(State(0).mRestarts, 1);
 }
 
-TEST_F(MusicPlayerTest, ReplayingTheCurrentSongRestartsItAndKeepsTheMusicGoing)
+TEST_F(MusicPlayerTest, ReplayingTheCurrentSongKeepsARunningFadeAndOtherwiseMakesItThePreviousSong)
 {
     mPlayer->Play(Song(0));
     mPlayer->Play(Song(1));
@@ -223,11 +223,18 @@ TEST_F(MusicPlayerTest, ReplayingTheCurrentSongRestartsItAndKeepsTheMusicGoing)
     EXPECT_FLOAT_EQ(State(1).mVolume, 100.f);
     EXPECT_FALSE(State(0).mPlaying);
 
-    // The next switch fades it out instead of cutting it off.
+    // Replayed with no fade running, it is the previous song as well: the next switch stops it at once, and the
+    // new song fades in from silence.
     mPlayer->Play(Song(1));
-    mPlayer->Play(Song(2));
-    EXPECT_TRUE(State(1).mPlaying);
     EXPECT_EQ(mPlayer->mPrevious, Song(1));
+    EXPECT_EQ(State(1).mRestarts, 3);
+    mPlayer->Play(Song(2));
+    EXPECT_FALSE(State(1).mPlaying);
+    EXPECT_EQ(mPlayer->mPrevious, Song(1));
+    EXPECT_EQ(mPlayer->mCurrent, Song(2));
+    Run(3.f);
+    EXPECT_FALSE(State(1).mPlaying);
+    EXPECT_FLOAT_EQ(State(2).mVolume, 100.f);
 }
 
 TEST_F(MusicPlayerTest, PlaylistInFileOrderHandsOverThreeSecondsBeforeTheEnd)
@@ -372,33 +379,23 @@ TEST_F(MusicPlayerTest, EmptyListAndSongsOutsideAListChangeNothingAfterwards)
     EXPECT_EQ(mPlayer->mCurrent, Song(0));
 }
 
-// The game holds the player while it starts: the playlist's song is chosen at once but its stream starts only on
-// release, once, at the level it was given; a stop while held leaves nothing to start.
-TEST_F(MusicPlayerTest, HeldPlayerStartsTheChosenSongOnlyOnRelease)
+// A playlist set as the game starts (the menu's) plays its first song at once, at the level it was given; a stop
+// leaves nothing playing.
+TEST_F(MusicPlayerTest, APlaylistSetAtTheStartPlaysAtOnceAndAStopSilencesIt)
 {
-    mPlayer->Hold();
     mPlayer->SetMusicVolume(0.5f);
     mPlayer->SetPlayList(List({Song(0, 60.f), Song(1, 60.f)}, false));
-    Run(1.f);
     EXPECT_EQ(mPlayer->mCurrent, Song(0));
-    EXPECT_FALSE(State(0).mPlaying);
-    EXPECT_EQ(State(0).mRestarts, 0);
-    EXPECT_FLOAT_EQ(State(0).mVolume, 50.f);
-
-    mPlayer->Release();
-    EXPECT_FALSE(mPlayer->IsHeld());
     EXPECT_TRUE(State(0).mPlaying);
     EXPECT_EQ(State(0).mRestarts, 1);
-    mPlayer->Release();
+    EXPECT_FLOAT_EQ(State(0).mVolume, 50.f);
+    Run(1.f);
     EXPECT_EQ(State(0).mRestarts, 1);
 
-    // Held again: a song stopped before the release stays silent.
-    mPlayer->Hold();
     mPlayer->Play(Song(1));
     mPlayer->StopAll();
-    mPlayer->Release();
+    EXPECT_FALSE(State(0).mPlaying);
     EXPECT_FALSE(State(1).mPlaying);
-    EXPECT_EQ(State(1).mRestarts, 0);
 }
 
 // A list read by its songs' names opens a song only when its turn comes: the first of the order that opens plays,

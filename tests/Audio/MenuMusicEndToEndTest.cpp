@@ -1,7 +1,8 @@
-// The main menu's music in the real game under Xvfb: the start-up chooses the menu's song but holds its stream
-// back until the first frame has been shown, and the first pass of the loop lets it go.
+// The main menu's music in the real game under Xvfb: the start-up's playlist plays its song from the start, before
+// the first frame, and goes on through the first passes of the loop.
 
 #include "Audio/CAudioManager.h"
+#include "ResourceManager/CMusic.h"
 #include "RealLoopTest.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,13 @@ namespace {
 
 using MenuMusicEndToEndTest = TestSupport::RealLoopTest;
 
-TEST_F(MenuMusicEndToEndTest, MenuSongIsChosenAtStartAndStartsWithTheFirstFrameShown)
+TEST_F(MenuMusicEndToEndTest, MenuSongPlaysFromTheStart)
 {
     Audio::CMusicPlayer& music = Audio::CAudioManager::GetSingleton()->GetMusicPlayer();
-    EXPECT_TRUE(music.IsHeld());
-    EXPECT_NE(music.mCurrent, nullptr);
+    ASSERT_NE(music.mCurrent, nullptr);
+    EXPECT_EQ(music.mCurrent->mMusic.getStatus(), sf::SoundSource::Playing);
     Steps(1);
-    EXPECT_FALSE(music.IsHeld());
-    EXPECT_NE(music.mCurrent, nullptr);
+    EXPECT_EQ(music.mCurrent->mMusic.getStatus(), sf::SoundSource::Playing);
 }
 
 } // namespace

@@ -129,10 +129,11 @@ TEST_F(GameServicesPlayTest, RegistersTheStepOrderItWritesDown)
         CCamera::GetSingleton(),
         CDrawableManager::GetSingleton(),
         CAnimationManager::GetSingleton(),
-        CGraphicalEffects::GetSingleton(),
         part::CParticleManager::GetSingleton(),
         CPrimitivesDrawer::GetSingleton(),
         pfx::CPostProcessing::GetSingleton(),
+        // Joined at the start-up's "effects-init", from when effects age: last of the graphics.
+        CGraphicalEffects::GetSingleton(),
         &audio->GetSoundPlayer(),
         &audio->GetMusicPlayer(),
         GUI::CRoot::GetSingleton(),

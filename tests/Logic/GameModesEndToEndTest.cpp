@@ -88,16 +88,17 @@ protected:
         const std::string name = KeyStrings::KeyToString(KeyFor({action}));
         return std::wstring(name.begin(), name.end());
     }
-    // Whether a goal line shown or waiting to show holds the text.
-    static bool LineShown(const std::wstring& part)
+    // The name of the goal line shown or waiting to show that holds the text; empty when there is none.
+    static std::string LineWith(const std::wstring& part)
     {
         const CMessageSystem* messages = CMessageSystem::GetSingleton();
         for (const auto* lines : {&messages->mMessages, &messages->mPending})
             for (const CMessageSystem::MS_Message* line : *lines)
                 if (line->mArea->GetText().find(part) != std::wstring::npos)
-                    return true;
-        return false;
+                    return line->mArea->GetName();
+        return std::string();
     }
+    static bool LineShown(const std::wstring& part) { return !LineWith(part).empty(); }
 
     // From the main menu to a new game: the mode's button of the new-game options (its index among the buttons
     // that start a single player), then the keyboard scheme when the first game asks for one.
@@ -140,6 +141,13 @@ protected:
         return reached;
     }
 
+    // Degrees from the player's facing to a point, -180 to 179: positive to the left.
+    static int BearingTo(Vector2<float> at)
+    {
+        const int diff = RotationFromVector(at - Player()->GetPosition()) - static_cast<int>(Player()->GetRotation());
+        return ((diff % 360) + 540) % 360 - 180;
+    }
+
     // Turns toward a point with the turning keys and walks up to it, as a player crossing a room does; whether it
     // was reached (or the condition held on the way).
     bool WalkTo(Vector2<float> at, float reach, const std::function<bool()>& until = nullptr)
@@ -148,8 +156,7 @@ protected:
         bool reached = false;
         for (int step = 0; step < STEP_LIMIT && Player() && !reached; ++step) {
             const Vector2<float> d = at - Player()->GetPosition();
-            const int diff = RotationFromVector(d) - static_cast<int>(Player()->GetRotation());
-            const int bearing = ((diff % 360) + 540) % 360 - 180;
+            const int bearing = BearingTo(at);
             reached = std::sqrt(d.x * d.x + d.y * d.y) <= reach || (until && until());
             Hold(reached ? -1 : std::abs(bearing) > 8 ? (bearing > 0 ? left : right) : forward);
             Steps(1);
@@ -157,6 +164,22 @@ protected:
         Hold(-1);
         Steps(5);
         return reached;
+    }
+
+    // Turns toward a point with the turning keys, as a player does before he casts or walks on; whether he faces it.
+    bool TurnTowards(Vector2<float> at)
+    {
+        const int left = KeyFor({"TurnLeft"}), right = KeyFor({"TurnRight"});
+        bool facing = false;
+        for (int step = 0; step < STEP_LIMIT && Player() && !facing; ++step) {
+            const int bearing = BearingTo(at);
+            facing = std::abs(bearing) <= 3;
+            Hold(facing ? -1 : bearing > 0 ? left : right);
+            Steps(1);
+        }
+        Hold(-1);
+        Steps(5);
+        return facing;
     }
 
     // Types the fire arrow ("ab") again and again until the condition holds: mana and the cooldown set the pace.
@@ -204,9 +227,16 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
 
     // Casting: through the door, then a key sequence at the crate ahead until it breaks.
     EXPECT_TRUE(LineShown(KeyName("Abi-0") + L" "));
-    EXPECT_TRUE(LineShown(KeyName("Abi-1") + L"."));
+    const std::wstring castKeys = KeyName("Abi-1") + L".";
+    EXPECT_TRUE(LineShown(castKeys));
     ASSERT_TRUE(WalkUntil([] { return Player()->GetPosition().y < 24.8f; }));
     Shot("tutorial-cast");
+    // A line lives four seconds; while the goal stands, its line comes again once it has gone.
+    const std::string castLine = LineWith(castKeys);
+    ASSERT_FALSE(castLine.empty());
+    ASSERT_TRUE(WaitFor([&] { return LineWith(castKeys) != castLine; }));
+    EXPECT_TRUE(WaitFor([&] { return LineShown(castKeys); }));
+    EXPECT_NE(LineWith(castKeys), castLine);
     // The first sequence typed at the crate hits it.
     Memory::CSafePtr<CPhysical> crate = CPhysicalManager::GetSingleton()->GetPhysicalById(L"tutorial-dummy-cast");
     ASSERT_TRUE(crate);
@@ -232,9 +262,26 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     ASSERT_TRUE(WaitFor([&] { return !mGame->IsInputSuspended(); }));
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-abilities"); }));
     EXPECT_FALSE(Flag(L"tutorial-bar"));
+    // Into the crate's room, a touch turned, and on into the crate, as a newcomer presses on while he types at it: it
+    // slides him round it to the wall beside its doors.
+    ASSERT_TRUE(WalkUntil([] { return Player()->GetPosition().y < 16.5f; }));
+    Hold(KeyFor({"TurnRight"}));
+    Steps(3);
+    Hold(ForwardKey());
+    Steps(100);
+    Hold(-1);
+    Steps(5);
+    Memory::CSafePtr<CPhysical> barCrate = CPhysicalManager::GetSingleton()->GetPhysicalById(L"tutorial-dummy-bar");
+    ASSERT_TRUE(barCrate);
+    EXPECT_GT(std::abs(Player()->GetPosition().x - barCrate->GetPosition().x), 0.5f);
+    Shot("tutorial-beside-the-crate");
+    // He turns to it and breaks it, turns north again and holds his forward key: the open doors take him in, on to
+    // the mentor.
+    ASSERT_TRUE(TurnTowards(barCrate->GetPosition()));
     ASSERT_TRUE(CastUntil([] { return Flag(L"tutorial-bar"); }));
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-bar"); }));
     EXPECT_FALSE(DoorOpen(L"tutorial-door-talk"));
+    ASSERT_TRUE(TurnTowards({Player()->GetPosition().x, 0.f}));
 
     // Talking: the mentor speaks to whoever walks up; Space moves the talk on until it ends.
     GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::GetSingleton();
@@ -247,14 +294,15 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-talk"); }));
     EXPECT_FALSE(DoorOpen(L"tutorial-gate"));
 
-    // Picking up: the draught in the last room, west of the lane; then the gate north of it opens and leads to our
-    // first meadow at its entry.
+    // Picking up: the draught in the last room, west of the lane; then the gate at the lane's end opens and leads to
+    // our first meadow at its entry.
     ASSERT_TRUE(WalkTo({13.5f, 6.f}, 0.4f));
     ASSERT_TRUE(WalkTo({8.5f, 4.5f}, 0.2f, [] { return Flag(L"tutorial-done"); }));
     ASSERT_TRUE(WaitFor([] { return Flag(L"tutorial-done"); }));
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-gate"); }));
     Shot("tutorial-gate");
-    ASSERT_TRUE(WalkTo({8.5f, 3.f}, 0.3f));
+    ASSERT_TRUE(WalkTo({13.5f, 3.f}, 0.3f));
+    ASSERT_TRUE(TurnTowards({13.5f, 0.f}));
     ASSERT_TRUE(WalkUntil([&] { return MapName() == "data/maps/meadow-a.xml" && mLogic->GetState() == L"playing"; }));
     ASSERT_TRUE(WaitFor([] { return Player() != nullptr; }));
     // At the entry, give or take the steps walked before the key was let go.

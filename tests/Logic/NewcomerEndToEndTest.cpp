@@ -799,8 +799,8 @@ protected:
         Run(L"destroy-physical tutorial-dummy-cast");
         Run(L"destroy-physical tutorial-dummy-bar");
         Steps(10);
-        // The last lesson is learnt by the gate, where the last hint shows.
-        Run(L"set-physical-position " + Player()->GetUniqueId() + L" 8.5 4.5");
+        // The last lesson is learnt below the gate, where the last hint shows.
+        Run(L"set-physical-position " + Player()->GetUniqueId() + L" 13.5 4.5");
         Run(L"msg $TUT_DONE");
         Steps(10);
         Shot("before-the-gate");

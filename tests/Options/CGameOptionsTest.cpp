@@ -403,6 +403,23 @@ TEST(Options, WithoutControlSchemesEachPlayerGetsTheFallbacks)
         EXPECT_NE(saved.find(block), std::string::npos) << block << "\n" << saved;
 }
 
+// Each player gets a "controls" line, also one without any key map: it names the id of none, which reads back as
+// the first map.
+TEST(Options, APlayerWithoutAKeyMapIsSavedWithTheIdOfNone)
+{
+    const SPlace place = MakePlace(Config(1, "\t<locale lang=\"en\" />\n"));
+    Enter(place);
+    CGameOptions* options = CGameOptions::GetSingleton();
+    ASSERT_EQ(CBindManager::GetBindManagersCount(0), 0u);
+    ASSERT_EQ(CBindManager::GetBindManagersCount(1), 0u);
+    ASSERT_TRUE(options->SaveOptions());
+    const std::string saved = TestSupport::ReadFile(place.userDir + "/config.xml");
+    EXPECT_NE(saved.find("\t<controls controls=\"4294967295\" player=\"0\" />\n"
+                         "\t<controls controls=\"4294967295\" player=\"1\" />\n</root>\n"),
+              std::string::npos)
+        << saved;
+}
+
 TEST(Options, GamesOwnConfigurationGivesBothPlayersTheirKeys)
 {
     const SPlace place = MakePlace(TestSupport::ReadFile(std::string(BRANNOC_SOURCE_DIR) + "/data/config.xml"));

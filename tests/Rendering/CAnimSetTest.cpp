@@ -16,8 +16,10 @@ TEST_F(AnimSet, ParseAnimClass)
     {
         const char* name;
         int expected;
-    } cases[] = {{"default", 0}, {"move", 1}, {"strafe", 4}, {"0", 5},   {"2", 7},   {"3abc", 8}, {" 1", 6},
-                 {"Move", -1},   {"", -1},    {"-1", 4},     {"-6", -1}, {"x1", -1}, {"+2", 7}};
+    } cases[] = {{"default", 0}, {"move", 1}, {"strafe", 4}, {"0", 5},
+                 {"2", 7},       {"3abc", 8}, {" 1", 6},     {"Move", -1},
+                 {"", -1},       {"-1", 4},   {"-6", -1},    {"x1", -1},
+                 {"+2", 7},      {"-7", -2},  {"-40", -35},  {"-2147483648", -2147483643}};
     for (const auto& c : cases) {
         std::string name = c.name;
         EXPECT_EQ(CAnimSet::ParseAnimClass(name), c.expected) << c.name;
@@ -26,6 +28,10 @@ TEST_F(AnimSet, ParseAnimClass)
     std::string huge = "99999999999";
     testing::internal::CaptureStderr();
     EXPECT_EQ(CAnimSet::ParseAnimClass(huge), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("out of range"), std::string::npos);
+    std::string deep = "-2147483649";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CAnimSet::ParseAnimClass(deep), -1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("out of range"), std::string::npos);
 }
 

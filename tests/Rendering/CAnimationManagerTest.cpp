@@ -200,6 +200,32 @@ TEST_F(Animations, StructuralFaultsAreReportedWithLineNumbers)
     testing::internal::GetCapturedStderr();
 }
 
+// Every frame line and every animation costs memory, however short its line: a reading stops at the bounds with a
+// warning, keeping what it read whole before them.
+TEST_F(Animations, AReadingStopsAtItsBoundsOfFramesAndAnimations)
+{
+    std::string frames = "t-before\n{\n0.1 \"a.png\" 0 0 1 1 0 0 0 0 0\n}\nt-runaway\n{\n";
+    for (unsigned i = 0; i < CAnimationManager::MAX_FRAMES; ++i)
+        frames += "0 \"a\"\n";
+    std::string err = Read(frames + "}\nt-after\n{\n}\n");
+    EXPECT_NE(err.find("more than 65536 frames, the rest from line 65542 are left out"), std::string::npos) << err;
+    EXPECT_NE(manager->GetAnimation("t-before"), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager->GetAnimation("t-runaway"), nullptr);
+    EXPECT_EQ(manager->GetAnimation("t-after"), nullptr);
+    testing::internal::GetCapturedStderr();
+
+    std::string names;
+    for (unsigned i = 0; i < CAnimationManager::MAX_ANIMATIONS; ++i)
+        names += "t-many-" + std::to_string(i) + "\n{\n}\n";
+    err = Read(names);
+    EXPECT_NE(err.find("more than 16384 animations"), std::string::npos) << err;
+    EXPECT_NE(manager->GetAnimation("t-many-0"), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager->GetAnimation("t-many-" + std::to_string(CAnimationManager::MAX_ANIMATIONS - 1)), nullptr);
+    testing::internal::GetCapturedStderr();
+}
+
 TEST_F(Animations, FrameFieldsAndCentreConversion)
 {
     Read("t-centres\n{\n"

@@ -35,20 +35,12 @@ constexpr float FLOATING_SPEED_FACTOR = 1.5f;
 constexpr float FLOATING_HEIGHT_FACTOR = 0.7f;
 constexpr float FLOATING_LIFT = 5.f;
 
-// A line stays up long enough to be read through at a newcomer's pace: a first look, then so many characters a
-// second; a long hint lasts longer than "Game saved".
-constexpr float READING_LOOK_SECONDS = 2.f;
-constexpr float READING_CHARACTERS_PER_SECOND = 12.f;
-
 // Below this life a message is removed; below FADE_LIFE it fades.
 constexpr float END_LIFE = 0.17f;
 constexpr float FADE_LIFE = 2.f;
 constexpr float ALPHA_PER_LIFE = 127.5f;
 constexpr float PERCENT = 100.f;
 
-// Lines are white and floating texts coloured: a dark outline keeps both readable on grass, sand and snow alike.
-constexpr float OUTLINE_PIXELS = 2.f;
-const sf::Color OUTLINE_COLOUR(0, 0, 0, 220);
 // A line rises no higher than this, in percent of the screen: above it the top rows would be cut by the screen's
 // edge. It waits there while it fades.
 constexpr float TOP_LINE = 0.5f;
@@ -57,14 +49,6 @@ constexpr float TOP_LINE = 0.5f;
 // reach. A later line past them takes the place of the oldest, even while the game stands still under a dialog,
 // where nothing would fade.
 constexpr unsigned MAX_SHOWN_ROWS = 6;
-
-void SetOutline(GUI::CTextArea* area)
-{
-    if (sf::Text* text = area->GetSFString()) {
-        text->setOutlineColor(OUTLINE_COLOUR);
-        text->setOutlineThickness(OUTLINE_PIXELS);
-    }
-}
 } // namespace
 
 unsigned CMessageSystem::msLineCounter = 0;
@@ -95,6 +79,15 @@ bool CMessageSystem::MustQueue() const
     return !LastLineClear();
 }
 
+bool CMessageSystem::IsUpOrWaiting(const std::wstring& text) const
+{
+    for (const auto* list : {&mMessages, &mPending})
+        for (const MS_Message* message : *list)
+            if (message->mArea->GetText() == text)
+                return true;
+    return false;
+}
+
 bool CMessageSystem::LastLineClear() const
 {
     if (mMessages.empty())
@@ -119,6 +112,12 @@ void CMessageSystem::AddNotice(const wchar_t* text)
     AddLine(text, NOTICE_LAYER);
 }
 
+void CMessageSystem::AddMessageOnce(const wchar_t* text)
+{
+    if (!IsUpOrWaiting(text ? text : L""))
+        AddLine(text, LINE_LAYER);
+}
+
 void CMessageSystem::AddLine(const wchar_t* text, int layer)
 {
     auto* message = new MS_Message;
@@ -129,16 +128,10 @@ void CMessageSystem::AddLine(const wchar_t* text, int layer)
     const float size = static_cast<float>(message->mArea->GetSFString()->getCharacterSize());
     message->mArea->SetFont(CLocalizator::GetSingleton()->GetFont(GUI::FONT_MESSAGE), FONT_PIXELS, GUI::UNIT_PIXEL);
     message->mArea->SetPosition(mOrigin.x - size / 2.f, mOrigin.y, mWidth, mHeight, GUI::UNIT_PERCENT, false);
-    SetOutline(message->mArea);
 
     message->mLife = mLifeBase + LINE_LIFE_PER_SIZE * size;
     message->mFade = mFadeBase - LINE_FADE_PER_SIZE * size;
     message->mRise = mRiseBase - LINE_RISE_PER_SIZE * size;
-    if (message->mFade > 0.f) {
-        const float reading =
-            READING_LOOK_SECONDS + static_cast<float>(text ? std::wcslen(text) : 0) / READING_CHARACTERS_PER_SECOND;
-        message->mLife = std::max(message->mLife, END_LIFE + reading * message->mFade);
-    }
 
     if (!MustQueue()) {
         mMessages.push_back(message);
@@ -188,7 +181,6 @@ void CMessageSystem::AddMessageTo(const ITrackedBody* physical, sf::Color colour
     message->mFade = FLOATING_SPEED_FACTOR * mFadeBase;
     message->mRise = FLOATING_SPEED_FACTOR * mRiseBase;
     area->SetColor(colour);
-    SetOutline(area);
     mFloating.push_back(message);
 }
 
@@ -253,9 +245,6 @@ void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float ste
             sf::Color colour = area->GetSFString()->getFillColor();
             colour.a = static_cast<sf::Uint8>(alpha);
             area->SetColor(colour);
-            sf::Color outline = OUTLINE_COLOUR;
-            outline.a = static_cast<sf::Uint8>(alpha * OUTLINE_COLOUR.a / 255.f);
-            area->GetSFString()->setOutlineColor(outline);
         }
         ++it;
     }

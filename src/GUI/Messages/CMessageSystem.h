@@ -44,6 +44,10 @@ public:
     ~CMessageSystem() override;
 
     void AddMessage(const wchar_t* text);
+    // The same, unless a line equal to the text is still up or waiting: for the console's "msg", which a map's region
+    // runs at every step a player stands in it, where each line would wait its turn behind the last, for minutes after
+    // the player has gone.
+    void AddMessageOnce(const wchar_t* text);
     // A message line in front of the menus too (message lines lie under the interface): what the player must read
     // on a menu, such as a save refused or a map that failed. Like every line it stands still while the game is
     // paused, as it is under a menu, until the game runs again or the messages are cleared.
@@ -94,6 +98,8 @@ private:
     bool mStandingStill = false;
     // A message line in that layer of the interface.
     void AddLine(const wchar_t* text, int layer);
+    // Whether a line shown or waiting reads exactly so.
+    bool IsUpOrWaiting(const std::wstring& text) const;
     // True while a new line has to wait: something is queued already, or the last shown line is still too low.
     bool MustQueue() const;
     // Whether the last shown line has risen by its own height (every row it wrapped onto) above its start, or has

@@ -5,6 +5,7 @@
 #include "Utils/CXml.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,13 +27,15 @@ int CAnimSet::ParseAnimClass(std::string& name)
     const long n = strtol(text, &end, 10);
     if (end == text)
         return -1;
-    if (errno == ERANGE || n > MAX_NUMBERED_CLASS) {
-        // A slot number this large would make every set that names it allocate that many slots.
+    // A slot number this large would make every set that names it allocate that many slots; one below the int
+    // range has no class at all.
+    if (errno == ERANGE || n > MAX_NUMBERED_CLASS || n < long(INT_MIN)) {
         fprintf(stderr, "warning: CAnimSet::ParseAnimClass - animation class `%s' out of range, ignored\n",
                 name.c_str());
         return -1;
     }
-    return n < -mAnimClassNumber ? -1 : mAnimClassNumber + static_cast<int>(n);
+    // Below -5 the class is negative, which every user takes for no animation.
+    return mAnimClassNumber + static_cast<int>(n);
 }
 
 void CAnimSet::Parse(CXml& xml, rapidxml::xml_node<char>* node)

@@ -131,6 +131,7 @@ void CAnimationManager::ReadFromStream(std::istream& in)
     std::unique_ptr<SAnimation> block;
     float timeSum = 0.f;
     int lineNumber = 0;
+    unsigned frames = 0;
     for (std::string raw; std::getline(in, raw);) {
         ++lineNumber;
         const std::string line = StringUtils::TrimWhiteSpaces(raw);
@@ -154,7 +155,13 @@ void CAnimationManager::ReadFromStream(std::istream& in)
                         "warning: CAnimationManager::ReadFromFile - tried to assign existing SAnimation of name %s, "
                         "discarding\n",
                         currentName.c_str());
-            else
+            else if (mAnimations.size() >= MAX_ANIMATIONS) {
+                fprintf(stderr,
+                        "warning: CAnimationManager::ReadFromFile - more than %u animations, the rest from line %d "
+                        "are left out\n",
+                        MAX_ANIMATIONS, lineNumber);
+                return;
+            } else
                 mAnimations[currentName] = block.release();
             block.reset();
         } else if (!block) {
@@ -168,6 +175,13 @@ void CAnimationManager::ReadFromStream(std::istream& in)
                         "skipping\n",
                         lineNumber);
                 continue;
+            }
+            if (++frames > MAX_FRAMES) {
+                fprintf(stderr,
+                        "warning: CAnimationManager::ReadFromFile - more than %u frames, the rest from line %d are "
+                        "left out\n",
+                        MAX_FRAMES, lineNumber);
+                return;
             }
             timeSum += duration;
             block->frames.push_back(STimedAnimationFrame{timeSum, frame});

@@ -24,6 +24,10 @@ class CAnimationManager : public CSingleton<CAnimationManager>, public IFrameLis
 {
 public:
     static constexpr const char* ANIMATIONS_FILE = "data/physicals/all.anims";
+    // The most frame lines one reading takes, and the most animations held (our file has some 1,600 frames in 164
+    // animations): each costs memory, whatever its line costs in the file.
+    static constexpr unsigned MAX_FRAMES = 65536;
+    static constexpr unsigned MAX_ANIMATIONS = 16384;
 
     CAnimationManager();
     ~CAnimationManager() override;
@@ -34,7 +38,8 @@ public:
     SAnimationState* CreateAnimationState(const std::string& name);
     void DestroyAnimationState(SAnimationState* state);
 
-    // Reads animations from a stream in the file's format, adding those whose names are new.
+    // Reads animations from a stream in the file's format, adding those whose names are new; past MAX_FRAMES frame
+    // lines or MAX_ANIMATIONS animations the rest is left out with a warning.
     void ReadFromStream(std::istream& in);
 
     void FrameStarted(float secondsPassed) override;

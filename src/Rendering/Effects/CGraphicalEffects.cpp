@@ -18,7 +18,6 @@
 #include "Utils/Check.h"
 #include "Utils/Maths.h"
 #include "Utils/StringUtils.h"
-#include "Platform/StepOrder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -120,7 +119,6 @@ float BloodSplatScale(float intensity)
 
 CGraphicalEffects::CGraphicalEffects()
 {
-    fprintf(stderr, "CGraphicalEffects::CGraphicalEffects()\n");
     CBodyGoneNotice::Subscribe([this](const ITrackedBody* body) { NoticePhysicalDestroyed(body); });
 }
 
@@ -139,8 +137,9 @@ const std::vector<SDisplayableEffectFrame>* CGraphicalEffects::FindTrack(const s
 
 bool CGraphicalEffects::Initialize(const std::string& path, std::string* reason)
 {
-    if (!StepOrder::ByRoot())
-        IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
+    // Effects age from the first initialisation on, whether or not it succeeds; one shown before it stays as it was
+    // made. Registered again, the listener keeps its first place.
+    IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     auto fail = [&](const std::string& why) {
         fprintf(stderr, "ERROR: CGraphicalEffects::Initialize: %s\n", why.c_str());
         if (reason)

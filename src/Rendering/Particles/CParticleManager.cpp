@@ -57,7 +57,6 @@ void ReadValue(CXml& xml, rapidxml::xml_node<char>* parent, const char* child, f
 
 CParticleManager::CParticleManager()
 {
-    fprintf(stderr, "part::CParticleManager::CParticleManager()\n");
     if (!StepOrder::ByRoot())
         IGameLoop::Get().AddFrameListener(this, EStepPriority::Graphics);
     CDrawableManager::GetSingleton()->RegisterDrawable(this, Z_INDEX);
@@ -238,10 +237,10 @@ void CParticleManager::LoadEmiter(CXml& xml, Node* node)
         t.mTextureStart = xml.GetInt(textures, "start");
         t.mTextureEnd = xml.GetInt(textures, "end");
         const int n = static_cast<int>(renderer::CSpriteRenderer::GetSingleton()->GetRectCount());
-        // A particle's picture is drawn from start up to before end, or is start when both are equal: the range must
-        // run forwards and every picture it can pick must exist.
-        const bool valid =
-            t.mTextureStart >= 0 && t.mTextureStart <= t.mTextureEnd && t.mTextureEnd <= n && t.mTextureStart < n;
+        // A particle's picture is drawn from start up to before end, or is start when both are equal: both lie
+        // within the renderer's pictures or at their count, and the range runs forwards (a backwards one would draw
+        // past its start). Both at the count name no picture: such particles are not drawn.
+        const bool valid = t.mTextureStart >= 0 && t.mTextureStart <= t.mTextureEnd && t.mTextureEnd <= n;
         if (!valid) {
             fprintf(stderr, "ERROR: Invalid textures range in emiter %s ( range starts at %d and end at %d )\n",
                     name.c_str(), t.mTextureStart, t.mTextureEnd);
@@ -352,6 +351,10 @@ void CParticleManager::LoadParticleSystem(CXml& xml, Node* node)
         fprintf(stderr, "WARNING: negative particle count %d (particle system - %s), it gets no particles\n", count,
                 name.c_str());
         count = 0;
+    } else if (static_cast<unsigned>(count) > MAX_PARTICLES) {
+        fprintf(stderr, "WARNING: particle count %d (particle system - %s) is above %u, it gets %u particles\n", count,
+                name.c_str(), MAX_PARTICLES, MAX_PARTICLES);
+        count = static_cast<int>(MAX_PARTICLES);
     }
 
     auto emiter = mEmiterTemplates.find(StringUtils::GetStringHash(emiterName));

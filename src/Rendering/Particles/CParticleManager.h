@@ -37,6 +37,9 @@ class CParticleManager : public CSingleton<CParticleManager>, public IFrameListe
 {
 public:
     static constexpr int Z_INDEX = ZLayers::EFFECTS;
+    // The most particle slots a system gets, whatever its file asks: every system made from the template allocates
+    // them at once (our largest asks for 40).
+    static constexpr unsigned MAX_PARTICLES = 4096;
 
     CParticleManager();
 

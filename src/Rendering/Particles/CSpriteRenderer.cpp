@@ -50,6 +50,10 @@ CSpriteRenderer::CSpriteRenderer() = default;
 namespace {
 // The largest side of a texture any driver takes; no picture of a renderer file lies beyond it.
 constexpr int MAX_PICTURE_SIDE = 16384;
+// The pixels looked at to trim the pictures of one file: each picture is scanned whole, and a file naming the whole
+// sheet thousands of times would hold the start for minutes. Past it pictures keep their whole rectangle, which draws
+// the same.
+constexpr std::size_t TRIM_PIXEL_BUDGET = std::size_t{64} << 20;
 } // namespace
 
 CSpriteRenderer::SQuad CSpriteRenderer::MakeQuad(const Rect<int>& full, const Rect<int>& shown)
@@ -80,15 +84,20 @@ bool CSpriteRenderer::LoadConfiguration(const std::string& path)
     if (!root || xml.GetString(root, "type") != "particle-renderer")
         return false;
 
+    // A file without a sheet leaves the renderer without one, as a missing sheet does.
     CXml::Node* sprites = xml.GetChild(root, "spriterenderer");
-    if (!sprites)
-        return true;
-
     System::Resource::CImage* image =
-        System::Resource::CResourceManager::GetSingleton()->GetImage(xml.GetString(sprites, "images"));
+        sprites ? System::Resource::CResourceManager::GetSingleton()->GetImage(xml.GetString(sprites, "images"))
+                : nullptr;
     mTexture = image ? &image->GetTexture() : nullptr;
 
-    for (CXml::Node* img = xml.GetChild(sprites, "img"); img; img = xml.GetSibl(img, "img")) {
+    std::size_t trimBudget = TRIM_PIXEL_BUDGET;
+    for (CXml::Node* img = sprites ? xml.GetChild(sprites, "img") : nullptr; img; img = xml.GetSibl(img, "img")) {
+        if (mRects.size() >= MAX_PICTURES) {
+            fprintf(stderr, "WARNING: the particle renderer %s names more than %u pictures; the rest are left out\n",
+                    path.c_str(), MAX_PICTURES);
+            break;
+        }
         int left = xml.GetInt(img, "x-offset");
         int top = xml.GetInt(img, "y-offset");
         int width = xml.GetInt(img, "w");
@@ -103,8 +112,11 @@ bool CSpriteRenderer::LoadConfiguration(const std::string& path)
         }
         mRects.emplace_back(left, top, left + width, top + height);
         const Rect<int>& rect = mRects.back();
-        mOpaqueRects.push_back(image && image->GetPixels().getSize().x > 0 ? OpaqueBounds(image->GetPixels(), rect)
-                                                                           : rect);
+        const std::size_t area = std::size_t(rect.GetWidth()) * std::size_t(rect.GetHeight());
+        const bool trim = image && image->GetPixels().getSize().x > 0 && area <= trimBudget;
+        if (trim)
+            trimBudget -= area;
+        mOpaqueRects.push_back(trim ? OpaqueBounds(image->GetPixels(), rect) : rect);
         mQuads.push_back(MakeQuad(rect, rect));
         mOpaqueQuads.push_back(MakeQuad(rect, mOpaqueRects.back()));
     }

@@ -25,10 +25,15 @@ namespace part::renderer {
 class CSpriteRenderer : public CSingleton<CSpriteRenderer>
 {
 public:
+    // The most pictures the renderer holds, over all its files (our sheet has 16): each costs its rectangles and
+    // quads, and its trimming a look at its pixels.
+    static constexpr unsigned MAX_PICTURES = 4096;
+
     CSpriteRenderer();
 
     // Reads the particle-renderer file; false when its type is not "particle-renderer" (also when it cannot be
-    // read). A second file's sub-rectangles are appended after the first one's.
+    // read). A second file's sub-rectangles are appended after the first one's; its sheet replaces the first one's,
+    // and a file that names none leaves the renderer without a sheet.
     bool LoadConfiguration(const std::string& path);
 
     // Draws the living slots in the given blend mode (the particle system template's values) into the game's

@@ -57,7 +57,9 @@ TEST_F(MessageSystem, LineRisesFadesAndGoesOnTime)
     EXPECT_FLOAT_EQ(area->GetSize(GUI::UNIT_PERCENT).x, 0.45f);
     EXPECT_FLOAT_EQ(area->GetSize(GUI::UNIT_PERCENT).y, 1.f);
     EXPECT_EQ(area->GetSFString()->getCharacterSize(), 22u);
+    // White, as the area's text comes, with nothing drawn round it.
     EXPECT_EQ(area->GetSFString()->getFillColor(), sf::Color::White);
+    EXPECT_FLOAT_EQ(area->GetSFString()->getOutlineThickness(), 0.f);
     ASSERT_EQ(messages->mMessages.size(), 1u);
     EXPECT_FLOAT_EQ(messages->mMessages.front()->mLife, 3.9f);
     EXPECT_FLOAT_EQ(messages->mMessages.front()->mFade, 0.9f);
@@ -66,11 +68,18 @@ TEST_F(MessageSystem, LineRisesFadesAndGoesOnTime)
     // Fully opaque for about 2.1 s, then fading.
     const float opaque = StepUntil(messages, [&] { return area->GetSFString()->getFillColor().a < 255; });
     EXPECT_NEAR(opaque, 2.1f, 0.05f);
-    EXPECT_EQ(area->GetSFString()->getFillColor().r, 255);
+    // Half-way through the fade: alpha 127.5 times the life left, the colour still white.
+    const float half = StepUntil(messages, [&] { return messages->mMessages.front()->mLife < 1.f; });
+    const sf::Color fading = area->GetSFString()->getFillColor();
+    EXPECT_EQ(fading.r, 255);
+    EXPECT_EQ(fading.g, 255);
+    EXPECT_EQ(fading.b, 255);
+    EXPECT_NEAR(fading.a, 127.5f * messages->mMessages.front()->mLife, 1.f);
+    EXPECT_FLOAT_EQ(area->GetSFString()->getOutlineThickness(), 0.f);
     // Gone about 4.1 s after it showed, having risen to the top of the screen and waited there (a rise of 11.6
     // percent would cut it at the edge).
     float lastY = 0.f;
-    const float gone = opaque + StepUntil(messages, [&] {
+    const float gone = opaque + half + StepUntil(messages, [&] {
                            if (Area("0msg"))
                                lastY = Area("0msg")->GetPosition(GUI::UNIT_PERCENT).y;
                            return Area("0msg") == nullptr;
@@ -80,25 +89,46 @@ TEST_F(MessageSystem, LineRisesFadesAndGoesOnTime)
     EXPECT_TRUE(messages->mMessages.empty());
 }
 
-TEST_F(MessageSystem, ALongHintStaysUpLongEnoughToBeRead)
+TEST_F(MessageSystem, ALongLineLivesAndFadesAsAShortOne)
 {
     CMessageSystem* messages = Messages();
     CLocalizator::GetSingleton()->LoadLanguage("en");
-    // A tutorial hint of three rows: a first look of two seconds, then twelve characters a second.
-    const std::wstring hint = L"Well walked. Now break the crate beyond the door: face it and type a fire arrow with "
+    // A line of three rows gets no more time than "Level up!": opaque for about 2.1 s, gone about 4.1 s after it
+    // showed.
+    const std::wstring line = L"Well walked. Now break the crate beyond the door: face it and type a fire arrow with "
                               L"your ability keys, the first then the second.";
-    messages->AddMessage(hint.c_str());
+    messages->AddMessage(line.c_str());
     ASSERT_NE(Area("0msg"), nullptr);
-    const float reading = 2.f + static_cast<float>(hint.size()) / 12.f;
-    const float shown = StepUntil(
-        messages, [] { return Area("0msg") == nullptr; }, 60.f);
-    EXPECT_GE(shown, reading);
-    EXPECT_LT(shown, reading + 0.5f);
-    // It stays fully opaque until the last two seconds or so.
-    messages->AddMessage(hint.c_str());
-    const float opaque = StepUntil(
-        messages, [] { return Area("1msg")->GetSFString()->getFillColor().a < 255; }, 60.f);
-    EXPECT_GT(opaque, reading - 2.5f);
+    EXPECT_FLOAT_EQ(messages->mMessages.front()->mLife, 3.9f);
+    const float opaque = StepUntil(messages, [] { return Area("0msg")->GetSFString()->getFillColor().a < 255; });
+    EXPECT_NEAR(opaque, 2.1f, 0.05f);
+    const float gone = opaque + StepUntil(messages, [] { return Area("0msg") == nullptr; });
+    EXPECT_NEAR(gone, 4.15f, 0.06f);
+}
+
+// A region of a map says its line at every step a player stands in it: the line shows once, and again only once it
+// has gone. Lines added as they come (two level-ups' skill points) all show.
+TEST_F(MessageSystem, ALineStillUpOrWaitingIsNotAddedOnceAgain)
+{
+    CMessageSystem* messages = Messages();
+    messages->AddMessageOnce(L"goal");
+    messages->AddMessageOnce(L"other");
+    for (int step = 0; step < 40; ++step) {
+        messages->AddMessageOnce(L"goal");
+        messages->AddMessageOnce(L"other");
+        messages->FrameStarted(TestSupport::STEP);
+    }
+    EXPECT_EQ(messages->mMessages.size() + messages->mPending.size(), 2u);
+    EXPECT_EQ(Area("2msg"), nullptr);
+    // Gone, it comes again as a new line.
+    const float gone = StepUntil(messages, [] { return Area("0msg") == nullptr; });
+    EXPECT_LT(gone, 4.f);
+    messages->AddMessageOnce(L"goal");
+    ASSERT_NE(Area("2msg"), nullptr);
+    EXPECT_EQ(Area("2msg")->GetText(), L"goal");
+    messages->AddMessage(L"goal");
+    ASSERT_NE(Area("3msg"), nullptr);
+    EXPECT_EQ(Area("3msg")->GetText(), L"goal");
 }
 
 TEST_F(MessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
@@ -185,7 +215,7 @@ TEST_P(MessageRowsOnWindow, LinesPastTheTopQuarterMakeRoomForTheNewestAboveTheTa
     // Four long hints, each coming as soon as the one before has made room: they would stack down past the
     // middle of the view, over the hero and the talk bar.
     for (int i = 0; i < 4; ++i) {
-        messages->AddMessage(hint.c_str());
+        messages->AddMessage((hint + std::to_wstring(i)).c_str());
         GUI::CTextArea* area = Area(std::to_string(i) + "msg");
         ASSERT_NE(area, nullptr);
         area->SetFont("data/GUI/font-message.ttf", 20.f, GUI::UNIT_PIXEL);
@@ -255,6 +285,7 @@ TEST_F(MessageSystem, FloatingMessageRisesFromItsObjectAndGoesWithinASecond)
     EXPECT_LE(second->GetPosition(GUI::UNIT_PERCENT).x, 0.f);
     EXPECT_FLOAT_EQ(first->GetSize(GUI::UNIT_PERCENT).y, 0.7f);
     EXPECT_EQ(first->GetSFString()->getFillColor(), sf::Color(0, 255, 0));
+    EXPECT_FLOAT_EQ(first->GetSFString()->getOutlineThickness(), 0.f);
     EXPECT_EQ(first->GetSFString()->getCharacterSize(), 22u);
     // Floating messages neither wait nor count as lines.
     EXPECT_TRUE(second->GetVisible());

@@ -84,6 +84,9 @@ TEST(MessageScreenshot, MsgShowsARisingFadingLine)
     ASSERT_NE(area, nullptr);
     // Each word localized, one blank between them, shown as it is.
     EXPECT_EQ(area->GetText(), L"Welcome to Brannoc 100%s");
+    // Said again while it is up, as a map's region says it at every step a player stands in it: shown once.
+    commands->ParseCommand(L"msg Welcome to $GAME_TITLE 100%s");
+    EXPECT_EQ(GUI::CRoot::GetSingleton()->FindObject("1msg"), nullptr);
 
     Steps(0.1f);
     const SInk shown = Ink(Shot("shown"));

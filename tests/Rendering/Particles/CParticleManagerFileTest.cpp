@@ -8,6 +8,7 @@
 #include "Rendering/Particles/Affectors/CRandom.h"
 #include "Rendering/Particles/Affectors/CSprayAffector.h"
 #include "Rendering/Particles/CParticleManager.h"
+#include "Rendering/Particles/CParticleSystem.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Rendering/Particles/Emitters/SEmiterTemplate.h"
 #include "Rendering/Particles/SParticleSystemTemplate.h"
@@ -59,7 +60,6 @@ TEST_F(ParticleFile, EveryBadEntryIsReportedOnceAndSkipped)
     const char* messages[] = {
         "ERROR: Invalid textures range in emiter textures-past ( range starts at 0 and end at 4 )\n",
         "ERROR: Invalid textures range in emiter textures-backwards ( range starts at 2 and end at 1 )\n",
-        "ERROR: Invalid textures range in emiter textures-at-count ( range starts at 3 and end at 3 )\n",
         "ERROR: Invalid speed in emiter zero-speed ( 0.000000 ), it must be above 0\n",
         "ERROR: Invalid speed in emiter negative-speed ( -1.000000 ), it must be above 0\n",
         "Error at affector merge - not found affectors to merge!\n",
@@ -71,14 +71,16 @@ TEST_F(ParticleFile, EveryBadEntryIsReportedOnceAndSkipped)
         "particle system\n",
         "WARNING: incorrect blend mode (particle system - capital-add, assuming normal blend mode.",
         "WARNING: negative particle count -3 (particle system - negative-count), it gets no particles\n",
+        "WARNING: particle count 2000000000 (particle system - huge-count) is above 4096, it gets 4096 particles\n",
     };
     for (const char* message : messages)
         EXPECT_EQ(Count(message), 1u) << message << "\n--- stderr:\n" << mErr;
 
-    for (const char* refused :
-         {"zero-speed", "negative-speed", "textures-past", "textures-backwards", "textures-at-count"})
+    for (const char* refused : {"zero-speed", "negative-speed", "textures-past", "textures-backwards"})
         EXPECT_FALSE(mManager->HasEmiterTemplate(H(refused))) << refused;
     EXPECT_TRUE(mManager->HasEmiterTemplate(H("textures-all")));
+    // Both ends at the renderer's count: particles of no picture, which are not drawn.
+    EXPECT_TRUE(mManager->HasEmiterTemplate(H("textures-at-count")));
     EXPECT_EQ(mManager->FindAffector(H("early-merge")), nullptr);
     EXPECT_EQ(mManager->FindAffector(H("wobbly")), nullptr);
     EXPECT_FALSE(mManager->HasSystemTemplate(H("no-emiter")));
@@ -199,6 +201,18 @@ TEST_F(ParticleFile, SystemTemplatesBlendModesAndFallbacks)
     const part::SParticleSystemTemplate* fallback = mManager->FindSystemTemplate(H("no-affector"));
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->mAffector, mManager->FindAffector(H("foo")));
+}
+
+// A count that sizes every system made from the template is bounded: two billion slots would end the game at the
+// first effect, out of memory.
+TEST_F(ParticleFile, AParticleCountAboveTheBoundGetsTheBound)
+{
+    EXPECT_EQ(mManager->FindSystemTemplate(H("at-most"))->mCount, part::CParticleManager::MAX_PARTICLES);
+    ASSERT_NE(mManager->FindSystemTemplate(H("huge-count")), nullptr);
+    EXPECT_EQ(mManager->FindSystemTemplate(H("huge-count"))->mCount, part::CParticleManager::MAX_PARTICLES);
+    ASSERT_TRUE(mManager->QuickAddParticleSystem(H("huge-count"), 0.f));
+    EXPECT_EQ(mManager->GetLastSystem()->TotalParticles(), part::CParticleManager::MAX_PARTICLES);
+    mManager->ClearParticles();
 }
 
 TEST_F(ParticleFile, LoadingAgainAddsAndAWrongTypeIsRefused)

@@ -34,6 +34,30 @@ TEST_F(SpriteRenderer, SubRectanglesAccumulateOverFilesInReadingOrder)
     EXPECT_FALSE(renderer->LoadConfiguration(FIXTURES + "no-such-file.xml"));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(renderer->GetRectCount(), 5u) << "a refused file leaves the renderer as it was";
+    EXPECT_NE(renderer->GetTexture(), nullptr);
+
+    // A file that names no sheet leaves the renderer without one; the pictures read before stay.
+    EXPECT_TRUE(renderer->LoadConfiguration(FIXTURES + "renderer-no-sheet.xml"));
+    EXPECT_EQ(renderer->GetTexture(), nullptr);
+    EXPECT_EQ(renderer->GetRects(), expected);
+}
+
+TEST_F(SpriteRenderer, PicturesPastTheBoundAreLeftOutWithAMessage)
+{
+    part::renderer::CSpriteRenderer* renderer = part::renderer::CSpriteRenderer::GetSingleton();
+    const std::string dir = TestSupport::MakeTempDir();
+    // Every picture the whole 64 x 64 sheet, one more than the renderer holds.
+    std::string file =
+        "<root type=\"particle-renderer\"><spriterenderer images=\"data/effects/particles/particles.png\">";
+    for (unsigned i = 0; i <= part::renderer::CSpriteRenderer::MAX_PICTURES; ++i)
+        file += "<img x-offset=\"0\" y-offset=\"0\" w=\"64\" h=\"64\"/>";
+    TestSupport::WriteFile(dir + "/renderer.xml", file + "</spriterenderer></root>");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(renderer->LoadConfiguration(dir + "/renderer.xml"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(renderer->GetRectCount(), part::renderer::CSpriteRenderer::MAX_PICTURES);
+    EXPECT_NE(err.find("names more than 4096 pictures; the rest are left out"), std::string::npos) << err;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteRenderer, ValuesOutsideAPicturesRangeLeaveItEmptyWithAMessage)
