@@ -84,8 +84,8 @@ public:
         if (!suspended)
             mFrozen = false;
     }
-    // "freeze" and "unfreeze": the players' keys stay ignored until "unfreeze", whatever is pressed meanwhile (a key
-    // of play refreshes the suspension from what holds it, and the freeze is one of those).
+    // "freeze" and "unfreeze": the players' keys stay ignored until "unfreeze", or until the next key of play, which
+    // lifts every suspension that neither a window, a cutscene nor a dialog holds (CLogic).
     void SetFrozen(bool frozen);
     bool IsFrozen() const { return mFrozen; }
     bool IsConsoleOpen() const override { return mConsoleOpen; }

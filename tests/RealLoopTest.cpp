@@ -3,7 +3,9 @@
 #include "CGame.h"
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
+#include "GUI/CAbiSlotsBar.h"
 #include "GUI/CGUIObject.h"
+#include "GUI/CGameScreens.h"
 #include "GUI/CRoot.h"
 #include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
@@ -195,6 +197,12 @@ void RealLoopTest::Enter(const std::vector<int>& sequence)
         Send(Platform::Event::KeyReleased, key);
         Steps(3);
     }
+}
+
+void RealLoopTest::EmptyFirstSlot()
+{
+    if (GUI::CAbiSlotsBar* bar = mLogic->GetGameScreens()->GetAbiBar(0))
+        bar->SetSlotAbility(0, nullptr);
 }
 
 void RealLoopTest::StartNewGame(const std::wstring& script)

@@ -58,6 +58,9 @@ protected:
     // Enters a sequence of ability keys as a player would: each held for a couple of steps, the next one soon
     // after, well within the pause a sequence allows.
     void Enter(const std::vector<int>& sequence);
+    // Takes the fire arrow a new game puts on player 0's first slot off it: the first ability key then begins a
+    // sequence again instead of casting the slot at once.
+    void EmptyFirstSlot();
     // From the main menu, a new game by its console script ("new-game", "new-game-hs", ...) with the opening
     // skipped; a fatal failure when it does not start (callers wrap it in ASSERT_NO_FATAL_FAILURE).
     void StartNewGame(const std::wstring& script = L"new-game");

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the object templates of lairs, the fire bolt, items and their drop list, the oak door, the healing spring
-hook, the exit portal of generated maps (a hook that shows itself), the crate and the barrel, and the palisade wall; and those of the campaign beyond the meadows: the thicket
+hook, the crate and the barrel, and the palisade wall; and those of the campaign beyond the meadows: the thicket
 and cave-rock walls, the cave bat, the broodmother, the cave troll with its abilities and thrown boulder, and the
 forester. Their pictures come from tools/art/make-lair-art.py, tools/art/make-object-art.py,
-tools/art/make-actor-art.py, tools/art/make-campaign-art.py and tools/art/make-random-map-art.py.
+tools/art/make-actor-art.py and tools/art/make-campaign-art.py.
 
 Run from the repository root:  python3 tools/make-object-data.py
 Output is deterministic.
@@ -117,13 +117,6 @@ def main():
 \t\t\t<effect type="heal"><amount value="3"/></effect>
 \t\t</effect>
 \t</effect>
-</root>
-""")
-    write("data/physicals/hooks/exit-portal.xml", """<!-- The mark of a generated map's exit: a ring of stone round a turning swirl, flat on the ground and one
-     and a half tiles across; it never blocks, so the players walk into the exit across it. -->
-<root type="hook">
-\t<scale min="1.5" max="1.5"/>
-\t<anim type="default" name="physicals/hooks/exit-portal/idle"/>
 </root>
 """)
     for kind, hp, radius in (("crate", (30, 45), (0.38, 0.45)), ("barrel", (20, 35), (0.3, 0.36))):

@@ -12,7 +12,6 @@
 CDetector::CDetector(const std::wstring& id) : CPhysical(id)
 {
     mCategory = PHYSICAL_DETECTOR;
-    mHasDisplayable = false;
 }
 
 CDetector::~CDetector()

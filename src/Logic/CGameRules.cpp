@@ -20,7 +20,9 @@ void CGameRules::SetDifficultyFactor(float factor)
 
 void CGameRules::ScoreGained(unsigned points)
 {
-    mScore += Maths::SaturateToUnsigned(static_cast<double>(points) * mDifficultyFactor);
+    // In single precision, as players add it up in their heads: 10 points at a factor of 0.7 are 7, not 6.
+    const float gained = static_cast<float>(points) * mDifficultyFactor;
+    mScore += Maths::SaturateToUnsigned(gained);
 }
 
 CGameRules& Rules()

@@ -80,7 +80,6 @@ void CLogic::FrameStarted(float dt)
         World::StepLooks(dt);
     RunDeferred();
     if (mState == L"playing") {
-        TakeDuePicture();
         mGameScreens.UpdateHud(dt);
         if (mOpenOverlay == L"abilities0")
             mGameScreens.UpdateAbilitiesTextboxes(0);
@@ -97,34 +96,6 @@ void CLogic::FrameStarted(float dt)
         }
     }
     mScoreDisplay.Update(ScoreShown(), GetScore());
-}
-
-void CLogic::TakeDuePicture()
-{
-    IGameControl& game = IGameControl::Get();
-    // Play shows once nothing holds the input (the opening cutscene, a load, a window over play) and no console
-    // lies over it.
-    if (mPictureDueFor.empty() || game.IsInputSuspended() || game.IsConsoleOpen() ||
-        (mEngine.mConsole && mEngine.mConsole->GetVisible())) {
-        mPlayShownSteps = 0;
-        return;
-    }
-    // The screens follow what ended (the cutscene's picture goes) in their own step: play has shown for a few steps
-    // before it is taken.
-    if (++mPlayShownSteps < PICTURE_AFTER_STEPS)
-        return;
-    mPlayShownSteps = 0;
-    const std::string save = mPictureDueFor;
-    mPictureDueFor.clear();
-    // Only a picture taken now: without a window there is none, and an older capture shows another moment.
-    const unsigned captures = mThumbnailsTaken;
-    RunCommand(L"capture-screen");
-    if (mThumbnailsTaken == captures || !mThumbnail || mThumbnail->IsEmpty())
-        return;
-    // The save's own picture from now on: a death that writes this save again writes it too.
-    mSavePicture = std::make_unique<Platform::CScreenImage>(*mThumbnail);
-    mSavePictureFile.clear();
-    WriteSavePicture(GetThumbnailPath(save));
 }
 
 bool CLogic::ScoreShown() const
@@ -244,11 +215,6 @@ void CLogic::StartNewGame(const std::wstring& script)
     // A fair opening: the monsters near the entry sleep until the players come near them or hurt them.
     World::LullMonstersNear("entry");
     FollowPlayers();
-    // The start at the entry is saved at once: a death before any other save returns there, never to an older
-    // game of the user directory.
-    const std::string autoSave = GetAutoSavePath();
-    if (!autoSave.empty() && Map::CMapManager::GetSingleton()->GetCurrentMap() && TrySaveGame(autoSave, false, true))
-        mPictureDueFor = autoSave;
 }
 
 void CLogic::FollowPlayers()
@@ -492,6 +458,8 @@ std::wstring CLogic::OverlayForKey(int code) const
 void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
 {
     IGameControl& game = IGameControl::Get();
+    const bool atConsole =
+        key.Code == KeyCodes::F11 || (mEngine.mConsole && (game.IsConsoleOpen() || mEngine.mConsole->GetVisible()));
     std::wstring overlay = mOpenOverlay;
     if (key.Code == KeyCodes::ESCAPE) {
         // Escape skips a cutscene before it can open the pause menu.
@@ -513,8 +481,7 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
             mGameScreens.Hide(L"hud");
             SetState(L"pause-menu");
         }
-    } else if (!(mEngine.mConsole && (game.IsConsoleOpen() || mEngine.mConsole->GetVisible())) &&
-               !(mEngine.mDialog && mEngine.mDialog->IsOpen())) {
+    } else if (!atConsole && !(mEngine.mDialog && mEngine.mDialog->IsOpen())) {
         // Letters typed at the console are text, not the overlay keys of play; and a talk holds the keys of play
         // until it ends, so no window opens under or over its boxes.
         overlay = OverlayForKey(key.Code);
@@ -528,7 +495,16 @@ void CLogic::PlayKeyPressed(const Platform::KeyEvent& key)
         if (mOpenOverlay.rfind(L"abilities", 0) == 0)
             Quests::CQuestManager::GetSingleton()->DefineFlag(ABILITIES_SEEN_FLAG);
     }
-    // Any key of play lifts a suspension that nothing holds; it never lifts one a cutscene or a dialog holds.
+    // Any key of play lifts a suspension that neither a window, a cutscene nor a dialog holds, a "freeze" among them;
+    // the keys held under it are let go, so that none acts as pressed now. The console's key and what is typed at
+    // the console are no keys of play: the Return that runs "freeze" there would lift it at once.
+    const bool heldByStory =
+        (mEngine.mCutscene && mEngine.mCutscene->IsPlaying()) || (mEngine.mDialog && mEngine.mDialog->IsOpen());
+    if (!heldByStory && !atConsole) {
+        if (game.IsInputSuspended() && mOpenOverlay.empty())
+            System::Input::CBindManager::ReleaseKeys();
+        game.SetInputSuspended(false);
+    }
     game.RefreshInputSuspension();
 }
 

@@ -222,19 +222,8 @@ private:
     // The text of the last save built, and the thumbnail of the next.
     std::string mSaveText;
     std::unique_ptr<Platform::CScreenImage> mThumbnail;
-    // How many thumbnails were given, so that a caller can tell whether a capture took one.
-    unsigned mThumbnailsTaken = 0;
-    // The picture of the moment mSaveText restores, written beside every save of that text (a death writes the
-    // last text again, and with it its own picture, not the later scene): the capture taken when the text was
-    // built, or the thumbnail of the save that was loaded. Neither when the text was built without a picture.
-    std::unique_ptr<Platform::CScreenImage> mSavePicture;
-    std::string mSavePictureFile;
-    // Whether the last PrepareToSaveGame kept the text it had rather than building one.
-    bool mSaveTextKept = false;
-    // Writes the picture of mSaveText under the path, or removes an older picture there when the text has none.
-    void WriteSavePicture(const std::string& path);
-    // Reads the picture of a save just loaded into mSavePictureFile; one that cannot be a picture is reported.
-    void ReadSavePicture(const std::string& image);
+    // Writes the thumbnail beside a save, or removes an older picture there when no picture was ever taken.
+    void WriteThumbnail(const std::string& path);
     // The save a scheduled load reads, the level it is loaded at, and the level the next LoadGame applies (-1:
     // the save's own).
     std::string mScheduledSave;
@@ -242,13 +231,6 @@ private:
     int mLoadLevel = -1;
     bool mSkipSaveAfterLoading = false;
     bool LoadScheduledGame(const void*);
-    // The automatic save a new game writes at its start is made under its opening (a cutscene, a loading screen):
-    // its picture is taken once play shows, and written beside that save unless another save came first. Empty
-    // while no picture is due.
-    std::string mPictureDueFor;
-    static constexpr int PICTURE_AFTER_STEPS = 4;
-    int mPlayShownSteps = 0;
-    void TakeDuePicture();
     SEngineServices mEngine;
     IMapEditor* mEditor = nullptr;
 

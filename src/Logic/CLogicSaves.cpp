@@ -142,14 +142,8 @@ std::string CLogic::SerializePlayer(CPlayer& player, unsigned number)
 
 bool CLogic::PrepareToSaveGame(bool positions)
 {
-    // From a player's death on (the save at the moment of the kill included), the last save is written again:
-    // loading it from the game-over window returns to a moment the player can play on from.
-    bool killed = mState == L"death";
-    for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT && !killed; ++n)
-        if (const CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(static_cast<int>(n)))
-            killed = player->IsDead();
-    mSaveTextKept = killed;
-    if (killed)
+    // During the death sequence the text stays: a save asked for then writes again the one the death made.
+    if (mState == L"death")
         return !mSaveText.empty();
     // The editor's world is no game.
     if (mState == L"editor")
@@ -199,12 +193,15 @@ bool CLogic::PrepareToSaveGame(bool positions)
             if (const CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
                 out += "set-physical-position player" + std::to_string(n) + " " + Number(player->GetPosition().x) +
                        " " + Number(player->GetPosition().y) + "\n";
-    // Hit points, mana and facing, after the levels "add-xp" gave back (they raise the maxima).
+    // Hit points, mana and facing, after the levels "add-xp" gave back (they raise the maxima). A player saved at
+    // its death has no hit points left: its line gives the maximum, as the load heals every player anyway.
     for (unsigned n = 0; n < CPlayerManager::PLAYER_COUNT; ++n)
-        if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n)))
-            out += "set-player-state player" + std::to_string(n) + " " + Number(player->GetStats()->mHP) + " " +
-                   Number(player->GetStats()->mMana) + " " +
+        if (CPlayer* player = players->GetPlayerByNumber(static_cast<int>(n))) {
+            const CStats& stats = *player->GetStats();
+            const float hp = stats.mHP > 0.f ? stats.mHP : stats.GetCurrAspects()[Aspects::maxhp];
+            out += "set-player-state player" + std::to_string(n) + " " + Number(hp) + " " + Number(stats.mMana) + " " +
                    std::to_string(((player->GetRotation() % 360) + 360) % 360) + "\n";
+        }
     out += "exec post-new-game\n";
     mSaveText = out;
     return true;
@@ -220,20 +217,12 @@ std::string CLogic::GetThumbnailPath(const std::string& savePath)
 
 bool CLogic::TrySaveGame(const std::string& path, bool thumbnail, bool positions)
 {
-    // A later save has its own picture: the one still due for a new game's start is not taken.
-    mPictureDueFor.clear();
     const bool running = mState == L"playing" || mState == L"pause-menu" || mState == L"death";
     if (path.empty() || !running || !PrepareToSaveGame(positions)) {
         // A good save is never replaced by an empty one.
         fprintf(stderr, "CLogic::SaveGame: nothing to save (no game is running); %s is left as it was\n",
                 path.empty() ? "the save" : path.c_str());
         return false;
-    }
-    if (!mSaveTextKept) {
-        mSavePictureFile.clear();
-        mSavePicture = thumbnail && mThumbnail && !mThumbnail->IsEmpty()
-                           ? std::make_unique<Platform::CScreenImage>(*mThumbnail)
-                           : nullptr;
     }
     // The new save is written whole beside the old one and only then takes its name.
     std::string error;
@@ -244,23 +233,21 @@ bool CLogic::TrySaveGame(const std::string& path, bool thumbnail, bool positions
                                      StringUtils::ReinterpretFromUTF8(path).c_str());
         return false;
     }
-    WriteSavePicture(GetThumbnailPath(path));
+    if (thumbnail)
+        WriteThumbnail(GetThumbnailPath(path));
     return true;
 }
 
-void CLogic::WriteSavePicture(const std::string& image)
+void CLogic::WriteThumbnail(const std::string& image)
 {
-    bool written = true;
-    if (mSavePicture)
-        written = mSavePicture->SaveToFile(image);
-    else if (!mSavePictureFile.empty())
-        written = CAtomicFile::WriteWholeFile(image, mSavePictureFile, nullptr);
-    else {
-        // A picture of another moment must not stand beside this save.
+    if (!mThumbnail || mThumbnail->IsEmpty()) {
+        // No picture was ever taken (a game without a window): a picture of another game must not stand beside
+        // this save.
         std::error_code error;
         std::filesystem::remove(image, error);
+        return;
     }
-    if (!written && mEngine.mConsole)
+    if (!mThumbnail->SaveToFile(image) && mEngine.mConsole)
         mEngine.mConsole->Printf(L"Unable to save game thumbnail: %ls",
                                  StringUtils::ReinterpretFromUTF8(image).c_str());
 }
@@ -275,7 +262,6 @@ void CLogic::SetGameThumbnail(const Platform::CScreenImage& image)
     if (mThumbnail->FitWithin(Platform::MAX_PICTURE_PIXELS, Platform::MAX_PICTURE_SIDE))
         fprintf(stderr, "CLogic::SetGameThumbnail: the window's picture is made smaller for the thumbnail (%ux%u)\n",
                 mThumbnail->GetWidth(), mThumbnail->GetHeight());
-    ++mThumbnailsTaken;
 }
 
 bool CLogic::CanLoadGame(const std::string& path)
@@ -287,7 +273,6 @@ bool CLogic::CanLoadGame(const std::string& path)
 void CLogic::ClearGameState()
 {
     ResumeInput();
-    mPictureDueFor.clear();
     if (mEngine.mEffects)
         mEngine.mEffects->ClearEffects();
     if (mEngine.mMessages)
@@ -355,7 +340,8 @@ bool CLogic::LoadGame(const std::string& path)
                        : locale->GetTextf("MSG_SAVE_MAP_NOT_LOADED", StringUtils::WidenBytes(mFailedMap)));
         return false;
     }
-    // Whether monsters were awake is not saved: those near the entry sleep, as on a new visit of the map.
+    // A load puts the players at the entry (a death's save too, which keeps the monsters where they stood): those
+    // near it sleep, or awake ones there would kill the players again before they could move.
     World::LullMonstersNear("entry");
     // A load heals: every player starts with full hit points, whatever the save held (mana and facing stay).
     CPlayerManager* players = CPlayerManager::GetSingleton();
@@ -369,27 +355,7 @@ bool CLogic::LoadGame(const std::string& path)
     mGameScreens.HideAll();
     mGameScreens.Show(L"hud");
     FollowPlayers();
-    // The moment just loaded is the one a death returns to until the game is saved again, with its picture.
-    PrepareToSaveGame(true);
-    mSavePicture.reset();
-    mSavePictureFile.clear();
-    ReadSavePicture(GetThumbnailPath(path));
     return true;
-}
-
-void CLogic::ReadSavePicture(const std::string& image)
-{
-    // Opened without waiting and bounded: a pipe, a device or a huge file in the picture's place costs nothing,
-    // and the save it stands beside still loads, without its picture.
-    std::string why;
-    if (FileUtils::ReadRegularFile(image, FileUtils::MAX_THUMBNAIL_BYTES, &mSavePictureFile, &why) ||
-        FileUtils::IsMissingReason(why))
-        return;
-    fprintf(stderr, "WARNING: CLogic::LoadGame: the game thumbnail %s is not read (it %s)\n", image.c_str(),
-            why.c_str());
-    if (mEngine.mConsole)
-        mEngine.mConsole->Printf(L"Unable to read game thumbnail: %ls (it %ls)",
-                                 StringUtils::ReinterpretFromUTF8(image).c_str(), StringUtils::WidenBytes(why).c_str());
 }
 
 void CLogic::ScheduleLoadGame(const std::string& path, int level)

@@ -61,7 +61,7 @@ public:
     static float DrawFraction();
     static float Lerp(float min, float max, float t) { return (1.f - t) * min + t * max; }
     // A "min"/"max" pair of the child (or of the root when it has no such child); a pair whose maximum is below
-    // its minimum is swapped with a warning, a value that is not a finite number is the default.
+    // its minimum is kept as written, a value that is not a finite number is the default, with a warning.
     void ReadRange(CXml& xml, const std::string& child, float def, float& min, float& max) const;
 
     // The path the template was loaded from, as given in "name": its identity in maps, saves and the bestiary.

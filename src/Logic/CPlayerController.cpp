@@ -235,8 +235,14 @@ void CPlayerController::Move(float dt)
 
     Vector2<float> direction(mAbsoluteX, mAbsoluteY);
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (length > 0.f)
-        direction /= length;
+    // Keys that cancel out (up with down, left with right) give no direction: the hero stands and keeps its facing,
+    // which the angle of no direction would turn west. The keys of this scheme wait for one another a moment after
+    // a window opens or closes, all of them at once, and read that way.
+    if (!(length > 0.f)) {
+        mActor->SetVelocity(Vector2<float>(0.f, 0.f));
+        return;
+    }
+    direction /= length;
     SetMove(1);
     SetSpeed(speed);
     mActor->SetVelocity(direction * speed);

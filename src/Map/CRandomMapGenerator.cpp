@@ -1028,9 +1028,9 @@ bool CRandomMapGenerator::PlaceRegions()
         mText << "\t<region name=\"exit\" x=\"" << float(exit.x) + 0.5f << "\" y=\"" << float(exit.y) + 0.5f
               << "\" rot=\"0\" scale=\"1\">\n\t\t<next-map>" << EXIT_MAP << "</next-map>\n"
               << "\t\t<next-map-region>entry</next-map-region>\n\t</region>\n";
-        mText << "\t<objtype code=\"exit-portal\" file=\"" << EXIT_PORTAL << "\" />\n"
-              << "\t<obj code=\"exit-portal\" x=\"" << float(exit.x) + 0.5f << "\" y=\"" << float(exit.y) + 0.5f
-              << "\" />\n";
+        mText << "\t<sprite file=\"" << EXIT_MARKER_IMAGE << "\" animname=\"" << EXIT_MARKER_ANIMATION << "\" x=\""
+              << float(exit.x) + 0.5f << "\" y=\"" << float(exit.y) + 0.5f << "\" scale=\"" << EXIT_MARKER_SCALE
+              << "\" rot=\"0\" z=\"background\" />\n";
     }
     mAvailableCells -= 2;
     return true;

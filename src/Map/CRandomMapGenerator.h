@@ -77,8 +77,11 @@ public:
     static constexpr const char* INVISIBLE_WALL = "data/physicals/invisible-wall.xml";
     // Where the exit of a generated map leads: the start of the campaign.
     static constexpr const char* EXIT_MAP = "data/maps/meadow-a.xml";
-    // The marker drawn on the exit, so that players see where it lies; it never blocks the way in.
-    static constexpr const char* EXIT_PORTAL = "data/physicals/hooks/exit-portal.xml";
+    // The marker laid on the exit, so that players see where it lies: a decoration under them, playing its
+    // animation, which never blocks the way in or past it. Its picture, its animation and its size in tiles.
+    static constexpr const char* EXIT_MARKER_IMAGE = "data/maps/random/exit-portal.png";
+    static constexpr const char* EXIT_MARKER_ANIMATION = "maps/random/exit-portal/idle";
+    static constexpr float EXIT_MARKER_SCALE = 1.5f;
     static constexpr unsigned MAX_SIDE = 1024;
     static constexpr int NODES = 50;
     static constexpr unsigned NO_MASK = 0xFFFFFFFFu;

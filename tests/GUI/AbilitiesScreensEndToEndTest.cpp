@@ -197,7 +197,9 @@ TEST_F(AbilitiesScreensEndToEnd, ANodeBoughtByAClickAndDraggedOntoTheBarIsCastWi
     const int arrow = OwnedIndex(icon);
     ASSERT_GE(arrow, 0);
     CPlayerController* controller = mPlayer->GetController();
-    ASSERT_EQ(controller->GetQuickSlot(0), -1) << "a new game starts with an empty bar";
+    // The new game's arrow taken off the first slot, so that the drag is what fills it.
+    mScreens->GetAbiBar(0)->SetSlotAbility(0, nullptr);
+    ASSERT_EQ(controller->GetQuickSlot(0), -1);
     Run(L"add-skill-points player0 1");
     const int level = mPlayer->GetAbilities()[static_cast<size_t>(arrow)].mLevel;
 

@@ -44,6 +44,7 @@ protected:
 TEST_F(ConsoleKeysEndToEnd, AbilityLettersTypedAtTheConsoleCastNothing)
 {
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    EmptyFirstSlot();
     CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);
     CCommands::GetSingleton()->ParseCommand(L"set-ability player0 data/player/firearrow.xml ab");

@@ -40,6 +40,7 @@ protected:
 TEST_F(AbilitiesEndToEnd, KeySequencesCastAMeleeABulletAndASelfAbilityAndAGoblinDies)
 {
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    EmptyFirstSlot();
     CCommands* commands = CCommands::GetSingleton();
     CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);

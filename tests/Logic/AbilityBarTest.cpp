@@ -1,7 +1,7 @@
 // The ability bars with the real game flow and players, without a window: "set-slot-ability" line by line (its
 // messages, and the bar and the controller's slot table after it), the slot table's -1 for an ability the player
-// does not own, a new game emptying both bars, a saved game bringing its bar back, and a new key map having the
-// abilities windows' trees rebuild.
+// does not own, a new game emptying both bars and putting the fire arrow on its heroes' first slots, a saved game
+// bringing its bar back, and a new key map having the abilities windows' trees rebuild.
 
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
@@ -92,11 +92,12 @@ TEST_F(AbilityBarGameTest, SetSlotAbilityLineByLine)
         {L"set-slot-ability 0 0 water firearrow", L"Invalid tree name!"},
         {L"set-slot-ability 0 0 fire frostbite", L"Invalid ability code!"},
     };
+    // A bad line leaves the bar as the new game filled it: the fire arrow on the first slot.
     for (const auto& l : lines) {
         EXPECT_EQ(Run(l.mLine), l.mPrinted) << l.mLine;
         for (unsigned slot = 0; slot < 3; ++slot) {
-            EXPECT_EQ(Bar()->GetSelectedAbility(slot), nullptr) << l.mLine;
-            EXPECT_EQ(Table()[slot], -1) << l.mLine;
+            EXPECT_EQ(Bar()->GetSelectedAbility(slot), slot == 0 ? arrow : nullptr) << l.mLine;
+            EXPECT_EQ(Table()[slot], slot == 0 ? OwnedIndex(arrow) : -1) << l.mLine;
         }
     }
     // The controller takes the slot at once; an ability not owned sits on the bar, but its slot casts nothing.
@@ -106,29 +107,45 @@ TEST_F(AbilityBarGameTest, SetSlotAbilityLineByLine)
     EXPECT_EQ(Bar()->GetSelectedAbility(1), fireball);
     EXPECT_EQ(Table()[2], OwnedIndex(arrow));
     EXPECT_EQ(Table()[1], -1);
-    EXPECT_EQ(Table()[0], -1);
+    EXPECT_EQ(Table()[0], OwnedIndex(arrow));
     // Once owned, the next hand-over finds it.
     Run(L"force-buy-ability player0 fire fireball");
     Bar()->UpdatePlayerData();
     EXPECT_EQ(Table()[1], OwnedIndex(fireball));
 }
 
-TEST_F(AbilityBarGameTest, NewGameEmptiesBothBars)
+// A new game empties both bars of the game before, and its script puts the fire arrow, which the tutorial teaches
+// to cast from the bar, on the first slot of each of its heroes: the first slot key and Space cast it at once.
+TEST_F(AbilityBarGameTest, ANewGameStartsWithTheFireArrowOnEachHerosFirstSlot)
 {
-    Run(L"set-slot-ability 0 0 fire firearrow");
+    CAbility* arrow = Ability("fire", "firearrow");
+    Run(L"set-slot-ability 0 1 support healself");
     // A bar whose player is gone keeps its slots until the next game starts.
-    Bar(1)->SetSlotAbility(1, Ability("fire", "firearrow"));
+    Bar(1)->SetSlotAbility(2, Ability("support", "healself"));
     Run(L"start-new-game new-game");
     for (unsigned slot = 0; slot < 3; ++slot) {
-        EXPECT_EQ(Bar(0)->GetSelectedAbility(slot), nullptr);
-        EXPECT_EQ(Bar(1)->GetSelectedAbility(slot), nullptr);
-        EXPECT_EQ(Table()[slot], -1);
+        EXPECT_EQ(Bar(0)->GetSelectedAbility(slot), slot == 0 ? arrow : nullptr) << slot;
+        EXPECT_EQ(Bar(1)->GetSelectedAbility(slot), nullptr) << slot;
+        EXPECT_EQ(Table()[slot], slot == 0 ? OwnedIndex(arrow) : -1) << slot;
+    }
+    ASSERT_GE(Table()[0], 0);
+
+    Run(L"start-new-game new-game-hs");
+    for (unsigned player = 0; player < 2; ++player) {
+        SCOPED_TRACE(player);
+        CPlayer* hero = mPlayers->GetPlayerByNumber(static_cast<int>(player));
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(Bar(player)->GetSelectedAbility(0), arrow);
+        const int slot = hero->GetController()->GetQuickSlot(0);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(hero->GetAbilities()[static_cast<size_t>(slot)].mAbility, arrow);
     }
 }
 
 TEST_F(AbilityBarGameTest, SavedGameBringsItsBarBack)
 {
-    // Slot 0 empty: the filled slots after it are saved all the same.
+    // Slot 0 emptied of the new game's arrow: the filled slots after it are saved all the same.
+    Bar()->SetSlotAbility(0, nullptr);
     Run(L"set-slot-ability 0 1 support healself");
     Run(L"set-slot-ability 0 2 fire firearrow");
     CAbility* heal = Ability("support", "healself");

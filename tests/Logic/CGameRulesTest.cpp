@@ -51,9 +51,21 @@ TEST(CGameRulesTest, ANewGamesRulesAndPointsScaledByTheFactor)
     EXPECT_EQ(rules.GetDifficultyFactor(), 1.f);
     EXPECT_FALSE(rules.IsArcadeMode());
     EXPECT_EQ(rules.GetScore(), 0u);
-    rules.SetDifficultyFactor(1.5f);
-    rules.ScoreGained(3);
-    EXPECT_EQ(rules.GetScore(), 4u) << "4.5 cut to a whole number";
+    // The points times the factor in single precision, cut to a whole number: 0.7 is a little below seven tenths,
+    // and ten of it still make 7.
+    const struct
+    {
+        float mFactor;
+        unsigned mPoints;
+        unsigned mGained;
+    } cases[] = {{1.5f, 3, 4}, {0.7f, 10, 7}, {1.2f, 10, 12}, {0.1f, 9, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mFactor);
+        rules.SetScore(0);
+        rules.SetDifficultyFactor(c.mFactor);
+        rules.ScoreGained(c.mPoints);
+        EXPECT_EQ(rules.GetScore(), c.mGained);
+    }
 }
 
 TEST(CGameRulesGameTest, TheGameFlowSetsTheRulesTheWorldReads)

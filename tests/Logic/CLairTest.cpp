@@ -20,8 +20,10 @@
 #include "Utils/CXml.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -353,22 +355,47 @@ TEST_F(LairTest, FaultyTemplateIsMendedWithWarnings)
     }
 }
 
-// A maximum one below the minimum names the minimum alone: it is neither swapped nor drawn.
-TEST_F(LairTest, LimitWithMaximumOneBelowMinimumIsTheMinimum)
+// A maximum one below the minimum names the minimum alone: it is neither swapped nor drawn. Equal ends take the
+// one draw of a range, which gives them their one limit: what is made after the lair comes out as after a lair of a
+// range.
+TEST_F(LairTest, ALimitTakesOneDrawUnlessItsMaximumIsOneBelowItsMinimum)
 {
-    testing::internal::CaptureStderr();
-    auto* lairTemplate = dynamic_cast<CLairTemplate*>(
-        System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(DIR + "lair-one-limit.xml"));
-    const std::string warnings = testing::internal::GetCapturedStderr();
-    ASSERT_NE(lairTemplate, nullptr);
-    EXPECT_EQ(warnings.find("swapped"), std::string::npos) << warnings;
-    CWorld::Get().Random().Seed(7);
-    for (int i = 0; i < 20; ++i) {
-        auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L""));
-        ASSERT_NE(lair, nullptr);
-        EXPECT_EQ(lair->GetSpawnLimit(), 4);
-        mPhysicals->DestroyPhysical(lair);
+    const struct
+    {
+        const char* mFile;
+        int mLow, mHigh;
+        bool mDraws;
+    } cases[] = {
+        {"lair-one-limit.xml", 4, 4, false},
+        {"lair-equal-limit.xml", 4, 4, true},
+        {"lair-two-limits.xml", 4, 5, true},
+    };
+    constexpr std::uint32_t SEED = 7;
+    // The draw that follows a lair's making: its draws are those of the lair that was made.
+    std::map<bool, std::set<int>> following;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mFile);
+        testing::internal::CaptureStderr();
+        auto* lairTemplate = dynamic_cast<CLairTemplate*>(
+            System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(DIR + c.mFile));
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        ASSERT_NE(lairTemplate, nullptr);
+        EXPECT_EQ(warnings.find("swapped"), std::string::npos) << warnings;
+        for (int i = 0; i < 20; ++i) {
+            CWorld::Get().Random().Seed(SEED + static_cast<std::uint32_t>(i));
+            auto* lair = dynamic_cast<CLair*>(lairTemplate->Create(L""));
+            ASSERT_NE(lair, nullptr);
+            EXPECT_GE(lair->GetSpawnLimit(), c.mLow);
+            EXPECT_LE(lair->GetSpawnLimit(), c.mHigh);
+            if (i == 0)
+                following[c.mDraws].insert(CWorld::Get().Random().Draw());
+            mPhysicals->DestroyPhysical(lair);
+        }
     }
+    // The two that draw for their limit leave the generator at one place, the one that does not a draw behind.
+    EXPECT_EQ(following[true].size(), 1u);
+    ASSERT_EQ(following[false].size(), 1u);
+    EXPECT_FALSE(following[true].count(*following[false].begin()));
 }
 
 TEST_F(LairTest, MonsterCountIsReadAppliedAndWrittenBack)

@@ -2,12 +2,14 @@
 // restart, the difficulty table and the score, and its switches to the editor and back to the main menu. The
 // screenshot and thumbnail lines it runs are caught by name.
 
+#include "CGameOptions.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
 #include "Input/CBindManager.h"
+#include "Input/CInputHandler.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
@@ -17,8 +19,10 @@
 #include "Map/CMapManager.h"
 #include "Platform/KeyCodes.h"
 #include "TestSupport.h"
+#include "Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
+#include <deque>
 #include <functional>
 #include <utility>
 #include <limits>
@@ -140,15 +144,104 @@ TEST_F(LogicTest, EscapeAndTheOverlayKeysInPlay)
     Press('x');
     EXPECT_FALSE(mGame->IsInputSuspended());
 
-    // "freeze" holds through every key, an overlay opened and closed included, until "unfreeze".
+    // So is a "freeze": the next key of play lifts it. The console's key and the keys typed at the console are no
+    // keys of play.
     mGame->SetFrozen(true);
-    for (const int key : {int('x'), HELP0, HELP0, ABILITIES0, int(KeyCodes::ESCAPE)}) {
-        Press(key);
-        EXPECT_TRUE(mGame->IsInputSuspended()) << key;
-    }
-    EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
+    Press(KeyCodes::F11);
+    EXPECT_TRUE(mGame->IsInputSuspended());
+    mConsole->SetVisible(true);
+    Press('x');
+    EXPECT_TRUE(mGame->IsInputSuspended());
+    mConsole->SetVisible(false);
+    Press('x');
+    EXPECT_FALSE(mGame->IsInputSuspended());
+    EXPECT_FALSE(mGame->IsFrozen());
+    // A window opened over a freeze holds the input as long as it is open, and no longer.
+    mGame->SetFrozen(true);
+    Press(HELP0);
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"controls0");
+    EXPECT_TRUE(mGame->IsInputSuspended());
+    Press(HELP0);
+    EXPECT_FALSE(mGame->IsInputSuspended());
+    // "unfreeze" lifts it as well.
+    mGame->SetFrozen(true);
+    EXPECT_TRUE(mGame->IsInputSuspended());
     mGame->SetFrozen(false);
     EXPECT_FALSE(mGame->IsInputSuspended());
+}
+
+// A window opened and closed over play leaves the hero facing where it did, with either way of steering: turning
+// keys, or the keys of the screen's axes (which wait for one another a moment after a window comes or goes). Keys
+// reach the game as the window would send them, through the game's loop, its key maps and its input handler.
+TEST_F(LogicTest, OpeningAndClosingAWindowNeverTurnsTheHero)
+{
+    TestSupport::HostWorld();
+    CInputHandler::GetSingleton();
+    TestSupport::RunLine(L"start-new-game");
+    TestSupport::SkipOpening();
+    CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
+    ASSERT_NE(player, nullptr);
+    std::deque<Platform::Event> events;
+    mGame->SetEventSource([&](Platform::Event& e) {
+        if (events.empty())
+            return false;
+        e = events.front();
+        events.pop_front();
+        return true;
+    });
+    const auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            mGame->MainLoopStep(0.025f);
+    };
+    // A key pressed and let go a few steps later.
+    const auto tap = [&](int code, int held) {
+        Platform::Event e;
+        e.Type = Platform::Event::KeyPressed;
+        e.Key.Code = code;
+        events.push_back(e);
+        steps(held);
+        e.Type = Platform::Event::KeyReleased;
+        events.push_back(e);
+        steps(3);
+    };
+    mGame->MainLoopStep(0.0375f);
+    const struct
+    {
+        const char* mScheme;
+        int mFlags;
+        std::vector<std::pair<const char*, int>> mKeys;
+    } schemes[] = {
+        {"turning keys", 4, {{"MoveUp", 'w'}, {"MoveDown", 's'}, {"TurnLeft", 'a'}, {"TurnRight", 'd'}}},
+        {"screen axes", 20, {{"MoveUpAbs", 'w'}, {"MoveDownAbs", 's'}, {"MoveLeftAbs", 'a'}, {"MoveRightAbs", 'd'}}},
+    };
+    CGameOptions* options = CGameOptions::GetSingleton();
+    for (const auto& scheme : schemes) {
+        SCOPED_TRACE(scheme.mScheme);
+        // The scheme as the options make it from the configuration, with the window keys of the game's own.
+        options->AddControlScheme(0, scheme.mScheme, "", "", scheme.mFlags);
+        std::vector<std::pair<const char*, int>> keys = scheme.mKeys;
+        keys.insert(keys.end(), {{"Abilities", ABILITIES0}, {"Help", HELP0}, {"Notes", 'n'}});
+        for (const auto& [action, key] : keys)
+            options->SetKeyBinding(scheme.mScheme, action, key, 0, System::Input::CBindManager::KEEP_LOCK, true);
+        ASSERT_EQ(StringUtils::ConvertToString(System::Input::CBindManager::GetActualBindManager(0)->GetId()),
+                  scheme.mScheme);
+        // Turned to the right, away from west: the screen axes face east, the turning keys turn the hero a while.
+        tap('d', 10);
+        steps(10);
+        const int facing = player->GetRotation();
+        EXPECT_NE(facing, 90);
+        for (const int window : {ABILITIES0, int('n'), HELP0}) {
+            SCOPED_TRACE(window);
+            tap(window, 1);
+            ASSERT_NE(mLogic->GetOpenOverlay(), L"");
+            steps(5);
+            tap(window, 1);
+            ASSERT_EQ(mLogic->GetOpenOverlay(), L"");
+            steps(10);
+            EXPECT_EQ(player->GetRotation(), facing);
+        }
+    }
+    mGame->SetEventSource(nullptr);
 }
 
 TEST_F(LogicTest, EscapeClosesTheConsoleInPlayAndTogglesItInTheEditor)
@@ -308,6 +401,19 @@ TEST_F(LogicTest, DeathCountsDown120StepsThenOffersTheRestart)
         EXPECT_FALSE(mLogic->GetGameScreens()->IsShown(L"game-over"));
         mGame->SetInputSuspended(false);
     }
+    // A death sequence left half-way ("exit-to-main-menu" at the console) leaves the next death its whole count.
+    Play();
+    mLogic->SetState(L"death");
+    for (int step = 0; step < 60; ++step)
+        mLogic->FrameStarted(0.025f);
+    mLogic->ExitToMainMenu();
+    Play();
+    mLogic->SetState(L"death");
+    for (int step = 1; step < 120; ++step)
+        mLogic->FrameStarted(0.025f);
+    EXPECT_EQ(mLogic->GetState(), L"death");
+    mLogic->FrameStarted(0.025f);
+    EXPECT_EQ(mLogic->GetState(), L"death-ready-to-restart");
 }
 
 TEST_F(LogicTest, DifficultyLevelsAndScore)

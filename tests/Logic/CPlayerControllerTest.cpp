@@ -214,8 +214,9 @@ TEST_F(PlayerControllerTest, AbsoluteMovementGoesInScreenDirectionsAndFacesThem)
         {false, false, true, false, {0.f, SPEED}, 180.005f},
         {false, true, false, false, {SPEED, 0.f}, 360.f - 90.003f},
         {true, true, false, false, {SPEED / std::sqrt(2.f), -SPEED / std::sqrt(2.f)}, 360.f - 45.001f},
-        // Opposite keys: no motion, and the facing of acos(0).
-        {true, false, true, false, {0.f, 0.f}, 90.003f},
+        // Opposite keys: no motion, and the facing stays (the angle of no direction would be west).
+        {true, false, true, false, {0.f, 0.f}, 360.f - 45.001f},
+        {true, true, true, true, {0.f, 0.f}, 360.f - 45.001f},
     };
     for (const auto& c : cases) {
         mController->SetWalkingAbsolute(c.mUp, c.mRight, c.mDown, c.mLeft);

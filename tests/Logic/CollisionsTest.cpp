@@ -931,8 +931,12 @@ TEST_F(CollisionsScenarioTest, RegionsTriggerForPlayersOnlyAndStayTriggeredHalfA
     EXPECT_TRUE(onEnter.mPoints.empty());
     EXPECT_EQ(monster->GetPosition(), entry->GetPosition());
 
+    // Regions never move, whatever velocity they are given.
+    const Vector2<float> at = entry->GetPosition();
+    entry->SetVelocity({1.f, 0.f});
     CActor* hero = Make<CPlayer>(L"player0", PHYSICAL_PLAYER, entry->GetPosition());
     Step();
+    EXPECT_EQ(entry->GetPosition(), at);
     EXPECT_TRUE(entry->IsTriggered());
     EXPECT_EQ(onEnter.mPoints.size(), 1u);
     MoveTo(hero, {7.f, 7.f});

@@ -2,8 +2,9 @@
 // game's own event source: a new game puts the players on our first map at its "entry"; holding the bound
 // forward key walks a player; Escape pauses and resumes; a killed player is followed by the death countdown and
 // the offer to restart, which leads back to the main menu. Once with one player, once with two. "freeze" typed at
-// the console holds the player until "unfreeze"; a new game's first save gets its picture once play shows, and a
-// death keeps it. Every wait is on the game's state with a generous limit.
+// the console holds the player until the next key of play or "unfreeze"; a new game leaves the automatic save as it
+// was, and a death saves its own moment with a picture of it. Every wait is on the game's state with a generous
+// limit.
 
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
@@ -151,46 +152,58 @@ TEST_F(GameFlowEndToEnd, TwoPlayersWalkPauseAndOneDies)
     PlayAGame(L"new-game-hs", 2);
 }
 
-TEST_F(GameFlowEndToEnd, FreezeTypedAtTheConsoleHoldsThePlayerUntilUnfreeze)
+TEST_F(GameFlowEndToEnd, FreezeTypedAtTheConsoleHoldsThePlayerUntilAKeyOfPlay)
 {
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     Steps(5);
     ASSERT_GT(Walk(0), 0.5f);
+    // Typed at the console, it outlasts the keys typed there and the console's own key.
     ASSERT_NO_FATAL_FAILURE(TypeAtConsole("freeze"));
     EXPECT_TRUE(mGame->IsInputSuspended());
-    // Keys of play, the help window opened and closed with its own key among them, do not lift it.
+    Steps(40);
+    EXPECT_TRUE(mGame->IsInputSuspended());
+    // The first key of play lifts it: here the help window's key, which opens the window and closes it again.
     const auto help = System::Input::CBindManager::GetActualBindManager(0)->mBinds.find("Help");
     ASSERT_NE(help, System::Input::CBindManager::GetActualBindManager(0)->mBinds.end());
-    for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(Walk(0), 0.f) << round;
-        Key(help->second);
-        Key(help->second);
-        EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
-        EXPECT_TRUE(mGame->IsInputSuspended()) << round;
-    }
+    Key(help->second);
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"controls0");
+    Key(help->second);
+    EXPECT_EQ(mLogic->GetOpenOverlay(), L"");
+    EXPECT_FALSE(mGame->IsInputSuspended());
+    EXPECT_GT(Walk(0), 0.5f);
+    // "unfreeze" lifts it too.
+    ASSERT_NO_FATAL_FAILURE(TypeAtConsole("freeze"));
+    EXPECT_TRUE(mGame->IsInputSuspended());
     ASSERT_NO_FATAL_FAILURE(TypeAtConsole("unfreeze"));
     EXPECT_FALSE(mGame->IsInputSuspended());
     EXPECT_GT(Walk(0), 0.5f);
 }
 
-TEST_F(GameFlowEndToEnd, TheFirstSaveGetsAPictureOfPlayThatADeathKeeps)
+TEST_F(GameFlowEndToEnd, ANewGameLeavesTheSaveAloneAndADeathSavesItsMomentWithItsPicture)
 {
     const std::string dir = CGameOptions::GetSingleton()->GetUserDir();
     const std::string save = dir + "/game.save";
     const std::string picture = dir + "/game.jpg";
-    boost::filesystem::remove(picture);
+    TestSupport::WriteFile(save, "an older game\n");
+    TestSupport::WriteFile(picture, "an older game's picture");
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
     CCommands::GetSingleton()->ParseCommand(L"start-new-game new-game");
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
-    // The start is saved at once, under the opening cutscene, and no picture is taken of the cutscene.
     Steps(10);
-    EXPECT_TRUE(boost::filesystem::exists(save));
-    if (GUI::CCutscenePlayer::msSingleton && GUI::CCutscenePlayer::msSingleton->IsPlaying()) {
-        EXPECT_FALSE(boost::filesystem::exists(picture));
-    }
     TestSupport::SkipOpening();
-    // Once play shows, the save gets its picture: the meadow, not a black or a uniform screen.
-    ASSERT_TRUE(WaitFor([&] { return boost::filesystem::exists(picture); }));
+    Steps(20);
+    // Until its first save a new game leaves the last one where the player may go back to it.
+    EXPECT_EQ(TestSupport::ReadFile(save), "an older game\n");
+    EXPECT_EQ(TestSupport::ReadFile(picture), "an older game's picture");
+
+    // The player walks on and dies: the save is of that moment, the players to stand at the entry, and its picture
+    // is the meadow seen then, not a black or a uniform screen.
+    EXPECT_GT(Walk(0), 0.5f);
+    CCommands::GetSingleton()->ParseCommand(L"kill-actor player0");
+    const std::string saved = TestSupport::ReadFile(save);
+    EXPECT_NE(saved.find("new-player 0\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("preload-map data/maps/meadow-a.xml entry false\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("set-physical-position"), std::string::npos) << saved;
     sf::Image shown;
     ASSERT_TRUE(shown.loadFromFile(picture));
     std::set<unsigned> colours;
@@ -198,12 +211,8 @@ TEST_F(GameFlowEndToEnd, TheFirstSaveGetsAPictureOfPlayThatADeathKeeps)
         for (unsigned x = 0; x < shown.getSize().x; x += 16)
             colours.insert(shown.getPixel(x, y).toInteger() >> 12);
     EXPECT_GT(colours.size(), 20u);
-    const std::string saved = TestSupport::ReadFile(save);
+    // The death sequence writes nothing more.
     const std::string savedPicture = TestSupport::ReadFile(picture);
-
-    // The player walks on and dies: the death writes the start again, with the start's picture.
-    EXPECT_GT(Walk(0), 0.5f);
-    CCommands::GetSingleton()->ParseCommand(L"kill-actor player0");
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death"; }));
     EXPECT_EQ(TestSupport::ReadFile(save), saved);
     EXPECT_EQ(TestSupport::ReadFile(picture), savedPicture);

@@ -1,7 +1,8 @@
 // The first minutes of the game as a newcomer plays them, in the real game in this process under Xvfb, from a fresh
 // user directory whose only file names the window size: through the menus by clicks to a new game for one player,
 // the opening cutscene (keys held during it change nothing; Escape skips it and never pauses), the view on the
-// hero and following him, half a minute at the entry unharmed, a monster killed with a slot key and a key sequence,
+// hero and following him, half a minute at the entry unharmed, the fire arrow cast from the first slot, where a new
+// game puts it, and by its sequence, a monster killed with a slot key and an ability key,
 // a save from the pause menu, the main menu, and the save loaded again with the view on the hero. Beside it, the
 // game flow a newcomer meets: input held under each overlay, the death save, sequences at the arcade speed, and the
 // notepad and achievements reached by their key and button. Every wait is on the game's state with a generous
@@ -323,9 +324,19 @@ TEST_P(NewcomerEndToEnd, FirstMinutesByKeysAndClicks)
     EXPECT_GT(std::abs(viewAfter.x - viewBefore.x) + std::abs(viewAfter.y - viewBefore.y), 32.f);
     Shot("near-the-monster");
 
-    // The fire arrow by its sequence ("ab") while the bar is empty: the first key waits for the second.
+    // The fire arrow the tutorial teaches waits on the first slot of the bar from the start: the first ability key
+    // (and Space, and the first slot key) casts it at once.
     CPlayerController* controller = Player()->GetController();
+    ASSERT_GE(controller->GetQuickSlot(0), 0);
     Aim(Memory::CSafePtr<CPhysical>(monster));
+    Tap(AbilityKey(0), 3);
+    ASSERT_TRUE(WaitFor([&] { return controller->GetLastSequence() == std::vector<int>{0}; }));
+    EXPECT_EQ(controller->GetLastResult(), CAbilityPerformer::RESULT_PERFORMED);
+    Shot("cast-by-first-key");
+    // Taken off the bar, the arrow is typed by its sequence ("ab"): the first key waits for the second.
+    Steps(40);
+    EmptyFirstSlot();
+    controller->ForgetLastSequence();
     Tap(AbilityKey(0), 3);
     Tap(AbilityKey(1), 3);
     ASSERT_TRUE(WaitFor([&] { return controller->GetLastSequence() == (std::vector<int>{0, 1}); }));
@@ -525,17 +536,15 @@ TEST_F(NewcomerFlow, InputStaysSuspendedUnderEachOverlay)
     EXPECT_EQ(mLogic->GetState(), L"main-menu");
 }
 
-TEST_F(NewcomerFlow, TheSaveAtDeathWritesThePreviousSave)
+TEST_F(NewcomerFlow, TheSaveAtDeathIsThatMomentAndItsLoadLetsTheHeroLive)
 {
     ASSERT_NO_FATAL_FAILURE(StartStory());
     Key(KeyCodes::ESCAPE);
-    // The start is saved at once: a death before any other save returns there.
+    // A new game writes no save of its own: the last one stays until this game is saved.
     const std::string autoSave = mUserDir + "/game.save";
-    const std::string start = ReadAll(autoSave);
-    ASSERT_FALSE(start.empty());
-    EXPECT_EQ(start, mLogic->GetPreparedSave());
+    EXPECT_EQ(ReadAll(autoSave), "");
 
-    // A later save, then a goblin at the hero's side and the hero's death.
+    // A save, then a goblin at the hero's side by the entry and the hero's death.
     Steps(10);
     ASSERT_TRUE(mLogic->TrySaveGame(mUserDir + "/game0.save", false, true));
     const std::string before = ReadAll(mUserDir + "/game0.save");
@@ -544,18 +553,20 @@ TEST_F(NewcomerFlow, TheSaveAtDeathWritesThePreviousSave)
         std::to_wstring(at.y));
     ASSERT_NE(CPhysicalManager::GetSingleton()->GetPhysicalById(L"killer"), nullptr);
     Player()->Kill();
-    EXPECT_EQ(ReadAll(autoSave), before);
-    EXPECT_EQ(ReadAll(autoSave).find("killer"), std::string::npos);
-    // A save asked for during the death sequence writes it again too.
+    const std::string atDeath = ReadAll(autoSave);
+    EXPECT_NE(atDeath, before);
+    EXPECT_NE(atDeath.find(" killer "), std::string::npos) << atDeath;
+    // A save asked for during the death sequence writes the death's save again.
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death"; }));
     ASSERT_TRUE(mLogic->TrySaveGame(mUserDir + "/game1.save", false, true));
-    EXPECT_EQ(ReadAll(mUserDir + "/game1.save"), before);
+    EXPECT_EQ(ReadAll(mUserDir + "/game1.save"), atDeath);
     ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"death-ready-to-restart"; }));
 
-    // The game-over window's way back: a playable moment, the hero alive and in view, no goblin at his side.
+    // The game-over window's way back: the moment of the death, the hero alive at the entry and in view. The goblin
+    // is there too, asleep: the hero is not killed again before he can move.
     ASSERT_TRUE(mLogic->LoadGame(autoSave));
     ASSERT_NE(Player(), nullptr);
-    EXPECT_EQ(CPhysicalManager::GetSingleton()->GetPhysicalById(L"killer"), nullptr);
+    EXPECT_NE(CPhysicalManager::GetSingleton()->GetPhysicalById(L"killer"), nullptr);
     EXPECT_EQ(CCamera::GetSingleton()->GetCameraTask(), CCamera::TASK_TRAIL_PLAYERS);
     EXPECT_TRUE(ViewOnPlayer());
     const float full = Player()->mStats.mHP;
@@ -566,6 +577,7 @@ TEST_F(NewcomerFlow, ASequenceAtAHumanPaceCastsAtTheArcadeSpeed)
 {
     ASSERT_NO_FATAL_FAILURE(StartStory());
     Key(KeyCodes::ESCAPE);
+    EmptyFirstSlot();
     Run(L"set-arcade-mode on");
     CTimeManipulator* time = CTimeManipulator::GetSingleton();
     ASSERT_EQ(time->mMode, CTimeManipulator::MODE_FASTER);

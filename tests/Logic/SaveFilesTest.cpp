@@ -68,8 +68,8 @@ protected:
     std::string mDir;
 };
 
-// Whatever stands in the thumbnail's place, the load answers at once, says why there is no picture, and the game
-// the save holds is the one that plays; memory stays where it was.
+// Whatever stands in the thumbnail's place, the load answers at once and leaves it unread (the picture is the load
+// screen's to show), and the game the save holds is the one that plays; memory stays where it was.
 TEST_F(SaveFilesTest, AThumbnailThatIsNoPictureFileLeavesTheSaveLoadable)
 {
     const struct
@@ -99,9 +99,7 @@ TEST_F(SaveFilesTest, AThumbnailThatIsNoPictureFileLeavesTheSaveLoadable)
         EXPECT_TRUE(mLogic->LoadGame(path)) << thumbnail.kind;
         EXPECT_EQ(mLogic->GetScore(), score) << thumbnail.kind;
         EXPECT_EQ(mLogic->GetState(), L"playing") << thumbnail.kind;
-        EXPECT_NE(Printed().find(L"Unable to read game thumbnail: " + StringUtils::WidenBytes(picture)),
-                  std::wstring::npos)
-            << thumbnail.kind << ": " << Printed();
+        EXPECT_EQ(Printed().find(L"thumbnail"), std::wstring::npos) << thumbnail.kind << ": " << Printed();
         // The slot still lists the save, and its header reads without waiting.
         EXPECT_TRUE(mLogic->CanLoadGame(path)) << thumbnail.kind;
         EXPECT_NE(mLogic->GetGameInfo(path).find(L"."), std::wstring::npos) << thumbnail.kind;

@@ -687,9 +687,10 @@ TEST_F(CRandomMapGeneratorTest, RegionsLieFarApartOnFreeCellsAndAGridWithoutOneF
     EXPECT_EQ(mGen.GetCell(int(xs[1]), int(ys[1])), 1);
     EXPECT_GE(mGen.DistanceDijkstra({int(xs[0]), int(ys[0])}, {int(xs[1]), int(ys[1])}), 12);
     EXPECT_NE(text.find("<next-map>data/maps/meadow-a.xml</next-map>"), std::string::npos);
-    EXPECT_NE(text.find("<objtype code=\"exit-portal\" file=\"data/physicals/hooks/exit-portal.xml\" />"),
+    // The marker is a decoration under the players, which blocks nothing.
+    EXPECT_NE(text.find("<sprite file=\"data/maps/random/exit-portal.png\" animname=\"maps/random/exit-portal/idle\""),
               std::string::npos);
-    EXPECT_NE(text.find("<obj code=\"exit-portal\""), std::string::npos);
+    EXPECT_NE(text.find("z=\"background\" />"), std::string::npos);
     EXPECT_EQ(xs[2], xs[1]);
     EXPECT_EQ(ys[2], ys[1]);
 

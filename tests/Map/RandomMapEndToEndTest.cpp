@@ -18,6 +18,7 @@
 #include "Logic/CWorld.h"
 #include "Map/PhysicalCategory.h"
 #include "Map/CCollisionMap.h"
+#include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CRandomMapGenerator.h"
@@ -132,6 +133,7 @@ protected:
 TEST_F(RandomMapEndToEnd, ThePlayerWalksFromTheEntryToALairAndKillsWhatComesOut)
 {
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    EmptyFirstSlot();
     CPlayer* player = CPlayerManager::GetSingleton()->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);
     CCommands::GetSingleton()->ParseCommand(L"god-mode on");
@@ -238,11 +240,13 @@ TEST_F(RandomMapEndToEnd, TheExitOfEveryPartSetShowsItsMarkerAndTakesThePlayerOn
         ASSERT_NE(exitRegion, nullptr);
         const Vector2<float> exitAt = exitRegion->mPosition;
 
-        // The marker stands on the exit and is drawn there: its swirl is blue, which no ground of a set is.
-        const CPhysical* marker = nullptr;
-        for (CPhysical* p : CPhysicalManager::GetSingleton()->GetPhysicals())
-            if ((p->GetCategory() & PHYSICAL_HOOK) && Distance(p->GetPosition(), exitAt) < 0.01f)
-                marker = p;
+        // The marker, a decoration of the map, lies on the exit and is drawn there: its swirl is blue, which no
+        // ground of a set is.
+        const Map::CDoodahDescriptor* marker = nullptr;
+        for (const Map::CDoodahDescriptor* d : maps->GetCurrentMap()->mDoodahs)
+            if (d->mAnimName == Map::CRandomMapGenerator::EXIT_MARKER_ANIMATION &&
+                Distance(Vector2<float>(d->mX, d->mY), exitAt) < 0.01f)
+                marker = d;
         ASSERT_NE(marker, nullptr) << "no marker at " << exitAt.x << "," << exitAt.y;
         CCamera* camera = CCamera::GetSingleton();
         camera->StopCamera();

@@ -32,6 +32,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
@@ -111,7 +112,15 @@ TEST_P(RandomMapsTest, AGeneratedMapLoadsAndEveryFreeCellCanBeReachedFromTheEntr
     const CCollisionMap& grid = *mMaps->GetCollisionMap();
     const Map::CRegionDescriptor* entry = map->GetRegionDescriptorByName("entry");
     ASSERT_NE(entry, nullptr);
-    ASSERT_NE(map->GetRegionDescriptorByName("exit"), nullptr);
+    const Map::CRegionDescriptor* exit = map->GetRegionDescriptorByName("exit");
+    ASSERT_NE(exit, nullptr);
+    // Its marker lies on it, where the players see it.
+    EXPECT_EQ(std::count_if(map->mDoodahs.begin(), map->mDoodahs.end(),
+                            [&](const Map::CDoodahDescriptor* d) {
+                                return d->mAnimName == Map::CRandomMapGenerator::EXIT_MARKER_ANIMATION &&
+                                       d->mX == exit->mPosition.x && d->mY == exit->mPosition.y;
+                            }),
+              1);
     const Vector2<int> start = grid.GetCellByCoords(entry->mPosition);
     ASSERT_FALSE(grid.GetCollisionByCell(start));
 
@@ -136,9 +145,11 @@ TEST_P(RandomMapsTest, AGeneratedMapLoadsAndEveryFreeCellCanBeReachedFromTheEntr
     // The generator leaves one decoration on every blocked tile and none on the free ground; the cells of the
     // free tiles are the ones a player must reach. Blocked tiles inside the rock have no walls (nothing reaches
     // them), so the grid counts their cells free: they must stay out of reach.
+    // The exit's marker, the one decoration that plays an animation, lies on free ground.
     std::vector<char> blockedTile(size_t(c.size) * size_t(c.size), 0);
     for (const Map::CDoodahDescriptor* d : map->mDoodahs)
-        blockedTile[size_t(d->mY) * size_t(c.size) + size_t(d->mX)] = 1;
+        if (d->mAnimName != Map::CRandomMapGenerator::EXIT_MARKER_ANIMATION)
+            blockedTile[size_t(d->mY) * size_t(c.size) + size_t(d->mX)] = 1;
     const int perTile = cells.x / c.size;
     size_t freeCells = 0, strays = 0;
     for (int y = 0; y < cells.y; ++y) {

@@ -13,9 +13,9 @@ grass, near-black thickets on an olive floor, cold grey rock on warm brown earth
 paths, so paths and rock are told apart at a glance. The campaign's trees (two tiles across) would reach over the
 paths and hide the players walking them; these are drawn with the same shaded blobs, at one tile.
 
-The exit: data/physicals/hooks/exit-portal.png, eight frames of a ring of cut stone round a turning, glowing
-swirl, seen from above; anim_blocks gives its lines of data/physicals/all.anims (make-animation-art.py writes
-that file).
+The exit: data/maps/random/exit-portal.png, eight frames of a ring of cut stone round a turning, glowing swirl,
+seen from above, which the generator lays on a map's exit as a decoration under the players; anim_blocks gives its
+lines of data/physicals/all.anims (make-animation-art.py writes that file).
 
 Run from the repository root: python3 tools/art/make-random-map-art.py
 """
@@ -36,8 +36,8 @@ SIZE = 64
 PERIOD = map_art.PERIOD
 GROUND = "data/maps/random"
 DOODAHS = "data/maps/doodahs"
-PORTAL_IMAGE = "data/physicals/hooks/exit-portal.png"
-PORTAL_ANIM = "physicals/hooks/exit-portal/idle"
+PORTAL_IMAGE = "data/maps/random/exit-portal.png"
+PORTAL_ANIM = "maps/random/exit-portal/idle"
 PORTAL_FRAMES = 8
 PORTAL_SECONDS = 0.11
 

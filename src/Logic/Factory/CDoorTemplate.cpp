@@ -3,6 +3,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/IGameHost.h"
 #include "Logic/Conditions/CCondition.h"
+#include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Logic/Factory/CTemplateParam.h"
 #include "Logic/MapObjects/CDoor.h"
@@ -11,6 +12,7 @@
 #include "Rendering/CDrawableManager.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -100,7 +102,13 @@ void CDoorTemplate::SerializeParam(std::ostream& out, CTemplateParam* record, in
         return;
     if (const CCondition* condition = record->GetCondition(COND))
         condition->Serialize(out, indent + 1);
-    // The console form reads back the same; other kinds are written as the effect writer's comment.
-    CTemplateParam::WriteEffect(out, EFFECT_ON_OPEN, record->GetEffect(ON_OPEN), indent);
+    // The effect in the console element the reader takes, whatever its kind: a console effect reads back the same;
+    // of another kind only the effect writer's comment is written, and nothing of it is read back.
+    if (CEffectHandle* effect = record->GetEffect(ON_OPEN)) {
+        const std::string tabs(static_cast<size_t>(indent < 0 ? 0 : indent), '\t');
+        out << tabs << "<" << EFFECT_ON_OPEN << " type=\"console\">\n" << tabs << "\t<text>";
+        effect->Serialize(out, indent + 2);
+        out << "</text>\n" << tabs << "</" << EFFECT_ON_OPEN << ">";
+    }
     CPhysicalTemplate::SerializeParam(out, record, indent);
 }

@@ -27,10 +27,6 @@ bool CHookTemplate::Load(CXml& xml)
     mEffect = nullptr;
     if (CXml::Node* effect = xml.GetChild(nullptr, "effect"))
         mEffect = CEffectManager::GetSingleton()->LoadEffect(xml, effect);
-    mShown.SetName(std::string());
-    for (CXml::Node* anim = xml.GetChild(nullptr, "anim"); anim; anim = xml.GetSibl(anim, "anim"))
-        if (xml.GetString(anim, "type") == "default")
-            mShown.SetName(xml.GetString(anim, "name"));
     return true;
 }
 
@@ -40,20 +36,10 @@ CPhysical* CHookTemplate::Create(std::wstring)
     if (!hook)
         return nullptr;
     hook->SetCategory(PHYSICAL_HOOK);
-    if (SAnimation* shown = mShown.Get()) {
-        // Flat on the ground: the players and monsters walk over it.
+    // A hook is invisible in play; in the editor it shows the editor's icon, as its preview did, so that what is
+    // placed can be seen and picked.
+    if (World::IGameHost::Get().IsEditing()) {
         hook->mHasDisplayable = true;
-        hook->SetZIndex(ZLayers::GROUND_EFFECTS);
-        hook->SetAnimation(shown);
-        // A fixed scale draws no fraction, so the random sequence of the map's other objects stays as it was.
-        const float scale = mScaleMin == mScaleMax ? mScaleMin : Lerp(mScaleMin, mScaleMax, DrawFraction());
-        if (CDisplayable* displayable = scale > 0.f ? hook->GetDisplayable() : nullptr)
-            displayable->SetScale(scale, scale);
-    } else if (World::IGameHost::Get().IsEditing()) {
-        // A hook without a picture of its own is invisible in play; in the editor it shows the editor's icon, as
-        // its preview did, so that what is placed can be seen and picked.
-        hook->mHasDisplayable = true;
-        hook->SetZIndex(ZLayers::EFFECTS);
         hook->SetImage(CHook::EDITOR_ICON);
     }
     if (mEffect)
@@ -65,10 +51,6 @@ void CHookTemplate::PrepareEditorPreviewer(CDisplayable* preview)
 {
     if (!preview)
         return;
-    if (SAnimation* shown = mShown.Get()) {
-        preview->SetAnimation(shown);
-        return;
-    }
     preview->SetStaticImage(CHook::EDITOR_ICON);
     if (preview->GetZIndex() != ZLayers::EFFECTS)
         CDrawableManager::GetSingleton()->RegisterDrawable(preview, ZLayers::EFFECTS);

@@ -1,13 +1,11 @@
 #pragma once
-// The template of hooks ("type" "hook"): anchors of the map that carry one logical effect for as long as they
-// exist. Create makes an anonymous hook and applies the effect to it for good, separately for every hook. A hook is
-// invisible unless its file names a "default" animation: then it plays it on the ground under everything that
-// walks, at the file's scale, and still never collides (the marker of a generated map's exit). Hooks belong to the
-// map itself (made whenever it spawns its objects). Created by the registry's template factory, which owns it and
-// the compiled effect.
+// The template of hooks ("type" "hook"): invisible anchors of the map that carry one logical effect for as long as
+// they exist. Create makes an anonymous hook and applies the effect to it for good, separately for every hook; in
+// the editor the hook shows the editor's icon so that it can be picked. Hooks belong to the map itself (made
+// whenever it spawns its objects). Created by the registry's template factory, which owns it and the compiled
+// effect.
 
 #include "Logic/CPhysicalTemplate.h"
-#include "Logic/Factory/SLazyAnimation.h"
 
 class CEffectHandle;
 
@@ -25,6 +23,4 @@ public:
 
     // Null when the file has none.
     CEffectHandle* mEffect = nullptr;
-    // What a visible hook plays; no name: an invisible hook.
-    SLazyAnimation mShown;
 };

@@ -74,8 +74,11 @@ CPhysical* CLairTemplate::Create(std::wstring id)
     if (!lair)
         return nullptr;
     // Every limit from min to max is equally likely; a maximum one below the minimum draws nothing and gives the
-    // minimum. Drawn in this order: the limit, the rate, then what Fill draws.
-    const int limit = CWorld::Get().Random().Between(mSpawnLimitMin, mSpawnLimitMax);
+    // minimum. Equal ends still take their draw, so that a lair takes as many draws whatever its range: the
+    // objects made after it come out the same. Drawn in this order: the limit, the rate, then what Fill draws.
+    CRandomGenerator& random = CWorld::Get().Random();
+    const int limit = mSpawnLimitMax == mSpawnLimitMin ? mSpawnLimitMin + random.Below(1)
+                                                       : random.Between(mSpawnLimitMin, mSpawnLimitMax);
     const float rateFraction = DrawFraction();
     const float rate = mSpawnRateMin + rateFraction * (mSpawnRateMax - mSpawnRateMin);
     Fill(lair, DrawFraction());

@@ -36,7 +36,7 @@ void CDynamicRegion::SetCondition(CCondition* condition)
 
 void CDynamicRegion::Update(float dt)
 {
-    CPhysical::Update(dt);
+    // Regions never move: a velocity given to one (the console can) leaves it where the map put it.
     StepLooks(dt);
     if (mTriggerTimer > 0.f)
         mTriggerTimer = std::max(0.f, mTriggerTimer - dt);

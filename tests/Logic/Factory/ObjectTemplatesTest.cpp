@@ -111,22 +111,9 @@ TEST_F(ObjectTemplatesTest, DoorsHookAndObstaclesAreMadeAsTheirKind)
     EXPECT_EQ(first->GetCategory(), PHYSICAL_HOOK);
     EXPECT_EQ(first->mAppliedEffects.GetEffects().size(), 1u);
     EXPECT_EQ(second->mAppliedEffects.GetEffects().size(), 1u);
+    // Hooks are invisible in play, though this one's file names an animation.
     EXPECT_EQ(first->GetDisplayable(), nullptr);
-
-    // A hook that names an animation shows it flat on the ground at its scale and still never collides: the mark
-    // of a generated map's exit.
-    auto* portals =
-        dynamic_cast<CHookTemplate*>(System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(
-            "data/physicals/hooks/exit-portal.xml"));
-    ASSERT_NE(portals, nullptr);
-    CPhysical* portal = portals->Create(L"");
-    ASSERT_NE(portal, nullptr);
-    EXPECT_EQ(portal->GetCategory(), PHYSICAL_HOOK);
-    EXPECT_EQ(portal->GetAnimation(), Anim("physicals/hooks/exit-portal/idle"));
-    ASSERT_NE(portal->GetAnimation(), nullptr);
-    ASSERT_NE(portal->GetDisplayable(), nullptr);
-    EXPECT_EQ(portal->GetDisplayable()->GetZIndex(), ZLayers::GROUND_EFFECTS);
-    EXPECT_FLOAT_EQ(portal->GetDisplayable()->GetScale().x, 1.5f);
+    EXPECT_EQ(first->GetAnimation(), nullptr);
 
     auto* obstacles = Load<CObstacleTemplate>("obstacle.xml");
     ASSERT_NE(obstacles, nullptr);
@@ -199,6 +186,9 @@ TEST_F(ObjectTemplatesTest, TheEditorPreviewsWhatItPlaces)
     ASSERT_NE(placed->GetDisplayable(), nullptr);
     EXPECT_EQ(placed->GetDisplayable()->GetImageName(), CHook::EDITOR_ICON);
     EXPECT_TRUE(placed->GetDisplayable()->GetVisible());
+    // Placed, the icon lies among the map's objects; the preview floats above them.
+    EXPECT_EQ(placed->GetDisplayable()->GetZIndex(), ZLayers::PHYSICALS);
+    EXPECT_EQ(preview->GetZIndex(), ZLayers::EFFECTS);
     EXPECT_EQ(springs->Create(L"")->GetDisplayable(), nullptr);
 
     CWallTemplate wall;
@@ -267,17 +257,25 @@ TEST_F(ObjectTemplatesTest, DoorParametersReadBackAsWritten)
     auto* doors = Load<CDoorTemplate>("door.xml");
     ASSERT_NE(doors, nullptr);
     const std::string dir = TestSupport::MakeTempDir();
-    // A console line with characters XML must escape, a condition, and a door without either.
+    // A console line with characters XML must escape, a condition, and a door without either. The effect is written
+    // in the console element the reader takes: its opening tag, the text, its closing tag, each on a line of its own.
     const struct
     {
         const char* mObject;
         bool mCondition, mEffect;
+        const char* mWrittenEffect;
     } cases[] = {
         {"<obj><cond check=\"once\"><type>killed</type><param>chief</param></cond>"
          "<effect-on-open type=\"console\"><text>[ msg \"a &lt;b&gt; &amp; c\" ]</text></effect-on-open></obj>",
-         true, true},
-        {"<obj><effect-on-open type=\"console\"><text>[ msg one\nmsg two ]</text></effect-on-open></obj>", false, true},
-        {"<obj><other/></obj>", false, false},
+         true, true, nullptr},
+        {"<obj><effect-on-open type=\"console\"><text>[ msg one\nmsg two ]</text></effect-on-open></obj>", false, true,
+         nullptr},
+        {"<obj><effect-on-open type=\"console\"><text>[\nmsg one\n  msg two\n]</text></effect-on-open></obj>", false,
+         true,
+         "\t<effect-on-open type=\"console\">\n"
+         "\t\t<text>[\n\t\t\t\tmsg one\n\t\t\t\tmsg two\n\t\t\t\t]</text>\n"
+         "\t</effect-on-open>"},
+        {"<obj><other/></obj>", false, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mObject);
@@ -288,6 +286,9 @@ TEST_F(ObjectTemplatesTest, DoorParametersReadBackAsWritten)
         doors->SerializeParam(written, param.get(), 1);
         EXPECT_EQ(written.str().find("effect-on-open") != std::string::npos, c.mEffect) << written.str();
         EXPECT_EQ(written.str().find("<cond") != std::string::npos, c.mCondition) << written.str();
+        if (c.mWrittenEffect) {
+            EXPECT_EQ(written.str(), c.mWrittenEffect);
+        }
 
         // What was written reads back to the same parameters, which write the same text again.
         TestSupport::WriteFile(dir + "/second.xml", "<obj>\n" + written.str() + "</obj>\n");
@@ -304,6 +305,24 @@ TEST_F(ObjectTemplatesTest, DoorParametersReadBackAsWritten)
         doors->Parametrise(door, again.get());
         EXPECT_EQ(door->GetCondition() != nullptr, c.mCondition);
     }
+
+    // Another kind of effect is wrapped in the same lines, round the effect writer's comment, and the map holding
+    // it still reads.
+    TestSupport::WriteFile(dir + "/heal.xml",
+                           "<obj><effect-on-open type=\"heal\"><amount value=\"5\"/></effect-on-open></obj>");
+    CXml heal(dir + "/heal.xml", "obj");
+    std::unique_ptr<CTemplateParam> healing(doors->ReadParam(heal, heal.GetRootNode(), nullptr));
+    std::ostringstream wrapped;
+    doors->SerializeParam(wrapped, healing.get(), 1);
+    const std::string text = wrapped.str();
+    EXPECT_EQ(text.rfind("\t<effect-on-open type=\"console\">\n\t\t<text>", 0), 0u) << text;
+    EXPECT_NE(text.find("<!--"), std::string::npos) << text;
+    const std::string closing = "</text>\n\t</effect-on-open>";
+    ASSERT_GE(text.size(), closing.size());
+    EXPECT_EQ(text.substr(text.size() - closing.size()), closing) << text;
+    TestSupport::WriteFile(dir + "/healed.xml", "<obj>\n" + text + "</obj>\n");
+    CXml healed(dir + "/healed.xml", "obj");
+    EXPECT_NE(healed.GetRootNode(), nullptr) << text;
 }
 
 } // namespace
