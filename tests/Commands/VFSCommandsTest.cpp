@@ -191,10 +191,11 @@ TEST_F(VFSCommandsTest, HostileMemberNamesAreRefusedAndListed)
         ASSERT_TRUE(vfs->AddFile(name, "x", 1)) << name;
     EXPECT_EQ(Joined(Run(L"vfs-extract out")),
               Joined(Lines{L"Refused to extract ../escaped.txt: it would be written outside out",
-                           L"Refused to extract /tmp/absolute-brannoc.txt: it would be written outside out",
                            L"Refused to extract a/../../up.txt: it would be written outside out",
                            L"Extraction to out failed for some files."}));
     EXPECT_EQ(TestSupport::ReadFile("out/fine/ok.txt"), "x");
+    // An absolute name is read below the target, as every name is.
+    EXPECT_EQ(TestSupport::ReadFile("out/tmp/absolute-brannoc.txt"), "x");
     EXPECT_FALSE(fs::exists("escaped.txt"));
     EXPECT_FALSE(fs::exists("../up.txt"));
     EXPECT_FALSE(fs::exists("/tmp/absolute-brannoc.txt"));
