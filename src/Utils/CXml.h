@@ -105,12 +105,14 @@ public:
     // parser would reach, whatever the text holds, so a reader that parses with RapidXML itself checks it first.
     static int NestingDepth(const char* text, int parseFlags);
     // The bounds of the kinds. Our largest data file is about ten kilobytes, and the parse of such files takes
-    // a few times their size; our largest maps are the random map generator's of 1024 x 1024 tiles: about 120 MB,
-    // whose parse takes some 440 MB.
+    // a few times their size. Our largest maps are the random map generator's of 1024 x 1024 tiles, all but their
+    // paths blocked, with a decoration on every blocked tile: about 120 MB, whose parse takes 432 MB. A map's
+    // parse is bounded just above that, so that even a map of nothing but tiny elements keeps the game under
+    // 600 MB.
     static constexpr std::int64_t MAX_DATA_BYTES = std::int64_t{4} << 20;
     static constexpr std::int64_t MAX_DATA_PARSE_BYTES = std::int64_t{64} << 20;
     static constexpr std::int64_t MAX_MAP_BYTES = std::int64_t{160} << 20;
-    static constexpr std::int64_t MAX_MAP_PARSE_BYTES = std::int64_t{512} << 20;
+    static constexpr std::int64_t MAX_MAP_PARSE_BYTES = std::int64_t{448} << 20;
     // The largest file of any kind: larger files are refused unread whatever they are.
     static constexpr std::int64_t MAX_FILE_SIZE = MAX_MAP_BYTES;
 
