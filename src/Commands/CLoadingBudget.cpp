@@ -2,7 +2,6 @@
 
 #include "Utils/StringUtils.h"
 
-
 namespace {
 
 enum class ELoads
@@ -44,12 +43,6 @@ std::string Named(const std::vector<std::wstring>& words)
     return words.size() >= 2 ? StringUtils::ConvertToString(words[1]) : std::string();
 }
 
-// Takes one of at most limit distinct names, each once; false when the name was taken or the limit reached.
-bool TakeOnce(std::set<std::string>& taken, unsigned limit, const std::string& name)
-{
-    return !taken.count(name) && taken.size() < limit && taken.insert(name).second;
-}
-
 } // namespace
 
 bool CLoadingBudget::Admit(const std::vector<std::wstring>& words, std::wstring* why)
@@ -63,26 +56,31 @@ bool CLoadingBudget::Admit(const std::vector<std::wstring>& words, std::wstring*
         *why = reason;
         return false;
     };
+    // Each name once, and at most limit names.
+    auto once = [&](std::set<std::string>& taken, unsigned limit, const std::wstring& again,
+                    const std::wstring& beyond) {
+        if (taken.count(name))
+            return refuse(again);
+        if (taken.size() >= limit)
+            return refuse(beyond);
+        taken.insert(name);
+        return true;
+    };
     if (mLoadingLines >= MAX_LOADING_LINES)
         return refuse(L"it is one more than the " + std::to_wstring(MAX_LOADING_LINES) + L" lines that may load");
+    bool admitted = true;
     switch (loads) {
     case ELoads::MAP:
-        if (mMaps.count(name))
-            return refuse(L"it loads the map " + shown + L" again");
-        if (!TakeOnce(mMaps, MAX_MAPS, name))
-            return refuse(L"it loads a second map (a saved game loads the one map it was made on)");
+        admitted = once(mMaps, MAX_MAPS, L"it loads the map " + shown + L" again",
+                        L"it loads a second map (a saved game loads the one map it was made on)");
         break;
     case ELoads::SCRIPT:
-        if (mScripts.count(name))
-            return refuse(L"it runs the script " + shown + L" again");
-        if (!TakeOnce(mScripts, MAX_SCRIPTS, name))
-            return refuse(L"it runs more than " + std::to_wstring(MAX_SCRIPTS) + L" scripts");
+        admitted = once(mScripts, MAX_SCRIPTS, L"it runs the script " + shown + L" again",
+                        L"it runs more than " + std::to_wstring(MAX_SCRIPTS) + L" scripts");
         break;
     case ELoads::PLAYER:
-        if (mPlayers.count(name))
-            return refuse(L"it makes the player " + shown + L" again");
-        if (!TakeOnce(mPlayers, MAX_PLAYERS, name))
-            return refuse(L"it makes more than " + std::to_wstring(MAX_PLAYERS) + L" players");
+        admitted = once(mPlayers, MAX_PLAYERS, L"it makes the player " + shown + L" again",
+                        L"it makes more than " + std::to_wstring(MAX_PLAYERS) + L" players");
         break;
     case ELoads::TEMPLATE:
         if (mFailedTemplates.count(name))
@@ -97,8 +95,9 @@ bool CLoadingBudget::Admit(const std::vector<std::wstring>& words, std::wstring*
     case ELoads::NOTHING:
         break;
     }
-    ++mLoadingLines;
-    return true;
+    if (admitted)
+        ++mLoadingLines;
+    return admitted;
 }
 
 void CLoadingBudget::Ran(const std::vector<std::wstring>& words)

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // The tool switches end the program without opening the game; the tests of what they do run the real executable.
 
@@ -175,12 +173,7 @@ TEST(CommandLineTest, AStartRemovesWhatKilledWritesLeftAndRefusesAModInAUserFile
     for (fs::directory_iterator it(BRANNOC_SOURCE_DIR "/data/maps"), end; it != end; ++it)
         fs::create_symlink(it->path(), maps + "/" + it->path().filename().string());
     TestSupport::WriteFile(game.mPath + "/data/console/startup.console", "quit\n");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(0);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    const std::string gone = std::to_string(child);
+    const std::string gone = std::to_string(TestSupport::EndedProcessId());
     const std::string user = std::string(getenv("XDG_DATA_HOME")) + "/BrannocGame";
     const std::vector<std::string> strays = {user + "/.game0.save.tmp-" + gone + "-3",
                                              user + "/game0.save." + gone + "-3",

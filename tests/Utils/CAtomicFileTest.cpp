@@ -146,12 +146,7 @@ TEST(CAtomicFileTest, TemporariesOfWritersGoneAreRemovedAndOthersKept)
     }
 
     // A process that has ended owns nothing any more.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(0);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    const std::string gone = std::to_string(child);
+    const std::string gone = std::to_string(TestSupport::EndedProcessId());
     const std::string alive = std::to_string(getpid());
     const std::string dir = TestSupport::MakeTempDir();
     for (const std::string& name :
