@@ -2,6 +2,7 @@
 
 #include "Audio/CAudioManager.h"
 #include "CGame.h"
+#include "Console/CConsole.h"
 #include "GUI/CMouseCaster.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Input/CBindManager.h"
@@ -248,6 +249,32 @@ std::string CGameOptions::ModUserDirName(const std::string& modDir)
     const size_t start = slash == std::string::npos || end == 0 ? 0 : slash + 1;
     const std::string name = modDir.substr(start, end - start);
     return name == "." || name == ".." ? std::string() : name;
+}
+
+std::string CGameOptions::ModUserDirRefusal(const std::string& modDir, const std::string& userRoot)
+{
+    const std::string name = ModUserDirName(modDir);
+    if (name.empty())
+        return "it has no usable directory name";
+    // The names the user directory keeps for itself, whether or not their files are there yet.
+    std::vector<std::string> reserved = {"config.xml",
+                                         "first_game",
+                                         CAchievementManager::USER_FILE + 1,
+                                         "bestiary.save",
+                                         CConsole::HISTORY_FILE_NAME + 1,
+                                         "data"};
+    for (const char* slot : {"", "0", "1", "2", "3"})
+        for (const char* extension : {".save", ".jpg"})
+            reserved.push_back(std::string("game") + slot + extension);
+    const bool screenshot =
+        name.rfind("screenshot", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
+    boost::system::error_code error;
+    const boost::filesystem::path there = boost::filesystem::path(userRoot) / name;
+    const bool fileThere = boost::filesystem::exists(boost::filesystem::symlink_status(there, error)) &&
+                           !boost::filesystem::is_directory(boost::filesystem::symlink_status(there, error));
+    if (screenshot || fileThere || std::find(reserved.begin(), reserved.end(), name) != reserved.end())
+        return "its user folder would take the place of the user file " + there.string();
+    return std::string();
 }
 
 std::string CGameOptions::DisplayName(const std::string& name)

@@ -110,6 +110,11 @@ public:
     // the user directory never leaves the game's own. Empty when that component is empty, "." or "..": such a
     // mod is refused.
     static std::string ModUserDirName(const std::string& modDir);
+    // Why a mod of that directory cannot have its user folder in the user directory userRoot: its name is one the
+    // user directory keeps for its own files and folders (the options, the saves and their pictures, the bestiary,
+    // the achievements, the console's history, screenshots, the copies of game data), or names a file that is
+    // there. The folder would take that file's place, and the game could no longer write it. Empty when it can.
+    static std::string ModUserDirRefusal(const std::string& modDir, const std::string& userRoot);
 
     // --- Control schemes and key bindings ---
     unsigned long AddControlScheme(int player, const std::string& name, const std::string& desc,

@@ -38,6 +38,7 @@
 #include "Logic/Quests/CBossManager.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMapManager.h"
+#include "Map/CRandomMapGenerator.h"
 #include "Map/IMapWorld.h"
 #include "Platform/CPixelImage.h"
 #include "Platform/IConsoleOutput.h"
@@ -53,7 +54,10 @@
 #include "Rendering/PostProcessing/CPostProcessing.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
 #include "ResourceManager/CResourceManager.h"
+#include "Platform/Platform.h"
+#include "Utils/CAtomicFile.h"
 #include "Utils/CClock.h"
+#include "Utils/DataFiles.h"
 #include "Utils/CRandomGenerator.h"
 #include "Utils/LoadProgress.h"
 #include "Utils/Delegate.h"
@@ -61,6 +65,7 @@
 #include "VFS/VFSReader.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <type_traits>
 
@@ -162,10 +167,35 @@ void MakeLogic()
     dynamic_cast<IGameCommands&>(ICommandInterpreter::Get()).RegisterWorldCommands();
 }
 
+// The temporary files of writes a kill or a crash cut short (saves, options, maps, tiles, thumbnails) would
+// otherwise stay for good where the game writes: the user directory (and the player's own, when a mod has one of
+// its own), the user's copies of game data, and the game's maps folder.
+void RemoveUnfinishedWrites()
+{
+    const std::string& user = CGameOptions::GetSingleton()->GetUserDir();
+    const struct
+    {
+        std::string mFolder;
+        bool mSubFolders;
+    } places[] = {
+        {user, false},
+        {Platform::GetUserDataRoot(), false},
+        {user + "/data", true},
+        {DataFiles::MAPS_FOLDER, true},
+    };
+    for (const auto& place : places)
+        for (const std::string& path : CAtomicFile::RemoveStaleTemporaries(place.mFolder, place.mSubFolders))
+            fprintf(stderr, "removed %s, left by a write that was cut short\n", path.c_str());
+    // Pictures are written by their own writer, into the user directories and the generated tiles' folder.
+    for (const std::string& folder :
+         {user, Platform::GetUserDataRoot(), std::string(Map::CRandomMapGenerator::GENERATED_TILES),
+          user + "/" + Map::CRandomMapGenerator::GENERATED_TILES})
+        Platform::RemoveStaleImageTemporaries(folder);
+}
+
 void MakeBestiary()
 {
-    // Thumbnails and screenshots whose writing a kill cut short would otherwise stay in the user directory.
-    Platform::RemoveStaleImageTemporaries(CGameOptions::GetSingleton()->GetUserDir());
+    RemoveUnfinishedWrites();
     // The monsters met in earlier games; its lines need the logic's commands.
     CBestiary::GetSingleton()->Load(CGameOptions::GetSingleton()->GetUserDir() + "/bestiary.save");
 }

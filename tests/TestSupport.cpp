@@ -201,6 +201,18 @@ std::string WithoutFirstStartBestiary(const std::string& output)
     return std::regex_replace(output, std::regex(R"(File not found\. \([^)\n]*/bestiary\.save\))"), "");
 }
 
+int EndedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    EXPECT_GT(child, 0);
+    if (child > 0) {
+        EXPECT_EQ(waitpid(child, nullptr, 0), child);
+    }
+    return static_cast<int>(child);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

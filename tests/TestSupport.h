@@ -81,6 +81,9 @@ struct GameDir
 // A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir();
 
+// The id of a process that has ended (a child made and waited for here): one no running program owns.
+int EndedProcessId();
+
 // Writes text to a file, creating its parent directories.
 void WriteFile(const std::string& path, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include "CGame.h"
 #include "CTimeManipulator.h"
 #include "Commands/EditorLeaving.h"
+#include "Commands/CLoadingBudget.h"
 #include "Commands/EffectsCommands.h"
 #include "Commands/GameFlowCommands.h"
 #include "Commands/MediaCommands.h"
@@ -12,6 +13,8 @@
 #include "GUI/CSaveScreen.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/CLogic.h"
+#include "Logic/CWorld.h"
+#include "ResourceManager/CResourceManager.h"
 #include "Utils/CClock.h"
 #include "Utils/FileUtils.h"
 #include "Utils/LoadProgress.h"
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
+#include <optional>
 
 namespace {
 
@@ -237,6 +241,13 @@ void RunScriptText(const std::wstring& name, const std::string& text, unsigned p
     // Refusals past the first few are only counted: a file of refused lines would otherwise spend its time
     // printing.
     unsigned refused = 0;
+    // What the own lines of a saved game or of the bestiary file may load together.
+    std::optional<CLoadingBudget> budget;
+    if (place == CCommands::PLACE_SAVE || place == CCommands::PLACE_BESTIARY)
+        budget.emplace([](const std::string& templ) {
+            return System::Resource::CResourceManager::GetSingleton()->GetPhysicalTemplate(
+                       StringUtils::GetStringHash(templ)) != nullptr;
+        });
     // One line at a time: a line's effects are in place before the next line is run. A file of a restricted
     // place has each of its own lines checked; what they run in turn is not.
     size_t lineNumber = 0;
@@ -254,16 +265,25 @@ void RunScriptText(const std::wstring& name, const std::string& text, unsigned p
         }
         const std::wstring line = StringUtils::ReinterpretFromUTF8(text.substr(start, length));
         start = end + 1;
+        std::vector<std::wstring> lineWords;
         if (place != CCommands::PLACE_ANY) {
-            const std::vector<std::wstring> lineWords = CCommands::Tokenize(StringUtils::TrimWhiteSpacesW(line));
+            lineWords = CCommands::Tokenize(StringUtils::TrimWhiteSpacesW(line));
             if (!CCommands::IsAllowedIn(lineWords, place, refused < REFUSALS_PRINTED)) {
                 ++refused;
+                continue;
+            }
+            std::wstring why;
+            if (budget && !budget->Admit(lineWords, &why)) {
+                if (refused++ < REFUSALS_PRINTED)
+                    console->Printf(L"ERROR: line %zu of %ls is refused: %ls", lineNumber, name.c_str(), why.c_str());
                 continue;
             }
             commands->mNextScriptFromDataOnly = !lineWords.empty() && lineWords[0] == L"exec";
         }
         commands->ParseCommand(line);
         commands->mNextScriptFromDataOnly = false;
+        if (budget)
+            budget->Ran(lineWords);
     }
     if (refused > REFUSALS_PRINTED)
         console->Printf(L"ERROR: %u more lines of %ls were refused", refused - REFUSALS_PRINTED, name.c_str());

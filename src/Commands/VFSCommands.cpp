@@ -118,10 +118,14 @@ void CommandVFSLoad(unsigned long count, const std::vector<std::wstring>& words)
         console->Printf(L"Bad file signature: %ls - \"VFS\" expected", StringUtils::WidenBytes(signature).c_str());
         return;
     }
-    if (VFSReader::GetSingleton()->OpenFileSystem(path))
+    VFSReader* vfs = VFSReader::GetSingleton();
+    if (vfs->OpenFileSystem(path)) {
+        if (!vfs->mLastRefusal.empty())
+            console->Printf(L"%ls: %ls", words[1].c_str(), StringUtils::WidenBytes(vfs->mLastRefusal).c_str());
         console->Printf(L"VFS loaded. Probably..");
-    else
+    } else {
         console->Printf(L"Couldn't load VFS from %ls", words[1].c_str());
+    }
 }
 
 void CommandVFSSave(unsigned long count, const std::vector<std::wstring>& words)

@@ -130,6 +130,11 @@ std::vector<std::string> CEditor::ListFiles(const std::string& directory, const 
     for (; it != end; it.increment(error)) {
         if (error)
             break;
+        // Hidden entries are no art: the temporary files of a write under way or cut short among them.
+        if (it->path().filename().string().rfind('.', 0) == 0) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (fs::is_regular_file(it->path(), error) && it->path().extension() == extension)
             files.push_back(directory + "/" + fs::relative(it->path(), directory, error).generic_string());
     }

@@ -168,7 +168,8 @@ bool CMap::LoadFromXML(const std::string& file)
     // Taken before the reading: a file replaced while it is read counts as changed.
     mFileStamp = StampOf(std::string());
     // Held so that it can go before the sprites' descriptors are made (see below).
-    std::optional<CXml> document(std::in_place, file, "map", [](float done) { ReadingAt(0.f, PARSED, done); });
+    std::optional<CXml> document(
+        std::in_place, file, "map", [](float done) { ReadingAt(0.f, PARSED, done); }, CXml::EKind::MAP);
     CXml& xml = *document;
     mHeader = new SMapHeader;
 
@@ -180,6 +181,10 @@ bool CMap::LoadFromXML(const std::string& file)
     // A file that is there but holds no map is said to be what it is, rather than a map of version 0.
     if (!xml.GetRootNode()) {
         switch (xml.GetFault()) {
+        case CXml::EFault::TOO_LARGE:
+            Map::WorldPrintf(L"Map %s is refused: %ls", file.c_str(),
+                             StringUtils::WidenBytes(xml.GetFaultText()).c_str());
+            return false;
         case CXml::EFault::EMPTY:
             Map::WorldPrintf(L"Map %s is an empty file", file.c_str());
             return false;

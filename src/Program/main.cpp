@@ -111,15 +111,19 @@ int main(int argc, char** argv)
             std::string dir = given;
             if (!startedIn.empty() && !dir.empty() && dir[0] != '/')
                 dir = (startedIn / dir).string();
+            // The mod's user files go to a sub-directory of the user directory named like the mod, which must not
+            // stand where a user file does.
             if (CGameOptions::ModUserDirName(dir).empty()) {
-                // The mod's user files go to a sub-directory of the user directory named like the mod.
                 fprintf(stderr, "mod %s has no usable directory name; loading base game data...\n", given.c_str());
-            } else if (FileUtils::IsFileExists(dir + "/mod-info.xml")) {
-                fprintf(stderr, "loading mod %s...\n", given.c_str());
-                CGameOptions::mModDir = dir + "/";
-            } else {
+            } else if (!FileUtils::IsFileExists(dir + "/mod-info.xml")) {
                 fprintf(stderr, "mod %s not found or %s/mod-info.xml is missing; loading base game data...\n",
                         given.c_str(), given.c_str());
+            } else if (const std::string refused = CGameOptions::ModUserDirRefusal(dir, Platform::GetUserDataRoot());
+                       !refused.empty()) {
+                fprintf(stderr, "mod %s is refused: %s; loading base game data...\n", given.c_str(), refused.c_str());
+            } else {
+                fprintf(stderr, "loading mod %s...\n", given.c_str());
+                CGameOptions::mModDir = dir + "/";
             }
             break;
         }

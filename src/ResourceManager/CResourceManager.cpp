@@ -8,6 +8,7 @@
 #include "ResourceManager/CMusic.h"
 #include "ResourceManager/CSound.h"
 #include "ResourceManager/RegistryName.h"
+#include "Utils/CAtomicFile.h"
 #include "Utils/CXml.h"
 #include "Utils/DataFiles.h"
 #include "Utils/StringUtils.h"
@@ -498,7 +499,9 @@ void CResourceManager::ForceLoadAll(bool verbose)
         }
         for (; it != fs::directory_iterator(); it.increment(error)) {
             const std::string leaf = it->path().filename().string();
-            if (leaf == ".svn")
+            // Hidden entries (".svn", the temporary files of writes under way or cut short) are no data, nor are
+            // the temporaries earlier versions left in sight ("big.xml.2388-1").
+            if (leaf.empty() || leaf[0] == '.' || CAtomicFile::IsTemporaryName(leaf))
                 continue;
             const std::string path = directory + "/" + leaf;
             if (fs::is_directory(it->path(), error))

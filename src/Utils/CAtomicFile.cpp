@@ -1,9 +1,13 @@
 #include "Utils/CAtomicFile.h"
 
+#include <boost/filesystem.hpp>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +19,11 @@ namespace {
 constexpr size_t BUFFER_SIZE = 64 * 1024;
 // Names tried for the finished file before its rename; only a crowd of leftovers takes them all.
 constexpr int MAX_NAME_ATTEMPTS = 100;
+// What stands between the final name and the writer's process id in a temporary file's name.
+const char* const TEMPORARY_MARK = ".tmp-";
+// The files the game wrote through this class before its temporary names were hidden ("game0.save.18122-3"):
+// only names of these kinds are taken for such leftovers, so that a file of the player's is never mistaken for one.
+const char* const EARLIER_KINDS[] = {".save", ".jpg", ".xml", ".console", ".vfs", "first_game"};
 
 std::string DirectoryOf(const std::string& path)
 {
@@ -57,6 +66,39 @@ bool SyncDirectory(const std::string& dir)
     return synced;
 }
 
+// Digits, then '-', then letters or digits to the end: what follows the mark. The digits are the process id.
+bool ReadOwner(const std::string& text, size_t at, bool digitsOnly, long* pid)
+{
+    const size_t dash = text.find('-', at);
+    if (dash == std::string::npos || dash == at || dash + 1 == text.size() || dash - at > 9)
+        return false;
+    for (size_t i = at; i < dash; ++i)
+        if (!isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    for (size_t i = dash + 1; i < text.size(); ++i)
+        if (digitsOnly ? !isdigit(static_cast<unsigned char>(text[i])) : !isalnum(static_cast<unsigned char>(text[i])))
+            return false;
+    if (pid)
+        *pid = strtol(text.c_str() + at, nullptr, 10);
+    return true;
+}
+
+bool EndsWith(const std::string& text, size_t end, const char* suffix)
+{
+    const size_t length = strlen(suffix);
+    return end >= length && text.compare(end - length, length, suffix) == 0;
+}
+
+// Whether the process that named a temporary file is gone, or the file is older than any write lasts.
+bool IsStale(const boost::filesystem::path& path, long pid)
+{
+    const bool running = pid == static_cast<long>(getpid()) || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (!running)
+        return true;
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && time(nullptr) - status.st_mtime > CAtomicFile::STALE_SECONDS;
+}
+
 } // namespace
 
 CAtomicFile::~CAtomicFile()
@@ -85,7 +127,7 @@ bool CAtomicFile::Open(const std::string& path)
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return Fail("create");
     }
-    std::string pattern = path + ".XXXXXX";
+    std::string pattern = TemporaryPath("XXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkostemp(name.data(), O_CLOEXEC);
@@ -169,9 +211,7 @@ bool CAtomicFile::GiveTemporaryName()
     static unsigned counter = 0;
     const std::string source = "/proc/self/fd/" + std::to_string(mFd);
     for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
-        char suffix[32];
-        snprintf(suffix, sizeof suffix, ".%d-%u", static_cast<int>(getpid()), counter++);
-        const std::string candidate = mPath + suffix;
+        const std::string candidate = TemporaryPath(std::to_string(counter++));
         if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             mTempPath = candidate;
             return true;
@@ -181,6 +221,68 @@ bool CAtomicFile::GiveTemporaryName()
     }
     errno = EEXIST;
     return Fail("name the new file of");
+}
+
+std::string CAtomicFile::TemporaryPath(const std::string& suffix) const
+{
+    const size_t slash = mPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : mPath.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? mPath : mPath.substr(slash + 1);
+    return folder + "." + leaf + TEMPORARY_MARK + std::to_string(getpid()) + "-" + suffix;
+}
+
+bool CAtomicFile::IsTemporaryName(const std::string& leaf, long* pid)
+{
+    const size_t mark = leaf.rfind(TEMPORARY_MARK);
+    // ".<name>.tmp-<pid>-<n>", <n> being a counter or mkstemp's letters.
+    if (leaf.size() > 1 && leaf[0] == '.' && mark != std::string::npos && mark > 1 &&
+        ReadOwner(leaf, mark + strlen(TEMPORARY_MARK), false, pid))
+        return true;
+    // "<name>.<pid>-<n>", from the versions that named them so.
+    const size_t dot = leaf.rfind('.');
+    long owner = 0;
+    if (dot == std::string::npos || dot == 0 || !ReadOwner(leaf, dot + 1, true, &owner))
+        return false;
+    for (const char* kind : EARLIER_KINDS)
+        if (EndsWith(leaf, dot, kind)) {
+            if (pid)
+                *pid = owner;
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> CAtomicFile::RemoveStaleTemporaries(const std::string& folder, bool subFolders)
+{
+    namespace fs = boost::filesystem;
+    std::vector<std::string> removed;
+    std::vector<fs::path> folders{fs::path(folder)};
+    while (!folders.empty()) {
+        const fs::path current = folders.back();
+        folders.pop_back();
+        boost::system::error_code error;
+        std::vector<fs::path> stale;
+        for (fs::directory_iterator entry(current, error), end; !error && entry != end; entry.increment(error)) {
+            boost::system::error_code ignored;
+            // Links are never followed: a link to a parent would make the walk endless, and a link is no
+            // temporary file of ours.
+            const fs::file_status status = fs::symlink_status(entry->path(), ignored);
+            long pid = 0;
+            if (fs::is_directory(status)) {
+                if (subFolders)
+                    folders.push_back(entry->path());
+            } else if (fs::is_regular_file(status) && IsTemporaryName(entry->path().filename().string(), &pid) &&
+                       IsStale(entry->path(), pid)) {
+                stale.push_back(entry->path());
+            }
+        }
+        for (const fs::path& path : stale) {
+            boost::system::error_code failed;
+            if (fs::remove(path, failed) && !failed)
+                removed.push_back(path.string());
+        }
+    }
+    return removed;
 }
 
 void CAtomicFile::Abandon()

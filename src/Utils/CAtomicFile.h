@@ -1,7 +1,9 @@
 #pragma once
 // A file replaced all at once: the new contents go to a temporary file beside the final path (one without a name
 // where the file system allows, so that a crash leaves nothing behind), and only when every byte is written,
-// flushed and synced is it named, closed, renamed over the final path and the directory synced.
+// flushed and synced is it named, closed, renamed over the final path and the directory synced. The temporary
+// name is hidden and says whose it is (".<name>.tmp-<process id>-<n>"): no listing of the game takes it for data,
+// and what a kill between the naming and the rename leaves is found and removed at the next start.
 // A failure at any step keeps the old file as it was and removes the temporary one, so a full disk or a crash
 // never leaves a half-written or empty user file. Every writer of a user file (saved games, the options, the
 // first-game marker, archives) writes through this class; the caller reports a failure in its own words, with
@@ -11,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class CAtomicFile
 {
@@ -45,11 +48,23 @@ public:
     // The whole write of one text: Open, Write, Commit. On failure the reason goes to *error when given.
     static bool WriteWholeFile(const std::string& path, const std::string& contents, std::string* error = nullptr);
 
+    // Whether a file name (without its folder) is one this writer gives its temporary files, now or in earlier
+    // versions of the game ("<name>.<process id>-<n>"); the process id goes to *pid when given.
+    static bool IsTemporaryName(const std::string& leaf, long* pid = nullptr);
+    // No write lasts this long: a temporary file older than this is left over, whoever's process id it names.
+    static constexpr long STALE_SECONDS = 3600;
+    // Removes from the folder (and its sub-folders, when asked) the temporary files of writes cut short by a kill
+    // or a crash: those whose writer no longer runs, or older than STALE_SECONDS. Another game writing at the
+    // same time keeps its own. Answers the paths removed.
+    static std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, bool subFolders);
+
 private:
     bool Flush();
     bool Fail(const char* step);
     // Links the finished unnamed file under a unique name beside the final path, ready for the rename.
     bool GiveTemporaryName();
+    // The hidden name beside the final path that a temporary file of this process takes, ending in suffix.
+    std::string TemporaryPath(const std::string& suffix) const;
 
     std::string mPath;
     std::string mTempPath;

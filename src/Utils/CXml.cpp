@@ -1,6 +1,7 @@
 #include "Utils/CXml.h"
 
 #include "Utils/DataPaths.h"
+#include "Utils/FileUtils.h"
 #include "Utils/LoadProgress.h"
 
 #include <algorithm>
@@ -15,19 +16,21 @@
 #include <locale>
 #include <sstream>
 
-namespace {
-
-static_assert(CXml::PARSE_FLAGS == 32);
-
 // What the parser will make of the text: its deepest element nesting, and about how many elements, attributes
 // and texts it holds (each becomes one object of the parser's pool).
-struct SShape
+struct CXml::SShape
 {
     int deepest = 0;
     size_t elements = 0;
     size_t attributes = 0;
     size_t texts = 0;
 };
+
+namespace {
+
+static_assert(CXml::PARSE_FLAGS == 32);
+
+using SShape = CXml::SShape;
 
 // The parser's own character classes (RapidXML's lookup tables).
 bool IsBlank(char c)
@@ -245,6 +248,22 @@ SShape Shape(const char* text, bool declarations, int limit)
     return CShapeScanner(text, declarations, limit).Scan();
 }
 
+// The memory of the parser's pool for a text of that shape: one node for each element and text, one attribute
+// object for each attribute.
+std::int64_t PoolBytes(const SShape& shape)
+{
+    return static_cast<std::int64_t>((shape.elements + shape.texts) * sizeof(CXml::Node) +
+                                     shape.attributes * sizeof(rapidxml::xml_attribute<char>));
+}
+
+constexpr std::int64_t MEGABYTE = std::int64_t{1} << 20;
+
+// The bounds of the kinds, in the order of EKind.
+const CXml::SBound BOUNDS[] = {
+    {CXml::EKind::DATA, "a data file", CXml::MAX_DATA_BYTES, CXml::MAX_DATA_PARSE_BYTES},
+    {CXml::EKind::MAP, "a map", CXml::MAX_MAP_BYTES, CXml::MAX_MAP_PARSE_BYTES},
+};
+
 // The "C" locale, for numbers in the form the data files use whatever the user's locale is.
 locale_t ClassicLocale()
 {
@@ -296,18 +315,64 @@ void FreePoolBlock(void* block)
 
 } // namespace
 
-CXml::CXml(std::string path, std::string rootName, const Progress& progress) : mPath(std::move(path))
+const CXml::SBound& CXml::BoundOf(EKind kind)
 {
+    for (const SBound& bound : BOUNDS)
+        if (bound.mKind == kind)
+            return bound;
+    return BOUNDS[0];
+}
+
+bool CXml::ReadFile(const SBound& bound, std::string* chosen, SShape* shape)
+{
+    bool tooLarge = false;
+    for (const std::string& place : DataPaths::Places(mPath)) {
+        std::string why;
+        if (FileUtils::ReadRegularFile(place, bound.mMaxBytes, &mFile, &why)) {
+            // The parser needs the terminating zero; the buffer has room for it.
+            mFile.push_back('\0');
+            // A small file of tiny elements would take many times its size to parse: what the parse takes is
+            // bounded as the size is, before it begins.
+            *shape = Shape(mFile.data(), (PARSE_FLAGS & rapidxml::parse_declaration_node) != 0, MAX_NESTING_DEPTH);
+            const std::int64_t pool = PoolBytes(*shape);
+            if (pool <= bound.mMaxParseBytes) {
+                *chosen = place;
+                mFaultText.clear();
+                return true;
+            }
+            mFaultText = "reading it would take " + std::to_string((pool + MEGABYTE - 1) / MEGABYTE) +
+                         " MB, more than " + bound.mName + " may take (" +
+                         std::to_string(bound.mMaxParseBytes / MEGABYTE) + " MB)";
+            mFile.clear();
+        } else if (FileUtils::IsTooLargeReason(why)) {
+            mFaultText = std::string("it is larger than ") + bound.mName + " may be (" +
+                         std::to_string(FileUtils::GetFileSize(place)) + " bytes; at most " +
+                         std::to_string(bound.mMaxBytes) + ")";
+        } else {
+            continue;
+        }
+        // Named, and the next place is read as if this one were not there: a mod's copy gives way to the game's.
+        fprintf(stderr, "ERROR while reading file %s: %s\n", place.c_str(), mFaultText.c_str());
+        tooLarge = true;
+    }
+    if (tooLarge) {
+        mFault = EFault::TOO_LARGE;
+        return false;
+    }
+    fprintf(stderr, "ERROR while reading file %s: %s\n", chosen->c_str(), ("cannot open file " + *chosen).c_str());
+    mFault = EFault::UNREADABLE;
+    return false;
+}
+
+CXml::CXml(std::string path, std::string rootName, const Progress& progress, EKind kind) : mPath(std::move(path))
+{
+    const SBound& bound = BoundOf(kind);
     std::string chosen = mPath;
     if (progress)
         progress(0.f);
-    if (!DataPaths::ReadFirst(mPath, MAX_FILE_SIZE, &mFile, &chosen)) {
-        fprintf(stderr, "ERROR while reading file %s: %s\n", chosen.c_str(), ("cannot open file " + chosen).c_str());
-        mFault = EFault::UNREADABLE;
+    SShape shape;
+    if (!ReadFile(bound, &chosen, &shape))
         return;
-    }
-    // The parser needs the terminating zero.
-    mFile.push_back('\0');
 
     const char* text = mFile.data();
     const char* end = text + mFile.size() - 1;
@@ -326,7 +391,6 @@ CXml::CXml(std::string path, std::string rootName, const Progress& progress) : m
         mFile.clear();
         return;
     }
-    const SShape shape = Shape(text, (PARSE_FLAGS & rapidxml::parse_declaration_node) != 0, MAX_NESTING_DEPTH);
     if (shape.deepest > MAX_NESTING_DEPTH) {
         mFault = EFault::MALFORMED;
         mFaultText = "elements nested deeper than " + std::to_string(MAX_NESTING_DEPTH) + " levels";
@@ -341,8 +405,7 @@ CXml::CXml(std::string path, std::string rootName, const Progress& progress) : m
         parse.progress = &progress;
         // The pool starts with a block of its own inside the document.
         parse.taken = RAPIDXML_STATIC_POOL_SIZE;
-        parse.expected = std::max(1.0, static_cast<double>((shape.elements + shape.texts) * sizeof(Node) +
-                                                           shape.attributes * sizeof(rapidxml::xml_attribute<char>)));
+        parse.expected = std::max(1.0, static_cast<double>(PoolBytes(shape)));
     }
     SParse* const outer = gParse;
     gParse = &parse;

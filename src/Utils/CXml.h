@@ -24,7 +24,29 @@ public:
     // The share of the whole told once the file's bytes are read, before its parse.
     static constexpr float READ_SHARE = 0.2f;
 
-    CXml(std::string path, std::string rootName, const Progress& progress = nullptr);
+    // What a file is read as, which bounds what reading it may cost: its size, and the memory its parse would
+    // take (the parser makes an object of about a hundred bytes for each element, attribute and text, so a file
+    // of tiny elements costs some twenty-five times its size).
+    enum class EKind
+    {
+        // Every data file but maps: templates, abilities, effects, quests, dialogs, texts, options...
+        DATA,
+        // A map file.
+        MAP,
+    };
+    struct SBound
+    {
+        EKind mKind;
+        // How the file is called in messages ("a map").
+        const char* mName;
+        std::int64_t mMaxBytes;
+        std::int64_t mMaxParseBytes;
+    };
+    static const SBound& BoundOf(EKind kind);
+    // What the parse of a text would make, counted before it is parsed.
+    struct SShape;
+
+    CXml(std::string path, std::string rootName, const Progress& progress = nullptr, EKind kind = EKind::DATA);
     ~CXml();
     CXml(const CXml&) = delete;
     CXml& operator=(const CXml&) = delete;
@@ -38,8 +60,11 @@ public:
     enum class EFault
     {
         NONE,
-        // Missing, unreadable or too large.
+        // Missing or unreadable.
         UNREADABLE,
+        // Larger than its kind may be, or its parse would take more memory than its kind may; GetFaultText says
+        // which and the bound.
+        TOO_LARGE,
         // Nothing but white space.
         EMPTY,
         // Text that does not start as XML does (with '<').
@@ -79,13 +104,26 @@ public:
     // deepest element nesting, counted no further than one past MAX_NESTING_DEPTH. It never says less than the
     // parser would reach, whatever the text holds, so a reader that parses with RapidXML itself checks it first.
     static int NestingDepth(const char* text, int parseFlags);
-    // Larger files are refused unread: the whole file is held in memory while it is parsed.
-    static constexpr std::int64_t MAX_FILE_SIZE = std::int64_t(1) << 30;
+    // The bounds of the kinds. Our largest data file is about ten kilobytes, and the parse of such files takes
+    // a few times their size. Our largest maps are the random map generator's of 1024 x 1024 tiles, all but their
+    // paths blocked, with a decoration on every blocked tile: about 120 MB, whose parse takes 432 MB. A map's
+    // parse is bounded just above that, so that even a map of nothing but tiny elements keeps the game under
+    // 600 MB.
+    static constexpr std::int64_t MAX_DATA_BYTES = std::int64_t{4} << 20;
+    static constexpr std::int64_t MAX_DATA_PARSE_BYTES = std::int64_t{64} << 20;
+    static constexpr std::int64_t MAX_MAP_BYTES = std::int64_t{160} << 20;
+    static constexpr std::int64_t MAX_MAP_PARSE_BYTES = std::int64_t{448} << 20;
+    // The largest file of any kind: larger files are refused unread whatever they are.
+    static constexpr std::int64_t MAX_FILE_SIZE = MAX_MAP_BYTES;
 
     // The root's first child of the given name, or the root itself; null when the document is empty.
     Node* ChildOrRoot(const std::string& child) const;
 
 private:
+    // Reads the first of the places of the path that reads within the bound into mFile, with a terminating zero;
+    // the place goes to *chosen, what its parse would make to *shape. False, with the fault set and said, when
+    // none does.
+    bool ReadFile(const SBound& bound, std::string* chosen, SShape* shape);
     // The attribute's text (or the first child's value for an empty name); false when there is none.
     bool FindText(Node* node, const std::string& attribute, std::string* text) const;
 

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <zlib.h>
 
 namespace System::IO {
@@ -46,22 +47,34 @@ void PutU64(unsigned char* p, uint64_t v)
     PutU32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
-// A member name is written below the extraction directory only when it is relative and every component is a
-// plain name: no "..", no ".", no empty component.
-bool IsSafeMemberPath(const std::string& path)
+// Where a member is written below the extraction directory: its name with '\\' read as '/', taken relative to the
+// directory whatever it starts with; empty and "." components mean nothing and ".." goes up one. Empty when the
+// name would leave the directory, or names no file inside it.
+std::string MemberPathInside(std::string name)
 {
-    if (path.empty() || path[0] == '/')
-        return false;
-    size_t start = 0;
-    while (true) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        if (slash == std::string::npos)
-            return true;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::vector<std::string> parts;
+    // Whether the last component names a file: a name ending in a separator, "." or ".." names a folder.
+    bool namesFile = false;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t slash = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, slash - start);
+        namesFile = !part.empty() && part != "." && part != "..";
+        if (part == "..") {
+            if (parts.empty())
+                return std::string();
+            parts.pop_back();
+        } else if (namesFile) {
+            parts.push_back(part);
+        }
         start = slash + 1;
     }
+    if (!namesFile)
+        return std::string();
+    std::string path;
+    for (const std::string& part : parts)
+        path += (path.empty() ? "" : "/") + part;
+    return path;
 }
 
 // Reads length bytes at the offset; false when the file ends first or cannot be read.
@@ -207,34 +220,68 @@ bool VFSReader::OpenFileSystem(const std::string& path)
     mIsOpen = true;
 
     // The name list comes from this archive: a list cached from an archive opened earlier must not stand in
-    // for it. A file of that name on disk still wins, as for any member.
+    // for it. A file of that name on disk still wins, as for any member. It names at most the archive's members,
+    // so it is no longer than their names can be: a larger one is refused before it is inflated.
+    mLastRefusal.clear();
+    const uint64_t longestList = uint64_t(header.mCount) * MAX_NAME_LINE;
     std::vector<char> list;
     const std::string disk = FindOnDisk(NAME_LIST);
     if (!disk.empty()) {
         std::string why;
-        if (!FileUtils::ReadRegularFile(disk, MAX_MEMBER_SIZE, &list, &why))
+        if (!FileUtils::ReadRegularFile(
+                disk, static_cast<std::int64_t>(std::min<uint64_t>(longestList, MAX_MEMBER_SIZE)), &list, &why)) {
             fprintf(stderr, "WARNING: file %s is not read (it %s)\n", disk.c_str(), why.c_str());
+            mLastRefusal = "its name list " + disk + " is not read (it " + why + "); no name is listed";
+        }
     } else {
         auto found = opened.mIndex.find(StringUtils::GetStringHash(NAME_LIST));
-        if (found != opened.mIndex.end())
+        if (found == opened.mIndex.end()) {
+            fprintf(stderr, "WARNING: file %s not found in files or VFS. Continuing happily...\n", NAME_LIST.c_str());
+        } else if (opened.mEntries[found->second].mSize > longestList) {
+            mLastRefusal = "its name list is longer than the names of its " + std::to_string(header.mCount) +
+                           " members can be; no name is listed";
+        } else {
             ReadMember(opened, opened.mEntries[found->second], NAME_LIST, list);
+        }
     }
 
     if (!list.empty()) {
-        // Fields alternate hash, name, hash, name...; text after the last separator is not a field.
+        // Fields alternate hash, name, hash, name...; text after the last separator is not a field. The list
+        // names each member once and no more names than there are members: a list that repeats one name
+        // millions of times would otherwise cost gigabytes and minutes.
         size_t field = 0;
         size_t begin = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
+        size_t named = 0;
+        size_t repeated = 0;
+        bool beyond = false;
+        std::unordered_set<std::string> listed;
+        for (size_t i = 0; i < list.size() && !beyond; ++i) {
             if (list[i] != '\t' && list[i] != '\n')
                 continue;
-            if (field % 2 == 1)
-                AddName(std::string(list.data() + begin, i - begin));
+            if (field % 2 == 1) {
+                std::string name(list.data() + begin, i - begin);
+                if (named == header.mCount)
+                    beyond = true;
+                else if (name.empty() || !listed.insert(name).second)
+                    ++repeated;
+                else
+                    AddName(std::move(name));
+                ++named;
+            }
             begin = i + 1;
             ++field;
         }
+        if (beyond)
+            mLastRefusal = "its name list names more files than its " + std::to_string(header.mCount) +
+                           " members; the rest of the list is ignored";
+        if (repeated > 0)
+            mLastRefusal += std::string(mLastRefusal.empty() ? "" : "; ") +
+                            "names left out as empty or named before: " + std::to_string(repeated);
         fprintf(stderr, "Read %d files from VFS\n", static_cast<int>(mFileNames.size()));
         LoadAll();
     }
+    if (!mLastRefusal.empty())
+        fprintf(stderr, "WARNING: VFS file %s: %s\n", path.c_str(), mLastRefusal.c_str());
     return true;
 }
 
@@ -401,14 +448,8 @@ bool VFSReader::IsInVFS(const std::string& name) const
 bool VFSReader::ExtractFiles(const std::string& target, std::vector<std::string>* refused)
 {
     namespace fs = boost::filesystem;
-    boost::system::error_code error;
-    fs::create_directories(target, error);
-    const fs::path root = fs::canonical(target, error);
-    if (error) {
-        fprintf(stderr, "ERROR: VFSReader::ExtractFiles: cannot create directory %s\n", target.c_str());
-        return false;
-    }
-
+    // The target is made with the first member written into it: an archive with nothing to write makes nothing.
+    fs::path root;
     bool ok = true;
     // Copied: GetFile may warn, but the list does not change while we walk it.
     const std::vector<std::string> names = mFileNames;
@@ -416,9 +457,8 @@ bool VFSReader::ExtractFiles(const std::string& target, std::vector<std::string>
         // The name list is the archive's own index, not one of the game's files.
         if (name == NAME_LIST)
             continue;
-        std::string path = name;
-        std::replace(path.begin(), path.end(), '\\', '/');
-        if (!IsSafeMemberPath(path)) {
+        const std::string path = MemberPathInside(name);
+        if (path.empty()) {
             fprintf(stderr, "WARNING: VFSReader::ExtractFiles: member %s would be written outside %s; skipped\n",
                     name.c_str(), target.c_str());
             if (refused)
@@ -430,6 +470,16 @@ bool VFSReader::ExtractFiles(const std::string& target, std::vector<std::string>
         if (!file.mData) {
             ok = false;
             continue;
+        }
+        boost::system::error_code error;
+        if (root.empty()) {
+            fs::create_directories(target, error);
+            root = fs::canonical(target, error);
+            if (error) {
+                fprintf(stderr, "ERROR: VFSReader::ExtractFiles: cannot create directory %s\n", target.c_str());
+                delete[] file.mData;
+                return false;
+            }
         }
         const size_t slash = path.rfind('/');
         const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash);

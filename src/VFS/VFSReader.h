@@ -10,8 +10,9 @@
 // (VFSEntry) right after it, then the stored bytes of every member in table order. Members are zlib streams
 // found by the 64-bit string hash of their names; the member "$$filenames$$" lists "hash<TAB>name<LF>" lines.
 // Archives come from mods and downloads, so every number read from one is checked before it is used: table
-// entries whose stored bytes overlap another entry's are refused, and what one archive may inflate in all is
-// capped, so a small file cannot claim gigabytes by listing one stream many times.
+// entries whose stored bytes overlap another entry's are refused, what one archive may inflate in all is
+// capped, so a small file cannot claim gigabytes by listing one stream many times, and its name list names no
+// more files than it has members, each once.
 
 #include "Utils/CSingleton.h"
 
@@ -83,6 +84,9 @@ public:
     // A loose file on disk (the mod's or the game's) is refused above the same size as a member, before it is read.
     static constexpr std::int64_t MAX_DISK_FILE_SIZE = MAX_MEMBER_SIZE;
     static inline const std::string NAME_LIST = "$$filenames$$";
+    // The longest line of a name list: a 64-bit hash in decimal, a tab, a path of the longest a system takes, a
+    // line feed.
+    static constexpr uint64_t MAX_NAME_LINE = 20 + 1 + 4096 + 1;
 
     // Opens an archive on top of what is loaded and reads its name list, caching every listed member; its table
     // replaces the one of the archive open before, whose listed members stay in the cache. False (with a warning)
@@ -105,9 +109,10 @@ public:
 
     bool IsInVFS(const std::string& name) const;
 
-    // Writes every listed member below the target directory, except the archive's name list. Members whose names would
-    // leave it are refused and their names appended to *refused when given. False when any member was refused or could
-    // not be written.
+    // Writes every listed member below the target directory, except the archive's name list, making the folders
+    // on the way (the target itself with the first member written). A name is read relative to the target ("a//b",
+    // "./x" and "/x" stay inside it); names that would leave it ("../x") or name no file are refused and appended
+    // to *refused when given. False when any member was refused or could not be written.
     bool ExtractFiles(const std::string& target, std::vector<std::string>* refused = nullptr);
 
     // Writes an archive of every listed member. The file is replaced only once it is written whole.
@@ -122,6 +127,8 @@ public:
     std::unordered_map<uint64_t, std::vector<char>, SMemberHashMix> mFiles;
     // The cap on what one archive may inflate to; tests lower it.
     uint64_t mInflatedCap = MAX_ARCHIVE_INFLATED;
+    // What the last OpenFileSystem left out of its name list, and why, for the console to show; empty when nothing.
+    std::string mLastRefusal;
 
 private:
     // One opened archive file, kept open for the members not read yet.

@@ -156,6 +156,17 @@ TEST_F(VFSCommandsTest, SavedArchiveLoadsBackWithTheSameMembers)
     Run(L"vfs-clear");
     EXPECT_EQ(Run(L"vfs-load out.vfs"), Lines{L"VFS loaded. Probably.."});
     EXPECT_EQ(Run(L"list-vfs-contents"), (Lines{L"data/a.txt", L"data/b.bin"}));
+
+    // A name list (here a file on disk, which shadows the archive's own) that repeats a name and names more files
+    // than the archive holds: the console says what it left out.
+    TestSupport::WriteFile("$$filenames$$", "1\tdata/a.txt\n1\tdata/a.txt\n1\t\n1\tdata/b.bin\n1\tx\n");
+    Run(L"vfs-clear");
+    EXPECT_EQ(
+        Joined(Run(L"vfs-load out.vfs")),
+        Joined(Lines{L"out.vfs: its name list names more files than its 3 members; the rest of the list is ignored; "
+                     L"names left out as empty or named before: 2",
+                     L"VFS loaded. Probably.."}));
+    EXPECT_EQ(Run(L"list-vfs-contents"), Lines{L"data/a.txt"});
 }
 
 TEST_F(VFSCommandsTest, FailuresAreReportedAsFailures)
@@ -191,10 +202,11 @@ TEST_F(VFSCommandsTest, HostileMemberNamesAreRefusedAndListed)
         ASSERT_TRUE(vfs->AddFile(name, "x", 1)) << name;
     EXPECT_EQ(Joined(Run(L"vfs-extract out")),
               Joined(Lines{L"Refused to extract ../escaped.txt: it would be written outside out",
-                           L"Refused to extract /tmp/absolute-brannoc.txt: it would be written outside out",
                            L"Refused to extract a/../../up.txt: it would be written outside out",
                            L"Extraction to out failed for some files."}));
     EXPECT_EQ(TestSupport::ReadFile("out/fine/ok.txt"), "x");
+    // An absolute name is read below the target, as every name is.
+    EXPECT_EQ(TestSupport::ReadFile("out/tmp/absolute-brannoc.txt"), "x");
     EXPECT_FALSE(fs::exists("escaped.txt"));
     EXPECT_FALSE(fs::exists("../up.txt"));
     EXPECT_FALSE(fs::exists("/tmp/absolute-brannoc.txt"));

@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <boost/filesystem.hpp>
+#include <cstdlib>
 
 // The tool switches end the program without opening the game; the tests of what they do run the real executable.
 
@@ -154,6 +156,54 @@ TEST(CommandLineTest, AModWhoseDirectoryHasNoUsableNameIsRefused)
             << r.output;
         EXPECT_EQ(r.output.find("loading mod "), std::string::npos) << dir;
     }
+}
+
+// What a kill between a write's naming and its rename left (a save, a map, and the same in the names earlier
+// versions gave them) is no data to the resource check, and the next start removes it, in the user directory,
+// the user's copies of game data and the game's maps folder. A mod named like a user file is refused: its user
+// folder would take that file's place, and the game could no longer save its options.
+TEST(CommandLineTest, AStartRemovesWhatKilledWritesLeftAndRefusesAModInAUserFilesPlace)
+{
+    namespace fs = boost::filesystem;
+    const TestSupport::GameDir game;
+    // The maps folder of its own, holding the game's maps, so that strays can be put beside them.
+    const std::string maps = game.mPath + "/data/maps";
+    fs::remove(maps);
+    fs::create_directories(maps);
+    for (fs::directory_iterator it(BRANNOC_SOURCE_DIR "/data/maps"), end; it != end; ++it)
+        fs::create_symlink(it->path(), maps + "/" + it->path().filename().string());
+    TestSupport::WriteFile(game.mPath + "/data/console/startup.console", "quit\n");
+    const std::string gone = std::to_string(TestSupport::EndedProcessId());
+    const std::string user = std::string(getenv("XDG_DATA_HOME")) + "/BrannocGame";
+    const std::vector<std::string> strays = {user + "/.game0.save.tmp-" + gone + "-3",
+                                             user + "/game0.save." + gone + "-3",
+                                             user + "/data/maps/.big.xml.tmp-" + gone + "-1",
+                                             maps + "/big.xml." + gone + "-1", maps + "/.big.xml.tmp-" + gone + "-2"};
+    for (const std::string& stray : strays)
+        TestSupport::WriteFile(stray, "<map><version>3</vers");
+
+    TestSupport::RunResult r = TestSupport::RunBrannoc({"--resource-check"}, "", game.mPath);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find(gone + "-"), std::string::npos) << r.output;
+
+    const std::string mod = TestSupport::MakeTempDir() + "/config.xml";
+    TestSupport::WriteFile(mod + "/mod-info.xml", "<mod/>\n");
+    r = TestSupport::RunBrannoc({"-mod", mod}, "", game.mPath);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("mod " + mod + " is refused: its user folder would take the place of the user file " +
+                            user + "/config.xml; loading base game data..."),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("loading mod "), std::string::npos);
+    EXPECT_FALSE(fs::is_directory(user + "/config.xml"));
+    for (const std::string& stray : strays) {
+        EXPECT_FALSE(fs::exists(stray)) << stray;
+        EXPECT_NE(r.output.find(fs::path(stray).filename().string() + ", left by a write that was cut short"),
+                  std::string::npos)
+            << stray << "\n"
+            << r.output;
+    }
+    fs::remove_all(fs::path(mod).parent_path());
 }
 
 TEST(CommandLineTest, ReadPairsEachSwitchWithItsValue)

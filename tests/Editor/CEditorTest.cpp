@@ -65,7 +65,8 @@ private:
 TEST_F(CEditorTest, PaletteFilesAreListedByNameWithTheirFolders)
 {
     const std::string dir = TestSupport::MakeTempDir();
-    for (const char* name : {"b.png", "a/z.png", "a/c.png", "c.txt", "A.png"})
+    // Hidden entries are none of the art: a tile whose writing was cut short, a hidden folder.
+    for (const char* name : {"b.png", "a/z.png", "a/c.png", "c.txt", "A.png", ".screen-1-2.png", ".cache/d.png"})
         TestSupport::WriteFile(dir + "/" + name, "x");
     EXPECT_EQ(CEditor::ListFiles(dir, ".png"),
               (std::vector<std::string>{dir + "/A.png", dir + "/a/c.png", dir + "/a/z.png", dir + "/b.png"}));

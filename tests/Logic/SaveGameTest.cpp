@@ -794,6 +794,38 @@ TEST_F(SaveGameTest, ManyRefusedLinesAreCountedNotEachPrinted)
     ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
 }
 
+// A small save of ten thousand lines that each load a map (two maps in turn) held the loading screen for a
+// minute and a half: it loads the one map of its first such line, and the rest is refused and counted; a template
+// that does not load is tried once, however many lines name it.
+TEST_F(SaveGameTest, ASaveOfTenThousandMapLinesLoadsItsOneMap)
+{
+    Run(L"start-new-game");
+    std::string text = "#20261215010101\nexec pre-new-game\nnew-player 0\n";
+    for (int i = 0; i < 10000; ++i)
+        text += std::string("preload-map data/maps/") + (i % 2 ? "meadow-b" : "meadow-a") + ".xml entry false\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "spawn-physical-rot data/physicals/monsters/no-such-monster.xml 5 5 0\n";
+    text += "exec post-new-game\n";
+    const std::string path = mDir + "/game0.save";
+    TestSupport::WriteFile(path, text);
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    ASSERT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
+    EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap()->GetFilename(), "data/maps/meadow-a.xml");
+    const std::wstring printed = TestSupport::Joined(CConsole::GetSingleton()->GetOutputLines());
+    const std::wstring name = StringUtils::WidenBytes(path);
+    EXPECT_NE(printed.find(L"ERROR: line 5 of " + name + L" is refused: it loads a second map"), std::wstring::npos)
+        << printed.substr(0, 2000);
+    EXPECT_NE(printed.find(L"ERROR: line 6 of " + name + L" is refused: it loads the map data/maps/meadow-a.xml again"),
+              std::wstring::npos);
+    EXPECT_NE(printed.find(L"10978 more lines of " + name + L" were refused"), std::wstring::npos) << printed;
+    const std::wstring missing = L"Couldn't find template data/physicals/monsters/no-such-monster.xml";
+    EXPECT_NE(printed.find(missing), std::wstring::npos);
+    EXPECT_EQ(printed.find(missing), printed.rfind(missing)) << "tried once, not once a line";
+    EXPECT_NE(mPlayers->GetPlayerByNumber(0), nullptr);
+    EXPECT_EQ(mLogic->GetState(), L"playing");
+}
+
 // A save whose map is gone (a deleted map, a generated map whose tiles were removed) leaves no game without a map
 // behind: the player is back on the main menu and reads which map failed.
 TEST_F(SaveGameTest, ASaveWhoseMapCannotLoadReturnsToTheMainMenu)

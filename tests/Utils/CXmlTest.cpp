@@ -342,3 +342,57 @@ TEST(CXmlTest, ModDirectoryIsTriedFirst)
     boost::filesystem::remove_all(game);
     boost::filesystem::remove_all(mod);
 }
+
+// A data file costs no more than its kind may: a file larger than its kind's bound is refused unread, and a small
+// file of tiny elements, whose parse would take some twenty-five times its size, is refused before the parse. Both
+// are read when they are of a kind that may be that large; a mod's copy over the bound gives way to the game's.
+TEST(CXmlTest, AFileOverItsKindsBoundIsRefusedAndNamed)
+{
+    using EKind = CXml::EKind;
+    const std::string game = TestSupport::MakeTempDir();
+    const std::string mod = TestSupport::MakeTempDir() + "/";
+    const std::string large = game + "/large.xml";
+    const std::string tiny = game + "/tiny.xml";
+    std::string text = "<root>" + std::string(CXml::MAX_DATA_BYTES, ' ') + "</root>";
+    TestSupport::WriteFile(large, text);
+    text = "<root>";
+    while (text.size() < CXml::MAX_DATA_BYTES - 1000)
+        text += "<a/>";
+    TestSupport::WriteFile(tiny, text + "</root>");
+    TestSupport::WriteFile(game + "/data/drops.xml", "<root from=\"game\"/>");
+    TestSupport::WriteFile(mod + game + "/data/drops.xml", "<root from=\"mod\">" + text + "</root>");
+    const struct
+    {
+        std::string path;
+        EKind kind;
+        std::string message;
+    } cases[] = {
+        {large, EKind::DATA,
+         "ERROR while reading file " + large + ": it is larger than a data file may be (" +
+             std::to_string(CXml::MAX_DATA_BYTES + 13) + " bytes; at most 4194304)\n"},
+        {tiny, EKind::DATA,
+         "ERROR while reading file " + tiny +
+             ": reading it would take 96 MB, more than a data file may take (64 MB)\n"},
+        {large, EKind::MAP, ""},
+        {tiny, EKind::MAP, ""},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        CXml xml(c.path, "root", nullptr, c.kind);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.message) << c.path;
+        EXPECT_EQ(xml.GetFault(), c.message.empty() ? CXml::EFault::NONE : CXml::EFault::TOO_LARGE) << c.path;
+        EXPECT_EQ(xml.GetRootNode() != nullptr, c.message.empty()) << c.path;
+    }
+    CGameOptions::mModDir = mod;
+    testing::internal::CaptureStderr();
+    CXml drops(game + "/data/drops.xml", "root");
+    const std::string err = testing::internal::GetCapturedStderr();
+    CGameOptions::mModDir.clear();
+    EXPECT_EQ(drops.GetString(nullptr, "from"), "game");
+    EXPECT_NE(err.find("ERROR while reading file " + mod + game + "/data/drops.xml: reading it would take"),
+              std::string::npos)
+        << err;
+    boost::filesystem::remove_all(game);
+    boost::filesystem::remove_all(mod);
+}

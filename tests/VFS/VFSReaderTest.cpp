@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using ResourceTestSupport::CWorkDir;
 using System::IO::VFSFile;
@@ -57,6 +58,38 @@ void SaveAndReopen(VFSReader* reader, const std::string& path)
     ASSERT_TRUE(reader->SaveToFile(path));
     reader->Clear();
     ASSERT_TRUE(reader->OpenFileSystem(path));
+}
+
+// An archive of these members in this order, laid out as the game writes one; its name list is whatever member
+// is given under that name.
+std::string ArchiveOf(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    const size_t count = members.size();
+    std::string head(VFSReader::HEADER_SIZE + VFSReader::ENTRY_SIZE * count, '\0');
+    std::string data;
+    memcpy(&head[0], "VFS", 4);
+    const uint32_t fields[] = {VFSReader::VERSION, VFSReader::HEADER_SIZE, VFSReader::ENTRY_SIZE,
+                               uint32_t(count),    VFSReader::HEADER_SIZE, uint32_t(head.size())};
+    for (size_t i = 0; i < 6; ++i)
+        PutU32At(head, 4 + 4 * i, fields[i]);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& bytes = members[i].second;
+        std::string packed(compressBound(uLong(bytes.size())), '\0');
+        uLongf length = packed.size();
+        compress(reinterpret_cast<Bytef*>(&packed[0]), &length, reinterpret_cast<const Bytef*>(bytes.data()),
+                 uLong(bytes.size()));
+        packed.resize(length);
+        const size_t entry = VFSReader::HEADER_SIZE + VFSReader::ENTRY_SIZE * i;
+        const uint64_t hash = StringUtils::GetStringHash(members[i].first);
+        PutU32At(head, entry, uint32_t(hash));
+        PutU32At(head, entry + 4, uint32_t(hash >> 32));
+        PutU32At(head, entry + 8, VFSReader::FLAG_COMPRESSED);
+        PutU32At(head, entry + 12, uint32_t(packed.size()));
+        PutU32At(head, entry + 16, uint32_t(bytes.size()));
+        PutU32At(head, entry + 20, uint32_t(data.size()));
+        data += packed;
+    }
+    return head + data;
 }
 
 } // namespace
@@ -343,6 +376,57 @@ TEST(VFSReaderTest, WhatAnArchiveInflatesToIsCapped)
     EXPECT_EQ(Take(reader->GetFile("data/c.txt")), std::string(200, 'c')) << "what still fits is served";
 }
 
+// A name list names each member once and no more names than the archive has members: a small archive whose list
+// repeats one name millions of times took minutes and gigabytes. An archive without a list says so.
+TEST(VFSReaderTest, ANameListNoLongerThanItsMembersNamesEachOnce)
+{
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    std::string repeated;
+    for (int i = 0; i < 100000; ++i)
+        repeated += "1\tdata/a.txt\n";
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> members;
+        std::vector<std::string> names;
+        std::string refusal;
+        std::string message;
+    } cases[] = {
+        {"one name a hundred thousand times",
+         {{"data/a.txt", "alpha"}, {VFSReader::NAME_LIST, repeated}},
+         {},
+         "its name list is longer than the names of its 2 members can be; no name is listed",
+         "WARNING: VFS file hostile.vfs: its name list is longer"},
+        {"names repeated and beyond the members",
+         {{"data/a.txt", "alpha"},
+          {"data/b.txt", "bravo"},
+          {"data/x.txt", "x-ray"},
+          {VFSReader::NAME_LIST, "1\tdata/a.txt\n1\t\n1\tdata/a.txt\n1\tdata/b.txt\n1\tdata/c.txt\n"}},
+         {"data/a.txt", "data/b.txt"},
+         "its name list names more files than its 4 members; the rest of the list is ignored; names left out as "
+         "empty or named before: 2",
+         "Read 2 files from VFS\n"},
+        {"no name list",
+         {{"data/a.txt", "alpha"}},
+         {},
+         "",
+         "WARNING: file $$filenames$$ not found in files or VFS. Continuing happily...\n"},
+    };
+    for (const auto& c : cases) {
+        reader->Clear();
+        WriteFile("hostile.vfs", ArchiveOf(c.members));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(reader->OpenFileSystem("hostile.vfs")) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reader->mFileNames, c.names) << c.what;
+        EXPECT_EQ(reader->mLastRefusal, c.refusal) << c.what;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+        // Listed or not, a member is still found by its name.
+        EXPECT_EQ(Take(reader->GetFile("data/a.txt")), "alpha") << c.what;
+    }
+}
+
 TEST(VFSReaderTest, TableEntriesSharingStoredBytesAreRefused)
 {
     CWorkDir dir;
@@ -405,7 +489,8 @@ TEST(VFSReaderTest, ExtractWritesMembersBelowTheTargetOnly)
     EXPECT_EQ(ReadFile("out/readme.txt"), "read me");
     EXPECT_FALSE(boost::filesystem::exists("out/$$filenames$$"));
 
-    // Names that would write outside the target, each refused while the others are still written.
+    // Names are read relative to the target: those that stay inside it are written there, those that would
+    // leave it (or name no file) are refused while the others are still written.
     boost::filesystem::create_directories("outside");
     boost::filesystem::create_directory_symlink("../outside", "out/link");
     const std::string absolute = dir.Path() + "/outside/absolute.txt";
@@ -426,11 +511,19 @@ TEST(VFSReaderTest, ExtractWritesMembersBelowTheTargetOnly)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("out/data/fine.txt"), "fine");
     EXPECT_TRUE(boost::filesystem::is_empty("outside"));
-    EXPECT_FALSE(boost::filesystem::exists("out/double.txt"));
-    EXPECT_FALSE(boost::filesystem::exists("out/data/double.txt"));
-    for (const char* name : {"../outside/up.txt", "data//double.txt", "./dot.txt"})
+    EXPECT_EQ(ReadFile("out/data/double.txt"), "hostile");
+    EXPECT_EQ(ReadFile("out/dot.txt"), "hostile");
+    EXPECT_EQ(ReadFile("out" + absolute), "hostile");
+    for (const char* name : {"../outside/up.txt", "..\\outside\\back.txt", "data/../../outside/dots.txt", "data/"})
         EXPECT_NE(err.find("member " + std::string(name) + " would be written outside out"), std::string::npos) << err;
+    for (const char* name : {"data//double.txt", "./dot.txt"})
+        EXPECT_EQ(err.find("member " + std::string(name)), std::string::npos) << err;
     EXPECT_NE(err.find("cannot write out/link/through-link.txt"), std::string::npos) << err;
+
+    // Nothing to write makes no target.
+    reader->Clear();
+    EXPECT_TRUE(reader->ExtractFiles("nothing"));
+    EXPECT_FALSE(boost::filesystem::exists("nothing"));
 }
 
 TEST(VFSReaderTest, FailedWritesAreReportedAndKeepTheOldFile)
