@@ -6,8 +6,8 @@
 // - one map (a save is made on one map, and its line loads it);
 // - each script of "data/console" once, and a few in all;
 // - each player once;
-// - templates: those the map loaded already cost nothing, a few hundred others may load, and one that did not
-//   load is not tried again;
+// - templates: those the map loaded already cost nothing, as many others as the world holds bodies may load (the
+//   bestiary file names every kind a player met), and one that did not load is not tried again;
 // - and a total of lines that load, above every other count.
 //
 // A plain value made by the script runner (RunScriptText) for one file of such a place and dropped with it: the
@@ -24,8 +24,10 @@ public:
     static constexpr unsigned MAX_MAPS = 1;
     static constexpr unsigned MAX_SCRIPTS = 8;
     static constexpr unsigned MAX_PLAYERS = 2;
-    // Templates the lines may load that were not loaded yet: the map's own are loaded with it.
-    static constexpr unsigned MAX_NEW_TEMPLATES = 256;
+    // Templates the lines may load that were not loaded yet: the map's own are loaded with it. A name that is
+    // no file costs a failed look-up and is tried once, and the rest are bounded by the data itself; the bestiary
+    // file names every kind ever met, and a line refused here would drop its entry at the next write.
+    static constexpr unsigned MAX_NEW_TEMPLATES = 4096;
     // Lines that load in all: the world holds at most 4,096 monsters and items at once, and our maps far fewer
     // lairs and obstacles.
     static constexpr unsigned MAX_LOADING_LINES = 65536;
