@@ -95,9 +95,6 @@ constexpr unsigned long long MIN_FREE_CELL_DRAWS = 4096;
 // A tunnel repeats its pair's cells exactly, so once every ordered pair of nodes has been carved nothing more can
 // be freed; the draws are bounded on top of that in case the random source never offers the last pairs.
 constexpr unsigned long long MAX_TUNNEL_DRAWS = 4000000;
-// The tunnels to new nodes a map may take, in lengths of a side per cell: the ground is crossed about sixteen
-// times over before a share that cannot be freed is given up.
-constexpr unsigned long long BRANCHES_PER_CROSSING = 16;
 // What a placed item and a placed lair leave in their cell; either still counts as free.
 constexpr int ITEM_CELL = 8;
 constexpr int LAIR_CELL = 4;
@@ -503,16 +500,25 @@ bool CRandomMapGenerator::GenerateTunnelsGraph()
 bool CRandomMapGenerator::BranchOut(std::vector<Vector2<int>>& used, unsigned& freed, unsigned target)
 {
     // The tunnels between a few nodes cross the middle of a large map again and again and leave its edges blocked.
-    // New nodes anywhere on the map, each reached by a tunnel from a node of the network, free the rest; the
-    // network stays one. About this many tunnels of a side's length go over every cell of the map several times.
-    const unsigned long long cells = mCells.size();
-    const unsigned long long limit =
-        BRANCHES_PER_CROSSING * cells / std::max<unsigned long long>(1, mRequest.mWidth + mRequest.mHeight) + NODES;
-    for (unsigned long long n = 0; freed < target && n < limit && !used.empty(); ++n) {
+    // Tunnels from a node of the network to blocked cells drawn anywhere on the map free the rest: each frees at
+    // least the cell it goes to, which becomes a node, so the network stays one and reaches any share, every cell
+    // at 0 %. The draws are bounded all the same, by the cells there are to free.
+    std::vector<std::uint32_t> blocked;
+    for (std::size_t i = 0; i < mCells.size(); ++i)
+        if (mCells[i] == 0)
+            blocked.push_back(static_cast<std::uint32_t>(i));
+    const unsigned long long limit = 2ull * mCells.size() + NODES;
+    for (unsigned long long n = 0; freed < target && n < limit && !blocked.empty() && !used.empty(); ++n) {
+        const std::size_t pick = Mod(Draw(), blocked.size());
+        const std::uint32_t cell = blocked[pick];
+        // Freed since it was listed: off the list, and the draw goes again.
+        if (mCells[cell] != 0) {
+            blocked[pick] = blocked.back();
+            blocked.pop_back();
+            continue;
+        }
         const Vector2<int> from = used[Mod(Draw(), used.size())];
-        const int r1 = Draw();
-        const int r2 = Draw();
-        const Vector2<int> to(int(Mod(r2, mRequest.mWidth)), int(Mod(r1, mRequest.mHeight)));
+        const Vector2<int> to(int(cell % mRequest.mWidth), int(cell / mRequest.mWidth));
         freed += CarveTunnel(from, to);
         used.push_back(to);
     }

@@ -93,7 +93,7 @@ public:
     // The share of blocked ground is held to 0 to 100 (anything not at least 0, NaN too, is 0). At 100 nothing is
     // freed: the map is rock from edge to edge, as a share that leaves less than one cell makes it. Where the
     // tunnels between the first nodes cannot free enough (a large map with few obstacles) the network branches out
-    // to new nodes until it does; a share the branches cannot reach either (0 on a large map) ends the generation
+    // to blocked cells until it does, every cell at 0 %; only a map whose tunnels have no length (one cell) stops,
     // with the share that would do.
     static constexpr float MAX_OBSTACLES = 100.f;
     // Lairs, monsters and items a map may be given, and the map levels there are types for.

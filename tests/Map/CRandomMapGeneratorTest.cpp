@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <deque>
 #include <limits>
-#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -190,17 +189,17 @@ TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAR
     {
         unsigned w, h;
         float percent;
-        // Whether the walk meets the target; either, when that hangs on the draws.
-        std::optional<bool> done;
+        // Whether the tunnels meet the target.
+        bool done;
         unsigned minFree, maxFree;
     };
     const SCase cases[] = {
-        {40, 30, 60.f, true, 480, 1200},          // at least 40 % freed, one network
-        {40, 30, 100.f, true, 0, 0},              // target 0: nothing carved
-        {40, 30, 250.f, true, 0, 0},              // clamped to 100
-        {12, 12, -5.f, std::nullopt, 1, 144},     // clamped to 0: every cell, or a stop when 50 nodes miss one
-        {1, 1, 0.f, false, 0, 0},                 // one cell: no tunnel has a length
-        {600, 600, 0.f, std::nullopt, 1, 360000}, // every cell of a large map: branches reach most, then stop
+        {40, 30, 60.f, true, 480, 1200},       // at least 40 % freed, one network
+        {40, 30, 100.f, true, 0, 0},           // target 0: nothing carved
+        {40, 30, 250.f, true, 0, 0},           // clamped to 100
+        {12, 12, -5.f, true, 144, 144},        // clamped to 0: every cell
+        {1, 1, 0.f, false, 0, 0},              // one cell: no tunnel has a length
+        {600, 600, 0.f, true, 360000, 360000}, // every cell of a large map, the branches reaching the last
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.percent << "%");
@@ -213,9 +212,7 @@ TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAR
         mGen.Begin(request);
         testing::internal::CaptureStderr();
         const bool done = mGen.GenerateMap();
-        if (c.done) {
-            EXPECT_EQ(done, *c.done);
-        }
+        EXPECT_EQ(done, c.done);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("- map (tunnels): "), std::string::npos);
         std::vector<Vector2<int>> free;

@@ -230,14 +230,14 @@ TEST(RandomMapCommandsTest, EveryRefusalSaysFailedAndWhyAndAMapSaysWhereItWent)
     EXPECT_TRUE(boost::filesystem::is_empty(dir + "/folder"));
 
     // Few obstacles on a large map, and shares beyond either end, which are held to 0 to 100.
-    for (const wchar_t* words : {L"cave 200 200 10", L"cave 8 8 0", L"cave 8 8 -10", L"cave 200 200 150"})
+    for (const wchar_t* words : {L"cave 200 200 10", L"cave 400 300 0", L"cave 40 30 -10", L"cave 200 200 150"})
         EXPECT_EQ(Said(L"generate-random-map " + file + L" " + words),
                   L"Generating map " + file + L": OK!Map written to " + file)
             << StringUtils::ConvertToString(words);
-    // A share no tunnels can free on a large map stops with the share that would do.
-    const std::wstring none = Said(L"generate-random-map " + file + L" cave 400 400 0");
+    // A map of one cell has no tunnel to free it with: it stops with the share that would do.
+    const std::wstring none = Said(L"generate-random-map " + file + L" cave 1 1 0");
     EXPECT_EQ(none.rfind(L"Generating map " + file + L": FAILED!", 0), 0u) << StringUtils::ConvertToString(none);
-    EXPECT_NE(none.find(L"obstacles 0% of 400x400); ask for at least "), std::wstring::npos)
+    EXPECT_NE(none.find(L"obstacles 0% of 1x1); ask for at least 100% obstacles"), std::wstring::npos)
         << StringUtils::ConvertToString(none);
     // Without the placement words the map holds ground, walls and decorations only.
     EXPECT_EQ(Said(L"generate-random-map " + file + L" cave 16 12 50"),
