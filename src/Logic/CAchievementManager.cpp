@@ -57,8 +57,7 @@ bool CAchievementManager::Save(const std::string& path) const
     out += "</root>";
     std::string error;
     if (!CAtomicFile::WriteWholeFile(path, out, &error)) {
-        fprintf(stderr, "ERROR saving achievements data: couldn't open file for writing: %s (%s)\n", path.c_str(),
-                error.c_str());
+        fprintf(stderr, "ERROR saving achievements data: couldn't open file for writing: %s\n", path.c_str());
         return false;
     }
     return true;
@@ -75,8 +74,10 @@ void CAchievementManager::AddAchievement(unsigned long argc, const std::vector<s
         if (achievement.name != name)
             continue;
         achievement.completed = true;
+        // Without a user directory the file would go to the root of the file system: it is not written there,
+        // and the failure reads as any other.
         if (mUserFile.empty())
-            fprintf(stderr, "ERROR saving achievements data: no user directory\n");
+            fprintf(stderr, "ERROR saving achievements data: couldn't open file for writing: %s\n", USER_FILE);
         else
             Save(mUserFile);
         return;

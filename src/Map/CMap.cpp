@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string_view>
 #include <sys/stat.h>
@@ -173,37 +172,7 @@ bool CMap::LoadFromXML(const std::string& file)
     CXml& xml = *document;
     mHeader = new SMapHeader;
 
-    // A file that is nowhere to be read is said so, rather than as a wrong version.
-    if (!xml.GetRootNode() && DataPaths::FindOnDisk(file).empty()) {
-        Map::WorldPrintf(L"Map %s does not exist", file.c_str());
-        return false;
-    }
-    // A file that is there but holds no map is said to be what it is, rather than a map of version 0.
-    if (!xml.GetRootNode()) {
-        switch (xml.GetFault()) {
-        case CXml::EFault::TOO_LARGE:
-            Map::WorldPrintf(L"Map %s is refused: %ls", file.c_str(),
-                             StringUtils::WidenBytes(xml.GetFaultText()).c_str());
-            return false;
-        case CXml::EFault::EMPTY:
-            Map::WorldPrintf(L"Map %s is an empty file", file.c_str());
-            return false;
-        case CXml::EFault::NOT_XML:
-            Map::WorldPrintf(L"Map %s is not a map file (it is not XML)", file.c_str());
-            return false;
-        case CXml::EFault::MALFORMED:
-            Map::WorldPrintf(L"Map %s has an XML error: %ls", file.c_str(),
-                             StringUtils::WidenBytes(xml.GetFaultText()).c_str());
-            return false;
-        case CXml::EFault::OTHER_ROOT:
-            Map::WorldPrintf(L"Map %s is not a map file (its root element is \"%ls\", not \"map\")", file.c_str(),
-                             StringUtils::WidenBytes(xml.GetFaultText()).c_str());
-            return false;
-        default:
-            break;
-        }
-    }
-    // A file that cannot be opened reads as version 0.
+    // A file that cannot be opened, or holds no map, reads as version 0 (the XML reader has said what it found).
     int version = 0;
     if (xml.GetRootNode() && !ReadInt(ChildText(xml, "version"), version))
         version = 0;
@@ -315,16 +284,6 @@ bool CMap::LoadFromXML(const std::string& file)
         block[i].mCode = kept;
         mTiles.push_back(&block[i]);
     }
-    long long extra = 0;
-    for (;;) {
-        while (at < codes.size() && IsBlank(codes[at]))
-            ++at;
-        if (at == codes.size())
-            break;
-        ++extra;
-        while (at < codes.size() && !IsBlank(codes[at]))
-            ++at;
-    }
     if (read < count)
         Map::WorldPrintf(read == 0
                              ? L"WARNING: map %s has %d tile codes for its %d x %d tiles; the other %d tiles take "
@@ -332,16 +291,21 @@ bool CMap::LoadFromXML(const std::string& file)
                              : L"WARNING: map %s has %d tile codes for its %d x %d tiles; the other %d tiles "
                                L"repeat the last code (%ls)",
                          file.c_str(), read, width, height, count - read, StringUtils::WidenBytes(code).c_str());
-    else if (extra > 0)
-        Map::WorldPrintf(L"WARNING: map %s has %lld tile codes for its %d x %d tiles; the last %lld are ignored",
-                         file.c_str(), static_cast<long long>(count) + extra, width, height, extra);
 
-    // The objects and decorations, counted first for the loading screen.
+    // The objects and decorations, counted first for the loading screen and for the objects' bound.
     size_t descriptors = 0;
     size_t described = 0;
+    long long objects = 0;
     for (const CXml::Node* node = xml.GetRootNode()->first_node(); node; node = node->next_sibling()) {
         const std::string_view name(node->name(), node->name_size());
+        objects += name == "obj" ? 1 : 0;
         descriptors += name == "obj" || name == "sprite" ? 1 : 0;
+    }
+    if (objects > MAX_MAP_OBJECTS) {
+        Map::WorldPrintf(L"Map %s places %lld objects; a map may place at most %d", file.c_str(), objects,
+                         MAX_MAP_OBJECTS);
+        ClearTiles();
+        return false;
     }
     const auto describedOne = [&] {
         if (++described % 1024 == 0)
@@ -349,8 +313,6 @@ bool CMap::LoadFromXML(const std::string& file)
     };
     ReadingAt(TILES_MADE, 1.f, 0.0);
 
-    // Codes of templates refused because their loading came back to itself: the map loads without their objects.
-    std::set<std::string> leftOut;
     int objectTypes = 0;
     for (CXml::Node* node = xml.GetChild(nullptr, "objtype"); node; node = xml.GetSibl(node, "objtype")) {
         if (++objectTypes > MAX_OBJECT_TYPES) {
@@ -359,14 +321,9 @@ bool CMap::LoadFromXML(const std::string& file)
             return false;
         }
         const std::string path = xml.GetString(node, "file");
-        const bool loaded = CResourceManager::GetSingleton()->LoadPhysicalTemplate(path, 0) != 0;
-        if (!loaded && CResourceManager::GetSingleton()->mRefusedCycles.count(path)) {
-            Map::WorldPrintf(L"WARNING: map %s is loaded without its objects of %ls", file.c_str(),
-                             StringUtils::WidenBytes(path).c_str());
-            leftOut.insert(xml.GetString(node, "code"));
-            continue;
-        }
-        if (!loaded) {
+        // A template whose loading comes back to itself (this map, say) is refused by the registry: it does not
+        // load, as any other.
+        if (CResourceManager::GetSingleton()->LoadPhysicalTemplate(path, 0) == 0) {
             Map::WorldPrintf(L"Cannot load object template file: %ls", StringUtils::WidenBytes(path).c_str());
             ClearTiles();
             return false;
@@ -380,13 +337,8 @@ bool CMap::LoadFromXML(const std::string& file)
         describedOne();
         const std::string objCode = xml.GetString(node, "code");
         const int type = GetMapObjectTypeIndex(objCode);
-        if (type < 0 && leftOut.count(objCode))
-            continue;
-        if (type < 0) {
-            Map::WorldPrintf(L"Unknown object type %ls in map %s", StringUtils::WidenBytes(objCode).c_str(),
-                             file.c_str());
+        if (type < 0)
             return false;
-        }
         CMapObjectDescriptor* object = new CMapObjectDescriptor;
         object->mCode = objCode;
         object->mName = xml.GetString(node, "name");
@@ -551,18 +503,16 @@ std::ostream& CMap::Serialize(std::ostream& out)
             Attribute(out, "trigger-ai", object->mTriggerAI);
         if (!object->mTriggerPlaylist.empty())
             Attribute(out, "trigger-playlist", object->mTriggerPlaylist);
-        std::ostringstream params;
-        if (object->mParams) {
-            if (object->mTemplate)
-                IMapWorld::Get().WriteObjectParams(params, object->mTemplate, object->mParams, 1);
-            else
-                fprintf(stderr, "ERROR: null object descriptor's template pointer @ CMap::Serialize!\n");
-        }
-        // Parameters that write nothing leave the element closed, as the reader then reads none.
-        if (params.str().empty())
+        if (!object->mParams) {
             out << "/>\n";
+            continue;
+        }
+        out << ">\n";
+        if (object->mTemplate)
+            IMapWorld::Get().WriteObjectParams(out, object->mTemplate, object->mParams, 1);
         else
-            out << ">\n" << params.str() << "\t</obj>\n";
+            fprintf(stderr, "ERROR: null object descriptor's template pointer @ CMap::Serialize!\n");
+        out << "\t</obj>\n";
     }
     for (const CRegionDescriptor* region : mRegions)
         region->Serialize(out, 1);

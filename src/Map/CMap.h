@@ -64,6 +64,12 @@ public:
     // each, so a file with more is refused rather than read.
     static constexpr int MAX_TILE_TYPES = 4096;
     static constexpr int MAX_OBJECT_TYPES = 4096;
+    // Objects a map may place. Each costs its descriptor and, while the map is current, a live object with its
+    // picture, a kilobyte and a half for a wall: a map placing more is refused before any is made, so that even the
+    // largest map stays within the memory the game plans for it (about 470 MB with this many walls, each with its
+    // picture). Our generated maps of 1024 x 1024 tiles place at most about 155,000 objects (their invisible walls,
+    // at 70 % obstacles), the campaign's a few hundred.
+    static constexpr int MAX_MAP_OBJECTS = 196608;
 
     CMap();
     ~CMap() override;
@@ -134,7 +140,8 @@ public:
     // otherwise land in the next row or outside the list).
     bool SetTile(int column, int row, const std::string& code);
     // A placed object of the object type with the code, rotation cut to whole degrees, made at once with spawn;
-    // null, with nothing changed, when no object type has the code.
+    // null, with nothing changed, when no object type has the code or the map places MAX_MAP_OBJECTS already (said
+    // on the console).
     CMapObjectDescriptor* AddMapObject(const std::string& code, float x, float y, float rotation, bool spawn,
                                        const std::string& name);
     CDoodahDescriptor* AddDoodah(const std::string& file, float x, float y, int layer, float rotation, float scale,

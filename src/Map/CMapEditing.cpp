@@ -2,6 +2,8 @@
 // and showing the walls that have no picture.
 #include "Map/CDoodahDescriptor.h"
 #include "Map/CMap.h"
+
+#include "Map/WorldPrint.h"
 #include "Map/CMapManager.h"
 #include "Map/CMapObjectDescriptor.h"
 #include "Map/CRegionDescriptor.h"
@@ -112,6 +114,12 @@ CMapObjectDescriptor* CMap::AddMapObject(const std::string& code, float x, float
     const int type = GetMapObjectTypeIndex(code);
     if (type < 0)
         return nullptr;
+    // A map placing more could not be read back.
+    if (mMapObjects.size() >= static_cast<size_t>(MAX_MAP_OBJECTS)) {
+        Map::WorldPrintf(L"Map %s places %d objects already, the most a map may place", mFileName.c_str(),
+                         MAX_MAP_OBJECTS);
+        return nullptr;
+    }
     CMapObjectDescriptor* object = new CMapObjectDescriptor;
     object->mCode = code;
     object->mName = name;

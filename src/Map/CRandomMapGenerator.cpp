@@ -1,6 +1,7 @@
 #include "Map/CRandomMapGenerator.h"
 
 #include "Map/MapFiles.h"
+#include "Map/WorldPrint.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/CRandomGenerator.h"
@@ -94,9 +95,6 @@ constexpr unsigned long long MIN_FREE_CELL_DRAWS = 4096;
 // A tunnel repeats its pair's cells exactly, so once every ordered pair of nodes has been carved nothing more can
 // be freed; the draws are bounded on top of that in case the random source never offers the last pairs.
 constexpr unsigned long long MAX_TUNNEL_DRAWS = 4000000;
-// The tunnels to new nodes a map may take, in lengths of a side per cell: the ground is crossed about sixteen
-// times over before a share that cannot be freed is given up.
-constexpr unsigned long long BRANCHES_PER_CROSSING = 16;
 // What a placed item and a placed lair leave in their cell; either still counts as free.
 constexpr int ITEM_CELL = 8;
 constexpr int LAIR_CELL = 4;
@@ -114,7 +112,6 @@ struct SLimit
 constexpr SLimit LIMITS[] = {
     {"sizeX", 1, CRandomMapGenerator::MAX_SIDE, true},
     {"sizeY", 1, CRandomMapGenerator::MAX_SIDE, true},
-    {"obstaclesPercent", CRandomMapGenerator::MIN_OBSTACLES, CRandomMapGenerator::MAX_OBSTACLES, false},
     {"mapLevel", 0, CRandomMapGenerator::MAX_LEVEL, true},
     {"monstersCount", 0, CRandomMapGenerator::MAX_PLACED, true},
     {"lairsCount", 0, CRandomMapGenerator::MAX_PLACED, true},
@@ -225,20 +222,11 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
     for (CXml::Node* group = xml.GetChild(root, "tile-masks"); group; group = xml.GetSibl(group, "tile-masks")) {
         for (CXml::Node* m = xml.GetChild(group, "tile-mask"); m; m = xml.GetSibl(m, "tile-mask")) {
             const std::string file = xml.GetString(m, "file");
-            // The blend reads every mask pixel by the tile's own pixel position, so a mask must be a whole tile. One
-            // that is not, or cannot be read, stays in the list (the masks are drawn by their number) and its tiles
-            // get the plain blend: one line says so here, none for each tile.
-            const Platform::CPixelImage* mask = Picture(file);
-            if (!mask)
-                fprintf(stderr,
-                        "CRandomMapGenerator::LoadPartSets: warning: tile mask %s cannot be loaded as a "
-                        "picture; its tiles get the plain blend\n",
-                        file.c_str());
-            else if (!IsWholeTile(*mask))
-                fprintf(stderr,
-                        "CRandomMapGenerator::LoadPartSets: warning: tile mask %s is %ux%u pixels, not %ux%u; "
-                        "its tiles get the plain blend\n",
-                        file.c_str(), mask->GetWidth(), mask->GetHeight(), TILE_PIXELS, TILE_PIXELS);
+            // A mask that cannot serve stays in the list (the masks are drawn by their number) and its tiles get the
+            // plain blend; each generation names it once, where the user asked for the map (UnusableMasks).
+            const std::string why = MaskFault(file);
+            if (!why.empty())
+                mUnusableMasks.emplace_back(file, why);
             mTileMasks.push_back(file);
         }
     }
@@ -315,10 +303,11 @@ std::string CRandomMapGenerator::OutOfLimits(const std::string& field, const std
 
 std::string CRandomMapGenerator::CheckRequest(const SRandomMapDesc& request) const
 {
-    const double values[] = {
-        double(request.mWidth),    double(request.mHeight),      double(request.mObstaclesPercent),
-        double(request.mMapLevel), double(request.mMonsters),    double(request.mLairs),
-        double(request.mItems),    double(request.mMaxMonsters), double(request.mMaxLivingMonsters)};
+    // The share of obstacles has no limit to refuse: the tunnels clamp it.
+    const double values[] = {double(request.mWidth),       double(request.mHeight),
+                             double(request.mMapLevel),    double(request.mMonsters),
+                             double(request.mLairs),       double(request.mItems),
+                             double(request.mMaxMonsters), double(request.mMaxLivingMonsters)};
     static_assert(std::size(values) == std::size(LIMITS));
     for (size_t i = 0; i < std::size(LIMITS); ++i)
         if (!(values[i] >= LIMITS[i].mLow && values[i] <= LIMITS[i].mHigh))
@@ -408,11 +397,12 @@ bool CRandomMapGenerator::GenerateRandomMap(const std::string& file, const SRand
 bool CRandomMapGenerator::GenerateMap()
 {
     CStepTimer timer("- map (tunnels): ");
+    // Any share is taken: one that is not at least 0 (NaN too) frees every cell, one above 100 none.
     float& percent = mRequest.mObstaclesPercent;
     if (!(percent >= 0.f))
         percent = 0.f;
-    else if (percent > 100.f)
-        percent = 100.f;
+    else if (percent > MAX_OBSTACLES)
+        percent = MAX_OBSTACLES;
     return GenerateTunnelsGraph();
 }
 
@@ -510,16 +500,25 @@ bool CRandomMapGenerator::GenerateTunnelsGraph()
 bool CRandomMapGenerator::BranchOut(std::vector<Vector2<int>>& used, unsigned& freed, unsigned target)
 {
     // The tunnels between a few nodes cross the middle of a large map again and again and leave its edges blocked.
-    // New nodes anywhere on the map, each reached by a tunnel from a node of the network, free the rest; the
-    // network stays one. About this many tunnels of a side's length go over every cell of the map several times.
-    const unsigned long long cells = mCells.size();
-    const unsigned long long limit =
-        BRANCHES_PER_CROSSING * cells / std::max<unsigned long long>(1, mRequest.mWidth + mRequest.mHeight) + NODES;
-    for (unsigned long long n = 0; freed < target && n < limit && !used.empty(); ++n) {
+    // Tunnels from a node of the network to blocked cells drawn anywhere on the map free the rest: each frees at
+    // least the cell it goes to, which becomes a node, so the network stays one and reaches any share, every cell
+    // at 0 %. The draws are bounded all the same, by the cells there are to free.
+    std::vector<std::uint32_t> blocked;
+    for (std::size_t i = 0; i < mCells.size(); ++i)
+        if (mCells[i] == 0)
+            blocked.push_back(static_cast<std::uint32_t>(i));
+    const unsigned long long limit = 2ull * mCells.size() + NODES;
+    for (unsigned long long n = 0; freed < target && n < limit && !blocked.empty() && !used.empty(); ++n) {
+        const std::size_t pick = Mod(Draw(), blocked.size());
+        const std::uint32_t cell = blocked[pick];
+        // Freed since it was listed: off the list, and the draw goes again.
+        if (mCells[cell] != 0) {
+            blocked[pick] = blocked.back();
+            blocked.pop_back();
+            continue;
+        }
         const Vector2<int> from = used[Mod(Draw(), used.size())];
-        const int r1 = Draw();
-        const int r2 = Draw();
-        const Vector2<int> to(int(Mod(r2, mRequest.mWidth)), int(Mod(r1, mRequest.mHeight)));
+        const Vector2<int> to(int(cell % mRequest.mWidth), int(cell / mRequest.mWidth));
         freed += CarveTunnel(from, to);
         used.push_back(to);
     }
@@ -615,6 +614,9 @@ bool CRandomMapGenerator::PlaceTiles()
     const SPartSet* set = FindPartSet("PlaceTiles");
     if (!set)
         return false;
+    // The masks are drawn for every blended cell; a map of one tile has none.
+    if (mRequest.mWidth > 1 || mRequest.mHeight > 1)
+        SayUnusableMasks();
     const int width = int(mRequest.mWidth);
     const int height = int(mRequest.mHeight);
     std::vector<int> index(mCells.size(), -1);
@@ -709,16 +711,45 @@ bool CRandomMapGenerator::PlaceTiles()
     return true;
 }
 
-const Platform::CPixelImage* CRandomMapGenerator::Picture(const std::string& name)
+const Platform::CPixelImage* CRandomMapGenerator::Picture(const std::string& name, std::string* why)
 {
     auto found = mPictures.find(name);
     if (found == mPictures.end()) {
         auto picture = std::make_unique<Platform::CPixelImage>();
-        if (!picture->Load(name))
+        std::string fault;
+        if (!picture->Load(name, why ? &fault : nullptr))
             picture.reset();
         found = mPictures.emplace(name, std::move(picture)).first;
+        if (!fault.empty())
+            mPictureFaults[name] = fault;
+    }
+    if (why && !found->second) {
+        const auto fault = mPictureFaults.find(name);
+        *why = fault != mPictureFaults.end() ? fault->second : "it cannot be loaded as a picture";
     }
     return found->second.get();
+}
+
+std::string CRandomMapGenerator::MaskFault(const std::string& file)
+{
+    std::string why;
+    const Platform::CPixelImage* mask = Picture(file, &why);
+    if (!mask)
+        return why;
+    if (!IsUsableMask(*mask)) {
+        char size[96];
+        snprintf(size, sizeof size, "it is %ux%u pixels, smaller than a tile's %ux%u", mask->GetWidth(),
+                 mask->GetHeight(), TILE_PIXELS, TILE_PIXELS);
+        return size;
+    }
+    return std::string();
+}
+
+void CRandomMapGenerator::SayUnusableMasks() const
+{
+    for (const auto& [file, why] : mUnusableMasks)
+        Map::WorldPrintf(L"Warning: the tile mask %ls cannot be used (%ls); its tiles get the plain blend",
+                         StringUtils::WidenBytes(file).c_str(), StringUtils::WidenBytes(why).c_str());
 }
 
 Platform::CPixelImage CRandomMapGenerator::Blend(const Platform::CPixelImage* corners[4],
@@ -782,9 +813,10 @@ bool CRandomMapGenerator::GenerateIntermediateTile(const std::string& file, cons
     if (topLeft == topRight && topLeft == bottomLeft && topLeft == bottomRight) {
         saved = corners[0]->Save(onDisk, &error);
     } else {
-        // A mask that cannot serve means the plain blend (it was reported when the masks were read).
+        // A mask that cannot serve means the plain blend (the generation said so when it began its tiles; the masks
+        // were read, quietly, with the part sets). One larger than a tile serves with its top left tile's worth.
         const Platform::CPixelImage* maskImage = mask < mTileMasks.size() ? Picture(mTileMasks[mask]) : nullptr;
-        if (maskImage && !IsWholeTile(*maskImage))
+        if (maskImage && !IsUsableMask(*maskImage))
             maskImage = nullptr;
         saved = Blend(corners, maskImage).Save(onDisk, &error);
     }
@@ -793,9 +825,9 @@ bool CRandomMapGenerator::GenerateIntermediateTile(const std::string& file, cons
     return true;
 }
 
-bool CRandomMapGenerator::IsWholeTile(const Platform::CPixelImage& picture)
+bool CRandomMapGenerator::IsUsableMask(const Platform::CPixelImage& picture)
 {
-    return picture.GetWidth() == TILE_PIXELS && picture.GetHeight() == TILE_PIXELS;
+    return picture.GetWidth() >= TILE_PIXELS && picture.GetHeight() >= TILE_PIXELS;
 }
 
 bool CRandomMapGenerator::VectorCompareFunc(const SPhysical& a, const SPhysical& b)

@@ -11,9 +11,10 @@
 // on standard error; a failing step prints why and ends the generation.
 //
 // What cannot make a loadable map is refused before any work, with the reason in GetError: a request outside the
-// limits (CheckRequest), a set whose tile or decoration pictures do not load (refused when the file is read),
-// objects to place while an object type of the file does not load, and a tile mask of the file that is no
-// picture of a tile's size. Blended tiles go under the user directory
+// limits (CheckRequest), a set whose tile or decoration pictures do not load (refused when the file is read) and
+// objects to place while an object type of the file does not load. A tile mask that cannot serve (missing, no
+// picture, smaller than a tile) only costs its tiles their pattern: each generation names it once on the console
+// and blends those tiles plainly. Blended tiles go under the user directory
 // when the data directory cannot take them (MapFiles::WriteFolder); the map names them by their data path all
 // the same, which the data lookup finds there.
 
@@ -92,12 +93,11 @@ public:
     // outside these corners of the map, which the view, kept inside the map, shows under the badges.
     static constexpr int HUD_CORNER_TILES = static_cast<int>((GUI::CHud::BADGE_SIZE + TILE_SIZE - 1.f) / TILE_SIZE);
     static constexpr unsigned MAX_ITEM_CANDIDATES = 10;
-    // The share of blocked ground a request may ask for. At 100 nothing is freed: the map is rock from edge to edge,
-    // as a share that leaves less than one cell makes it. Below MIN_OBSTACLES the tunnels may never free enough on
-    // a large map, so such a share is refused before any work; from there up, where the tunnels between the first
-    // nodes cannot free enough (a large map with few obstacles), the network branches out to new nodes until it
-    // does.
-    static constexpr float MIN_OBSTACLES = 10.f;
+    // The share of blocked ground is held to 0 to 100 (anything not at least 0, NaN too, is 0). At 100 nothing is
+    // freed: the map is rock from edge to edge, as a share that leaves less than one cell makes it. Where the
+    // tunnels between the first nodes cannot free enough (a large map with few obstacles) the network branches out
+    // to blocked cells until it does, every cell at 0 %; only a map whose tunnels have no length (one cell) stops,
+    // with the share that would do.
     static constexpr float MAX_OBSTACLES = 100.f;
     // Lairs, monsters and items a map may be given, and the map levels there are types for.
     static constexpr unsigned MAX_PLACED = 256;
@@ -204,10 +204,16 @@ private:
     unsigned Target() const;
     // Frees the 2 x 2 squares along the tunnel between two cells; the number freed.
     unsigned CarveTunnel(const Vector2<int>& a, const Vector2<int>& b);
-    // A picture read once per generator; null when it cannot be read.
-    const Platform::CPixelImage* Picture(const std::string& name);
-    // Whether the picture is TILE_PIXELS square, as a mask must be to serve.
-    static bool IsWholeTile(const Platform::CPixelImage& picture);
+    // A picture read once per generator; null when it cannot be read. Given why, it is read without a word of its
+    // own and why says what is wrong with it.
+    const Platform::CPixelImage* Picture(const std::string& name, std::string* why = nullptr);
+    // Whether the picture covers a tile of TILE_PIXELS square, as a mask must to serve: the blend reads its pixels at
+    // the tile's own pixel positions, so a larger one serves with its top left corner.
+    static bool IsUsableMask(const Platform::CPixelImage& picture);
+    // Why the mask file cannot serve; empty when it can.
+    std::string MaskFault(const std::string& file);
+    // One line a mask that cannot serve, on the console (and standard error): the generation goes on without it.
+    void SayUnusableMasks() const;
     bool Fail(const std::string& reason);
     // Lets go of the grid and the text of the current generation, and of their room.
     void ReleaseWork();
@@ -233,6 +239,10 @@ private:
     std::function<int()> mRandom;
     std::string mTilesDirectory = GENERATED_TILES;
     std::map<std::string, std::unique_ptr<Platform::CPixelImage>> mPictures;
+    // Why each picture read quietly could not be.
+    std::map<std::string, std::string> mPictureFaults;
+    // The masks that cannot serve, in file order, each with its reason.
+    std::vector<std::pair<std::string, std::string>> mUnusableMasks;
     std::map<std::string, std::string> mRefusedSets;
     // Why the lair, monster and item types cannot be placed; empty when every one loads.
     std::string mObjectTypesError;

@@ -26,3 +26,12 @@ void CSceneBody::StillEntryChanged()
     if (mSceneNode.mScene)
         mSceneNode.mScene->StillEntryChanged(&mSceneNode);
 }
+
+void CSceneBody::LogMove() const
+{
+    // Never grown here: a crowd's collision pass moves bodies many times a step, and the watcher sets the room.
+    if (sMoveLog->mBodies.size() < sMoveLog->mBodies.capacity())
+        sMoveLog->mBodies.push_back(this);
+    else
+        sMoveLog->mOverflowed = true;
+}

@@ -9,6 +9,8 @@
 #include "Map/CSceneNode.h"
 #include "Utils/Vector2.h"
 
+#include <vector>
+
 class CDisplayable;
 
 class CSceneBody
@@ -44,6 +46,20 @@ public:
     static unsigned long MarksMade() { return sMarks; }
     bool LeftWithMap() const { return mLeftWithMap; }
 
+    // The bodies that moved (or changed shape or category) since their watcher last emptied the list, each time it
+    // happened, while there is room left in it: a watcher that keeps what it knows of some bodies between two looks
+    // (the flocking scheme's grid of its members) learns which of them to look at again. A change that finds no
+    // room marks the list overflowed instead, and the watcher looks at everything again. The pointers are only
+    // compared, never followed: a body listed may have gone since.
+    struct SMoveLog
+    {
+        std::vector<const CSceneBody*> mBodies;
+        bool mOverflowed = false;
+    };
+    // One watcher at a time; null: none.
+    static void WatchMoves(SMoveLog* log) { sMoveLog = log; }
+    static SMoveLog* WatchedMoves() { return sMoveLog; }
+
 protected:
     CSceneBody() { mSceneNode.mBody = this; }
     ~CSceneBody() = default;
@@ -54,6 +70,8 @@ protected:
     {
         if (mSceneNode.mInStillList)
             StillEntryChanged();
+        if (sMoveLog)
+            LogMove();
     }
 
     // What the scene's queries read of every entry they pass comes first, next to the entry itself, so that a
@@ -70,6 +88,8 @@ protected:
 
 private:
     void StillEntryChanged();
+    void LogMove() const;
 
     static inline unsigned long sMarks = 0;
+    static inline SMoveLog* sMoveLog = nullptr;
 };

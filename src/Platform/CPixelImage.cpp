@@ -1,9 +1,11 @@
 #include "Platform/CPixelImage.h"
 #include "Platform/PictureSize.h"
 
+#include "Utils/DataPaths.h"
 #include "VFS/VFSReader.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace Platform {
@@ -63,23 +66,47 @@ CPixelImage::CPixelImage(unsigned width, unsigned height, SPixel fill)
 {
 }
 
-bool CPixelImage::Load(const std::string& name)
+bool CPixelImage::Load(const std::string& name, std::string* why)
 {
     *this = CPixelImage();
-    System::IO::VFSFile file = System::IO::VFSReader::GetSingleton()->GetFile(name);
-    if (!file.mData)
+    System::IO::VFSReader* reader = System::IO::VFSReader::GetSingleton();
+    if (why && DataPaths::Candidates(name).empty() && !reader->IsInVFS(name)) {
+        *why = "there is no such file";
         return false;
+    }
+    System::IO::VFSFile file = reader->GetFile(name);
+    if (!file.mData) {
+        SetError(why, "it cannot be read");
+        return false;
+    }
     const std::string refused = file.mLength > 0 ? RefusedPicture(file.mData, size_t(file.mLength)) : std::string();
     if (!refused.empty()) {
         delete[] file.mData;
-        fprintf(stderr, "ERROR: the picture %s is not loaded: %s\n", name.c_str(), refused.c_str());
+        if (why)
+            *why = refused;
+        else
+            fprintf(stderr, "ERROR: the picture %s is not loaded: %s\n", name.c_str(), refused.c_str());
         return false;
     }
     sf::Image image;
+    // Asked for the reason, the decoder's own complaint is kept for it instead of printed.
+    std::ostringstream decoderSays;
+    std::streambuf* const errors = why ? sf::err().rdbuf(decoderSays.rdbuf()) : nullptr;
     const bool decoded = file.mLength > 0 && image.loadFromMemory(file.mData, size_t(file.mLength));
+    if (why)
+        sf::err().rdbuf(errors);
     delete[] file.mData;
-    if (!decoded || image.getSize().x == 0 || image.getSize().y == 0)
+    if (!decoded || image.getSize().x == 0 || image.getSize().y == 0) {
+        if (why) {
+            std::string said = decoderSays.str();
+            const size_t reason = said.find("Reason: ");
+            said = reason == std::string::npos ? std::string() : said.substr(reason + 8);
+            while (!said.empty() && (said.back() == '\n' || said.back() == ' '))
+                said.pop_back();
+            *why = said.empty() ? "it is no picture" : "it is no picture (" + said + ")";
+        }
         return false;
+    }
     mWidth = image.getSize().x;
     mHeight = image.getSize().y;
     mPixels.resize(size_t(mWidth) * mHeight);

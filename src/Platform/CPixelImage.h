@@ -30,8 +30,10 @@ public:
     CPixelImage() = default;
     CPixelImage(unsigned width, unsigned height, SPixel fill);
 
-    // Decodes the data file; false (the image left empty) when it is missing or no picture.
-    bool Load(const std::string& name);
+    // Decodes the data file; false (the image left empty) when it is missing or no picture. Given why, nothing is
+    // printed (neither here nor by the readers below) and the reason goes there, for a caller that names the
+    // picture once where its user reads it.
+    bool Load(const std::string& name, std::string* why = nullptr);
     // Writes the picture in the format of the path's extension; false with the reason in *error (the old file
     // kept) when the image is empty or the file cannot be written.
     bool Save(const std::string& path, std::string* error = nullptr) const;

@@ -26,6 +26,13 @@ void CRandomGenerator::Seed(std::uint32_t seed)
 {
     mSeed = seed;
     mEngine.seed(seed);
+    mQueued.clear();
+}
+
+void CRandomGenerator::QueueDraws(std::initializer_list<int> draws)
+{
+    for (const int draw : draws)
+        mQueued.push_back(std::clamp(draw, 0, DRAW_MAX));
 }
 
 std::uint64_t CRandomGenerator::Scaled(std::uint64_t bound)
@@ -38,6 +45,11 @@ std::uint64_t CRandomGenerator::Scaled(std::uint64_t bound)
 
 int CRandomGenerator::Draw()
 {
+    if (!mQueued.empty()) {
+        const int draw = mQueued.front();
+        mQueued.pop_front();
+        return draw;
+    }
     return static_cast<int>(mEngine() >> 1);
 }
 

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <random>
 
 class CRandomGenerator
@@ -47,6 +49,10 @@ public:
     // so they are held just below it. Also for draws that come from a scripted source in place of a generator.
     static float FractionOf(int draw);
 
+    // Tests: the next raw draws (Draw, and so Fraction, Uniform, Chance and Clustered) are these, in order, before
+    // the seeded sequence goes on where it stood; a value outside 0 to DRAW_MAX is held inside. Seed forgets them.
+    void QueueDraws(std::initializer_list<int> draws);
+
     // The generator of the running world, or this layer's own while no world has installed one.
     static CRandomGenerator& Shared();
     // Makes the generator the one Shared() answers; null puts this layer's own back. The world calls it.
@@ -58,4 +64,5 @@ private:
 
     std::mt19937 mEngine;
     std::uint32_t mSeed = DEFAULT_SEED;
+    std::deque<int> mQueued;
 };

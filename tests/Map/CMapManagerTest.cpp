@@ -375,8 +375,9 @@ TEST_F(CMapManagerGameTest, CommandsReadTheirWordsAndReport)
                       "[saveGame] if you want to load it from data/maps|"},
         {L"preload-map", "usage: preload-map folder_name/file_name*"},
         {L"load-map nosuch.xml x now",
-         "Map data/maps/nosuch.xml does not exist|Cannot load map: data/maps/nosuch.xml|"},
-        {L"preload-map maps/nosuch.xml x now", "Map maps/nosuch.xml does not exist|Cannot load map: maps/nosuch.xml|"},
+         "Invalid map version (0, expected 3) for map data/maps/nosuch.xml|Cannot load map: data/maps/nosuch.xml|"},
+        {L"preload-map maps/nosuch.xml x now",
+         "Invalid map version (0, expected 3) for map maps/nosuch.xml|Cannot load map: maps/nosuch.xml|"},
         // With no map loaded too, whoever runs it.
         {L"unload-map", "Map with scene unloaded|"},
         {L"save-map " + dir + L"/none.xml", "Cannot save map: " + mDir + "/none.xml: no map is loaded|"},

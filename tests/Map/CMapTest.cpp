@@ -165,8 +165,9 @@ TEST_F(CMapTest, UnknownRegionEffectsAreKeptAsWritten)
 }
 
 // A template whose ability summons that template again, and two templates summoning each other, would load for
-// ever: each is refused with its chain named, and the map loads without their objects.
-TEST_F(CMapTest, TemplatesThatSummonThemselvesAreLeftOut)
+// ever: each is refused with its chain named, and a map naming one of them fails as with any template that does
+// not load.
+TEST_F(CMapTest, TemplatesThatSummonThemselvesFailTheMap)
 {
     mDir = TestSupport::MakeTempDir();
     const auto monster = [this](const std::string& name, const std::string& summoned) {
@@ -181,28 +182,65 @@ TEST_F(CMapTest, TemplatesThatSummonThemselvesAreLeftOut)
     monster("narcissus", "narcissus");
     monster("echo", "nymph");
     monster("nymph", "echo");
-    const std::string text = Plain("<width>2</width><height>2</height>",
-                                   "<tiles>aa aa aa aa</tiles>"
-                                   "<objtype code=\"na\" file=\"" +
-                                       mDir + "/narcissus.xml\"/><objtype code=\"ec\" file=\"" + mDir +
-                                       "/echo.xml\"/><objtype code=\"wo\" file=\"data/physicals/monsters/wolf.xml\"/>"
-                                       "<obj code=\"na\" x=\"0.5\" y=\"0.5\"/><obj code=\"ec\" x=\"1.5\" y=\"0.5\"/>"
-                                       "<obj code=\"wo\" x=\"1.5\" y=\"1.5\"/>");
-    const std::string path = mDir + "/map.xml";
-    TestSupport::WriteFile(path, text);
-    ASSERT_TRUE(Read(path)) << Printed();
-    ASSERT_EQ(mMap->mMapObjects.size(), 1u);
-    EXPECT_EQ(mMap->mMapObjects[0]->mCode, "wo");
-    const std::string printed = Printed();
-    for (const std::string& chain :
-         {mDir + "/narcissus.xml -> " + mDir + "/narcissus-call.xml -> " + mDir + "/narcissus.xml",
-          mDir + "/echo.xml -> " + mDir + "/echo-call.xml -> " + mDir + "/nymph.xml -> " + mDir +
-              "/nymph-call.xml -> " + mDir + "/echo.xml"})
-        EXPECT_NE(printed.find(chain), std::string::npos) << chain << " in " << printed;
+    const struct
+    {
+        const char* name;
+        std::string chain;
+    } cases[] = {
+        {"narcissus", mDir + "/narcissus.xml -> " + mDir + "/narcissus-call.xml -> " + mDir + "/narcissus.xml"},
+        {"echo", mDir + "/echo.xml -> " + mDir + "/echo-call.xml -> " + mDir + "/nymph.xml -> " + mDir +
+                     "/nymph-call.xml -> " + mDir + "/echo.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = mDir + "/" + c.name + ".xml";
+        const std::string path = mDir + "/map-" + c.name + ".xml";
+        TestSupport::WriteFile(path, Plain("<width>2</width><height>2</height>",
+                                           "<tiles>aa aa aa aa</tiles><objtype code=\"wo\" "
+                                           "file=\"data/physicals/monsters/wolf.xml\"/><objtype code=\"mo\" file=\"" +
+                                               file +
+                                               "\"/><obj code=\"wo\" x=\"1.5\" y=\"1.5\"/>"
+                                               "<obj code=\"mo\" x=\"0.5\" y=\"0.5\"/>"));
+        ClearPrinted();
+        EXPECT_FALSE(Read(path));
+        const std::string printed = Printed();
+        EXPECT_NE(printed.find(c.chain), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Cannot load object template file: " + file), std::string::npos) << printed;
+    }
     auto* resources = System::Resource::CResourceManager::GetSingleton();
     EXPECT_EQ(resources->GetPhysicalTemplate(mDir + "/narcissus.xml"), nullptr);
     EXPECT_EQ(resources->GetPhysicalTemplate(mDir + "/nymph.xml"), nullptr) << "the whole chain is refused";
     EXPECT_NE(resources->GetPhysicalTemplate("data/physicals/monsters/wolf.xml"), nullptr);
+}
+
+// However many objects a file places, a map holds at most MAX_MAP_OBJECTS: a file placing more is refused before
+// any object is made, with a message naming the count; one at the bound loads, and the editor adds none beyond it,
+// so that what it saves reads back.
+TEST_F(CMapTest, AMapPlacesAtMostItsBoundOfObjects)
+{
+    const auto placing = [](int count) {
+        std::string objects = "<objtype code=\"iw\" file=\"data/physicals/invisible-wall.xml\"/>";
+        objects.reserve(size_t(count) * 40 + 128);
+        for (int i = 0; i < count; ++i)
+            objects +=
+                "<obj code=\"iw\" x=\"" + std::to_string(i % 512) + ".5\" y=\"" + std::to_string(i / 512) + ".5\"/>";
+        return Plain("<width>512</width><height>512</height>", "<tiles>aa</tiles>" + objects);
+    };
+    const int bound = Map::CMap::MAX_MAP_OBJECTS;
+    ClearPrinted();
+    EXPECT_FALSE(ReadText(placing(bound + 1)));
+    EXPECT_NE(Printed().find("places " + std::to_string(bound + 1) + " objects; a map may place at most " +
+                             std::to_string(bound)),
+              std::string::npos)
+        << Printed();
+    EXPECT_TRUE(mMap->mMapObjects.empty());
+
+    ClearPrinted();
+    ASSERT_TRUE(ReadText(placing(bound))) << Printed();
+    EXPECT_EQ(mMap->mMapObjects.size(), size_t(bound));
+    EXPECT_EQ(mMap->AddMapObject("iw", 1.5f, 1.5f, 0.f, false, ""), nullptr);
+    EXPECT_NE(Printed().find("the most a map may place"), std::string::npos) << Printed();
+    EXPECT_EQ(mMap->mMapObjects.size(), size_t(bound));
 }
 
 TEST_F(CMapTest, WritesTheFileLayout)
@@ -219,6 +257,15 @@ TEST_F(CMapTest, WritesTheFileLayout)
     EXPECT_NE(text.find("\t<obj code=\"ab\" x=\"3.5\" y=\"7\"/>\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\t<obj code=\"ab\" x=\"0.333333\" y=\"1e+06\" rot=\"90\"/>\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 6), "</map>");
+
+    // An object with parameters is written open and closed, even when it has no template to write them.
+    mMap->mMapObjects[0]->mParams = new CTemplateParam;
+    mMap->mMapObjects[0]->mTemplate = nullptr;
+    testing::internal::CaptureStderr();
+    const std::string orphan = Written();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: null object descriptor's template pointer @ CMap::Serialize!\n");
+    EXPECT_NE(orphan.find("\t<obj code=\"ab\" x=\"3.5\" y=\"7\">\n\t</obj>\n"), std::string::npos) << orphan;
 }
 
 TEST_F(CMapTest, PlacedActorsFaceTheirRotationAndBossesAreTraced)
@@ -251,13 +298,13 @@ TEST_F(CMapTest, RefusesBrokenAndHostileFilesWithAMessage)
     } cases[] = {
         {"<map><version>2</version></map>", "Invalid map version (2, expected 3) for map "},
         {"<map><width>3</width></map>", "Invalid map version (0, expected 3)"},
-        // A file that holds no map is said to be what it is.
-        {"<notamap/>", "is not a map file (its root element is \"notamap\", not \"map\")"},
-        {"<map><version>3", "has an XML error: unexpected end of data at line 1"},
-        {"<map>\n<version>3</version>\n<width>2</width\n</map>", "has an XML error: expected > at line 4"},
-        {"", "is an empty file"},
-        {"\n  \n", "is an empty file"},
-        {"width 3, height 2", "is not a map file (it is not XML)"},
+        // A file that holds no map reads as version 0 (the XML reader says on standard error what it found).
+        {"<notamap/>", "Invalid map version (0, expected 3) for map "},
+        {"<map><version>3", "Invalid map version (0, expected 3) for map "},
+        {"<map>\n<version>3</version>\n<width>2</width\n</map>", "Invalid map version (0, expected 3) for map "},
+        {"", "Invalid map version (0, expected 3) for map "},
+        {"\n  \n", "Invalid map version (0, expected 3) for map "},
+        {"width 3, height 2", "Invalid map version (0, expected 3) for map "},
         {Plain("<width>0</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (0 x 4"},
         {Plain("<width>-3</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (-3 x 4"},
         {Plain("<width>1025</width><height>4</height>", "<tiles>aa</tiles>"), "Invalid map size (1025 x 4"},
@@ -271,24 +318,29 @@ TEST_F(CMapTest, RefusesBrokenAndHostileFilesWithAMessage)
          "Cannot load tile image: nowhere.png"},
         {Plain("<width>2</width><height>2</height>", "<tiles>aa</tiles><objtype code=\"x\" file=\"nowhere.xml\"/>"),
          "Cannot load object template file: nowhere.xml"},
-        {Plain("<width>2</width><height>2</height>", "<tiles>aa</tiles><obj code=\"zz\"/>"),
-         "Unknown object type zz in map "},
+        // An object of no declared type fails the load without a word of its own.
+        {Plain("<width>2</width><height>2</height>", "<tiles>aa aa aa aa</tiles><obj code=\"zz\"/>"), ""},
     };
     for (const auto& c : cases) {
         ClearPrinted();
         EXPECT_FALSE(ReadText(c.text)) << c.text;
-        EXPECT_NE(Printed().find(c.message), std::string::npos) << c.text << "\n" << Printed();
+        if (*c.message)
+            EXPECT_NE(Printed().find(c.message), std::string::npos) << c.text << "\n" << Printed();
+        else
+            EXPECT_EQ(Printed(), "") << c.text;
         EXPECT_TRUE(mMap->GetMapTiles().empty() || mMap->GetSize().x * mMap->GetSize().y > 0);
     }
+    // A file that cannot be opened reads as version 0 too.
+    ClearPrinted();
     EXPECT_FALSE(Read("tests/fixtures/maps/no-such-map.xml"));
-    // A file that is not there is said so, not taken for a wrong version.
-    EXPECT_NE(Printed().find("Map tests/fixtures/maps/no-such-map.xml does not exist"), std::string::npos);
-    EXPECT_EQ(Printed().find("Invalid map version"), std::string::npos);
+    EXPECT_NE(Printed().find("Invalid map version (0, expected 3) for map tests/fixtures/maps/no-such-map.xml"),
+              std::string::npos)
+        << Printed();
 }
 
 // Tile codes that do not fill the map's size load with a warning naming the map, its size and the count: the
-// tiles left over repeat the last code read (the first tile type when there is no code at all), codes past the
-// last tile are ignored. A code of no type shows the first type.
+// tiles left over repeat the last code read (the first tile type when there is no code at all); codes past the
+// last tile are ignored without a word. A code of no type shows the first type.
 TEST_F(CMapTest, TileCodesThatDoNotFillTheSizeLoadWithAWarning)
 {
     auto codesOf = [this] {
@@ -335,7 +387,7 @@ TEST_F(CMapTest, TileCodesThatDoNotFillTheSizeLoadWithAWarning)
               std::string::npos)
         << Printed();
 
-    // A million codes for a 20 x 16 map: the first 320 are its tiles.
+    // A million codes for a 20 x 16 map: the first 320 are its tiles, and the rest are passed over in silence.
     ClearPrinted();
     std::string many;
     many.reserve(3000000);
@@ -343,9 +395,7 @@ TEST_F(CMapTest, TileCodesThatDoNotFillTheSizeLoadWithAWarning)
         many += i < 320 ? "aa " : "zz ";
     ASSERT_TRUE(ReadText(Plain("<width>20</width><height>16</height>", "<tiles>" + many + "</tiles>")));
     EXPECT_EQ(codesOf(), std::vector<std::string>(320, "aa"));
-    EXPECT_NE(Printed().find("has 1000000 tile codes for its 20 x 16 tiles; the last 999680 are ignored"),
-              std::string::npos)
-        << Printed();
+    EXPECT_EQ(Printed(), "");
 
     // Exactly as many codes as tiles: no warning; a code of no type shows the first type.
     ClearPrinted();

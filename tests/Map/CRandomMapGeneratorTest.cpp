@@ -17,9 +17,10 @@
 
 #include <cstdlib>
 #include <deque>
-#include <optional>
+#include <limits>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,8 +159,8 @@ TEST_F(CRandomMapGeneratorTest, PartSetsKeepTheFirstOfANameAndSkipSetsMissingTil
     EXPECT_TRUE(mGen.GetPartSets().at("one").mDoodahs[1].mForeground);
     EXPECT_FALSE(mGen.GetPartSets().at("one").mDoodahs[0].mForeground);
 
-    // Lists sorted by level. Every mask keeps its number, the unusable ones too: one that is not 64 x 64, or no
-    // picture at all, is named once, in one warning line.
+    // Lists sorted by level. Every mask keeps its number, the unusable ones too (smaller than 64 x 64, missing, no
+    // picture at all): reading them says nothing, a generation names them.
     ASSERT_EQ(mGen.GetLairTypes().size(), 3u);
     EXPECT_EQ(mGen.GetLairTypes()[0].mFile, "l1");
     EXPECT_EQ(mGen.GetLairTypes()[2].mFile, "l3");
@@ -167,12 +168,9 @@ TEST_F(CRandomMapGeneratorTest, PartSetsKeepTheFirstOfANameAndSkipSetsMissingTil
     EXPECT_FALSE(CRandomMapGenerator::VectorCompareFunc({"a", 2}, {"b", 2}));
     EXPECT_EQ(mGen.GetTileMasks(), (std::vector<std::string>{Path("red-mask.png"), Path("small-mask.png"),
                                                              Path("missing.png"), Path("garbage.png")}));
-    for (const char* named : {"small-mask.png is 32x32 pixels, not 64x64; its tiles get the plain blend",
-                              "missing.png cannot be loaded as a picture; its tiles get the plain blend",
-                              "garbage.png cannot be loaded as a picture; its tiles get the plain blend"})
-        EXPECT_EQ(Count(err, named), 1) << named << " in " << err;
-    EXPECT_EQ(Count(err, "warning: tile mask"), 3) << err;
-    EXPECT_EQ(Count(err, "red-mask.png"), 0) << err;
+    EXPECT_EQ(Count(err, "mask"), 0) << err;
+    EXPECT_EQ(Count(err, "garbage.png"), 0) << err;
+    EXPECT_EQ(Count(err, "missing.png"), 0) << err;
 
     TestSupport::WriteFile(Path("wrong.xml"), "<root type=\"map\"/>");
     testing::internal::CaptureStderr();
@@ -191,17 +189,17 @@ TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAR
     {
         unsigned w, h;
         float percent;
-        // Whether the walk meets the target; either, when that hangs on the draws.
-        std::optional<bool> done;
+        // Whether the tunnels meet the target.
+        bool done;
         unsigned minFree, maxFree;
     };
     const SCase cases[] = {
-        {40, 30, 60.f, true, 480, 1200},          // at least 40 % freed, one network
-        {40, 30, 100.f, true, 0, 0},              // target 0: nothing carved
-        {40, 30, 250.f, true, 0, 0},              // clamped to 100
-        {12, 12, -5.f, std::nullopt, 1, 144},     // clamped to 0: every cell, or a stop when 50 nodes miss one
-        {1, 1, 0.f, false, 0, 0},                 // one cell: no tunnel has a length
-        {600, 600, 0.f, std::nullopt, 1, 360000}, // every cell of a large map: branches reach most, then stop
+        {40, 30, 60.f, true, 480, 1200},       // at least 40 % freed, one network
+        {40, 30, 100.f, true, 0, 0},           // target 0: nothing carved
+        {40, 30, 250.f, true, 0, 0},           // clamped to 100
+        {12, 12, -5.f, true, 144, 144},        // clamped to 0: every cell
+        {1, 1, 0.f, false, 0, 0},              // one cell: no tunnel has a length
+        {600, 600, 0.f, true, 360000, 360000}, // every cell of a large map, the branches reaching the last
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.percent << "%");
@@ -214,9 +212,7 @@ TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAR
         mGen.Begin(request);
         testing::internal::CaptureStderr();
         const bool done = mGen.GenerateMap();
-        if (c.done) {
-            EXPECT_EQ(done, *c.done);
-        }
+        EXPECT_EQ(done, c.done);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("- map (tunnels): "), std::string::npos);
         std::vector<Vector2<int>> free;
@@ -241,16 +237,14 @@ TEST_F(CRandomMapGeneratorTest, TunnelsFreeTheShareAskedAsOneNetworkOrStopWithAR
     }
 }
 
-// The share of obstacles the help promises, from the least to the most, makes a map of every size: where the
-// tunnels between the first nodes cannot free enough (large maps with few obstacles), the network branches out
-// to new nodes and stays one.
-TEST_F(CRandomMapGeneratorTest, EveryObstacleShareOfTheLimitsWorksOnEverySize)
+// A share of obstacles from 10 % to the most makes a map of every size: where the tunnels between the first nodes
+// cannot free enough (large maps with few obstacles), the network branches out to new nodes and stays one.
+TEST_F(CRandomMapGeneratorTest, ObstacleSharesFromTenPercentWorkOnEverySize)
 {
     ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png"}))));
     const Vector2<int> sizes[] = {{2, 2}, {7, 5}, {40, 3}, {64, 64}, {1024, 1024}, {1024, 2}, {3, 1024}, {300, 40}};
     for (const Vector2<int>& size : sizes) {
-        for (const float percent :
-             {CRandomMapGenerator::MIN_OBSTACLES, 18.f, 39.f, CRandomMapGenerator::MAX_OBSTACLES}) {
+        for (const float percent : {10.f, 18.f, 39.f, CRandomMapGenerator::MAX_OBSTACLES}) {
             SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << " " << percent << "%");
             SRandomMapDesc request;
             request.mPartSet = "one";
@@ -289,6 +283,34 @@ TEST_F(CRandomMapGeneratorTest, EveryObstacleShareOfTheLimitsWorksOnEverySize)
             }
             EXPECT_EQ(queue.size(), free.size());
         }
+    }
+}
+
+// Any share of obstacles is taken and held to 0 to 100: one that is not at least 0 (NaN too) frees the whole map,
+// with neither walls nor decorations; one above 100 leaves it rock, a decoration on every cell and no wall.
+TEST_F(CRandomMapGeneratorTest, ObstacleSharesOutsideTheirRangeAreClampedNotRefused)
+{
+    ASSERT_TRUE(mGen.LoadPartSets(Sets(Set("one", {"red.png"}))));
+    const struct
+    {
+        float percent;
+        bool open;
+    } cases[] = {{0.f, true}, {-5.f, true}, {std::numeric_limits<float>::quiet_NaN(), true}, {150.f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        SRandomMapDesc request;
+        request.mPartSet = "one";
+        request.mWidth = request.mHeight = 8;
+        request.mObstaclesPercent = c.percent;
+        EXPECT_EQ(mGen.CheckRequest(request), "");
+        CWorld::Get().Random().Seed(4);
+        mGen.SetRandom([] { return CRandomGenerator::Shared().Draw(); });
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(mGen.GenerateRandomMap(Path("clamped.xml"), request)) << mGen.GetError();
+        testing::internal::GetCapturedStderr();
+        const std::string text = TestSupport::ReadFile(Path("clamped.xml"));
+        EXPECT_EQ(Count(text, "<obj code=\"iw\""), 0) << "no free cell beside a blocked one";
+        EXPECT_EQ(Count(text, "<sprite "), c.open ? 0 : 64);
     }
 }
 
@@ -402,26 +424,58 @@ TEST_F(CRandomMapGeneratorTest, TilesBlendBetweenBaseTilesAndReuseTheirFiles)
     EXPECT_NE(mGen.GetMapText().find(mGen.BlendedTileName(r, r, g, g, 0)), std::string::npos);
 }
 
-// A mask that cannot serve (of the wrong size, missing, not a picture) gives its tiles the plain blend: the
-// generation goes on and makes its map, and the only word of the mask is the one line when it was read.
-TEST_F(CRandomMapGeneratorTest, AnUnusableMaskGivesThePlainBlendAndTheMapIsMade)
+// A mask that cannot serve (smaller than a tile, missing, not a picture) gives its tiles the plain blend: the
+// generation goes on and makes its map, and says so once a mask, where the user reads what the command did,
+// without a word from the picture reader. A mask larger than a tile serves with its top left corner.
+TEST_F(CRandomMapGeneratorTest, AnUnusableMaskIsNamedOnceAndGivesThePlainBlend)
 {
-    const std::string file =
-        Sets(Set("two", {"red.png", "green.png"}),
-             "<tile-mask file=\"" + Path("small-mask.png") + "\"/><tile-mask file=\"" + Path("missing.png") + "\"/>");
+    TestSupport::WriteFile(Path("broken-mask.png"), "\x89PNG\r\n\x1a\n but no picture follows");
+    CPixelImage large(128, 128, SPixel{0, 0, 0, 0});
+    for (unsigned y = 0; y < 64; ++y)
+        for (unsigned x = 0; x < 64; ++x)
+            large.Set(x, y, SPixel{255, 0, 0, 255});
+    ASSERT_TRUE(large.Save(Path("large-mask.png")));
+    const char* unusable[] = {"small-mask.png", "missing.png", "broken-mask.png"};
+    std::string masks;
+    for (const char* mask : unusable)
+        masks += "<tile-mask file=\"" + Path(mask) + "\"/>";
+    masks += "<tile-mask file=\"" + Path("large-mask.png") + "\"/>";
+    const std::string file = Sets(Set("two", {"red.png", "green.png"}), masks);
+    // Each mask file is named on one line at most: the game's console shows its lines on standard error too.
+    const auto linesNaming = [](const std::string& text, const std::string& name) {
+        int lines = 0;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines += line.find(name) != std::string::npos ? 1 : 0;
+        return lines;
+    };
     testing::internal::CaptureStderr();
     ASSERT_TRUE(mGen.LoadPartSets(file));
-    EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "warning: tile mask"), 2);
+    const std::string read = testing::internal::GetCapturedStderr();
+    for (const char* mask : unusable)
+        EXPECT_EQ(linesNaming(read, mask), 0) << "the masks are read without a word: " << read;
+    EXPECT_EQ(Printed(), "");
 
-    // Base tiles green then red; masks drawn 0 (the small one) and then 1 (the missing one).
+    // Base tiles green then red; the three blended cells draw the small, the missing and the large mask.
     const std::string g = Path("green.png"), r = Path("red.png");
     SRandomMapDesc two;
     two.mPartSet = "two";
     Grid({"...", "..."}, two);
-    Script({1, 0, 0, 1});
+    Script({1, 0, 0, 1, 3});
     testing::internal::CaptureStderr();
     ASSERT_TRUE(mGen.PlaceTiles());
-    EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "mask"), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string printed = Printed();
+    EXPECT_EQ(Count(printed, "Warning: the tile mask "), 3) << printed;
+    // The broken one is named with what the picture reader found wrong, whatever its words.
+    const char* reasons[] = {"it is 32x32 pixels, smaller than a tile's 64x64", "there is no such file", ""};
+    for (size_t i = 0; i < std::size(unusable); ++i) {
+        EXPECT_NE(printed.find("Warning: the tile mask " + Path(unusable[i]) + " cannot be used (" + reasons[i]),
+                  std::string::npos)
+            << printed;
+        EXPECT_EQ(linesNaming(err, unusable[i]), 1) << err;
+    }
+    EXPECT_EQ(linesNaming(err, "large-mask"), 0) << err;
     CPixelImage red, green;
     ASSERT_TRUE(red.Load(r) && green.Load(g));
     const CPixelImage* corners[4] = {&green, &red, &green, &red};
@@ -430,8 +484,13 @@ TEST_F(CRandomMapGeneratorTest, AnUnusableMaskGivesThePlainBlendAndTheMapIsMade)
     ASSERT_TRUE(made.Load(mGen.BlendedTileName(g, r, g, r, 0)));
     for (unsigned at : {0u, 17u, 40u, 63u})
         EXPECT_EQ(made.Get(at, at), plain.Get(at, at)) << at;
+    // The large mask's top left tile is opaque red: the middle cell's tile shows its top-left picture alone.
+    ASSERT_TRUE(made.Load(mGen.BlendedTileName(g, r, g, r, 3)));
+    EXPECT_EQ(made.Get(40, 40), CRandomMapGenerator::Blend(corners, &large).Get(40, 40));
+    EXPECT_EQ(made.Get(40, 40), (SPixel{0, 255, 0, 255}));
 
-    // The whole generation says it went well.
+    // The whole generation makes its map, and names each mask once again.
+    ClearPrinted();
     SRandomMapDesc request;
     request.mPartSet = "two";
     request.mWidth = request.mHeight = 8;
@@ -440,8 +499,12 @@ TEST_F(CRandomMapGeneratorTest, AnUnusableMaskGivesThePlainBlendAndTheMapIsMade)
     mGen.SetRandom([] { return CRandomGenerator::Shared().Draw(); });
     testing::internal::CaptureStderr();
     EXPECT_TRUE(mGen.GenerateRandomMap(Path("out.xml"), request)) << mGen.GetError();
-    EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "mask"), 0);
+    const std::string generated = testing::internal::GetCapturedStderr();
+    for (const char* mask : unusable)
+        EXPECT_EQ(linesNaming(generated, mask), 1) << generated;
+    EXPECT_EQ(Count(Printed(), "Warning: the tile mask "), 3) << Printed();
     EXPECT_EQ(mGen.GetError(), "");
+    EXPECT_TRUE(boost::filesystem::exists(Path("out.xml")));
 }
 
 // A generation killed while it wrote a blended tile leaves the tile's temporary file in the tiles folder: the
@@ -531,8 +594,6 @@ TEST_F(CRandomMapGeneratorTest, RequestsAndSetsThatCannotMakeALoadableMapAreRefu
     const SCase cases[] = {
         {"one", 0, 8, 50, 0, false, "out.xml", "sizeX must be a whole number from 1 to 1024, not \"0\""},
         {"one", 8, 1025, 50, 0, false, "out.xml", "sizeY must be a whole number from 1 to 1024, not \"1025\""},
-        {"one", 8, 8, 150, 0, false, "out.xml", "obstaclesPercent must be a number from 10 to 100, not \"150\""},
-        {"one", 8, 8, 0, 0, false, "out.xml", "obstaclesPercent must be a number from 10 to 100, not \"0\""},
         {"one", 8, 8, 50, 300, true, "out.xml", "monstersCount must be a whole number from 0 to 256, not \"300\""},
         {"lost", 8, 8, 50, 0, false, "out.xml",
          "the part set \"lost\" was refused when it was read: its tile picture \"" + Path("missing.png") +

@@ -221,10 +221,7 @@ TEST(RandomMapCommandsTest, EveryRefusalSaysFailedAndWhyAndAMapSaysWhereItWent)
         {file, L"meadow abc 10 50", L"sizeX must be a whole number from 1 to 1024, not \"abc\""},
         {file, L"meadow 10x 10 50", L"sizeX must be a whole number from 1 to 1024, not \"10x\""},
         {file, L"meadow 10 1025 50", L"sizeY must be a whole number from 1 to 1024, not \"1025\""},
-        {file, L"meadow 10 10 lots", L"obstaclesPercent must be a number from 10 to 100, not \"lots\""},
-        {file, L"meadow 10 10 150", L"obstaclesPercent must be a number from 10 to 100, not \"150\""},
-        {file, L"meadow 10 10 0", L"obstaclesPercent must be a number from 10 to 100, not \"0\""},
-        {file, L"meadow 10 10 -10", L"obstaclesPercent must be a number from 10 to 100, not \"-10\""},
+        {file, L"meadow 10 10 lots", L"obstaclesPercent is not a number: \"lots\""},
         {file, L"meadow 10 10 50 -1", L"mapLevel must be a whole number from 0 to 100, not \"-1\""},
         {file, L"meadow 10 10 50 1 many", L"monstersCount must be a whole number from 0 to 256, not \"many\""},
         {file, L"meadow 10 10 50 1 2 300", L"lairsCount must be a whole number from 0 to 256, not \"300\""},
@@ -243,9 +240,16 @@ TEST(RandomMapCommandsTest, EveryRefusalSaysFailedAndWhyAndAMapSaysWhereItWent)
     EXPECT_TRUE(boost::filesystem::is_symlink(dir + "/maps"));
     EXPECT_TRUE(boost::filesystem::is_empty(dir + "/folder"));
 
-    // The fewest obstacles the limits allow, on a large map.
-    EXPECT_EQ(Said(L"generate-random-map " + file + L" cave 200 200 10"),
-              L"Generating map " + file + L": OK!Map written to " + file);
+    // Few obstacles on a large map, and shares beyond either end, which are held to 0 to 100.
+    for (const wchar_t* words : {L"cave 200 200 10", L"cave 400 300 0", L"cave 40 30 -10", L"cave 200 200 150"})
+        EXPECT_EQ(Said(L"generate-random-map " + file + L" " + words),
+                  L"Generating map " + file + L": OK!Map written to " + file)
+            << StringUtils::ConvertToString(words);
+    // A map of one cell has no tunnel to free it with: it stops with the share that would do.
+    const std::wstring none = Said(L"generate-random-map " + file + L" cave 1 1 0");
+    EXPECT_EQ(none.rfind(L"Generating map " + file + L": FAILED!", 0), 0u) << StringUtils::ConvertToString(none);
+    EXPECT_NE(none.find(L"obstacles 0% of 1x1); ask for at least 100% obstacles"), std::wstring::npos)
+        << StringUtils::ConvertToString(none);
     // Without the placement words the map holds ground, walls and decorations only.
     EXPECT_EQ(Said(L"generate-random-map " + file + L" cave 16 12 50"),
               L"Generating map " + file + L": OK!Map written to " + file);

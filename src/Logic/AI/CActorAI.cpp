@@ -109,8 +109,10 @@ bool CActorAI::ReachedWaypoint() const
     return AIGeometry::Length(mData.mWaypoint - mActor->GetPosition()) < reach;
 }
 
-void CActorAI::GotDamageFrom(float, Memory::RefCntPtr<CEffectSource>)
+void CActorAI::GotDamageFrom(float amount, Memory::RefCntPtr<CEffectSource> source)
 {
+    // Seen first as every controller sees a hurt, then the actor wakes.
+    CActorController::GotDamageFrom(amount, source);
     mData.mAwake = true;
 }
 
@@ -162,12 +164,11 @@ int CActorAI::ChooseAbility() const
     return mAvailableSlots[CWorld::Get().Random().Index(mAvailableSlots.size())];
 }
 
-bool CActorAI::WantsAbility(CAbility* ability, CActor* actor, CActor* player)
+bool CActorAI::WantsAbility(int slot, CAbility* ability, CActor* actor, CActor* player)
 {
     if (const CAIAbilityHint* hint = ability->GetAIHint())
         return hint->UseAbility(actor, player);
-    CAbilityPerformer* performer = actor->GetAbilityPerformer();
-    return ability->InMeleeRange(actor, player, performer->GetContext(performer->FindAbilityIndex(ability)));
+    return ability->InMeleeRange(actor, player, actor->GetAbilityPerformer()->GetContext(slot));
 }
 
 void CActorAI::UseAbilities()
@@ -188,7 +189,7 @@ void CActorAI::UseAbilities()
             continue;
         // A slot whose ability failed to load costs this player's attempt.
         CAbility* ability = abilities[size_t(slot)].mAbility;
-        if (!ability || !WantsAbility(ability, mActor, player))
+        if (!ability || !WantsAbility(slot, ability, mActor, player))
             continue;
         // Only a cast that started makes the attack sound; a busy caster would otherwise shout every step.
         if (performer->PerformAbility(slot, 0.f) == CAbilityPerformer::RESULT_PERFORMED)

@@ -23,8 +23,8 @@ public:
     ~CActorAI() override = default;
 
     void Update(float dt) override;
-    // A hurt actor wakes, as one does when a player comes within its notice radius; awake, it fights as its
-    // scheme has it, at any distance.
+    // A hurt actor wakes (after what every controller does with a hurt), as one does when a player comes within
+    // its notice radius; awake, it fights as its scheme has it, at any distance.
     void GotDamageFrom(float amount, Memory::RefCntPtr<CEffectSource> source) override;
 
     // Leaves the current scheme and joins this one; null leaves the controller without a scheme.
@@ -42,9 +42,9 @@ public:
     // step tests arrival itself, one step ahead; this asks where the actor is now.
     bool ReachedWaypoint() const;
 
-    // Whether the actor would use the ability against the player now: its hint decides; one without a hint is
-    // used in melee range only.
-    static bool WantsAbility(CAbility* ability, CActor* actor, CActor* player);
+    // Whether the actor would use the ability of the slot against the player now: its hint decides; one without a
+    // hint is used in melee range only, the reach of the slot's own level.
+    static bool WantsAbility(int slot, CAbility* ability, CActor* actor, CActor* player);
 
     CActorAIData mData{this};
 

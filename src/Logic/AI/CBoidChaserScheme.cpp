@@ -7,9 +7,9 @@
 #include "Map/CQuadTreeSceneManager.h"
 #include "Rendering/Primitives/CPrimitivesDrawer.h"
 #include "Utils/AIGeometry.h"
+#include "Utils/Check.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -20,13 +20,24 @@ constexpr float HEADING_LIMIT = 2.3561945f;
 constexpr float DEBUG_LINE_STEPS = 0.5f;
 constexpr float OBSTACLE_NEAR = 0.5f;
 constexpr float OBSTACLE_PUSH = 1.5f;
+// Added to every query's reach, for rounding.
 constexpr float INDEX_MARGIN = 0.01f;
-// The length of one logic step: members move at most this long between two builds of the index.
+// The length of one logic step: between two builds of the grid a member usually walks for this long.
 constexpr float LOGIC_STEP = 0.025f;
+// The moves the log holds between two builds, per member and at least: a step logs each moving body once or twice
+// (bullets and players too); the collision pass may fill it, and the next query builds again anyway.
+constexpr std::size_t MOVES_PER_MEMBER = 8;
+constexpr std::size_t MIN_MOVES_LOGGED = 4096;
 
 std::int64_t CellKey(int x, int y)
 {
     return (std::int64_t(x) << 32) ^ std::int64_t(std::uint32_t(y));
+}
+
+// A scene body as a number the members' table sorts by: bodies are only ever compared, never reached through it.
+std::uintptr_t BodyKey(const CSceneBody* body)
+{
+    return reinterpret_cast<std::uintptr_t>(body);
 }
 
 int CellOf(float coordinate, float cell)
@@ -65,6 +76,12 @@ CBoidChaserScheme::CBoidChaserScheme()
     std::push_heap(mFlocks.begin(), mFlocks.end(), CActorFlockComparison());
 }
 
+CBoidChaserScheme::~CBoidChaserScheme()
+{
+    if (CSceneBody::WatchedMoves() == &mMoves)
+        CSceneBody::WatchMoves(nullptr);
+}
+
 void CBoidChaserScheme::Init(CAISchemeManager& manager)
 {
     mMeleeChaser = manager.GetScheme(L"melee-chaser");
@@ -93,6 +110,9 @@ void CBoidChaserScheme::Update(float dt)
     const std::vector<CActorFlock*> flocks = mFlocks;
     for (CActorFlock* flock : flocks)
         UpdateFlock(dt, flock);
+    // A flock with no member asks nothing of the bodies' moves.
+    if (mMainFlock.GetMembers().empty() && CSceneBody::WatchedMoves() == &mMoves)
+        CSceneBody::WatchMoves(nullptr);
     for (size_t i = 0; i < mRegistered.size();) {
         if (!mRegistered[i]) {
             mRegistered[i] = mRegistered.back();
@@ -111,7 +131,7 @@ void CBoidChaserScheme::UpdateFlock(float dt, CActorFlock* flock)
         mMeleeChaser->UpdateAI(&flock->mAIData, dt);
 }
 
-void CBoidChaserScheme::BuildIndex(CActorFlock& flock, float dt)
+void CBoidChaserScheme::BuildIndex(CActorFlock& flock)
 {
     const std::vector<Memory::CSafePtr<CActorAI>>& members = flock.GetMembers();
     float range = 0.f;
@@ -119,15 +139,18 @@ void CBoidChaserScheme::BuildIndex(CActorFlock& flock, float dt)
     for (const Memory::CSafePtr<CActorAI>& member : members) {
         if (!member)
             continue;
-        CActor* actor = member->mActor;
+        const CActor* actor = member->mActor;
         range = std::max(range, 2.f * actor->mStats.mBase[Aspects::radius]);
         fastest = std::max(
             {fastest, AIGeometry::Length(actor->GetVelocity()), actor->mStats.GetCurrAspects()[Aspects::speed]});
     }
-    mIndex.slack = 2.f * fastest * dt + INDEX_MARGIN;
-    mIndex.cell = std::max(range + mIndex.slack, INDEX_MARGIN);
+    // Cells as wide as a query usually reaches, the members' step of walking included, so that one reads the 3 x 3
+    // cells around it; how far they truly went is what the query adds to its reach (ReadMoves).
+    mIndex.cell = std::max(range + 2.f * fastest * LOGIC_STEP + INDEX_MARGIN, INDEX_MARGIN);
     mIndex.unsorted.clear();
     mIndex.actors.assign(members.size(), nullptr);
+    mIndex.positions.assign(members.size(), Vector2f());
+    mIndex.byBody.clear();
     mIndex.builtForFlock = &flock;
     mIndex.builtForMembership = flock.GetMembership();
     int firstColumn = std::numeric_limits<int>::max(), lastColumn = std::numeric_limits<int>::min();
@@ -135,8 +158,11 @@ void CBoidChaserScheme::BuildIndex(CActorFlock& flock, float dt)
     for (size_t i = 0; i < members.size(); ++i) {
         if (!members[i])
             continue;
-        mIndex.actors[i] = members[i]->mActor;
-        const Vector2f position = members[i]->mActor->GetPosition();
+        const CActor* actor = members[i]->mActor;
+        mIndex.actors[i] = actor;
+        const Vector2f position = actor->GetPosition();
+        mIndex.positions[i] = position;
+        mIndex.byBody.emplace_back(BodyKey(actor), int(i));
         const int x = CellOf(position.x, mIndex.cell), y = CellOf(position.y, mIndex.cell);
         firstColumn = std::min(firstColumn, x);
         lastColumn = std::max(lastColumn, x);
@@ -144,6 +170,7 @@ void CBoidChaserScheme::BuildIndex(CActorFlock& flock, float dt)
         lastRow = std::max(lastRow, y);
         mIndex.unsorted.emplace_back(CellKey(x, y), int(i));
     }
+    std::sort(mIndex.byBody.begin(), mIndex.byBody.end());
     mIndex.columnStart.clear();
     // Rows below zero sort after the others within a column (see CellKey), which counting by row would not give.
     if (mIndex.unsorted.empty() || firstRow < 0 || !SortByCounting(firstColumn, lastColumn, firstRow, lastRow)) {
@@ -153,6 +180,31 @@ void CBoidChaserScheme::BuildIndex(CActorFlock& flock, float dt)
     mIndex.builtAtAge = flock.GetAge();
     mIndex.builtForCount = members.size();
     mIndex.queriesSinceBuild = 0;
+    // From here on every move is logged, and the index reaches as far as the members have gone.
+    mMoves.mBodies.clear();
+    mMoves.mBodies.reserve(std::max(MIN_MOVES_LOGGED, MOVES_PER_MEMBER * members.size()));
+    mMoves.mOverflowed = false;
+    CSceneBody::WatchMoves(&mMoves);
+    mIndex.shift = 0.f;
+    mIndex.logRead = 0;
+}
+
+void CBoidChaserScheme::ReadMoves(const std::vector<Memory::CSafePtr<CActorAI>>& members)
+{
+    const std::vector<const CSceneBody*>& moved = mMoves.mBodies;
+    for (; mIndex.logRead < moved.size(); ++mIndex.logRead) {
+        const std::uintptr_t key = BodyKey(moved[mIndex.logRead]);
+        const auto at = std::lower_bound(mIndex.byBody.begin(), mIndex.byBody.end(),
+                                         std::make_pair(key, std::numeric_limits<int>::min()));
+        if (at == mIndex.byBody.end() || at->first != key)
+            continue;
+        // A member gone since the build is no longer followed (its body's pointer may name another by now).
+        const size_t index = size_t(at->second);
+        if (index >= members.size() || !members[index] || members[index]->mActor != mIndex.actors[index])
+            continue;
+        const Vector2f now = members[index]->mActor->GetPosition();
+        mIndex.shift = std::max(mIndex.shift, AIGeometry::Length(now - mIndex.positions[index]));
+    }
 }
 
 bool CBoidChaserScheme::SortByCounting(int firstColumn, int lastColumn, int firstRow, int lastRow)
@@ -195,16 +247,19 @@ void CBoidChaserScheme::GetNeighbours(CActorAI* ai, std::vector<CActor*>& out)
     if (!flock)
         return;
     const std::vector<Memory::CSafePtr<CActorAI>>& members = flock->GetMembers();
-    // Rebuilt once per flock step, or when the members changed, or when the flock was not stepped for a round.
+    // Rebuilt once per flock step, or when the members changed, or when the flock was not stepped for a round, or
+    // when the moves since the build were too many to log (or another watcher took the log).
     if (flock != &mMainFlock || mIndex.builtAtAge != flock->GetAge() || mIndex.builtForCount != members.size() ||
-        mIndex.queriesSinceBuild >= members.size())
-        BuildIndex(*flock, LOGIC_STEP);
+        mIndex.queriesSinceBuild >= members.size() || mMoves.mOverflowed || CSceneBody::WatchedMoves() != &mMoves)
+        BuildIndex(*flock);
     ++mIndex.queriesSinceBuild;
+    ReadMoves(members);
 
     CActor* actor = ai->mActor;
     const Vector2f position = actor->GetPosition();
     const float range = 2.f * actor->mStats.mBase[Aspects::radius];
-    const float query = range + mIndex.slack;
+    // A member within range now was within range plus its move when the grid was built.
+    const float query = range + mIndex.shift + INDEX_MARGIN;
     const int cx = CellOf(position.x, mIndex.cell);
     const int cy = CellOf(position.y, mIndex.cell);
     const int span = std::max(1, int(std::ceil(query / mIndex.cell)));
@@ -342,7 +397,7 @@ void CBoidChaserScheme::DrawDebugLine(const char* primitiveClass, const Vector2f
 
 void CBoidChaserScheme::UpdateAI(CActorAIData* ai, float dt)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     CActorAI* owner = ai->mOwner;
     if (!owner)
         return;

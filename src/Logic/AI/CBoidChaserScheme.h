@@ -8,10 +8,13 @@
 //
 // Created once by CAISchemeManager, which steps it and switches its debug lines ("show-boid-debug"); the AI
 // controllers join it through RegisterAI. Neighbours are found through a grid of the members rebuilt once per
-// flock step, so a large flock stays cheap; the test on each candidate is the exact one.
+// flock step, so a large flock stays cheap. They are exactly those a walk over the whole flock finds: the test on
+// each candidate is the exact one, and the grid's reach grows by how far any member has moved since the grid was
+// built, which the scene bodies' move log tells (CSceneBody::WatchMoves).
 
 #include "Logic/AI/CAIScheme.h"
 #include "Logic/AI/CActorFlock.h"
+#include "Map/CSceneBody.h"
 #include "Utils/Vector2.h"
 
 #include <cstdint>
@@ -39,7 +42,9 @@ public:
     };
 
     CBoidChaserScheme();
-    ~CBoidChaserScheme() override = default;
+    ~CBoidChaserScheme() override;
+    CBoidChaserScheme(const CBoidChaserScheme&) = delete;
+    CBoidChaserScheme& operator=(const CBoidChaserScheme&) = delete;
 
     void RegisterAI(Memory::CSafePtr<CActorAI> ai) override;
     void UnregisterAI(Memory::CSafePtr<CActorAI> ai) override;
@@ -83,13 +88,21 @@ private:
         const CActorFlock* builtForFlock = nullptr;
         unsigned builtForMembership = 0;
         float cell = 1.f;
-        // Reach added to every query for how far members may have moved since the build.
-        float slack = 0.f;
+        // Each member's position at the build, and the members by their scene body (sorted), so that the move log
+        // finds them.
+        std::vector<Vector2f> positions;
+        std::vector<std::pair<std::uintptr_t, int>> byBody;
+        // The farthest any member has moved since the build, as far as the move log has been read (logRead
+        // entries): a query reaches that much further.
+        float shift = 0.f;
+        std::size_t logRead = 0;
         float builtAtAge = -1.f;
         std::size_t builtForCount = 0;
         std::size_t queriesSinceBuild = 0;
     };
-    void BuildIndex(CActorFlock& flock, float dt);
+    void BuildIndex(CActorFlock& flock);
+    // Reads the moves logged since the last query into the index's shift.
+    void ReadMoves(const std::vector<Memory::CSafePtr<CActorAI>>& members);
     // Sorts the unsorted entries into entries by cell, then member, and fills the column table; false (nothing
     // done) when the cells' rows or columns span too far for counting.
     bool SortByCounting(int firstColumn, int lastColumn, int firstRow, int lastRow);
@@ -104,6 +117,7 @@ private:
     bool mDebugLines = false;
     std::vector<CPhysical*> mObstacles;
     SMemberIndex mIndex;
+    CSceneBody::SMoveLog mMoves;
     std::vector<CActor*> mNeighbours;
     std::vector<int> mCandidates;
 };

@@ -3,9 +3,9 @@
 #include "Logic/AI/CActorAI.h"
 #include "Logic/CActor.h"
 #include "Utils/AIGeometry.h"
+#include "Utils/Check.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 void CBoidsScheme::RegisterAI(CActorAI* ai)
@@ -39,7 +39,7 @@ std::vector<CActor*> CBoidsScheme::GetNeighbours(CActor* actor, float range, flo
 
 void CBoidsScheme::UpdateAI(CActorAIData* ai, float)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     CActor* actor = ai->GetActor();
     if (!actor)
         return;

@@ -4,12 +4,11 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Utils/AIGeometry.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 void CGenericCombatScheme::UpdateAI(CActorAIData* ai, float)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     CPlayerManager* players = CPlayerManager::GetSingleton();
     const int count = int(players->GetPlayerCount());
     const Vector2f position = ai->GetPosition();

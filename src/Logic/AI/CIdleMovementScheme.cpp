@@ -3,8 +3,7 @@
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CActorAIData.h"
 #include "Logic/CActor.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 void CIdleMovementScheme::Init(CAISchemeManager& manager)
 {
@@ -14,7 +13,7 @@ void CIdleMovementScheme::Init(CAISchemeManager& manager)
 
 void CIdleMovementScheme::UpdateAI(CActorAIData* ai, float dt)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     const CActor* actor = ai->GetActor();
     CAIScheme* scheme = actor && actor->GetHomeLair() ? mLairGuardian : mWanderer;
     if (scheme)

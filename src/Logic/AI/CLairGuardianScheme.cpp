@@ -5,8 +5,7 @@
 #include "Logic/CWorld.h"
 #include "Logic/CLair.h"
 #include "Utils/CRandomGenerator.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ void CLairGuardianScheme::Init(CAISchemeManager&) {}
 
 void CLairGuardianScheme::UpdateAI(CActorAIData* ai, float)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     CActor* actor = ai->GetActor();
     if (!actor || !actor->GetHomeLair())
         return;

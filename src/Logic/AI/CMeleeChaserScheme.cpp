@@ -2,8 +2,7 @@
 
 #include "Logic/AI/CAISchemeManager.h"
 #include "Logic/AI/CompositeRules.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 void CMeleeChaserScheme::Init(CAISchemeManager& manager)
 {
@@ -28,7 +27,7 @@ void CMeleeChaserScheme::UnregisterAI(Memory::CSafePtr<CActorAI> ai)
 
 void CMeleeChaserScheme::UpdateAI(CActorAIData* ai, float dt)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     if (CompositeRules::KeepIdling(*ai, mIdleMovement, dt))
         return;
     if (mGenericCombat)

@@ -7,8 +7,8 @@
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
 #include "Utils/AIGeometry.h"
+#include "Utils/Check.h"
 
-#include <cassert>
 #include <iterator>
 #include <type_traits>
 
@@ -40,7 +40,7 @@ CQuickChaserScheme::CQuickChaserScheme()
     static_assert(std::size(FIELDS) == std::extent_v<decltype(mFields)>);
     for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
         const SSharedField& shared = FIELDS[i];
-        assert(*shared.field == nullptr && "one quickchaser at a time");
+        BRANNOC_CHECK(*shared.field == nullptr && "one quickchaser at a time");
         mFields[i] = std::make_unique<CShortestPaths>();
         *shared.field = mFields[i].get();
         (*shared.field)->Initialize(shared.target, FIELD_REACH, shared.width);
@@ -76,7 +76,7 @@ CShortestPaths* CQuickChaserScheme::FieldFor(const CActorAIData& ai)
 
 void CQuickChaserScheme::UpdateAI(CActorAIData* ai, float dt)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     const CActor* target = ai->mTarget.Get();
     if (target && AIGeometry::Length(target->GetPosition() - ai->GetPosition()) < STRAIGHT_RANGE) {
         if (mStupidChaser)

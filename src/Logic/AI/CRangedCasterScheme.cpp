@@ -4,8 +4,7 @@
 #include "Logic/AI/CompositeRules.h"
 #include "Logic/CActor.h"
 #include "Utils/AIGeometry.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 void CRangedCasterScheme::Init(CAISchemeManager& manager)
 {
@@ -17,7 +16,7 @@ void CRangedCasterScheme::Init(CAISchemeManager& manager)
 
 void CRangedCasterScheme::UpdateAI(CActorAIData* ai, float dt)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     if (CompositeRules::KeepIdling(*ai, mIdleMovement, dt))
         return;
     if (mGenericCombat)

@@ -2,14 +2,13 @@
 
 #include "Logic/AI/CActorAIData.h"
 #include "Logic/CActor.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 void CTurningScheme::Init(CAISchemeManager&) {}
 
 void CTurningScheme::UpdateAI(CActorAIData* ai, float)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     if (CActor* target = ai->mTarget.Get())
         ai->LookTowards(target->GetPosition());
 }

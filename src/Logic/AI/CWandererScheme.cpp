@@ -6,14 +6,13 @@
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Utils/CRandomGenerator.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 void CWandererScheme::Init(CAISchemeManager&) {}
 
 void CWandererScheme::UpdateAI(CActorAIData* ai, float)
 {
-    assert(ai != nullptr);
+    BRANNOC_CHECK(ai != nullptr);
     if (MovementRules::IsBusy(*ai))
         return;
     const Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();

@@ -5,9 +5,9 @@
 #include "Logic/CActor.h"
 #include "Utils/AIGeometry.h"
 #include "Utils/Maths.h"
+#include "Utils/Check.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace {
@@ -50,7 +50,7 @@ void CAIAbilityHint::Load(CXml& xml, CXml::Node* node)
 
 bool CAIAbilityHint::UseAbility(CActor* caster, CActor* player) const
 {
-    assert(mAbility != nullptr);
+    BRANNOC_CHECK(mAbility != nullptr);
     if (mAbility->GetClass() == CAbility::CLASS_MELEE) {
         CAbilityPerformer* performer = caster->GetAbilityPerformer();
         const int slot = performer->FindAbilityIndex(mAbility);

@@ -8,8 +8,8 @@
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
 #include "Utils/CRandomGenerator.h"
+#include "Utils/Check.h"
 
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -73,8 +73,13 @@ Memory::RefCntPtr<CExecutionContext> CAbilityPerformer::RefreshContext(int slot)
     SAbilityData* data = GetSlotData(slot);
     if (!data)
         return NewContext(mActiveInstance);
-    if (!data->mContext || !data->mContext->StillValidFor(mOwner, mActiveInstance))
-        data->mContext = NewContext(mActiveInstance);
+    if (!data->mContext || !data->mContext->StillValidFor(mOwner, mActiveInstance)) {
+        // Made again for the actor the slot's source names: the owner for a slot it was given, none for a slot of
+        // its template's abilities, which has no source.
+        CActor* caster = data->mSource ? dynamic_cast<CActor*>(data->mSource->DeterminePhysicalSource()) : nullptr;
+        data->mContext = Memory::RefCntPtr<CExecutionContext>(
+            CExecutionContext::Alloc(caster, mOwner, mActiveInstance, PinnedBatch()));
+    }
     return data->mContext;
 }
 
@@ -202,7 +207,7 @@ void CAbilityPerformer::Update(float dt)
     if (std::isfinite(dt) && dt > 0.f)
         mClock += dt;
     if (mFocus) {
-        assert(mFocusedAbility && "mFocusedAbility");
+        BRANNOC_CHECK(mFocusedAbility && "mFocusedAbility");
         if (CStats* stats = mOwner->GetStats()) {
             const float cost = mFocusedAbility->FocusManaCost(GetContext(mActiveSlot));
             if (!stats->TryDrainMana(cost * dt))

@@ -3,12 +3,11 @@
 #include "GUI/Messages/CMessageSystem.h"
 #include "Logic/CActor.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
-
-#include <cassert>
+#include "Utils/Check.h"
 
 CBleeder::CBleeder(CPhysical* attached) : mAttached(attached)
 {
-    assert(mAttached != nullptr && "mAttached!=NULL");
+    BRANNOC_CHECK(mAttached != nullptr && "mAttached!=NULL");
 }
 
 void CBleeder::Bleed(float amount, Memory::RefCntPtr<CEffectSource>)

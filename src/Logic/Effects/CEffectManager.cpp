@@ -65,6 +65,13 @@ bool IsFrame(const std::wstring& line, wchar_t bracket)
            (line[at] == bracket && line.find_first_not_of(L" \t\r", at + 1) == std::wstring::npos);
 }
 
+// Whether a "chance" lets its effect run, on a target and at a point alike: when the chance is at least the draw,
+// so 1 always passes and 0 only on a draw of 0.
+bool ChancePasses(float chance)
+{
+    return chance >= CWorld::Get().Random().Fraction();
+}
+
 bool RunsLater(int type)
 {
     const SEffectTypeRow* row = typeRow(type);
@@ -602,8 +609,7 @@ void CEffectManager::Apply(CPhysical* target, int offset, float duration, Memory
         return;
     }
     case chance:
-        // Passes when the chance is at least the draw: 1 always passes, 0 only on a draw of 0.
-        if (Evaluate(offset, chanceParam, context) >= CWorld::Get().Random().Fraction())
+        if (ChancePasses(Evaluate(offset, chanceParam, context)))
             Apply(target, nested, NO_DURATION, source, context, focus);
         return;
     case list: {
@@ -846,7 +852,7 @@ struct CEffectManager::SActions
     // On a target a wrapper is applied anew by Perform; only a point reaches the two wrappers that act there.
     static void Chance(CEffectManager& m, const SPerformance& p)
     {
-        if (CWorld::Get().Random().Chance(m.Evaluate(p.mOffset, chanceParam, p.mContext)))
+        if (ChancePasses(m.Evaluate(p.mOffset, chanceParam, p.mContext)))
             m.PerformAt(p.mPoint, p.mOffset + paramOffset(chance, effectParam), p.mSource, p.mContext, p.mFocus);
     }
     static void List(CEffectManager& m, const SPerformance& p)
@@ -895,8 +901,7 @@ struct CEffectManager::SActions
             graphics->ShowEffect(set, p.mPoint, from, nullptr);
             return;
         }
-        if (p.mEffect->mGraphicalEffect)
-            graphics->RemoveEffect(p.mEffect->mGraphicalEffect);
+        // The applied effect keeps the newest handle; an earlier beam runs out its own time.
         p.mEffect->mGraphicalEffect = graphics->ShowEffect(set, from, p.mTarget);
     }
     static void Retarget(CEffectManager& m, const SPerformance& p)

@@ -6,6 +6,8 @@
 #include "Utils/CXml.h"
 #include "Utils/StringUtils.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace Quests {
@@ -147,9 +149,10 @@ void CQuest::AddRequirement(const std::string& word, const std::vector<std::wstr
                     word.c_str());
         } else {
             pattern = MakePattern(word, params[0]);
-            count = params.size() > 1 ? static_cast<int>(StringUtils::Parse<unsigned>(params[1])) : 1;
-            if (count < 0)
-                count = 0;
+            // Read as unsigned; a count beyond what an int holds stays the largest one, a count no quest meets in
+            // play, as the unsigned number itself would be.
+            const unsigned read = params.size() > 1 ? StringUtils::Parse<unsigned>(params[1]) : 1u;
+            count = static_cast<int>(std::min<unsigned>(read, static_cast<unsigned>(INT_MAX)));
         }
     } else if (word == "FlagDefined" && !params.empty()) {
         flag = params[0];

@@ -29,15 +29,13 @@ CPath::~CPath()
         mGrid->RemovePath(mCells, mSize);
 }
 
-bool CPath::GetWaypoint(int i, Vector2<int>& cell) const
+Vector2<int> CPath::GetWaypoint(int i) const
 {
-    if (i < 0 || i >= Length())
-        return false;
-    cell = mCells[static_cast<size_t>(i)];
-    return true;
+    // A negative index becomes one far past the end, which at() refuses as well.
+    return mCells.at(static_cast<size_t>(i));
 }
 
-bool CPath::GetNextWaypoint(Vector2<int>& cell)
+Vector2<int> CPath::GetNextWaypoint()
 {
-    return GetWaypoint(static_cast<int>(mCursor++), cell);
+    return GetWaypoint(static_cast<int>(mCursor++));
 }

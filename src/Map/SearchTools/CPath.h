@@ -26,10 +26,11 @@ public:
     const Vector2<int>& GetSize() const { return mSize; }
     int Length() const { return static_cast<int>(mCells.size()); }
     const std::vector<Vector2<int>>& GetCells() const { return mCells; }
-    // False past either end.
-    bool GetWaypoint(int i, Vector2<int>& cell) const;
-    // The cell at the cursor, and the cursor moves on (also past the end, where it answers false).
-    bool GetNextWaypoint(Vector2<int>& cell);
+    // Cell i. An index past either end is a caller's mistake, not an outcome of input: it throws
+    // std::out_of_range, which nothing catches, so the program stops as at a broken invariant.
+    Vector2<int> GetWaypoint(int i) const;
+    // The cell at the cursor, and the cursor moves on (also past the end, where it throws as GetWaypoint does).
+    Vector2<int> GetNextWaypoint();
     // Half of the path has been handed out: time to search again.
     bool ShouldBeUpdated() const { return mCursor >= static_cast<unsigned>(Length() / 2); }
 

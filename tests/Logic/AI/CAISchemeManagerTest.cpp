@@ -35,19 +35,21 @@ protected:
 };
 using AISchemeCommandsTest = AISchemeManagerFixture<Game>;
 
+// The ten names and the classes of their schemes.
+const struct
+{
+    const wchar_t* name;
+    const char* className;
+} schemes[] = {
+    {L"wanderer", "CWandererScheme"},          {L"stupidchaser", "CStupidChaserScheme"},
+    {L"quickchaser", "CQuickChaserScheme"},    {L"lair-guardian", "CLairGuardianScheme"},
+    {L"ranged-caster", "CRangedCasterScheme"}, {L"melee-chaser", "CMeleeChaserScheme"},
+    {L"boid-chaser", "CBoidChaserScheme"},     {L"generic-combat", "CGenericCombatScheme"},
+    {L"idle-movement", "CIdleMovementScheme"}, {L"turning-only", "CTurningScheme"},
+};
+
 TEST_F(AISchemeManagerTest, TenNamesGiveTenDistinctSchemesAndOthersNone)
 {
-    const struct
-    {
-        const wchar_t* name;
-        const char* className;
-    } schemes[] = {
-        {L"wanderer", "CWandererScheme"},          {L"stupidchaser", "CStupidChaserScheme"},
-        {L"quickchaser", "CQuickChaserScheme"},    {L"lair-guardian", "CLairGuardianScheme"},
-        {L"ranged-caster", "CRangedCasterScheme"}, {L"melee-chaser", "CMeleeChaserScheme"},
-        {L"boid-chaser", "CBoidChaserScheme"},     {L"generic-combat", "CGenericCombatScheme"},
-        {L"idle-movement", "CIdleMovementScheme"}, {L"turning-only", "CTurningScheme"},
-    };
     std::set<CAIScheme*> distinct;
     for (const auto& s : schemes) {
         CAIScheme* scheme = mSchemes->GetScheme(s.name);
@@ -77,6 +79,17 @@ TEST_F(AISchemeManagerTest, UnregisteringTakesTheNameOffButKeepsTheScheme)
     // The same scheme may be registered again under its name.
     mSchemes->RegisterScheme(L"wanderer", wanderer);
     EXPECT_EQ(mSchemes->GetScheme(L"wanderer"), wanderer);
+}
+
+// A scheme always steps an actor's record: stepping none is a broken invariant that stops the program, in a
+// player's build as in a developer's.
+TEST_F(AISchemeManagerTest, EverySchemeStopsTheProgramWhenSteppedWithoutARecord)
+{
+    for (const auto& s : schemes) {
+        CAIScheme* scheme = mSchemes->GetScheme(s.name);
+        ASSERT_NE(scheme, nullptr);
+        EXPECT_DEATH(scheme->UpdateAI(nullptr, 0.025f), "check failed: ai != nullptr") << s.className;
+    }
 }
 
 TEST_F(AISchemeManagerTest, BoidDebugSwitchesOnlyTheFlockingChaser)

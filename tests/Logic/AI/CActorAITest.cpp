@@ -9,6 +9,7 @@
 #include "Logic/Abilities/CAbility.h"
 #include "Logic/Abilities/CAbilityPerformer.h"
 #include "Logic/CWorld.h"
+#include "Logic/Effects/CEffectSource.h"
 #include "ResourceManager/CSound.h"
 #include "TestSupport.h"
 #include "Utils/CRandomGenerator.h"
@@ -36,10 +37,10 @@ std::unique_ptr<CAbility> ReadAbility(const std::string& dir, const std::string&
     return ability;
 }
 
-int Give(CActor* actor, CAbility* ability)
+int Give(CActor* actor, CAbility* ability, int level = 1)
 {
     SAbilityInstance instance;
-    instance.mLevel = 1;
+    instance.mLevel = level;
     instance.mAbility = ability;
     return actor->GetAbilityPerformer()->AddAbility(instance, -1);
 }
@@ -309,10 +310,37 @@ TEST_F(ActorAITest, ASleepingEnemyDoesNotAttackWhatItsAbilitiesReach)
         goblin->Update(DT);
         ASSERT_EQ(goblin->GetAbilityPerformer()->GetSlotData(slot)->mCooldownLeft, 0.f) << "step " << step;
     }
-    // Hurt, it wakes and shoots.
-    goblin->GetAI()->GotDamageFrom(1.f, nullptr);
+    // Hurt, it wakes and shoots. The hurt is seen first as any controller sees one: its source is resolved, and a
+    // source naming two actors is said to confuse.
+    Memory::RefCntPtr<CEffectSource> twoActors(new CEffectSource());
+    twoActors->mPrimary.Set(goblin);
+    twoActors->mSecondary.Set(Enemy(Vector2f(9.f, 9.f)));
+    testing::internal::CaptureStderr();
+    goblin->GetAI()->GotDamageFrom(1.f, twoActors);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ah! confused while determining physical source!"),
+              std::string::npos);
     goblin->Update(DT);
     EXPECT_GT(goblin->GetAbilityPerformer()->GetSlotData(slot)->mCooldownLeft, 0.f);
+}
+
+// Two slots of one melee ability at different levels: the slot the actor chose is tried with its own context, so
+// the reach of its own level counts, not that of the first slot holding the ability.
+TEST_F(ActorAITest, AChosenSlotIsTriedAtItsOwnLevel)
+{
+    auto bite = ReadAbility(TestSupport::MakeTempDir(), "bite", "melee",
+                            "<cooldown value=\"1\"/><range value=\"0\" linear-gain=\"1\"/><width value=\"90\"/>");
+    ASSERT_NE(bite, nullptr);
+    // Level 1 reaches 1 tile, level 3 three; the player stands 2 tiles away, and only the strong slot is ready.
+    Player(0, Vector2f(5.f, 3.f));
+    CEnemy* enemy = Enemy(Vector2f(5.f, 5.f));
+    enemy->SetRotation(360); // facing up, toward the player
+    enemy->GetAI()->mData.mAwake = true;
+    const int weak = Give(enemy, bite.get());
+    const int strong = Give(enemy, bite.get(), 3);
+    CAbilityPerformer* performer = enemy->GetAbilityPerformer();
+    performer->GetSlotData(weak)->mCooldownLeft = 100.f;
+    enemy->Update(DT);
+    EXPECT_GT(performer->GetSlotData(strong)->mCooldownLeft, 0.f);
 }
 
 } // namespace

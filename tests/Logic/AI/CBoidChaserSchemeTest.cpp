@@ -132,7 +132,8 @@ TEST_F(BoidChaserSchemeTest, GridNeighboursEqualAWalkOverTheWholeFlock)
             member->SetVelocity(Vector2f(std::cos(a), std::sin(a)));
         }
         mBoids->Update(DT);
-        for (CEnemy* actor : flock) {
+        for (size_t i = 0; i < flock.size(); ++i) {
+            CEnemy* actor = flock[i];
             std::vector<CActor*> expected;
             for (const auto& member : mBoids->GetMainFlock().GetMembers()) {
                 CActor* other = member->mActor;
@@ -145,9 +146,14 @@ TEST_F(BoidChaserSchemeTest, GridNeighboursEqualAWalkOverTheWholeFlock)
                     2.3561945f)
                     expected.push_back(other);
             }
-            ASSERT_EQ(Neighbours(actor), expected);
-            // Members move between two flock steps: the grid still finds them.
+            ASSERT_EQ(Neighbours(actor), expected) << "member " << i;
+            // Members move between two flock steps: the grid still finds them. Also one thrown tiles away after the
+            // grid was built (a knock-back, a console line), whether it has asked for its neighbours yet or not.
             actor->SetPosition(actor->GetPosition() + actor->GetVelocity() * (2.f * DT));
+            if (i % 25 == 0) {
+                CEnemy* thrown = flock[(i * 7 + 3) % flock.size()];
+                thrown->SetPosition(thrown->GetPosition() + Vector2f(i % 2 ? 3.f : -2.f, 2.5f));
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Logic/Effects/CExecutionContext.h"
 #include "Logic/WorldFixture.h"
 #include "Map/PhysicalCategory.h"
 #include "ResourceManager/CResourceManager.h"
@@ -287,6 +288,44 @@ TEST_F(PerformerTest, ZeroTimeCastsAndSpentTimePerformAtOnce)
     }
     EXPECT_EQ(performer->GetState(), CAbilityPerformer::STATE_IDLE);
     EXPECT_FLOAT_EQ(caster->mStats.GetCurrAspects()[Aspects::strength], 10.f) << "the delay-effect comes off";
+}
+
+// A cast whose cast time runs out within one step is performed with the slot's context, made again when it went
+// stale during the cast: for the actor the slot's source names, the owner of a slot it was given; a slot of its
+// template's abilities has no source, and the context made for it no caster.
+TEST_F(PerformerTest, AContextGoneStaleDuringACastIsMadeForTheSlotsSource)
+{
+    auto quick = Timed(0.01f, 0.f, 0.f);
+    CActor* caster = Make(L"caster", PHYSICAL_MONSTER);
+    CAbilityPerformer* performer = caster->GetAbilityPerformer();
+    const int given = Give(caster, quick.get());
+    SAbilityInstance templated;
+    templated.mLevel = 1;
+    templated.mAbility = quick.get();
+    caster->AddAbility(templated);
+    const int fromTemplate = int(caster->GetAbilities().size()) - 1;
+    const struct
+    {
+        int slot;
+        CActor* caster;
+    } cases[] = {{given, caster}, {fromTemplate, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        ASSERT_EQ(performer->PerformAbility(c.slot, 0.f), CAbilityPerformer::RESULT_PERFORMED);
+        ASSERT_EQ(performer->GetState(), CAbilityPerformer::STATE_CASTING);
+        const Memory::RefCntPtr<CExecutionContext> atStart = performer->GetSlotData(c.slot)->mContext;
+        // The owner changes while it casts, so the context of the cast's start no longer holds.
+        for (const Aspects::EAspect aspect : {Aspects::strength, Aspects::intelligence, Aspects::willpower})
+            caster->mStats.SetBaseAspect(aspect, caster->mStats.mBase[aspect] + 1.f);
+        const int detectors = Detectors();
+        performer->Update(STEP);
+        EXPECT_EQ(performer->GetState(), CAbilityPerformer::STATE_IDLE);
+        EXPECT_EQ(Detectors(), detectors + 1) << "performed";
+        const Memory::RefCntPtr<CExecutionContext> atEnd = performer->GetSlotData(c.slot)->mContext;
+        ASSERT_TRUE(atEnd);
+        EXPECT_NE(atEnd.Get(), atStart.Get());
+        EXPECT_EQ(atEnd->GetCaster(), c.caster);
+    }
 }
 
 TEST_F(PerformerTest, CostsInManaOrHitPointsAndTheOtherResults)

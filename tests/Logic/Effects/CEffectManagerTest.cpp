@@ -287,6 +287,16 @@ TEST_F(CEffectManagerTest, AFailedEffectGivesItsTagsBack)
     EXPECT_EQ(mManager->mTags.count("y"), 0u);
     const int jump = Load("<effect type=\"jump\"><name value=\"x\"/></effect>");
     EXPECT_EQ(Node(jump + 1).mValue, stun);
+
+    // Why: what a failed parse appended was never compiled. Had a list tagged inside it kept its tag, a jump or an
+    // inject to it would walk its children by ends never written (0) and run whatever nodes lie at the start of the
+    // array as its second child.
+    const size_t at = mManager->mNodes.size();
+    EXPECT_EQ(Load("<effect type=\"list\"><effect type=\"list\" tag=\"inner\"><effect type=\"stun\"/>"
+                   "<effect type=\"annihilate\"/></effect><effect type=\"timed\"/></effect>"),
+              -1);
+    EXPECT_EQ(Node(int(at) + 4).mEnd, 0) << "the inner list's first child";
+    EXPECT_EQ(mManager->mTags.count("inner"), 0u);
 }
 
 TEST_F(CEffectManagerTest, JumpGuardStopsALoopAtItsDepth)

@@ -11,6 +11,7 @@
 #include "Logic/CPhysicalManager.h"
 #include "Logic/CPlayer.h"
 #include "Logic/CPlayerManager.h"
+#include "Logic/CWorld.h"
 #include "Logic/Effects/CPinnedAbilityBatch.h"
 #include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CEffectHandle.h"
@@ -26,6 +27,7 @@
 #include "Logic/WorldFixture.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
+#include "Utils/CRandomGenerator.h"
 
 #include <boost/filesystem.hpp>
 #include <cmath>
@@ -553,6 +555,40 @@ TEST_F(EffectRuntimeTest, WrappersChooseWhetherTheirEffectRuns)
     EXPECT_FLOAT_EQ(Lost(monster), 22.f);
     Apply(monster, bonus, NO_DURATION);
     EXPECT_EQ(monster->GetNextAbilityLevelBonus(), 2);
+}
+
+// "chance" decides alike on a target and at a point: its effect runs when the chance is at least the draw, so 1
+// always passes and 0 only on the lowest draw. Its effect here makes a one-step detector wherever it runs.
+TEST_F(EffectRuntimeTest, AChanceAtAPointDecidesAsOnATarget)
+{
+    auto chance = [this](const char* value) {
+        return Load(std::string("<effect type=\"chance\"><chance value=\"") + value +
+                    "\"/><effect type=\"area\"><area value=\"1\"/><filter value=\"monster\"/>"
+                    "<effect type=\"damage\"><amount value=\"1\"/></effect></effect></effect>");
+    };
+    const struct
+    {
+        const char* chance;
+        int draw;
+        bool runs;
+    } cases[] = {
+        {"0", 0, true},         {"0", CRandomGenerator::DRAW_MAX, false},
+        {"1", 0, true},         {"1", CRandomGenerator::DRAW_MAX, true},
+        {"0.5", 1 << 30, true}, {"0.5", (1 << 30) + 128, false},
+    };
+    CActor* monster = Make(L"monster");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chance " << c.chance << ", draw " << c.draw);
+        const int effect = chance(c.chance);
+        const size_t before = mPhysicals->GetPhysicals().size();
+        CWorld::Get().Random().QueueDraws({c.draw});
+        Apply(monster, effect, NO_DURATION);
+        EXPECT_EQ(mPhysicals->GetPhysicals().size(), before + (c.runs ? 1 : 0)) << "on a target";
+        CWorld::Get().Random().QueueDraws({c.draw});
+        mManager->PerformAt(Vector2<float>(3.f, 4.f), effect, Memory::RefCntPtr<CEffectSource>(),
+                            Memory::RefCntPtr<CExecutionContext>(), Memory::RefCntPtr<CFocusObject>());
+        EXPECT_EQ(mPhysicals->GetPhysicals().size(), before + (c.runs ? 2 : 0)) << "at a point";
+    }
 }
 
 } // namespace

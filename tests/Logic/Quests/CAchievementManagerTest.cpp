@@ -74,13 +74,32 @@ TEST_F(AchievementTest, ADamagedUserFileIsPutAside)
     EXPECT_FALSE(FileUtils::IsFileExists(mDir + "/achievements.xml"));
 }
 
+// A file that cannot be written (its folder missing, or no user directory at all, where the file would go to the
+// root of the file system and is not written) keeps the grant in memory and says which file it could not write.
 TEST_F(AchievementTest, AnUnwritableFileKeepsTheGrantInMemory)
 {
     mManager.Load(mDefault);
-    mManager.mUserFile = mDir + "/no/such/dir/achievements.xml";
-    EXPECT_EQ(Grant({L"add-achievement", L"$ACH_B"}), "");
-    EXPECT_TRUE(mManager.mAchievements[1].completed);
-    EXPECT_FALSE(mManager.Save(mManager.mUserFile));
+    const struct
+    {
+        std::string userFile;
+        std::string said;
+    } cases[] = {
+        {mDir + "/no/such/dir/achievements.xml",
+         "ERROR saving achievements data: couldn't open file for writing: " + mDir + "/no/such/dir/achievements.xml\n"},
+        {"", "ERROR saving achievements data: couldn't open file for writing: /achievements.xml\n"},
+    };
+    for (const auto& c : cases) {
+        mManager.mUserFile = c.userFile;
+        mManager.mAchievements[1].completed = false;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Grant({L"add-achievement", L"$ACH_B"}), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_TRUE(mManager.mAchievements[1].completed);
+    }
+    EXPECT_FALSE(FileUtils::IsFileExists("/achievements.xml"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mManager.Save(mDir + "/no/such/dir/achievements.xml"));
+    testing::internal::GetCapturedStderr();
     mManager.Clear();
     EXPECT_FALSE(mManager.mAchievements[0].completed);
 }

@@ -10,6 +10,7 @@
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -265,6 +266,27 @@ TEST_F(QuestTest, AQuestWhoseConditionsFormACycleEndsWithAWarning)
     mOnLine = nullptr;
     Raise<Quests::CItemGiven>(L"coin");
     EXPECT_FALSE(mLog.empty()) << "the global node still answers the next event";
+}
+
+// A requirement's count is read as an unsigned number: a count of 0 is met from the start, one beyond what an int
+// holds is kept as the largest one, which no game reaches, and never read as 0, which would be met at once.
+TEST_F(QuestTest, CountsAreReadAsUnsignedNumbers)
+{
+    const struct
+    {
+        const char* count;
+        int remaining;
+        bool firesAtOnce;
+    } cases[] = {{"0", 0, true}, {"3", 3, false}, {"3000000000", INT_MAX, false}, {"99999999999", INT_MAX, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        mLog.clear();
+        Quests::CQuest* quest = Load("<startNode>0</startNode>" +
+                                     Node(0, Req("PhysicalDeathById", "wolf", c.count) + "<action>done</action>"));
+        ASSERT_EQ(quest->GetCounts(), std::vector<int>{c.remaining});
+        Raise<Quests::CPhysicalDeathById>(L"sheep");
+        EXPECT_EQ(mLog, c.firesAtOnce ? std::vector<std::wstring>{L"run done"} : std::vector<std::wstring>{});
+    }
 }
 
 TEST_F(QuestTest, EventsMatchOnlyTheirKindAndExactText)

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -54,12 +55,10 @@ protected:
     void ExpectWalkable(const CPath& path) const
     {
         for (int i = 0; i < path.Length(); ++i) {
-            Vector2<int> c;
-            ASSERT_TRUE(path.GetWaypoint(i, c));
+            const Vector2<int> c = path.GetWaypoint(i);
             EXPECT_FALSE(mGrid.GetCollisionByCell(c)) << c.x << "," << c.y;
             if (i > 0) {
-                Vector2<int> p;
-                path.GetWaypoint(i - 1, p);
+                const Vector2<int> p = path.GetWaypoint(i - 1);
                 EXPECT_LE(std::max(std::abs(c.x - p.x), std::abs(c.y - p.y)), 1);
             }
         }
@@ -170,17 +169,19 @@ TEST_F(CPathFinderTest, PathsAreHandedOutCellByCellAndForgetAGridRebuiltUnderThe
     std::unique_ptr<CPath> path = Find({0, 0}, {4, 0});
     ASSERT_NE(path, nullptr);
     ASSERT_EQ(path->Length(), 5);
-    Vector2<int> cell;
     EXPECT_FALSE(path->ShouldBeUpdated());
-    ASSERT_TRUE(path->GetNextWaypoint(cell));
-    EXPECT_EQ(cell, Vector2<int>(0, 0));
+    EXPECT_EQ(path->GetNextWaypoint(), Vector2<int>(0, 0));
     EXPECT_FALSE(path->ShouldBeUpdated());
-    path->GetNextWaypoint(cell);
+    EXPECT_EQ(path->GetNextWaypoint(), Vector2<int>(1, 0));
     EXPECT_TRUE(path->ShouldBeUpdated());
     for (int i = 2; i < 5; ++i)
-        EXPECT_TRUE(path->GetNextWaypoint(cell));
-    EXPECT_FALSE(path->GetNextWaypoint(cell));
-    EXPECT_FALSE(path->GetWaypoint(-1, cell));
+        EXPECT_EQ(path->GetNextWaypoint(), Vector2<int>(i, 0));
+    // Past either end is a caller's mistake: out of range, and the cursor moves on all the same.
+    EXPECT_THROW(path->GetNextWaypoint(), std::out_of_range);
+    EXPECT_THROW(path->GetNextWaypoint(), std::out_of_range);
+    EXPECT_THROW(path->GetWaypoint(-1), std::out_of_range);
+    EXPECT_THROW(path->GetWaypoint(5), std::out_of_range);
+    EXPECT_EQ(path->GetWaypoint(4), Vector2<int>(4, 0));
 
     // A new map's grid starts at density 0; the old path going leaves it there.
     Build({".....", ".....", "....."});
