@@ -9,6 +9,7 @@
 #include "Map/MapXml.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
+#include "ResourceManager/RegistryName.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/Delegate.h"
 #include "Utils/StringUtils.h"
@@ -147,7 +148,8 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
 void CMapManager::ForgetOutdatedMap(const std::string& file)
 {
     System::Resource::CResourceManager* registry = System::Resource::CResourceManager::GetSingleton();
-    CMap* kept = registry->GetMap(StringUtils::GetStringHash(file));
+    // Looked up under the name the registry keeps it by, however the caller spelt the path.
+    CMap* kept = registry->GetMap(StringUtils::GetStringHash(System::Resource::RegistryName(file)));
     if (!kept || !kept->FileChangedSinceRead())
         return;
     if (kept->HasUnsavedChanges())

@@ -355,6 +355,11 @@ TEST(RandomMapCommandsTest, AMapWrittenAnewIsReadAnewAndNeverOverwrittenByTheOld
     ASSERT_NE(maps->GetCurrentMap(), nullptr);
     EXPECT_EQ(maps->GetCurrentMap()->GetSize(), Vector2<int>(5, 4));
     EXPECT_EQ(themeShown(), "test");
+
+    // However the path is spelt, the file written anew is the one read.
+    ASSERT_EQ(generate(L"cave"), ok);
+    EXPECT_EQ(Said(L"load-map " + StringUtils::WidenBytes(dir + "/./mine.xml") + L" \"\" now"), L"");
+    EXPECT_EQ(themeShown(), "cave");
     boost::filesystem::remove_all(dir);
 }
 
