@@ -132,11 +132,16 @@ TEST_F(ConsoleKeysEndToEnd, AQuotedArgumentIsTypedAndRecalledLinesReplaceTheInpu
 
     Key(KeyCodes::UP, 2);
     EXPECT_EQ(console->GetInputLine(), L"echo \"two words\" one");
+    // Down on the newest entry stays there and shows it again.
     Key(KeyCodes::DOWN, 2);
-    EXPECT_EQ(console->GetInputLine(), L"");
+    EXPECT_EQ(console->GetInputLine(), L"echo \"two words\" one");
+    Key(KeyCodes::RETURN, 2);
+    // Text typed and then a recalled entry: the entry takes the line's place, nothing is glued to it.
     TypeAsOnAUsKeyboard(mEvents, L"echo new");
     Steps(5);
     EXPECT_EQ(console->GetInputLine(), L"echo new");
+    Key(KeyCodes::UP, 2);
+    EXPECT_EQ(console->GetInputLine(), L"echo \"two words\" one");
     Key(KeyCodes::F11);
     EXPECT_TRUE(WaitFor([&] { return !mGame->IsConsoleOpen(); }));
 }
