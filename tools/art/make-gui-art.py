@@ -133,7 +133,8 @@ def window_background():
                 c = mix(BRONZE_DARK, GOLD, 0.35 + 0.65 * lit)
                 cover = smoothstep(4.5, 3.5, d)
                 r, g, b = mix((r, g, b), c, cover)
-        return (r, g, b, a * 0.97)
+        # Opaque: the editor's question lies over menus, whose buttons must not show through it.
+        return (r, g, b, a)
 
     return shade
 
