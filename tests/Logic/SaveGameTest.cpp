@@ -6,6 +6,8 @@
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
+#include "GUI/CAbiSlotsBar.h"
+#include "GUI/CGameScreens.h"
 #include "GUI/CMenuScreens.h"
 #include "GUI/CSaveScreen.h"
 #include "GUI/CWindow.h"
@@ -895,4 +897,25 @@ TEST_F(SaveGameTest, AMapThatFailsKeepsThePlayersWhereTheyAre)
     EXPECT_EQ(mLogic->GetState(), L"playing");
     EXPECT_NE(mPlayers->GetPlayerByNumber(0), nullptr);
     EXPECT_TRUE(MessageShown(L"data/maps/gone.xml could not be loaded"));
+}
+
+// A loaded game is the game saved: a slot its save left empty does not keep what the bar held before the load.
+TEST_F(SaveGameTest, ASlotTheSaveLeftEmptyIsEmptyAfterTheLoad)
+{
+    Run(L"start-new-game");
+    GUI::CAbiSlotsBar* bar = mLogic->GetGameScreens()->GetAbiBar(0);
+    ASSERT_NE(bar, nullptr);
+    CAbility* arrow = bar->GetSelectedAbility(0);
+    ASSERT_NE(arrow, nullptr) << "a new game puts the fire arrow on the first slot";
+    ASSERT_EQ(bar->GetSelectedAbility(2), nullptr);
+    const std::string path = mDir + "/game0.save";
+    ASSERT_TRUE(mLogic->TrySaveGame(path, false, true));
+
+    mLogic->GetGameScreens()->SetSlotAbility(0, 2, arrow);
+    ASSERT_EQ(bar->GetSelectedAbility(2), arrow);
+    ASSERT_TRUE(mLogic->LoadGame(path));
+    bar = mLogic->GetGameScreens()->GetAbiBar(0);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->GetSelectedAbility(0), nullptr);
+    EXPECT_EQ(bar->GetSelectedAbility(2), nullptr);
 }
