@@ -142,10 +142,14 @@ void CAbilitySlot::Dropped()
 
 bool CAbilitySlot::FindHolderAbility(const CGUIObject* button, CAbility*& ability)
 {
-    // The windows of the players registered, by number from the first.
-    const unsigned windows = std::min(IGameScreenWorld::Get().PlayerCount(), MAX_PLAYERS);
+    // The windows of the players registered, by number from the first. Each is found by its player's own number,
+    // not by the count of players: a second player alone has the window "abilities1".
+    IGameScreenWorld& world = IGameScreenWorld::Get();
     CRoot* root = CRoot::GetSingleton();
-    for (unsigned player = 0; player < windows; ++player) {
+    for (unsigned player = 0; player < MAX_PLAYERS; ++player) {
+        SHudPlayerState registered;
+        if (!world.ReadPlayer(player, registered))
+            continue;
         CGUIObject* window = root->FindObject("abilities" + std::to_string(player));
         if (!window)
             continue;

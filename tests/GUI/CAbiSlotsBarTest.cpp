@@ -5,6 +5,7 @@
 
 #include "GUI/CAbiSlotsBar.h"
 #include "GUI/CAbilitySlot.h"
+#include "GUI/CAbilityTreeDisplayer.h"
 #include "GUI/CButton.h"
 #include "GUI/CGameScreens.h"
 #include "GUI/CImageBox.h"
@@ -39,7 +40,27 @@ std::map<unsigned, SHudPlayerState> gPlayers;
 class CFakeWorld final : public CNullGameScreenWorld
 {
 public:
-    unsigned PlayerCount() override { return 2u; }
+    unsigned PlayerCount() override { return static_cast<unsigned>(gPlayers.size()); }
+    // One fire tree of one ability, FIRE, owned, for each player there.
+    bool ReadAbilityTree(unsigned player, const std::string& code, SAbilityTreeView& tree) override
+    {
+        if (!gPlayers.count(player) || code != "fire")
+            return false;
+        SAbilityNodeView node;
+        node.mAbility = FIRE;
+        node.mRow = 0;
+        node.mView.mName = L"Fire arrow";
+        node.mView.mTrigger = "ab";
+        node.mView.mIcon = "data/player/icons/firearrow.png";
+        node.mView.mUnavailableIcon = "data/player/icons/firearrow.png";
+        node.mView.mClass = 2;
+        tree = SAbilityTreeView();
+        tree.mIndex = 0;
+        tree.mRowCount = 1;
+        tree.mNodes = {node};
+        return true;
+    }
+    int OwnedNodeLevel(unsigned player, int, int) override { return gPlayers.count(player) ? 1 : -1; }
     bool ReadAbility(const CAbility* ability, SAbilityView& view) override
     {
         if (!ability)
@@ -412,6 +433,24 @@ TEST_F(AbilitiesWindowTest, TabsSwitchAndAreRememberedAcrossOpenings)
     screens.SetActiveAbilityScreen(L"abilities-fire");
     EXPECT_EQ(screens.GetActiveAbilityScreen(1), L"abilities-support");
     EXPECT_EQ(screens.GetActiveAbilityScreen(0), L"abilities-fire");
+}
+
+// A second player alone in the game drags an ability of its own tree onto its bar, as the first does.
+TEST_F(AbilitiesWindowTest, ASecondPlayerAloneTakesItsTreesAbilityOntoItsBar)
+{
+    CGameScreens screens;
+    gPlayers[1] = SHudPlayerState();
+    screens.Show(L"abilities1");
+    Step();
+    Step();
+    auto* tree = dynamic_cast<CAbilityTreeDisplayer*>(
+        Tab(screens.GetAbilities(1), "abilities-fire")->FindObject("abilities"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->GetRecords().size(), 1u);
+    const CGUIObject* holder = tree->GetRecords().front().mHolderButton;
+    ASSERT_TRUE(holder->IsDraggable());
+    Drag(holder, Middle(screens.GetAbiBar(1)->GetSlot(0)));
+    EXPECT_EQ(screens.GetAbiBar(1)->GetSelectedAbility(0), FIRE);
 }
 
 } // namespace
