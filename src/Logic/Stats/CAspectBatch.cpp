@@ -1,7 +1,7 @@
 #include "Logic/Stats/CAspectBatch.h"
 
 #include <algorithm>
-#include <cassert>
+#include "Utils/Check.h"
 
 CAspectBatch::CAspectBatch()
 {
@@ -20,9 +20,9 @@ int CAspectBatch::Slot(EAspect aspect)
     int l = 0;
     for (unsigned b = static_cast<unsigned>(bits); b != 0; b >>= 1)
         ++l;
-    assert((l >= 0) && (l < Aspects::aspectCount));
-    // Without assertions a stray value still reads and writes inside the record.
-    return l < Aspects::aspectCount ? l : 0;
+    // No data path makes a value past the last aspect: one is a fault of the code, and stops it in every build.
+    BRANNOC_CHECK(l < Aspects::aspectCount);
+    return l;
 }
 
 const float& CAspectBatch::operator[](EAspect aspect) const

@@ -5,7 +5,7 @@
 #include "Utils/CXml.h"
 
 #include <algorithm>
-#include <cassert>
+#include "Utils/Check.h"
 #include <cmath>
 
 namespace {
@@ -107,9 +107,10 @@ void CStats::SetBaseAspect(EAspect aspect, float value)
 
 void CStats::LerpContent(const CStats* min, const CStats* max, float f)
 {
-    assert(min != nullptr);
-    assert(max != nullptr);
-    assert((f <= 1.0f) && (f >= 0.0f));
+    // The templates hand both records and a fraction drawn from 0 to 1: anything else is a fault of the code.
+    BRANNOC_CHECK(min != nullptr);
+    BRANNOC_CHECK(max != nullptr);
+    BRANNOC_CHECK(f <= 1.0f && f >= 0.0f);
     for (int i = 1; i < Aspects::aspectCount; ++i) {
         const EAspect aspect = static_cast<EAspect>(1 << (i - 1));
         SetBaseAspect(aspect, (1.f - f) * min->mBase[aspect] + f * max->mBase[aspect]);

@@ -310,3 +310,10 @@ TEST_F(CombatSchemesTest, ChaserReachesThePlayerRoundAWall)
 }
 
 } // namespace
+
+// A hint always belongs to an ability: one without is a fault of the code, which stops the program in every build.
+TEST(CAIAbilityHintTest, AHintWithoutItsAbilityStopsTheProgram)
+{
+    const CAIAbilityHint hint(nullptr);
+    EXPECT_DEATH(static_cast<void>(hint.UseAbility(nullptr, nullptr)), "check failed: mAbility != nullptr");
+}

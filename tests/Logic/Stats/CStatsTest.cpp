@@ -87,6 +87,18 @@ TEST(CAspectBatchTest, DefaultsSlotsAndTheChangeCounter)
     EXPECT_EQ(batch[static_cast<EAspect>(-5)], 7.f);
 }
 
+// Past the last aspect, or a blend without its records or outside 0 to 1, is a fault of the code: it stops the
+// program in every build.
+TEST(CAspectBatchTest, AValuePastTheLastAspectOrABadBlendStopsTheProgram)
+{
+    const CAspectBatch batch;
+    EXPECT_DEATH(static_cast<void>(batch[static_cast<EAspect>(1 << 20)]), "check failed: l < Aspects::aspectCount");
+    CStats stats, min, max;
+    EXPECT_DEATH(stats.LerpContent(nullptr, &max, 0.5f), "check failed: min != nullptr");
+    EXPECT_DEATH(stats.LerpContent(&min, &max, 1.5f), "check failed");
+    EXPECT_DEATH(stats.LerpContent(&min, &max, NAN), "check failed");
+}
+
 TEST(CStatsTest, HitPointsAreCappedAndOnlyBelowZeroKill)
 {
     TestSupport::Cleaner();
