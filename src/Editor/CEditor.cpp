@@ -201,9 +201,6 @@ void CEditor::LoadPhysicals()
 
 void CEditor::Init()
 {
-    // Every map, template, ability and picture of the game's data, loaded up front: the editor's work never waits
-    // on a first load.
-    System::Resource::CResourceManager::GetSingleton()->ForceLoadAll(true);
     if (!mPalettesBuilt)
         BuildPalettes();
     mActive = true;

@@ -94,8 +94,8 @@ public:
     // the editor.
     static void EnableFromCommandLine();
 
-    // Loads every resource of the data, builds the palettes on the first start, then activates the editor: input
-    // suspended, the view kept inside the workspace, the side window handed the editor.
+    // Builds the palettes on the first start, then activates the editor: input suspended, the view kept inside
+    // the workspace, the side window handed the editor.
     void Init();
     // Deactivates the editor and gives the game back its input and its whole window.
     void Stop();

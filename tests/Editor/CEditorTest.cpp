@@ -181,7 +181,7 @@ TEST_F(CEditorTest, TurningAndScalingStopAtTheirLimits)
     }
 }
 
-TEST_F(CEditorTest, StartingLoadsEveryResourceAndBuildsThePalettesOnceFromWhatLoads)
+TEST_F(CEditorTest, PalettesLeaveOutWhatCannotBeLoadedAndAreBuiltOnce)
 {
     const std::string dir = TestSupport::MakeTempDir();
     const std::string wall = "data/physicals/walls/stone-wall";
@@ -191,19 +191,11 @@ TEST_F(CEditorTest, StartingLoadsEveryResourceAndBuildsThePalettesOnceFromWhatLo
     TestSupport::WriteFile(dir + "/data/physicals/unknown-kind.xml", "<root type=\"nothing-known\"/>");
     TestSupport::WriteFile(dir + "/data/maps/themes/grass.png",
                            TestSupport::ReadFile("data/maps/themes/test/rgrass.png"));
-    // A map no one asks for: starting the editor loads every resource of the data, maps too.
-    TestSupport::WriteFile(dir + "/data/maps/tiny.xml", "<map><version>3</version><width>1</width><height>1</height>"
-                                                        "<tiletype code=\"aa\" image=\"data/maps/themes/grass.png\"/>"
-                                                        "<tiles>aa </tiles></map>");
     const std::string home = boost::filesystem::current_path().string();
     ASSERT_EQ(chdir(dir.c_str()), 0);
 
     CEditor* editor = Editor();
-    System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
-    const std::uint64_t tiny = StringUtils::GetStringHash("data/maps/tiny.xml");
-    ASSERT_EQ(resources->GetMap(tiny), nullptr);
     editor->Init();
-    EXPECT_NE(resources->GetMap(tiny), nullptr);
     CEditorResourceSet* palettes[3] = {editor->GetPalette(0), editor->GetPalette(1), editor->GetPalette(2)};
     ASSERT_NE(palettes[0], nullptr);
     EXPECT_EQ(palettes[0]->GetCount(), 1u);
