@@ -443,8 +443,8 @@ TEST_F(AbilitiesWindowTest, ASecondPlayerAloneTakesItsTreesAbilityOntoItsBar)
     screens.Show(L"abilities1");
     Step();
     Step();
-    auto* tree = dynamic_cast<CAbilityTreeDisplayer*>(
-        Tab(screens.GetAbilities(1), "abilities-fire")->FindObject("abilities"));
+    auto* tree =
+        dynamic_cast<CAbilityTreeDisplayer*>(Tab(screens.GetAbilities(1), "abilities-fire")->FindObject("abilities"));
     ASSERT_NE(tree, nullptr);
     ASSERT_EQ(tree->GetRecords().size(), 1u);
     const CGUIObject* holder = tree->GetRecords().front().mHolderButton;
