@@ -67,42 +67,25 @@ const wchar_t* const TIME_USAGE =
     L"normal";
 
 // The random numbers of "clock-info": the C library's rand() as a generator of its own, seeded with 1 when first
-// asked. Its draws neither come from nor shift the world's generator, whose one sequence a seeded game repeats.
+// asked (the reentrant form of the same generator, on its own 128-byte state as rand() has). Its draws neither come
+// from nor shift the world's generator, whose one sequence a seeded game repeats.
 class CClockInfoRandom
 {
 public:
-    explicit CClockInfoRandom(std::uint32_t seed)
-    {
-        // The additive generator of the C library: 31 words seeded by a multiplicative step, then 310 draws
-        // thrown away.
-        std::vector<std::uint32_t> words(WARM_UP + LAG);
-        words[0] = seed;
-        for (size_t i = 1; i < LAG; ++i) {
-            const std::int64_t next = (MULTIPLIER * static_cast<std::int32_t>(words[i - 1])) % MODULUS;
-            words[i] = static_cast<std::uint32_t>(next < 0 ? next + MODULUS : next);
-        }
-        for (size_t i = LAG; i < LAG + 3; ++i)
-            words[i] = words[i - LAG];
-        for (size_t i = LAG + 3; i < words.size(); ++i)
-            words[i] = words[i - LAG] + words[i - 3];
-        std::copy(words.end() - LAG, words.end(), mRing.begin());
-    }
+    explicit CClockInfoRandom(unsigned seed) { initstate_r(seed, mState.data(), mState.size(), &mData); }
+    CClockInfoRandom(const CClockInfoRandom&) = delete;
+    CClockInfoRandom& operator=(const CClockInfoRandom&) = delete;
     // A number from 0 to 2^31 - 1, as rand() draws it.
     int Draw()
     {
-        const std::uint32_t word = mRing[mOldest] + mRing[(mOldest + LAG - 3) % LAG];
-        mRing[mOldest] = word;
-        mOldest = (mOldest + 1) % LAG;
-        return static_cast<int>(word >> 1);
+        std::int32_t number = 0;
+        random_r(&mData, &number);
+        return number;
     }
 
 private:
-    static constexpr size_t LAG = 31;
-    static constexpr size_t WARM_UP = 313;
-    static constexpr std::int64_t MULTIPLIER = 16807;
-    static constexpr std::int64_t MODULUS = 2147483647;
-    std::array<std::uint32_t, LAG> mRing{};
-    size_t mOldest = 0;
+    std::array<char, 128> mState{};
+    random_data mData{};
 };
 
 CClockInfoRandom& ClockInfoRandom()
