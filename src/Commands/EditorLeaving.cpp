@@ -6,6 +6,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/CLogic.h"
 #include "Map/CMap.h"
+#include "Map/MapFiles.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"
 
@@ -94,8 +95,9 @@ bool MayReadMap(const std::string& file)
 {
     if (!EditorOpen())
         return true;
-    const Map::CMap* kept =
-        System::Resource::CResourceManager::GetSingleton()->GetMap(StringUtils::GetStringHash(file));
+    // The map manager knows a map by its normalised name: "./rnd1.xml" is the map read as "rnd1.xml".
+    const Map::CMap* kept = System::Resource::CResourceManager::GetSingleton()->GetMap(
+        StringUtils::GetStringHash(Map::MapFiles::NormalisedMapFile(file)));
     if (!kept || !kept->HasUnsavedChanges() || !kept->FileChangedSinceRead())
         return true;
     CConsole::GetSingleton()->Print(

@@ -6,10 +6,10 @@
 #include "Map/CMap.h"
 #include "Map/CRegionDescriptor.h"
 #include "Map/IMapWorld.h"
+#include "Map/MapFiles.h"
 #include "Map/MapXml.h"
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
-#include "ResourceManager/RegistryName.h"
 #include "Utils/CAtomicFile.h"
 #include "Utils/Delegate.h"
 #include "Utils/StringUtils.h"
@@ -69,8 +69,10 @@ bool CMapManager::SetMap(const std::string& file, bool respawnAll, const std::st
     return PerformSetMap(file, respawnAll, region);
 }
 
-bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const std::string& region)
+bool CMapManager::PerformSetMap(const std::string& given, bool respawnAll, const std::string& region)
 {
+    // However the caller spelt the path ("./rnd1.xml", "rnd1.xml"), one file is one map.
+    const std::string file = MapFiles::NormalisedMapFile(given);
     const auto start = std::chrono::steady_clock::now();
     // A long switch keeps the window answering and shows the loading screen.
     const LoadProgress::CScope loading;
@@ -96,9 +98,10 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     // are.
     CMap* map = System::Resource::CResourceManager::GetSingleton()->GetMap(file);
     if (!map) {
-        Map::WorldPrintf(L"Cannot load map: %s\n", file.c_str());
+        // Named as the caller named it.
+        Map::WorldPrintf(L"Cannot load map: %s\n", given.c_str());
         if (mMapFailed)
-            mMapFailed(file);
+            mMapFailed(given);
         return false;
     }
 
@@ -149,7 +152,7 @@ void CMapManager::ForgetOutdatedMap(const std::string& file)
 {
     System::Resource::CResourceManager* registry = System::Resource::CResourceManager::GetSingleton();
     // Looked up under the name the registry keeps it by, however the caller spelt the path.
-    CMap* kept = registry->GetMap(StringUtils::GetStringHash(System::Resource::RegistryName(file)));
+    CMap* kept = registry->GetMap(StringUtils::GetStringHash(MapFiles::NormalisedMapFile(file)));
     if (!kept || !kept->FileChangedSinceRead())
         return;
     if (kept->HasUnsavedChanges())

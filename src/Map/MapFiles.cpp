@@ -1,5 +1,6 @@
 #include "Map/MapFiles.h"
 
+#include "ResourceManager/RegistryName.h"
 #include "Utils/DataFiles.h"
 #include "Utils/DataPaths.h"
 
@@ -60,6 +61,21 @@ bool Redirected(const fs::path& path, const fs::path& folder)
 std::string MapFileOf(const std::string& word)
 {
     return word.find('/') == std::string::npos ? MAPS_FOLDER + word : word;
+}
+
+std::string NormalisedMapFile(const std::string& path)
+{
+    return System::Resource::RegistryName(path);
+}
+
+std::string LoadWordOf(const std::string& path)
+{
+    const std::string file = NormalisedMapFile(path);
+    const std::string folder = MAPS_FOLDER;
+    if (file.compare(0, folder.size(), folder) == 0 && file.size() > folder.size() &&
+        file.find('/', folder.size()) == std::string::npos)
+        return file.substr(folder.size());
+    return file.find('/') == std::string::npos ? "./" + file : file;
 }
 
 std::string WritePlace(const std::string& path)

@@ -16,6 +16,15 @@ namespace Map::MapFiles {
 // The map file "load-map" and "preload-map" read for a word: a name without '/' lies in "data/maps/".
 std::string MapFileOf(const std::string& word);
 
+// The one name a map file goes by wherever a map is looked up or compared by its file: the name the resource
+// registry keeps the map under, so that "./rnd1.xml", "rnd1.xml" and "maps/../rnd1.xml" are one map. A path, not
+// a "load-map" word: a name without '/' here is a file of the working directory (LoadWordOf gives the word).
+std::string NormalisedMapFile(const std::string& path);
+
+// The word "load-map" reads the map file of that path by, without asking the disk: a file directly in
+// "data/maps/" by its bare name, any other file without a folder as "./" and its name, the rest as they stand.
+std::string LoadWordOf(const std::string& path);
+
 // Where a file of that path is written: the path itself, or, for a relative path whose folder the working
 // directory cannot take, the same path under the user directory.
 std::string WritePlace(const std::string& path);
