@@ -223,10 +223,8 @@ bool CRandomMapGenerator::LoadPartSets(const std::string& path)
         for (CXml::Node* m = xml.GetChild(group, "tile-mask"); m; m = xml.GetSibl(m, "tile-mask")) {
             const std::string file = xml.GetString(m, "file");
             // A mask that cannot serve stays in the list (the masks are drawn by their number) and its tiles get the
-            // plain blend; each generation names it once, where the user asked for the map (UnusableMasks).
-            const std::string why = MaskFault(file);
-            if (!why.empty())
-                mUnusableMasks.emplace_back(file, why);
+            // plain blend; each generation judges the masks and names such a one once, where the user asked for
+            // the map (JudgeMasks).
             mTileMasks.push_back(file);
         }
     }
@@ -614,6 +612,7 @@ bool CRandomMapGenerator::PlaceTiles()
     const SPartSet* set = FindPartSet("PlaceTiles");
     if (!set)
         return false;
+    JudgeMasks();
     // The masks are drawn for every blended cell; a map of one tile has none.
     if (mRequest.mWidth > 1 || mRequest.mHeight > 1)
         SayUnusableMasks();
@@ -745,6 +744,21 @@ std::string CRandomMapGenerator::MaskFault(const std::string& file)
     return std::string();
 }
 
+void CRandomMapGenerator::JudgeMasks()
+{
+    // Read anew each time: a mask put back, replaced or cut short since the last generation counts as it is now.
+    for (const std::string& file : mTileMasks) {
+        mPictures.erase(file);
+        mPictureFaults.erase(file);
+    }
+    mUnusableMasks.clear();
+    for (const std::string& file : mTileMasks) {
+        const std::string why = MaskFault(file);
+        if (!why.empty())
+            mUnusableMasks.emplace_back(file, why);
+    }
+}
+
 void CRandomMapGenerator::SayUnusableMasks() const
 {
     for (const auto& [file, why] : mUnusableMasks)
@@ -813,8 +827,8 @@ bool CRandomMapGenerator::GenerateIntermediateTile(const std::string& file, cons
     if (topLeft == topRight && topLeft == bottomLeft && topLeft == bottomRight) {
         saved = corners[0]->Save(onDisk, &error);
     } else {
-        // A mask that cannot serve means the plain blend (the generation said so when it began its tiles; the masks
-        // were read, quietly, with the part sets). One larger than a tile serves with its top left tile's worth.
+        // A mask that cannot serve means the plain blend (the generation judged the masks and said so when it began
+        // its tiles). One larger than a tile serves with its top left tile's worth.
         const Platform::CPixelImage* maskImage = mask < mTileMasks.size() ? Picture(mTileMasks[mask]) : nullptr;
         if (maskImage && !IsUsableMask(*maskImage))
             maskImage = nullptr;

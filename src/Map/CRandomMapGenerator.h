@@ -212,6 +212,9 @@ private:
     static bool IsUsableMask(const Platform::CPixelImage& picture);
     // Why the mask file cannot serve; empty when it can.
     std::string MaskFault(const std::string& file);
+    // Reads every mask anew and keeps those that cannot serve, with their reasons: each generation judges the masks
+    // as their files are then.
+    void JudgeMasks();
     // One line a mask that cannot serve, on the console (and standard error): the generation goes on without it.
     void SayUnusableMasks() const;
     bool Fail(const std::string& reason);
