@@ -79,6 +79,7 @@ void CEditorScreens::Show()
     mWindow->SetVisible(true, true);
     mQuestion->SetVisible(false, true);
     mCovered = false;
+    PlaceQuestion();
     // A hidden list is shown closed.
     mModeList->HideList();
     mHintState = -1;
@@ -92,6 +93,7 @@ void CEditorScreens::Hide()
     mWindow->SetVisible(false, true);
     mQuestion->SetVisible(false, true);
     mCovered = false;
+    PlaceQuestion();
 }
 
 void CEditorScreens::SetCovered(bool covered)
@@ -100,6 +102,7 @@ void CEditorScreens::SetCovered(bool covered)
         return;
     mCovered = covered;
     mWindow->SetVisible(!covered, true);
+    PlaceQuestion();
     if (!covered)
         mModeList->HideList();
 }
@@ -163,7 +166,8 @@ CGUIObject* CEditorScreens::Init()
     // The question lies over the workspace, above the side window.
     CWindow* question = CRoot::GetSingleton()->CreateWindow("editor-confirm", true, QUESTION_LAYER);
     question->SetBackgroundImage(QUESTION_BACKGROUND);
-    question->SetPosition(20.f, 35.f, 40.f, 25.f, UNIT_PERCENT);
+    mQuestion = question;
+    PlaceQuestion();
     CTextArea* text = question->CreateTextArea("editor-confirm-text");
     text->SetFont(font, QUESTION_FONT_PIXELS, UNIT_PIXEL);
     text->SetColor(sf::Color::White);
@@ -177,7 +181,6 @@ CGUIObject* CEditorScreens::Init()
     // The answer that keeps the work is the default one, lit as a chosen button is: Return gives it.
     stay->SetImage(DataFiles::BIG_BUTTON_HOVER, DataFiles::BIG_BUTTON_HOVER, DataFiles::BIG_BUTTON_DOWN);
     question->SetVisible(false, true);
-    mQuestion = question;
 
     mWindow = window;
     return mWindow;
@@ -221,6 +224,15 @@ void CEditorScreens::UpdateHint()
     if (!state)
         hint = texts->GetText("EDITOR_NO_MAP") + L"\n" + hint;
     mHint->SetText(hint);
+}
+
+void CEditorScreens::PlaceQuestion()
+{
+    if (!mQuestion)
+        return;
+    // Centred over what lies under it: the workspace, or a menu that takes the whole window.
+    const float across = mCovered ? 100.f : WORKSPACE_RIGHT;
+    mQuestion->SetPosition((across - QUESTION_WIDTH) / 2.f, 35.f, QUESTION_WIDTH, 25.f, UNIT_PERCENT);
 }
 
 void CEditorScreens::AskToLeave(const std::wstring& unsavedMaps)

@@ -27,6 +27,8 @@ class CEditorScreens
 {
 public:
     static constexpr float WORKSPACE_RIGHT = 80.f;
+    // The question's width, in percent of the window.
+    static constexpr float QUESTION_WIDTH = 40.f;
 
     void SetControl(IEditorControl* control) { mControl = control; }
     void Show();
@@ -36,7 +38,8 @@ public:
     // Keeps the list and the editor's mode in step and the hint up to date.
     void Update();
     // A menu lies over the editor (shown from its console): the side window gives it the whole window, and comes
-    // back as it was when the menu goes. The question stays where it is.
+    // back as it was when the menu goes. The question is centred over the menu while it lies there, else over the
+    // workspace.
     void SetCovered(bool covered);
 
     // Shows the question whether to leave and drop the changes of the maps named (as "load-map" names them). Its
@@ -62,6 +65,8 @@ public:
     static std::wstring ModeName(int mode);
 
 private:
+    // Puts the question in the middle of the workspace, or of the window while a menu covers the editor.
+    void PlaceQuestion();
     void UpdateHint();
     void LeaveClicked();
     void StayClicked();
