@@ -11,6 +11,7 @@
 #include "GUI/Editor/CEditorResourceSet.h"
 #include "GUI/Editor/CEditorScreens.h"
 #include "GUI/Localization/CLocalizator.h"
+#include "GUI/Messages/CMessageSystem.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysical.h"
 #include "Logic/CPhysicalTemplate.h"
@@ -20,6 +21,7 @@
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CMapObjectDescriptor.h"
+#include "Map/MapFiles.h"
 #include "Map/CSceneNode.h"
 #include "Platform/IEngineSettings.h"
 #include "Platform/IGameControl.h"
@@ -94,7 +96,7 @@ CEditor::CEditor()
     // What the editor points at must not outlive the scene it lies in.
     Map::CMapManager::GetSingleton()->mBeforeSceneCleared = MakeDelegate(this, &CEditor::ForgetCandidate);
     // A map saved while an object is carried is written with it where it lay.
-    Map::CMapManager::GetSingleton()->mBeforeSave = MakeDelegate(this, &CEditor::PutBackBeforeSave);
+    Map::CMapManager::GetSingleton()->mBeforeSave = MakeDelegate(this, &CEditor::EndCarryBeforeSave);
 }
 
 CEditor::~CEditor()
@@ -103,6 +105,7 @@ CEditor::~CEditor()
     // The map manager was made with the editor, if not before it, and stays.
     Map::CMapManager::GetSingleton()->mBeforeSceneCleared = {};
     Map::CMapManager::GetSingleton()->mBeforeSave = {};
+    CMessageSystem::AgeWhileEditing(false);
 }
 
 void CEditor::StartEditing(GUI::CEditorScreens* screens)
@@ -214,6 +217,7 @@ void CEditor::Init()
     // the camera moves.
     IGameControl::Get().SetPaused(false);
     IGameControl::Get().SetInputSuspended(true);
+    CMessageSystem::AgeWhileEditing(true);
     if (mScreens)
         mScreens->SetControl(this);
     CCamera::GetSingleton()->SetViewArea(mWorkspace.Left * 100.f, mWorkspace.Top * 100.f, mWorkspace.Right * 100.f,
@@ -222,6 +226,7 @@ void CEditor::Init()
 
 void CEditor::Stop()
 {
+    EndCarry(true);
     mPendingLeave = nullptr;
     if (mScreens)
         mScreens->ShowLeaveQuestion(false);
@@ -232,6 +237,7 @@ void CEditor::Stop()
     mActive = false;
     mLeftHeld = mRightHeld = false;
     IGameControl::Get().SetInputSuspended(false);
+    CMessageSystem::AgeWhileEditing(false);
     CCamera::GetSingleton()->SetViewArea(0.f, 0.f, 100.f, 100.f);
 }
 
@@ -247,6 +253,8 @@ bool CEditor::AskBeforeLeaving(std::function<void()> leave)
 {
     if (!mActive || !Map::CMapManager::GetSingleton()->HasUnsavedMaps() || !mScreens)
         return true;
+    // The question ends a carry as leaving would: the object lies where it lay, whichever the answer.
+    EndCarry(true);
     mPendingLeave = std::move(leave);
     const std::wstring maps = UnsavedMapNames();
     mScreens->AskToLeave(maps);
@@ -266,11 +274,8 @@ std::wstring CEditor::UnsavedMapNames()
             unsaved.push_back(visited);
     std::wstring names;
     for (const Map::CMap* map : unsaved) {
-        // Named as "load-map" takes it: a map of data/maps by its bare name.
-        const std::string& file = map->GetFilename();
-        const std::string folder = DataFiles::MAPS_FOLDER;
-        const bool bare = file.rfind(folder, 0) == 0 && file.find('/', folder.size()) == std::string::npos;
-        names += (names.empty() ? L"" : L", ") + StringUtils::WidenBytes(bare ? file.substr(folder.size()) : file);
+        // Named as "load-map" takes it: a map of data/maps by its bare name, one of the working directory by "./".
+        names += (names.empty() ? L"" : L", ") + StringUtils::WidenBytes(Map::MapFiles::LoadWordOf(map->GetFilename()));
     }
     return names;
 }
@@ -429,7 +434,7 @@ void CEditor::SetMode(int mode, bool backToModify)
     if (mode < PLACEMENT_MODE || mode > MODIFYING_MODE)
         return;
     if (mode != PLACEMENT_MODE)
-        PutBackCarried();
+        EndCarry(true);
     if (mode != mMode)
         fprintf(stderr, "Editor mode set to %s\n", MODE_NAMES[mode]);
     mMode = static_cast<editorMode>(mode);
@@ -484,10 +489,14 @@ void CEditor::SetSelectedToErase(CSceneNode* node)
 void CEditor::ForgetCandidate()
 {
     // The map is being left: what is carried goes back into its descriptors, to be made with them on a return.
-    PutBackCarried(false);
+    EndCarry(false);
     SetSelectedToErase(nullptr);
     // The next scene's invisible walls are shown anew while I shows them.
     mWallsShownOn = nullptr;
+    // The outlines of the regions going would otherwise stay on the next map while the console is open: shapes
+    // age only while the editor runs.
+    if (mActive)
+        CPrimitivesDrawer::GetSingleton()->Clear();
 }
 
 bool CEditor::Shows(const CSceneNode* node) const
@@ -679,11 +688,17 @@ bool CEditor::PlaceSelected(Vector2<float> at)
     return placed;
 }
 
-void CEditor::PutBackBeforeSave()
+void CEditor::EndCarryBeforeSave()
+{
+    EndCarry(true);
+}
+
+void CEditor::EndCarry(bool spawn)
 {
     if (!Carrying())
         return;
-    PutBackCarried(true);
+    PutBackCarried(spawn);
+    // The entry stays chosen no longer: a click would place it again as a new, nameless copy.
     SetSelected(nullptr);
 }
 

@@ -198,9 +198,13 @@ private:
     // carried.
     void PutBackCarried(bool spawn = true);
     bool Carrying() const { return mCarried.mEntry != nullptr; }
-    // A save ends a carry: the object goes back where it lay, so the file holds it, and nothing stays chosen under
-    // the cursor that a click would place again as a new, nameless copy.
-    void PutBackBeforeSave();
+    // Ends a carry other than by putting it down: what every way does (a save, another map, another mode, the
+    // leave question, leaving). The object goes back where it lay, made again when spawn is set (its map's scene
+    // stays), and nothing stays chosen under the cursor that a click would place again as a new, nameless copy.
+    // Nothing when nothing is carried.
+    void EndCarry(bool spawn);
+    // A save ends a carry, so that the file holds the object where it lay.
+    void EndCarryBeforeSave();
 
     bool mActive = false;
     editorMode mMode = PLACEMENT_MODE;
@@ -234,7 +238,7 @@ private:
     Vector2<float> mStrokeEnd;
     // What the last pick-up carries until it is put down, and where it lay: a placed object of the map (its id,
     // kept aside by the map) or a decoration (its file, layer, scale and animation). A carry abandoned in any way
-    // (another entry chosen, a save, another mode, leaving, another map) puts it back where it lay.
+    // (another entry chosen, or EndCarry) puts it back where it lay.
     struct SCarried
     {
         const IEditorResource* mEntry = nullptr;

@@ -199,6 +199,10 @@ public:
         // invisible square could not be found again.
         if (outlined || IsEditing())
             region->mDrawDebug = true;
+        // Outlined at once: a map loaded from the editor's console shows its regions while the console, which holds
+        // the world still, is open.
+        if (IsEditing())
+            region->StepLooks(0.f);
         return region;
     }
 

@@ -34,21 +34,26 @@
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
 #include "Map/CMapObjectDescriptor.h"
+#include "Map/CRandomMapGenerator.h"
 #include "Map/CRegionDescriptor.h"
 #include "Map/CSceneNode.h"
 #include "Map/CTile.h"
 #include "Map/PhysicalCategory.h"
+#include "Platform/CPixelImage.h"
 #include "Platform/KeyCodes.h"
 #include "Rendering/CCamera.h"
 #include "Rendering/CDisplayable.h"
+#include "Rendering/Primitives/CPrimitivesDrawer.h"
 #include "Rendering/TileSize.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/StringUtils.h"
 #include "GUI/ShotSearch.h"
+#include "MessageShown.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Shape.hpp>
 #include <boost/filesystem.hpp>
 #include <cmath>
 #include <fstream>
@@ -203,6 +208,18 @@ protected:
         }
         ADD_FAILURE() << "no palette entry " << name;
         return nullptr;
+    }
+    // Whether the console's output holds the text, however its lines wrapped it (spaces are left out).
+    static bool ConsoleSaid(const std::wstring& text)
+    {
+        const auto squeezed = [](std::wstring t) {
+            t.erase(std::remove(t.begin(), t.end(), L' '), t.end());
+            return t;
+        };
+        std::wstring all;
+        for (const std::wstring& line : CConsole::GetSingleton()->GetOutputLines())
+            all += line;
+        return squeezed(all).find(squeezed(text)) != std::wstring::npos;
     }
     Map::CMap* Current() { return Map::CMapManager::GetSingleton()->GetCurrentMap(); }
     // The mode chosen in the side window's list, as a map maker does: the list opened, the option clicked.
@@ -1303,6 +1320,264 @@ TEST_F(EditorEndToEndTest, AMapSavedUnderAnotherNamePlaysAsItsFileHoldsIt)
     EXPECT_FALSE(Current()->HasUnsavedChanges());
     EXPECT_FALSE(CConsole::GetSingleton()->GetVisible());
     Shot("new-game-after-copy");
+}
+
+// A map of the working directory is printed as "./rnd1.xml", and any path may be spelt with "." parts: typed so, it
+// is the very map the editor holds. Edited, its file generated again, and loaded by that spelling, it keeps its edits
+// and the console says why the file is not read, as for a map named plainly.
+TEST_F(EditorEndToEndTest, AMapSpeltAnotherWayKeepsItsEditsWhenItsFileIsWrittenAnew)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    const std::string file = mDir + "/rnd1.xml";
+    const std::string spelt = mDir + "/./rnd1.xml";
+    const std::string generate = "generate-random-map " + file + " meadow 8 8 10";
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine(generate));
+    ASSERT_NO_FATAL_FAILURE(LoadMap(spelt, file));
+    const std::string goblin = "data/physicals/monsters/goblin.xml";
+    const Vector2<float> at(4.5f, 4.5f);
+    CCamera::GetSingleton()->GoTo(at, 0.f);
+    Steps(4);
+    ASSERT_NE(Choose(2, goblin), nullptr);
+    ClickTile(at.x, at.y);
+    const auto placedGoblin = [&] {
+        for (const Map::CMapObjectDescriptor* object : Current()->mMapObjects)
+            if (object->mTemplate && object->mTemplate->mFileName == goblin && std::abs(object->mX - at.x) < 0.5f &&
+                std::abs(object->mY - at.y) < 0.5f)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(placedGoblin());
+    ASSERT_TRUE(Current()->HasUnsavedChanges());
+
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine(generate));
+    CConsole::GetSingleton()->CleanScreen();
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("load-map " + spelt));
+    Steps(10);
+    ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetFilename(), file);
+    EXPECT_TRUE(placedGoblin());
+    EXPECT_TRUE(Current()->HasUnsavedChanges());
+    const std::wstring refused =
+        CLocalizator::GetSingleton()->GetTextf("EDITOR_MAP_WRITTEN_ANEW", StringUtils::WidenBytes(spelt));
+    EXPECT_TRUE(ConsoleSaid(refused));
+}
+
+// Every way a carry ends but putting it down puts the object back where it lay, once, and leaves nothing chosen: the
+// next click where a copy would go places nothing. The hermit of meadow-a is picked up each time by modify mode.
+TEST_F(EditorEndToEndTest, EveryWayACarryEndsPutsTheObjectBackAndLeavesNothingToPlace)
+{
+    const std::string mine = mDir + "/mymap.xml";
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap(mine, 8, 8));
+    const std::string meadow = "data/maps/meadow-a.xml";
+    const std::string hermit = "data/physicals/npc/hermit.xml";
+    const std::string generated = mDir + "/rnd.xml";
+    const auto onMeadow = [&] {
+        if (!Current() || Current()->GetFilename() != meadow) {
+            ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-a.xml", meadow));
+        }
+    };
+    const struct
+    {
+        const char* mWay;
+        std::function<void()> mEnd;
+    } ways[] = {
+        {"a save", [&] { ConsoleLine("save-map " + mDir + "/copy.xml"); }},
+        {"another map", [&] { LoadMap(mine, mine); }},
+        {"a map generated and loaded",
+         [&] {
+             ConsoleLine("generate-random-map " + generated + " meadow 8 8 10");
+             LoadMap(generated, generated);
+         }},
+        {"another mode",
+         [&] {
+             ChooseMode(CEditor::PHYSICALS_ERASING_MODE);
+             ChooseMode(CEditor::PLACEMENT_MODE);
+         }},
+        {"the leave question, answered stay",
+         [&] {
+             ConsoleLine("exit-to-main-menu");
+             ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
+             Key(KeyCodes::ESCAPE);
+             ASSERT_FALSE(Screens()->IsLeaveQuestionShown());
+         }},
+        {"leaving",
+         [&] {
+             Click(Screens()->GetWindow()->FindObject("editor-leave"));
+             ASSERT_TRUE(WaitFor([&] { return Screens()->IsLeaveQuestionShown(); }));
+             Click(Screens()->GetLeaveQuestion()->FindObject("editor-confirm-leave"));
+             ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+             Steps(2);
+             Click(GUI::CRoot::GetSingleton()->FindObject("editor-button"));
+             ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"editor" && Editor()->IsActive(); }));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.mWay);
+        ASSERT_NO_FATAL_FAILURE(onMeadow());
+        const Map::CMapObjectDescriptor* lying = Placed("hermit-odo");
+        ASSERT_NE(lying, nullptr);
+        const int id = lying->mId;
+        const Vector2<float> from(lying->mX, lying->mY);
+        const size_t objects = Current()->mMapObjects.size();
+        CCamera::GetSingleton()->GoTo(from, 0.f);
+        Steps(4);
+        Key('m', 3);
+        Mouse(Platform::Event::MouseMoved, TilePixel(from.x, from.y));
+        Steps(3);
+        ASSERT_NE(Editor()->GetCandidate(), nullptr);
+        ClickTile(from.x, from.y);
+        ASSERT_EQ(Editor()->GetCarriedObjectId(), id);
+        ASSERT_EQ(Placed("hermit-odo"), nullptr);
+
+        ASSERT_NO_FATAL_FAILURE(way.mEnd());
+        ASSERT_NO_FATAL_FAILURE(onMeadow());
+        EXPECT_EQ(Editor()->GetCarriedObjectId(), -1);
+        EXPECT_EQ(Editor()->GetSelected(), nullptr);
+        const Map::CMapObjectDescriptor* back = Placed("hermit-odo");
+        ASSERT_NE(back, nullptr);
+        EXPECT_NEAR(back->mX, from.x, 1e-4f);
+        EXPECT_NEAR(back->mY, from.y, 1e-4f);
+        EXPECT_EQ(Current()->mMapObjects.size(), objects);
+        CCamera::GetSingleton()->GoTo(from, 0.f);
+        Steps(4);
+        EXPECT_NE(LiveAt(hermit, from), nullptr);
+        ClickTile(from.x + 1.5f, from.y);
+        EXPECT_EQ(Current()->mMapObjects.size(), objects);
+        EXPECT_EQ(CountOf(hermit), 1u);
+    }
+}
+
+// A notice over the editor's workspace rises and fades as in play; under the editor's console it stands still.
+TEST_F(EditorEndToEndTest, ANoticeFadesInTheEditorAndStandsStillUnderItsConsole)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    const std::wstring notice =
+        CLocalizator::GetSingleton()->GetTextf("MSG_MAP_NOT_LOADED", std::wstring(L"data/maps/nosuch.xml"));
+    const auto life = [&] {
+        for (const CMessageSystem::MS_Message* line : CMessageSystem::GetSingleton()->mMessages)
+            if (line->mArea->GetText() == notice)
+                return line->mLife;
+        return -1.f;
+    };
+    CConsole* console = CConsole::GetSingleton();
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(WaitFor([&] { return console->IsFullyDown(); }));
+    Type("load-map nosuch.xml");
+    ASSERT_TRUE(WaitFor([&] { return life() > 0.f; }));
+    const float shown = life();
+    Steps(300);
+    EXPECT_EQ(life(), shown);
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(WaitFor([&] { return !console->GetVisible(); }));
+    Shot("notice-over-workspace");
+    ASSERT_TRUE(WaitFor([&] { return !TestSupport::MessageShown(notice); }));
+    EXPECT_EQ(mLogic->GetState(), L"editor");
+}
+
+// Each generation judges the tile masks as their files are then: a mask put back is named no more, one cut short
+// since is named.
+TEST_F(EditorEndToEndTest, EachGenerationNamesTheMasksThatCannotServeThen)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap("", 0, 0));
+    const std::string first = mDir + "/first-mask.png", second = mDir + "/second-mask.png";
+    ASSERT_TRUE(Platform::CPixelImage(64, 64, Platform::SPixel{255, 0, 0, 255}).Save(second));
+    const std::string sets = mDir + "/sets.xml";
+    TestSupport::WriteFile(sets, "<root type=\"map-gen\"><set name=\"masked\"><tiles>"
+                                 "<tile image=\"data/maps/random/meadow/grass1.png\"/>"
+                                 "<tile image=\"data/maps/random/meadow/grass2.png\"/></tiles><doodahs>"
+                                 "<doodah file=\"data/maps/doodahs/bush1.png\"/></doodahs></set><tile-masks>"
+                                 "<tile-mask file=\"" +
+                                     first + "\"/><tile-mask file=\"" + second + "\"/></tile-masks></root>");
+    Map::CRandomMapGenerator* generator = Map::CRandomMapGenerator::Get();
+    ASSERT_TRUE(generator->LoadPartSets(sets));
+    generator->SetTilesDirectory(mDir + "/tiles");
+    const auto warned = [](const std::string& mask) {
+        return ConsoleSaid(L"Warning: the tile mask " + StringUtils::WidenBytes(mask) + L" cannot be used");
+    };
+    const auto generate = [&] {
+        CConsole::GetSingleton()->CleanScreen();
+        ASSERT_NO_FATAL_FAILURE(ConsoleLine("generate-random-map " + mDir + "/masked.xml masked 8 8 10"));
+        ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(generate());
+    EXPECT_TRUE(warned(first));
+    EXPECT_FALSE(warned(second));
+
+    // The first put back, the second cut short.
+    ASSERT_TRUE(Platform::CPixelImage(64, 64, Platform::SPixel{0, 0, 255, 255}).Save(first));
+    const std::string whole = TestSupport::ReadFile(second);
+    TestSupport::WriteFile(second, whole.substr(0, whole.size() / 3));
+    ASSERT_NO_FATAL_FAILURE(generate());
+    EXPECT_FALSE(warned(first));
+    EXPECT_TRUE(warned(second));
+}
+
+// A map loaded from the console while it is open shows its own region outlines at once and none of the map before.
+TEST_F(EditorEndToEndTest, AMapLoadedUnderTheConsoleShowsOnlyItsOwnRegionOutlines)
+{
+    const std::string mine = mDir + "/plain.xml";
+    ASSERT_NO_FATAL_FAILURE(EnterWithNewMap(mine, 8, 8));
+    ASSERT_NO_FATAL_FAILURE(LoadMap("meadow-a.xml", "data/maps/meadow-a.xml"));
+    CPrimitivesDrawer* drawer = CPrimitivesDrawer::GetSingleton();
+    const CPrimitiveClass* region = drawer->GetClass("region");
+    const auto outlines = [&] {
+        size_t count = 0;
+        for (const CPrimitivesDrawer::CPrimitive* shape : drawer->GetQueue())
+            count += shape->shape->getOutlineColor() == region->mColor ? 1 : 0;
+        return count;
+    };
+    const size_t regions = Current()->mRegions.size();
+    ASSERT_GT(regions, 0u);
+    EXPECT_GE(outlines(), regions);
+
+    CConsole* console = CConsole::GetSingleton();
+    const auto loadUnderConsole = [&](const std::string& word, const std::string& file) {
+        Type("load-map " + word);
+        ASSERT_TRUE(WaitFor([&] { return Current() && Current()->GetFilename() == file; }));
+        ASSERT_TRUE(WaitFor([] { return !TestSupport::LoadingScreenUp(); }));
+        Steps(4);
+        ASSERT_TRUE(console->GetVisible());
+    };
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(WaitFor([&] { return console->IsFullyDown(); }));
+    ASSERT_NO_FATAL_FAILURE(loadUnderConsole(mine, mine));
+    Shot("plain-map-under-console");
+    EXPECT_EQ(outlines(), 0u);
+    ASSERT_NO_FATAL_FAILURE(loadUnderConsole("meadow-a.xml", "data/maps/meadow-a.xml"));
+    EXPECT_EQ(outlines(), regions);
+    Key(KeyCodes::F11);
+    ASSERT_TRUE(WaitFor([&] { return !console->GetVisible(); }));
+    Steps(4);
+    EXPECT_GE(outlines(), regions);
+}
+
+// The leave question stands in the middle of what lies under it: the workspace, or a menu over the whole window.
+TEST_F(EditorEndToEndTest, TheLeaveQuestionIsCentredOverWhatLiesUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithAnUnsavedChange("data/maps/themes/cave/floor1.png"));
+    const float width = static_cast<float>(CGameOptions::GetSingleton()->GetScreenWidth());
+    const auto middle = [&] {
+        const GUI::CGUIObject* question = Screens()->GetLeaveQuestion();
+        return (question->GetGlobalPosition().x + question->GetGlobalSize().x / 2.f) / width;
+    };
+    GUI::CMenuScreens* menus = mLogic->GetMenuScreens();
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("gui-show-menu main-menu"));
+    ASSERT_TRUE(WaitFor([&] { return !menus->GetScreenStack().empty(); }));
+    Steps(2);
+    Click(menus->GetScreenWindow(L"main-menu")->FindObject("exit-game-button"));
+    ASSERT_TRUE(WaitFor([&] { return Screens()->IsLeaveQuestionShown(); }));
+    Shot("question-over-main-menu");
+    EXPECT_NEAR(middle(), 0.5f, 0.01f);
+    Key(KeyCodes::ESCAPE);
+    for (int i = 0; i < 4 && !menus->GetScreenStack().empty(); ++i)
+        Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(menus->GetScreenStack().empty());
+
+    ASSERT_NO_FATAL_FAILURE(ConsoleLine("exit-to-main-menu"));
+    ASSERT_TRUE(Screens()->IsLeaveQuestionShown());
+    EXPECT_NEAR(middle(), Editor()->GetWorkspace().Right / 2.f, 0.01f);
+    Key(KeyCodes::ESCAPE);
 }
 
 } // namespace

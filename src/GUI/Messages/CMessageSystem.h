@@ -66,12 +66,17 @@ public:
     unsigned RowsAboveTalkBar(float rowRise) const;
     void FrameStarted(float step) override;
     // Lines stand still while the game is paused (under a dialog, a menu, the console, a load): the step that
-    // follows neither moves nor ages them, and only makes room for a line shown meanwhile.
-    bool FramesDuringPause(EPauseVariant) override
+    // follows neither moves nor ages them, and only makes room for a line shown meanwhile. The map editor runs with
+    // the input suspended: there lines rise and fade as in play (AgeWhileEditing).
+    bool FramesDuringPause(EPauseVariant variant) override
     {
-        mStandingStill = true;
+        if (!(msEditing && variant == PV_INPUT_SUSPENDED))
+            mStandingStill = true;
         return true;
     }
+    // Set while the map editor is open: the editor's own pause, its input suspended, ages lines as play does, so
+    // that a notice over the workspace fades; under its console and its menus they stand still as everywhere.
+    static void AgeWhileEditing(bool editing) { msEditing = editing; }
 
     // Percent of the screen: horizontal reference and starting height of message lines.
     Vector2<float> mOrigin{40.f, 8.f};
@@ -94,6 +99,7 @@ public:
     static unsigned msFloatingCounter;
 
 private:
+    static inline bool msEditing = false;
     // Set by the loop when it steps the system during a pause, for that step alone.
     bool mStandingStill = false;
     // A message line in that layer of the interface.

@@ -129,6 +129,13 @@ void CPrimitivesDrawer::DrawCircle(const Vector2<float>& centre, float radius, f
     DrawCircle(mDefaultClass, centre, radius, lifetime);
 }
 
+void CPrimitivesDrawer::Clear()
+{
+    for (CPrimitive* primitive : mQueue)
+        delete primitive;
+    mQueue.clear();
+}
+
 void CPrimitivesDrawer::FrameStarted(float secondsPassed)
 {
     for (CPrimitive* primitive : mQueue)

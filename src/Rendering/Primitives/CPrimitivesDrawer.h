@@ -53,6 +53,10 @@ public:
                     float lifetime = -1.f);
     void DrawCircle(const Vector2<float>& centre, float radius, float lifetime = -1.f);
 
+    // Drops every queued shape at once, drawn or not: what a scene that is gone queued must not be drawn over the
+    // next one, though the console holds the shapes' ageing still.
+    void Clear();
+
     void Draw(sf::RenderWindow* window) override;
     void FrameStarted(float secondsPassed) override;
     bool FramesDuringPause(EPauseVariant variant) override { return variant == PV_INPUT_SUSPENDED; }
