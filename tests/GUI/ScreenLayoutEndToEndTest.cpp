@@ -306,6 +306,12 @@ protected:
                 // Across, hardly a pixel of it: a key name at the label's left edge stood on the frame's left side.
                 EXPECT_TRUE(drawn.Left >= inner.Left - 1.f && drawn.Right <= inner.Right + 1.f)
                     << what << " stands on the slot's frame " << Show(inner);
+                // A long key name, the keypad's of the second player, keeps a pixel clear of the frame on every
+                // side, and is not shrunk past reading to do so.
+                EXPECT_TRUE(drawn.Left >= inner.Left + 1.f && drawn.Right <= inner.Right - 1.f &&
+                            drawn.Bottom <= inner.Bottom - 1.f)
+                    << what << " touches the slot's frame " << Show(inner);
+                EXPECT_GE(text->getCharacterSize(), 11u) << what << " is shrunk past reading";
             }
             // A button's padding keeps its caption off the rim of its picture (the ovals of the abilities window).
             if (w->GetType() == GUI::GUI_BUTTON) {
