@@ -15,7 +15,14 @@ namespace GUI {
 
 namespace {
 
-constexpr float KEY_FONT_PIXELS = 15.f;
+constexpr float KEY_FONT_PIXELS = 13.f;
+// The key name's label stands inside the bronze frame of the slot's picture (4 of its 64 pixels a side) with a
+// pixel or two to spare, in letters two pixels smaller than the dialog font's usual 15, so that the keypad's "Num1"
+// of the second player fits there whole; a longer name is drawn smaller still rather than run over the frame.
+constexpr float KEY_LEFT = 7.f;
+constexpr float KEY_TOP = 60.f;
+constexpr float KEY_WIDTH = 86.f;
+constexpr float KEY_HEIGHT = 30.f;
 const sf::Color KEY_COLOUR(255, 255, 255, 150);
 
 } // namespace
@@ -33,7 +40,7 @@ void CAbiSlotsBar::Init(unsigned player)
         mSlotBackgrounds[i] = background;
 
         CTextArea* key = background->CreateTextArea("key");
-        key->SetPosition(3.f, 67.f, 94.f, 27.f, UNIT_PERCENT);
+        key->SetPosition(KEY_LEFT, KEY_TOP, KEY_WIDTH, KEY_HEIGHT, UNIT_PERCENT);
         key->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), KEY_FONT_PIXELS, UNIT_PIXEL);
         // Centred: from the label's left edge a key name stands on the slot picture's bronze frame.
         key->SetCenter(true);

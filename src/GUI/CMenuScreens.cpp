@@ -56,6 +56,11 @@ constexpr SMenuRow MAIN_MENU[] = {
     {"exit-game-button", "MENU_EXIT", 85.f, nullptr, SMenuRow::EXIT_GAME},
 };
 
+// A button is as high as its menu's rows step: the pause menu's rows, a point closer than the main menu's, would
+// otherwise lie each over the top of the next.
+constexpr float MAIN_MENU_BUTTON_HEIGHT = 10.f;
+constexpr float PAUSE_MENU_BUTTON_HEIGHT = 9.f;
+
 constexpr SMenuRow PAUSE_MENU[] = {
     {"continue-game-button", "MENU_CONTINUE", 30.f, nullptr, SMenuRow::SHOW_PREVIOUS},
     {"new-game-button", "MENU_NEW_GAME", 39.f, L"new-game-options", SMenuRow::SHOW},
@@ -305,14 +310,15 @@ void CMenuScreens::ExitGame()
 
 namespace {
 
-void BuildMenu(CMenuScreens& screens, CWindow* window, const SMenuRow* rows, size_t count, bool withEditor)
+void BuildMenu(CMenuScreens& screens, CWindow* window, const SMenuRow* rows, size_t count, float buttonHeight,
+               bool withEditor)
 {
     CScreens* set = &screens;
     for (size_t i = 0; i < count; ++i) {
         const SMenuRow& row = rows[i];
         if (row.action == SMenuRow::START_EDITOR && !withEditor)
             continue;
-        CButton* button = MakeButton(window, row.name, row.textKey, 30.f, row.y, 40.f, 10.f);
+        CButton* button = MakeButton(window, row.name, row.textKey, 30.f, row.y, 40.f, buttonHeight);
         switch (row.action) {
         case SMenuRow::SHOW:
             button->mClickCallbackArg = MakeDelegate(set, &CScreens::Show);
@@ -342,7 +348,7 @@ void CMenuScreens::InitMainMenu()
     if (mMainMenu)
         return;
     mMainMenu = MakeScreen("main-menu", MENU_BACKGROUND);
-    BuildMenu(*this, mMainMenu, MAIN_MENU, std::size(MAIN_MENU), (mFlags & FLAG_EDITOR) != 0);
+    BuildMenu(*this, mMainMenu, MAIN_MENU, std::size(MAIN_MENU), MAIN_MENU_BUTTON_HEIGHT, (mFlags & FLAG_EDITOR) != 0);
 }
 
 void CMenuScreens::ShowMainMenuNotice(const std::wstring& text)
@@ -369,7 +375,7 @@ void CMenuScreens::InitPauseMenu()
     if (mPauseMenu)
         return;
     mPauseMenu = MakeScreen("pause-menu", MENU_BACKGROUND);
-    BuildMenu(*this, mPauseMenu, PAUSE_MENU, std::size(PAUSE_MENU), false);
+    BuildMenu(*this, mPauseMenu, PAUSE_MENU, std::size(PAUSE_MENU), PAUSE_MENU_BUTTON_HEIGHT, false);
 }
 
 void CMenuScreens::InitExitQuestion()

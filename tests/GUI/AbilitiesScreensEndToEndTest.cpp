@@ -115,7 +115,7 @@ TEST_F(AbilitiesScreensEndToEnd, TheAbilitiesKeyOpensTheWindowAndCloseOrEscapeCl
     EXPECT_TRUE(GUI::CRoot::GetSingleton()->GetCursor()->GetVisible());
     EXPECT_TRUE(mGame->IsInputSuspended());
     Steps(3);
-    // The window dims the world behind the tree.
+    // The window covers the world with the picture of the tree shown.
     auto* background = dynamic_cast<GUI::CWindow*>(window)->GetBackground();
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(background->GetVisible());

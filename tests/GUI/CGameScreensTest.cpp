@@ -587,11 +587,12 @@ TEST_F(GameScreensTest, CutsceneTimetable)
     player->PlayCutscene("tests/fixtures/GUI/timetable.xml");
     ASSERT_TRUE(player->IsPlaying());
     EXPECT_TRUE(gWorld.mSuspended);
-    // The caption box lies at the bottom of the picture and shows for the whole cutscene, between captions too.
+    // The caption box lies at the bottom of the picture and shows for the whole cutscene, between captions too: as
+    // high as its lines, it stands on 98 % of the picture's height.
     EXPECT_NEAR(player->GetText()->GetPosition(UNIT_PERCENT).x, 0.05f, 1e-4f);
-    EXPECT_NEAR(player->GetText()->GetPosition(UNIT_PERCENT).y, 0.80f, 1e-4f);
+    EXPECT_NEAR(player->GetText()->GetPosition(UNIT_PERCENT).y, 0.98f, 1e-4f);
     EXPECT_NEAR(player->GetText()->GetSize(UNIT_PERCENT).x, 0.90f, 1e-4f);
-    EXPECT_NEAR(player->GetText()->GetSize(UNIT_PERCENT).y, 0.18f, 1e-4f);
+    EXPECT_EQ(player->GetText()->GetSize(UNIT_PERCENT).y, 0.f);
     struct SState
     {
         float mClock;

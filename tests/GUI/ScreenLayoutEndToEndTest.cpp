@@ -306,6 +306,12 @@ protected:
                 // Across, hardly a pixel of it: a key name at the label's left edge stood on the frame's left side.
                 EXPECT_TRUE(drawn.Left >= inner.Left - 1.f && drawn.Right <= inner.Right + 1.f)
                     << what << " stands on the slot's frame " << Show(inner);
+                // A long key name, the keypad's of the second player, keeps a pixel clear of the frame on every
+                // side, and is not shrunk past reading to do so.
+                EXPECT_TRUE(drawn.Left >= inner.Left + 1.f && drawn.Right <= inner.Right - 1.f &&
+                            drawn.Bottom <= inner.Bottom - 1.f)
+                    << what << " touches the slot's frame " << Show(inner);
+                EXPECT_GE(text->getCharacterSize(), 11u) << what << " is shrunk past reading";
             }
             // A button's padding keeps its caption off the rim of its picture (the ovals of the abilities window).
             if (w->GetType() == GUI::GUI_BUTTON) {
@@ -578,6 +584,53 @@ TEST_P(ScreenLayout, Play)
     ASSERT_TRUE(WaitFor([&] { return screens->GetBossHud()->mWindow->GetVisible(); }));
     Check("boss-bar");
     Run(L"kill-actor wolf-greyfang");
+}
+
+// The opening cutscene's caption and the pause menu, at the size and in the language of the case.
+TEST_P(ScreenLayout, CaptionAndPauseMenu)
+{
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"main-menu"; }));
+    Run(L"start-new-game new-game");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    // The opening from its start, whether or not this game began with it.
+    TestSupport::SkipOpening();
+    Run(L"play-cutscene data/cutscene/opening.xml");
+    GUI::CCutscenePlayer* cutscene = GUI::CCutscenePlayer::GetSingleton();
+    ASSERT_TRUE(WaitFor([&] { return cutscene->IsPlaying() && !cutscene->GetText()->GetText().empty(); }));
+    Check("caption");
+    {
+        // The caption fills its box: no band of empty frame around a line of small letters on a large screen. Its
+        // letters grow with the screen, and the box stands in the bottom band of the picture.
+        const float height = static_cast<float>(GetParam().height);
+        GUI::CTextArea* caption = cutscene->GetText();
+        const sf::Text* text = DrawnText(caption);
+        ASSERT_NE(text, nullptr);
+        const Rect<float> drawn = FromSf(text->getGlobalBounds());
+        const Rect<float> box = Outer(caption);
+        const std::string what = "the caption " + Show(drawn) + " in its box " + Show(box);
+        EXPECT_GE(drawn.Bottom - drawn.Top, 0.4f * (box.Bottom - box.Top)) << what << " leaves it mostly empty";
+        EXPECT_GE(static_cast<float>(text->getCharacterSize()), height / 50.f) << what << " has small letters";
+        EXPECT_GE(box.Top, 0.8f * height - SLACK) << what << " stands above the bottom band";
+        EXPECT_NEAR(box.Bottom, 0.98f * height, SLACK) << what << " does not stand on the band's bottom";
+    }
+    TestSupport::SkipOpening();
+
+    // The pause menu's buttons, each apart from the others.
+    Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"pause-menu"; }));
+    Check("pause-menu-alone");
+    GUI::CGUIObject* menu = mLogic->GetMenuScreens()->GetScreenWindow(L"pause-menu");
+    ASSERT_NE(menu, nullptr);
+    std::vector<const GUI::CGUIObject*> buttons;
+    for (const GUI::CGUIObject* child : menu->GetChildren())
+        if (child->GetType() == GUI::GUI_BUTTON && Shown(child))
+            buttons.push_back(child);
+    EXPECT_EQ(buttons.size(), 7u);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(Overlap(Outer(buttons[i]), Outer(buttons[j])))
+                << buttons[i]->GetName() << " " << Show(Outer(buttons[i])) << " lies over " << buttons[j]->GetName()
+                << " " << Show(Outer(buttons[j]));
 }
 
 TEST_P(ScreenLayout, WindowsOverPlay)

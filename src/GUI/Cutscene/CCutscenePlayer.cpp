@@ -21,14 +21,16 @@ namespace GUI {
 namespace {
 
 constexpr int CUTSCENE_LAYER = 22;
-// The caption box: left, top, width and height in percent of the screen, its padding in percent, its letters in
-// pixels.
+// The caption box: left, width and the bottom of its band in percent of the screen. A box of a fixed share of the
+// screen held one short line of small letters in a wide empty frame on a large screen: its letters grow with the
+// screen instead (their size given for a screen 600 pixels high), its padding with the letters, and its height
+// follows its lines.
 constexpr float CAPTION_LEFT = 5.f;
-constexpr float CAPTION_TOP = 80.f;
 constexpr float CAPTION_WIDTH = 90.f;
-constexpr float CAPTION_HEIGHT = 18.f;
-constexpr float CAPTION_PADDING = 2.f;
+constexpr float CAPTION_BOTTOM = 98.f;
 constexpr float CAPTION_PIXELS = 14.f;
+constexpr float CAPTION_SCREEN_HEIGHT = 600.f;
+constexpr float CAPTION_PADDING_PER_PIXEL = 0.5f;
 
 // Localized paths become narrow again character by character: only single-byte characters survive.
 std::string LocalizedPath(const std::string& text)
@@ -49,9 +51,9 @@ CCutscenePlayer::CCutscenePlayer()
     mImage->SetPosition(0.f, 0.f, 100.f, 100.f, UNIT_PERCENT);
     mImage->SetVisible(false);
     mText = mImage->CreateTextArea("cutscene-text");
-    mText->SetPosition(CAPTION_LEFT, CAPTION_TOP, CAPTION_WIDTH, CAPTION_HEIGHT, UNIT_PERCENT);
-    mText->SetPadding(CAPTION_PADDING, CAPTION_PADDING, CAPTION_PADDING, CAPTION_PADDING, UNIT_PERCENT);
-    mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), CAPTION_PIXELS, UNIT_PIXEL);
+    mText->SetPosition(CAPTION_LEFT, CAPTION_BOTTOM, CAPTION_WIDTH, 0.f, UNIT_PERCENT);
+    mText->SetAutoHeight(true);
+    SizeCaption();
     mText->SetBackgroundImage(DataFiles::TALK_BACKGROUND);
     mText->SetColor(sf::Color::White);
     mText->SetVisible(false);
@@ -93,6 +95,7 @@ void CCutscenePlayer::PlayCutscene(const std::string& path)
         mPending.push_back(new CCutsceneText(xml.GetFloat(n, "time"), xml.GetFloat(n, "duration"),
                                              CLocalizator::GetSingleton()->Localize(xml.GetString(n, "content"))));
     std::stable_sort(mPending.begin(), mPending.end(), CCutsceneAction::Compare);
+    SizeCaption();
     mPlaying = 1;
     mClock = 0.f;
     mImage->SetVisible(true);
@@ -113,6 +116,9 @@ void CCutscenePlayer::Start(CCutsceneAction* action)
         break;
     case CCutsceneAction::TEXT:
         mText->SetText(static_cast<CCutsceneText*>(action)->mText);
+        // Wrapped now, so that the box stands in its place from the frame it first shows the caption.
+        mText->UpdateText();
+        PlaceCaption();
         break;
     default:
         break;
@@ -151,8 +157,25 @@ void CCutscenePlayer::FrameStarted(float dt)
     for (auto it = ended; it != mRunning.end(); ++it)
         delete *it;
     mRunning.erase(ended, mRunning.end());
+    // The box takes its height from the layout, which wraps the text anew when the screen's width changed.
+    PlaceCaption();
     if (mPending.empty() && mRunning.empty())
         StopCutscene();
+}
+
+void CCutscenePlayer::SizeCaption()
+{
+    const float pixels = std::round(CAPTION_PIXELS * CRoot::GetConfiguredResolution().y / CAPTION_SCREEN_HEIGHT);
+    mText->SetFont(CLocalizator::GetSingleton()->GetFont(FONT_DIALOG), pixels, UNIT_PIXEL);
+    const float padding = std::round(pixels * CAPTION_PADDING_PER_PIXEL);
+    mText->SetPadding(padding, padding, padding, padding, UNIT_PIXEL);
+}
+
+void CCutscenePlayer::PlaceCaption()
+{
+    const float height = mText->GetSize(UNIT_PIXEL).y;
+    if (mText->GetPosition(UNIT_PIXEL).y != -height)
+        mText->SetPosition(0.f, -height, 0.f, height, UNIT_PIXEL);
 }
 
 void CCutscenePlayer::StopCutscene()

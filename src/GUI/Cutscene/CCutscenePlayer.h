@@ -43,6 +43,10 @@ public:
 private:
     void Start(CCutsceneAction* action);
     void DeleteActions();
+    // Sizes the caption's letters for the screen the cutscene plays on.
+    void SizeCaption();
+    // Keeps the caption box, as high as its lines, standing on the bottom of its band.
+    void PlaceCaption();
 
     std::vector<CCutsceneAction*> mPending;
     std::vector<CCutsceneAction*> mRunning;

@@ -7,6 +7,7 @@
 #include "GUI/Localization/CLocalizator.h"
 #include "Platform/IConsoleOutput.h"
 #include "Platform/KeyCodes.h"
+#include "Rendering/TileSize.h"
 #include "Utils/DataFiles.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -29,7 +30,6 @@ constexpr float BOX_TOP = CHud::TALK_BAR_TOP;
 constexpr float BOX_BOTTOM_CLEARANCE = 100.f;
 constexpr float CHOICES_HEIGHT = 35.f;
 constexpr float BOX_PADDING = 20.f;
-constexpr float TILE_PIXELS = 64.f;
 
 const std::string& DialogFont()
 {
@@ -164,7 +164,7 @@ bool CDialogDisplayer::OpensLow() const
     // The camera's centre is the middle of the screen, whatever the zoom.
     IGameScreenWorld& world = IGameScreenWorld::Get();
     Vector2<float> player;
-    return world.ReadPlayer0Position(player) && player.y * TILE_PIXELS <= world.ReadCamera().y;
+    return world.ReadPlayer0Position(player) && player.y * TILE_SIZE <= world.ReadCamera().y;
 }
 
 void CDialogDisplayer::PlaceBox(CGUIObject* box, float height)
