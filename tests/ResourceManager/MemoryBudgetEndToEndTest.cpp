@@ -120,7 +120,26 @@ TEST(MemoryBudgetEndToEndTest, AModsInterfaceOfLargestPicturesShowsTheMenusAndAN
             ++replaced;
         }
     ASSERT_GT(replaced, 8);
-    WriteScripts(game.mPath, NEW_GAME_AND_ON);
+    // A walk through the menus, each shown in turn as a player opens it, then a new game and its pause menu.
+    WriteScripts(game.mPath, "[\n"
+                             "delay 1\n"
+                             "gui-show-menu options\n"
+                             "delay 1\n"
+                             "gui-show-menu load-game\n"
+                             "delay 1\n"
+                             "gui-show-menu choose-controls-menu\n"
+                             "delay 1\n"
+                             "gui-show-menu main-menu\n"
+                             "delay 1\n"
+                             "start-new-game\n"
+                             "delay 2\n"
+                             "gui-show-menu pause-menu\n"
+                             "delay 1\n"
+                             "gui-show-menu hud\n"
+                             "delay 1\n"
+                             "echo game-went-on\n"
+                             "quit\n"
+                             "]\n");
 
     const TestSupport::RunResult result = TestSupport::RunBrannoc({"-mod", mod}, "", game.mPath);
     ExpectUpAndUnderTheLimit(result);
