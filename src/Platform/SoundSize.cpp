@@ -1,5 +1,7 @@
 #include "Platform/SoundSize.h"
 
+#include "VFS/MemoryBudget.h"
+
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/MemoryInputStream.hpp>
@@ -51,7 +53,8 @@ std::string RefusedSound(sf::InputSoundFile& file, bool whole)
     return std::string();
 }
 
-bool DecodeSound(const void* data, std::size_t size, sf::SoundBuffer& buffer, std::string& refused)
+bool DecodeSound(const void* data, std::size_t size, sf::SoundBuffer& buffer, std::string& refused,
+                 System::IO::CBudgetShare* share)
 {
     refused.clear();
     if (!data || size == 0)
@@ -74,6 +77,11 @@ bool DecodeSound(const void* data, std::size_t size, sf::SoundBuffer& buffer, st
     if (!refused.empty())
         return false;
     const std::uint64_t count = file.getSampleCount();
+    if (share && !share->Take(System::IO::CMemoryBudget::SOUNDS, count * HELD_SOUND_SAMPLE_BYTES)) {
+        refused = System::IO::CMemoryBudget::Get().Refusal(System::IO::CMemoryBudget::SOUNDS,
+                                                           count * HELD_SOUND_SAMPLE_BYTES);
+        return false;
+    }
     // The library's own way for a sound without samples, whatever it makes of one.
     if (count == 0)
         return buffer.loadFromMemory(data, size);

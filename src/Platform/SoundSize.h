@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <string>
 
+namespace System::IO {
+class CBudgetShare;
+} // namespace System::IO
+
 namespace sf {
 class InputSoundFile;
 class InputStream;
@@ -23,9 +27,12 @@ namespace Platform {
 constexpr unsigned MAX_SOUND_CHANNELS = 8;
 // The highest rate, in samples a second per channel: twice the highest any recording uses.
 constexpr unsigned MAX_SOUND_RATE = 384000;
-// The most samples (of all channels together) a sound held whole may have: five minutes of stereo at 48 kHz, ten
-// times the longest sound of the game's data; it takes 55 MB decoded.
-constexpr std::uint64_t MAX_SOUND_SAMPLES = 48000ull * 2 * 300;
+// The most samples (of all channels together) a sound held whole may have: thirty seconds of stereo at 48 kHz,
+// more than any sound effect needs (the game's longest lasts a second); it takes 11 MB held. What lasts longer is
+// music, which is streamed.
+constexpr std::uint64_t MAX_SOUND_SAMPLES = 48000ull * 2 * 30;
+// What a sound held whole takes a sample: two bytes in its buffer and two more in the audio device's copy.
+constexpr std::uint64_t HELD_SOUND_SAMPLE_BYTES = 4;
 
 // Why a sound file may not even be opened by the audio library: a WAV whose samples come before their format
 // makes the library's WAV reader divide by a sample size of zero. Empty when it may be opened (or is no WAV). Reads
@@ -38,8 +45,10 @@ std::string RefusedSound(sf::InputSoundFile& file, bool whole);
 
 // Decodes the sound file held in data into buffer once its layout and header pass RefusedSoundLayout and
 // RefusedSound, and, for a WAV, whose
-// samples take a byte each at least, claims no more samples than the file has bytes. False when it does not (why,
-// in refused) or when the audio library cannot read it (refused empty: the library has said why).
-bool DecodeSound(const void* data, std::size_t size, sf::SoundBuffer& buffer, std::string& refused);
+// samples take a byte each at least, claims no more samples than the file has bytes. With a share, the sound's
+// held bytes are taken from the sounds' memory budget first, before anything is decoded. False when it does not
+// pass (why, in refused) or when the audio library cannot read it (refused empty: the library has said why).
+bool DecodeSound(const void* data, std::size_t size, sf::SoundBuffer& buffer, std::string& refused,
+                 System::IO::CBudgetShare* share = nullptr);
 
 } // namespace Platform

@@ -7,6 +7,7 @@
 #include "ResourceManager/OpaqueBounds.h"
 #include "ResourceManager/CImageAtlas.h"
 #include "ResourceManager/CResourceManager.h"
+#include "VFS/MemoryBudget.h"
 #include "VFS/VFSReader.h"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ unsigned LargestTextureSide()
     static const unsigned side = std::min(Platform::MAX_PICTURE_SIDE, sf::Texture::getMaximumSize());
     return side;
 }
+
+// A texture holds four bytes a pixel.
+constexpr std::uint64_t TEXTURE_PIXEL_BYTES = 4;
 
 } // namespace
 
@@ -58,8 +62,26 @@ bool CImage::Load(std::map<std::string, std::string>& params)
 
     // Pixels decoded ahead (the main menu's picture) are taken as they are.
     const std::unique_ptr<sf::Image> ahead = CResourceManager::GetSingleton()->TakePrefetchedImage(mName);
+    // Only a texture stays once the load is over: the resource check and a game without a display hold no pixels.
+    const char* display = getenv("DISPLAY");
+    const bool textured = !dontLoadDataHack && display && *display;
+    auto refuse = [this](const std::string& why) {
+        IConsoleOutput::Get().Print(L"ERROR: the picture " + StringUtils::WidenBytes(mName) + L" is not loaded: " +
+                                    StringUtils::WidenBytes(why));
+        return false;
+    };
+    // The budget is asked before anything is decoded: pictures past it would cost their decoding time for nothing.
+    auto share = [&](std::uint64_t width, std::uint64_t height) {
+        const std::uint64_t bytes = width * height * TEXTURE_PIXEL_BYTES;
+        if (!textured || mShare.Take(IO::CMemoryBudget::PICTURES, bytes))
+            return true;
+        return refuse(IO::CMemoryBudget::Get().Refusal(IO::CMemoryBudget::PICTURES, bytes));
+    };
     sf::Image own;
-    if (!ahead) {
+    if (ahead) {
+        if (!share(ahead->getSize().x, ahead->getSize().y))
+            return false;
+    } else {
         IO::VFSFile file = IO::VFSReader::GetSingleton()->GetFile(mName);
         if (!file.mData)
             return false;
@@ -69,8 +91,15 @@ bool CImage::Load(std::map<std::string, std::string>& params)
             Platform::RefusedPicture(file.mData, file.mLength > 0 ? size_t(file.mLength) : 0, LargestTextureSide());
         if (!refused.empty()) {
             delete[] file.mData;
-            IConsoleOutput::Get().Print(L"ERROR: the picture " + StringUtils::WidenBytes(mName) + L" is not loaded: " +
-                                        StringUtils::WidenBytes(refused));
+            return refuse(refused);
+        }
+        // RefusedPicture has read the size already.
+        unsigned width = 0;
+        unsigned height = 0;
+        Platform::ReadPictureSize(reinterpret_cast<const unsigned char*>(file.mData), size_t(file.mLength), width,
+                                  height);
+        if (!share(width, height)) {
+            delete[] file.mData;
             return false;
         }
         // Decoding needs no window, so even the resource check decodes: a file that is present but broken is
@@ -86,8 +115,7 @@ bool CImage::Load(std::map<std::string, std::string>& params)
         return true;
 
     // Without a display there is no texture, but the picture keeps its size and its atlas.
-    const char* display = getenv("DISPLAY");
-    if (display && *display) {
+    if (textured) {
         OpaqueBounds::Forget(mTexture.get());
         mTexture = std::make_unique<sf::Texture>();
         if (!mTexture->loadFromImage(pixels))

@@ -7,6 +7,7 @@
 #include "ResourceManager/CSpriteAtlas.h"
 #include "ResourceManager/IResource.h"
 #include "Utils/Rect.h"
+#include "VFS/MemoryBudget.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -69,6 +70,8 @@ private:
     CSpriteAtlas::SPlace mAtlasPlace;
     bool mAtlasAsked = false;
     std::unique_ptr<sf::Image> mPixels;
+    // The texture's part of the pictures' memory budget.
+    IO::CBudgetShare mShare;
 };
 
 } // namespace System::Resource

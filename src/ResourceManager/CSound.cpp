@@ -17,7 +17,8 @@ bool CSound::Load(std::map<std::string, std::string>& params)
         return false;
     // The header is checked first: a small file may claim more samples than memory holds.
     std::string refused;
-    const bool decoded = file.mLength > 0 && Platform::DecodeSound(file.mData, size_t(file.mLength), mBuffer, refused);
+    const bool decoded =
+        file.mLength > 0 && Platform::DecodeSound(file.mData, size_t(file.mLength), mBuffer, refused, &mShare);
     delete[] file.mData;
     if (!refused.empty())
         IConsoleOutput::Get().Print(L"ERROR: the sound " + StringUtils::WidenBytes(name) + L" is not loaded: " +

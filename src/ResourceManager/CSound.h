@@ -4,6 +4,7 @@
 // description in "data/sounds/sounds-desc.xml" by mSoundName.
 
 #include "ResourceManager/IResource.h"
+#include "VFS/MemoryBudget.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
@@ -21,6 +22,8 @@ public:
     float mLastPlayed = -6000.f;
     float mPeriod = 0.5f;
     std::string mSoundName;
+    // The samples' part of the sounds' memory budget.
+    IO::CBudgetShare mShare;
 };
 
 } // namespace System::Resource

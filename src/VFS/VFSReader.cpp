@@ -111,6 +111,11 @@ VFSReader::VFSReader()
     OpenFileSystem("data.vfs");
 }
 
+VFSReader::~VFSReader()
+{
+    Clear();
+}
+
 bool VFSReader::OpenFileSystem(const std::string& path)
 {
     if (!FileUtils::IsFileExists(path)) {
@@ -214,8 +219,12 @@ bool VFSReader::OpenFileSystem(const std::string& path)
     archive->mHeader = header;
     SArchive& opened = *archive;
     // The new archive's table takes the place of the one open before: what that archive listed is cached
-    // already, and the file it was read from is let go.
-    mArchives.clear();
+    // already, and the file it was read from is let go, unless it still serves members the cache left out.
+    mArchives.erase(std::remove_if(mArchives.begin(), mArchives.end(),
+                                   [](const std::unique_ptr<SArchive>& a) { return a->mLeftOut.empty(); }),
+                    mArchives.end());
+    for (std::unique_ptr<SArchive>& earlier : mArchives)
+        earlier->mReplaced = true;
     mArchives.push_back(std::move(archive));
     mIsOpen = true;
 
@@ -279,6 +288,13 @@ bool VFSReader::OpenFileSystem(const std::string& path)
                             "names left out as empty or named before: " + std::to_string(repeated);
         fprintf(stderr, "Read %d files from VFS\n", static_cast<int>(mFileNames.size()));
         LoadAll();
+        if (!opened.mLeftOut.empty()) {
+            const CMemoryBudget& budget = CMemoryBudget::Get();
+            mLastRefusal += std::string(mLastRefusal.empty() ? "" : "; ") + std::to_string(opened.mLeftOut.size()) +
+                            " members are not kept in memory, as archive members held together may take " +
+                            std::to_string(budget.Bound(CMemoryBudget::ARCHIVE_MEMBERS) / CMemoryBudget::MB) +
+                            " MB; they are read from the archive whenever they are asked for";
+        }
     }
     if (!mLastRefusal.empty())
         fprintf(stderr, "WARNING: VFS file %s: %s\n", path.c_str(), mLastRefusal.c_str());
@@ -335,31 +351,62 @@ void VFSReader::HandOut(const std::vector<char>& bytes, VFSFile& out)
     out.mLength = static_cast<int>(bytes.size());
 }
 
-bool VFSReader::FetchMember(uint64_t hash, const std::string& name)
+bool VFSReader::FetchMember(uint64_t hash, const std::string& name, VFSFile* direct)
 {
     if (mFiles.count(hash))
         return true;
+    // Earlier archives first, as their members would have been cached first; they serve only what they left out.
     for (const std::unique_ptr<SArchive>& archive : mArchives) {
+        if (archive->mReplaced && !archive->mLeftOut.count(hash))
+            continue;
         auto found = archive->mIndex.find(hash);
         if (found == archive->mIndex.end())
             continue;
-        std::vector<char> bytes;
-        if (!ReadMember(*archive, archive->mEntries[found->second], name, bytes))
+        const VFSEntry& entry = archive->mEntries[found->second];
+        const uint64_t size = MemberSize(entry);
+        CBudgetShare share;
+        if (share.Take(CMemoryBudget::ARCHIVE_MEMBERS, size)) {
+            std::vector<char> bytes;
+            if (!ReadMember(*archive, entry, name, bytes))
+                return false;
+            mFiles.emplace(hash, std::move(bytes));
+            mShares.emplace(hash, std::move(share));
+            return true;
+        }
+        // Past the budget the member stays in its archive: it costs memory only while someone holds its bytes.
+        if (archive->mLeftOut.insert(hash).second)
+            fprintf(stderr,
+                    "WARNING: VFS member %s of %s is not kept in memory (%s); it is read from the archive whenever "
+                    "it is asked for\n",
+                    name.c_str(), archive->mPath.c_str(),
+                    CMemoryBudget::Get().Refusal(CMemoryBudget::ARCHIVE_MEMBERS, size).c_str());
+        if (!direct)
+            return CheckMember(*archive, entry, name, false);
+        if (!CheckMember(*archive, entry, name, false))
             return false;
-        mFiles.emplace(hash, std::move(bytes));
+        std::unique_ptr<char[]> bytes(new char[size + 1]);
+        if (!InflateMember(*archive, entry, name, bytes.get()))
+            return false;
+        bytes[size] = '\0';
+        direct->mData = bytes.release();
+        direct->mLength = static_cast<int>(size);
         return true;
     }
     return false;
 }
 
-bool VFSReader::ReadMember(SArchive& archive, const VFSEntry& entry, const std::string& name, std::vector<char>& out)
+uint64_t VFSReader::MemberSize(const VFSEntry& entry)
+{
+    return (entry.mFlags & FLAG_COMPRESSED) != 0 ? entry.mSize : entry.mStoredSize;
+}
+
+bool VFSReader::CheckMember(const SArchive& archive, const VFSEntry& entry, const std::string& name, bool kept) const
 {
     auto bad = [&](const char* why) {
         fprintf(stderr, "WARNING: VFS member %s of %s is damaged (%s); treated as missing\n", name.c_str(),
                 archive.mPath.c_str(), why);
         return false;
     };
-
     const uint64_t start = uint64_t(archive.mHeader.mDataOffset) + entry.mOffset;
     if (start + entry.mStoredSize > archive.mSize)
         return bad("its bytes lie outside the file");
@@ -372,30 +419,55 @@ bool VFSReader::ReadMember(SArchive& archive, const VFSEntry& entry, const std::
     } else if (entry.mStoredSize > MAX_MEMBER_SIZE) {
         return bad("too large");
     }
-    const uint64_t size = compressed ? entry.mSize : entry.mStoredSize;
-    if (archive.mInflated + size > mInflatedCap)
+    // A member read and let go again holds nothing of the archive's.
+    if ((kept ? archive.mInflated : 0) + MemberSize(entry) > mInflatedCap)
         return bad("the archive's members would inflate to more than it may hold");
+    return true;
+}
 
+bool VFSReader::InflateMember(const SArchive& archive, const VFSEntry& entry, const std::string& name, char* into) const
+{
+    auto bad = [&](const char* why) {
+        fprintf(stderr, "WARNING: VFS member %s of %s is damaged (%s); treated as missing\n", name.c_str(),
+                archive.mPath.c_str(), why);
+        return false;
+    };
+    const uint64_t start = uint64_t(archive.mHeader.mDataOffset) + entry.mOffset;
+    if ((entry.mFlags & FLAG_COMPRESSED) == 0) {
+        if (entry.mStoredSize > 0 && !ReadAt(archive.mFd, into, entry.mStoredSize, start))
+            return bad("cannot be read");
+        return true;
+    }
     std::vector<char> stored(entry.mStoredSize);
     if (!stored.empty() && !ReadAt(archive.mFd, stored.data(), stored.size(), start))
         return bad("cannot be read");
-    if (!compressed) {
-        archive.mInflated += size;
-        out.swap(stored);
-        return true;
-    }
-
-    // zlib wants somewhere to write even for an empty member.
-    std::vector<char> inflated(std::max<size_t>(entry.mSize, 1));
     uLongf length = entry.mSize;
-    const int result = uncompress(reinterpret_cast<Bytef*>(inflated.data()), &length,
+    const int result = uncompress(reinterpret_cast<Bytef*>(into), &length,
                                   reinterpret_cast<const Bytef*>(stored.data()), uLong(stored.size()));
     if (result != Z_OK || length != entry.mSize)
         return bad("it does not inflate to its size");
-    inflated.resize(entry.mSize);
-    archive.mInflated += size;
-    out.swap(inflated);
     return true;
+}
+
+bool VFSReader::ReadMember(SArchive& archive, const VFSEntry& entry, const std::string& name, std::vector<char>& out)
+{
+    if (!CheckMember(archive, entry, name, true))
+        return false;
+    const uint64_t size = MemberSize(entry);
+    // zlib wants somewhere to write even for an empty member.
+    std::vector<char> bytes(std::max<size_t>(size, 1));
+    if (!InflateMember(archive, entry, name, bytes.data()))
+        return false;
+    bytes.resize(size);
+    archive.mInflated += size;
+    out.swap(bytes);
+    return true;
+}
+
+void VFSReader::Uncache(uint64_t hash)
+{
+    mFiles.erase(hash);
+    mShares.erase(hash);
 }
 
 VFSFile VFSReader::GetFile(const std::string& name)
@@ -404,11 +476,12 @@ VFSFile VFSReader::GetFile(const std::string& name)
     if (out.mData)
         return out;
     const uint64_t hash = StringUtils::GetStringHash(name);
-    if (!FetchMember(hash, name)) {
+    if (!FetchMember(hash, name, &out)) {
         fprintf(stderr, "WARNING: file %s not found in files or VFS. Continuing happily...\n", name.c_str());
         return out;
     }
-    HandOut(mFiles[hash], out);
+    if (!out.mData)
+        HandOut(mFiles[hash], out);
     return out;
 }
 
@@ -422,7 +495,9 @@ bool VFSReader::AddFile(const std::string& name, const char* data, int length)
     if (IsInVFS(name) && !RemoveFile(name))
         return false;
     AddName(name);
-    mFiles[StringUtils::GetStringHash(name)] = std::vector<char>(data, data + length);
+    const uint64_t hash = StringUtils::GetStringHash(name);
+    Uncache(hash);
+    mFiles[hash] = std::vector<char>(data, data + length);
     return true;
 }
 
@@ -436,7 +511,7 @@ bool VFSReader::RemoveFile(const std::string& name)
     mFileNames.erase(it);
     if (--mNameCounts[name] <= 0)
         mNameCounts.erase(name);
-    mFiles.erase(StringUtils::GetStringHash(name));
+    Uncache(StringUtils::GetStringHash(name));
     return true;
 }
 
@@ -584,6 +659,7 @@ void VFSReader::Clear()
     mFileNames.clear();
     mNameCounts.clear();
     mFiles.clear();
+    mShares.clear();
     mArchives.clear();
     mIsOpen = false;
 }

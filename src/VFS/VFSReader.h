@@ -4,7 +4,9 @@
 // GetFile; the console's archive commands add, remove, extract and save members. A singleton, created on first
 // use, which opens "data.vfs" in the working directory at once. Opening reads the header, the table and the name
 // list, then inflates every listed member into the cache (LoadAll), so later reads cost a look-up and a copy;
-// members the list leaves out are read and inflated the first time they are asked for, then kept.
+// members the list leaves out are read and inflated the first time they are asked for, then kept. What the cache
+// keeps of archives counts against the memory budget of archive members (MemoryBudget.h): a member past it is not
+// kept but inflated each time it is read, from its archive, which stays open for it.
 //
 // Archive layout (numbers unsigned, little-endian): a 28-byte header (VFSHeader), a table of 24-byte entries
 // (VFSEntry) right after it, then the stored bytes of every member in table order. Members are zlib streams
@@ -15,11 +17,13 @@
 // more files than it has members, each once.
 
 #include "Utils/CSingleton.h"
+#include "VFS/MemoryBudget.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace System::IO {
@@ -71,6 +75,7 @@ class VFSReader : public CSingleton<VFSReader>
 {
 public:
     VFSReader();
+    ~VFSReader() override;
 
     static constexpr uint32_t VERSION = 256;
     static constexpr uint32_t HEADER_SIZE = 28;
@@ -148,6 +153,10 @@ private:
         int mFd = -1;
         // What its members read so far inflated to.
         uint64_t mInflated = 0;
+        // Its members that the budget left out of the cache: once another archive is opened, it is kept open
+        // for these alone, as the cache keeps the members it read.
+        std::unordered_set<uint64_t, SMemberHashMix> mLeftOut;
+        bool mReplaced = false;
     };
 
     // The first of the mod's, the plain and the user's copy of the name that reads as a data file, in a new buffer
@@ -158,16 +167,29 @@ private:
     static void HandOut(const std::vector<char>& bytes, VFSFile& out);
     // The path on disk that shadows an archive member of this name, or empty.
     static std::string FindOnDisk(const std::string& name);
-    // Puts the archive member of this hash into the cache when it is not there; true when cached afterwards.
-    bool FetchMember(uint64_t hash, const std::string& name);
-    // Reads and inflates one member of an archive after checking its numbers against the file and the cap.
+    // Puts the archive member of this hash into the cache when it is not there and the budget lets it; true when
+    // the member is there to read. A member the budget leaves out is read into *direct when given (then its bytes
+    // are there, not in the cache).
+    bool FetchMember(uint64_t hash, const std::string& name, VFSFile* direct = nullptr);
+    // What a member holds once read: its inflated size, or its stored size when it is not compressed.
+    static uint64_t MemberSize(const VFSEntry& entry);
+    // Checks a member's numbers against the file and the cap (what the archive has kept so far, when the member is
+    // to be kept); false, with a warning, when it may not be read.
+    bool CheckMember(const SArchive& archive, const VFSEntry& entry, const std::string& name, bool kept) const;
+    // Reads and inflates one checked member into room for its size (one byte at least).
+    bool InflateMember(const SArchive& archive, const VFSEntry& entry, const std::string& name, char* into) const;
+    // Both, into a new vector, counting it as kept by the archive.
     bool ReadMember(SArchive& archive, const VFSEntry& entry, const std::string& name, std::vector<char>& out);
+    // Drops a cached member and gives its budget back.
+    void Uncache(uint64_t hash);
     void AddName(const std::string& name);
 
     // The archive open now, for the members not cached (none before the first open or after Clear).
     std::vector<std::unique_ptr<SArchive>> mArchives;
     // How often each name stands in mFileNames, so that adding a member need not search the list.
     std::unordered_map<std::string, int> mNameCounts;
+    // The budget taken by the archive members in the cache (members added by hand are the player's and not counted).
+    std::unordered_map<uint64_t, CBudgetShare, SMemberHashMix> mShares;
 };
 
 } // namespace System::IO

@@ -2,6 +2,7 @@
 #include "ResourceManager/CImageAtlas.h"
 #include "ResourceManager/CResourceManager.h"
 #include "ResourceManager/ResourceTestSupport.h"
+#include "VFS/MemoryBudget.h"
 #include "VFS/VFSReader.h"
 #include "Platform/PictureSize.h"
 #include "Platform/PictureFixtures.h"
@@ -379,4 +380,36 @@ TEST(CImageTest, APictureWhoseDataCostsMoreThanItsSizeIsRefusedWithAMessage)
     }
     CImage::dontLoadDataHack = false;
     EXPECT_TRUE(resources->mResources.empty());
+}
+
+// What the textures of pictures hold together is bounded: a picture past the bound is refused before it is decoded,
+// with a line naming it and the bound, and the room comes back when a picture is dropped. Thirty-two honest
+// pictures of 4096 x 4096 took 2.2 GB.
+TEST(CImageTest, PicturesTogetherAreHeldToTheirBudget)
+{
+    using System::IO::CMemoryBudget;
+    const char* display = getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "only textures are held, and a texture needs a display";
+    CWorkDir dir;
+    CMemoryBudget& budget = CMemoryBudget::Get();
+    const uint64_t heldBefore = budget.Held(CMemoryBudget::PICTURES);
+    budget.SetBound(CMemoryBudget::PICTURES, heldBefore + 3 * 64 * 64 * 4);
+    for (const char* file : {"data/a.png", "data/b.png", "data/c.png", "data/d.png"})
+        WritePng(file, 64, 64);
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    for (const char* file : {"data/a.png", "data/b.png", "data/c.png"})
+        EXPECT_NE(resources->GetImage(file), nullptr) << file;
+    EXPECT_EQ(budget.Held(CMemoryBudget::PICTURES), heldBefore + 3 * 64 * 64 * 4);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources->GetImage("data/d.png"), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ERROR: the picture data/d.png is not loaded: pictures held together may take"),
+              std::string::npos)
+        << err;
+    resources->DropResource("data/b.png");
+    EXPECT_NE(resources->GetImage("data/d.png"), nullptr);
+    resources->Clear();
+    EXPECT_EQ(budget.Held(CMemoryBudget::PICTURES), heldBefore);
+    budget.SetBound(CMemoryBudget::PICTURES, CMemoryBudget::PICTURES_BOUND);
 }

@@ -1,6 +1,9 @@
 #include "ResourceManager/CResourceManager.h"
 #include "ResourceManager/CSound.h"
 #include "ResourceManager/ResourceTestSupport.h"
+#include "VFS/MemoryBudget.h"
+
+#include <SFML/Audio/OutputSoundFile.hpp>
 
 using namespace System::Resource;
 using ResourceTestSupport::CWorkDir;
@@ -54,9 +57,9 @@ TEST(CSoundTest, SoundsWhoseHeadersLieAreRefusedBeforeDecoding)
         const char* reason;
     } cases[] = {
         {"billion.wav", LyingWav(1, 44100, 16, 1u << 31),
-         "it is 1073741824 samples long; a sound may be 28800000 at most"},
+         "it is 1073741824 samples long; a sound may be 2880000 at most"},
         {"all.wav", LyingWav(1, 44100, 8, 0xFFFFFFF0u),
-         "it is 4294967280 samples long; a sound may be 28800000 at most"},
+         "it is 4294967280 samples long; a sound may be 2880000 at most"},
         {"rate.wav", LyingWav(1, 0xFFFFFFFFu, 16, 64),
          "its rate is 4294967295 samples a second; a sound may have 1 to 384000"},
         {"channels.wav", LyingWav(300, 44100, 16, 1u << 20), "it has 300 channels; a sound may have 1 to 8"},
@@ -99,4 +102,48 @@ TEST(CSoundTest, HonestSoundsOfEveryFormatPassTheCheck)
         EXPECT_EQ(sound->mBuffer.getSampleRate(), 16000u);
         EXPECT_EQ(sound->mBuffer.getSampleCount(), samples.size());
     }
+}
+
+// A sound effect lasts a second or two: a sound of five minutes (a silent Ogg of a few kilobytes) is refused
+// before its samples are decoded, and what the sounds hold together is bounded, given back as they are dropped.
+TEST(CSoundTest, SoundsAreHeldToASoundEffectsLengthAndToTheirBudgetTogether)
+{
+    using System::IO::CMemoryBudget;
+    CWorkDir dir;
+    boost::filesystem::create_directories("data/sounds");
+    {
+        sf::OutputSoundFile file;
+        ASSERT_TRUE(file.openFromFile("data/sounds/long.ogg", 44100, 2));
+        const std::vector<sf::Int16> silence(44100 * 2);
+        for (int second = 0; second < 300; ++second)
+            file.write(silence.data(), silence.size());
+    }
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources->GetSound("data/sounds/long.ogg"), nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ERROR: the sound data/sounds/long.ogg is not loaded: it is 26460000 samples long; a sound "
+                       "may be 2880000 at most"),
+              std::string::npos)
+        << err;
+
+    // Each of these holds 2205 samples of four bytes: two fit the lowered bound, a third does not until one goes.
+    CMemoryBudget& budget = CMemoryBudget::Get();
+    const uint64_t heldBefore = budget.Held(CMemoryBudget::SOUNDS);
+    budget.SetBound(CMemoryBudget::SOUNDS, heldBefore + 2 * 2205 * 4);
+    for (const char* file : {"data/sounds/a.wav", "data/sounds/b.wav", "data/sounds/c.wav"})
+        WriteWav(file);
+    EXPECT_NE(resources->GetSound("data/sounds/a.wav"), nullptr);
+    EXPECT_NE(resources->GetSound("data/sounds/b.wav"), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources->GetSound("data/sounds/c.wav"), nullptr);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ERROR: the sound data/sounds/c.wav is not loaded: sounds held together may take"),
+              std::string::npos)
+        << err;
+    resources->DropResource("data/sounds/a.wav");
+    EXPECT_NE(resources->GetSound("data/sounds/c.wav"), nullptr);
+    resources->Clear();
+    EXPECT_EQ(budget.Held(CMemoryBudget::SOUNDS), heldBefore);
+    budget.SetBound(CMemoryBudget::SOUNDS, CMemoryBudget::SOUNDS_BOUND);
 }

@@ -376,6 +376,53 @@ TEST(VFSReaderTest, WhatAnArchiveInflatesToIsCapped)
     EXPECT_EQ(Take(reader->GetFile("data/c.txt")), std::string(200, 'c')) << "what still fits is served";
 }
 
+// What the cache keeps of archives is bounded together: a member past the budget is not kept but read from its
+// archive each time, also after another archive took the first one's place, and the budget is given back as the
+// cache lets go. An archive of four members of 256 MiB of zeros kept three inflated for as long as the game ran.
+TEST(VFSReaderTest, MembersPastTheBudgetAreReadFromTheirArchiveAndNotKept)
+{
+    using System::IO::CMemoryBudget;
+    CWorkDir dir;
+    VFSReader* reader = VFSReader::GetSingleton();
+    CMemoryBudget& budget = CMemoryBudget::Get();
+    const uint64_t heldBefore = budget.Held(CMemoryBudget::ARCHIVE_MEMBERS);
+    budget.SetBound(CMemoryBudget::ARCHIVE_MEMBERS, heldBefore + 1000);
+    WriteFile("first.vfs", ArchiveOf({{"data/a.txt", std::string(500, 'a')},
+                                      {"data/b.txt", std::string(700, 'b')},
+                                      {"data/c.txt", std::string(200, 'c')},
+                                      {"$$filenames$$", "1\tdata/a.txt\n2\tdata/b.txt\n3\tdata/c.txt\n"}}));
+    WriteFile("second.vfs", ArchiveOf({{"data/d.txt", std::string(300, 'd')},
+                                       {"data/b.txt", "the second's"},
+                                       {"$$filenames$$", "4\tdata/d.txt\n"}}));
+    const uint64_t b = StringUtils::GetStringHash("data/b.txt");
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(reader->OpenFileSystem("first.vfs"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("WARNING: VFS member data/b.txt of first.vfs is not kept in memory (archive members held "
+                       "together may take"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(reader->mLastRefusal.find("1 members are not kept in memory"), std::string::npos) << reader->mLastRefusal;
+    EXPECT_EQ(reader->mFiles.count(b), 0u);
+    EXPECT_LE(budget.Held(CMemoryBudget::ARCHIVE_MEMBERS), heldBefore + 1000);
+    for (int twice = 0; twice < 2; ++twice)
+        EXPECT_EQ(Take(reader->GetFile("data/b.txt")), std::string(700, 'b'));
+    EXPECT_EQ(reader->mFiles.count(b), 0u) << "a member read past the budget is let go again";
+
+    // The first archive stays open for the member it could not keep, and its copy wins, as a kept one would.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(reader->OpenFileSystem("second.vfs"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Take(reader->GetFile("data/b.txt")), std::string(700, 'b'));
+    EXPECT_EQ(Take(reader->GetFile("data/a.txt")), std::string(500, 'a'));
+    EXPECT_EQ(Take(reader->GetFile("data/d.txt")), std::string(300, 'd'));
+
+    reader->Clear();
+    EXPECT_EQ(budget.Held(CMemoryBudget::ARCHIVE_MEMBERS), heldBefore);
+    budget.SetBound(CMemoryBudget::ARCHIVE_MEMBERS, CMemoryBudget::ARCHIVE_MEMBERS_BOUND);
+}
+
 // A name list names each member once and no more names than the archive has members: a small archive whose list
 // repeats one name millions of times took minutes and gigabytes. An archive without a list says so.
 TEST(VFSReaderTest, ANameListNoLongerThanItsMembersNamesEachOnce)
