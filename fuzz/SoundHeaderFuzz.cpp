@@ -3,11 +3,10 @@
 // audio library makes room for the samples it claims (the fuzzer's allocation limit catches one that is not), and
 // what does decode stays within the bounds the check sets.
 //
-// The audio library opens its device when the first of its buffers is made and closes it when the last goes: a
-// buffer made and dropped for every input would open and close the device each time, which costs far more than
-// the decoding fuzzed. One buffer made at the first input (and never dropped, so that the device outlives every other
-// buffer at exit) keeps it open for the whole run, as the game's own sounds keep it for the whole game.
+// The audio device stays open for the whole run (FuzzSupport::KeepAudioDeviceOpen), as for the game's own sounds:
+// opened and closed with the buffer of each input, it cost far more than the decoding fuzzed.
 
+#include "FuzzSupport.h"
 #include "Platform/SoundSize.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -21,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::streambuf* const quiet = sf::err().rdbuf(nullptr);
     (void)quiet;
-    static const sf::SoundBuffer* const keepsTheDeviceOpen = new sf::SoundBuffer;
-    (void)keepsTheDeviceOpen;
+    FuzzSupport::KeepAudioDeviceOpen();
     sf::SoundBuffer buffer;
     std::string refused;
     if (!Platform::DecodeSound(data, size, buffer, refused))
