@@ -8,6 +8,8 @@
 #include "Utils/CSingletonCleaner.h"
 #include "Utils/StringUtils.h"
 
+#include <SFML/Audio/SoundBuffer.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +100,14 @@ void HeadlessGame()
     GameServices::InstallInterfaces(&CCommands::MakeInterpreter);
     CGame::dontLoadWindowHack = true;
     CGame::GetSingleton();
+    KeepAudioDeviceOpen();
+}
+
+void KeepAudioDeviceOpen()
+{
+    // Never dropped, so that the device outlives every other buffer at exit.
+    static const sf::SoundBuffer* const keepsTheDeviceOpen = new sf::SoundBuffer;
+    (void)keepsTheDeviceOpen;
 }
 
 std::wstring Widen(const std::string& text)

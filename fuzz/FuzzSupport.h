@@ -25,8 +25,15 @@ std::string WriteText(const std::string& relativePath, const std::string& text);
 // (abilities, trees, bullets) are then the real ones. Only these, never the whole data tree.
 void CopyGameFiles(const std::string& directory, const std::string& suffix);
 
-// The singleton clean-up and a game object without a window or options, built once, as the game's own tools do.
+// The singleton clean-up and a game object without a window or options, built once, as the game's own tools do;
+// the audio device is kept open (KeepAudioDeviceOpen).
 void HeadlessGame();
+
+// Keeps the audio library's device open for the rest of the run, as the game's own sounds keep it for the whole
+// game. The library opens its device when the first of its buffers or sounds is made and closes it when the last
+// goes: a reader that loads a sound for an input and drops it after would open and close the device each time,
+// which costs far more than any reading fuzzed.
+void KeepAudioDeviceOpen();
 
 // Frees the console blocks an input left open or recording, so the next input starts with none.
 void DropLeftoverBlocks();

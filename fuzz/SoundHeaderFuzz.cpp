@@ -2,7 +2,11 @@
 // decodes a sound resource. A header that lies about its length, rate or channels must be refused before the
 // audio library makes room for the samples it claims (the fuzzer's allocation limit catches one that is not), and
 // what does decode stays within the bounds the check sets.
+//
+// The audio device stays open for the whole run (FuzzSupport::KeepAudioDeviceOpen), as for the game's own sounds:
+// opened and closed with the buffer of each input, it cost far more than the decoding fuzzed.
 
+#include "FuzzSupport.h"
 #include "Platform/SoundSize.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -16,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::streambuf* const quiet = sf::err().rdbuf(nullptr);
     (void)quiet;
+    FuzzSupport::KeepAudioDeviceOpen();
     sf::SoundBuffer buffer;
     std::string refused;
     if (!Platform::DecodeSound(data, size, buffer, refused))
