@@ -11,6 +11,7 @@
 #include "ResourceManager/CResourceManager.h"
 #include "ResourceManager/RegistryName.h"
 #include "Utils/CAtomicFile.h"
+#include "Utils/DataPaths.h"
 #include "Utils/Delegate.h"
 #include "Utils/StringUtils.h"
 #include "Utils/LoadProgress.h"
@@ -94,9 +95,8 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     LoadProgress::Stage(0, STAGES);
     // The new map is read and checked before the old one is left: a map that fails keeps the players where they
     // are.
-    CMap* map = System::Resource::CResourceManager::GetSingleton()->GetMap(file);
+    CMap* map = ReadMap(file);
     if (!map) {
-        Map::WorldPrintf(L"Cannot load map: %s\n", file.c_str());
         if (mMapFailed)
             mMapFailed(file);
         return false;
@@ -143,6 +143,23 @@ bool CMapManager::PerformSetMap(const std::string& file, bool respawnAll, const 
     mQuickLoad = elapsed < QUICK_LOAD_SECONDS;
     mCullDue = true;
     return true;
+}
+
+CMap* CMapManager::ReadMap(const std::string& file)
+{
+    System::Resource::CResourceManager* registry = System::Resource::CResourceManager::GetSingleton();
+    const std::string name = System::Resource::RegistryName(file);
+    CMap* map = registry->GetMap(StringUtils::GetStringHash(name));
+    // A file that is not there is no map of a wrong version: one line says what is wrong.
+    if (!map && DataPaths::Candidates(name).empty()) {
+        Map::WorldPrintf(L"Cannot load map: %s: there is no such file\n", file.c_str());
+        return nullptr;
+    }
+    if (!map)
+        map = registry->GetMap(file);
+    if (!map)
+        Map::WorldPrintf(L"Cannot load map: %s\n", file.c_str());
+    return map;
 }
 
 void CMapManager::ForgetOutdatedMap(const std::string& file)
