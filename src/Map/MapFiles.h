@@ -16,6 +16,16 @@ namespace Map::MapFiles {
 // The map file "load-map" and "preload-map" read for a word: a name without '/' lies in "data/maps/".
 std::string MapFileOf(const std::string& word);
 
+// The word "load-map" and a saved game's "preload-map" read as that very map file (a map's file name as the
+// registry keeps it, "./" folded away): a name without '/' lies in the game's folder, not in "data/maps/", so it
+// gets "./" again.
+std::string WordOf(const std::string& file);
+
+// Whether a saved game may name that map file (MapFileOf of its word): a game data path, or a plain file name in
+// the game's folder ("./NAME", where a bare name given to the generator or "save-map" is written). Both resolve
+// only among the game's own files and the mod's, never at a path of the save's choosing.
+bool MayBeSaved(const std::string& file);
+
 // Where a file of that path is written: the path itself, or, for a relative path whose folder the working
 // directory cannot take, the same path under the user directory.
 std::string WritePlace(const std::string& path);
