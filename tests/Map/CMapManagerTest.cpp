@@ -410,7 +410,7 @@ TEST_F(CMapManagerGameTest, CommandsReadTheirWordsAndReport)
         {L"delete-region entry", ""},
         {L"save-map " + dir + L"/saved.xml", "Map written to " + mDir + "/saved.xml|"},
         {L"save-map data/maps/" + own,
-         "Map written to " + StringUtils::ConvertToString(ownPath) + "|Load it with: load-map " + ownName + "|"},
+         "Map written to " + StringUtils::ConvertToString(ownPath) + "|Load it with: load-map " + ownName + " entry|"},
         {L"load-map " + own + L" entry now", ""},
     };
     for (const auto& c : cases) {
