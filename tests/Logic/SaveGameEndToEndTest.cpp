@@ -294,7 +294,7 @@ protected:
         const std::wstring wide = StringUtils::WidenBytes(name);
         const std::wstring answer = TestSupport::RunLine(L"generate-random-map " + wide + L" meadow 24 24 20");
         const std::wstring hint = L"Load it with: load-map ./" + wide + L" entry";
-        ASSERT_NE(answer.find(hint), std::wstring::npos) << StringUtils::ConvertToString(answer);
+        EXPECT_NE(answer.find(hint), std::wstring::npos) << StringUtils::ConvertToString(answer);
         TestSupport::RunLine(hint.substr(hint.find(L"load-map")));
         ASSERT_TRUE(WaitFor([&] {
             return CurrentMap() == name && mLogic->GetState() == L"playing" && !TestSupport::LoadingScreenUp();
