@@ -9,8 +9,8 @@
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Effects/CEffectManager.h"
+#include "Map/MapFiles.h"
 #include "Platform/EngineProviders.h"
-#include "Utils/DataFiles.h"
 #include "Utils/DataPaths.h"
 #include "Utils/StringUtils.h"
 #include "Platform/StepOrder.h"
@@ -73,14 +73,15 @@ bool CCommands::IsAllowedIn(const std::vector<std::wstring>& words, unsigned pla
     // The map and template files such a line names are the game's own: a data path resolved inside the data
     // directory and the mod's, never a file of the line's choosing (whose region or hook effects would then run
     // any line at all). A map named without a folder is one of "data/maps". The name is checked as the command
-    // will open it.
+    // will open it; a plain name in the game's folder ("./NAME") is one too, where generated maps are written.
     const bool namesFile = std::find(std::begin(DATA_FILE_COMMANDS), std::end(DATA_FILE_COMMANDS), words[0]) !=
                            std::end(DATA_FILE_COMMANDS);
     if (allowed && namesFile) {
         std::string name = words.size() >= 2 ? StringUtils::ConvertToString(words[1]) : std::string();
-        if (IsMapCommand(words[0]) && !name.empty() && name.find('/') == std::string::npos)
-            name = DataFiles::MAPS_FOLDER + name;
-        allowed = name.empty() || DataPaths::IsGameDataPath(name);
+        if (IsMapCommand(words[0]) && !name.empty())
+            allowed = Map::MapFiles::MayBeSaved(Map::MapFiles::MapFileOf(name));
+        else
+            allowed = name.empty() || DataPaths::IsGameDataPath(name);
     }
     if (!allowed && report)
         CConsole::GetSingleton()->Printf(L"ERROR: \"%ls\" may not run in %ls; the line is refused", words[0].c_str(),

@@ -25,6 +25,9 @@ namespace {
 
 namespace MapFiles = Map::MapFiles;
 
+// The region where players arrive on a map: every game map and every generated one has it.
+const char* const ENTRY_REGION = "entry";
+
 std::wstring Wide(const std::string& text)
 {
     return StringUtils::WidenBytes(text);
@@ -139,14 +142,23 @@ std::string ReadRandomMapRequest(const std::vector<std::wstring>& words, Map::SR
 }
 
 // The answer to a map written: where it went and, when "load-map" needs another word than the one given to
-// read it, that word.
-void PrintWritten(const std::string& given, const std::string& place)
+// read it, that word, with the region the players should arrive at (without one they would keep the last map's
+// coordinates, on a new map anywhere at all).
+void PrintWritten(const std::string& given, const std::string& place, const std::string& region)
 {
     CConsole* console = CConsole::GetSingleton();
     console->Printf(L"Map written to %ls", Wide(MapFiles::Shown(place)).c_str());
     const std::string word = MapFiles::LoadWordFor(place);
     if (word != given)
-        console->Printf(L"Load it with: load-map %ls", Wide(word).c_str());
+        console->Printf(L"Load it with: load-map %ls%ls", Wide(word).c_str(),
+                        region.empty() ? L"" : (L" " + Wide(region)).c_str());
+}
+
+// The region a player arriving on the current map expects: its "entry", when it has one.
+std::string EntryOfCurrentMap()
+{
+    const Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
+    return map && map->GetRegionDescriptorByName(ENTRY_REGION) ? ENTRY_REGION : std::string();
 }
 
 // Why no map can be written for the path given (a folder or a symbolic link there, or where it goes, or the
@@ -163,8 +175,10 @@ std::string PrepareMapTarget(const std::string& given, std::string& place)
     return why;
 }
 
-// "save-map" and "save-empty-map": the writer at the place the path goes to, and the answer either way.
-void WriteMap(const std::wstring& word, const std::function<bool(const std::string&, std::string*)>& write)
+// "save-map" and "save-empty-map": the writer at the place the path goes to, and the answer either way; region is
+// the one the hint names.
+void WriteMap(const std::wstring& word, const std::function<bool(const std::string&, std::string*)>& write,
+              const std::string& region)
 {
     const std::string given = StringUtils::ConvertToString(word);
     std::string place;
@@ -175,7 +189,7 @@ void WriteMap(const std::wstring& word, const std::function<bool(const std::stri
         CConsole::GetSingleton()->Printf(L"Cannot save map: %ls: %ls", word.c_str(), Wide(why).c_str());
         return;
     }
-    PrintWritten(given, place);
+    PrintWritten(given, place, region);
 }
 
 } // namespace
@@ -285,7 +299,9 @@ void CommandSaveMap(unsigned long count, const std::vector<std::wstring>& words)
         console->Printf(L"Cannot save map: %ls: no map is loaded", words[1].c_str());
         return;
     }
-    WriteMap(words[1], [maps](const std::string& place, std::string* why) { return maps->SaveMap(place, why); });
+    WriteMap(
+        words[1], [maps](const std::string& place, std::string* why) { return maps->SaveMap(place, why); },
+        EntryOfCurrentMap());
 }
 
 void CommandSaveEmptyMap(unsigned long count, const std::vector<std::wstring>& words)
@@ -311,9 +327,12 @@ void CommandSaveEmptyMap(unsigned long count, const std::vector<std::wstring>& w
             return;
         }
     }
-    WriteMap(words[1], [width, height](const std::string& place, std::string* why) {
-        return Map::CMapManager::SaveEmptyMap(place, Vector2<int>(width, height), why);
-    });
+    WriteMap(
+        words[1],
+        [width, height](const std::string& place, std::string* why) {
+            return Map::CMapManager::SaveEmptyMap(place, Vector2<int>(width, height), why);
+        },
+        std::string());
 }
 
 void CommandDeleteRegion(unsigned long count, const std::vector<std::wstring>& words)
@@ -354,5 +373,6 @@ void CommandGenerateRandomMap(unsigned long count, const std::vector<std::wstrin
         console->Printf(L"%ls", Wide(why).c_str());
         return;
     }
-    PrintWritten(given, place);
+    // The generator gives every map it writes an entry.
+    PrintWritten(given, place, ENTRY_REGION);
 }

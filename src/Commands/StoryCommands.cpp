@@ -217,7 +217,8 @@ void CommandShowQuestProgress(unsigned long, const std::vector<std::wstring>&)
 
 void CommandAddNote(unsigned long count, const std::vector<std::wstring>& words)
 {
-    if (!HasWords(count, words, 3)) {
+    // A note of several words typed without its quotes would keep only its first: the usage shows the quotes.
+    if (!HasWords(count, words, 3) || count > 3 || words.size() > 3) {
         Console()->Printf(L"usage: %ls \"page\" \"note\"", CommandWord(words, L"add-note"));
         return;
     }

@@ -26,6 +26,7 @@
 #include "Logic/Quests/CQuestManager.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "Map/MapFiles.h"
 #include "Platform/IGameControl.h"
 #include "Platform/PictureSize.h"
 #include "Rendering/Effects/CGraphicalEffects.h"
@@ -57,6 +58,31 @@ std::string Number(float value)
 std::string Word(const std::string& text)
 {
     return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
+}
+
+// The map file a save's map line names (its word as "preload-map" reads it), empty when the save has no such line.
+// Only the first line counts: the writer writes one.
+std::string SavedMapFile(const std::string& script)
+{
+    const std::string command = "preload-map ";
+    size_t start = 0;
+    while (start < script.size()) {
+        const size_t end = std::min(script.find('\n', start), script.size());
+        if (script.compare(start, command.size(), command) == 0) {
+            size_t at = start + command.size();
+            while (at < end && script[at] == ' ')
+                ++at;
+            // A quoted word keeps its blanks; the quotes are not part of it.
+            const bool quoted = at < end && script[at] == '"';
+            const size_t from = quoted ? at + 1 : at;
+            size_t to = script.find(quoted ? '"' : ' ', from);
+            to = std::min(std::min(to, end), script.find('\r', from));
+            const std::string word = script.substr(from, to - from);
+            return word.empty() ? std::string() : Map::MapFiles::MapFileOf(word);
+        }
+        start = end + 1;
+    }
+    return std::string();
 }
 
 bool IsSavedCategory(int category)
@@ -170,7 +196,8 @@ bool CLogic::PrepareToSaveGame(bool positions)
     out += "add-xp " + Number(xp) + " ignore-skill-points silent\n";
     out += "set-difficulty-factor " + Number(GetDifficultyFactor()) + "\n";
     out += "set-score " + std::to_string(GetScore()) + "\n";
-    out += "preload-map " + Word(maps->GetCurrentMap()->GetFilename()) + " entry false\n";
+    // The word that reads back this very map: a map of the game's folder keeps its "./".
+    out += "preload-map " + Word(Map::MapFiles::LoadWordOf(maps->GetCurrentMap()->GetFilename())) + " entry false\n";
     // Flags, each quest's progress and the quest items.
     out += Quests::CQuestManager::GetSingleton()->SerializeStory();
     // The notepad, page by page in its order, each note as the quest wrote it.
@@ -310,6 +337,22 @@ bool CLogic::LoadGame(const std::string& path)
             fprintf(stderr, "CLogic::LoadGame: cannot read %s%s%s\n", path.c_str(), why.empty() ? "" : ": ",
                     why.c_str());
         }
+        return false;
+    }
+    // The save's map is read before anything of the running game goes: a save whose map cannot be had (gone, no
+    // map, or named where a save may not reach) leaves the game being played as it was. A save without a map line
+    // runs as it is and ends on the main menu.
+    const std::string map = SavedMapFile(script);
+    if (!map.empty() && !Map::MapFiles::MayBeSaved(map)) {
+        if (mEngine.mConsole)
+            mEngine.mConsole->Print(L"ERROR: \"preload-map\" may not run in a saved game; the line is refused");
+        TellPlayer(locale->GetTextf("MSG_SAVE_WITHOUT_MAP", StringUtils::WidenBytes(path)));
+        return false;
+    }
+    if (!map.empty() && !Map::CMapManager::GetSingleton()->ReadMap(map)) {
+        fprintf(stderr, "ERROR: CLogic::LoadGame: the map %s of %s cannot be loaded; the game goes on as it was\n",
+                map.c_str(), path.c_str());
+        TellPlayer(locale->GetTextf("MSG_SAVE_MAP_NOT_LOADED", StringUtils::WidenBytes(map)));
         return false;
     }
     // A load from the load screen runs at the level its bar shows (the bar set it already, as it moved): the save's

@@ -11,6 +11,7 @@
 #include "Rendering/CCamera.h"
 #include "ResourceManager/CResourceManager.h"
 #include "Utils/CAtomicFile.h"
+#include "Utils/DataPaths.h"
 #include "Utils/Delegate.h"
 #include "Utils/StringUtils.h"
 #include "Utils/LoadProgress.h"
@@ -96,10 +97,8 @@ bool CMapManager::PerformSetMap(const std::string& given, bool respawnAll, const
     LoadProgress::Stage(0, STAGES);
     // The new map is read and checked before the old one is left: a map that fails keeps the players where they
     // are.
-    CMap* map = System::Resource::CResourceManager::GetSingleton()->GetMap(file);
+    CMap* map = ReadMap(given);
     if (!map) {
-        // Named as the caller named it.
-        Map::WorldPrintf(L"Cannot load map: %s\n", given.c_str());
         if (mMapFailed)
             mMapFailed(given);
         return false;
@@ -146,6 +145,24 @@ bool CMapManager::PerformSetMap(const std::string& given, bool respawnAll, const
     mQuickLoad = elapsed < QUICK_LOAD_SECONDS;
     mCullDue = true;
     return true;
+}
+
+CMap* CMapManager::ReadMap(const std::string& file)
+{
+    System::Resource::CResourceManager* registry = System::Resource::CResourceManager::GetSingleton();
+    // Looked up by its one normalised name; the lines name the map as the caller named it.
+    const std::string name = MapFiles::NormalisedMapFile(file);
+    CMap* map = registry->GetMap(StringUtils::GetStringHash(name));
+    // A file that is not there is no map of a wrong version: one line says what is wrong.
+    if (!map && DataPaths::Candidates(name).empty()) {
+        Map::WorldPrintf(L"Cannot load map: %s: there is no such file\n", file.c_str());
+        return nullptr;
+    }
+    if (!map)
+        map = registry->GetMap(file);
+    if (!map)
+        Map::WorldPrintf(L"Cannot load map: %s\n", file.c_str());
+    return map;
 }
 
 void CMapManager::ForgetOutdatedMap(const std::string& file)

@@ -80,6 +80,9 @@ public:
     // where they are); without respawnAll only the core objects are made. False (the current map kept) when the
     // map cannot be loaded. Inside a pass of the world the switch is kept for the next step and true returned.
     bool SetMap(const std::string& file, bool respawnAll, const std::string& region);
+    // The map of the file, read now unless the registry holds it already; null, with one console line that says
+    // why, when it cannot be read. Nothing of the current map changes: a saved game asks before it is run.
+    CMap* ReadMap(const std::string& file);
     // The same switch as a loading routine of the main loop; the names are copied.
     void ScheduleSetMap(const std::string& file, bool respawnAll, const std::string& region);
     // The routine: data is an SSetMapData.

@@ -78,6 +78,18 @@ std::string LoadWordOf(const std::string& path)
     return file.find('/') == std::string::npos ? "./" + file : file;
 }
 
+bool MayBeSaved(const std::string& file)
+{
+    if (DataPaths::IsGameDataPath(file))
+        return true;
+    // "./NAME": one plain part, which no "..", folder or control character can lead outside the game's folder.
+    if (file.compare(0, 2, "./") != 0)
+        return false;
+    const std::string name = file.substr(2);
+    return !name.empty() && DataPaths::IsGameDataPath(std::string("data/") + name) &&
+           name.find('/') == std::string::npos;
+}
+
 std::string WritePlace(const std::string& path)
 {
     const fs::path p(path);

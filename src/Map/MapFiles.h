@@ -25,6 +25,11 @@ std::string NormalisedMapFile(const std::string& path);
 // "data/maps/" by its bare name, any other file without a folder as "./" and its name, the rest as they stand.
 std::string LoadWordOf(const std::string& path);
 
+// Whether a saved game may name that map file (MapFileOf of its word): a game data path, or a plain file name in
+// the game's folder ("./NAME", where a bare name given to the generator or "save-map" is written). Both resolve
+// only among the game's own files and the mod's, never at a path of the save's choosing.
+bool MayBeSaved(const std::string& file);
+
 // Where a file of that path is written: the path itself, or, for a relative path whose folder the working
 // directory cannot take, the same path under the user directory.
 std::string WritePlace(const std::string& path);

@@ -13,9 +13,11 @@
 #include "Logic/Quests/CQuest.h"
 #include "Logic/Quests/CQuestManager.h"
 #include "TestSupport.h"
+#include "Utils/Delegate.h"
 #include "Utils/StringUtils.h"
 
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +129,41 @@ TEST(StoryCommandsTest, TheShownConsoleRemarksOnScoreChanges)
     EXPECT_EQ(logic->GetScore(), 150u);
     EXPECT_EQ(TestSupport::RunLine(L"set-score 7"), L"What are you doing?|");
     EXPECT_EQ(logic->GetScore(), 7u);
+}
+
+// A saved game's note line: page and note are one word each, so a note typed without its quotes is refused with the
+// usage line, which shows them, rather than kept as its first word.
+TEST(StoryCommandsTest, ANoteTakesItsPageAndNoteQuoted)
+{
+    TestSupport::HeadlessGame();
+    RegisterLogicCommands();
+    struct SNotes
+    {
+        std::vector<std::wstring> mAdded;
+        void Add(const std::wstring& page, const std::wstring& note) { mAdded.push_back(page + L": " + note); }
+    } notes;
+    Quests::CQuestManager* quests = Quests::CQuestManager::GetSingleton();
+    const auto before = quests->mAddNote;
+    quests->mAddNote = MakeDelegate(&notes, &SNotes::Add);
+    const std::wstring usage = L"usage: add-note \"page\" \"note\"";
+    const struct
+    {
+        std::wstring mLine;
+        std::wstring mPrinted;
+        std::vector<std::wstring> mAdded;
+    } cases[] = {
+        {L"add-note Wolves", usage, {}},
+        {L"add-note Wolves they hunt at night", usage, {}},
+        {L"add-note \"Old road\" ferns grow here", usage, {}},
+        {L"add-note Wolves \"they hunt at night\"", L"", {L"Wolves: they hunt at night"}},
+        {L"add-note \"Old road\" ferns", L"", {L"Wolves: they hunt at night", L"Old road: ferns"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(StringUtils::ConvertToString(c.mLine));
+        EXPECT_EQ(TestSupport::RunLine(c.mLine), c.mPrinted);
+        EXPECT_EQ(notes.mAdded, c.mAdded);
+    }
+    quests->mAddNote = before;
 }
 
 } // namespace

@@ -6,8 +6,12 @@
 
 #include "CGameOptions.h"
 #include "Commands/CCommands.h"
+#include "Console/CConsole.h"
+#include "GUI/CButton.h"
 #include "GUI/CMenuScreens.h"
 #include "GUI/CWindow.h"
+#include "GUI/Localization/CLocalizator.h"
+#include "Input/CBindManager.h"
 #include "Logic/CLogic.h"
 #include "Logic/Abilities/CAbilityTree.h"
 #include "Logic/Effects/SAbilityInstance.h"
@@ -23,7 +27,10 @@
 #include "Logic/Stats/EAspect.h"
 #include "Map/CMap.h"
 #include "Map/CMapManager.h"
+#include "MessageShown.h"
+#include "Platform/KeyCodes.h"
 #include "RealLoopTest.h"
+#include "Rendering/CCamera.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 
@@ -31,6 +38,7 @@
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,6 +224,161 @@ TEST_F(SaveGameEndToEnd, LoadedGameIsTheGameThatWasSaved)
     for (int n = 0; n < 2; ++n)
         EXPECT_EQ(players->GetPlayerByNumber(n)->GetRotation(), ((facing[n] % 360) + 360) % 360) << n;
     EXPECT_NE(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr);
+}
+
+// The game played through its menus, on a map of the game's folder loaded by its path ("./NAME", as the generator's
+// hint says), saved to a slot and loaded again; and a save whose map is gone, which must leave the game played.
+class SaveMapEndToEnd : public TestSupport::RealLoopTest
+{
+protected:
+    void TearDown() override
+    {
+        if (!mMapFile.empty())
+            boost::filesystem::remove(mMapFile);
+        RealLoopTest::TearDown();
+    }
+
+    static CPlayer* Hero() { return CPlayerManager::GetSingleton()->GetPlayerByNumber(0); }
+    static bool Visible(const GUI::CGUIObject* widget) { return widget && widget->GetVisible(); }
+    GUI::CWindow* Screen(const wchar_t* name) const { return mLogic->GetMenuScreens()->GetScreenWindow(name); }
+    static std::string CurrentMap()
+    {
+        const Map::CMap* map = Map::CMapManager::GetSingleton()->GetCurrentMap();
+        return map ? map->GetFilename() : std::string("none");
+    }
+    // Whether the view shows the hero, away from its edges.
+    static bool HeroOnScreen()
+    {
+        const CPlayer* hero = Hero();
+        const Rect<float> view = CCamera::GetSingleton()->GetViewRectInGame();
+        const Vector2<float> p = hero ? hero->GetPosition() : Vector2<float>();
+        return hero && p.x > view.Left + 1.f && p.x < view.Right - 1.f && p.y > view.Top + 1.f &&
+               p.y < view.Bottom - 1.f;
+    }
+    // Escape, the pause menu's button, and the slot screen it opens.
+    void OpenSlotsFromPause(const char* button)
+    {
+        Key(KeyCodes::ESCAPE);
+        ASSERT_TRUE(WaitFor([&] { return Visible(Screen(L"pause-menu")); }));
+        Click(Screen(L"pause-menu")->FindObject(button));
+        ASSERT_TRUE(WaitFor([&] { return Visible(Screen(L"save-screen")); }));
+    }
+    // Saves to the first slot through the pause menu; the slot's file.
+    std::string SaveToFirstSlot()
+    {
+        OpenSlotsFromPause("save-game-button");
+        Click(Screen(L"save-screen")->FindObject("save-slot0-button"));
+        EXPECT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+        return CGameOptions::GetSingleton()->GetUserDir() + "/game0.save";
+    }
+    // On the open load screen, the first slot that is not the automatic save, pressed, then "Load".
+    void LoadFirstSlot()
+    {
+        GUI::CGUIObject* slot = nullptr;
+        const std::wstring autosave = CLocalizator::GetSingleton()->GetText("MENU_AUTOSAVE");
+        for (int n = 0; n < 8 && !slot; ++n) {
+            auto* button = dynamic_cast<GUI::CButton*>(
+                Screen(L"save-screen")->FindObject("save-slot" + std::to_string(n) + "-button"));
+            if (button && Visible(button) && button->GetText() != autosave)
+                slot = button;
+        }
+        ASSERT_NE(slot, nullptr);
+        Click(slot);
+        Click(Screen(L"save-screen")->FindObject("load-button"));
+    }
+    // A generated map in the game's folder, loaded the way the generator's answer says; its file name.
+    void PlayOnGeneratedMap()
+    {
+        const std::string name = "brannoc-saved-map-" + std::to_string(getpid()) + ".xml";
+        mMapFile = name;
+        const std::wstring wide = StringUtils::WidenBytes(name);
+        const std::wstring answer = TestSupport::RunLine(L"generate-random-map " + wide + L" meadow 24 24 20");
+        const std::wstring hint = L"Load it with: load-map ./" + wide + L" entry";
+        EXPECT_NE(answer.find(hint), std::wstring::npos) << StringUtils::ConvertToString(answer);
+        TestSupport::RunLine(hint.substr(hint.find(L"load-map")));
+        ASSERT_TRUE(WaitFor([&] {
+            return CurrentMap() == name && mLogic->GetState() == L"playing" && !TestSupport::LoadingScreenUp();
+        }));
+    }
+
+    std::string mMapFile;
+};
+
+TEST_F(SaveMapEndToEnd, ASaveOnAMapLoadedByItsPathLoadsThatMapBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_NO_FATAL_FAILURE(PlayOnGeneratedMap());
+    // A few steps away from the entry, where the save keeps him.
+    const System::Input::CBindManager* keys = System::Input::CBindManager::GetActualBindManager(0);
+    ASSERT_NE(keys, nullptr);
+    Hold(keys->mBinds.at("MoveUp"));
+    Steps(12);
+    Hold(-1);
+    Steps(4);
+    ASSERT_NE(Hero(), nullptr);
+    const Vector2<float> spot = Hero()->GetPosition();
+    const std::string save = SaveToFirstSlot();
+    EXPECT_NE(TestSupport::ReadFile(save).find("preload-map ./" + mMapFile + " entry false\n"), std::string::npos)
+        << TestSupport::ReadFile(save);
+
+    // Another game, then the save from the pause menu's load screen.
+    TestSupport::RunLine(L"start-new-game new-game");
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing" && CurrentMap() != mMapFile; }));
+    TestSupport::SkipOpening();
+    Steps(4);
+    ASSERT_NO_FATAL_FAILURE(OpenSlotsFromPause("load-game-button"));
+    ASSERT_NO_FATAL_FAILURE(LoadFirstSlot());
+    ASSERT_TRUE(WaitFor([&] {
+        return mLogic->GetState() == L"playing" && CurrentMap() == mMapFile && !mGame->IsLoadingScheduled() &&
+               !TestSupport::LoadingScreenUp();
+    }));
+    Steps(2);
+    ASSERT_NE(Hero(), nullptr);
+    EXPECT_NEAR(Hero()->GetPosition().x, spot.x, 0.1f);
+    EXPECT_NEAR(Hero()->GetPosition().y, spot.y, 0.1f);
+    EXPECT_TRUE(HeroOnScreen());
+    Shot("saved-map-loaded");
+}
+
+TEST_F(SaveMapEndToEnd, ASaveWhoseMapIsGoneLeavesTheGameBeingPlayed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    const std::string save = SaveToFirstSlot();
+    // The slot's map line names a map that is not there (a generated map deleted since).
+    std::string text = TestSupport::ReadFile(save);
+    const size_t line = text.find("preload-map ");
+    ASSERT_NE(line, std::string::npos);
+    const std::string gone = "./brannoc-gone-map-" + std::to_string(getpid()) + ".xml";
+    text.replace(line, text.find('\n', line) - line, "preload-map " + gone + " entry false");
+    TestSupport::WriteFile(save, text);
+
+    const std::string map = CurrentMap();
+    Steps(4);
+    ASSERT_NE(Hero(), nullptr);
+    const Vector2<float> spot = Hero()->GetPosition();
+    ASSERT_NO_FATAL_FAILURE(OpenSlotsFromPause("load-game-button"));
+    ASSERT_NO_FATAL_FAILURE(LoadFirstSlot());
+    const std::wstring said =
+        CLocalizator::GetSingleton()->GetTextf("MSG_SAVE_MAP_NOT_LOADED", StringUtils::WidenBytes(gone));
+    const auto printed = [&] {
+        for (const std::wstring& out : CConsole::GetSingleton()->GetOutputLines())
+            if (out.find(said) != std::wstring::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return printed() && !mGame->IsLoadingScheduled() && !TestSupport::LoadingScreenUp(); }));
+    EXPECT_TRUE(TestSupport::MessageShown(said));
+    // Back from the load screen to the game, which is as it was.
+    EXPECT_NE(mLogic->GetState(), L"main-menu");
+    for (int i = 0; i < 3 && mLogic->GetState() != L"playing"; ++i)
+        Key(KeyCodes::ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return mLogic->GetState() == L"playing"; }));
+    EXPECT_EQ(CurrentMap(), map);
+    ASSERT_NE(Hero(), nullptr);
+    EXPECT_NEAR(Hero()->GetPosition().x, spot.x, 0.1f);
+    EXPECT_NEAR(Hero()->GetPosition().y, spot.y, 0.1f);
+    EXPECT_TRUE(HeroOnScreen());
+    Shot("gone-map-refused");
 }
 
 } // namespace

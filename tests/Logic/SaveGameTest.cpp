@@ -828,9 +828,9 @@ TEST_F(SaveGameTest, ASaveOfTenThousandMapLinesLoadsItsOneMap)
     EXPECT_EQ(mLogic->GetState(), L"playing");
 }
 
-// A save whose map is gone (a deleted map, a generated map whose tiles were removed) leaves no game without a map
-// behind: the player is back on the main menu and reads which map failed.
-TEST_F(SaveGameTest, ASaveWhoseMapCannotLoadReturnsToTheMainMenu)
+// A save whose map is gone (a deleted map, a generated map whose tiles were removed), or whose map line a save may
+// not hold, is refused before anything of the running game goes: the player plays on where he was and reads why.
+TEST_F(SaveGameTest, ASaveWhoseMapCannotLoadLeavesTheGameBeingPlayed)
 {
     EnglishTexts();
     Run(L"start-new-game");
@@ -841,22 +841,24 @@ TEST_F(SaveGameTest, ASaveWhoseMapCannotLoadReturnsToTheMainMenu)
     };
     const SCase cases[] = {
         {"data/maps/no-such-map.xml", L"data/maps/no-such-map.xml could not be loaded"},
-        // A map line the save may not hold leaves it without any map.
+        {"./no-such-generated-map.xml", L"./no-such-generated-map.xml could not be loaded"},
         {"/tmp/elsewhere.xml", L"names no map that can be loaded"},
     };
     for (const SCase& c : cases) {
+        const Map::CMap* before = Map::CMapManager::GetSingleton()->GetCurrentMap();
+        ASSERT_NE(before, nullptr);
+        const size_t players = mPlayers->GetPlayerCount();
         const std::string path = mDir + "/lost.save";
         TestSupport::WriteFile(path, std::string("#20261215010101\nexec pre-new-game\nnew-player 0\npreload-map ") +
                                          c.map + " entry false\nspawn-physical-rot data/physicals/monsters/wolf.xml " +
                                          "stray 3 3 0\nexec post-new-game\n");
         CMessageSystem::GetSingleton()->Clear();
         EXPECT_FALSE(mLogic->LoadGame(path)) << c.map;
-        EXPECT_EQ(mLogic->GetState(), L"main-menu") << c.map;
-        EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap(), nullptr) << c.map;
+        EXPECT_EQ(mLogic->GetState(), L"playing") << c.map;
+        EXPECT_EQ(Map::CMapManager::GetSingleton()->GetCurrentMap(), before) << c.map;
         EXPECT_EQ(mPhysicals->GetPhysicalById(L"stray"), nullptr) << c.map;
-        EXPECT_EQ(mPlayers->GetPlayerCount(), 0u) << c.map;
+        EXPECT_EQ(mPlayers->GetPlayerCount(), players) << c.map;
         EXPECT_TRUE(MessageShown(c.shown)) << c.map;
-        Run(L"start-new-game");
     }
 }
 

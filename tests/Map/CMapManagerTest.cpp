@@ -374,10 +374,9 @@ TEST_F(CMapManagerGameTest, CommandsReadTheirWordsAndReport)
         {L"load-map", "usage: load-map folder_name/file_name [region] [saveGame]|       or file_name [region] "
                       "[saveGame] if you want to load it from data/maps|"},
         {L"preload-map", "usage: preload-map folder_name/file_name*"},
-        {L"load-map nosuch.xml x now",
-         "Invalid map version (0, expected 3) for map data/maps/nosuch.xml|Cannot load map: data/maps/nosuch.xml|"},
-        {L"preload-map maps/nosuch.xml x now",
-         "Invalid map version (0, expected 3) for map maps/nosuch.xml|Cannot load map: maps/nosuch.xml|"},
+        // A missing map in one line that says so, not first as a map of a wrong version.
+        {L"load-map nosuch.xml x now", "Cannot load map: data/maps/nosuch.xml: there is no such file|"},
+        {L"preload-map maps/nosuch.xml x now", "Cannot load map: maps/nosuch.xml: there is no such file|"},
         // With no map loaded too, whoever runs it.
         {L"unload-map", "Map with scene unloaded|"},
         {L"save-map " + dir + L"/none.xml", "Cannot save map: " + mDir + "/none.xml: no map is loaded|"},
@@ -411,7 +410,7 @@ TEST_F(CMapManagerGameTest, CommandsReadTheirWordsAndReport)
         {L"delete-region entry", ""},
         {L"save-map " + dir + L"/saved.xml", "Map written to " + mDir + "/saved.xml|"},
         {L"save-map data/maps/" + own,
-         "Map written to " + StringUtils::ConvertToString(ownPath) + "|Load it with: load-map " + ownName + "|"},
+         "Map written to " + StringUtils::ConvertToString(ownPath) + "|Load it with: load-map " + ownName + " entry|"},
         {L"load-map " + own + L" entry now", ""},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "Logic/Items/CDropManager.h"
 
+#include "Logic/Abilities/CAbility.h"
 #include "Logic/CWorld.h"
 #include "Logic/Factory/CItemTemplate.h"
 #include "Logic/CPhysicalTemplate.h"
@@ -22,6 +23,18 @@ const char* const CDropManager::SPECIAL_ABILITIES[28] = {
     "meditation.xml", "poison.xml",     "powerslash.xml",     "pushback.xml",         "quickshot.xml",
     "sting.xml",      "superspeed.xml", "wrath.xml",
 };
+
+std::vector<std::string> CDropManager::CastableSpecialAbilities()
+{
+    std::vector<std::string> castable;
+    System::Resource::CResourceManager* resources = System::Resource::CResourceManager::GetSingleton();
+    for (const char* file : SPECIAL_ABILITIES) {
+        const CAbility* ability = resources->GetAbility(std::string(ABILITY_FOLDER) + file);
+        if (ability && ability->IsCastable())
+            castable.push_back(file);
+    }
+    return castable;
+}
 
 bool CDropManager::LoadItems(const std::string& file)
 {
@@ -100,8 +113,12 @@ CPhysical* CDropManager::DropSpecialModeItem(const Vector2<float>& position)
     item->SetPosition(position);
     CRandomGenerator& random = CWorld::Get().Random();
     const char letter = static_cast<char>('a' + random.Below(4));
-    const std::string file = SPECIAL_ABILITIES[random.Index(std::size(SPECIAL_ABILITIES))];
-    const std::string line = "set-ability player0 data/player/" + file + " " + letter;
+    // Drawn among the castable ones only: a draught never takes the player's last attack away.
+    const std::vector<std::string> castable = CastableSpecialAbilities();
+    if (castable.empty())
+        return item;
+    const std::string file = castable[random.Index(castable.size())];
+    const std::string line = "set-ability player0 " + std::string(ABILITY_FOLDER) + file + " " + letter;
     item->mCommand.assign(line.begin(), line.end());
     PlaceDrop(item, position);
     return item;

@@ -31,6 +31,8 @@ public:
     // The chance of a drop in the special game mode.
     static constexpr float SPECIAL_MODE_CHANCE = 0.06f;
     static constexpr const char* EFFECT = "item-circle";
+    // Where the special mode's ability files lie.
+    static constexpr const char* ABILITY_FOLDER = "data/player/";
 
     CDropManager() = default;
 
@@ -48,8 +50,12 @@ public:
 
     // The bonus lives for the whole run: maps, games and new tables do not reset it.
     static inline float msDropBonus = 0.f;
-    // The ability files a special-mode drop may give.
+    // The ability files a special-mode drop names, of which it draws only those that can be cast.
     static const char* const SPECIAL_ABILITIES[28];
+    // The files of that list whose ability loads and can be cast on its key (not a mastery, whose level other
+    // abilities read, nor a passive): taught on the key of the player's one attack, any other would leave nothing
+    // to cast. In the list's order.
+    static std::vector<std::string> CastableSpecialAbilities();
 
 private:
     CPhysical* DropSpecialModeItem(const Vector2<float>& position);

@@ -4,13 +4,16 @@
 
 #include "Commands/CCommands.h"
 #include "Commands/ItemCommands.h"
+#include "Logic/Abilities/CAbility.h"
 #include "Logic/CLogic.h"
 #include "Logic/CPhysicalManager.h"
 #include "Logic/Factory/CItemTemplate.h"
 #include "Logic/Items/CDropManager.h"
 #include "Logic/MapObjects/CItem.h"
 #include "Logic/WorldFixture.h"
+#include "ResourceManager/CResourceManager.h"
 #include "TestSupport.h"
+#include "Utils/StringUtils.h"
 #include "Utils/VarnelUtils.h"
 
 #include <algorithm>
@@ -189,6 +192,38 @@ TEST_F(DropManagerTest, SpecialModeDropsTheTopItemWithAnAbilityLine)
     EXPECT_GT(drops, 5);
     EXPECT_LT(drops, 40);
     EXPECT_FLOAT_EQ(CDropManager::msDropBonus, 0.25f);
+}
+
+// Eight abilities of the list are masteries or passives in our data: taught on the key of a player's only attack,
+// one would leave nothing to cast. A draught draws among the others only, and every one of them can come.
+TEST_F(DropManagerTest, EveryAbilityADraughtTeachesCanBeCast)
+{
+    const std::vector<std::string> castable = CDropManager::CastableSpecialAbilities();
+    for (const char* passive : {"acidcircus.xml", "frostnova.xml", "magicstorm.xml", "wrath.xml", "icecircle.xml",
+                                "ignite.xml", "invisibility.xml", "quickshot.xml"})
+        EXPECT_EQ(std::count(castable.begin(), castable.end(), passive), 0) << passive;
+    EXPECT_EQ(castable.size(), std::size(CDropManager::SPECIAL_ABILITIES) - 8);
+
+    ASSERT_TRUE(mDrops->LoadItems(DIR + "drops-levels.xml"));
+    VarnelUtils::isGameInQuellanMode = true;
+    const std::wstring prefix = L"set-ability player0 data/player/";
+    std::set<std::string> taught;
+    for (int kill = 0; kill < 4000; ++kill) {
+        auto* item = dynamic_cast<CItem*>(mDrops->DropItemAt(Vector2<float>(1.f, 1.f), 1));
+        if (!item)
+            continue;
+        const std::wstring& line = item->mCommand;
+        ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << StringUtils::ConvertToString(line);
+        const std::wstring file = line.substr(prefix.size(), line.rfind(L' ') - prefix.size());
+        taught.insert(StringUtils::ConvertToString(file));
+    }
+    for (const std::string& file : taught) {
+        const CAbility* ability =
+            System::Resource::CResourceManager::GetSingleton()->GetAbility(CDropManager::ABILITY_FOLDER + file);
+        ASSERT_NE(ability, nullptr) << file;
+        EXPECT_TRUE(ability->IsCastable()) << file;
+    }
+    EXPECT_EQ(taught, std::set<std::string>(castable.begin(), castable.end()));
 }
 
 TEST_F(ItemCommandsTest, ItemCommandsFillAndEmptyTheTable)
