@@ -197,7 +197,7 @@ bool CLogic::PrepareToSaveGame(bool positions)
     out += "set-difficulty-factor " + Number(GetDifficultyFactor()) + "\n";
     out += "set-score " + std::to_string(GetScore()) + "\n";
     // The word that reads back this very map: a map of the game's folder keeps its "./".
-    out += "preload-map " + Word(Map::MapFiles::LoadWordOf(maps->GetCurrentMap()->GetFilename())) + " entry false\n";
+    out += "preload-map " + Word(Map::MapFiles::WordOf(maps->GetCurrentMap()->GetFilename())) + " entry false\n";
     // Flags, each quest's progress and the quest items.
     out += Quests::CQuestManager::GetSingleton()->SerializeStory();
     // The notepad, page by page in its order, each note as the quest wrote it.

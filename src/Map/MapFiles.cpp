@@ -75,6 +75,11 @@ std::string LoadWordOf(const std::string& path)
     if (file.compare(0, folder.size(), folder) == 0 && file.size() > folder.size() &&
         file.find('/', folder.size()) == std::string::npos)
         return file.substr(folder.size());
+    return WordOf(file);
+}
+
+std::string WordOf(const std::string& file)
+{
     return file.find('/') == std::string::npos ? "./" + file : file;
 }
 

@@ -25,6 +25,11 @@ std::string NormalisedMapFile(const std::string& path);
 // "data/maps/" by its bare name, any other file without a folder as "./" and its name, the rest as they stand.
 std::string LoadWordOf(const std::string& path);
 
+// The word "load-map" and a saved game's "preload-map" read as that very map file (a map's file name as the
+// registry keeps it, "./" folded away): a name without '/' lies in the game's folder, not in "data/maps/", so it
+// gets "./" again; any other name stands as it is.
+std::string WordOf(const std::string& file);
+
 // Whether a saved game may name that map file (MapFileOf of its word): a game data path, or a plain file name in
 // the game's folder ("./NAME", where a bare name given to the generator or "save-map" is written). Both resolve
 // only among the game's own files and the mod's, never at a path of the save's choosing.
