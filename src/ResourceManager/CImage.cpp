@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace System::Resource {
 
@@ -30,6 +31,13 @@ unsigned LargestTextureSide()
 
 // A texture holds four bytes a pixel.
 constexpr std::uint64_t TEXTURE_PIXEL_BYTES = 4;
+
+// The pictures said to be past the budget: one asked for by every button of a menu is named once.
+std::unordered_set<std::string>& ReportedPastBudget()
+{
+    static std::unordered_set<std::string> names;
+    return names;
+}
 
 } // namespace
 
@@ -75,6 +83,8 @@ bool CImage::Load(std::map<std::string, std::string>& params)
         const std::uint64_t bytes = width * height * TEXTURE_PIXEL_BYTES;
         if (!textured || mShare.Take(IO::CMemoryBudget::PICTURES, bytes))
             return true;
+        if (!ReportedPastBudget().insert(mName).second)
+            return false;
         return refuse(IO::CMemoryBudget::Get().Refusal(IO::CMemoryBudget::PICTURES, bytes));
     };
     sf::Image own;

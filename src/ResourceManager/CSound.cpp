@@ -6,6 +6,7 @@
 #include "VFS/VFSReader.h"
 
 #include <cstdlib>
+#include <unordered_set>
 
 namespace System::Resource {
 
@@ -20,7 +21,10 @@ bool CSound::Load(std::map<std::string, std::string>& params)
     const bool decoded =
         file.mLength > 0 && Platform::DecodeSound(file.mData, size_t(file.mLength), mBuffer, refused, &mShare);
     delete[] file.mData;
-    if (!refused.empty())
+    // A sound past the budget is named once, however often it is asked for (the budget's refusals begin so).
+    static std::unordered_set<std::string> reportedPastBudget;
+    const bool pastBudget = refused.rfind("sounds held together", 0) == 0;
+    if (!refused.empty() && (!pastBudget || reportedPastBudget.insert(name).second))
         IConsoleOutput::Get().Print(L"ERROR: the sound " + StringUtils::WidenBytes(name) + L" is not loaded: " +
                                     StringUtils::WidenBytes(refused));
     if (!decoded)

@@ -407,6 +407,10 @@ TEST(CImageTest, PicturesTogetherAreHeldToTheirBudget)
     EXPECT_NE(err.find("ERROR: the picture data/d.png is not loaded: pictures held together may take"),
               std::string::npos)
         << err;
+    // Asked for again (by every button of a menu), it is named once.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resources->GetImage("data/d.png"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("is not loaded"), std::string::npos);
     resources->DropResource("data/b.png");
     EXPECT_NE(resources->GetImage("data/d.png"), nullptr);
     resources->Clear();
