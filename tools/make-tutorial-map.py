@@ -55,6 +55,11 @@ TALK = "$TUT_GOAL_TALK " + WALK_KEYS
 PICK_UP = "$TUT_GOAL_PICK_UP " + WALK_KEYS
 
 
+# Defined while the bar's goal stands: from the abilities window opened to the bar's crate broken. The window lies
+# over the whole view while the game goes on under it, so a line shown as it opens may be gone when it closes.
+BAR_STANDS = "tutorial-bar-stands"
+
+
 def goal_done(old_lines, new_lines):
     """The console lines that take a done goal's lines down and show the next goal's."""
     return [f"remove-msg {line}" for line in old_lines] + [f"msg {line}" for line in new_lines]
@@ -64,8 +69,9 @@ def goal_done(old_lines, new_lines):
 GATES = [
     (26, "tutorial-door-move", "tutorial-moved", []),
     (21, "tutorial-door-cast", "tutorial-cast", []),
-    # Opened with the abilities window, whose dragging line stands while the window is up, and the bar's after it.
-    (17, "tutorial-door-abilities", "abilities-window-opened", goal_done([ABILITIES], [DRAG, BAR])),
+    # Opened with the abilities window: the bar's goal stands from then until its crate breaks.
+    (17, "tutorial-door-abilities", "abilities-window-opened",
+     [f"define-quest-flag {BAR_STANDS}"] + goal_done([ABILITIES, DRAG], [BAR])),
     (13, "tutorial-door-bar", "tutorial-bar", []),
     (7, "tutorial-door-talk", "tutorial-talked", []),
     (1, "tutorial-gate", "tutorial-done", []),
@@ -174,6 +180,8 @@ GOAL_HINTS = [
     ("tutorial-hint-cast", 24, 3.6, "isnt", "tutorial-cast", [f"msg {CAST}"]),
     ("tutorial-hint-abilities", 19.5, 2.8, "isnt", "abilities-window-opened", [f"msg {ABILITIES}"]),
     ("tutorial-hint-bar", 15.5, 2.8, "isnt", "tutorial-bar", [f"msg {BAR}"]),
+    # The window's room once the window has been opened: the bar's line is up when the window closes.
+    ("tutorial-hint-bar-after-window", 19.5, 2.8, "is", BAR_STANDS, [f"msg {BAR}"]),
     # The lower part of the mentor's room, short of where she speaks: the key that moves her talk on, which stays up
     # while she talks (the crate's breaking said where she is).
     ("tutorial-hint-talk", 12, 1.8, "isnt", "tutorial-talked", ["msg $TUT_TALK_SPACE"]),
@@ -212,7 +220,8 @@ QUEST = """<?xml version="1.0" encoding="UTF-8"?>
 # note)
 GOALS = [
     ("PhysicalDeathById", "tutorial-dummy-cast", "tutorial-cast", [CAST], [ABILITIES, DRAG], [], "$NOTE_TUT_CAST"),
-    ("PhysicalDeathById", "tutorial-dummy-bar", "tutorial-bar", [DRAG, BAR], [TALK], [], "$NOTE_TUT_BAR"),
+    ("PhysicalDeathById", "tutorial-dummy-bar", "tutorial-bar", [BAR], [TALK], [f"undef-quest-flag {BAR_STANDS}"],
+     "$NOTE_TUT_BAR"),
     # The ring a dropped item gets, round the draught as its lesson begins: a quarter of a tile, it is small to
     # find on the grass.
     ("StatementDisplay", "tutorial-mentor-lesson", "tutorial-talked", [TALK], [PICK_UP],

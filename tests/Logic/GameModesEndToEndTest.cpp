@@ -301,19 +301,25 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     Key(abilitiesKey);
     ASSERT_TRUE(WaitFor([] { return Flag(L"abilities-window-opened"); }));
     Shot("tutorial-abilities");
+    // A newcomer looks round the window for longer than a line lives; the game goes on under it.
+    Steps(360);
     Key(abilitiesKey);
     ASSERT_TRUE(WaitFor([&] { return !mGame->IsInputSuspended(); }));
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-abilities"); }));
     EXPECT_FALSE(Flag(L"tutorial-bar"));
-    // Back in play, still in the window's room: the bar's goal stands, and the key of the window done with is
-    // named by no line that comes, while the lines held still under the window rise and go.
+    // Back in play, still in the window's room: the bar's goal stands and its line is up from the first step on,
+    // shown or next to show (gone, it comes again at the step after), and no line of the window's goal comes back.
     EXPECT_LT(Player()->GetPosition().y, 21.f);
     EXPECT_GT(Player()->GetPosition().y, 17.f);
-    EXPECT_EQ(GoalsUp(), (Goals{"TUT_GOAL_DRAG", "TUT_GOAL_BAR"}));
+    EXPECT_EQ(GoalsUp(), Goals{"TUT_GOAL_BAR"});
     Shot("tutorial-after-the-window");
-    for (int step = 0; step < 300; ++step) {
+    int without = 0;
+    for (int step = 0; step < 400; ++step) {
         Steps(1);
-        ASSERT_EQ(GoalsUp().count("TUT_GOAL_ABILITIES"), 0u) << "step " << step;
+        const Goals up = GoalsUp();
+        without = up.empty() ? without + 1 : 0;
+        ASSERT_LE(without, 2) << "step " << step;
+        ASSERT_TRUE(up.empty() || up == Goals{"TUT_GOAL_BAR"}) << "step " << step;
     }
     // Into the crate's room, a touch turned, and on into the crate, as a newcomer presses on while he types at it: it
     // slides him round it to the wall beside its doors.
