@@ -178,7 +178,8 @@ def regions():
 GOAL_HINTS = [
     ("tutorial-hint-move", 30, 4.6, "isnt", "tutorial-moved", [f"msg {MOVE}"]),
     ("tutorial-hint-cast", 24, 3.6, "isnt", "tutorial-cast", [f"msg {CAST}"]),
-    ("tutorial-hint-abilities", 19.5, 2.8, "isnt", "abilities-window-opened", [f"msg {ABILITIES}"]),
+    # Both lines before the window opens: the dragging line is read before the window, which lies over the lines.
+    ("tutorial-hint-abilities", 19.5, 2.8, "isnt", "abilities-window-opened", [f"msg {ABILITIES}", f"msg {DRAG}"]),
     ("tutorial-hint-bar", 15.5, 2.8, "isnt", "tutorial-bar", [f"msg {BAR}"]),
     # The window's room once the window has been opened: the bar's line is up when the window closes.
     ("tutorial-hint-bar-after-window", 19.5, 2.8, "is", BAR_STANDS, [f"msg {BAR}"]),
