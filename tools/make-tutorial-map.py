@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
 """Writes the tutorial: the map "data/maps/tutorial.xml", its goals "data/plot/tutorial.xml", its teacher
-"data/physicals/npc/tutorial-mentor.xml" with the dialog "data/dialogs/tutorial-mentor.xml".
+"data/physicals/npc/tutorial-mentor.xml" with the dialog "data/dialogs/tutorial-mentor.xml", and its crate
+"data/physicals/obstacles/training-crate.xml".
 
 The map is a walled lane of meadow rooms climbing north, one goal a room, each room shut by an oak door (three side by
 side beyond a crate) that opens once the goal before it is done (a door's condition on a quest flag):
   1. moving: walk onto the stone circle, a ring of standing stones (a region defines "tutorial-moved");
   2. casting: break the straw-bound crate with an ability key sequence (the goals' quest defines "tutorial-cast");
+     a training crate breaks to the one fire arrow the line asks for, where a crate of the meadows takes three;
   3. the ability bar: open the abilities window with the "Abilities" key (the game defines
      "abilities-window-opened", which opens the inner door), then break the next crate with a slot key or a
      sequence ("tutorial-bar");
   4. talking: walk up to the mentor, who speaks at once ("tutorial-talked"); Space moves the talk on;
   5. picking up: take the satchel's draught ("tutorial-done"), which opens the gate to "meadow-a.xml" at "entry".
 Every goal is announced by an on-screen message that names the keys it speaks of as they are bound when it shows
-("msg" fills a text's %1, %2... with the keys of the PLAYER0_BIND_ words after it); the goals' quest writes each goal
-done into the notepad. A line lives four seconds, so each is short and holds one goal, and a region over the lane of
-each room says its goal again while the goal stands (a line still up is not repeated; gone, it comes back).
+("msg" fills a text's %1, %2... with the keys of the PLAYER0_BIND_ words after it; the Walk- words name the keys the
+player's own scheme walks with); the goals' quest writes each goal done into the notepad. A line lives four seconds,
+so each is short and holds one goal, and a region over the lane of each room says its goal again while the goal
+stands (a line still up is not repeated; gone, it comes back). A goal done takes its lines down at once
+("remove-msg"): the lines on screen are always those of the goal that stands, even when a window held them still.
 The goal lines stack at the top of the view, left of its middle to a little right of it, and the view shows sixteen
 tiles across at every window size; so the lane runs up the east side of the rooms, where the view, held by the map's
 east wall, puts the doors, the gate, the crates and the mentor to the right of the lines at 800x600 and 1280x1024
@@ -40,11 +44,34 @@ WIDTH, HEIGHT = 17, 34
 # the east wall (it shows eight tiles either side of it), clear of the goal lines, which reach three tiles east of it.
 LANE = 13
 
+# The goal lines, as the console's "msg" and "remove-msg" take them.
+WALK_KEYS = "PLAYER0_BIND_Walk-Up PLAYER0_BIND_Walk-Left PLAYER0_BIND_Walk-Down PLAYER0_BIND_Walk-Right"
+MOVE = "$TUT_GOAL_MOVE " + WALK_KEYS
+CAST = "$TUT_GOAL_CAST PLAYER0_BIND_Abi-0 PLAYER0_BIND_Abi-1"
+ABILITIES = "$TUT_GOAL_ABILITIES PLAYER0_BIND_Abilities"
+DRAG = "$TUT_GOAL_DRAG"
+BAR = "$TUT_GOAL_BAR PLAYER0_BIND_Slot-0"
+TALK = "$TUT_GOAL_TALK " + WALK_KEYS
+PICK_UP = "$TUT_GOAL_PICK_UP " + WALK_KEYS
+
+
+# Defined while the bar's goal stands: from the abilities window opened to the bar's crate broken. The window lies
+# over the whole view while the game goes on under it, so a line shown as it opens may be gone when it closes.
+BAR_STANDS = "tutorial-bar-stands"
+
+
+def goal_done(old_lines, new_lines):
+    """The console lines that take a done goal's lines down and show the next goal's."""
+    return [f"remove-msg {line}" for line in old_lines] + [f"msg {line}" for line in new_lines]
+
+
 # The wall rows that part the rooms, south to north: (row, door name, flag that opens it, console lines on opening).
 GATES = [
     (26, "tutorial-door-move", "tutorial-moved", []),
     (21, "tutorial-door-cast", "tutorial-cast", []),
-    (17, "tutorial-door-abilities", "abilities-window-opened", ["msg $TUT_GOAL_BAR PLAYER0_BIND_Slot-0"]),
+    # Opened with the abilities window: the bar's goal stands from then until its crate breaks.
+    (17, "tutorial-door-abilities", "abilities-window-opened",
+     [f"define-quest-flag {BAR_STANDS}"] + goal_done([ABILITIES, DRAG], [BAR])),
     (13, "tutorial-door-bar", "tutorial-bar", []),
     (7, "tutorial-door-talk", "tutorial-talked", []),
     (1, "tutorial-gate", "tutorial-done", []),
@@ -119,8 +146,8 @@ def objects():
             out.append(("dr", "doors/oak-door", column + 0.5, row + 0.5, 0, [("name", f"{name}-{side}")],
                         flag_condition(flag)))
     # The two crates to break, each in the middle of its room, straight ahead of a player walking north.
-    out += [("cr", "obstacles/crate", LANE + 0.5, 22.5, 0, [("name", "tutorial-dummy-cast")]),
-            ("cr", "obstacles/crate", LANE + 0.5, 14.5, 0, [("name", "tutorial-dummy-bar")]),
+    out += [("cr", TRAINING_CRATE, LANE + 0.5, 22.5, 0, [("name", "tutorial-dummy-cast")]),
+            ("cr", TRAINING_CRATE, LANE + 0.5, 14.5, 0, [("name", "tutorial-dummy-bar")]),
             ("mt", "data/physicals/npc/tutorial-mentor.xml", MENTOR[0], MENTOR[1], 90,
              [("name", "tutorial-mentor")]),
             ("it", "data/items/healing-draught.xml", SATCHEL[0], SATCHEL[1], 0, [("name", "tutorial-satchel")])]
@@ -133,8 +160,7 @@ def regions():
         # The stone circle: the first goal, good once.
         ("tutorial-stone-circle", STONE_CIRCLE[0], STONE_CIRCLE[1], 0, 1, None,
          flag_condition("tutorial-moved", "isnt") +
-         console_effect("effect-on-enter", ["define-quest-flag tutorial-moved",
-                                             "msg $TUT_GOAL_CAST PLAYER0_BIND_Abi-0 PLAYER0_BIND_Abi-1"])),
+         console_effect("effect-on-enter", ["define-quest-flag tutorial-moved"] + goal_done([MOVE], [CAST]))),
         # Beside the mentor: whoever comes near is spoken to, until the lesson is heard (a region performs its
         # effect at every step a player touches it).
         ("tutorial-mentor-near", LANE + 0.5, MENTOR[1], 0, 2, None,
@@ -150,15 +176,17 @@ def regions():
 # Each goal said again while it stands, over the lane of the room where it is done (y and side of a square centred on
 # the lane, inside the room's rows): its flag, and the lines that say it.
 GOAL_HINTS = [
-    ("tutorial-hint-move", 30, 4.6, "isnt", "tutorial-moved", ["msg $TUT_GOAL_MOVE"]),
-    ("tutorial-hint-cast", 24, 3.6, "isnt", "tutorial-cast", ["msg $TUT_GOAL_CAST PLAYER0_BIND_Abi-0 PLAYER0_BIND_Abi-1"]),
-    ("tutorial-hint-abilities", 19.5, 2.8, "isnt", "abilities-window-opened",
-     ["msg $TUT_GOAL_ABILITIES PLAYER0_BIND_Abilities", "msg $TUT_GOAL_DRAG"]),
-    ("tutorial-hint-bar", 15.5, 2.8, "isnt", "tutorial-bar", ["msg $TUT_GOAL_BAR PLAYER0_BIND_Slot-0"]),
+    ("tutorial-hint-move", 30, 4.6, "isnt", "tutorial-moved", [f"msg {MOVE}"]),
+    ("tutorial-hint-cast", 24, 3.6, "isnt", "tutorial-cast", [f"msg {CAST}"]),
+    # Both lines before the window opens: the dragging line is read before the window, which lies over the lines.
+    ("tutorial-hint-abilities", 19.5, 2.8, "isnt", "abilities-window-opened", [f"msg {ABILITIES}", f"msg {DRAG}"]),
+    ("tutorial-hint-bar", 15.5, 2.8, "isnt", "tutorial-bar", [f"msg {BAR}"]),
+    # The window's room once the window has been opened: the bar's line is up when the window closes.
+    ("tutorial-hint-bar-after-window", 19.5, 2.8, "is", BAR_STANDS, [f"msg {BAR}"]),
     # The lower part of the mentor's room, short of where she speaks: the key that moves her talk on, which stays up
     # while she talks (the crate's breaking said where she is).
     ("tutorial-hint-talk", 12, 1.8, "isnt", "tutorial-talked", ["msg $TUT_TALK_SPACE"]),
-    ("tutorial-hint-pick-up", 4.5, 4.6, "isnt", "tutorial-done", ["msg $TUT_GOAL_PICK_UP"]),
+    ("tutorial-hint-pick-up", 4.5, 4.6, "isnt", "tutorial-done", [f"msg {PICK_UP}"]),
     ("tutorial-hint-gate", 4.5, 4.6, "is", "tutorial-done", ["msg $TUT_DONE"]),
 ]
 
@@ -169,7 +197,9 @@ def goal_regions():
 
 
 def sprites():
+    # The satchel beside the draught, its open mouth towards it: it shows from afar where the draught lies.
     return [("stone-circle", STONE_CIRCLE[0], STONE_CIRCLE[1], "background", 1),
+            ("satchel", SATCHEL[0] - 0.75, SATCHEL[1] - 0.1, "background", 1.3),
             ("rock1", 3, 30, "background", 0.8), ("rock2", 6.5, 23.5, "background", 0.8),
             ("tree1", 4, 10, "foreground", 0.9), ("ruin2", 3.5, 15.5, "background", 0.7),
             ("tree2", 3.5, 4, "foreground", 0.9), ("rock1", 13.5, 3.5, "background", 0.7),
@@ -187,22 +217,25 @@ QUEST = """<?xml version="1.0" encoding="UTF-8"?>
 </root>
 """
 
+# (requirement, its parameter, flag defined, lines of the goal done, lines of the next goal, further console lines,
+# note)
 GOALS = [
-    ("PhysicalDeathById", "tutorial-dummy-cast", "tutorial-cast",
-     ["$TUT_GOAL_ABILITIES PLAYER0_BIND_Abilities", "$TUT_GOAL_DRAG"], "$NOTE_TUT_CAST"),
-    ("PhysicalDeathById", "tutorial-dummy-bar", "tutorial-bar", "$TUT_GOAL_TALK", "$NOTE_TUT_BAR"),
-    ("StatementDisplay", "tutorial-mentor-lesson", "tutorial-talked", "$TUT_GOAL_PICK_UP", "$NOTE_TUT_TALK"),
-    ("PhysicalDeathById", "tutorial-satchel", "tutorial-done", "$TUT_DONE", "$NOTE_TUT_DONE"),
+    ("PhysicalDeathById", "tutorial-dummy-cast", "tutorial-cast", [CAST], [ABILITIES, DRAG], [], "$NOTE_TUT_CAST"),
+    ("PhysicalDeathById", "tutorial-dummy-bar", "tutorial-bar", [BAR], [TALK], [f"undef-quest-flag {BAR_STANDS}"],
+     "$NOTE_TUT_BAR"),
+    # The ring a dropped item gets, round the draught as its lesson begins: a quarter of a tile, it is small to
+    # find on the grass.
+    ("StatementDisplay", "tutorial-mentor-lesson", "tutorial-talked", [TALK], [PICK_UP],
+     ["show-graphical-effect item-circle tutorial-satchel"], "$NOTE_TUT_TALK"),
+    ("PhysicalDeathById", "tutorial-satchel", "tutorial-done", [PICK_UP], ["$TUT_DONE"], [], "$NOTE_TUT_DONE"),
 ]
 
 
 def quest():
     nodes = []
-    for i, (kind, param, flag, messages, note) in enumerate(GOALS):
+    for i, (kind, param, flag, done, then, further, note) in enumerate(GOALS):
         child = f"\n\t\t<child>{i + 1}</child>" if i + 1 < len(GOALS) else ""
-        if isinstance(messages, str):
-            messages = [messages]
-        actions = "".join(f"\n\t\t<action>msg {message}</action>" for message in messages)
+        actions = "".join(f"\n\t\t<action>{line}</action>" for line in goal_done(done, then) + further)
         nodes.append(f"""\t<node>
 		<id>{i}</id>
 		<req><type>{kind}</type><param>{param}</param></req>
@@ -253,6 +286,22 @@ MENTOR_TEMPLATE = """<?xml version="1.0" encoding="utf-8"?>
 """
 
 
+# The crate of the lessons: the crate's picture and size, and few enough hit points that the first fire arrow (15 at
+# the first level) breaks it, as the line that asks for one promises.
+TRAINING_CRATE = "obstacles/training-crate"
+TRAINING_CRATE_TEMPLATE = """<?xml version="1.0" encoding="UTF-8"?>
+<!-- The tutorial's crate: a crate that one fire arrow breaks; written by tools/make-tutorial-map.py. -->
+<root type="obstacle">
+	<genre>crate</genre>
+	<scale min="0.8" max="0.95"/>
+	<radius min="0.38" max="0.45"/>
+	<maxhp min="10" max="10"/>
+	<def-anim>physicals/obstacles/crate/idle</def-anim>
+	<die-anim>physicals/obstacles/crate/death</die-anim>
+</root>
+"""
+
+
 def write(path, text):
     with open(os.path.join(ROOT, path), "w") as out:
         out.write(text)
@@ -263,3 +312,4 @@ if __name__ == "__main__":
     write("data/plot/tutorial.xml", quest())
     write("data/dialogs/tutorial-mentor.xml", DIALOG)
     write("data/physicals/npc/tutorial-mentor.xml", MENTOR_TEMPLATE)
+    write(f"data/physicals/{TRAINING_CRATE}.xml", TRAINING_CRATE_TEMPLATE)

@@ -15,6 +15,7 @@ const CCommands::SCommandPair EffectsCommands[] = {
     {L"show-graphical-effect", "$MAN_SHOW_GRAPHICAL_EFFECT", CommandShowGraphicalEffect, CCommands::PLACE_DATA},
     {L"add-to-pm", "$MAN_ADD_TO_PM", CommandAddPhysicalToPM},
     {L"msg", "$MAN_MSG", CommandMessage, CCommands::PLACE_DATA},
+    {L"remove-msg", "$MAN_REMOVE_MSG", CommandRemoveMessage, CCommands::PLACE_DATA},
     {nullptr, nullptr, nullptr},
 };
 

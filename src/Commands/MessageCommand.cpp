@@ -20,7 +20,10 @@ bool NamesAKey(const std::wstring& word)
 
 } // namespace
 
-void CommandMessage(unsigned long count, const std::vector<std::wstring>& words)
+namespace {
+
+// The text "msg" shows for its words.
+std::wstring MessageText(unsigned long count, const std::vector<std::wstring>& words)
 {
     CLocalizator* localizator = CLocalizator::GetSingleton();
     std::wstring text;
@@ -43,6 +46,19 @@ void CommandMessage(unsigned long count, const std::vector<std::wstring>& words)
     }
     if (!keys.empty())
         text = GUI::CDialogDisplayer::ParametrizeText(text, keys);
+    return text;
+}
+
+} // namespace
+
+void CommandMessage(unsigned long count, const std::vector<std::wstring>& words)
+{
     // The words are shown as they are: they never become a format. A line still up is not said again.
-    CMessageSystem::GetSingleton()->AddMessageOnce(text.c_str());
+    CMessageSystem::GetSingleton()->AddMessageOnce(MessageText(count, words).c_str());
+}
+
+void CommandRemoveMessage(unsigned long count, const std::vector<std::wstring>& words)
+{
+    // A goal done takes its lines down at once: left to fade, they would tell the player to do it still.
+    CMessageSystem::GetSingleton()->RemoveLines(MessageText(count, words));
 }

@@ -6,3 +6,5 @@
 #include <vector>
 
 void CommandMessage(unsigned long count, const std::vector<std::wstring>& words);
+// "remove-msg": takes down at once every line shown or waiting that reads as "msg" with the same words shows.
+void CommandRemoveMessage(unsigned long count, const std::vector<std::wstring>& words);

@@ -73,6 +73,22 @@ CProgressBar* RadialBar(CGUIObject* parent, const std::string& name, const std::
     return bar;
 }
 
+// The words a text may name walking by, and the actions tried for each, the scheme's own first: the absolute
+// keys, else the forward and back keys and the turning keys (a scheme without turning keys steps sideways).
+constexpr unsigned WALK_TRIES = 4;
+struct SWalkWord
+{
+    const char* mWord;
+    const char* mAbsolute[WALK_TRIES];
+    const char* mRelative[WALK_TRIES];
+};
+const SWalkWord WALK_WORDS[] = {
+    {"Walk-Up", {"MoveUpAbs", "MoveUp"}, {"MoveUp", "MoveUpAbs"}},
+    {"Walk-Down", {"MoveDownAbs", "MoveDown"}, {"MoveDown", "MoveDownAbs"}},
+    {"Walk-Left", {"MoveLeftAbs", "TurnLeft", "MoveLeft"}, {"TurnLeft", "MoveLeft", "MoveLeftAbs"}},
+    {"Walk-Right", {"MoveRightAbs", "TurnRight", "MoveRight"}, {"TurnRight", "MoveRight", "MoveRightAbs"}},
+};
+
 } // namespace
 
 bool CHud::FindActionKey(unsigned player, const std::string& action, std::wstring& name)
@@ -82,6 +98,16 @@ bool CHud::FindActionKey(unsigned player, const std::string& action, std::wstrin
     if (!keys)
         return false;
     auto bound = keys->mBinds.find(action);
+    // A text that tells a newcomer to walk cannot know his scheme: the words for walking name the keys his own
+    // scheme walks (or turns) him with.
+    for (const SWalkWord& word : WALK_WORDS) {
+        if (action != word.mWord)
+            continue;
+        const char* const* tried = keys->GetIsAbsolute() ? word.mAbsolute : word.mRelative;
+        for (unsigned i = 0; i < WALK_TRIES && bound == keys->mBinds.end(); ++i)
+            if (tried[i])
+                bound = keys->mBinds.find(tried[i]);
+    }
     if (bound == keys->mBinds.end())
         return false;
     const std::string key = KeyStrings::KeyToString(bound->second);

@@ -51,7 +51,8 @@ public:
     void UpdatePosition();
 
     // The display name of the key bound to the action in the player's current key map; false when the player
-    // has no key map or the action is not bound.
+    // has no key map or the action is not bound. "Walk-Up", "Walk-Down", "Walk-Left" and "Walk-Right" name the keys
+    // that walk the player that way in the scheme of his key map (turning ones for left and right where it turns).
     static bool FindActionKey(unsigned player, const std::string& action, std::wstring& name);
 
     unsigned mPlayerNumber = 0;

@@ -964,6 +964,60 @@ TEST_F(GameScreensTest, DialogKeyNamesFillPlaceholders)
     EXPECT_EQ(CDialogDisplayer::ParametrizeText(L"%9%10", ten), w + w + L"0");
 }
 
+// A line that says where to walk names the keys of the player's own scheme: turning keys where it turns, the
+// absolute keys where it walks by the screen's sides, the sidestep keys where the mouse turns.
+TEST_F(GameScreensTest, TheWalkWordsNameTheKeysThePlayersSchemeWalksWith)
+{
+    using System::Input::CBindManager;
+    const struct
+    {
+        const wchar_t* mScheme;
+        bool mAbsolute;
+        std::vector<std::pair<const char*, int>> mBinds;
+        std::string mWalked;
+    } cases[] = {
+        {L"walk-turning",
+         false,
+         {{"MoveUp", 'w'},
+          {"MoveDown", 's'},
+          {"TurnLeft", 'a'},
+          {"TurnRight", 'd'},
+          {"MoveLeft", 'q'},
+          {"MoveRight", 'e'}},
+         "wasd"},
+        {L"walk-absolute",
+         true,
+         {{"MoveUpAbs", 'i'}, {"MoveDownAbs", 'k'}, {"MoveLeftAbs", 'j'}, {"MoveRightAbs", 'l'}},
+         "ijkl"},
+        {L"walk-mouse-look",
+         false,
+         {{"MoveUp", 'w'}, {"MoveDown", 's'}, {"MoveLeft", 'a'}, {"MoveRight", 'd'}},
+         "wasd"},
+        // An absolute scheme that binds the forward key alone: what it binds is named, the rest gives no value.
+        {L"walk-forward-only", true, {{"MoveUp", 'u'}}, "u"},
+    };
+    for (const auto& c : cases) {
+        CBindManager::AddBindManager(c.mScheme, 0);
+        CBindManager::SetActualBindManager(c.mScheme, 0);
+        CBindManager* keys = CBindManager::GetActualBindManager(0);
+        ASSERT_NE(keys, nullptr);
+        keys->SetIsAbsolute(c.mAbsolute);
+        for (const auto& [action, key] : c.mBinds)
+            keys->Add(action, key, 0.f, false);
+        std::wstring expected;
+        for (size_t i = 0; i < 4; ++i) {
+            const std::string name =
+                i < c.mWalked.size() ? KeyStrings::KeyToString(c.mWalked[i]) : "%" + std::to_string(i + 1);
+            expected += (i ? L" " : L"") + std::wstring(name.begin(), name.end());
+        }
+        EXPECT_EQ(
+            CDialogDisplayer::ParametrizeText(L"%1 %2 %3 %4", {"PLAYER0_BIND_Walk-Up", "PLAYER0_BIND_Walk-Left",
+                                                               "PLAYER0_BIND_Walk-Down", "PLAYER0_BIND_Walk-Right"}),
+            expected)
+            << c.mScheme;
+    }
+}
+
 } // namespace
 
 TEST_F(GameScreensTest, ControlHelpListsAbilitiesWithTheirKeys)

@@ -179,6 +179,20 @@ const sf::Text* DrawnText(GUI::CGUIObject* w)
     return text;
 }
 
+// The rectangle a text's glyphs cover. The multimedia library counts a blank into a text's bounds, and a wrapped row
+// keeps the blank before its break, which may run past the edge: it draws nothing, so it is left out.
+Rect<float> DrawnBounds(const sf::Text* text)
+{
+    std::wstring rows = text->getString().toWideString();
+    for (size_t at = rows.find(L" \n"); at != std::wstring::npos; at = rows.find(L" \n"))
+        rows.erase(at, 1);
+    while (!rows.empty() && rows.back() == L' ')
+        rows.pop_back();
+    sf::Text glyphs(*text);
+    glyphs.setString(sf::String(rows));
+    return FromSf(glyphs.getGlobalBounds());
+}
+
 class ScreenLayout : public TestSupport::RealLoopTest, public ::testing::WithParamInterface<SLayoutCase>
 {
 protected:
@@ -278,7 +292,7 @@ protected:
             const sf::Text* text = DrawnText(w);
             if (!text)
                 continue;
-            const Rect<float> drawn = FromSf(text->getGlobalBounds());
+            const Rect<float> drawn = DrawnBounds(text);
             const std::string what = screen + ": text \"" + Narrow(text->getString().toWideString()) + "\" of " +
                                      w->GetName() + " " + Show(drawn);
             if (scrolled) {
@@ -356,8 +370,7 @@ protected:
                 name[name.size() - 4] == 'q' || !Shown(w))
                 continue;
             if (const sf::Text* text = DrawnText(w))
-                found.emplace_back("message " + Narrow(text->getString().toWideString()),
-                                   FromSf(text->getGlobalBounds()));
+                found.emplace_back("message " + Narrow(text->getString().toWideString()), DrawnBounds(text));
         }
         return found;
     }
@@ -393,7 +406,7 @@ protected:
                 const sf::Text* text = Shown(w) ? DrawnText(w) : nullptr;
                 if (!text || (name != "xptext" && name != "skill-points" && name != "player-level"))
                     continue;
-                const Rect<float> drawn = FromSf(text->getGlobalBounds());
+                const Rect<float> drawn = DrawnBounds(text);
                 for (unsigned b = 0; b < 2; ++b) {
                     GUI::CAbiSlotsBar* bar = screens->GetAbiBar(b);
                     GUI::CGUIObject* barWindow = bar ? bar->GetWindow() : nullptr;
@@ -405,6 +418,45 @@ protected:
                 }
             }
         }
+    }
+
+    // The goal line of the locale's key, its marks filled with the keys of player 0's actions, as "msg" shows it.
+    static std::wstring GoalLine(const char* key, const std::vector<std::string>& actions)
+    {
+        std::vector<std::string> binds;
+        for (const std::string& action : actions)
+            binds.push_back("PLAYER0_BIND_" + action);
+        return GUI::CDialogDisplayer::ParametrizeText(CLocalizator::GetSingleton()->GetText(key), binds);
+    }
+
+    static std::string Listed(const std::vector<std::pair<std::string, Rect<float>>>& overlays)
+    {
+        std::string out;
+        for (const auto& overlay : overlays)
+            out += "[" + overlay.first + "] ";
+        return out;
+    }
+
+    // Whether the line is drawn among the overlays of play.
+    bool LineShown(const std::wstring& line)
+    {
+        const auto overlays = Overlays();
+        // Wrapped onto rows, the drawn text breaks at a blank.
+        const auto words = [](std::string text) {
+            text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }),
+                       text.end());
+            return text;
+        };
+        return std::any_of(overlays.begin(), overlays.end(), [&](const auto& overlay) {
+            return words(overlay.first) == words("message " + Narrow(line));
+        });
+    }
+
+    // The line is on screen among the overlays that were checked.
+    void ExpectLineShown(const std::string& screen, const std::wstring& line)
+    {
+        EXPECT_TRUE(LineShown(line)) << screen << ": the line \"" << Narrow(line)
+                                     << "\" is not on screen; shown: " << Listed(Overlays());
     }
 
     void CheckOverlays(const std::string& screen)
@@ -550,18 +602,25 @@ TEST_P(ScreenLayout, Play)
     Run(L"show-fps off");
 
     // Goal lines and level-up lines over play, with both badges showing their skill point.
-    Run(L"message $TUT_GOAL_CAST");
+    const std::wstring castLine = GoalLine("TUT_GOAL_CAST", {"Abi-0", "Abi-1"});
+    ASSERT_EQ(castLine.find(L'%'), std::wstring::npos);
+    Run(L"msg $TUT_GOAL_CAST PLAYER0_BIND_Abi-0 PLAYER0_BIND_Abi-1");
     Run(L"add-xp 400");
     Steps(20);
     Check("messages");
+    ExpectLineShown("messages", castLine);
     Steps(40);
     Check("messages-risen");
+    ExpectLineShown("messages-risen", castLine);
 
     // The talk box with the badges and a goal line.
     CPlayer* player = players->GetPlayerByNumber(0);
     Run(L"set-physical-position " + player->GetUniqueId() + L" 15 14.5");
     Steps(2);
-    Run(L"message $TUT_GOAL_BAR");
+    const std::wstring barLine = GoalLine("TUT_GOAL_BAR", {"Slot-0"});
+    Run(L"msg $TUT_GOAL_BAR PLAYER0_BIND_Slot-0");
+    // A talk holds the lines still, a line still waiting its turn among them: the talk begins once it shows.
+    ASSERT_TRUE(WaitFor([&] { return LineShown(barLine); }));
     player->GetController()->StartTalk();
     GUI::CDialogDisplayer* dialog = nullptr;
     ASSERT_TRUE(WaitFor([&] {
@@ -569,6 +628,7 @@ TEST_P(ScreenLayout, Play)
         return dialog && dialog->GetState() == GUI::CDialogDisplayer::LINE_SHOWN;
     }));
     Check("talk");
+    ExpectLineShown("talk", barLine);
     Key(KeyCodes::SPACE);
     ASSERT_TRUE(WaitFor([&] { return dialog->GetState() == GUI::CDialogDisplayer::CHOICES_SHOWN; }));
     Check("talk-choices");

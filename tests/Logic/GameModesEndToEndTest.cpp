@@ -13,6 +13,7 @@
 #include "GUI/CWindow.h"
 #include "GUI/Cutscene/CCutscenePlayer.h"
 #include "GUI/Dialogs/CDialogDisplayer.h"
+#include "GUI/Localization/CLocalizator.h"
 #include "GUI/Messages/CMessageSystem.h"
 #include "GUI/CTextArea.h"
 #include "GUI/Notepad/CNotepad.h"
@@ -100,6 +101,38 @@ protected:
     }
     static bool LineShown(const std::wstring& part) { return !LineWith(part).empty(); }
 
+    // A goal line of the tutorial as "msg" shows it: the locale's text, its marks filled with player 0's keys for
+    // the actions (the Walk- words name the keys his scheme walks with).
+    static std::wstring GoalLine(const char* key, const std::vector<std::string>& actions)
+    {
+        std::vector<std::string> binds;
+        for (const std::string& action : actions)
+            binds.push_back("PLAYER0_BIND_" + action);
+        return GUI::CDialogDisplayer::ParametrizeText(CLocalizator::GetSingleton()->GetText(key), binds);
+    }
+    // The tutorial's goal lines shown or waiting to show, by their locale keys.
+    static std::set<std::string> GoalsUp()
+    {
+        const std::vector<std::string> walk = {"Walk-Up", "Walk-Left", "Walk-Down", "Walk-Right"};
+        const std::pair<const char*, std::vector<std::string>> goals[] = {{"TUT_GOAL_MOVE", walk},
+                                                                          {"TUT_GOAL_CAST", {"Abi-0", "Abi-1"}},
+                                                                          {"TUT_GOAL_ABILITIES", {"Abilities"}},
+                                                                          {"TUT_GOAL_DRAG", {}},
+                                                                          {"TUT_GOAL_BAR", {"Slot-0"}},
+                                                                          {"TUT_GOAL_TALK", walk},
+                                                                          {"TUT_GOAL_PICK_UP", walk},
+                                                                          {"TUT_DONE", {}}};
+        const CMessageSystem* messages = CMessageSystem::GetSingleton();
+        std::set<std::string> up;
+        for (const auto& [key, actions] : goals)
+            for (const auto* lines : {&messages->mMessages, &messages->mPending})
+                for (const CMessageSystem::MS_Message* line : *lines)
+                    if (line->mArea->GetText() == GoalLine(key, actions))
+                        up.insert(key);
+        return up;
+    }
+    using Goals = std::set<std::string>;
+
     // From the main menu to a new game: the mode's button of the new-game options (its index among the buttons
     // that start a single player), then the keyboard scheme when the first game asks for one.
     void StartFromMenu(int singlePlayerButton, bool arcade)
@@ -171,9 +204,14 @@ protected:
     {
         const int left = KeyFor({"TurnLeft"}), right = KeyFor({"TurnRight"});
         bool facing = false;
+        int before = 0;
         for (int step = 0; step < STEP_LIMIT && Player() && !facing; ++step) {
             const int bearing = BearingTo(at);
-            facing = std::abs(bearing) <= 3;
+            // Near enough, or turned past it by one step of his turning from as near the other side: a step of it
+            // is as near as he comes.
+            facing = std::abs(bearing) <= 3 ||
+                     (step > 0 && (bearing > 0) != (before > 0) && std::abs(bearing) <= 10 && std::abs(before) <= 10);
+            before = bearing;
             Hold(facing ? -1 : bearing > 0 ? left : right);
             Steps(1);
         }
@@ -214,13 +252,20 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     EXPECT_FALSE(mLogic->IsArcadeMode());
     Shot("tutorial-start");
 
-    // The goal lines name the keys they speak of as they are bound: the help key here, the ability keys next.
+    // The goal lines name the keys they speak of as they are bound: the help key here, the walking keys of the
+    // player's scheme (forward, the turning keys, back), the ability keys next.
     EXPECT_TRUE(LineShown(KeyName("Help") + L" "));
-    EXPECT_FALSE(LineShown(L"%1"));
+    EXPECT_FALSE(LineShown(L"%"));
+    EXPECT_EQ(GoalsUp(), Goals{"TUT_GOAL_MOVE"});
+    const std::wstring walkKeys = KeyName("MoveUp") + L" " + KeyName("TurnLeft") + L" " + KeyName("MoveDown") + L" " +
+                                  KeyName("TurnRight") + L".";
+    EXPECT_TRUE(LineShown(walkKeys));
 
     // Moving: the stone circle ahead; its door opens behind the goal, not before.
     EXPECT_FALSE(DoorOpen(L"tutorial-door-move"));
     ASSERT_TRUE(WalkUntil([] { return Flag(L"tutorial-moved"); }));
+    // Each goal done takes its line down at once: the line up is the goal that stands.
+    EXPECT_EQ(GoalsUp(), Goals{"TUT_GOAL_CAST"});
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-move"); }));
     EXPECT_FALSE(Flag(L"tutorial-cast"));
     EXPECT_FALSE(DoorOpen(L"tutorial-door-cast"));
@@ -237,19 +282,17 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     ASSERT_TRUE(WaitFor([&] { return LineWith(castKeys) != castLine; }));
     EXPECT_TRUE(WaitFor([&] { return LineShown(castKeys); }));
     EXPECT_NE(LineWith(castKeys), castLine);
-    // The first sequence typed at the crate hits it.
-    Memory::CSafePtr<CPhysical> crate = CPhysicalManager::GetSingleton()->GetPhysicalById(L"tutorial-dummy-cast");
-    ASSERT_TRUE(crate);
-    const float whole = crate->GetStats()->mHP;
+    // The first fire arrow typed at the crate breaks it, as the line asks: one, not "until it breaks".
+    ASSERT_TRUE(CPhysicalManager::GetSingleton()->GetPhysicalById(L"tutorial-dummy-cast"));
     Enter({0, 1});
-    EXPECT_TRUE(WaitFor([&] { return !crate || crate->GetStats()->mHP < whole; }));
+    ASSERT_TRUE(WaitFor([] { return Flag(L"tutorial-cast"); }));
     Shot("tutorial-first-hit");
-    ASSERT_TRUE(CastUntil([] { return Flag(L"tutorial-cast"); }));
+    EXPECT_EQ(GoalsUp(), (Goals{"TUT_GOAL_ABILITIES", "TUT_GOAL_DRAG"}));
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-cast"); }));
     EXPECT_FALSE(DoorOpen(L"tutorial-door-abilities"));
 
-    // The ability bar: the abilities window opens with its key (and the inner door with it); Escape closes it;
-    // then a cast at the next crate, here by a key sequence.
+    // The ability bar: the abilities window opens with its key (and the inner door with it), and the same key
+    // closes it; then a cast at the next crate, here by a key sequence.
     ASSERT_TRUE(WalkUntil([] { return Player()->GetPosition().y < 19.8f; }));
     EXPECT_TRUE(LineShown(KeyName("Abilities") + L" "));
     EXPECT_FALSE(Flag(L"abilities-window-opened"));
@@ -258,10 +301,26 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     Key(abilitiesKey);
     ASSERT_TRUE(WaitFor([] { return Flag(L"abilities-window-opened"); }));
     Shot("tutorial-abilities");
-    Key(KeyCodes::ESCAPE);
+    // A newcomer looks round the window for longer than a line lives; the game goes on under it.
+    Steps(360);
+    Key(abilitiesKey);
     ASSERT_TRUE(WaitFor([&] { return !mGame->IsInputSuspended(); }));
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-abilities"); }));
     EXPECT_FALSE(Flag(L"tutorial-bar"));
+    // Back in play, still in the window's room: the bar's goal stands and its line is up from the first step on,
+    // shown or next to show (gone, it comes again at the step after), and no line of the window's goal comes back.
+    EXPECT_LT(Player()->GetPosition().y, 21.f);
+    EXPECT_GT(Player()->GetPosition().y, 17.f);
+    EXPECT_EQ(GoalsUp(), Goals{"TUT_GOAL_BAR"});
+    Shot("tutorial-after-the-window");
+    int without = 0;
+    for (int step = 0; step < 400; ++step) {
+        Steps(1);
+        const Goals up = GoalsUp();
+        without = up.empty() ? without + 1 : 0;
+        ASSERT_LE(without, 2) << "step " << step;
+        ASSERT_TRUE(up.empty() || up == Goals{"TUT_GOAL_BAR"}) << "step " << step;
+    }
     // Into the crate's room, a touch turned, and on into the crate, as a newcomer presses on while he types at it: it
     // slides him round it to the wall beside its doors.
     ASSERT_TRUE(WalkUntil([] { return Player()->GetPosition().y < 16.5f; }));
@@ -279,6 +338,7 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     // the mentor.
     ASSERT_TRUE(TurnTowards(barCrate->GetPosition()));
     ASSERT_TRUE(CastUntil([] { return Flag(L"tutorial-bar"); }));
+    EXPECT_EQ(GoalsUp(), Goals{"TUT_GOAL_TALK"});
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-door-bar"); }));
     EXPECT_FALSE(DoorOpen(L"tutorial-door-talk"));
     ASSERT_TRUE(TurnTowards({Player()->GetPosition().x, 0.f}));
@@ -287,6 +347,7 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     GUI::CDialogDisplayer* dialog = GUI::CDialogDisplayer::GetSingleton();
     ASSERT_TRUE(WalkUntil([&] { return dialog->IsOpen(); }));
     ASSERT_TRUE(WaitFor([] { return Flag(L"tutorial-talked"); }));
+    EXPECT_EQ(GoalsUp(), Goals{"TUT_GOAL_PICK_UP"});
     Shot("tutorial-talk");
     for (int i = 0; i < 10 && dialog->IsOpen(); ++i)
         Key(KeyCodes::SPACE, 20);
@@ -299,6 +360,7 @@ TEST_F(GameModesEndToEnd, TheTutorialTeachesItsGoalsInOrderAndLeadsToTheFirstMea
     ASSERT_TRUE(WalkTo({13.5f, 6.f}, 0.4f));
     ASSERT_TRUE(WalkTo({8.5f, 4.5f}, 0.2f, [] { return Flag(L"tutorial-done"); }));
     ASSERT_TRUE(WaitFor([] { return Flag(L"tutorial-done"); }));
+    EXPECT_EQ(GoalsUp(), Goals{"TUT_DONE"});
     ASSERT_TRUE(WaitFor([] { return DoorOpen(L"tutorial-gate"); }));
     Shot("tutorial-gate");
     ASSERT_TRUE(WalkTo({13.5f, 3.f}, 0.3f));

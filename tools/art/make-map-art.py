@@ -271,6 +271,18 @@ def stone_circle(seed, size=192):
     return px
 
 
+def satchel(seed):
+    """An open leather satchel lying on the grass, its flap buckled down and its mouth to the east: the tutorial's
+    last lesson has a draught lie just out of it, and a draught alone, a quarter of a tile, is lost in the grass."""
+    leather, leather_lit = (0.30, 0.17, 0.08), (0.72, 0.48, 0.26)
+    flap, flap_lit = (0.15, 0.08, 0.04), (0.44, 0.25, 0.11)
+    bronze, bronze_lit = (0.42, 0.28, 0.10), (0.95, 0.80, 0.45)
+    mouth, mouth_lit = (0.06, 0.03, 0.02), (0.20, 0.12, 0.06)
+    blobs = [(30, 36, 23, 17, leather, leather_lit, seed), (25, 28, 18, 11, flap, flap_lit, seed + 1),
+             (25, 38, 5, 4.5, bronze, bronze_lit, seed + 2), (49, 38, 5, 10, mouth, mouth_lit, seed + 3)]
+    return sprite(64, 64, blobs)
+
+
 def main():
     themes = "data/maps/themes/meadow"
     for k in range(4):
@@ -296,6 +308,7 @@ def main():
     save(f"{doodahs}/ruin1.png", 128, 64, ruin(11), 4)
     save(f"{doodahs}/ruin2.png", 128, 64, ruin(13), 4)
     save(f"{doodahs}/stone-circle.png", 192, 192, stone_circle(21), 4)
+    save(f"{doodahs}/satchel.png", 64, 64, satchel(23), 4)
 
 
 if __name__ == "__main__":

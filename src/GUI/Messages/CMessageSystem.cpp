@@ -215,6 +215,20 @@ void CMessageSystem::Clear()
     ClearList(mFloating);
 }
 
+void CMessageSystem::RemoveLines(const std::wstring& text)
+{
+    for (auto* list : {&mMessages, &mPending})
+        for (auto it = list->begin(); it != list->end();) {
+            if ((*it)->mArea->GetText() != text) {
+                ++it;
+                continue;
+            }
+            (*it)->mArea->Remove();
+            delete *it;
+            it = list->erase(it);
+        }
+}
+
 void CMessageSystem::ProcessMessages(std::list<MS_Message*>& messages, float step)
 {
     float floor = TOP_LINE;

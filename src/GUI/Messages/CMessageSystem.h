@@ -57,6 +57,9 @@ public:
     void AddMessageTo(const ITrackedBody* physical, sf::Color colour, const wchar_t* text);
     void AddMessageTof(const ITrackedBody* physical, sf::Color colour, const wchar_t* format, ...);
     void Clear();
+    // Takes down every message line shown or waiting that reads exactly so; the lines below it rise on into its
+    // place.
+    void RemoveLines(const std::wstring& text);
 
     void ProcessMessages(std::list<MS_Message*>& messages, float step);
     // Takes the oldest lines shown away while all of them would take more rows than the top of the view holds

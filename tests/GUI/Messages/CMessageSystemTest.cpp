@@ -2,6 +2,7 @@
 // the formatting variants and clearing. Steps are driven by hand with the game's fixed step.
 
 #include "CGameOptions.h"
+#include "Commands/MessageCommand.h"
 #include "GUI/CHud.h"
 #include "GUI/CRoot.h"
 #include "GUI/CTextArea.h"
@@ -129,6 +130,39 @@ TEST_F(MessageSystem, ALineStillUpOrWaitingIsNotAddedOnceAgain)
     messages->AddMessage(L"goal");
     ASSERT_NE(Area("3msg"), nullptr);
     EXPECT_EQ(Area("3msg")->GetText(), L"goal");
+}
+
+// A goal done takes its lines down at once, shown or still waiting, whatever their life; other lines stay, and the
+// line below a removed one rises on into its place.
+TEST_F(MessageSystem, RemoveMsgTakesDownTheLinesThatReadAsItsWords)
+{
+    CMessageSystem* messages = Messages();
+    const std::wstring goal = CLocalizator::GetSingleton()->Localize(L"$TUT_GOAL_DRAG");
+    ASSERT_NE(goal, L"$TUT_GOAL_DRAG");
+    const auto run = [](void (*command)(unsigned long, const std::vector<std::wstring>&),
+                        const std::vector<std::wstring>& words) { command(words.size(), words); };
+    run(CommandMessage, {L"msg", L"$TUT_GOAL_DRAG"});
+    messages->AddMessage(L"level up");
+    run(CommandMessage, {L"msg", L"$TUT_GOAL_DRAG"});
+    messages->AddMessage(goal.c_str());
+    ASSERT_EQ(messages->mMessages.size() + messages->mPending.size(), 3u);
+    // The level-up line shown, held below the goal's.
+    StepUntil(messages, [&] { return messages->mPending.size() == 1 && messages->mMessages.back()->mStopped; });
+    ASSERT_TRUE(messages->mMessages.back()->mStopped);
+    const float below = Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y;
+
+    run(CommandRemoveMessage, {L"remove-msg", L"$TUT_GOAL_DRAG"});
+    EXPECT_EQ(Area("0msg"), nullptr);
+    EXPECT_EQ(Area("2msg"), nullptr);
+    ASSERT_NE(Area("1msg"), nullptr);
+    EXPECT_EQ(messages->mMessages.size(), 1u);
+    EXPECT_TRUE(messages->mPending.empty());
+    messages->FrameStarted(TestSupport::STEP);
+    EXPECT_LT(Area("1msg")->GetPosition(GUI::UNIT_PERCENT).y, below);
+    // Words that read as no line take nothing down.
+    run(CommandRemoveMessage, {L"remove-msg", L"level"});
+    run(CommandRemoveMessage, {L"remove-msg"});
+    EXPECT_EQ(messages->mMessages.size(), 1u);
 }
 
 TEST_F(MessageSystem, QueuedLinesShowOneAfterAnotherAndNeverOvertake)
