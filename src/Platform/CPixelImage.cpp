@@ -59,6 +59,31 @@ void SetError(std::string* error, const std::string& text)
         *error = text;
 }
 
+// Whether a name is exactly what SaveImageAtomically names its temporary file: the prefix, the writer's process
+// id, "-", a number and a known extension in lower case. The process id goes to *pid. Any other name, however
+// alike (".screen-shot.jpg", ".screen-1.jpg"), may be the player's.
+bool IsImageTemporaryName(const std::string& name, long* pid)
+{
+    const size_t prefixLength = std::strlen(TEMPORARY_PREFIX);
+    const size_t dot = name.rfind('.');
+    if (name.compare(0, prefixLength, TEMPORARY_PREFIX) != 0 || dot == std::string::npos || dot < prefixLength ||
+        std::find_if(std::begin(KNOWN_EXTENSIONS), std::end(KNOWN_EXTENSIONS), [&](const char* known) {
+            return name.compare(dot, std::string::npos, known) == 0;
+        }) == std::end(KNOWN_EXTENSIONS))
+        return false;
+    const std::string owner = name.substr(prefixLength, dot - prefixLength);
+    const size_t dash = owner.find('-');
+    const auto digits = [&](size_t from, size_t to) {
+        return to > from && std::all_of(owner.begin() + static_cast<long>(from), owner.begin() + static_cast<long>(to),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // A process id has at most nine digits here, so it is read without overflow.
+    if (dash == std::string::npos || dash > 9 || !digits(0, dash) || !digits(dash + 1, owner.size()))
+        return false;
+    *pid = std::strtol(owner.c_str(), nullptr, 10);
+    return *pid > 0;
+}
+
 } // namespace
 
 CPixelImage::CPixelImage(unsigned width, unsigned height, SPixel fill)
@@ -159,24 +184,15 @@ bool SaveImageAtomically(const sf::Image& image, const std::string& path, std::s
 int RemoveStaleImageTemporaries(const std::string& directory)
 {
     namespace fs = boost::filesystem;
-    const size_t prefixLength = std::strlen(TEMPORARY_PREFIX);
     int removed = 0;
     boost::system::error_code error;
     std::vector<fs::path> stale;
     for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        const std::string extension = LowerExtension(name);
-        if (name.compare(0, prefixLength, TEMPORARY_PREFIX) != 0 ||
-            std::find(std::begin(KNOWN_EXTENSIONS), std::end(KNOWN_EXTENSIONS), extension) ==
-                std::end(KNOWN_EXTENSIONS))
+        long pid = 0;
+        if (!IsImageTemporaryName(entry->path().filename().string(), &pid))
             continue;
-        // The writer's process id: a writer still running (another game at the same time) keeps its file.
-        const char* digits = name.c_str() + prefixLength;
-        char* after = nullptr;
-        errno = 0;
-        const long pid = std::strtol(digits, &after, 10);
-        const bool named = after != digits && *after == '-' && errno == 0 && pid > 0;
-        if (named && (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+        // A writer still running (another game at the same time) keeps its file.
+        if (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
             continue;
         boost::system::error_code status;
         if (fs::is_regular_file(fs::symlink_status(entry->path(), status)))

@@ -57,7 +57,8 @@ private:
 bool SaveImageAtomically(const sf::Image& image, const std::string& path, std::string* error = nullptr);
 
 // Removes from the directory the temporary files of image writes that were cut short (the game killed while it
-// wrote a thumbnail or a screenshot): those of a writer that no longer runs. Answers how many went.
+// wrote a thumbnail or a screenshot): those named exactly as the writer names them whose writer no longer runs.
+// Every other file stays, whatever its name looks like. Answers how many went.
 int RemoveStaleImageTemporaries(const std::string& directory);
 
 } // namespace Platform

@@ -500,8 +500,8 @@ void CResourceManager::ForceLoadAll(bool verbose)
         for (; it != fs::directory_iterator(); it.increment(error)) {
             const std::string leaf = it->path().filename().string();
             // Hidden entries (".svn", the temporary files of writes under way or cut short) are no data, nor are
-            // the temporaries earlier versions left in sight ("big.xml.2388-1").
-            if (leaf.empty() || leaf[0] == '.' || CAtomicFile::IsTemporaryName(leaf))
+            // the temporaries earlier versions left in sight ("big.xml.2388-1") or dated copies of that shape.
+            if (leaf.empty() || leaf[0] == '.' || CAtomicFile::IsEarlierTemporaryName(leaf))
                 continue;
             const std::string path = directory + "/" + leaf;
             if (fs::is_directory(it->path(), error))

@@ -21,8 +21,9 @@ constexpr size_t BUFFER_SIZE = 64 * 1024;
 constexpr int MAX_NAME_ATTEMPTS = 100;
 // What stands between the final name and the writer's process id in a temporary file's name.
 const char* const TEMPORARY_MARK = ".tmp-";
-// The files the game wrote through this class before its temporary names were hidden ("game0.save.18122-3"):
-// only names of these kinds are taken for such leftovers, so that a file of the player's is never mistaken for one.
+// The files the game wrote through this class before its temporary names were hidden ("game0.save.18122-3").
+// Such a name is only ever passed over by listings of data, never removed: a player's dated copy
+// ("config.xml.2024-01") looks just the same.
 const char* const EARLIER_KINDS[] = {".save", ".jpg", ".xml", ".console", ".vfs", "first_game"};
 
 std::string DirectoryOf(const std::string& path)
@@ -235,20 +236,19 @@ bool CAtomicFile::IsTemporaryName(const std::string& leaf, long* pid)
 {
     const size_t mark = leaf.rfind(TEMPORARY_MARK);
     // ".<name>.tmp-<pid>-<n>", <n> being a counter or mkstemp's letters.
-    if (leaf.size() > 1 && leaf[0] == '.' && mark != std::string::npos && mark > 1 &&
-        ReadOwner(leaf, mark + strlen(TEMPORARY_MARK), false, pid))
-        return true;
+    return leaf.size() > 1 && leaf[0] == '.' && mark != std::string::npos && mark > 1 &&
+           ReadOwner(leaf, mark + strlen(TEMPORARY_MARK), false, pid);
+}
+
+bool CAtomicFile::IsEarlierTemporaryName(const std::string& leaf)
+{
     // "<name>.<pid>-<n>", from the versions that named them so.
     const size_t dot = leaf.rfind('.');
-    long owner = 0;
-    if (dot == std::string::npos || dot == 0 || !ReadOwner(leaf, dot + 1, true, &owner))
+    if (dot == std::string::npos || dot == 0 || !ReadOwner(leaf, dot + 1, true, nullptr))
         return false;
     for (const char* kind : EARLIER_KINDS)
-        if (EndsWith(leaf, dot, kind)) {
-            if (pid)
-                *pid = owner;
+        if (EndsWith(leaf, dot, kind))
             return true;
-        }
     return false;
 }
 

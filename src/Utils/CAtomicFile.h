@@ -48,14 +48,19 @@ public:
     // The whole write of one text: Open, Write, Commit. On failure the reason goes to *error when given.
     static bool WriteWholeFile(const std::string& path, const std::string& contents, std::string* error = nullptr);
 
-    // Whether a file name (without its folder) is one this writer gives its temporary files, now or in earlier
-    // versions of the game ("<name>.<process id>-<n>"); the process id goes to *pid when given.
+    // Whether a file name (without its folder) is one this writer gives its temporary files
+    // (".<name>.tmp-<process id>-<n>"); the process id goes to *pid when given.
     static bool IsTemporaryName(const std::string& leaf, long* pid = nullptr);
+    // Whether a name has the shape earlier versions gave their temporary files ("game0.save.18122-3"). A listing
+    // of data passes over such a file; nothing removes it, since a player's dated copy ("game0.save.2023-12")
+    // has the same shape.
+    static bool IsEarlierTemporaryName(const std::string& leaf);
     // No write lasts this long: a temporary file older than this is left over, whoever's process id it names.
     static constexpr long STALE_SECONDS = 3600;
     // Removes from the folder (and its sub-folders, when asked) the temporary files of writes cut short by a kill
-    // or a crash: those whose writer no longer runs, or older than STALE_SECONDS. Another game writing at the
-    // same time keeps its own. Answers the paths removed.
+    // or a crash: those named as IsTemporaryName says whose writer no longer runs, or older than STALE_SECONDS.
+    // Another game writing at the same time keeps its own, and no other name is ever removed. Answers the paths
+    // removed.
     static std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, bool subFolders);
 
 private:

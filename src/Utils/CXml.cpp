@@ -16,14 +16,17 @@
 #include <locale>
 #include <sstream>
 
-// What the parser will make of the text: its deepest element nesting, and about how many elements, attributes
-// and texts it holds (each becomes one object of the parser's pool).
+// What the parser will make of the text: its deepest element nesting, and how many nodes (elements, and the texts,
+// CDATA sections, declarations, comments, processing instructions and doctypes its flags keep) and attributes it
+// holds, each one object of the parser's pool.
 struct CXml::SShape
 {
     int deepest = 0;
     size_t elements = 0;
     size_t attributes = 0;
     size_t texts = 0;
+    // Declarations, comments, processing instructions and doctypes.
+    size_t others = 0;
 };
 
 namespace {
@@ -52,13 +55,13 @@ bool IsAttributeNameChar(char c)
 // of the elements open where the parser would be recursing. Anything cleverer would be a second opinion on the
 // text: an element name may hold quotes and '=', a doctype's brackets hide '>', and a closing tag inside a
 // comment, a CDATA section, an attribute value or a processing instruction closes nothing. The text ends at its
-// first zero, as it does for the parser. Stops once the nesting passes the limit.
+// first zero, as it does for the parser. Stops once the nesting passes the limit. Which nodes the parser keeps
+// depends on its flags, and each kept node is counted, so that no kind of node is free for a file to fill itself
+// with.
 class CShapeScanner
 {
 public:
-    CShapeScanner(const char* text, bool declarations, int limit) : mP(text), mDeclarations(declarations), mLimit(limit)
-    {
-    }
+    CShapeScanner(const char* text, int flags, int limit) : mP(text), mFlags(flags), mLimit(limit) {}
 
     SShape Scan()
     {
@@ -79,7 +82,8 @@ public:
                 mP = contents;
                 while (*mP != '\0' && *mP != '<')
                     ++mP;
-                ++mShape.texts;
+                if ((mFlags & rapidxml::parse_no_data_nodes) == 0)
+                    ++mShape.texts;
                 continue;
             }
             if (depth > 0 && mP[1] == '/') {
@@ -120,6 +124,15 @@ private:
         // A node that is whole: an empty element, a comment, a declaration and the like.
         WHOLE,
     };
+
+    // Whether the parser's flags keep a kind of node: flag is the one that asks for it.
+    bool Keeps(int flag) const { return (mFlags & flag) != 0; }
+    // Counts a node that holds no elements when the flags keep its kind.
+    void Count(int flag)
+    {
+        if (Keeps(flag))
+            ++mShape.others;
+    }
 
     void SkipBlanks()
     {
@@ -173,29 +186,34 @@ private:
             if ((mP[0] == 'x' || mP[0] == 'X') && (mP[1] == 'm' || mP[1] == 'M') && (mP[2] == 'l' || mP[2] == 'L') &&
                 IsBlank(mP[3])) {
                 mP += 4;
-                if (!mDeclarations)
+                if (!Keeps(rapidxml::parse_declaration_node))
                     return SkipPast("?>") ? ENode::WHOLE : ENode::FAULT;
                 // A declaration the parser keeps has attributes, whose values may hold "?>".
+                Count(rapidxml::parse_declaration_node);
                 SkipBlanks();
                 if (!Attributes() || strncmp(mP, "?>", 2) != 0)
                     return ENode::FAULT;
                 mP += 2;
                 return ENode::WHOLE;
             }
+            Count(rapidxml::parse_pi_nodes);
             return SkipPast("?>") ? ENode::WHOLE : ENode::FAULT;
         }
         if (*mP == '!') {
             if (strncmp(mP, "!--", 3) == 0) {
                 mP += 3;
+                Count(rapidxml::parse_comment_nodes);
                 return SkipPast("-->") ? ENode::WHOLE : ENode::FAULT;
             }
             if (strncmp(mP, "![CDATA[", 8) == 0) {
                 mP += 8;
-                ++mShape.texts;
+                if ((mFlags & rapidxml::parse_no_data_nodes) == 0)
+                    ++mShape.texts;
                 return SkipPast("]]>") ? ENode::WHOLE : ENode::FAULT;
             }
             if (strncmp(mP, "!DOCTYPE", 8) == 0 && IsBlank(mP[8])) {
                 mP += 9;
+                Count(rapidxml::parse_doctype_node);
                 // Brackets nest, and a '>' inside them ends nothing.
                 while (*mP != '>') {
                     if (*mP == '\0')
@@ -238,21 +256,21 @@ private:
     }
 
     const char* mP;
-    const bool mDeclarations;
+    const int mFlags;
     const int mLimit;
     SShape mShape;
 };
 
-SShape Shape(const char* text, bool declarations, int limit)
+SShape Shape(const char* text, int flags, int limit)
 {
-    return CShapeScanner(text, declarations, limit).Scan();
+    return CShapeScanner(text, flags, limit).Scan();
 }
 
-// The memory of the parser's pool for a text of that shape: one node for each element and text, one attribute
-// object for each attribute.
+// The memory of the parser's pool for a text of that shape: one node for each node, one attribute object for each
+// attribute.
 std::int64_t PoolBytes(const SShape& shape)
 {
-    return static_cast<std::int64_t>((shape.elements + shape.texts) * sizeof(CXml::Node) +
+    return static_cast<std::int64_t>((shape.elements + shape.texts + shape.others) * sizeof(CXml::Node) +
                                      shape.attributes * sizeof(rapidxml::xml_attribute<char>));
 }
 
@@ -333,7 +351,7 @@ bool CXml::ReadFile(const SBound& bound, std::string* chosen, SShape* shape)
             mFile.push_back('\0');
             // A small file of tiny elements would take many times its size to parse: what the parse takes is
             // bounded as the size is, before it begins.
-            *shape = Shape(mFile.data(), (PARSE_FLAGS & rapidxml::parse_declaration_node) != 0, MAX_NESTING_DEPTH);
+            *shape = Shape(mFile.data(), PARSE_FLAGS, MAX_NESTING_DEPTH);
             const std::int64_t pool = PoolBytes(*shape);
             if (pool <= bound.mMaxParseBytes) {
                 *chosen = place;
@@ -450,7 +468,12 @@ CXml::~CXml() = default;
 
 int CXml::NestingDepth(const char* text, int parseFlags)
 {
-    return Shape(text, (parseFlags & rapidxml::parse_declaration_node) != 0, MAX_NESTING_DEPTH).deepest;
+    return Shape(text, parseFlags, MAX_NESTING_DEPTH).deepest;
+}
+
+std::int64_t CXml::ParseBytes(const char* text, int parseFlags)
+{
+    return PoolBytes(Shape(text, parseFlags, MAX_NESTING_DEPTH));
 }
 
 CXml::Node* CXml::GetChild(Node* node, const std::string& name) const

@@ -104,15 +104,21 @@ public:
     // deepest element nesting, counted no further than one past MAX_NESTING_DEPTH. It never says less than the
     // parser would reach, whatever the text holds, so a reader that parses with RapidXML itself checks it first.
     static int NestingDepth(const char* text, int parseFlags);
+    // The bytes of the parser's pool that parsing the zero-terminated text with those flags takes: one node for
+    // each node its flags keep (elements always; texts and CDATA sections unless data nodes are left out;
+    // declarations, comments, processing instructions and doctypes only when asked for), one attribute object for
+    // each attribute. What a file is
+    // refused by is this count, whatever kind of node makes it up.
+    static std::int64_t ParseBytes(const char* text, int parseFlags);
     // The bounds of the kinds. Our largest data file is about ten kilobytes, and the parse of such files takes
-    // a few times their size. Our largest maps are the random map generator's of 1024 x 1024 tiles, all but their
-    // paths blocked, with a decoration on every blocked tile: about 120 MB, whose parse takes 432 MB. A map's
-    // parse is bounded just above that, so that even a map of nothing but tiny elements keeps the game under
-    // 600 MB.
+    // a few times their size. Our largest maps are the random map generator's of 1024 x 1024 tiles, blocked from
+    // edge to edge, with a decoration on every tile: 114 MB, whose parse takes 432.1 MB. A map's parse is bounded
+    // just above that: a map of nothing but tiny elements at the bound (18 MB of text) is then read by a game
+    // already running (some 140 MB) within about 590 MB, under 600 MB.
     static constexpr std::int64_t MAX_DATA_BYTES = std::int64_t{4} << 20;
     static constexpr std::int64_t MAX_DATA_PARSE_BYTES = std::int64_t{64} << 20;
     static constexpr std::int64_t MAX_MAP_BYTES = std::int64_t{160} << 20;
-    static constexpr std::int64_t MAX_MAP_PARSE_BYTES = std::int64_t{448} << 20;
+    static constexpr std::int64_t MAX_MAP_PARSE_BYTES = std::int64_t{434} << 20;
     // The largest file of any kind: larger files are refused unread whatever they are.
     static constexpr std::int64_t MAX_FILE_SIZE = MAX_MAP_BYTES;
 

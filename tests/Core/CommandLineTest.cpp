@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstdlib>
+#include <ctime>
+#include <unistd.h>
 
 // The tool switches end the program without opening the game; the tests of what they do run the real executable.
 
@@ -158,10 +160,11 @@ TEST(CommandLineTest, AModWhoseDirectoryHasNoUsableNameIsRefused)
     }
 }
 
-// What a kill between a write's naming and its rename left (a save, a map, and the same in the names earlier
-// versions gave them) is no data to the resource check, and the next start removes it, in the user directory,
-// the user's copies of game data and the game's maps folder. A mod named like a user file is refused: its user
-// folder would take that file's place, and the game could no longer save its options.
+// What a kill between a write's naming and its rename left (a save, a map, a thumbnail) is no data to the resource
+// check, and the next start removes it, in the user directory, the user's copies of game data and the game's maps
+// folder, once its writer is gone. The player's own files stay, whatever they are called: dated copies made by
+// hand, and so the names earlier versions gave their temporary files, which look the same. A mod named like a user
+// file is refused: its user folder would take that file's place, and the game could no longer save its options.
 TEST(CommandLineTest, AStartRemovesWhatKilledWritesLeftAndRefusesAModInAUserFilesPlace)
 {
     namespace fs = boost::filesystem;
@@ -176,11 +179,27 @@ TEST(CommandLineTest, AStartRemovesWhatKilledWritesLeftAndRefusesAModInAUserFile
     const std::string gone = std::to_string(TestSupport::EndedProcessId());
     const std::string user = std::string(getenv("XDG_DATA_HOME")) + "/BrannocGame";
     const std::vector<std::string> strays = {user + "/.game0.save.tmp-" + gone + "-3",
-                                             user + "/game0.save." + gone + "-3",
                                              user + "/data/maps/.big.xml.tmp-" + gone + "-1",
-                                             maps + "/big.xml." + gone + "-1", maps + "/.big.xml.tmp-" + gone + "-2"};
+                                             maps + "/.big.xml.tmp-" + gone + "-2"};
+    const std::string thumbnail = user + "/.screen-" + gone + "-1.jpg";
+    // This test's process outlives the game it starts: its writes are under way.
+    const std::string writing = user + "/.game1.save.tmp-" + std::to_string(getpid()) + "-1";
+    const std::vector<std::string> kept = {
+        user + "/config.xml.2024-01",         user + "/game0.save.2023-12",
+        user + "/game1.jpg.2025-06",          user + "/last_commands.console.2024-12",
+        user + "/data/maps/mine.xml.2024-11", maps + "/mine.xml.2024-11",
+        user + "/game0.save." + gone + "-3",  maps + "/big.xml." + gone + "-1",
+        user + "/.screen-shot.jpg",           writing};
     for (const std::string& stray : strays)
         TestSupport::WriteFile(stray, "<map><version>3</vers");
+    TestSupport::WriteFile(thumbnail, "x");
+    // Copies made by hand long ago: their age makes them no less the player's.
+    const std::time_t old = std::time(nullptr) - 400 * 24 * 3600;
+    for (const std::string& path : kept) {
+        TestSupport::WriteFile(path, "<map><version>3</vers");
+        if (path != writing)
+            fs::last_write_time(path, old);
+    }
 
     TestSupport::RunResult r = TestSupport::RunBrannoc({"--resource-check"}, "", game.mPath);
     EXPECT_EQ(r.status, 0) << r.output;
@@ -202,6 +221,13 @@ TEST(CommandLineTest, AStartRemovesWhatKilledWritesLeftAndRefusesAModInAUserFile
                   std::string::npos)
             << stray << "\n"
             << r.output;
+    }
+    EXPECT_FALSE(fs::exists(thumbnail));
+    EXPECT_NE(r.output.find(thumbnail + ", left by an image write that was cut short"), std::string::npos) << r.output;
+    for (const std::string& path : kept) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+        EXPECT_EQ(r.output.find("removed " + path), std::string::npos) << r.output;
+        fs::remove(path);
     }
     fs::remove_all(fs::path(mod).parent_path());
 }

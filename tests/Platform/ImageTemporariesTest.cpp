@@ -1,5 +1,5 @@
 // Temporary files of image writes (thumbnails, screenshots) cut short by a kill: the next start removes those of
-// writers that no longer run, and leaves every other file alone.
+// writers that no longer run, named exactly as the writer names them, and leaves every other file alone.
 
 #include "Platform/CPixelImage.h"
 #include "TestSupport.h"
@@ -30,10 +30,20 @@ TEST(ImageTemporariesTest, ThoseOfAKilledWriterGoAtTheNextStart)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     const std::string killed = dir + "/.screen-" + std::to_string(child) + "-1.jpg";
     ASSERT_TRUE(boost::filesystem::exists(killed));
-    // Files that stay: a running writer's (this process), the slot's own thumbnail, names that only look alike.
+    // Files that stay: a running writer's (this process), the slot's own thumbnail, and names that only look
+    // alike, which the player may have chosen: no process id, or not what the writer would add to it.
     const std::string running = dir + "/.screen-" + std::to_string(getpid()) + "-7.jpg";
-    const std::vector<std::string> kept = {running, dir + "/game.jpg", dir + "/.screen-notes.txt",
-                                           dir + "/screen-1-1.jpg"};
+    const std::string ended = std::to_string(child);
+    const std::vector<std::string> kept = {running,
+                                           dir + "/game.jpg",
+                                           dir + "/.screen-notes.txt",
+                                           dir + "/screen-1-1.jpg",
+                                           dir + "/.screen-shot.jpg",
+                                           dir + "/.screen-" + ended + ".png",
+                                           dir + "/.screen-" + ended + "-1.JPG",
+                                           dir + "/.screen-" + ended + "-old.jpg",
+                                           dir + "/.screen-" + ended + "-1.jpg.bak",
+                                           dir + "/.screen--1.jpg"};
     for (const std::string& path : kept)
         TestSupport::WriteFile(path, "x");
     boost::filesystem::create_directory(dir + "/.screen-1-1.png");

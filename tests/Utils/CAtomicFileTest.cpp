@@ -118,7 +118,8 @@ TEST(CAtomicFileTest, AMissingDirectoryIsReported)
 }
 
 // A temporary file is hidden and carries its writer's process id; the files of writes cut short are told from the
-// player's own by that name, and removed once their writer is gone or no write could still own them.
+// player's own by that name alone, and removed once their writer is gone or no write could still own them. A name
+// of the shape earlier versions used ("game0.save.18122-3") is also a player's dated copy, and stays.
 TEST(CAtomicFileTest, TemporariesOfWritersGoneAreRemovedAndOthersKept)
 {
     const struct
@@ -126,48 +127,63 @@ TEST(CAtomicFileTest, TemporariesOfWritersGoneAreRemovedAndOthersKept)
         const char* leaf;
         bool temporary;
         long pid;
+        bool earlier;
     } names[] = {
-        {".game0.save.tmp-18122-3", true, 18122},
-        {".big.xml.tmp-2388-Ab9xZq", true, 2388},
-        {"game0.save.18122-3", true, 18122},
-        {"big.xml.2388-1", true, 2388},
-        {"first_game.77-0", true, 77},
-        {"game0.save", false, 0},
-        {".tmp-1-2", false, 0},
-        {".game0.save.tmp-x-3", false, 0},
-        {"notes.txt.12-3", false, 0},
-        {"big.xml.2388-", false, 0},
-        {"screenshot20250101.jpg", false, 0},
+        {".game0.save.tmp-18122-3", true, 18122, false},
+        {".big.xml.tmp-2388-Ab9xZq", true, 2388, false},
+        {"game0.save.18122-3", false, 0, true},
+        {"big.xml.2388-1", false, 0, true},
+        {"first_game.77-0", false, 0, true},
+        {"config.xml.2024-01", false, 0, true},
+        {"game0.save", false, 0, false},
+        {".tmp-1-2", false, 0, false},
+        {".game0.save.tmp-x-3", false, 0, false},
+        {"notes.txt.12-3", false, 0, false},
+        {"big.xml.2388-", false, 0, false},
+        {"screenshot20250101.jpg", false, 0, false},
     };
     for (const auto& n : names) {
         long pid = 0;
         EXPECT_EQ(CAtomicFile::IsTemporaryName(n.leaf, &pid), n.temporary) << n.leaf;
         EXPECT_EQ(pid, n.pid) << n.leaf;
+        EXPECT_EQ(CAtomicFile::IsEarlierTemporaryName(n.leaf), n.earlier) << n.leaf;
     }
 
     // A process that has ended owns nothing any more.
     const std::string gone = std::to_string(TestSupport::EndedProcessId());
     const std::string alive = std::to_string(getpid());
     const std::string dir = TestSupport::MakeTempDir();
+    // The player's dated copies, made long ago by hand: whatever their names look like, they are no leftovers.
+    const std::vector<std::string> backups = {"config.xml.2024-01",         "game0.save.2023-12",
+                                              "game1.jpg.2025-06",          "last_commands.console.2024-12",
+                                              "data/maps/mine.xml.2024-11", "game0.save." + gone + "-1"};
     for (const std::string& name :
-         std::vector<std::string>{".game0.save.tmp-" + gone + "-3", "game0.save." + gone + "-1",
-                                  "data/maps/.big.xml.tmp-" + gone + "-1", ".config.xml.tmp-" + alive + "-1",
-                                  ".old.xml.tmp-" + alive + "-2", "notes.txt." + gone + "-1", "game1.save"})
+         std::vector<std::string>{".game0.save.tmp-" + gone + "-3", "data/maps/.big.xml.tmp-" + gone + "-1",
+                                  ".config.xml.tmp-" + alive + "-1", ".old.xml.tmp-" + alive + "-2",
+                                  "notes.txt." + gone + "-1", "game1.save"})
         TestSupport::WriteFile(dir + "/" + name, "x");
     // Older than any write lasts: left over, whoever has that process id now.
     const std::time_t old = std::time(nullptr) - CAtomicFile::STALE_SECONDS - 60;
     boost::filesystem::last_write_time(dir + "/.old.xml.tmp-" + alive + "-2", old);
+    for (const std::string& name : backups) {
+        TestSupport::WriteFile(dir + "/" + name, "x");
+        boost::filesystem::last_write_time(dir + "/" + name, old);
+    }
     boost::filesystem::create_symlink(dir + "/game1.save", dir + "/.game1.save.tmp-" + gone + "-1");
 
     std::vector<std::string> removed = CAtomicFile::RemoveStaleTemporaries(dir, false);
     std::sort(removed.begin(), removed.end());
-    EXPECT_EQ(removed,
-              (std::vector<std::string>{dir + "/.game0.save.tmp-" + gone + "-3", dir + "/.old.xml.tmp-" + alive + "-2",
-                                        dir + "/game0.save." + gone + "-1"}));
+    EXPECT_EQ(removed, (std::vector<std::string>{dir + "/.game0.save.tmp-" + gone + "-3",
+                                                 dir + "/.old.xml.tmp-" + alive + "-2"}));
     EXPECT_EQ(CAtomicFile::RemoveStaleTemporaries(dir, true),
               std::vector<std::string>{dir + "/data/maps/.big.xml.tmp-" + gone + "-1"});
-    EXPECT_EQ(Entries(dir),
-              (std::vector<std::string>{".config.xml.tmp-" + alive + "-1", ".game1.save.tmp-" + gone + "-1", "data",
-                                        "game1.save", "notes.txt." + gone + "-1"}));
+    std::vector<std::string> kept = {".config.xml.tmp-" + alive + "-1", ".game1.save.tmp-" + gone + "-1", "data",
+                                     "game1.save", "notes.txt." + gone + "-1"};
+    for (const std::string& name : backups)
+        if (name.find('/') == std::string::npos)
+            kept.push_back(name);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Entries(dir), kept);
+    EXPECT_EQ(Entries(dir + "/data/maps"), std::vector<std::string>{"mine.xml.2024-11"});
     boost::filesystem::remove_all(dir);
 }

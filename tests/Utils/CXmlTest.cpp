@@ -396,3 +396,145 @@ TEST(CXmlTest, AFileOverItsKindsBoundIsRefusedAndNamed)
     boost::filesystem::remove_all(game);
     boost::filesystem::remove_all(mod);
 }
+
+namespace {
+
+// The bytes the parser's pool has taken beyond its own block, while a test parses.
+std::int64_t gPoolTaken = 0;
+
+void* CountedBlock(std::size_t size)
+{
+    gPoolTaken += static_cast<std::int64_t>(size);
+    return ::operator new(size);
+}
+
+void FreeCountedBlock(void* block)
+{
+    ::operator delete(block);
+}
+
+} // namespace
+
+// The count a file is refused by is what the parser makes of it, node kind by node kind and flag by flag: a kind
+// the flags keep costs its node, one they skip costs nothing. Ten thousand of a kind outgrow the pool's own block,
+// so the parser takes what they cost in blocks of its own, rounded up to a block.
+TEST(CXmlTest, TheParseCountIsWhatTheParserTakesOfEachKindOfNode)
+{
+    using namespace rapidxml;
+    const struct
+    {
+        const char* kind;
+        const char* node;
+        int flags;
+        bool kept;
+    } cases[] = {
+        {"declaration", "<?xml ?>", CXml::PARSE_FLAGS, true},
+        {"declaration with attributes", "<?xml version='1.0' x=\"?>\"?>", CXml::PARSE_FLAGS, true},
+        {"declaration, not kept", "<?xml version='1.0'?>", 0, false},
+        {"element", "<a/>", CXml::PARSE_FLAGS, true},
+        {"element with attributes", "<a b='' c=\"d\"></a>", CXml::PARSE_FLAGS, true},
+        {"text", "x<!---->", CXml::PARSE_FLAGS, true},
+        {"text, data left out", "x<!---->", parse_no_data_nodes, false},
+        {"CDATA section", "<![CDATA[x]]>", CXml::PARSE_FLAGS, true},
+        {"CDATA section, data left out", "<![CDATA[x]]>", parse_no_data_nodes, false},
+        {"comment", "<!-- x -->", CXml::PARSE_FLAGS, false},
+        {"comment, kept", "<!-- x -->", parse_comment_nodes, true},
+        {"processing instruction", "<?pi x?>", CXml::PARSE_FLAGS, false},
+        {"processing instruction, kept", "<?pi x?>", parse_pi_nodes, true},
+        {"doctype", "<!DOCTYPE d [ <!ENTITY e 'f'> ]>", CXml::PARSE_FLAGS, false},
+        {"doctype, kept", "<!DOCTYPE d [ <!ENTITY e 'f'> ]>", parse_doctype_node, true},
+    };
+    constexpr int COUNT = 10000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::string text = "<r>";
+        for (int i = 0; i < COUNT; ++i)
+            text += c.node;
+        text += "</r>";
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back('\0');
+        const std::int64_t counted = CXml::ParseBytes(buffer.data(), c.flags);
+        gPoolTaken = 0;
+        {
+            xml_document<char> document;
+            document.set_allocator(CountedBlock, FreeCountedBlock);
+            switch (c.flags) {
+            case CXml::PARSE_FLAGS:
+                document.parse<CXml::PARSE_FLAGS>(buffer.data());
+                break;
+            case 0:
+                document.parse<0>(buffer.data());
+                break;
+            case parse_no_data_nodes:
+                document.parse<parse_no_data_nodes>(buffer.data());
+                break;
+            case parse_comment_nodes:
+                document.parse<parse_comment_nodes>(buffer.data());
+                break;
+            case parse_pi_nodes:
+                document.parse<parse_pi_nodes>(buffer.data());
+                break;
+            case parse_doctype_node:
+                document.parse<parse_doctype_node>(buffer.data());
+                break;
+            default:
+                FAIL() << "no parse for the flags " << c.flags;
+            }
+        }
+        // The root element alone when nothing of the kind is kept.
+        const std::int64_t root = sizeof(CXml::Node);
+        if (!c.kept) {
+            EXPECT_EQ(counted, root);
+            EXPECT_EQ(gPoolTaken, 0);
+            continue;
+        }
+        EXPECT_GE(counted, COUNT * std::int64_t{sizeof(CXml::Node)});
+        EXPECT_GE(gPoolTaken, counted - RAPIDXML_STATIC_POOL_SIZE);
+        EXPECT_LE(gPoolTaken, counted + counted / 50);
+    }
+}
+
+// A map is refused by what its parse would take, whatever kind of node makes it up: each case fills the file with
+// just more of one kind than the map's bound lets the parser make, and each is refused unparsed, with the file
+// and the bound named.
+TEST(CXmlTest, AMapOverItsParseBoundIsRefusedWhateverItsNodesAre)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    const std::int64_t node = sizeof(CXml::Node);
+    const std::int64_t attribute = sizeof(rapidxml::xml_attribute<char>);
+    const struct
+    {
+        const char* kind;
+        std::string open, unit, close;
+        std::int64_t cost;
+    } cases[] = {
+        {"declarations", "", "<?xml ?>", "<map/>", node},
+        {"declarations with an attribute", "", "<?xml v=''?>", "<map/>", node + attribute},
+        {"elements", "<map>", "<a/>", "</map>", node},
+        {"attributes", "<map", " a=''", "/>", attribute},
+        {"texts between comments", "<map>", "x<!---->", "</map>", node},
+        {"CDATA sections", "<map>", "<![CDATA[]]>", "</map>", node},
+    };
+    const std::string bound = std::to_string(CXml::MAX_MAP_PARSE_BYTES >> 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::int64_t count = CXml::MAX_MAP_PARSE_BYTES / c.cost + 1;
+        std::string text = c.open;
+        text.reserve(c.open.size() + c.unit.size() * static_cast<size_t>(count) + c.close.size());
+        for (std::int64_t i = 0; i < count; ++i)
+            text += c.unit;
+        text += c.close;
+        const std::string path = dir + "/map.xml";
+        TestSupport::WriteFile(path, text);
+        text.clear();
+        text.shrink_to_fit();
+        testing::internal::CaptureStderr();
+        CXml xml(path, "map", nullptr, CXml::EKind::MAP);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(xml.GetFault(), CXml::EFault::TOO_LARGE);
+        EXPECT_EQ(xml.GetRootNode(), nullptr);
+        EXPECT_EQ(err.rfind("ERROR while reading file " + path + ": reading it would take ", 0), 0u) << err;
+        EXPECT_NE(err.find(" MB, more than a map may take (" + bound + " MB)\n"), std::string::npos) << err;
+    }
+    boost::filesystem::remove_all(dir);
+}
