@@ -1,8 +1,10 @@
 #include "TestSupport.h"
+#include "UnknownCommands.h"
 
 #include "Platform/KeyCodes.h"
 
 #include "Commands/CCommands.h"
+#include "Commands/UnrecognizedCommands.h"
 #include "CWorldHost.h"
 #include "Console/CConsole.h"
 #include "GUI/CMenuScreens.h"
@@ -47,6 +49,37 @@ private:
     IConsoleOutput& mBefore;
 };
 
+// The refusals the running test expects: while UnknownCommandsExpected objects are held, and those counted while
+// earlier ones were.
+int unknownCommandsExpected = 0;
+unsigned long refusalsExpectedFrom = 0;
+unsigned long refusalsExpected = 0;
+
+// Fails a test whose console lines ran an unknown command it did not expect, when it ends (before its result is
+// printed: the end of a test is told to the listeners in the reverse order of their joining).
+class CUnknownCommandCheck final : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        mAtStart = UnrecognizedCommandCount();
+        refusalsExpected = 0;
+    }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        unsigned long expected = refusalsExpected;
+        if (unknownCommandsExpected > 0)
+            expected += UnrecognizedCommandCount() - refusalsExpectedFrom;
+        const unsigned long refused = UnrecognizedCommandCount() - mAtStart;
+        if (refused > expected)
+            ADD_FAILURE() << refused - expected << " console line(s) ran an unknown command, the last "
+                          << testing::PrintToString(LastUnrecognizedCommand());
+    }
+
+private:
+    unsigned long mAtStart = 0;
+};
+
 // Set before any test runs, and inherited by the game when a test runs it: a private user directory, OpenAL's
 // silent driver and a fixed answer to the full-screen question.
 const bool environmentSet = [] {
@@ -61,6 +94,7 @@ const bool environmentSet = [] {
     GameServices::InstallInterfaces(&CCommands::MakeInterpreter);
     static CConsoleOnceMade console(IConsoleOutput::Get());
     IConsoleOutput::Install(&console);
+    testing::UnitTest::GetInstance()->listeners().Append(new CUnknownCommandCheck);
     // Run by tools/headless-ctest, each test is given a virtual X server of its own ("id:x91,slots:1" is ":91"):
     // on a shared one another game's window may cover this one's as it is made, and it would wait to be seen.
     if (const char* given = getenv("CTEST_RESOURCE_GROUP_0_DISPLAY")) {
@@ -77,6 +111,31 @@ const bool environmentSet = [] {
     return true;
 }();
 } // namespace
+
+UnknownCommandsExpected::UnknownCommandsExpected()
+{
+    if (unknownCommandsExpected++ == 0)
+        refusalsExpectedFrom = UnrecognizedCommandCount();
+}
+
+UnknownCommandsExpected::~UnknownCommandsExpected()
+{
+    if (--unknownCommandsExpected == 0)
+        refusalsExpected += UnrecognizedCommandCount() - refusalsExpectedFrom;
+}
+
+bool UnknownCommandsExpected::Now()
+{
+    return unknownCommandsExpected > 0;
+}
+
+void CheckNoUnknownCommand(const std::string& output, const std::string& what)
+{
+    const size_t at = output.find("Unrecognized command: ");
+    if (at != std::string::npos && !UnknownCommandsExpected::Now())
+        ADD_FAILURE() << "a console line ran an unknown command: \"" << output.substr(at, output.find('\n', at) - at)
+                      << "\"\nin the output of " << what;
+}
 
 static std::string Quote(const std::string& s)
 {
@@ -115,6 +174,7 @@ RunResult RunCommand(const std::string& command)
     const int status = pclose(pipe);
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
+    CheckNoUnknownCommand(result.output, command);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "Commands/LogicCommands.h"
 #include "Commands/MapCommands.h"
 #include "Commands/MiscCommands.h"
+#include "Commands/UnrecognizedCommands.h"
 #include "Console/CConsole.h"
 #include "GUI/Localization/CLocalizator.h"
 #include "Logic/Effects/CEffectManager.h"
@@ -49,7 +50,20 @@ bool IsMapCommand(const std::wstring& word)
     return word == L"preload-map" || word == L"load-map";
 }
 
+unsigned long unrecognizedCount = 0;
+std::wstring lastUnrecognized;
+
 } // namespace
+
+unsigned long UnrecognizedCommandCount()
+{
+    return unrecognizedCount;
+}
+
+const std::wstring& LastUnrecognizedCommand()
+{
+    return lastUnrecognized;
+}
 
 unsigned CCommands::GetCommandPlaces(const std::wstring& name)
 {
@@ -303,6 +317,8 @@ void CCommands::DoCommand(unsigned long count, const std::vector<std::wstring>& 
     if (!words[0].empty() && words[0][0] == L'#')
         return;
     CConsole::GetSingleton()->Printf(L"Unrecognized command: %ls", words[0].c_str());
+    ++unrecognizedCount;
+    lastUnrecognized = words[0];
 }
 
 void CCommands::FrameStarted(float secondsPassed)

@@ -2,6 +2,7 @@
 
 #include "Audio/CAudioManager.h"
 #include "Commands/CCommands.h"
+#include "Commands/LogicCommands.h"
 #include "Console/CConsole.h"
 #include "ResourceManager/CMusic.h"
 #include "ResourceManager/CResourceManager.h"
@@ -113,6 +114,8 @@ TEST_F(AudioCommandsTest, LoadPlaylistStartsTheFirstSongOfItsOrder)
 
 TEST_F(AudioCommandsTest, StartupScriptStartsTheMainMenuMusic)
 {
+    // The script sets up the world's items too, with commands the game registers before it runs.
+    RegisterLogicCommands();
     CCommands::GetSingleton()->ParseCommand(L"exec startup");
     Audio::CMusicPlayer& player = mAudio->mMusicPlayer;
     ASSERT_NE(player.mCurrent, nullptr);

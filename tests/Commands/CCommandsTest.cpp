@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "UnknownCommands.h"
 
 #include "Commands/CCommands.h"
 #include "Console/CConsole.h"
@@ -87,6 +88,7 @@ TEST_F(CommandsTest, CommentsBlankLinesAndUnknownCommands)
     EXPECT_TRUE(recorded.empty());
     EXPECT_TRUE(Output().empty());
 
+    const TestSupport::UnknownCommandsExpected refused;
     mCommands->ParseCommand(L"no-such-command 1 2");
     mCommands->ParseCommand(L"Rec");
     mCommands->ParseCommand(L"\"\" x");
@@ -106,6 +108,7 @@ TEST_F(CommandsTest, HelpTextsInsteadOfRunning)
     mCommands->ParseCommand(L"help rec ignored words");
     mCommands->ParseCommand(L"say ?");
     mCommands->ParseCommand(L"exec ?");
+    const TestSupport::UnknownCommandsExpected refused;
     mCommands->ParseCommand(L"man nothing-here");
     EXPECT_TRUE(recorded.empty());
     EXPECT_EQ(Output(), (std::vector<std::wstring>{help, help, help, help, noHelp, noHelp,
@@ -247,6 +250,7 @@ TEST_F(CommandsTest, RecordingSwallowsEveryLineStoredAsWritten)
     EXPECT_EQ(mCommands->mRunningBlocks[0]->mLines, (std::vector<std::wstring>{L"rec   $X", L"", L"no-such-command"}));
 
     // Variables come from the closing line's copy, substituted when the line runs.
+    const TestSupport::UnknownCommandsExpected refused;
     mCommands->FrameStarted(0.025f);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0], (std::vector<std::wstring>{L"rec", L"7"}));

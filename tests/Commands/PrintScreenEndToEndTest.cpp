@@ -1,6 +1,7 @@
 // "print-screen" in the real game under Xvfb: the JPEG it writes shows what the X server shows of the window.
 
 #include "TestSupport.h"
+#include "UnknownCommands.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <X11/Xlib.h>
@@ -137,6 +138,7 @@ TEST(PrintScreenEndToEndTest, TheScreenshotShowsWhatTheScreenShows)
     if (!ended && pid > 0)
         kill(pid, SIGKILL);
     EXPECT_TRUE(ended) << TestSupport::ReadFile(home + "/out.txt");
+    TestSupport::CheckNoUnknownCommand(TestSupport::ReadFile(home + "/out.txt"), command);
 
     // Two shots within a second do not overwrite each other.
     ASSERT_EQ(shots.size(), 2u) << TestSupport::ReadFile(home + "/out.txt");

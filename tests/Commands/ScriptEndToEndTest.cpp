@@ -1,6 +1,7 @@
 // The real game under Xvfb, driven by console scripts that end it with "quit".
 
 #include "TestSupport.h"
+#include "UnknownCommands.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ TEST(ScriptEndToEndTest, StartupScriptRunsAndQuitEndsTheGame)
                                                                   "exec second\r\n"
                                                                   "quit\r\n");
     TestSupport::WriteFile(dir + "/data/console/second.console", "echo from-second\nno-such-command\n");
+    const TestSupport::UnknownCommandsExpected refused;
     const TestSupport::RunResult result = TestSupport::RunBrannoc({}, "", dir);
     EXPECT_EQ(result.status, 0) << result.output;
     const size_t started = Find(result, "started with quoted words zażółć \n");

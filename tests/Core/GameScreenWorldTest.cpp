@@ -6,7 +6,9 @@
 #include "GUI/CGUIObject.h"
 #include "GUI/CHud.h"
 #include "GUI/CProgressBar.h"
+#include "GUI/CTextArea.h"
 #include "GUI/IGameScreenWorld.h"
+#include "GUI/Localization/CLocalizator.h"
 #include "GameServices.h"
 #include "Commands/CCommands.h"
 #include "Commands/LogicCommands.h"
@@ -17,6 +19,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 TEST(GameScreenWorldTest, TheHudReadsTheRealPlayerOnlyThroughTheRootsView)
 {
@@ -58,4 +61,49 @@ TEST(GameScreenWorldTest, TheHudReadsTheRealPlayerOnlyThroughTheRootsView)
     refresh();
     EXPECT_TRUE(hud->mWindow->GetVisible());
     EXPECT_FLOAT_EQ(hud->mHpBar->mValue, 0.5f);
+}
+
+// The control help lists the key sequences a player types: a passive ability and one made for others are owned, yet
+// never typed, and the world's view marks them so from the abilities' own class.
+TEST(GameScreenWorldTest, TheControlHelpListsNoPassiveOrExportAbilityAmongTheTypedOnes)
+{
+    TestSupport::HeadlessGame();
+    // The abilities' names are the locale's.
+    CLocalizator::GetSingleton()->LoadLanguage("en");
+    CConsole::GetSingleton();
+    RegisterLogicCommands();
+    TestSupport::HostWorld();
+    TestSupport::RunLine(L"start-new-game new-game");
+    TestSupport::SkipOpening();
+    const struct
+    {
+        const wchar_t* mFile;
+        std::string mTrigger;
+        bool mUntyped;
+    } given[] = {
+        {L"data/player/ignite.xml", "abc", true},     // passive
+        {L"data/player/acidcircus.xml", "abd", true}, // export
+        {L"data/player/fireball.xml", "abb", false},
+    };
+    for (const auto& g : given)
+        TestSupport::RunLine(std::wstring(L"set-ability player0 ") + g.mFile + L" " +
+                             std::wstring(g.mTrigger.begin(), g.mTrigger.end()));
+    GUI::SHelpAbilities abilities;
+    ASSERT_TRUE(GUI::IGameScreenWorld::Get().ReadAbilities(0, abilities));
+    std::map<std::string, GUI::SHelpAbility> byTrigger;
+    for (const GUI::SHelpAbility& ability : abilities.mOwned)
+        byTrigger[ability.mTrigger] = ability;
+
+    GUI::CGameScreens* screens = CLogic::GetSingleton()->GetGameScreens();
+    screens->Show(L"controls0");
+    auto* typed = dynamic_cast<GUI::CTextArea*>(screens->GetControls(0)->FindObject("abilities-txt-left"));
+    ASSERT_NE(typed, nullptr);
+    for (const auto& g : given) {
+        SCOPED_TRACE(g.mTrigger);
+        ASSERT_EQ(byTrigger.count(g.mTrigger), 1u);
+        const GUI::SHelpAbility& ability = byTrigger[g.mTrigger];
+        EXPECT_EQ(ability.mPassive, g.mUntyped);
+        ASSERT_FALSE(ability.mName.empty());
+        EXPECT_EQ(typed->GetText().find(ability.mName) == std::wstring::npos, g.mUntyped) << typed->GetText();
+    }
 }

@@ -10,6 +10,7 @@
 #include "GUI/CWindow.h"
 #include "GuiFixture.h"
 #include "Rendering/CHudSprite.h"
+#include "TestSupport.h"
 #include "Utils/CSingletonCleaner.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -45,6 +46,18 @@ protected:
         GuiFixture::SetUp();
         mScreen = mRoot->CreateWindow("screen", true, 27);
         mScreen->SetPosition(0, 0, 100, 100, UNIT_PERCENT);
+    }
+    // Each test meets a root as the program makes it, also when the suite runs in one process: the root goes with
+    // all a test built or set in it (screens, the active, focused and dragged widgets, play's answer about the
+    // cursor), and a window the test lent the loop closes.
+    void TearDown() override
+    {
+        delete mLoop->mWindow;
+        mLoop->mWindow = nullptr;
+        CRoot* root = CRoot::GetSingleton();
+        CSingletonCleaner::GetSingleton()->Unregister(root);
+        root->Cleanup();
+        GuiFixture::TearDown();
     }
     CWindow* mScreen = nullptr;
 };
@@ -343,6 +356,8 @@ TEST_F(CRootTest, TheWheelScrollsThePanelUnderThePointer)
 
 TEST_F(CRootTest, WindowPixelsBecomeConfiguredPixels)
 {
+    // The window closes after the test: the graphics library's shared context outlives it.
+    TestSupport::KeepGraphicsContext();
     mLoop->mWindow = new sf::RenderWindow(sf::VideoMode(1600, 1200), "root", sf::Style::None);
     CButton* button = MakeButton(mScreen, "button", 20, 190, 140, 20, 20);
     Step();

@@ -17,6 +17,7 @@
 #include "Platform/KeyCodes.h"
 #include "RealLoopTest.h"
 #include "TestSupport.h"
+#include "UnknownCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,11 @@ TEST_F(ConsoleKeysEndToEnd, AbilityLettersTypedAtTheConsoleCastNothing)
     // The letters of the fire arrow's sequence, twice over, and a line run with them.
     for (int key : {first, second, first, second})
         Key(key, 2);
-    Key(KeyCodes::RETURN, 2);
+    {
+        // The letters name no command: the console refuses the line.
+        const TestSupport::UnknownCommandsExpected refused;
+        Key(KeyCodes::RETURN, 2);
+    }
     Shot("typed");
     Key(KeyCodes::F11);
     const bool closed = WaitFor([&] { return !mGame->IsConsoleOpen(); });

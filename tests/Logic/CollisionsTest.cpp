@@ -1288,6 +1288,24 @@ TEST_F(CollisionsScenarioTest, DetectorsKeepTheirHitFlagWhileTouchedAndEndOnTime
     EXPECT_FALSE(none.IsActive());
 }
 
+// The game's detectors draw nothing, for none is given a picture; one that is given a picture shows it where it
+// stands, and still senses what touches it.
+TEST_F(CollisionsScenarioTest, ADetectorGivenAPictureShowsItAndStillSenses)
+{
+    CDetector* marker = mPhysicals->CreateDetector(L"");
+    marker->SetPosition({5.f, 5.f}, true);
+    marker->SetBoundingCircle(1.f);
+    marker->SetCollidingPhysicals(PHYSICAL_MONSTER)->SetBehaviour(CDetector::BEHAVIOUR_HIT_ONCE);
+    EXPECT_EQ(marker->GetDisplayable(), nullptr);
+    marker->SetImage("data/GUI/btn-up.png");
+    ASSERT_NE(marker->GetDisplayable(), nullptr);
+    Make<CActor>(L"orc", PHYSICAL_MONSTER, {5.5f, 5.f});
+    marker->SetPosition({5.5f, 5.f});
+    Step(2);
+    EXPECT_TRUE(marker->WasHitLastStep());
+    EXPECT_EQ(marker->GetDisplayable()->GetPosition(), Vector2<float>(5.5f * TILE_SIZE, 5.f * TILE_SIZE));
+}
+
 TEST_F(CollisionsScenarioTest, BulletsPassOpenDoorsAndDyingObstacles)
 {
     CDoor* door = mPhysicals->Create<CDoor>(L"door");

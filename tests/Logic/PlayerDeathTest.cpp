@@ -136,6 +136,8 @@ TEST_F(PlayerDeathTest, ADeathSavesThatMomentWhichALoadBringsBackAtTheEntry)
     };
     TestSupport::WriteFile(mSave, "an older game\n");
     TestSupport::WriteFile(picture, "an older game's picture");
+    // The tutorial's lines show messages: their command is one the game's set-up script registers.
+    TestSupport::RunLine(L"add-effect-commands");
     TestSupport::RunLine(L"start-new-game new-game-tutorial");
     CPlayer* player = mPlayers->GetPlayerByNumber(0);
     ASSERT_NE(player, nullptr);

@@ -1,6 +1,7 @@
 // The options as the real game uses them at start-up, run under Xvfb.
 
 #include "TestSupport.h"
+#include "UnknownCommands.h"
 
 #include <boost/filesystem.hpp>
 #include <csignal>
@@ -158,6 +159,7 @@ TEST(GameStart, WindowIsMadeFromTheOptions)
         if (!ended && pid > 0)
             kill(pid, SIGKILL);
         EXPECT_TRUE(ended) << "the game should end when told; it wrote:\n" << TestSupport::ReadFile(home + "/out.txt");
+        TestSupport::CheckNoUnknownCommand(TestSupport::ReadFile(home + "/out.txt"), command);
         fs::remove_all(home);
     }
 }

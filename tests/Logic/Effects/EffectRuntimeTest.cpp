@@ -13,6 +13,7 @@
 #include "Logic/CPlayerManager.h"
 #include "Logic/CWorld.h"
 #include "Logic/Effects/CPinnedAbilityBatch.h"
+#include "Logic/Effects/CAppliedEffect.h"
 #include "Logic/Effects/CAppliedEffectContainer.h"
 #include "Logic/Effects/CEffectHandle.h"
 #include "Logic/Effects/CEffectManager.h"
@@ -25,6 +26,7 @@
 #include "Rendering/Particles/CParticleManager.h"
 #include "Rendering/Particles/CSpriteRenderer.h"
 #include "Logic/WorldFixture.h"
+#include "Rendering/Effects/CGraphicalEffects.h"
 #include "TestSupport.h"
 #include "Utils/StringUtils.h"
 #include "Utils/CRandomGenerator.h"
@@ -589,6 +591,53 @@ TEST_F(EffectRuntimeTest, AChanceAtAPointDecidesAsOnATarget)
                             Memory::RefCntPtr<CExecutionContext>(), Memory::RefCntPtr<CFocusObject>());
         EXPECT_EQ(mPhysicals->GetPhysicals().size(), before + (c.runs ? 2 : 0)) << "at a point";
     }
+}
+
+// A beam performed again for the same applied effect: the effect keeps the newest beam's handle, and the earlier
+// beam is left to run out its own time.
+TEST_F(EffectRuntimeTest, ALinkedBeamPerformedAgainLeavesTheEarlierOneToRunOutItsTime)
+{
+    const int beam = Load("<effect type=\"linked-graphical-effect\"><name value=\"lightning\"/><time value=\"0.5\"/>"
+                          "<offset-x value=\"0\"/><offset-y value=\"0\"/></effect>");
+    CActor* caster = Make(L"caster", PHYSICAL_PLAYER);
+    caster->SetPosition(Vector2<float>(2.f, 2.f), true);
+    CActor* monster = Make(L"monster");
+    monster->SetPosition(Vector2<float>(6.f, 2.f), true);
+    Memory::RefCntPtr<CAppliedEffect> effect(CAppliedEffect::Alloc());
+    effect->mTimeLeft = NO_DURATION;
+    effect->mEffectOffset = beam;
+    effect->mSource = new CEffectSource;
+    effect->mSource->mPrimary.Set(caster);
+    auto shown = [] {
+        std::vector<const SDisplayableEffect*> beams;
+        for (const SDisplayableEffect* graphic : CGraphicalEffects::GetEffects())
+            if (graphic->mParams.mName == "lightning")
+                beams.push_back(graphic);
+        return beams;
+    };
+    // The graphics step by hand: the game starts them with their data, which this world has not loaded.
+    auto pass = [](int steps) {
+        for (int i = 0; i < steps; ++i)
+            CGraphicalEffects::GetSingleton()->FrameStarted(STEP);
+    };
+    mManager->Perform(monster, effect, 1.f);
+    const std::vector<const SDisplayableEffect*> first = shown();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(effect->mGraphicalEffect, first[0]);
+    pass(8);
+    mManager->Perform(monster, effect, 1.f);
+    // A beam taken away ends at the graphics' next step.
+    pass(1);
+    const std::vector<const SDisplayableEffect*> both = shown();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], first[0]);
+    EXPECT_EQ(effect->mGraphicalEffect, both[1]);
+    // Each beam lasts half a second from its own start: the first goes first.
+    pass(13);
+    EXPECT_EQ(shown(), std::vector<const SDisplayableEffect*>{both[1]});
+    pass(8);
+    EXPECT_TRUE(shown().empty());
+    effect->mGraphicalEffect = nullptr;
 }
 
 } // namespace

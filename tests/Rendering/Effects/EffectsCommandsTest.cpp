@@ -9,6 +9,7 @@
 #include "Rendering/Particles/Affectors/CPointMass.h"
 #include "Rendering/Particles/CParticleManager.h"
 #include "TestSupport.h"
+#include "UnknownCommands.h"
 #include "Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,10 @@ TEST(EffectsCommandsTable, ExistsOnlyAfterAddEffectCommands)
 {
     TestSupport::HeadlessGame();
     testing::internal::CaptureStderr();
-    CCommands::GetSingleton()->ParseCommand(L"effects-init data/effects/effects.xml");
+    {
+        const TestSupport::UnknownCommandsExpected refused;
+        CCommands::GetSingleton()->ParseCommand(L"effects-init data/effects/effects.xml");
+    }
     std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("Unrecognized command: effects-init"), std::string::npos) << out;
     EXPECT_EQ(CGraphicalEffects::msSingleton, nullptr);
