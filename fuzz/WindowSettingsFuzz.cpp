@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     options->SetVideoMode(0, 0, 0, false);
     options->LoadOptions();
-    // The windows kept, the one used last at the back.
-    static std::vector<std::pair<SWindowAsked, sf::RenderWindow*>> kept;
+    // The windows kept, the one used last at the back; never destroyed, so that they stay reachable at exit.
+    static auto& kept = *new std::vector<std::pair<SWindowAsked, sf::RenderWindow*>>;
     const SWindowAsked asked{options->GetScreenWidth(), options->GetScreenHeight(), options->GetBitsPerPixel(),
                              options->IsFullscreen(), options->GetVSync()};
     CGame* game = CGame::GetSingleton();
