@@ -281,6 +281,17 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
+void WriteNewGameWithoutCutscene(const std::string& dir)
+{
+    WriteFile(dir + "/data/console/new-game.console", "exec pre-new-game\n"
+                                                      "new-player 0\n"
+                                                      "load-map meadow-a.xml entry now\n"
+                                                      "exec post-new-game\n");
+    for (const char* script : {"pre-new-game", "post-new-game"})
+        WriteFile(dir + "/data/console/" + script + ".console",
+                  ReadFile(BRANNOC_SOURCE_DIR "/data/console/" + std::string(script) + ".console"));
+}
+
 std::wstring RunLine(const std::wstring& line)
 {
     CConsole::GetSingleton()->CleanScreen();

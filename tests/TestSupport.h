@@ -89,6 +89,10 @@ void WriteFile(const std::string& path, const std::string& text);
 
 std::string ReadFile(const std::string& path);
 
+// Writes into the game folder dir a "new-game" script that starts play on meadow-a at once, without the opening
+// cutscene, which holds the world still, with copies of the game's own "pre-new-game" and "post-new-game".
+void WriteNewGameWithoutCutscene(const std::string& dir);
+
 // A game's output without the one line a fresh user directory brings: its bestiary file is not there yet. A check
 // for "File not found" then catches every other missing file.
 std::string WithoutFirstStartBestiary(const std::string& output);

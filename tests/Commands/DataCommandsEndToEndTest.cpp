@@ -51,14 +51,7 @@ TEST(DataCommandsEndToEndTest, AModsMapAndQuestWriteNothingAndTheirLinesAreRefus
                                out + "/quest.xml 2 2</action><action>quit</action></node></root>");
 
     // A new game without its cutscene, which would hold the world still.
-    TestSupport::WriteFile(dir + "/data/console/new-game.console", "exec pre-new-game\n"
-                                                                   "new-player 0\n"
-                                                                   "load-map meadow-a.xml entry now\n"
-                                                                   "exec post-new-game\n");
-    for (const char* script : {"pre-new-game", "post-new-game"})
-        TestSupport::WriteFile(
-            dir + "/data/console/" + script + ".console",
-            TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/console/" + std::string(script) + ".console"));
+    TestSupport::WriteNewGameWithoutCutscene(dir);
     TestSupport::WriteFile(dir + "/data/console/startup.console",
                            "start-new-game\n"
                            "[\n"
@@ -111,14 +104,9 @@ TEST_P(DataLinesLeavingTheMapEndToEndTest, TakeEffectAfterTheStepAndTheNextLineR
                                std::string(GetParam()) +
                                "\necho the-next-line-ran</text></effect-on-enter></region></map>\n");
     // A new game without its cutscene, which would hold the world still.
-    TestSupport::WriteFile(dir + "/data/console/new-game.console", "exec pre-new-game\n"
-                                                                   "new-player 0\n"
-                                                                   "load-map meadow-a.xml entry now\n"
-                                                                   "exec post-new-game\n");
-    for (const char* script : {"pre-new-game", "post-new-game", "startup-no-map"})
-        TestSupport::WriteFile(
-            dir + "/data/console/" + script + ".console",
-            TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/console/" + std::string(script) + ".console"));
+    TestSupport::WriteNewGameWithoutCutscene(dir);
+    TestSupport::WriteFile(dir + "/data/console/startup-no-map.console",
+                           TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/console/startup-no-map.console"));
     TestSupport::WriteFile(dir + "/data/console/startup.console", "start-new-game\n"
                                                                   "[\n"
                                                                   "delay 1\n"

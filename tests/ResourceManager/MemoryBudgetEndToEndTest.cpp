@@ -49,14 +49,7 @@ std::string LargestPng(const std::string& dir)
 // The game's new-game script without its opening cutscene, which holds the world still, and a start-up script.
 void WriteScripts(const std::string& dir, const std::string& startup)
 {
-    TestSupport::WriteFile(dir + "/data/console/new-game.console", "exec pre-new-game\n"
-                                                                   "new-player 0\n"
-                                                                   "load-map meadow-a.xml entry now\n"
-                                                                   "exec post-new-game\n");
-    for (const char* script : {"pre-new-game", "post-new-game"})
-        TestSupport::WriteFile(
-            dir + "/data/console/" + script + ".console",
-            TestSupport::ReadFile(BRANNOC_SOURCE_DIR "/data/console/" + std::string(script) + ".console"));
+    TestSupport::WriteNewGameWithoutCutscene(dir);
     TestSupport::WriteFile(dir + "/data/console/startup.console", startup);
 }
 
