@@ -12,6 +12,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <sys/resource.h>
@@ -22,8 +23,24 @@ namespace {
 namespace fs = boost::filesystem;
 using System::IO::VFSReader;
 
-// What any file, save or mod may make the game hold at its peak.
+// What any file, save or mod may make the game hold at its peak. Under AddressSanitizer the same game holds more, its
+// shadow memory and the red zones round every block; the blocks it holds back once freed, to catch a use after free,
+// are no memory of the game's, so the games measured here keep few of them (RunMeasured).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long PEAK_LIMIT_MB = 700;
+#else
 constexpr long PEAK_LIMIT_MB = 600;
+#endif
+
+TestSupport::RunResult RunMeasured(const std::vector<std::string>& args, const std::string& dir)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string held = std::string(options ? options : "") + ":quarantine_size_mb=16";
+    setenv("ASAN_OPTIONS", held.c_str(), 1);
+#endif
+    return TestSupport::RunBrannoc(args, "", dir);
+}
 
 // The most memory any program this test has waited for held: the game, in a test that runs nothing else.
 long ChildrenPeakMb()
@@ -89,7 +106,7 @@ TEST(MemoryBudgetEndToEndTest, AModsMapNamingThirtyTwoLargestPicturesLoadsWithin
     TestSupport::WriteFile(mod + "/data/maps/meadow-a.xml", map);
     WriteScripts(game.mPath, NEW_GAME_AND_ON);
 
-    const TestSupport::RunResult result = TestSupport::RunBrannoc({"-mod", mod}, "", game.mPath);
+    const TestSupport::RunResult result = RunMeasured({"-mod", mod}, game.mPath);
     ExpectUpAndUnderTheLimit(result);
     // The sprites past the budget are left out; the map is there.
     EXPECT_TRUE(std::regex_search(result.output, std::regex("Map [^ ]*meadow-a\\.xml loaded in"))) << result.output;
@@ -134,7 +151,7 @@ TEST(MemoryBudgetEndToEndTest, AModsInterfaceOfLargestPicturesShowsTheMenusAndAN
                              "quit\n"
                              "]\n");
 
-    const TestSupport::RunResult result = TestSupport::RunBrannoc({"-mod", mod}, "", game.mPath);
+    const TestSupport::RunResult result = RunMeasured({"-mod", mod}, game.mPath);
     ExpectUpAndUnderTheLimit(result);
     // The large pictures leave room for the ordinary ones: the first map's tiles are all there.
     EXPECT_EQ(result.output.find("Cannot load tile image"), std::string::npos) << result.output;
@@ -172,7 +189,7 @@ TEST(MemoryBudgetEndToEndTest, AModsNineFiveMinuteSoundsAreRefusedAndTheGameGoes
     ASSERT_EQ(replaced, 9);
     WriteScripts(game.mPath, plays + "start-new-game\n[\ndelay 1\n" + plays + "echo game-went-on\nquit\n]\n");
 
-    const TestSupport::RunResult result = TestSupport::RunBrannoc({"-mod", mod}, "", game.mPath);
+    const TestSupport::RunResult result = RunMeasured({"-mod", mod}, game.mPath);
     ExpectUpAndUnderTheLimit(result);
     EXPECT_NE(result.output.find("ERROR: the sound data/sounds/click.ogg is not loaded: it is 26460000 samples long; "
                                  "a sound may be 2880000 at most"),
@@ -259,7 +276,7 @@ TEST(MemoryBudgetEndToEndTest, AnArchiveOfFourMembersOfAQuarterGigabyteIsLoadedW
     ASSERT_LT(fs::file_size(archive), 2u << 20);
     WriteScripts(game.mPath, "vfs-load " + archive + "\nstart-new-game\n[\ndelay 1\necho game-went-on\nquit\n]\n");
 
-    const TestSupport::RunResult result = TestSupport::RunBrannoc({}, "", game.mPath);
+    const TestSupport::RunResult result = RunMeasured({}, game.mPath);
     ExpectUpAndUnderTheLimit(result);
     EXPECT_NE(result.output.find("4 members are not kept in memory, as archive members held together may take 64 MB"),
               std::string::npos)
